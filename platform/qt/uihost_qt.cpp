@@ -1,0 +1,141 @@
+// The Qt implementation of UiHost.
+#include "platform/qt/uihost_qt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QString>
+
+namespace kalw {
+
+QString ToQ(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u16string FromQ(const QString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+
+int QtUiHost::MessageBox(const BoxRequest& req) {
+    QMessageBox box(m_main);
+    box.setText(ToQ(req.text));
+    box.setWindowTitle(req.caption.empty() ? QStringLiteral("KALW") : ToQ(req.caption));
+    switch (req.icon) {
+    case BoxIcon::Info: box.setIcon(QMessageBox::Information); break;
+    case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case BoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { QMessageBox::StandardButton q; int id; };
+    std::vector<B> set;
+    switch (req.buttons) {
+    case BOX_OKCANCEL: set = {{QMessageBox::Ok, ID_OK}, {QMessageBox::Cancel, ID_CANCEL}}; break;
+    case BOX_ABORTRETRYIGNORE:
+        set = {{QMessageBox::Abort, ID_ABORT}, {QMessageBox::Retry, ID_RETRY}, {QMessageBox::Ignore, ID_IGNORE}};
+        break;
+    case BOX_YESNOCANCEL:
+        set = {{QMessageBox::Yes, ID_YES}, {QMessageBox::No, ID_NO}, {QMessageBox::Cancel, ID_CANCEL}};
+        break;
+    case BOX_YESNO: set = {{QMessageBox::Yes, ID_YES}, {QMessageBox::No, ID_NO}}; break;
+    case BOX_RETRYCANCEL: set = {{QMessageBox::Retry, ID_RETRY}, {QMessageBox::Cancel, ID_CANCEL}}; break;
+    default: set = {{QMessageBox::Ok, ID_OK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const auto& b : set) all |= b.q;
+    box.setStandardButtons(all);
+    if (req.defaultButton >= 0 && static_cast<size_t>(req.defaultButton) < set.size())
+        box.setDefaultButton(set[static_cast<size_t>(req.defaultButton)].q);
+    const int r = box.exec();
+    for (const auto& b : set)
+        if (r == b.q) return b.id;
+    return set.size() > 1 ? ID_CANCEL : ID_OK;
+}
+
+std::optional<std::u16string> QtUiHost::AskText(std::u16string_view prompt, std::u16string_view caption,
+                                                std::u16string_view initial) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(m_main, ToQ(caption), ToQ(prompt), QLineEdit::Normal, ToQ(initial), &ok);
+    if (!ok) return std::nullopt;
+    return FromQ(t);
+}
+
+std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
+    // "Text (*.txt)|*.txt|..." -> "Text (*.txt);;..."
+    QString filter;
+    const QString f = ToQ(req.filter);
+    const QStringList parts = f.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (!filter.isEmpty()) filter += QStringLiteral(";;");
+        QString pat = parts[i + 1];
+        pat.replace(QLatin1Char(';'), QLatin1Char(' '));
+        pat.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        filter += parts[i] + QStringLiteral(" (") + pat + QStringLiteral(")");
+    }
+    QString dir = ToQ(req.initialDir);
+    if (!req.initialName.empty()) dir += (dir.isEmpty() ? QString() : QStringLiteral("/")) + ToQ(req.initialName);
+    std::vector<std::u16string> out;
+    if (req.save) {
+        const QString n = QFileDialog::getSaveFileName(m_main, ToQ(req.title), dir, filter);
+        if (!n.isEmpty()) out.push_back(FromQ(n));
+    } else if (req.multiSelect) {
+        for (const QString& n : QFileDialog::getOpenFileNames(m_main, ToQ(req.title), dir, filter))
+            out.push_back(FromQ(n));
+    } else {
+        const QString n = QFileDialog::getOpenFileName(m_main, ToQ(req.title), dir, filter);
+        if (!n.isEmpty()) out.push_back(FromQ(n));
+    }
+    return out;
+}
+
+void QtUiHost::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
+
+void QtUiHost::SetStatusText(std::u16string_view text) {
+    if (m_status) m_status->showMessage(ToQ(text));
+}
+
+void QtUiHost::SetProgress(long pos, long max) {
+    if (!m_status) return;
+    if (max <= 0)
+        m_status->clearMessage();
+    else
+        m_status->showMessage(QStringLiteral("%1 / %2").arg(pos).arg(max));
+}
+
+void QtUiHost::Beep(BeepKind) { QApplication::beep(); }
+
+bool QtUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (mode == QClipboard::Selection && !QApplication::clipboard()->supportsSelection()) continue;
+        auto* data = new QMimeData;
+        for (const auto& [mime, bytes] : formats) {
+            const QByteArray b(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            if (mime == "text/plain")
+                data->setText(QString::fromUtf8(b));
+            else
+                data->setData(QString::fromStdString(mime), b);
+        }
+        QApplication::clipboard()->setMimeData(data, mode);
+    }
+    return true;
+}
+
+std::optional<std::string> QtUiHost::GetClipboard(const std::string& mime) {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data) return std::nullopt;
+    if (mime == "text/plain") {
+        if (!data->hasText()) return std::nullopt;
+        return data->text().toStdString();
+    }
+    const QString m = QString::fromStdString(mime);
+    if (!data->hasFormat(m)) return std::nullopt;
+    const QByteArray b = data->data(m);
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+} // namespace kalw

@@ -1,0 +1,81 @@
+// The current UiHost and the headless host used by batch runs and tests.
+#include "platform/uihost.h"
+#include "platform/ustring.h"
+
+#include <cstdio>
+
+namespace kalw {
+
+namespace {
+HeadlessUiHost& BuiltinHost() {
+    static HeadlessUiHost host;
+    return host;
+}
+UiHost* current = nullptr;
+} // namespace
+
+UiHost& Ui() { return current ? *current : BuiltinHost(); }
+void SetUi(UiHost* host) { current = host; }
+
+int DefaultBoxAnswer(const BoxRequest& req) {
+    static const std::vector<std::vector<int>> sets = {
+        {ID_OK}, {ID_OK, ID_CANCEL}, {ID_ABORT, ID_RETRY, ID_IGNORE},
+        {ID_YES, ID_NO, ID_CANCEL}, {ID_YES, ID_NO}, {ID_RETRY, ID_CANCEL}};
+    const auto& set = (req.buttons >= 0 && req.buttons < static_cast<int>(sets.size())) ? sets[req.buttons] : sets[0];
+    const size_t idx = req.defaultButton >= 0 && static_cast<size_t>(req.defaultButton) < set.size()
+                           ? static_cast<size_t>(req.defaultButton) : 0;
+    return set[idx];
+}
+
+int HeadlessUiHost::MessageBox(const BoxRequest& req) {
+    boxesShown.push_back(req);
+    if (echoToStderr) {
+        std::string line = U16ToUtf8(req.text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (!boxAnswers.empty()) {
+        const int a = boxAnswers.front();
+        boxAnswers.pop_front();
+        return a;
+    }
+    return DefaultBoxAnswer(req);
+}
+
+std::optional<std::u16string> HeadlessUiHost::AskText(std::u16string_view, std::u16string_view,
+                                                      std::u16string_view) {
+    if (!textAnswers.empty()) {
+        auto a = textAnswers.front();
+        textAnswers.pop_front();
+        return a;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::u16string> HeadlessUiHost::FileDialog(const FileDialogRequest&) {
+    if (!fileAnswers.empty()) {
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+    return {};
+}
+
+void HeadlessUiHost::PumpMessages() {
+    ++pumpCount;
+    if (onPump) onPump();
+}
+
+void HeadlessUiHost::SetStatusText(std::u16string_view text) { statusText.assign(text); }
+
+bool HeadlessUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
+    clipboard = formats;
+    return true;
+}
+
+std::optional<std::string> HeadlessUiHost::GetClipboard(const std::string& mime) {
+    for (const auto& [m, data] : clipboard)
+        if (m == mime) return data;
+    return std::nullopt;
+}
+
+} // namespace kalw

@@ -1,0 +1,98 @@
+// The one way core code talks to the user: message boxes and questions, file
+// dialogs, the message pump, status line, progress, beeps and the clipboard.
+// The Qt layer implements it on widgets; HeadlessUiHost answers with default
+// buttons (or scripted answers in tests), writes messages to standard error and
+// never blocks.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalw {
+
+// Box buttons and results keep the numbers the program has always used (6 = Yes, 7 = No).
+enum BoxButtons { BOX_OK = 0, BOX_OKCANCEL = 1, BOX_ABORTRETRYIGNORE = 2, BOX_YESNOCANCEL = 3, BOX_YESNO = 4,
+                  BOX_RETRYCANCEL = 5 };
+enum BoxResult { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_RETRY = 4, ID_IGNORE = 5, ID_YES = 6, ID_NO = 7 };
+enum class BoxIcon { None, Info, Warning, Error, Question };
+enum class BeepKind { Default, Info, Warning, Error };
+
+struct BoxRequest {
+    std::u16string text;
+    std::u16string caption;
+    int buttons = BOX_OK;
+    BoxIcon icon = BoxIcon::None;
+    int defaultButton = 0; // index of the default button among the box's buttons
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::u16string title;
+    std::u16string initialDir;
+    std::u16string initialName;
+    std::u16string filter; // "Text (*.txt)|*.txt|All (*.*)|*.*"
+    bool multiSelect = false;
+};
+
+class UiHost {
+public:
+    virtual ~UiHost() = default;
+    // Shows a box and returns one of BoxResult.
+    virtual int MessageBox(const BoxRequest& req) = 0;
+    // Asks for one line of text; nullopt when cancelled.
+    virtual std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
+                                                  std::u16string_view initial) = 0;
+    // Returns the chosen names (several for multiSelect), empty when cancelled.
+    virtual std::vector<std::u16string> FileDialog(const FileDialogRequest& req) = 0;
+    // Handles waiting window events so the program stays alive during long work.
+    virtual void PumpMessages() = 0;
+    virtual void SetStatusText(std::u16string_view text) = 0;
+    virtual void SetProgress(long pos, long max) = 0; // max 0 ends the progress display
+    virtual void Beep(BeepKind kind) = 0;
+    // Clipboard by MIME type ("text/plain" travels as UTF-8).
+    virtual bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) = 0;
+    virtual std::optional<std::string> GetClipboard(const std::string& mime) = 0;
+    // True when there is a window the user can see.
+    virtual bool IsInteractive() const = 0;
+};
+
+// The program's current host; the headless one until the GUI installs its own.
+UiHost& Ui();
+// Installs a host (not owned); nullptr returns to the built-in headless host.
+void SetUi(UiHost* host);
+
+class HeadlessUiHost : public UiHost {
+public:
+    // Scripted answers are taken in order for boxes and text questions; without one
+    // a box answers its default button and a text question is cancelled.
+    std::deque<int> boxAnswers;
+    std::deque<std::optional<std::u16string>> textAnswers;
+    std::deque<std::vector<std::u16string>> fileAnswers;
+    std::vector<BoxRequest> boxesShown; // what was asked, for tests
+    std::u16string statusText;
+    std::vector<std::pair<std::string, std::string>> clipboard;
+    bool echoToStderr = true;
+    int pumpCount = 0;
+    std::function<void()> onPump; // tests hook the pump (e.g. to set a cancel flag)
+
+    int MessageBox(const BoxRequest& req) override;
+    std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
+                                          std::u16string_view initial) override;
+    std::vector<std::u16string> FileDialog(const FileDialogRequest& req) override;
+    void PumpMessages() override;
+    void SetStatusText(std::u16string_view text) override;
+    void SetProgress(long, long) override {}
+    void Beep(BeepKind) override {}
+    bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
+    std::optional<std::string> GetClipboard(const std::string& mime) override;
+    bool IsInteractive() const override { return false; }
+};
+
+// The default answer of a box: the button at defaultButton of its button set.
+int DefaultBoxAnswer(const BoxRequest& req);
+
+} // namespace kalw

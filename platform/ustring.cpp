@@ -1,0 +1,182 @@
+// UTF-8/UTF-16 conversions, the lossless file-name mapping and Latin-1 helpers.
+// Decoding follows the Unicode "maximal subpart" rule so that each invalid byte
+// of a name maps to exactly one U+DCxx and the mapping reverses byte for byte.
+#include "platform/ustring.h"
+
+namespace kalw {
+
+namespace {
+
+// Decodes one UTF-8 sequence at s[i]. Returns the code point and advances i,
+// or returns -1 and advances i by one when the byte does not start a valid sequence.
+int32_t DecodeOne(std::string_view s, size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int need;
+    uint32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F; // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        ++i;
+        return -1;
+    }
+    size_t j = i + 1;
+    for (int k = 0; k < need; ++k, ++j) {
+        if (j >= s.size()) {
+            ++i;
+            return -1;
+        }
+        const auto b = static_cast<unsigned char>(s[j]);
+        if (b < lo || b > hi) {
+            ++i;
+            return -1;
+        }
+        lo = 0x80;
+        hi = 0xBF;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i = j;
+    return static_cast<int32_t>(cp);
+}
+
+void AppendCp(std::u16string& out, uint32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Walks UTF-16 text; calls f(cp) for each code point, f(-1 - unit) for an unpaired surrogate.
+template <class F> void WalkU16(std::u16string_view s, F f) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            f(0x10000 + ((static_cast<int32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            f(-1 - static_cast<int32_t>(c));
+        } else {
+            f(static_cast<int32_t>(c));
+        }
+    }
+}
+
+} // namespace
+
+std::u16string Utf8ToU16(std::string_view s, bool* ok) {
+    std::u16string out;
+    out.reserve(s.size());
+    bool good = true;
+    size_t i = 0;
+    while (i < s.size()) {
+        const int32_t cp = DecodeOne(s, i);
+        if (cp < 0) {
+            good = false;
+            out.push_back(u'\uFFFD');
+        } else {
+            AppendCp(out, static_cast<uint32_t>(cp));
+        }
+    }
+    if (ok) *ok = good;
+    return out;
+}
+
+std::string U16ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 2);
+    WalkU16(s, [&](int32_t cp) { AppendUtf8(out, cp < 0 ? 0xFFFD : static_cast<uint32_t>(cp)); });
+    return out;
+}
+
+std::u16string NameFromNative(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t start = i;
+        const int32_t cp = DecodeOne(bytes, i);
+        if (cp < 0) {
+            out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[start])));
+        } else {
+            AppendCp(out, static_cast<uint32_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string NameToNative(std::u16string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    WalkU16(name, [&](int32_t cp) {
+        if (cp < 0) {
+            const int32_t unit = -1 - cp;
+            if (unit >= 0xDC80 && unit <= 0xDCFF) {
+                out.push_back(static_cast<char>(unit - 0xDC00));
+            } else {
+                AppendUtf8(out, 0xFFFD);
+            }
+        } else {
+            AppendUtf8(out, static_cast<uint32_t>(cp));
+        }
+    });
+    return out;
+}
+
+std::u16string Latin1ToU16(std::string_view s) {
+    std::u16string out(s.size(), u'\0');
+    for (size_t i = 0; i < s.size(); ++i) out[i] = static_cast<unsigned char>(s[i]);
+    return out;
+}
+
+std::string U16ToLatin1(std::u16string_view s) {
+    std::string out(s.size(), '\0');
+    for (size_t i = 0; i < s.size(); ++i) out[i] = s[i] <= 0xFF ? static_cast<char>(s[i]) : '?';
+    return out;
+}
+
+std::u16string AsciiToU16(std::string_view s) { return Latin1ToU16(s); }
+
+size_t U16Len(const char16_t* s) {
+    size_t n = 0;
+    if (s)
+        while (s[n]) ++n;
+    return n;
+}
+
+} // namespace kalw

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds KALW and runs every test.
+# A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
+# suites too, unless KALW_NO_SANITIZE=1.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+JOBS=$(nproc)
+
+build() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+build build
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+
+if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON
+  (cd build-asan && QT_QPA_PLATFORM=offscreen \
+     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j "$JOBS")
+fi
