@@ -1,0 +1,34 @@
+// CKalDoc, the work area: one list of records and everything that belongs to
+// it. All members are public data; each module adds the members it owns in its
+// own group below.
+#pragma once
+
+#include "platform/docview.h"
+
+#include <cstdint>
+#include <string>
+
+class CKalDoc : public kalw::CDocBase {
+public:
+    CKalDoc();
+    ~CKalDoc() override;
+
+    void Reset_Modif(); // clears the modified mark
+
+    // Identity and number
+    short m_doknum = 888;
+    short m_arbart = 0;
+    int m_sichtbar = 1;
+    unsigned char m_viewnum[8] = {};
+
+    // Records
+    int m_satzanz = 0;
+
+    // Record format state (messages, file commands)
+    unsigned char m_satzueberlauf = 0;
+    unsigned char m_formatkdo = 0;
+    unsigned char m_rangedaten = 0;
+
+    // Procedure state of the area (procedures)
+    int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
+};

@@ -1,0 +1,13 @@
+// CKalView, the edit view of one work area. Qt-free; view/qt/ hosts it.
+#pragma once
+
+#include "platform/docview.h"
+
+class CKalDoc;
+
+class CKalView : public kalw::CViewBase {
+public:
+    CKalView();
+    ~CKalView() override;
+    CKalDoc* GetDocument() const;
+};
