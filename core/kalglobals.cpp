@@ -11,3 +11,7 @@ short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
+
+short zellmin = 64;
+int satzpuflen = 1024 + 5;
+int zellslotlen = 2 * 1024 + 40;

@@ -20,3 +20,8 @@ extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
+
+// Limits derived from maxsatzlen and clamped by Check_Grenzwerte (settings store)
+extern short zellmin;    // smallest capacity of a new text cell in bytes (record store)
+extern int satzpuflen;   // characters of a record work buffer: maxsatzlen + 5
+extern int zellslotlen;  // bytes of a page-file text-cache slot: 2 * maxsatzlen + 40

@@ -42,16 +42,20 @@ struct Block {
     size_t end;
 };
 
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\r'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\r';
+}
 
 std::u16string_view Trim(std::u16string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -113,7 +117,8 @@ IniLine Classify(std::u16string text) {
             line.kind = LineKind::Section;
             line.name = Trim(t.substr(1, close - 1));
         }
-    } else if (const size_t eq = t.find(u'='); eq != std::u16string_view::npos && !Trim(t.substr(0, eq)).empty()) {
+    } else if (const size_t eq = t.find(u'=');
+               eq != std::u16string_view::npos && !Trim(t.substr(0, eq)).empty()) {
         line.kind = LineKind::Key;
         line.name = Trim(t.substr(0, eq));
         line.value = Trim(t.substr(eq + 1));
@@ -182,7 +187,8 @@ struct FileId {
     timespec ctim;
     bool operator==(const FileId& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && mtim.tv_sec == o.mtim.tv_sec &&
-               mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec && ctim.tv_nsec == o.ctim.tv_nsec;
+               mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec &&
+               ctim.tv_nsec == o.ctim.tv_nsec;
     }
 };
 
@@ -313,7 +319,8 @@ int WriteAtomic(const std::string& target, const std::string& bytes) {
         return errno;
     }
     const std::string dir = DirOf(target);
-    const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    const std::string base =
+        target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     std::string tmp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
     const int fd = Fault() ? -1 : mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
@@ -324,17 +331,11 @@ int WriteAtomic(const std::string& target, const std::string& bytes) {
     if (closeFault) rc = errno;
     if (close(fd) != 0 && rc == 0) rc = errno;
     if (rc == 0 && (Fault() || rename(tmp.c_str(), target.c_str()) != 0)) rc = errno;
-    if (rc) {
-        unlink(tmp.c_str());
-        return rc;
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return 0;
+    // The folder is not synced: after a power loss the rename may be lost, but the
+    // file is then the old one, whole, and a sync per key would slow down writers
+    // that store hundreds of keys in a row.
+    if (rc) unlink(tmp.c_str());
+    return rc;
 }
 
 // Applies change to a copy of the file and writes it back when change reports a
@@ -354,9 +355,13 @@ template <class F> int Modify(std::u16string_view path, F change) {
     return wrc;
 }
 
-bool HasLineEnd(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
+bool HasLineEnd(std::u16string_view s) {
+    return s.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
 
-bool ValidSection(std::u16string_view s) { return !HasLineEnd(s) && s.find(u']') == std::u16string_view::npos; }
+bool ValidSection(std::u16string_view s) {
+    return !HasLineEnd(s) && s.find(u']') == std::u16string_view::npos;
+}
 
 bool ValidKey(std::u16string_view k) {
     const std::u16string_view t = Trim(k);
@@ -394,11 +399,13 @@ int32_t Profile_GetInt(std::u16string_view path, std::u16string_view section, st
     std::u16string v;
     if (!Profile_GetString(path, section, key, v) || v.empty()) return deflt;
     size_t i = 0;
-    while (i < v.size() && IsBlank(v[i])) ++i;
+    while (i < v.size() && IsBlank(v[i]))
+        ++i;
     const bool negative = i < v.size() && v[i] == u'-';
     if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) ++i;
     uint32_t n = 0;
-    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) n = n * 10 + static_cast<uint32_t>(v[i] - u'0');
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i)
+        n = n * 10 + static_cast<uint32_t>(v[i] - u'0');
     return static_cast<int32_t>(negative ? 0u - n : n);
 }
 
@@ -409,7 +416,8 @@ std::vector<std::u16string> Profile_GetSections(std::u16string_view path) {
     for (const IniLine& l : f->lines) {
         if (l.kind != LineKind::Section) continue;
         bool known = false;
-        for (const auto& n : names) known = known || EqualNoCase(n, l.name);
+        for (const auto& n : names)
+            known = known || EqualNoCase(n, l.name);
         if (!known) names.push_back(l.name);
     }
     return names;
@@ -424,7 +432,8 @@ std::vector<std::u16string> Profile_GetKeys(std::u16string_view path, std::u16st
             const IniLine& l = f->lines[i];
             if (l.kind != LineKind::Key) continue;
             bool known = false;
-            for (const auto& n : names) known = known || EqualNoCase(n, l.name);
+            for (const auto& n : names)
+                known = known || EqualNoCase(n, l.name);
             if (!known) names.push_back(l.name);
         }
     }
@@ -488,6 +497,8 @@ int Profile_DeleteSection(std::u16string_view path, std::u16string_view section)
     });
 }
 
-void Profile_SetWriteFault(int n) { writeFault = n; }
+void Profile_SetWriteFault(int n) {
+    writeFault = n;
+}
 
 } // namespace kalw

@@ -20,8 +20,9 @@ struct TempVerz {
         // Folders a test made read-only must be writable again to be emptied.
         for (auto it = std::filesystem::recursive_directory_iterator(pfad, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory(ec)) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                                                   std::filesystem::perm_options::add, ec);
+            if (it->is_directory(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(pfad, ec);
     }
     std::string operator/(const std::string& name) const { return pfad + "/" + name; }

@@ -26,7 +26,9 @@ using namespace kalw;
 
 namespace {
 
-std::u16string U(const std::string& s) { return NameFromNative(s); }
+std::u16string U(const std::string& s) {
+    return NameFromNative(s);
+}
 
 std::string Wert(const std::string& datei, std::u16string_view sektion, std::u16string_view schluessel) {
     std::u16string v;
@@ -59,7 +61,7 @@ template <class F> int AlsBenutzer(F fn) {
 }
 
 class Profile : public ::testing::Test {
-protected:
+  protected:
     TempVerz tmp;
     std::string ini = tmp / "test.ini";
 };
@@ -79,7 +81,8 @@ const char* const kLeseDatei = "; comment=1\n"
                                "DUP=second\n"
                                "noequals line\n"
                                ";commented=yes\n"
-                               "\xC3\x9C" "bel=\xC3\x84rger\n"
+                               "\xC3\x9C"
+                               "bel=\xC3\x84rger\n"
                                "[ Blank Name ]\n"
                                "x=1\n"
                                "[main]\n"
@@ -134,18 +137,19 @@ TEST_F(Profile, ReadsIntegersLikeWindows) {
         std::source_location wo = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"a", 42}, {u"b", -7}, {u"c", 5}, {u"d", 12}, {u"e", 0}, {u"f", 99}, {u"g", 5},
-        {u"h", 0}, {u"i", INT32_MIN}, {u"j", -3}, {u"k", 1}, {u"missing", 99},
+        {u"a", 42}, {u"b", -7}, {u"c", 5},         {u"d", 12}, {u"e", 0}, {u"f", 99},
+        {u"g", 5},  {u"h", 0},  {u"i", INT32_MIN}, {u"j", -3}, {u"k", 1}, {u"missing", 99},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(f.erwartet, Profile_GetInt(U(ini), u"N", f.schluessel, 99)) << "row at line " << f.wo.line();
+        EXPECT_EQ(f.erwartet, Profile_GetInt(U(ini), u"N", f.schluessel, 99))
+            << "row at line " << f.wo.line();
 }
 
 TEST_F(Profile, ListsSectionsAndKeysOnce) {
     SchreibDatei(ini, kLeseDatei);
     EXPECT_EQ((std::vector<std::u16string>{u"Main", u"Blank Name", u"Other"}), Profile_GetSections(U(ini)));
-    EXPECT_EQ((std::vector<std::u16string>{u"Key", u"spaced key", u"quoted1", u"quoted2", u"quoted3", u"mixed",
-                                           u"lonequote", u"empty", u"dup", u"\u00DCbel", u"later"}),
+    EXPECT_EQ((std::vector<std::u16string>{u"Key", u"spaced key", u"quoted1", u"quoted2", u"quoted3",
+                                           u"mixed", u"lonequote", u"empty", u"dup", u"\u00DCbel", u"later"}),
               Profile_GetKeys(U(ini), u"MAIN"));
     EXPECT_TRUE(Profile_GetKeys(U(ini), u"None").empty());
     EXPECT_TRUE(Profile_GetSections(U(tmp / "nothere.ini")).empty());
@@ -155,9 +159,12 @@ TEST_F(Profile, ReadsAndRewritesFilesFromWindows) {
     // The same settings saved on Windows in three encodings, with CRLF line ends.
     const std::string utf8 = "; Einstellungen vom Windows-Rechner\r\n"
                              "[Allgemein]\r\n"
-                             "Name=Gr\xC3\xB6\xC3\x9F" "e \xC3\x9C" "bergang\r\n"
+                             "Name=Gr\xC3\xB6\xC3\x9F"
+                             "e \xC3\x9C"
+                             "bergang\r\n"
                              "Waehrung=\xE2\x82\xAC 5\r\n"
-                             "Zitat=\xE2\x80\x9E" "Anf\xC3\xBChrung\xE2\x80\x9C\r\n"
+                             "Zitat=\xE2\x80\x9E"
+                             "Anf\xC3\xBChrung\xE2\x80\x9C\r\n"
                              "Zahl=7\r\n"
                              "\r\n"
                              "[Ordner]\r\n"
@@ -166,9 +173,14 @@ TEST_F(Profile, ReadsAndRewritesFilesFromWindows) {
         SCOPED_TRACE(name);
         const std::string kopie = tmp / name;
         SchreibDatei(kopie, LiesDatei(std::string(KALW_TEST_DATA) + "/settings/" + name));
-        EXPECT_EQ("Gr\xC3\xB6\xC3\x9F" "e \xC3\x9C" "bergang", Wert(kopie, u"allgemein", u"NAME"));
+        EXPECT_EQ("Gr\xC3\xB6\xC3\x9F"
+                  "e \xC3\x9C"
+                  "bergang",
+                  Wert(kopie, u"allgemein", u"NAME"));
         EXPECT_EQ("\xE2\x82\xAC 5", Wert(kopie, u"Allgemein", u"Waehrung"));
-        EXPECT_EQ("\xE2\x80\x9E" "Anf\xC3\xBChrung\xE2\x80\x9C", Wert(kopie, u"Allgemein", u"Zitat"));
+        EXPECT_EQ("\xE2\x80\x9E"
+                  "Anf\xC3\xBChrung\xE2\x80\x9C",
+                  Wert(kopie, u"Allgemein", u"Zitat"));
         EXPECT_EQ(-42, Profile_GetInt(U(kopie), u"Allgemein", u"Zahl", 0));
         EXPECT_EQ("C:\\Programme\\KALW", Wert(kopie, u"Ordner", u"Pfad"));
         // Written back as UTF-8 with its own line ends; every other line unchanged.
@@ -274,13 +286,13 @@ TEST_F(Profile, RefusesWhatWouldBreakTheFile) {
         std::source_location wo = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"S", u"k", u"a\nb"}, {u"S", u"k", u"a\r"},  {u"S]x", u"k", u"v"}, {u"S\n", u"k", u"v"},
-        {u"S", u"a=b", u"v"},  {u"S", u";k", u"v"},   {u"S", u" [k", u"v"}, {u"S", u"", u"v"},
+        {u"S", u"k", u"a\nb"}, {u"S", u"k", u"a\r"}, {u"S]x", u"k", u"v"}, {u"S\n", u"k", u"v"},
+        {u"S", u"a=b", u"v"},  {u"S", u";k", u"v"},  {u"S", u" [k", u"v"}, {u"S", u"", u"v"},
         {u"S", u"  ", u"v"},   {u"S", u"k\n", u"v"},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(EINVAL, Profile_WriteString(U(ini), f.sektion, f.schluessel, f.wert)) << "row at line "
-                                                                                         << f.wo.line();
+        EXPECT_EQ(EINVAL, Profile_WriteString(U(ini), f.sektion, f.schluessel, f.wert))
+            << "row at line " << f.wo.line();
     EXPECT_EQ("[S]\nk=v\n", LiesDatei(ini));
 }
 
