@@ -15,3 +15,14 @@ int maxsatzlen = 1024;
 short zellmin = 64;
 int satzpuflen = 1024 + 5;
 int zellslotlen = 2 * 1024 + 40;
+
+unsigned char einfmodus = 1;
+short undoanz_aktiv = 25;
+unsigned char protseitenweise = 1;
+static char16_t multipatternaktpuf[2] = u"*";
+static char16_t singlepatternaktpuf[2] = u"/";
+char16_t* multipatternakt = multipatternaktpuf;
+char16_t* singlepatternakt = singlepatternaktpuf;
+unsigned char embeddingmodus = 0;
+int bildschirmbreite = 0;
+int bildschirmhoehe = 0;

@@ -25,3 +25,14 @@ extern int maxsatzlen;        // maximum record length (settings)
 extern short zellmin;    // smallest capacity of a new text cell in bytes (record store)
 extern int satzpuflen;   // characters of a record work buffer: maxsatzlen + 5
 extern int zellslotlen;  // bytes of a page-file text-cache slot: 2 * maxsatzlen + 40
+
+// State of other modules that the settings set at start (settings: core/optionen.h)
+extern unsigned char einfmodus;    // insert mode in force, from InsertMode (view)
+extern short undoanz_aktiv;        // undo capacity in force, from NumberOfUndos (undo)
+extern unsigned char protseitenweise; // page-wise protocol output now, from Ack (protocol)
+extern char16_t* multipatternakt;  // many-characters wildcard in force (SYMBOLS)
+extern char16_t* singlepatternakt; // one-character wildcard in force (SYMBOLS)
+extern char16_t* variablesign;     // variable sign, default # (command language)
+extern unsigned char embeddingmodus; // plug-in host / embedded mode (shell)
+extern int bildschirmbreite;       // screen width in pixels, taken at start (shell)
+extern int bildschirmhoehe;        // screen height in pixels (shell)
