@@ -6,6 +6,10 @@
 // Defaults that named Windows things have their Linux counterparts (the shell, the
 // backup and autosave folders, the font); values read from a file keep their meaning,
 // so settings files stay interchangeable with the Windows program.
+//
+// The key tables of coded files are a setting as well ("Settings"/"KalCodeKeys",
+// empty for the built-in tables): read early and never written, so an administrator's
+// tables are not copied into every user's file.
 #pragma once
 
 #include <string>
