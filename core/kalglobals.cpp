@@ -11,3 +11,8 @@ short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
+
+unsigned char meldausgabe = 1;
+unsigned char fehlerausgabe = 1;
+unsigned char meldstufe = 1;
+uint64_t interrzaehler = 0;
