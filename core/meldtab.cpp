@@ -14,6 +14,12 @@ const char16_t* MeldTab_SucheDe(int nr) {
     return (e != ende && e->nr == nr) ? e->text : nullptr;
 }
 
+void Meld_Kuerze(std::u16string& s, size_t n) {
+    if (s.size() <= n) return;
+    if (n > 0 && (s[n - 1] & 0xFC00) == 0xD800) --n;
+    s.resize(n);
+}
+
 namespace {
 
 // One entry line; false when it is malformed.

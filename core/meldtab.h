@@ -26,3 +26,6 @@ const char16_t* MeldTab_SucheDe(int nr);
 // skipped. Returns 0 and fills tab, or the 1-based number of the first bad line
 // (syntax, number outside 1..65535, unknown escape, invalid UTF-8, a number given twice).
 size_t MeldTab_Parse(std::string_view datei, std::map<int, std::u16string>& tab);
+
+// Cuts s to at most n units without splitting a surrogate pair.
+void Meld_Kuerze(std::u16string& s, size_t n);

@@ -39,12 +39,6 @@ bool Interaktiv() { return prozstufe == 0 && batchmodus == 0; }
 
 std::u16string Zahl(long long v) { return AsciiToU16(std::to_string(v)); }
 
-void Kuerze(std::u16string& s, size_t n) {
-    if (s.size() <= n) return;
-    if (n > 0 && (s[n - 1] & 0xFC00) == 0xD800) --n;
-    s.resize(n);
-}
-
 // The writer reads a length of 0 as "up to the terminator", so it always gets a
 // terminated copy, also of an empty text.
 void ProtZeile(const char16_t* prefix, std::u16string_view text) {
@@ -153,7 +147,7 @@ void Meld_Stelle(const char16_t* text) {
     std::u16string stelle = Str_Format(u"%s(%d) %s", Format_Zeilennummer(prozzeilnum, 4),
                                        prozdoc ? static_cast<int>(prozdoc->m_doknum) : 0,
                                        prozzeile ? prozzeile : u"");
-    Kuerze(stelle, MELD_STELLE_MAX);
+    Meld_Kuerze(stelle, MELD_STELLE_MAX);
     if (text) {
         Box_Fehler(std::u16string(text) + stelle);
         return;
@@ -198,7 +192,7 @@ void Meld_SatzlaengeUeber(CKalDoc* doc, std::u16string_view keyword, std::u16str
     }
     const std::u16string fmt = Get_ResString(3488);
     std::u16string t = Str_Format(fmt, keyword, args);
-    Kuerze(t, MELD_3488_MAX);
+    Meld_Kuerze(t, MELD_3488_MAX);
     Meld_ERR(t);
 }
 
@@ -223,7 +217,7 @@ void Get_SysFehlerText(int code, std::u16string& dest) {
     if (code == 0) return;
     const char* text = strerrordesc_np(code);
     dest = text ? Utf8ToU16(text) : Str_Format(u"Message not found for errorcode = %ld", code);
-    Kuerze(dest, SYSFEHLER_MAX);
+    Meld_Kuerze(dest, SYSFEHLER_MAX);
 }
 
 const char16_t* Get_ErrnoText() {
