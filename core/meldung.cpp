@@ -237,7 +237,7 @@ const char16_t* Get_ErrnoText() {
 int Frage_ArbUeberschreib(CKalDoc* doc) {
     if (!doc || !doc->IsModified() || doc->m_satzanz <= 0) return ID_YES;
     const std::u16string fmt = Get_ResString(3015);
-    return Frage(Str_Format(fmt, static_cast<int>(doc->m_doknum), static_cast<long>(doc->m_satzanz)));
+    return Frage(Str_Format(fmt, static_cast<int>(doc->m_doknum), static_cast<int32_t>(doc->m_satzanz)));
 }
 
 int Frage_DateiUeberschreib(std::u16string_view filename) {
