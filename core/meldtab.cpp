@@ -9,8 +9,8 @@
 
 const char16_t* MeldTab_SucheDe(int nr) {
     const MeldEintrag* ende = meldtab_de + meldtab_de_anz;
-    const MeldEintrag* e = std::lower_bound(meldtab_de, ende, nr,
-                                            [](const MeldEintrag& a, int n) { return a.nr < n; });
+    const MeldEintrag* e =
+        std::lower_bound(meldtab_de, ende, nr, [](const MeldEintrag& a, int n) { return a.nr < n; });
     return (e != ende && e->nr == nr) ? e->text : nullptr;
 }
 
@@ -26,7 +26,8 @@ namespace {
 bool ParseZeile(std::string_view z, int& nr, std::u16string& text) {
     size_t i = 0;
     long n = 0;
-    while (i < z.size() && z[i] >= '0' && z[i] <= '9' && n <= 65535) n = n * 10 + (z[i++] - '0');
+    while (i < z.size() && z[i] >= '0' && z[i] <= '9' && n <= 65535)
+        n = n * 10 + (z[i++] - '0');
     if (i == 0 || n < 1 || n > 65535 || i >= z.size() || z[i] != ' ') return false;
     const size_t auf = z.find('"', i);
     const size_t zu = z.rfind('"');
@@ -39,10 +40,17 @@ bool ParseZeile(std::string_view z, int& nr, std::u16string& text) {
         if (c == '\\') {
             if (++k >= zu) return false;
             switch (z[k]) {
-            case 'n': c = '\n'; break;
-            case 't': c = '\t'; break;
-            case '\\': c = '\\'; break;
-            default: return false;
+            case 'n':
+                c = '\n';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case '\\':
+                c = '\\';
+                break;
+            default:
+                return false;
             }
         }
         roh.push_back(c);

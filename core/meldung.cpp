@@ -35,9 +35,13 @@ int aktsprache = SPRACHE_DEU;
 std::map<int, std::u16string> engtab; // the English table while SPRACHE_ENG is in force
 std::u16string resbuf;                // the shared buffer of Get_ResString
 
-bool Interaktiv() { return prozstufe == 0 && batchmodus == 0; }
+bool Interaktiv() {
+    return prozstufe == 0 && batchmodus == 0;
+}
 
-std::u16string Zahl(long long v) { return AsciiToU16(std::to_string(v)); }
+std::u16string Zahl(long long v) {
+    return AsciiToU16(std::to_string(v));
+}
 
 // The writer reads a length of 0 as "up to the terminator", so it always gets a
 // terminated copy, also of an empty text.
@@ -54,9 +58,13 @@ int Box(std::u16string_view text, BoxIcon icon) {
     return Ui().MessageBox(r);
 }
 
-int Frage(std::u16string_view text) { return Frage_Box(text, BOX_YESNO, BoxIcon::Question, 1 /* No */); }
+int Frage(std::u16string_view text) {
+    return Frage_Box(text, BOX_YESNO, BoxIcon::Question, 1 /* No */);
+}
 
-int DokNr(const CKalDoc* doc) { return doc ? doc->m_doknum : -1; }
+int DokNr(const CKalDoc* doc) {
+    return doc ? doc->m_doknum : -1;
+}
 
 bool LeseDatei(std::u16string_view pfad, std::string& inhalt) {
     std::ifstream f(NameToNative(pfad), std::ios::binary);
@@ -91,7 +99,9 @@ int Set_ResSprache(int sprache, std::u16string_view engdatei) {
     return 0;
 }
 
-int Get_ResSprache() { return aktsprache; }
+int Get_ResSprache() {
+    return aktsprache;
+}
 
 char16_t* Get_ResString(int id) {
     const char16_t* text = nullptr;
@@ -137,16 +147,22 @@ int Meld_INF(std::u16string_view text) {
 
 // A box runs a modal loop in which other code may fetch texts, so the shared
 // buffer is copied first.
-int Meld_MSGNr(int id) { return Meld_MSG(std::u16string(Get_ResString(id))); }
-int Meld_ERRNr(int id) { return Meld_ERR(std::u16string(Get_ResString(id))); }
-int Meld_INFNr(int id) { return Meld_INF(std::u16string(Get_ResString(id))); }
+int Meld_MSGNr(int id) {
+    return Meld_MSG(std::u16string(Get_ResString(id)));
+}
+int Meld_ERRNr(int id) {
+    return Meld_ERR(std::u16string(Get_ResString(id)));
+}
+int Meld_INFNr(int id) {
+    return Meld_INF(std::u16string(Get_ResString(id)));
+}
 
 void Meld_Stelle(const char16_t* text) {
     if (Interaktiv()) return;
     const CKalDoc* prozdoc = prozstufe > 0 ? prozarbtab[prozstufe - 1] : nullptr;
-    std::u16string stelle = Str_Format(u"%s(%d) %s", Format_Zeilennummer(prozzeilnum, 4),
-                                       prozdoc ? static_cast<int>(prozdoc->m_doknum) : 0,
-                                       prozzeile ? prozzeile : u"");
+    std::u16string stelle =
+        Str_Format(u"%s(%d) %s", Format_Zeilennummer(prozzeilnum, 4),
+                   prozdoc ? static_cast<int>(prozdoc->m_doknum) : 0, prozzeile ? prozzeile : u"");
     Meld_Kuerze(stelle, MELD_STELLE_MAX);
     if (text) {
         Box_Fehler(std::u16string(text) + stelle);
@@ -177,8 +193,8 @@ void Meld_InternError(std::u16string_view text) {
     if (prozstufe != 0) {
         t += Str_Format(u"Stufe=%d prozarb=%d dataarb=%d ", prozstufe, DokNr(k.prozdoc), DokNr(k.datadoc));
         if (k.prozdoc)
-            t += Str_Format(u"\nloop beg=%d end=%d step=%d akt=%d ", k.prozdoc->m_loopbeg, k.prozdoc->m_loopend,
-                            k.prozdoc->m_loopstep, k.prozdoc->m_loopakt);
+            t += Str_Format(u"\nloop beg=%d end=%d step=%d akt=%d ", k.prozdoc->m_loopbeg,
+                            k.prozdoc->m_loopend, k.prozdoc->m_loopstep, k.prozdoc->m_loopakt);
         t += Str_Format(u"zeilnum=%d ", k.prozzeilnum);
         t += Str_Format(u"\nzeile=%s ", k.prozzeile ? k.prozzeile : u"");
     }
@@ -198,9 +214,15 @@ void Meld_SatzlaengeUeber(CKalDoc* doc, std::u16string_view keyword, std::u16str
 
 // ---- Boxes and beeps ----
 
-int Box_Info(std::u16string_view text) { return Box(text, BoxIcon::Info); }
-int Box_Fehler(std::u16string_view text) { return Box(text, BoxIcon::Error); }
-int Box_Warnung(std::u16string_view text) { return Box(text, BoxIcon::Warning); }
+int Box_Info(std::u16string_view text) {
+    return Box(text, BoxIcon::Info);
+}
+int Box_Fehler(std::u16string_view text) {
+    return Box(text, BoxIcon::Error);
+}
+int Box_Warnung(std::u16string_view text) {
+    return Box(text, BoxIcon::Warning);
+}
 
 void Beep_Info() {
     if (beep) Ui().Beep(BeepKind::Info);

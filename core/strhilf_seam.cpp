@@ -30,7 +30,8 @@ int Frage_Box(std::u16string_view text, int buttons, kalw::BoxIcon icon, int def
 
 static std::string Schmal(const char16_t* t) {
     std::string s;
-    for (; *t && s.size() < 256; ++t) s.push_back(*t < 0x80 ? static_cast<char>(*t) : '?');
+    for (; *t && s.size() < 256; ++t)
+        s.push_back(*t < 0x80 ? static_cast<char>(*t) : '?');
     return s;
 }
 

@@ -53,7 +53,7 @@ std::vector<std::string> Platzhalter(const std::u16string& text) {
 }
 
 class MeldTab : public ::testing::Test {
-protected:
+  protected:
     HeadlessUiHost host;
     fs::path tmp;
     void SetUp() override {
@@ -104,7 +104,8 @@ TEST_F(MeldTab, EnglishTableHasTheSameNumbersAndPlaceholders) {
         ASSERT_NE(en.end(), it) << "English text missing for " << nr;
         EXPECT_EQ(Platzhalter(text), Platzhalter(it->second)) << nr;
     }
-    for (const auto& [nr, text] : en) EXPECT_EQ(1u, de.count(nr)) << "English only: " << nr;
+    for (const auto& [nr, text] : en)
+        EXPECT_EQ(1u, de.count(nr)) << "English only: " << nr;
 }
 
 TEST_F(MeldTab, PlaceholderCheckCatchesAMismatch) {
@@ -114,7 +115,8 @@ TEST_F(MeldTab, PlaceholderCheckCatchesAMismatch) {
 
 TEST_F(MeldTab, TextsKeepLineBreaksQuotesAndTrailingBlanks) {
     EXPECT_EQ(u"Eingegebenes Kommando\n%s\nist unbekannt", std::u16string(Get_ResString(3007)));
-    EXPECT_EQ(u"Cursor in Zeilennummer \"nnnn.nnnn\" oder im Kommandofeld", std::u16string(Get_ResString(3326)));
+    EXPECT_EQ(u"Cursor in Zeilennummer \"nnnn.nnnn\" oder im Kommandofeld",
+              std::u16string(Get_ResString(3326)));
     EXPECT_EQ(u"Kdo.Feld     ", std::u16string(Get_ResString(3004)));
     EXPECT_EQ(u"\tKeine Sprache ausgewählt", std::u16string(Get_ResString(3447)));
     EXPECT_EQ(u"UEB", std::u16string(Get_ResString(59140)));
@@ -145,8 +147,10 @@ TEST_F(MeldTab, MissingOrMalformedEnglishFileIsReportedAndGermanStays) {
         std::u16string datei;
         std::u16string meldung;
     } faelle[] = {
-        {NameFromNative((tmp / "fehlt.txt").string()), u"Cannot load resource-DLL\n" + NameFromNative((tmp / "fehlt.txt").string())},
-        {NameFromNative(kaputt.string()), u"Cannot load resource-DLL\n" + NameFromNative(kaputt.string()) + u" (line 2)"},
+        {NameFromNative((tmp / "fehlt.txt").string()),
+         u"Cannot load resource-DLL\n" + NameFromNative((tmp / "fehlt.txt").string())},
+        {NameFromNative(kaputt.string()),
+         u"Cannot load resource-DLL\n" + NameFromNative(kaputt.string()) + u" (line 2)"},
     };
     for (const auto& f : faelle) {
         host.boxesShown.clear();
@@ -183,22 +187,24 @@ void PruefeParse(const ParseFall& f, std::source_location ort = std::source_loca
 TEST_F(MeldTab, TableFileFormat) {
     PruefeParse({"3007 \"a\\nb\"\n", 0, 3007, u"a\nb"});
     PruefeParse({"# c\n\n3007 \"a\\tb\\\\n\"\r\n", 0, 3007, u"a\tb\\n"});
-    PruefeParse({"\xEF\xBB\xBF" "3007 \"\"\n", 0, 3007, u""});
+    PruefeParse({"\xEF\xBB\xBF"
+                 "3007 \"\"\n",
+                 0, 3007, u""});
     PruefeParse({"3007 \"x \"y\" z \"  \n", 0, 3007, u"x \"y\" z "});
     PruefeParse({"3007  \"\xC3\xA4\"", 0, 3007, u"\u00e4"});
     PruefeParse({"65535 \"max\"\n", 0, 65535, u"max"});
-    PruefeParse({"3007 \"a\"\n3007 \"b\"\n", 2, 0, nullptr});   // number twice
-    PruefeParse({"3007 \"a\\x\"\n", 1, 0, nullptr});            // unknown escape
-    PruefeParse({"3007 \"a\\\"\n", 1, 0, nullptr});             // escape at the end
-    PruefeParse({"#\n3007 a\n", 2, 0, nullptr});                 // no quotes
-    PruefeParse({"3007 \"a\n", 1, 0, nullptr});                  // one quote
-    PruefeParse({"3007 \"a\" b\n", 1, 0, nullptr});              // text after the quote
+    PruefeParse({"3007 \"a\"\n3007 \"b\"\n", 2, 0, nullptr}); // number twice
+    PruefeParse({"3007 \"a\\x\"\n", 1, 0, nullptr});          // unknown escape
+    PruefeParse({"3007 \"a\\\"\n", 1, 0, nullptr});           // escape at the end
+    PruefeParse({"#\n3007 a\n", 2, 0, nullptr});              // no quotes
+    PruefeParse({"3007 \"a\n", 1, 0, nullptr});               // one quote
+    PruefeParse({"3007 \"a\" b\n", 1, 0, nullptr});           // text after the quote
     PruefeParse({"0 \"a\"\n", 1, 0, nullptr});
     PruefeParse({"65536 \"a\"\n", 1, 0, nullptr});
     PruefeParse({"99999999999999999999 \"a\"\n", 1, 0, nullptr});
     PruefeParse({"x3007 \"a\"\n", 1, 0, nullptr});
     PruefeParse({"3007\"a\"\n", 1, 0, nullptr});
-    PruefeParse({"3007 \"\xC3\"\n", 1, 0, nullptr});            // invalid UTF-8
+    PruefeParse({"3007 \"\xC3\"\n", 1, 0, nullptr}); // invalid UTF-8
 }
 
 } // namespace

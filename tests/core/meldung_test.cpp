@@ -34,10 +34,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::u16string>& ProtZeilen() { return protseamzeilen; }
+std::vector<std::u16string>& ProtZeilen() {
+    return protseamzeilen;
+}
 
-bool FormatterBereit() { return Str_Format(u"%d|%s", 7, u"x") == u"7|x"; }
-#define BRAUCHT_FORMATTER() \
+bool FormatterBereit() {
+    return Str_Format(u"%d|%s", 7, u"x") == u"7|x";
+}
+#define BRAUCHT_FORMATTER()                                                                                  \
     if (!FormatterBereit()) GTEST_SKIP() << "printf-style formatter not in place yet"
 
 struct TestHost : HeadlessUiHost {
@@ -46,7 +50,7 @@ struct TestHost : HeadlessUiHost {
 };
 
 class Meldung : public ::testing::Test {
-protected:
+  protected:
     TestHost host;
     CKalDoc prozdoc;
     fs::path tmp;
@@ -87,7 +91,6 @@ protected:
     }
 };
 
-
 // ---- Routing ----
 
 enum class Art { MSG, ERR, INF };
@@ -98,24 +101,29 @@ struct RoutingFall {
     Art art;
     Modus modus;
     unsigned char meldaus, fehleraus;
-    int boxen;           // boxes shown
-    BoxIcon icon;        // icon of the box
-    int zeilen;          // protocol lines
+    int boxen;             // boxes shown
+    BoxIcon icon;          // icon of the box
+    int zeilen;            // protocol lines
     const char16_t* erste; // first protocol line
-    unsigned char flag;  // fehlerflag afterwards
+    unsigned char flag;    // fehlerflag afterwards
 };
 
 TEST_F(Meldung, RoutingFollowsModeAndSwitches) {
     const RoutingFall faelle[] = {
-        {"MSG interactive -> warning box", Art::MSG, Modus::Interaktiv, 1, 1, 1, BoxIcon::Warning, 0, nullptr, 0},
-        {"ERR interactive -> stop box, flag untouched", Art::ERR, Modus::Interaktiv, 1, 1, 1, BoxIcon::Error, 0, nullptr, 0},
+        {"MSG interactive -> warning box", Art::MSG, Modus::Interaktiv, 1, 1, 1, BoxIcon::Warning, 0, nullptr,
+         0},
+        {"ERR interactive -> stop box, flag untouched", Art::ERR, Modus::Interaktiv, 1, 1, 1, BoxIcon::Error,
+         0, nullptr, 0},
         {"INF interactive -> info box", Art::INF, Modus::Interaktiv, 1, 1, 1, BoxIcon::Info, 0, nullptr, 0},
-        {"MSG procedure -> MSG line + location", Art::MSG, Modus::Prozedur, 1, 1, 0, BoxIcon::None, 2, u"MSG: t", 0},
-        {"ERR procedure -> ERR line + location + flag", Art::ERR, Modus::Prozedur, 1, 1, 0, BoxIcon::None, 2, u"ERR: t", 1},
+        {"MSG procedure -> MSG line + location", Art::MSG, Modus::Prozedur, 1, 1, 0, BoxIcon::None, 2,
+         u"MSG: t", 0},
+        {"ERR procedure -> ERR line + location + flag", Art::ERR, Modus::Prozedur, 1, 1, 0, BoxIcon::None, 2,
+         u"ERR: t", 1},
         {"INF procedure -> one INF line", Art::INF, Modus::Prozedur, 1, 1, 0, BoxIcon::None, 1, u"INF: t", 0},
         {"MSG batch -> two lines", Art::MSG, Modus::Batch, 1, 1, 0, BoxIcon::None, 2, u"MSG: t", 0},
         {"ERR batch -> flag", Art::ERR, Modus::Batch, 1, 1, 0, BoxIcon::None, 2, u"ERR: t", 1},
-        {"EMSG=N: ERR silent, flag still set", Art::ERR, Modus::Prozedur, 1, 0, 0, BoxIcon::None, 0, nullptr, 1},
+        {"EMSG=N: ERR silent, flag still set", Art::ERR, Modus::Prozedur, 1, 0, 0, BoxIcon::None, 0, nullptr,
+         1},
         {"LGMSG=N: MSG silent", Art::MSG, Modus::Prozedur, 0, 1, 0, BoxIcon::None, 0, nullptr, 0},
         {"LGMSG=N: INF silent", Art::INF, Modus::Batch, 0, 1, 0, BoxIcon::None, 0, nullptr, 0},
         {"LGMSG=N: ERR still written", Art::ERR, Modus::Prozedur, 0, 1, 0, BoxIcon::None, 2, u"ERR: t", 1},
@@ -132,9 +140,15 @@ TEST_F(Meldung, RoutingFollowsModeAndSwitches) {
         meldausgabe = f.meldaus;
         fehlerausgabe = f.fehleraus;
         switch (f.art) {
-        case Art::MSG: Meld_MSG(u"t"); break;
-        case Art::ERR: Meld_ERR(u"t"); break;
-        case Art::INF: Meld_INF(u"t"); break;
+        case Art::MSG:
+            Meld_MSG(u"t");
+            break;
+        case Art::ERR:
+            Meld_ERR(u"t");
+            break;
+        case Art::INF:
+            Meld_INF(u"t");
+            break;
         }
         ASSERT_EQ(static_cast<size_t>(f.boxen), host.boxesShown.size());
         if (f.boxen) {
@@ -314,7 +328,7 @@ TEST_F(Meldung, CutNeverSplitsASurrogatePair) {
     } faelle[] = {
         {u"abc", 5, u"abc"},
         {u"abcdef", 3, u"abc"},
-        {u"ab\U0001F600", 3, u"ab"},      // pair would be split: drop its first half
+        {u"ab\U0001F600", 3, u"ab"}, // pair would be split: drop its first half
         {u"ab\U0001F600c", 4, u"ab\U0001F600"},
     };
     for (auto& f : faelle) {
@@ -398,9 +412,10 @@ TEST_F(Meldung, FormatChangedAsksRangeDataFirstThenTheCommand) {
     EXPECT_EQ(ID_NO, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     ASSERT_EQ(1u, host.boxesShown.size());
     if (FormatterBereit()) {
-        EXPECT_EQ(u"Datei\n/a/b.txt\nwurde durch das Kommando CODE geändert!\n\nSoll die Datei im neuen Format "
-                  u"geschrieben werden?",
-                  host.boxesShown[0].text);
+        EXPECT_EQ(
+            u"Datei\n/a/b.txt\nwurde durch das Kommando CODE geändert!\n\nSoll die Datei im neuen Format "
+            u"geschrieben werden?",
+            host.boxesShown[0].text);
     }
 
     host.boxesShown.clear();
@@ -416,7 +431,8 @@ TEST_F(Meldung, FormatChangedAsksRangeDataFirstThenTheCommand) {
     EXPECT_EQ(2u, host.boxesShown.size());
     EXPECT_EQ(0, doc.m_rangedaten);
     if (FormatterBereit()) {
-        EXPECT_EQ(u"Datei\n/a/b.txt\nwurde durch Angabe von Range-Daten", host.boxesShown[0].text.substr(0, 49));
+        EXPECT_EQ(u"Datei\n/a/b.txt\nwurde durch Angabe von Range-Daten",
+                  host.boxesShown[0].text.substr(0, 49));
     }
 }
 
