@@ -36,3 +36,7 @@ extern unsigned char beep;          // message beeps on (settings Settings/Beep,
 extern int prozzeilnum;             // line number of the procedure line, 1/10000 units
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
+
+// Encoding detection (file reading)
+extern unsigned char utfheadles; // setting Shell/UtfHeadLes: 0 off, 1 undetected files as UTF-8, 2 UTF-8 content detected (settings)
+extern int unicodeantwort;       // answer to the encoding question in the current READ, 0 = not asked (file reading)
