@@ -38,5 +38,7 @@ extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
 
 // Encoding detection (file reading)
-extern unsigned char utfheadles; // setting Shell/UtfHeadLes: 0 off, 1 undetected files as UTF-8, 2 UTF-8 content detected (settings)
-extern int unicodeantwort;       // answer to the encoding question in the current READ, 0 = not asked (file reading)
+// Setting Shell/UtfHeadLes (settings): 0 off; 1 a file detected as CHAR without a
+// requested encoding reads as UTF-8; 2 valid UTF-8 with Latin letters is detected as UTF-8.
+extern unsigned char utfheadles;
+extern int unicodeantwort; // answer to the encoding question in the current READ, 0 = not asked

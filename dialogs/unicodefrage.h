@@ -5,7 +5,7 @@
 #include <string>
 
 class CUnicodeFrage {
-public:
+  public:
     std::u16string m_dateiname;   // the file in question
     std::u16string m_fragetext;   // message 3406 filled with both format names
     std::u16string m_headerlabel; // name of the format found in the file

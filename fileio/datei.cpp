@@ -125,7 +125,9 @@ int Klaere_Encoding(int& handle, std::u16string_view name, CDatei& file, const C
         antwort = unicodeantwort;
     }
     switch (antwort) {
-    case UNIFRAGE_HEADER: req.Copy(det); break;
+    case UNIFRAGE_HEADER:
+        req.Copy(det);
+        break;
     case UNIFRAGE_USER:
         // The file stays behind its mark, so the data begin there.
         req.m_skip = det.m_skip;
@@ -163,8 +165,9 @@ int Open_Schreiben(int kind, std::u16string_view name, CDatei& file, int noMark)
     bool ok = true;
     if (kind == DATEI_SCHREIBEN) {
         ok = !regulaer || ftruncate(handle, 0) == 0;
-        const std::string_view bom =
-            (file.m_att.m_header == HEADER_OFF || noMark) ? std::string_view() : Get_ByteOrderMark(file.m_att.m_encoding);
+        const std::string_view bom = (file.m_att.m_header == HEADER_OFF || noMark)
+                                         ? std::string_view()
+                                         : Get_ByteOrderMark(file.m_att.m_encoding);
         ok = ok && Schreib_Alles(handle, bom);
         file.m_att.m_skip = static_cast<unsigned short>(bom.size());
     } else if (regulaer) {
@@ -197,9 +200,12 @@ void Get_UnicodeHeader(int handle, CDateiAtt& detected, const CDateiAtt& request
 int Open_File(int kind, std::u16string_view name, CDatei& file, int noMark) {
     switch (kind) {
     case DATEI_LESEN_EXKL:
-    case DATEI_LESEN: return Open_Lesen(kind, name, file);
+    case DATEI_LESEN:
+        return Open_Lesen(kind, name, file);
     case DATEI_SCHREIBEN:
-    case DATEI_ANHAENGEN: return Open_Schreiben(kind, name, file, noMark);
-    default: return 1;
+    case DATEI_ANHAENGEN:
+        return Open_Schreiben(kind, name, file, noMark);
+    default:
+        return 1;
     }
 }

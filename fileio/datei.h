@@ -23,17 +23,17 @@ inline constexpr int DATEI_PUFLEN = DATEI_PUFDATEN + 5;
 inline constexpr int DATEI_KEINHANDLE = -1;
 
 class CDatei {
-public:
+  public:
     CDatei();
     // Closes handles still open (never the standard streams 0 to 2).
     ~CDatei();
     CDatei(const CDatei&) = delete;
     CDatei& operator=(const CDatei&) = delete;
 
-    CDateiAtt m_att;                      // attributes of the file open through this object
-    int m_handle = DATEI_KEINHANDLE;      // writing, shared reading, standard input/output
-    int m_exklhandle = DATEI_KEINHANDLE;  // exclusive reading (OPEN mode)
-    unsigned char* m_puffer = nullptr;    // DATEI_PUFLEN bytes, owned, zeroed at creation
+    CDateiAtt m_att;                     // attributes of the file open through this object
+    int m_handle = DATEI_KEINHANDLE;     // writing, shared reading, standard input/output
+    int m_exklhandle = DATEI_KEINHANDLE; // exclusive reading (OPEN mode)
+    unsigned char* m_puffer = nullptr;   // DATEI_PUFLEN bytes, owned, zeroed at creation
 };
 
 // Kinds of Open_File.

@@ -31,7 +31,7 @@ inline constexpr const char16_t* ENCODING_NAMEN[] = {u"", u"CHAR", u"UTF", u"UCB
 inline constexpr int ISAMKEY_LEN = 9;
 
 class CDateiAtt {
-public:
+  public:
     CDateiAtt() { Init(); }
 
     // Everything to its initial state (m_satzlaenge excepted).
@@ -40,14 +40,14 @@ public:
     // other; m_teilweise, m_satzlaenge and m_isamkey stay. Returns 0.
     int Copy(const CDateiAtt& other);
 
-    unsigned char m_header;         // HEADER_DEFAULT, HEADER_ON, HEADER_OFF
-    unsigned char m_encoding;       // ENCODING_NONE .. ENCODING_UCL
-    unsigned char m_lenfeld;        // length-field kind found by detection: 0, 2 or 4 bytes
-    unsigned char m_lenfeldschreib; // length-field kind of the next record written: 0, 2, 4
-    unsigned char m_teilweise;      // 1 while a file is opened for a partial read (READ with ranges)
-    short m_satzlaenge = 0;         // characters the writer puts into the next length field
+    unsigned char m_header;               // HEADER_DEFAULT, HEADER_ON, HEADER_OFF
+    unsigned char m_encoding;             // ENCODING_NONE .. ENCODING_UCL
+    unsigned char m_lenfeld;              // length-field kind found by detection: 0, 2 or 4 bytes
+    unsigned char m_lenfeldschreib;       // length-field kind of the next record written: 0, 2, 4
+    unsigned char m_teilweise;            // 1 while a file is opened for a partial read (READ with ranges)
+    short m_satzlaenge = 0;               // characters the writer puts into the next length field
     char16_t m_isamkey[ISAMKEY_LEN] = {}; // key put in front of the next record; empty = none
-    unsigned short m_skip;          // bytes before the data: the byte-order mark, 0, 2 or 3
+    unsigned short m_skip;                // bytes before the data: the byte-order mark, 0, 2 or 3
 };
 
 // out := "CHAR", "UTF", "UCB" or "UCL"; with withHeader "/NOHEADER" appended for

@@ -19,7 +19,8 @@ constexpr unsigned char Ebcdic(char c) {
 
 constexpr std::array<unsigned char, LENFELD_MARKELEN> MarkeEbcdic() {
     std::array<unsigned char, LENFELD_MARKELEN> a{};
-    for (size_t i = 0; i < LENFELD_MARKELEN; ++i) a[i] = Ebcdic(LENFELD_MARKE[i]);
+    for (size_t i = 0; i < LENFELD_MARKELEN; ++i)
+        a[i] = Ebcdic(LENFELD_MARKE[i]);
     return a;
 }
 constexpr auto MARKE_EBCDIC = MarkeEbcdic();
@@ -27,11 +28,13 @@ constexpr auto MARKE_EBCDIC = MarkeEbcdic();
 struct MarkenProbe {
     const unsigned char* text;
     size_t len;
-    size_t offset;      // 2 or 4: the length field in front of the first record
-    unsigned char utf;  // code byte after the text that means UTF-8
+    size_t offset;     // 2 or 4: the length field in front of the first record
+    unsigned char utf; // code byte after the text that means UTF-8
 };
 
-const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+const unsigned char* Bytes(const char* s) {
+    return reinterpret_cast<const unsigned char*>(s);
+}
 
 // The order of the tests decides which one wins.
 const MarkenProbe MARKEN_PROBEN[] = {
@@ -141,10 +144,14 @@ void Erm_Inhalt(const unsigned char* bytes, size_t n, bool endeOffen, int utfmod
 
 std::string_view Get_ByteOrderMark(unsigned char encoding) {
     switch (encoding) {
-    case ENCODING_UTF: return {"\xEF\xBB\xBF", 3};
-    case ENCODING_UCB: return {"\xFE\xFF", 2};
-    case ENCODING_UCL: return {"\xFF\xFE", 2};
-    default: return {};
+    case ENCODING_UTF:
+        return {"\xEF\xBB\xBF", 3};
+    case ENCODING_UCB:
+        return {"\xFE\xFF", 2};
+    case ENCODING_UCL:
+        return {"\xFF\xFE", 2};
+    default:
+        return {};
     }
 }
 

@@ -18,8 +18,8 @@
 namespace {
 
 void Pruefe(const CDateiAtt& a) {
-    const bool ok = a.m_encoding >= ENCODING_CHAR && a.m_encoding <= ENCODING_UCL && a.m_header <= HEADER_OFF &&
-                    (a.m_lenfeld == 0 || a.m_lenfeld == 2 || a.m_lenfeld == 4) &&
+    const bool ok = a.m_encoding >= ENCODING_CHAR && a.m_encoding <= ENCODING_UCL &&
+                    a.m_header <= HEADER_OFF && (a.m_lenfeld == 0 || a.m_lenfeld == 2 || a.m_lenfeld == 4) &&
                     (a.m_skip == 0 || a.m_skip == 2 || a.m_skip == 3);
     if (!ok) std::abort();
 }
@@ -29,7 +29,8 @@ void Pruefe(const CDateiAtt& a) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = size < KOPF_INHALTLEN + 16 ? size : KOPF_INHALTLEN + 16;
     std::unique_ptr<unsigned char[]> kopie(new unsigned char[n ? n : 1]);
-    for (size_t i = 0; i < n; ++i) kopie[i] = data[i];
+    for (size_t i = 0; i < n; ++i)
+        kopie[i] = data[i];
     for (unsigned char verlangt = ENCODING_NONE; verlangt <= ENCODING_UCL; ++verlangt) {
         for (int utfmodus = 0; utfmodus <= 2; ++utfmodus) {
             CDateiAtt att;

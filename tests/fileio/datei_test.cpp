@@ -33,14 +33,17 @@ constexpr unsigned char NONE = ENCODING_NONE, CHAR = ENCODING_CHAR, UTF = ENCODI
                         UCL = ENCODING_UCL;
 constexpr int KEINE = 0; // no box expected
 
-std::u16string U(const std::string& s) { return kalw::NameFromNative(s); }
+std::u16string U(const std::string& s) {
+    return kalw::NameFromNative(s);
+}
 
 // Reads what follows the current position.
 std::string Rest(int fd) {
     std::string s;
     char puf[256];
     ssize_t r;
-    while ((r = read(fd, puf, sizeof puf)) > 0) s.append(puf, static_cast<size_t>(r));
+    while ((r = read(fd, puf, sizeof puf)) > 0)
+        s.append(puf, static_cast<size_t>(r));
     return s;
 }
 
@@ -110,12 +113,13 @@ void DateiOeffnen::PruefeLesen(const LeseFall& f) {
     prozstufe = 0;
 }
 
-
 TEST_F(DateiOeffnen, ReadSettlesRequestAgainstFile) {
     using kalw::ID_NO;
     using kalw::ID_YES;
-    const std::string utf8bom = "\xEF\xBB\xBF" "abc";
-    const std::string ucl = "\xFF\xFE" "a\0"s;
+    const std::string utf8bom = "\xEF\xBB\xBF"
+                                "abc";
+    const std::string ucl = "\xFF\xFE"
+                            "a\0"s;
     const std::string ucb = "\xFE\xFF\0a"s;
     const std::string le = "a\0b\0\r\0\n\0"s;
     const LeseFall faelle[] = {
@@ -132,23 +136,32 @@ TEST_F(DateiOeffnen, ReadSettlesRequestAgainstFile) {
         {"UtfHeadLes 1, no request | plain", "abc def", NONE, 0, 0, 1, 0, KEINE, UTF, 2, 0, "abc def"},
         {"UtfHeadLes 1, partial read | plain", "abc def", NONE, 0, 1, 1, 0, KEINE, CHAR, 0, 0, "abc def"},
         {"UtfHeadLes 1, no request | FE FF", ucb, NONE, 0, 0, 1, 0, KEINE, UCB, 1, 2, "\0a"s},
-        {"UtfHeadLes 2, no request | 'Grüße'", "Gr\xC3\xBC\xC3\x9F" "e", NONE, 0, 0, 2, 0, KEINE, UTF, 2, 0,
-         "Gr\xC3\xBC\xC3\x9F" "e"},
+        {"UtfHeadLes 2, no request | 'Grüße'",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         NONE, 0, 0, 2, 0, KEINE, UTF, 2, 0,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
     };
-    for (const LeseFall& f : faelle) PruefeLesen(f);
+    for (const LeseFall& f : faelle)
+        PruefeLesen(f);
 }
 
 TEST_F(DateiOeffnen, BatchRunTakesTheFoundEncodingWithoutAsking) {
     batchmodus = 1;
     CDatei datei;
     datei.m_att.m_encoding = UCB;
-    ASSERT_EQ(0, Open_File(DATEI_LESEN, U(Datei("\xEF\xBB\xBF" "x")), datei, 0));
+    ASSERT_EQ(0, Open_File(DATEI_LESEN,
+                           U(Datei("\xEF\xBB\xBF"
+                                   "x")),
+                           datei, 0));
     EXPECT_EQ(UTF, datei.m_att.m_encoding);
     EXPECT_EQ(0u, host.boxesShown.size());
 }
 
 TEST_F(DateiOeffnen, QuestionAskedOncePerReadAndCancelClosesTheFile) {
-    const std::string pfad = Datei("\xFF\xFE" "a\0"s);
+    const std::string pfad = Datei("\xFF\xFE"
+                                   "a\0"s);
     host.boxAnswers = {kalw::ID_CANCEL};
     CDatei datei;
     datei.m_att.m_encoding = UTF;
@@ -176,13 +189,18 @@ TEST_F(DateiOeffnen, QuestionAskedOncePerReadAndCancelClosesTheFile) {
 }
 
 TEST_F(DateiOeffnen, QuestionNamesBothFormats) {
-    if (kalw::Str_Format(u"%s|%s", u"a", u"b") != u"a|b") GTEST_SKIP() << "printf-style formatter not in place yet";
+    if (kalw::Str_Format(u"%s|%s", u"a", u"b") != u"a|b")
+        GTEST_SKIP() << "printf-style formatter not in place yet";
     CDatei datei;
     datei.m_att.m_encoding = UCB;
     host.boxAnswers = {kalw::ID_YES};
-    ASSERT_EQ(0, Open_File(DATEI_LESEN, U(Datei("\xFF\xFE" "a\0"s)), datei, 0));
+    ASSERT_EQ(0, Open_File(DATEI_LESEN,
+                           U(Datei("\xFF\xFE"
+                                   "a\0"s)),
+                           datei, 0));
     ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"für Format UCL, beim Lesen wurde UCB verlangt"));
+    EXPECT_NE(std::u16string::npos,
+              host.boxesShown[0].text.find(u"für Format UCL, beim Lesen wurde UCB verlangt"));
 }
 
 TEST_F(DateiOeffnen, FailuresLeaveTheHandleInvalid) {
@@ -221,14 +239,26 @@ TEST_F(DateiOeffnen, WriteBeginsWithTheByteOrderMarkOfTheRequest) {
         std::string soll;
     };
     const Fall faelle[] = {
-        {UTF, HEADER_DEFAULT, 0, "\xEF\xBB\xBF" "x"}, {UTF, HEADER_ON, 0, "\xEF\xBB\xBF" "x"},
-        {UCB, HEADER_ON, 0, "\xFE\xFF" "x"},          {UCL, HEADER_DEFAULT, 0, "\xFF\xFE" "x"},
-        {UTF, HEADER_OFF, 0, "x"},                    {UCL, HEADER_ON, 1, "x"},
-        {CHAR, HEADER_ON, 0, "x"},                    {NONE, HEADER_DEFAULT, 0, "x"},
+        {UTF, HEADER_DEFAULT, 0,
+         "\xEF\xBB\xBF"
+         "x"},
+        {UTF, HEADER_ON, 0,
+         "\xEF\xBB\xBF"
+         "x"},
+        {UCB, HEADER_ON, 0,
+         "\xFE\xFF"
+         "x"},
+        {UCL, HEADER_DEFAULT, 0,
+         "\xFF\xFE"
+         "x"},
+        {UTF, HEADER_OFF, 0, "x"},
+        {UCL, HEADER_ON, 1, "x"},
+        {CHAR, HEADER_ON, 0, "x"},
+        {NONE, HEADER_DEFAULT, 0, "x"},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(testing::Message() << "enc " << int(f.enc) << " header " << int(f.header) << " noMark "
-                                        << f.noMark);
+        SCOPED_TRACE(testing::Message()
+                     << "enc " << int(f.enc) << " header " << int(f.header) << " noMark " << f.noMark);
         const std::string pfad = Datei("an older and longer content");
         {
             CDatei datei;

@@ -22,7 +22,8 @@ namespace {
 using namespace std::string_literals;
 
 const std::string MARKE = LENFELD_MARKE;
-const std::string MARKE_EBCDIC = "\xD2\xC1\xD3\xE6\xC6\xC9\xD3\xC5\xD3\xC5\xD5\xC7\xE3\xC8\xC6\xC9\xC5\xD3\xC4";
+const std::string MARKE_EBCDIC =
+    "\xD2\xC1\xD3\xE6\xC6\xC9\xD3\xC5\xD3\xC5\xD5\xC7\xE3\xC8\xC6\xC9\xC5\xD3\xC4";
 const std::string SENDEKOPF = SENDEKOPF_MARKE;
 const std::string UE = "\xC3\xBC"; // ü in UTF-8
 const std::string EURO = "\xE2\x82\xAC";
@@ -65,17 +66,30 @@ constexpr unsigned char NONE = ENCODING_NONE, CHAR = ENCODING_CHAR, UTF = ENCODI
                         UCL = ENCODING_UCL;
 
 TEST_F(Erkennung, ByteOrderMarks) {
-    Pruefe("EF BB BF 'abc'", "\xEF\xBB\xBF" "abc", NONE, 0, {UTF, 1, 0, 3});
+    Pruefe("EF BB BF 'abc'",
+           "\xEF\xBB\xBF"
+           "abc",
+           NONE, 0, {UTF, 1, 0, 3});
     Pruefe("FE FF 00 'a'", "\xFE\xFF\0a"s, NONE, 0, {UCB, 1, 0, 2});
-    Pruefe("FF FE 'a' 00", "\xFF\xFE" "a\0"s, NONE, 0, {UCL, 1, 0, 2});
+    Pruefe("FF FE 'a' 00",
+           "\xFF\xFE"
+           "a\0"s,
+           NONE, 0, {UCL, 1, 0, 2});
     Pruefe("FF FE, nothing else", "\xFF\xFE", NONE, 0, {UCL, 1, 0, 2});
-    Pruefe("EF BB BF with CHAR requested", "\xEF\xBB\xBF" "abc", CHAR, 0, {UTF, 1, 0, 3});
+    Pruefe("EF BB BF with CHAR requested",
+           "\xEF\xBB\xBF"
+           "abc",
+           CHAR, 0, {UTF, 1, 0, 3});
     Pruefe("EF BB, cut short", "\xEF\xBB", NONE, 2, {CHAR, 0, 0, 0});
     Pruefe("empty file", "", NONE, 2, {CHAR, 0, 0, 0});
 }
 
 TEST_F(Erkennung, LengthFieldMarkerAndSendHeader) {
-    Pruefe("00 16 MARKER 'U' | 00 05 'abc'", "\0\x16"s + MARKE + "U" + "\0\x05" "abc"s, NONE, 0, {UTF, 2, 2, 0});
+    Pruefe("00 16 MARKER 'U' | 00 05 'abc'",
+           "\0\x16"s + MARKE + "U" +
+               "\0\x05"
+               "abc"s,
+           NONE, 0, {UTF, 2, 2, 0});
     Pruefe("00 16 MARKER 'A'", "\0\x16"s + MARKE + "A", NONE, 0, {CHAR, 0, 2, 0});
     Pruefe("00 00 00 1A MARKER 'U'", "\0\0\0\x1a"s + MARKE + "U", NONE, 0, {UTF, 2, 4, 0});
     Pruefe("00 16 EBCDIC-MARKER E4", "\0\x16"s + MARKE_EBCDIC + "\xE4", NONE, 0, {UTF, 2, 2, 0});
@@ -102,7 +116,8 @@ TEST_F(Erkennung, TruncatedOrMisplacedHeadersAreNoMarkers) {
 TEST_F(Erkennung, Utf16LineEndsWithoutMark) {
     Pruefe("'a' 00 'b' 00 0D 00 0A 00", "a\0b\0\r\0\n\0"s, NONE, 0, {UCL, 2, 0, 0});
     Pruefe("00 'a' 00 'b' 00 0D 00 0A", "\0a\0b\0\r\0\n"s, NONE, 0, {UCB, 2, 0, 0});
-    Pruefe("'x' 41 01 0D 00 0A 00: line end at an odd offset", "x\x41\x01\r\0\n\0"s, NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("'x' 41 01 0D 00 0A 00: line end at an odd offset", "x\x41\x01\r\0\n\0"s, NONE, 2,
+           {CHAR, 0, 0, 0});
     Pruefe("UTF-16 line ends, CHAR requested", "a\0b\0\r\0\n\0"s, CHAR, 0, {CHAR, 0, 0, 0});
     Pruefe("UTF-16 line ends, UTF requested", "a\0b\0\r\0\n\0"s, UTF, 0, {UCL, 2, 0, 0});
     Pruefe("0D 00 0A 00 in the last four bytes", "abcd\r\0\n\0"s, NONE, 0, {UCL, 2, 0, 0});
@@ -115,28 +130,59 @@ TEST_F(Erkennung, XmlDeclaration) {
     Pruefe("<?xml ... encoding='utf-8'?>", "<?xml version='1.0' encoding='utf-8'?>", NONE, 0, {UTF, 2, 0, 0});
     Pruefe("<?xml ... encoding=\"ISO-8859-1\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", NONE, 0,
            {CHAR, 2, 0, 0});
-    Pruefe("<?xml ... encoding=\"windows-1252\"?>", "<?xml encoding=\"windows-1252\"?>", NONE, 0, {CHAR, 2, 0, 0});
+    Pruefe("<?xml ... encoding=\"windows-1252\"?>", "<?xml encoding=\"windows-1252\"?>", NONE, 0,
+           {CHAR, 2, 0, 0});
     Pruefe("<?xml encoding=\"ut (file ends)", "<?xml encoding=\"ut", NONE, 0, {CHAR, 2, 0, 0});
     Pruefe("<?xml encoding= (file ends)", "<?xml encoding=", NONE, 0, {CHAR, 2, 0, 0});
     Pruefe("text, then <?xml  later", "some text first\n<?xml version=\"1.0\"?>", NONE, 0, {CHAR, 2, 0, 0});
     Pruefe("<?xml?> without a blank is no declaration", "<?xml?><a>" + UE + "</a>", NONE, 2, {UTF, 2, 0, 0});
-    Pruefe("<?xml without encoding wins over UTF-8 content", "<?xml version=\"1.0\"?><a>" + UE + "</a>", NONE, 2,
-           {CHAR, 2, 0, 0});
+    Pruefe("<?xml without encoding wins over UTF-8 content", "<?xml version=\"1.0\"?><a>" + UE + "</a>", NONE,
+           2, {CHAR, 2, 0, 0});
     Pruefe("XML declaration, CHAR requested", "<?xml encoding=\"utf-8\"?>", CHAR, 0, {CHAR, 0, 0, 0});
 }
 
 TEST_F(Erkennung, Utf8Content) {
-    Pruefe("'Gr' C3 BC 'ße' (UtfHeadLes 2)", "Gr" + UE + "\xC3\x9F" "e\n", NONE, 2, {UTF, 2, 0, 0});
-    Pruefe("C2 A0 (no-break space)", "a\xC2\xA0" "bc", NONE, 2, {UTF, 2, 0, 0});
-    Pruefe("'Grüße' with UtfHeadLes 0", "Gr" + UE + "\xC3\x9F" "e\n", NONE, 0, {CHAR, 0, 0, 0});
-    Pruefe("'Grüße' with UtfHeadLes 1 (detection leaves it CHAR)", "Gr" + UE + "e\n", NONE, 1, {CHAR, 0, 0, 0});
+    Pruefe("'Gr' C3 BC 'ße' (UtfHeadLes 2)",
+           "Gr" + UE +
+               "\xC3\x9F"
+               "e\n",
+           NONE, 2, {UTF, 2, 0, 0});
+    Pruefe("C2 A0 (no-break space)",
+           "a\xC2\xA0"
+           "bc",
+           NONE, 2, {UTF, 2, 0, 0});
+    Pruefe("'Grüße' with UtfHeadLes 0",
+           "Gr" + UE +
+               "\xC3\x9F"
+               "e\n",
+           NONE, 0, {CHAR, 0, 0, 0});
+    Pruefe("'Grüße' with UtfHeadLes 1 (detection leaves it CHAR)", "Gr" + UE + "e\n", NONE, 1,
+           {CHAR, 0, 0, 0});
     Pruefe("plain ASCII", "plain ascii text\n", NONE, 2, {CHAR, 0, 0, 0});
     Pruefe("only '€' (E2 82 AC): valid, no Latin letter", "cost " + EURO + "\n", NONE, 2, {CHAR, 0, 0, 0});
-    Pruefe("C2 9F: a control, no letter", "ab\xC2\x9F" "cd", NONE, 2, {CHAR, 0, 0, 0});
-    Pruefe("Latin-1 'Gr' FC DF 'e'", "Gr\xFC\xDF" "e\n", NONE, 2, {CHAR, 0, 0, 0});
-    Pruefe("'ü' then a stray 80", "x" + UE + "\x80" "yz", NONE, 2, {CHAR, 0, 0, 0});
-    Pruefe("'ü' then overlong C0 AF", "x" + UE + "\xC0\xAF" "yz", NONE, 2, {CHAR, 0, 0, 0});
-    Pruefe("'ü' then a surrogate ED A0 80", "x" + UE + "\xED\xA0\x80" "yz", NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("C2 9F: a control, no letter",
+           "ab\xC2\x9F"
+           "cd",
+           NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("Latin-1 'Gr' FC DF 'e'",
+           "Gr\xFC\xDF"
+           "e\n",
+           NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("'ü' then a stray 80",
+           "x" + UE +
+               "\x80"
+               "yz",
+           NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("'ü' then overlong C0 AF",
+           "x" + UE +
+               "\xC0\xAF"
+               "yz",
+           NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("'ü' then a surrogate ED A0 80",
+           "x" + UE +
+               "\xED\xA0\x80"
+               "yz",
+           NONE, 2, {CHAR, 0, 0, 0});
     Pruefe("'ü' then F4 90 80 80 past U+10FFFF", "x" + UE + "\xF4\x90\x80\x80", NONE, 2, {CHAR, 0, 0, 0});
     Pruefe("'ü' then C3 at the end of a short file", "xy" + UE + "\xC3", NONE, 2, {CHAR, 0, 0, 0});
     Pruefe("C3 BC alone: fewer than 4 bytes", UE, NONE, 2, {CHAR, 0, 0, 0});
@@ -150,7 +196,10 @@ TEST_F(Erkennung, Utf8WindowEdge) {
     Pruefe("'ü' a... | FF: invalid byte past the window", vorn + "aa" + "\xFF", NONE, 2, {UTF, 2, 0, 0});
     Pruefe("a... | C3 BC: the Latin letter lies past the window", std::string(4990, 'a') + UE, NONE, 2,
            {CHAR, 0, 0, 0});
-    Pruefe("'ü' a... FF: invalid byte at 4,989", vorn + "a\xFF" "tail", NONE, 2, {CHAR, 0, 0, 0});
+    Pruefe("'ü' a... FF: invalid byte at 4,989",
+           vorn + "a\xFF"
+                  "tail",
+           NONE, 2, {CHAR, 0, 0, 0});
 }
 
 TEST(EncodingName, NamesAndHeaderSuffixes) {
@@ -161,9 +210,12 @@ TEST(EncodingName, NamesAndHeaderSuffixes) {
         int rc;
     };
     const Fall faelle[] = {
-        {ENCODING_CHAR, HEADER_DEFAULT, 0, u"CHAR", 0},    {ENCODING_UTF, HEADER_ON, 0, u"UTF", 0},
-        {ENCODING_UCB, HEADER_OFF, 1, u"UCB/NOHEADER", 0}, {ENCODING_UCL, HEADER_ON, 1, u"UCL/HEADER", 0},
-        {ENCODING_UTF, HEADER_DEFAULT, 1, u"UTF/HEADER", 0}, {ENCODING_NONE, HEADER_OFF, 1, u"UNKNOWN", 1},
+        {ENCODING_CHAR, HEADER_DEFAULT, 0, u"CHAR", 0},
+        {ENCODING_UTF, HEADER_ON, 0, u"UTF", 0},
+        {ENCODING_UCB, HEADER_OFF, 1, u"UCB/NOHEADER", 0},
+        {ENCODING_UCL, HEADER_ON, 1, u"UCL/HEADER", 0},
+        {ENCODING_UTF, HEADER_DEFAULT, 1, u"UTF/HEADER", 0},
+        {ENCODING_NONE, HEADER_OFF, 1, u"UNKNOWN", 1},
         {7, HEADER_ON, 0, u"UNKNOWN", 1},
     };
     for (const Fall& f : faelle) {
