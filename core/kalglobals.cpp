@@ -11,3 +11,13 @@ short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
+
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+char16_t variablesign = u'#';
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;
