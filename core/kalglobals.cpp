@@ -11,3 +11,10 @@ short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
+
+static char16_t quotezeichenpuf[2] = u"'";
+static char16_t variablesignpuf[2] = u"#";
+char16_t* quotezeichen = quotezeichenpuf;
+char16_t* variablesign = variablesignpuf;
+
+unsigned char inputstufe = 0;

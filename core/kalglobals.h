@@ -20,3 +20,10 @@ extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
+
+// Single characters of the command language (settings "SingleChars", QUOTE command);
+// each points to a one-character text.
+extern char16_t* quotezeichen; // quote character of text operands, default '
+extern char16_t* variablesign; // variable sign, default #
+
+extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
