@@ -9,8 +9,10 @@
 
 static short Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name) {
     std::u16string text = u"Kommando\n";
-    if (wort && *wort) text.append(wort).append(u" (").append(name).append(u")");
-    else text.append(name);
+    if (wort && *wort)
+        text.append(wort).append(u" (").append(name).append(u")");
+    else
+        text.append(name);
     text.append(u"\nist noch nicht verfügbar");
     Meld_ERR(text);
     return 1;

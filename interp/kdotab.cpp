@@ -11,6 +11,7 @@
 // Writable keywords of the four rows that follow the settings.
 static char16_t kdosonderwort[4][2] = {u"!", u"#", u"%", u"$"};
 
+// clang-format off
 static const KdoOptEintrag kdoopt_column[] = {
     {u"change", 6, 1}, {u"insert", 6, 1}, {u"on", 2, 1}, {u"replace", 7, 1}, {nullptr, 0, 0},
 };
@@ -259,6 +260,7 @@ const KdoTabEintrag kdotab[] = {
     {u"9", 1, 1, Kdo_Ziffer, nullptr, 0x2841e},
     {nullptr, 0, 0, nullptr, nullptr, 0},
 };
+// clang-format on
 
 const KdoTabEintrag* onzeile = nullptr;
 
@@ -277,7 +279,8 @@ short KdoTab_Suchen(const char16_t* text, const KdoTabEintrag** zeile) {
             if (i < z->kuerzest || i > z->voll) continue;
             // Stops at the first difference, so a shorter text is never read past its terminator.
             int k = 0;
-            while (k < i && text[k] == z->wort[k]) ++k;
+            while (k < i && text[k] == z->wort[k])
+                ++k;
             if (k == i) {
                 *zeile = z;
                 return static_cast<short>(i);
@@ -299,12 +302,13 @@ static char16_t Gross(char16_t c) {
 static int Optionswort_Laenge(const char16_t* src, int rest, const KdoOptEintrag& w) {
     const int grenze = w.voll < rest ? w.voll : rest;
     int k = 0;
-    while (k < grenze && Gross(src[k]) == Gross(w.wort[k])) ++k;
+    while (k < grenze && Gross(src[k]) == Gross(w.wort[k]))
+        ++k;
     return k >= w.kuerzest ? k : 0;
 }
 
-short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOptEintrag* worte, short* posmap,
-                      unsigned char beidequotes) {
+short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOptEintrag* worte,
+                      short* posmap, unsigned char beidequotes) {
     constexpr int MAXWORT = 15;
     const char16_t quote = quotezeichen[0];
     char16_t offenquote = 0; // the character that opened the quoted text we are in, 0 outside
@@ -347,8 +351,8 @@ short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOp
             continue;
         }
         const int rest = len - pos;
-        if (rest >= 4 && Gross(src[pos]) == u'G' && Gross(src[pos + 1]) == u'O' && Gross(src[pos + 2]) == u'T' &&
-            Gross(src[pos + 3]) == u'O') {
+        if (rest >= 4 && Gross(src[pos]) == u'G' && Gross(src[pos + 1]) == u'O' &&
+            Gross(src[pos + 2]) == u'T' && Gross(src[pos + 3]) == u'O') {
             // Labels behind GOTO keep their spelling.
             stopp = true;
             kopiere(1), ++pos;

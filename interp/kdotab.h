@@ -18,12 +18,12 @@ struct KdoOptEintrag {
 
 // One row of the command table.
 struct KdoTabEintrag {
-    const char16_t* wort;         // upper case; null ends the table
-    uint16_t voll;                // characters the lookup may compare (the keyword's length)
-    uint16_t kuerzest;            // fewest characters that still select this row
+    const char16_t* wort; // upper case; null ends the table
+    uint16_t voll;        // characters the lookup may compare (the keyword's length)
+    uint16_t kuerzest;    // fewest characters that still select this row
     KdoFunktion funktion;
     const KdoOptEintrag* optionen; // null when the command has no option words
-    uint32_t hilfeid;             // help topic, 0 = none of its own
+    uint32_t hilfeid;              // help topic, 0 = none of its own
 };
 
 // The table, ended by a row whose keyword is null. Its first four keywords follow
@@ -59,5 +59,5 @@ short KdoTab_Suchen(const char16_t* text, const KdoTabEintrag** zeile);
 // character. posmap (optional, one entry per character of src on entry) is kept
 // in step: each output character keeps the entry of the source character it
 // copies. dst may equal src. Returns the new length; dst is NUL-terminated.
-short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOptEintrag* worte, short* posmap,
-                      unsigned char beidequotes);
+short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOptEintrag* worte,
+                      short* posmap, unsigned char beidequotes);

@@ -6,7 +6,6 @@
 #include "core/kalglobals.h"
 #include "interp/variablen.h"
 
-
 short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const char16_t** ende, CKalDoc*,
                        unsigned char, unsigned char) {
     const char16_t q = quotezeichen[0];

@@ -24,23 +24,33 @@ VariSpeicher& Speicher() {
     return speicher;
 }
 
-bool Gueltig(int n) { return n >= 0 && n < VARI_ANZ; }
+bool Gueltig(int n) {
+    return n >= 0 && n < VARI_ANZ;
+}
 
-size_t Maxlaenge(size_t len) { return std::min(len, static_cast<size_t>(maxsatzlen > 0 ? maxsatzlen : 0)); }
+size_t Maxlaenge(size_t len) {
+    return std::min(len, static_cast<size_t>(maxsatzlen > 0 ? maxsatzlen : 0));
+}
 
 constexpr char VARI_ARTEN[4] = {'F', 'I', 'L', 'S'};
 
 } // namespace
 
-int64_t Get_VarI(int n) { return Gueltig(n) ? Speicher().i[n] : 0; }
+int64_t Get_VarI(int n) {
+    return Gueltig(n) ? Speicher().i[n] : 0;
+}
 void Set_VarI(int n, int64_t wert) {
     if (Gueltig(n)) Speicher().i[n] = wert;
 }
-int Get_VarL(int n) { return Gueltig(n) ? Speicher().l[n] : 0; }
+int Get_VarL(int n) {
+    return Gueltig(n) ? Speicher().l[n] : 0;
+}
 void Set_VarL(int n, int wert) {
     if (Gueltig(n)) Speicher().l[n] = wert;
 }
-double Get_VarF(int n) { return Gueltig(n) ? Speicher().f[n] : 0.0; }
+double Get_VarF(int n) {
+    return Gueltig(n) ? Speicher().f[n] : 0.0;
+}
 void Set_VarF(int n, double wert) {
     if (Gueltig(n)) Speicher().f[n] = wert;
 }
@@ -68,7 +78,11 @@ void Set_VarS(int n, const char16_t* text, int len) {
     }
 }
 
-VariData* Get_NeuVariData() { return new (std::nothrow) VariData; }
+VariData* Get_NeuVariData() {
+    VariData* set = new (std::nothrow) VariData;
+    if (set) Init_VariData(set);
+    return set;
+}
 
 void Init_VariData(VariData* set) {
     for (int k = 0; k < VARIDATA_ANZ; ++k) {
@@ -83,11 +97,14 @@ void Init_VariData(VariData* set) {
     }
 }
 
-void Free_VariData(VariData* set) { delete set; }
+void Free_VariData(VariData* set) {
+    delete set;
+}
 
 int Copy_VariData(VariData* ziel, const VariData* quelle) {
     try {
-        for (int k = 0; k < VARIDATA_ANZ; ++k) ziel->eintrag[k] = quelle->eintrag[k];
+        for (int k = 0; k < VARIDATA_ANZ; ++k)
+            ziel->eintrag[k] = quelle->eintrag[k];
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -120,9 +137,15 @@ int Write_VariData(const VariData* set) {
         if (e.unbesetzt) continue;
         const int n = k % VARI_ANZ;
         switch (k / VARI_ANZ) {
-        case 0: sp.f[n] = e.f; break;
-        case 1: sp.i[n] = e.i; break;
-        case 2: sp.l[n] = e.l; break;
+        case 0:
+            sp.f[n] = e.f;
+            break;
+        case 1:
+            sp.i[n] = e.i;
+            break;
+        case 2:
+            sp.l[n] = e.l;
+            break;
         default:
             try {
                 sp.s[n].assign(e.s, 0, Maxlaenge(e.s.size()));
@@ -146,10 +169,17 @@ int Read_VariData(VariData* set) {
             e.nummer = static_cast<uint8_t>(n);
             e.unbesetzt = 0;
             switch (k / VARI_ANZ) {
-            case 0: e.f = sp.f[n]; break;
-            case 1: e.i = sp.i[n]; break;
-            case 2: e.l = sp.l[n]; break;
-            default: e.s = sp.s[n];
+            case 0:
+                e.f = sp.f[n];
+                break;
+            case 1:
+                e.i = sp.i[n];
+                break;
+            case 2:
+                e.l = sp.l[n];
+                break;
+            default:
+                e.s = sp.s[n];
             }
         }
     } catch (const std::bad_alloc&) {
@@ -177,7 +207,8 @@ static bool Lies_VariNummer(const char16_t*& p, int& wert) {
 
 int Ausw_VariListe(short* liste, const char16_t* text, bool ziele) {
     if (!text) {
-        for (int k = 0; k < VARIDATA_ANZ; ++k) liste[k] = static_cast<short>(k % VARI_ANZ);
+        for (int k = 0; k < VARIDATA_ANZ; ++k)
+            liste[k] = static_cast<short>(k % VARI_ANZ);
         return 0;
     }
     std::fill_n(liste, VARIDATA_ANZ, static_cast<short>(-1));
@@ -203,7 +234,8 @@ int Ausw_VariListe(short* liste, const char16_t* text, bool ziele) {
             ++p;
             if (!ziele || !Lies_VariNummer(p, ziel) || ziel + (bis - von) >= VARI_ANZ) return 1;
         }
-        for (int n = von; n <= bis; ++n) liste[basis + n] = static_cast<short>(ziel + n - von);
+        for (int n = von; n <= bis; ++n)
+            liste[basis + n] = static_cast<short>(ziel + n - von);
         if (*p == 0) return 0;
         if (*p != u',') return 1;
         ++p;

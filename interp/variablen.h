@@ -15,7 +15,7 @@
 class CKalDoc;
 class CKalView;
 
-constexpr int VARI_ANZ = 100;    // variables of each kind
+constexpr int VARI_ANZ = 100;     // variables of each kind
 constexpr int VARIDATA_ANZ = 400; // entries of a set: blocks F, I, L, S of VARI_ANZ each
 
 // Live variables. A number of 100 or more (or below 0) is ignored: readers give 0
@@ -35,13 +35,13 @@ void Set_VarS(int n, const char16_t* text, int len);
 
 // One entry of a set.
 struct VariEintrag {
-    char art = 'F';              // 'F', 'I', 'L' or 'S'
-    uint8_t nummer = 0;          // 0..99
-    uint8_t unbesetzt = 1;       // 1 = carries no value (not part of the set)
-    double f = 0;                // value of an F entry
-    int64_t i = 0;               // value of an I entry
-    int32_t l = 0;               // value of an L entry
-    std::u16string s;            // value of an S entry (up to 65535 characters when read from a file)
+    char art = 'F';        // 'F', 'I', 'L' or 'S'
+    uint8_t nummer = 0;    // 0..99
+    uint8_t unbesetzt = 1; // 1 = carries no value (not part of the set)
+    double f = 0;          // value of an F entry
+    int64_t i = 0;         // value of an I entry
+    int32_t l = 0;         // value of an L entry
+    std::u16string s;      // value of an S entry (up to 65535 characters when read from a file)
 };
 
 // A variable set: entries in the order F 0..99, I 0..99, L 0..99, S 0..99.

@@ -35,7 +35,7 @@ namespace {
 constexpr char VARI_KOPF2[] = "VARI_FILE_HEADER_000002_";
 constexpr char VARI_KOPF1[] = "VARI_FILE_HEADER_000001_";
 constexpr size_t VARI_KOPFLEN = 24;
-constexpr size_t PFAD_MAX = 255;  // file names are cut to a 256-character buffer with its terminator
+constexpr size_t PFAD_MAX = 255;   // file names are cut to a 256-character buffer with its terminator
 constexpr size_t SETNAME_MAX = 32; // longest name RELEASE accepts
 constexpr char16_t ANZEIGE_SET[] = u"@@__@@"; // DISPLAY parks the live variables here
 
@@ -44,7 +44,9 @@ struct SetLoescher {
 };
 using SetZeiger = std::unique_ptr<VariData, SetLoescher>;
 
-SetZeiger Neuer_Set() { return SetZeiger(Get_NeuVariData()); }
+SetZeiger Neuer_Set() {
+    return SetZeiger(Get_NeuVariData());
+}
 
 char16_t Gross(char16_t c) {
     char16_t g;
@@ -52,9 +54,13 @@ char16_t Gross(char16_t c) {
     return g;
 }
 
-std::u16string ResText(int id) { return Get_ResString(id); }
+std::u16string ResText(int id) {
+    return Get_ResString(id);
+}
 
-void Melde_Parameterfehler() { Meld_ERRNr(3021); }
+void Melde_Parameterfehler() {
+    Meld_ERRNr(3021);
+}
 
 // "%s\n%s\n%s": message, file name, the C library's error text.
 void Melde_Dateifehler(int id, const std::u16string& pfad) {
@@ -75,7 +81,8 @@ bool Lies_Operand(const char16_t* operand, CKalDoc* doc, std::u16string& wert) {
     std::vector<char16_t> puf(static_cast<size_t>(maxsatzlen) + 1);
     short len = 0;
     const char16_t* ende = nullptr;
-    if (!operand || Ausw_TextOperand(operand, puf.data(), &len, &ende, doc, 0, 0) < 0 || len <= 0) return false;
+    if (!operand || Ausw_TextOperand(operand, puf.data(), &len, &ende, doc, 0, 0) < 0 || len <= 0)
+        return false;
     wert.assign(puf.data(), static_cast<size_t>(len));
     return true;
 }
@@ -114,7 +121,9 @@ int Speich_Name(const VariData* set, const std::u16string& name) {
     return 0;
 }
 
-std::u16string Pfad_Aus(const std::u16string& name) { return name.substr(0, PFAD_MAX); }
+std::u16string Pfad_Aus(const std::u16string& name) {
+    return name.substr(0, PFAD_MAX);
+}
 
 // Little-endian packing of the file's fixed-width values.
 template <class T> void Haenge_An(std::string& aus, T wert) {
@@ -139,13 +148,20 @@ std::string Datei_Inhalt(const VariData* set) {
         aus.push_back(e.art);
         aus.push_back(static_cast<char>(e.nummer));
         switch (e.art) {
-        case 'F': Haenge_An(aus, e.f); break;
-        case 'I': Haenge_An(aus, e.i); break;
-        case 'L': Haenge_An(aus, e.l); break;
+        case 'F':
+            Haenge_An(aus, e.f);
+            break;
+        case 'I':
+            Haenge_An(aus, e.i);
+            break;
+        case 'L':
+            Haenge_An(aus, e.l);
+            break;
         default: {
             const size_t len = std::min<size_t>(e.s.size(), UINT16_MAX);
             Haenge_An(aus, static_cast<uint16_t>(len));
-            for (size_t k = 0; k < len; ++k) Haenge_An(aus, static_cast<uint16_t>(e.s[k]));
+            for (size_t k = 0; k < len; ++k)
+                Haenge_An(aus, static_cast<uint16_t>(e.s[k]));
         }
         }
     }
@@ -166,9 +182,15 @@ bool Lies_Saetze(std::FILE* f, VariData* set, bool version1) {
         VariEintrag& e = set->eintrag[(art - arten) * VARI_ANZ + kopf[1]];
         bool ok = true;
         switch (*art) {
-        case 'F': ok = Lies_Wert(f, e.f); break;
-        case 'I': ok = Lies_Wert(f, e.i); break;
-        case 'L': ok = Lies_Wert(f, e.l); break;
+        case 'F':
+            ok = Lies_Wert(f, e.f);
+            break;
+        case 'I':
+            ok = Lies_Wert(f, e.i);
+            break;
+        case 'L':
+            ok = Lies_Wert(f, e.l);
+            break;
         default: {
             uint16_t len = 0;
             if (!Lies_Wert(f, len)) return false;
@@ -233,8 +255,10 @@ bool Zerlege_Argument(std::u16string_view text, VarArgument& arg) {
     bool inquote = false;
     size_t k = 2;
     for (; k < text.size(); ++k) {
-        if (text[k] == q) inquote = !inquote;
-        else if (text[k] == u',' && !inquote) break;
+        if (text[k] == q)
+            inquote = !inquote;
+        else if (text[k] == u',' && !inquote)
+            break;
     }
     arg.operand.assign(text.substr(2, k - 2));
     arg.hatrest = k < text.size();
@@ -248,7 +272,8 @@ const char16_t* Listentext(const VarArgument& arg) {
 }
 
 void Clear_AlleSets() {
-    while (varisets.anfang) Aushaengen(varisets.anfang);
+    while (varisets.anfang)
+        Aushaengen(varisets.anfang);
 }
 
 } // namespace
@@ -363,7 +388,8 @@ short Load_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* te
                              : Lade_VariDataName(quelle.get(), arg.operand.c_str(), doc, true);
     if (rc) return 1;
     // The live variables change only once the source was read completely.
-    if (Read_VariData(live.get()) || Mix_VariData(live.get(), quelle.get(), liste) || Write_VariData(live.get()))
+    if (Read_VariData(live.get()) || Mix_VariData(live.get(), quelle.get(), liste) ||
+        Write_VariData(live.get()))
         return 1;
     return 0;
 }
@@ -389,8 +415,10 @@ short Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* te
     if (!ziel || !live) return 1;
     if (update) {
         // A missing file or set is no error: the save creates it.
-        if (arg.datei) Lese_VariDatei(ziel.get(), arg.operand.c_str(), doc, false);
-        else Lade_VariDataName(ziel.get(), arg.operand.c_str(), doc, false);
+        if (arg.datei)
+            Lese_VariDatei(ziel.get(), arg.operand.c_str(), doc, false);
+        else
+            Lade_VariDataName(ziel.get(), arg.operand.c_str(), doc, false);
     }
     if (Read_VariData(live.get()) || Mix_VariData(ziel.get(), live.get(), liste)) return 1;
     const int rc = arg.datei ? Schreib_VariDatei(ziel.get(), arg.operand.c_str(), doc)
@@ -420,7 +448,9 @@ short Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t*
     return 0;
 }
 
-static void Prot_Zeile16(const std::u16string& text) { Prot_Text(text.c_str(), static_cast<int>(text.size()), 1); }
+static void Prot_Zeile16(const std::u16string& text) {
+    Prot_Text(text.c_str(), static_cast<int>(text.size()), 1);
+}
 
 short Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len) {
     if (len <= 0) {
@@ -465,10 +495,16 @@ short Kdo_Var(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t
     const char16_t* rest = text + 1;
     const short restlen = static_cast<short>(len - 1);
     switch (Gross(text[0])) {
-    case u'D': return Display_VariData(doc, view, wort, rest, restlen);
-    case u'L': return Load_VariData(doc, view, wort, rest, restlen);
-    case u'R': return Release_VariData(doc, view, wort, rest, restlen);
-    case u'S': return Save_VariData(doc, view, wort, rest, restlen);
-    default: Melde_Parameterfehler(); return 1;
+    case u'D':
+        return Display_VariData(doc, view, wort, rest, restlen);
+    case u'L':
+        return Load_VariData(doc, view, wort, rest, restlen);
+    case u'R':
+        return Release_VariData(doc, view, wort, rest, restlen);
+    case u'S':
+        return Save_VariData(doc, view, wort, rest, restlen);
+    default:
+        Melde_Parameterfehler();
+        return 1;
     }
 }

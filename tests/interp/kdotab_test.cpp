@@ -27,7 +27,9 @@ const KdoTabEintrag* Zeile(const char16_t* wort, int nr = 0) {
     return nullptr;
 }
 
-const KdoOptEintrag* Liste(const char16_t* wort) { return Zeile(wort)->optionen; }
+const KdoOptEintrag* Liste(const char16_t* wort) {
+    return Zeile(wort)->optionen;
+}
 
 struct Suche {
     const char16_t* text;
@@ -39,21 +41,21 @@ struct Suche {
 
 TEST(KdoTab, LongestPrefixThenFirstRowInTableOrder) {
     const Suche faelle[] = {
-        {u"C", u"COPY", 1},           // CD and CHDIR need 2 and 3 characters
-        {u"CH", u"CHECK", 2},         // CHDIR's shortest is 3
+        {u"C", u"COPY", 1},   // CD and CHDIR need 2 and 3 characters
+        {u"CH", u"CHECK", 2}, // CHDIR's shortest is 3
         {u"CHD", u"CHDIR", 3},
         {u"CD", u"CD", 2},
         {u"CHDIR", u"CHDIR", 5},
         {u"SHL", u"SHL", 3},
         {u"SH", u"SHL", 2},
-        {u"SHOW", u"SHL", 2},         // no row at 4 or 3; argument OW
-        {u"SHOWDIR", u"SHOWDIR", 7},  // longer match beats SHL
-        {u"12", u"1", 1},             // row "1" with argument 2
+        {u"SHOW", u"SHL", 2},        // no row at 4 or 3; argument OW
+        {u"SHOWDIR", u"SHOWDIR", 7}, // longer match beats SHL
+        {u"12", u"1", 1},            // row "1" with argument 2
         {u"+5", u"+", 1},
         {u"++", u"++", 2},
         {u"--X", u"--", 2},
         {u"<<", u"<<", 2},
-        {u"COPYX", u"COPY", 4},       // no delimiter needed
+        {u"COPYX", u"COPY", 4}, // no delimiter needed
         {u"C5", u"COPY", 1},
         {u"COPYFILE", u"COPYFILE", 8},
         {u"D", u"DELETE", 1},
@@ -62,7 +64,7 @@ TEST(KdoTab, LongestPrefixThenFirstRowInTableOrder) {
         {u"SEARCH", u"SEARCH", 6},
         {u"SEA", u"SEARCH", 3},
         {u"SEARCH-OPTIONCASELESS", u"SEARCH-OPTION", 13},
-        {u"Q", u"QE", 1},             // QE before QUOTE
+        {u"Q", u"QE", 1}, // QE before QUOTE
         {u"F", u"FILE", 1},
         {u"DIALOGBOX", u"DIALOGBOX", 9},
         {u"DIALOGB", u"DIALOG", 6},
@@ -70,7 +72,7 @@ TEST(KdoTab, LongestPrefixThenFirstRowInTableOrder) {
         {u"INPUTNE", u"INPUT", 5},
         {u"XYZ", nullptr, 0},
         {u"", nullptr, 0},
-        {u"c", nullptr, 0},           // the caller upper-cases
+        {u"c", nullptr, 0}, // the caller upper-cases
         {u"AAAAAAAAAAAAAAAAAAAAAAAA", u"ADS", 0},
     };
     for (const Suche& f : faelle) {
@@ -141,7 +143,8 @@ TEST(KdoTab, RowsAreWellFormed) {
             EXPECT_EQ(U16Len(o->wort), o->voll) << wort;
             EXPECT_GE(o->kuerzest, 1) << wort;
             EXPECT_LE(o->kuerzest, o->voll) << wort;
-            for (const char16_t* c = o->wort; *c; ++c) EXPECT_TRUE(*c >= u'a' && *c <= u'z') << wort;
+            for (const char16_t* c = o->wort; *c; ++c)
+                EXPECT_TRUE(*c >= u'a' && *c <= u'z') << wort;
         }
     }
     // Rows that share a handler or a list.
@@ -186,23 +189,24 @@ TEST(KuerzeOptionen, GluedWordsAreCutToTheirShortestAbbreviation) {
     const Kuerzung faelle[] = {
         {copy, u"10:20TO30", u"10:20T30"},
         {copy, u"1-10AFTER20", u"1-10A20"},
-        {copy, u"1-10after20", u"1-10a20"},      // the user's own case stays
-        {copy, u"1-10AfT20", u"1-10A20"},        // any abbreviation
+        {copy, u"1-10after20", u"1-10a20"}, // the user's own case stays
+        {copy, u"1-10AfT20", u"1-10A20"},   // any abbreviation
         {copy, u"", u""},
         {fstat, u"x,SHORT", u"x,S"},
-        {fstat, u"C:\\TOOLS", u"C:\\TOLS"},       // found inside longer words too
+        {fstat, u"C:\\TOOLS", u"C:\\TOLS"}, // found inside longer words too
         {del, u"XALLY", u"XAY"},
         {del, u"VARIABLESALL", u"VA"},
-        {halt, u"INOSAVE", u"IN"},                // shortest 2 keeps two characters
+        {halt, u"INOSAVE", u"IN"}, // shortest 2 keeps two characters
         {halt, u"ISAVE", u"IS"},
-        {halt, u"I", u"I"},                       // below the shortest abbreviation
-        {iff, u"DMSERRORS", u"D"},                // longest word wins over "dms"
+        {halt, u"I", u"I"},        // below the shortest abbreviation
+        {iff, u"DMSERRORS", u"D"}, // longest word wins over "dms"
         {iff, u"ERRORS", u"E"},
         {params, u"SCALE=5", u"SC=5"},
-        {params, u"SEQUENTIAL", u"S"},            // a ten-character word
+        {params, u"SEQUENTIAL", u"S"}, // a ten-character word
         {nullptr, u"TOAFTER", u"TOAFTER"},
     };
-    for (const Kuerzung& k : faelle) Pruefe(k);
+    for (const Kuerzung& k : faelle)
+        Pruefe(k);
 }
 
 TEST(KuerzeOptionen, QuotesParenthesesAndGotoStayUntouched) {
@@ -211,30 +215,33 @@ TEST(KuerzeOptionen, QuotesParenthesesAndGotoStayUntouched) {
     const Kuerzung faelle[] = {
         {Liste(u"FSTAT"), u"'C:\\TOOLS',SHORT", u"'C:\\TOOLS',S"},
         {del, u"'ALL'ALL", u"'ALL'A"},
-        {del, u"'IT''SALL'ALL", u"'IT''SALL'A"},   // doubled quote inside a literal
-        {del, u"'ALL", u"'ALL"},                   // unclosed literal runs to the end
+        {del, u"'IT''SALL'ALL", u"'IT''SALL'A"}, // doubled quote inside a literal
+        {del, u"'ALL", u"'ALL"},                 // unclosed literal runs to the end
         {del, u"(ALL)ALL", u"(ALL)A"},
-        {del, u"((ALL)ALL)ALL", u"((ALL)A)A"},     // one flag, no nesting count
-        {del, u"\"ALL\"ALL", u"\"A\"A"},           // the double quote counts only with both quotes
+        {del, u"((ALL)ALL)ALL", u"((ALL)A)A"}, // one flag, no nesting count
+        {del, u"\"ALL\"ALL", u"\"A\"A"},       // the double quote counts only with both quotes
         {del, u"\"ALL\"ALL", u"\"ALL\"A", 1},
-        {del, u"'A\"LL'ALL", u"'A\"LL'A", 1},      // a quoted text ends at its own kind of quote
+        {del, u"'A\"LL'ALL", u"'A\"LL'A", 1}, // a quoted text ends at its own kind of quote
         {copy, u"1TO2GOTOafterLAST", u"1T2GOTOafterLAST"},
         {copy, u"1TO2gOtOAFTER", u"1T2gOtOAFTER"},
-        {copy, u"'GOTO'AFTER", u"'GOTO'A"},        // a quoted goto does not stop
+        {copy, u"'GOTO'AFTER", u"'GOTO'A"}, // a quoted goto does not stop
         {copy, u"GOT", u"GOT"},
     };
-    for (const Kuerzung& k : faelle) Pruefe(k);
+    for (const Kuerzung& k : faelle)
+        Pruefe(k);
 }
 
 TEST(KuerzeOptionen, PositionMapFollowsTheCopiedCharactersAlsoInPlace) {
     std::u16string text = u"10:20TO30";
     short map[16];
-    for (short i = 0; i < 9; ++i) map[i] = static_cast<short>(i + 100);
+    for (short i = 0; i < 9; ++i)
+        map[i] = static_cast<short>(i + 100);
     const short n = Kuerze_Optionen(text.data(), 9, text.data(), Liste(u"COPY"), map, 0);
     ASSERT_EQ(8, n);
     EXPECT_EQ(u"10:20T30", std::u16string(text.c_str()));
     const short erwartet[] = {100, 101, 102, 103, 104, 105, 107, 108};
-    for (int i = 0; i < n; ++i) EXPECT_EQ(erwartet[i], map[i]) << i;
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(erwartet[i], map[i]) << i;
 }
 
 TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
