@@ -7,7 +7,7 @@
 
 #include <string>
 
-static short Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name) {
+static int Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name) {
     std::u16string text = u"Kommando\n";
     if (wort && *wort)
         text.append(wort).append(u" (").append(name).append(u")");
@@ -19,8 +19,8 @@ static short Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name)
 }
 
 #define KDO_NOCHNICHT(name)                                                                                  \
-    short Kdo_##name(CKalDoc*, CKalView*, const char16_t* wort, const char16_t*, short) {                    \
-        return Kdo_NichtVerfuegbar(wort, u"" #name);                                                         \
+    int Kdo_##name(CKalDoc*, CKalView*, const char16_t* kdowort, char16_t*, int) {                           \
+        return Kdo_NichtVerfuegbar(kdowort, u"" #name);                                                      \
     }
 
 KDO_NOCHNICHT(Ads)
@@ -107,7 +107,6 @@ KDO_NOCHNICHT(ShowDir)
 KDO_NOCHNICHT(ShowLow)
 KDO_NOCHNICHT(Sort)
 KDO_NOCHNICHT(Split)
-KDO_NOCHNICHT(Status)
 KDO_NOCHNICHT(Strip)
 KDO_NOCHNICHT(Struct)
 KDO_NOCHNICHT(SttTts)

@@ -106,8 +106,8 @@ int Schreib_VariDatei(const VariData* set, const char16_t* operand, CKalDoc* doc
 void Free_VariDataStufe();
 
 // The operations of the VAR command, with the handler signature; text is the
-// argument behind the operation letter.
-short Load_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len);
-short Save_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len);
-short Release_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len);
-short Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len);
+// argument behind the operation letter. Results as Kdo_Var: 0, 1 or 2.
+int Load_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Save_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Release_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);

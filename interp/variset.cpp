@@ -11,6 +11,7 @@
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "commands/status.h"
 #include "core/protokoll.h"
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
@@ -374,10 +375,10 @@ void Free_VariDataStufe() {
     }
 }
 
-short Load_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* text, short len) {
+int Load_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
     VarArgument arg;
     short liste[VARIDATA_ANZ];
-    const std::u16string_view argument(text, len > 0 ? static_cast<size_t>(len) : 0);
+    const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (!Zerlege_Argument(argument, arg) || Ausw_VariListe(liste, Listentext(arg), true)) {
         Melde_Parameterfehler();
         return 1;
@@ -394,10 +395,10 @@ short Load_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* te
     return 0;
 }
 
-short Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* text, short len) {
+int Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
     VarArgument arg;
     short liste[VARIDATA_ANZ];
-    const std::u16string_view argument(text, len > 0 ? static_cast<size_t>(len) : 0);
+    const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (!Zerlege_Argument(argument, arg)) {
         Melde_Parameterfehler();
         return 1;
@@ -426,8 +427,8 @@ short Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* te
     return rc ? 1 : 0;
 }
 
-short Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t* text, short len) {
-    const std::u16string_view argument(text, len > 0 ? static_cast<size_t>(len) : 0);
+int Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+    const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (argument.size() == 3 && Gross(argument[0]) == u'A' && Gross(argument[1]) == u'L' &&
         Gross(argument[2]) == u'L') {
         Clear_AlleSets();
@@ -449,11 +450,11 @@ short Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, const char16_t*
 }
 
 static void Prot_Zeile16(const std::u16string& text) {
-    Prot_Text(text.c_str(), static_cast<int>(text.size()), 1);
+    Prot_PrefixText(u"", 0, text.c_str(), static_cast<int>(text.size()), 1);
 }
 
-short Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len) {
-    if (len <= 0) {
+int Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+    if (laenge <= 0) {
         if (!varisets.anfang) {
             Prot_Zeile16(u"No variable-set is existing");
             return 0;
@@ -472,13 +473,17 @@ short Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const
     // occupies them for the STATUS listing, and always come back.
     SetZeiger live = Neuer_Set();
     if (!live || Read_VariData(live.get()) || Speich_Name(live.get(), ANZEIGE_SET)) return 1;
-    short rc = Kdo_Delete(doc, view, u"DAV", u"", 0) ? 1 : 0;
+    const std::u16string operand(text, static_cast<size_t>(laenge));
+    char16_t leer[1] = {0};
+    int rc = Kdo_Delete(doc, view, u"DAV", leer, 0) ? 1 : 0;
     if (rc == 0) {
-        rc = Load_VariData(doc, view, wort, text, len) ? 1 : 0;
+        // A set that cannot be loaded fails the command too: its error was reported.
+        rc = Load_VariData(doc, view, kdowort, text, laenge) ? 1 : 0;
         if (rc == 0) {
-            Prot_Zeile16(u"Content of Variables of " + std::u16string(text, static_cast<size_t>(len)));
-            if (Kdo_Status(doc, view, u"STA", u"", 0)) rc = 1;
-            if (Kdo_Delete(doc, view, u"DAV", u"", 0)) rc = 1;
+            Prot_Zeile16(u"Content of Variables of " + operand);
+            char16_t sta[1] = {0};
+            if (Kdo_Status(doc, view, u"STA", sta, 0)) rc = 1;
+            if (Kdo_Delete(doc, view, u"DAV", leer, 0)) rc = 1;
         }
     }
     VariSetKnoten* k = Such_VariDataName(ANZEIGE_SET);
@@ -487,22 +492,22 @@ short Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* wort, const
     return rc;
 }
 
-short Kdo_Var(CKalDoc* doc, CKalView* view, const char16_t* wort, const char16_t* text, short len) {
-    if (len <= 0 || !text) {
+int Kdo_Var(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+    if (laenge <= 0 || !text) {
         Melde_Parameterfehler();
         return 1;
     }
-    const char16_t* rest = text + 1;
-    const short restlen = static_cast<short>(len - 1);
+    char16_t* rest = text + 1;
+    const int restlen = laenge - 1;
     switch (Gross(text[0])) {
     case u'D':
-        return Display_VariData(doc, view, wort, rest, restlen);
+        return Display_VariData(doc, view, kdowort, rest, restlen);
     case u'L':
-        return Load_VariData(doc, view, wort, rest, restlen);
+        return Load_VariData(doc, view, kdowort, rest, restlen);
     case u'R':
-        return Release_VariData(doc, view, wort, rest, restlen);
+        return Release_VariData(doc, view, kdowort, rest, restlen);
     case u'S':
-        return Save_VariData(doc, view, wort, rest, restlen);
+        return Save_VariData(doc, view, kdowort, rest, restlen);
     default:
         Melde_Parameterfehler();
         return 1;

@@ -250,7 +250,8 @@ TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
     SetUi(&host);
     const KdoTabEintrag* z = nullptr;
     ASSERT_EQ(1, KdoTab_Suchen(u"C", &z));
-    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"C", u"1T2", 3));
+    char16_t arg[] = u"1T2";
+    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"C", arg, 3));
     SetUi(nullptr);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);

@@ -72,13 +72,13 @@ class Variablen : public ::testing::Test {
     }
 
     // The VAR command as the dispatcher hands it over: blanks gone, option words cut.
-    short Var(std::u16string arg) {
+    int Var(std::u16string arg) {
         const KdoTabEintrag* z = nullptr;
         KdoTab_Suchen(u"VAR", &z);
         std::u16string norm(arg.size() + 1, u'\0');
         const short n = Kuerze_Optionen(arg.c_str(), static_cast<short>(arg.size()), norm.data(), z->optionen,
                                         nullptr, 0);
-        return Kdo_Var(nullptr, nullptr, u"VAR", norm.c_str(), n);
+        return Kdo_Var(nullptr, nullptr, u"VAR", norm.data(), n);
     }
     // A file of the test folder as a quoted operand.
     std::u16string Datei(const char* name) { return u"'" + NameFromNative((dir / name).string()) + u"'"; }
