@@ -26,4 +26,6 @@ int Prot_PrefixText(const char16_t* prefix, int prefixlen, const char16_t* text,
     return 0;
 }
 
-int Prot_ZeitText(const char16_t* text) { return Prot_PrefixText(u"00:00:00  ", 0, text, 0, 1); }
+int Prot_ZeitText(const char16_t* text) {
+    return Prot_PrefixText(u"00:00:00  ", 0, text, 0, 1);
+}
