@@ -12,6 +12,10 @@ unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
 
+short zellmin = 64;
+int satzpuflen = 1024 + 5;
+int zellslotlen = 2 * 1024 + 40;
+
 static char16_t quotezeichenpuf[2] = u"'";
 static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;

@@ -21,6 +21,11 @@ extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messa
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
 
+// Limits derived from maxsatzlen and clamped by Check_Grenzwerte (settings store)
+extern short zellmin;    // smallest capacity of a new text cell in bytes (record store)
+extern int satzpuflen;   // characters of a record work buffer: maxsatzlen + 5
+extern int zellslotlen;  // bytes of a page-file text-cache slot: 2 * maxsatzlen + 40
+
 // Single characters of the command language (settings "SingleChars", QUOTE command);
 // each points to a one-character text.
 extern char16_t* quotezeichen; // quote character of text operands, default '
