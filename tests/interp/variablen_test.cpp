@@ -22,6 +22,7 @@
 #include <memory>
 #include <source_location>
 #include <stdlib.h>
+#include <unistd.h>
 
 using namespace kalw;
 namespace fs = std::filesystem;
@@ -359,4 +360,25 @@ TEST_F(Variablen, DisplayGivesTheLiveVariablesBack) {
     EXPECT_EQ(u"live", VarS(1));
     EXPECT_EQ(nullptr, Such_VariDataName(u"@@__@@"));
     EXPECT_NE(nullptr, Such_VariDataName(u"A"));
+}
+
+TEST_F(Variablen, SaveFollowsLinksAndKeepsPermissions) {
+    Schreibe("echt.var", "alt");
+    fs::permissions(dir / "echt.var", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("echt.var", dir / "link.var");
+    Set_VarI(3, 0x0102030405060708);
+    ASSERT_EQ(0, Var(u"SAVEF=" + Datei("link.var") + u",I3"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.var"));
+    EXPECT_EQ(36u, Inhalt("echt.var").size());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+              fs::status(dir / "echt.var").permissions());
+}
+
+TEST_F(Variablen, SaveLeavesAFileTheUserMayNotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+    Schreibe("fest.var", "alt");
+    fs::permissions(dir / "fest.var", fs::perms::owner_read);
+    EXPECT_EQ(1, Var(u"SAVEF=" + Datei("fest.var")));
+    EXPECT_TRUE(Gemeldet(3069, u"fest.var"));
+    EXPECT_EQ("alt", Inhalt("fest.var"));
 }
