@@ -1,8 +1,8 @@
 // The command handlers: one function per command row family, all with the one
 // signature of the command table. The dispatcher calls them with the work area,
 // the view the command runs in, the keyword as typed (upper-cased and cut to the
-// matched length), the argument text (normalised, or raw for the raw rows) and
-// its length. Result 0 is success; anything else is a failure, which the handler
+// matched length), the argument text (the view's buffer, normalised or, for the
+// raw rows, as typed; a handler may change it) and its length. Result 0 is success; anything else is a failure, which the handler
 // has already reported through the message service.
 #pragma once
 

@@ -90,6 +90,15 @@ bool Lies_Operand(const char16_t* operand, CKalDoc* doc, std::u16string& wert) {
     return true;
 }
 
+// The name operand of the set functions; a bad or empty one is reported (when
+// melden) and marks the procedure's error.
+bool Lies_NamenOperand(const char16_t* operand, CKalDoc* doc, std::u16string& name, bool melden) {
+    if (Lies_Operand(operand, doc, name)) return true;
+    if (melden) Melde_Parameterfehler();
+    fehlerflag = 1;
+    return false;
+}
+
 unsigned char Stufe_Fuer(std::u16string_view name) {
     return !name.empty() && name[0] == u'*' ? static_cast<unsigned char>(inputstufe + 1) : 0;
 }
@@ -306,21 +315,13 @@ VariSetKnoten* Such_VariDataName(std::u16string_view name) {
 
 int Speich_VariDataName(const VariData* set, const char16_t* operand, CKalDoc* doc) {
     std::u16string name;
-    if (!Lies_Operand(operand, doc, name)) {
-        Melde_Parameterfehler();
-        fehlerflag = 1;
-        return 1;
-    }
+    if (!Lies_NamenOperand(operand, doc, name, true)) return 1;
     return Speich_Name(set, name);
 }
 
 int Lade_VariDataName(VariData* set, const char16_t* operand, CKalDoc* doc, bool melden) {
     std::u16string name;
-    if (!Lies_Operand(operand, doc, name)) {
-        if (melden) Melde_Parameterfehler();
-        fehlerflag = 1;
-        return 1;
-    }
+    if (!Lies_NamenOperand(operand, doc, name, melden)) return 1;
     const VariSetKnoten* k = Such_VariDataName(name);
     if (!k) {
         if (melden) Melde_SetFehlt(name);
@@ -332,11 +333,7 @@ int Lade_VariDataName(VariData* set, const char16_t* operand, CKalDoc* doc, bool
 
 int Lese_VariDatei(VariData* set, const char16_t* operand, CKalDoc* doc, bool melden) {
     std::u16string name;
-    if (!Lies_Operand(operand, doc, name)) {
-        if (melden) Melde_Parameterfehler();
-        fehlerflag = 1;
-        return 1;
-    }
+    if (!Lies_NamenOperand(operand, doc, name, melden)) return 1;
     const std::u16string pfad = Pfad_Aus(name);
     std::FILE* f = std::fopen(kalw::NameToNative(pfad).c_str(), "rb");
     if (!f) {
@@ -364,11 +361,7 @@ int Lese_VariDatei(VariData* set, const char16_t* operand, CKalDoc* doc, bool me
 
 int Schreib_VariDatei(const VariData* set, const char16_t* operand, CKalDoc* doc) {
     std::u16string name;
-    if (!Lies_Operand(operand, doc, name)) {
-        Melde_Parameterfehler();
-        fehlerflag = 1;
-        return 1;
-    }
+    if (!Lies_NamenOperand(operand, doc, name, true)) return 1;
     const std::u16string pfad = Pfad_Aus(name);
     int meldung = 0;
     try {
