@@ -2,8 +2,9 @@
 // signature of the command table. The dispatcher calls them with the work area,
 // the view the command runs in, the keyword as typed (upper-cased and cut to the
 // matched length), the argument text (the view's buffer, normalised or, for the
-// raw rows, as typed; a handler may change it) and its length. Result 0 is success; anything else is a failure, which the handler
-// has already reported through the message service.
+// raw rows, as typed; a handler may change it) and its length. Result 0 is
+// success; anything else is a failure, which the handler has already reported
+// through the message service.
 #pragma once
 
 class CKalDoc;
