@@ -19,3 +19,10 @@ unsigned char meldausgabe = 1;
 unsigned char fehlerausgabe = 1;
 unsigned char meldstufe = 1;
 uint64_t interrzaehler = 0;
+
+static char16_t quotezeichenpuf[2] = u"'";
+static char16_t variablesignpuf[2] = u"#";
+char16_t* quotezeichen = quotezeichenpuf;
+char16_t* variablesign = variablesignpuf;
+
+unsigned char inputstufe = 0;

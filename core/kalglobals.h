@@ -36,3 +36,10 @@ extern unsigned char beep;          // message beeps on (settings Settings/Beep,
 extern int prozzeilnum;             // line number of the procedure line, 1/10000 units
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
+
+// Single characters of the command language (settings "SingleChars", QUOTE command);
+// each points to a one-character text.
+extern char16_t* quotezeichen; // quote character of text operands, default '
+extern char16_t* variablesign; // variable sign, default #
+
+extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
