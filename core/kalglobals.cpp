@@ -11,3 +11,6 @@ short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
+
+std::u16string codepagefile;
+unsigned char stdcode = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CKalDoc;
 
@@ -20,3 +21,7 @@ extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
+
+// Code tables
+extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
+extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
