@@ -302,6 +302,11 @@ TEST_F(CodeTabTest, FaultsOfTheWholeFileNameFileAndCode) {
     EXPECT_EQ(Str_Format(Meldung(3487), Pfad(), u"NOWHERE"), LetzteBox());
     EXPECT_EQ(0, anzcodes);
 
+    // A correspondence name is kept to 39 characters.
+    EXPECT_EQ(1,
+              Lade("CODE=ANSI,X\nNOTE=first\nPARAM=20 0\nKORRESP=" + std::string(45, 'K') + "\n41 0041\n"));
+    EXPECT_EQ(Str_Format(Meldung(3487), Pfad(), std::u16string(CODE_KORRESPLEN, u'K')), LetzteBox());
+
     EXPECT_EQ(1, LadeFixture("notwendig-ebcdic8.txt"));
     EXPECT_EQ(Str_Format(Meldung(3316), Pfad()), LetzteBox());
     EXPECT_EQ(0, anzcodes);
