@@ -12,5 +12,13 @@ unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
 
+short zellmin = 64;
+int satzpuflen = 1024 + 5;
+int zellslotlen = 2 * 1024 + 40;
+unsigned char meldausgabe = 1;
+unsigned char fehlerausgabe = 1;
+unsigned char meldstufe = 1;
+uint64_t interrzaehler = 0;
+
 std::u16string codepagefile;
 unsigned char stdcode = 0;
