@@ -26,3 +26,5 @@ char16_t* quotezeichen = quotezeichenpuf;
 char16_t* variablesign = variablesignpuf;
 
 unsigned char inputstufe = 0;
+std::u16string codepagefile;
+unsigned char stdcode = 0;

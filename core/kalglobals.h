@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CKalDoc;
 
@@ -43,3 +44,6 @@ extern char16_t* quotezeichen; // quote character of text operands, default '
 extern char16_t* variablesign; // variable sign, default #
 
 extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
+// Code tables
+extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
+extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
