@@ -1,12 +1,10 @@
-// Work-area helpers: self-answering questions, document-table slots and the
-// focus request of plug-in mode (see arbhilf.h).
+// Work-area helpers: document-table slots and the focus request of plug-in mode
+// (see arbhilf.h).
 #include "core/arbhilf.h"
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
-#include "core/meldung.h"
-#include "core/protokoll.h"
-#include "platform/format.h"
+#include "platform/uihost.h"
 #include "view/kalview.h"
 
 using namespace kalw;
@@ -15,25 +13,6 @@ namespace {
 constexpr int BENUTZER_SLOTS = 32; // slots 0..31 belong to the user's work areas
 constexpr int MAX_FREI_SLOT = 70;  // highest slot Free_ArbNr clears
 } // namespace
-
-int Frage_Box(std::u16string_view text, int buttons, BoxIcon icon, int defaultButton) {
-    if (prozstufe || batchmodus) {
-        Prot_ZeitText(text);
-        return ID_YES;
-    }
-    BoxRequest r;
-    r.text.assign(text);
-    r.buttons = buttons;
-    r.icon = icon;
-    r.defaultButton = defaultButton;
-    return Ui().MessageBox(r);
-}
-
-int Frage_LeereDatei(CKalDoc* doc) {
-    if (doc && doc->m_satzanz > 0) return ID_YES;
-    const std::u16string fmt = Get_ResString(3408);
-    return Frage_Box(Str_Format(fmt, doc ? doc->m_doknum : 0));
-}
 
 int Get_ArbNr(CKalDoc* doc) {
     if (doc)

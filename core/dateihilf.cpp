@@ -6,8 +6,8 @@
 #include "core/dateihilf.h"
 
 #include "commands/dateidienst.h"
-#include "core/arbhilf.h"
 #include "core/meldung.h"
+#include "core/strhilf.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 

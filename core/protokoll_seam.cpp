@@ -1,17 +1,31 @@
-// Stand-in for the time-stamped protocol line until the output protocol is in place:
-// the line goes to standard error.
+// Stand-in for the output protocol until it is built: lines are collected in
+// protseamzeilen, where tests read them.
 #include "core/protokoll.h"
+#include "core/kalglobals.h"
 
-#include "platform/ustring.h"
+#include <string>
+#include <vector>
 
-#include <cstdio>
-#include <ctime>
+std::vector<std::u16string> protseamzeilen;
+static bool protseamoffen = false; // last line still open (mode 0)
 
-int Prot_ZeitText(std::u16string_view text) {
-    char zeit[16] = "";
-    const std::time_t t = std::time(nullptr);
-    std::tm lt{};
-    if (localtime_r(&t, &lt)) std::strftime(zeit, sizeof zeit, "%H:%M:%S  ", &lt);
-    std::fprintf(stderr, "%s%s\n", zeit, kalw::U16ToUtf8(text).c_str());
+static std::u16string SeamText(const char16_t* t, int n) {
+    if (!t) return {};
+    if (n > 0) return std::u16string(t, static_cast<size_t>(n));
+    return std::u16string(t);
+}
+
+int Prot_PrefixText(const char16_t* prefix, int prefixlen, const char16_t* text, int textlen, int mode) {
+    std::u16string zeile = SeamText(prefix, prefixlen) + SeamText(text, textlen);
+    if (zeile.size() > static_cast<size_t>(maxsatzlen)) zeile.resize(static_cast<size_t>(maxsatzlen));
+    if (protseamoffen && !protseamzeilen.empty())
+        protseamzeilen.back() += zeile;
+    else
+        protseamzeilen.push_back(zeile);
+    protseamoffen = (mode == 0);
     return 0;
+}
+
+int Prot_ZeitText(const char16_t* text) {
+    return Prot_PrefixText(u"00:00:00  ", 0, text, 0, 1);
 }

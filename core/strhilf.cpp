@@ -212,7 +212,7 @@ namespace {
 // A variable reference at p: the variable sign, I or F (any case) and its number. nr is -1
 // for a number that is missing or 100 and above. Returns false when p holds no reference.
 bool LeseVarRef(const char16_t* p, bool& istFloat, int& nr, const char16_t*& end) {
-    if (p[0] != variablesign) return false;
+    if (p[0] != *variablesign) return false;
     const char16_t l = p[1];
     if (l != u'I' && l != u'i' && l != u'F' && l != u'f') return false;
     istFloat = l == u'F' || l == u'f';

@@ -5,10 +5,14 @@
 // operand. Texts are arrays of 16-bit units; a count is a number of units.
 #pragma once
 
+#include "platform/uihost.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+class CKalDoc;
 
 // Widens bytes by zero extension. n > 0: exactly n bytes, result n. n = 0: up to and
 // including the terminating zero, result the count including it.
@@ -55,6 +59,15 @@ int File_PutLineUni(const char16_t* text, std::FILE* file);
 // last n/2 - 1 units (n/2 - 2 for even n), n units in all. A surrogate pair at a cut is left
 // out whole, so the result may be one or two units shorter.
 std::u16string Kuerz_Pfad(std::u16string_view text, int n = 70);
+
+// Inside a procedure or batch run (prozstufe or batchmodus) the text becomes a time-stamped
+// protocol line and the answer is ID_YES; otherwise the box is shown and its answer returned.
+// defaultButton counts from 0 within the button set (1 = No of a Yes/No box).
+int Frage_Box(std::u16string_view text, int buttons = kalw::BOX_YESNO, kalw::BoxIcon icon = kalw::BoxIcon::Question,
+              int defaultButton = 1);
+int Frage_Box(const kalw::BoxRequest& frage);
+// ID_YES for an area with records; otherwise question 3408 (write an empty file?) through Frage_Box.
+int Frage_LeereDatei(CKalDoc* doc);
 
 // Font height in logical units for a size in tenths of a point: -(|size| / 10 * |ppi| / 72).
 int Calc_FontHoehe(int size, int ppi);

@@ -13,6 +13,7 @@
 #include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/meldung.h"
+#include "core/strhilf.h"
 #include "platform/format.h"
 #include "view/kalview.h"
 

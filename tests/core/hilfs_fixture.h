@@ -1,11 +1,14 @@
 // Fixture of the helper tests: a fresh temporary folder, a scripted headless UI
-// host, and the program-wide state and environment variables the helpers read,
-// all restored afterwards.
+// host, the shipped code page (its case maps serve comparisons and hex digits),
+// and the program-wide state and environment variables the helpers read, all
+// restored afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "core/codetab.h"
 #include "core/kalglobals.h"
+#include "tempverz.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 
@@ -20,9 +23,10 @@
 class HilfsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string muster = (std::filesystem::temp_directory_path() / "kalw-test-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(muster.data()));
-        m_ordner = muster;
+        ASSERT_FALSE(m_tmp.pfad.empty());
+        m_ordner = m_tmp.pfad;
+        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+        ASSERT_EQ(0, Get_CodePageFile());
         for (const char* v : {"TMP", "TEMP", "TMPDIR"}) {
             const char* w = std::getenv(v);
             m_env[v] = w ? std::optional<std::string>(w) : std::nullopt;
@@ -41,14 +45,11 @@ protected:
             else
                 unsetenv(name.c_str());
         }
-        std::error_code ec;
-        std::filesystem::permissions(m_ordner, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_ordner, ec);
         prozstufe = 0;
         batchmodus = 0;
         maxsatzlen = 1024;
         bdir.clear(), bext.clear(), adir.clear(), tdir.clear();
-        variablesign = u'#';
+        *variablesign = u'#';
         verlorenezeichen = 0;
         embeddingmodus = 0;
         focusview = nullptr;
@@ -69,6 +70,7 @@ protected:
     kalw::HeadlessUiHost host;
 
 private:
+    TempVerz m_tmp;
     std::string m_ordner;
     std::filesystem::path m_cwd;
     std::map<std::string, std::optional<std::string>> m_env;

@@ -177,7 +177,7 @@ TEST_F(StrHilf, IntegerOperands) {
         EXPECT_EQ(f.fehler, fehler);
         EXPECT_EQ(f.art, art);
     }
-    variablesign = u'$';
+    *variablesign = u'$';
     const char16_t* ende = nullptr;
     int fehler = 0;
     EXPECT_EQ(77, Ausw_ZahlInt(u"$I5", &ende, &fehler, nullptr));
