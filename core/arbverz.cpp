@@ -22,9 +22,13 @@ constexpr int TXT_AUTOSAVEVERZ = 3356;
 constexpr int TXT_TEMPVERZ = 3357;
 constexpr int TXT_NICHTLEER = 3358; // "darf nicht leer bleiben"
 
-std::u16string Text(int id) { return Get_ResString(id); }
+std::u16string Text(int id) {
+    return Get_ResString(id);
+}
 
-void MeldeLeer(int titel) { Meld_MSG(Str_Format(u"%s\n%s", Text(titel), Text(TXT_NICHTLEER))); }
+void MeldeLeer(int titel) {
+    Meld_MSG(Str_Format(u"%s\n%s", Text(titel), Text(TXT_NICHTLEER)));
+}
 
 // The fall-back chain: a candidate whose variable is unset is passed over rather than taken
 // literally as a relative directory named "%TMP%".
@@ -51,7 +55,8 @@ std::optional<std::u16string> FrageTempVerz() {
     while (true) {
         std::optional<std::u16string> antwort = Ui().AskText(titel, u"Einrichten eines Verzeichnisses", u"");
         if (!antwort) return std::nullopt;
-        if (!antwort->empty() && Check_VerzeichnisText(*antwort, titel, false, VERZ_FRAGEN | VERZ_MELDEN) == 0)
+        if (!antwort->empty() &&
+            Check_VerzeichnisText(*antwort, titel, false, VERZ_FRAGEN | VERZ_MELDEN) == 0)
             return antwort;
     }
 }

@@ -18,10 +18,10 @@ std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_vi
                                                  int check);
 
 // Modes of Get_TempVerz.
-constexpr int TEMP_START = 0;   // start-up check
-constexpr int TEMP_NORMAL = 1;  // normal use
+constexpr int TEMP_START = 0;    // start-up check
+constexpr int TEMP_NORMAL = 1;   // normal use
 constexpr int TEMP_AUFRAEUM = 2; // removal of stale temporary files
-constexpr int TEMP_OPTION = 4;  // the options page checks its own text
+constexpr int TEMP_OPTION = 4;   // the options page checks its own text
 
 // The temporary directory to use. dir (null: tdir) is checked, and created after asking in
 // modes 1 and 4 (only tested in the others); a usable non-empty one is returned as written.

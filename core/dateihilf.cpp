@@ -26,15 +26,17 @@ namespace {
 
 // Keeps errno across the message calls that follow a failure.
 class ErrnoSicherung {
-public:
+  public:
     ErrnoSicherung() : m_errno(errno) {}
     ~ErrnoSicherung() { errno = m_errno; }
 
-private:
+  private:
     int m_errno;
 };
 
-std::u16string Text(int id) { return Get_ResString(id); }
+std::u16string Text(int id) {
+    return Get_ResString(id);
+}
 
 void MeldeKeinVerz(std::u16string_view name) {
     ErrnoSicherung e;
@@ -61,8 +63,8 @@ int ErstelleStufen(const std::u16string& verz, int flags) {
                     MeldeKeinVerz(stufe);
                     return 2;
                 }
-            } else if (mkdir(nat.c_str(), 0777) != 0 && !(errno == EEXIST && stat(nat.c_str(), &st) == 0 &&
-                                                          S_ISDIR(st.st_mode))) {
+            } else if (mkdir(nat.c_str(), 0777) != 0 &&
+                       !(errno == EEXIST && stat(nat.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
                 if (flags & VERZ_MELDEN) MeldeFehler(verz);
                 return 1;
             }
@@ -195,7 +197,8 @@ int Check_VerzeichnisText(std::u16string_view path, std::u16string_view title, b
     }
     if (flags & VERZ_NURTEST) return 3;
     if (flags & VERZ_FRAGEN) {
-        std::u16string frage = isfile ? Str_Format(Text(3074), verz, dateiname) : Str_Format(Text(3264), verz);
+        std::u16string frage =
+            isfile ? Str_Format(Text(3074), verz, dateiname) : Str_Format(Text(3264), verz);
         if (!title.empty()) frage += Str_Format(u"\n(%s)", title);
         if (Frage_Box(frage) != ID_YES) return 1;
     }
@@ -243,7 +246,9 @@ int File_Copy(std::u16string_view from, std::u16string_view to, bool failIfExist
     return KopiereDatei(von, NameToNative(to), !failIfExists) == 0 ? 0 : 3041;
 }
 
-bool Is_PunktVerz(std::u16string_view name) { return name == u"." || name == u".."; }
+bool Is_PunktVerz(std::u16string_view name) {
+    return name == u"." || name == u"..";
+}
 
 std::u16string Get_EchtFilename(std::u16string_view name) {
     if (name.empty() || name.find(u" R=") != std::u16string_view::npos) return std::u16string(name);

@@ -16,15 +16,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 constexpr char16_t HEXZIFFERN[] = u"0123456789ABCDEF";
-constexpr int ZAHL_MAXTEXT = 256;       // units of a number text that are read
-constexpr int ZEILE_PUFFER = 33000;     // bytes of one line read by File_GetLineUni
+constexpr int ZAHL_MAXTEXT = 256;   // units of a number text that are read
+constexpr int ZEILE_PUFFER = 33000; // bytes of one line read by File_GetLineUni
 
-bool IsZiffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsZiffer(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 unsigned HexWert(char16_t c) {
     const unsigned g = casetab2[c];
@@ -51,7 +54,8 @@ locale_t CLocale() {
 
 int String_ByteToUni(char16_t* dst, const char* bytes, int n) {
     if (n > 0) {
-        for (int i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(bytes[i]);
+        for (int i = 0; i < n; ++i)
+            dst[i] = static_cast<unsigned char>(bytes[i]);
         return n;
     }
     if (n < 0) return 0;
@@ -68,7 +72,8 @@ int String_UniToByte(char* dst, const char16_t* text, int n) {
         dst[i] = static_cast<char>(text[i] & 0xFF);
     };
     if (n > 0) {
-        for (int i = 0; i < n; ++i) eins(i);
+        for (int i = 0; i < n; ++i)
+            eins(i);
         return n;
     }
     if (n == 0) {
@@ -99,13 +104,15 @@ void String_HexToBytes(unsigned char* dst, const char16_t* text, int n) {
 
 void String_UniToHex4(char16_t* dst, const char16_t* text, int n) {
     for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k) dst[4 * i + k] = HEXZIFFERN[(text[i] >> (12 - 4 * k)) & 0xF];
+        for (int k = 0; k < 4; ++k)
+            dst[4 * i + k] = HEXZIFFERN[(text[i] >> (12 - 4 * k)) & 0xF];
 }
 
 void String_Hex4ToUni(char16_t* dst, const char16_t* text, int n) {
     for (int i = 0; i < n; ++i) {
         unsigned v = 0;
-        for (int k = 0; k < 4; ++k) v = v * 16 + HexWert(text[4 * i + k]);
+        for (int k = 0; k < 4; ++k)
+            v = v * 16 + HexWert(text[4 * i + k]);
         dst[i] = static_cast<char16_t>(v);
     }
 }
@@ -204,7 +211,8 @@ std::u16string Kuerz_Pfad(std::u16string_view text, int n) {
 }
 
 int Calc_FontHoehe(int size, int ppi) {
-    return -static_cast<int>(std::fabs(static_cast<double>(size)) / 10.0 * std::fabs(static_cast<double>(ppi)) / 72.0);
+    return -static_cast<int>(std::fabs(static_cast<double>(size)) / 10.0 *
+                             std::fabs(static_cast<double>(ppi)) / 72.0);
 }
 
 namespace {
@@ -218,7 +226,8 @@ bool LeseVarRef(const char16_t* p, bool& istFloat, int& nr, const char16_t*& end
     istFloat = l == u'F' || l == u'f';
     const char16_t* q = p + 2;
     int wert = 0;
-    for (const char16_t* d = q; IsZiffer(*d) && wert < 100; ++d) wert = wert * 10 + (*d - u'0');
+    for (const char16_t* d = q; IsZiffer(*d) && wert < 100; ++d)
+        wert = wert * 10 + (*d - u'0');
     if (!IsZiffer(*q) || wert >= 100) {
         nr = -1;
         end = nullptr;
@@ -232,7 +241,9 @@ bool LeseVarRef(const char16_t* p, bool& istFloat, int& nr, const char16_t*& end
     return true;
 }
 
-int64_t Negiert(int64_t v) { return static_cast<int64_t>(0 - static_cast<uint64_t>(v)); }
+int64_t Negiert(int64_t v) {
+    return static_cast<int64_t>(0 - static_cast<uint64_t>(v));
+}
 
 int64_t GanzVonFloat(double d) {
     if (std::isnan(d)) return 0;
@@ -245,63 +256,74 @@ template <class T> void Setze(T* ziel, T wert) {
     if (ziel) *ziel = wert;
 }
 
+const char16_t* HinterVorzeichen(const char16_t* text) {
+    return text + ((text[0] == u'+' || text[0] == u'-') ? 1 : 0);
+}
+
+// The variable form of a number operand at p (behind the sign of text). Returns false when p
+// holds no variable reference; otherwise the outputs and wert are set: #I or #F (truncated for
+// an integer result), negated after a '-'.
+template <class T>
+bool VariablenOperand(const char16_t* text, const char16_t* p, const char16_t** end, int* error, int* form,
+                      T& wert) {
+    bool istFloat = false;
+    int nr = 0;
+    const char16_t* ende = nullptr;
+    if (!LeseVarRef(p, istFloat, nr, ende)) return false;
+    Setze(end, ende);
+    if (nr < 0) {
+        Setze(error, 1);
+        wert = 0;
+        return true;
+    }
+    Setze(form, istFloat ? 1 : 0);
+    if constexpr (std::is_same_v<T, double>) {
+        wert = istFloat ? Get_VarF(nr) : static_cast<double>(Get_VarI(nr));
+        if (text[0] == u'-') wert = -wert;
+    } else {
+        wert = istFloat ? GanzVonFloat(Get_VarF(nr)) : Get_VarI(nr);
+        if (text[0] == u'-') wert = Negiert(wert);
+    }
+    return true;
+}
+
 } // namespace
 
 int64_t Ausw_ZahlInt(const char16_t* text, const char16_t** end, int* error, int* floatform) {
     Setze(error, 0);
-    const bool minus = text[0] == u'-';
-    const char16_t* p = text + ((text[0] == u'+' || minus) ? 1 : 0);
-    bool istFloat = false;
-    int nr = 0;
-    const char16_t* ende = nullptr;
-    if (LeseVarRef(p, istFloat, nr, ende)) {
-        Setze(end, ende);
-        if (nr < 0) {
-            Setze(error, 1);
-            return 0;
-        }
-        Setze(floatform, istFloat ? 1 : 0);
-        const int64_t v = istFloat ? GanzVonFloat(Get_VarF(nr)) : Get_VarI(nr);
-        return minus ? Negiert(v) : v;
-    }
+    const char16_t* p = HinterVorzeichen(text);
+    int64_t var = 0;
+    if (VariablenOperand(text, p, end, error, floatform, var)) return var;
     const char16_t* q = p;
-    while (IsZiffer(*q)) ++q;
+    while (IsZiffer(*q))
+        ++q;
     const int64_t v = String_ToInt64(text);
     Setze(end, q);
-    Setze(floatform, std::u16string_view(u".,eEdD").find(*q) != std::u16string_view::npos && *q ? 1 : 0);
+    Setze(floatform, *q && std::u16string_view(u".,eEdD").find(*q) != std::u16string_view::npos ? 1 : 0);
     if (v == 0 && q == p) Setze(error, 1);
     return v;
 }
 
 double Ausw_ZahlFloat(const char16_t* text, const char16_t** end, int* error, int* kind) {
     Setze(error, 0);
-    const bool minus = text[0] == u'-';
-    const char16_t* p = text + ((text[0] == u'+' || minus) ? 1 : 0);
-    bool istFloat = false;
-    int nr = 0;
-    const char16_t* ende = nullptr;
-    if (LeseVarRef(p, istFloat, nr, ende)) {
-        Setze(end, ende);
-        if (nr < 0) {
-            Setze(error, 1);
-            return 0.0;
-        }
-        Setze(kind, istFloat ? 1 : 0);
-        const double v = istFloat ? Get_VarF(nr) : static_cast<double>(Get_VarI(nr));
-        return minus ? -v : v;
-    }
+    const char16_t* p = HinterVorzeichen(text);
+    double var = 0.0;
+    if (VariablenOperand(text, p, end, error, kind, var)) return var;
     const char16_t* q = p;
     int ziffern = 0;
-    for (; IsZiffer(*q); ++q) ++ziffern;
+    for (; IsZiffer(*q); ++q)
+        ++ziffern;
     const bool marke = *q == u'.' || *q == u',';
     if (marke)
-        for (++q; IsZiffer(*q); ++q) ++ziffern;
+        for (++q; IsZiffer(*q); ++q)
+            ++ziffern;
     int art = marke ? 2 : 1;
     if (*q == u'e' || *q == u'E' || *q == u'd' || *q == u'D') {
         const char16_t* r = q + 1;
         if (*r == u'+' || *r == u'-') ++r;
         if (IsZiffer(*r)) {
-            while (IsZiffer(*r)) ++r;
+            while (IsZiffer(*r))
+                ++r;
             q = r;
             art -= 1;
         } else {
@@ -343,7 +365,8 @@ int Match_Wildcard(std::u16string_view pattern, std::u16string_view text) {
     return naechste[0];
 }
 
-int Ausw_StringWiederhol(std::u16string& text, const char16_t* rest, char16_t fill, const char16_t** newRest) {
+int Ausw_StringWiederhol(std::u16string& text, const char16_t* rest, char16_t fill,
+                         const char16_t** newRest) {
     Setze(newRest, rest);
     if (!rest || rest[0] != u'*') return 0;
     const char16_t* ende = nullptr;
@@ -358,7 +381,8 @@ int Ausw_StringWiederhol(std::u16string& text, const char16_t* rest, char16_t fi
         const size_t passen = grenze > len ? (grenze - len) / len : 0;
         const size_t kopien = std::min(static_cast<size_t>(anzahl - 1), passen);
         text.reserve(len * (kopien + 1));
-        for (size_t i = 0; i < kopien; ++i) text.append(text.data(), len);
+        for (size_t i = 0; i < kopien; ++i)
+            text.append(text.data(), len);
     }
     Setze(newRest, ende);
     return 0;

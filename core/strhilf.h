@@ -25,7 +25,8 @@ int String_UniToByte(char* dst, const char16_t* text, int n);
 // Hexadecimal forms; writers use upper-case digits and write no terminator. Parsers map each
 // digit through the upper-casing case map and take c - 48 below '9' + 1, else c - 55
 // (other characters are not rejected and give other values).
-void String_BytesToHex(char16_t* dst, const unsigned char* bytes, int n); // 2 digits a byte; n <= 0 writes nothing
+void String_BytesToHex(char16_t* dst, const unsigned char* bytes,
+                       int n); // 2 digits a byte; n <= 0 writes nothing
 void String_HexToBytes(unsigned char* dst, const char16_t* text, int n);  // n bytes from n pairs
 void String_UniToHex4(char16_t* dst, const char16_t* text, int n);        // 4 digits a unit, high first
 void String_Hex4ToUni(char16_t* dst, const char16_t* text, int n);        // n units from n groups of 4
@@ -41,10 +42,12 @@ int64_t String_ToInt64(const char16_t* text);
 // The same for a floating-point number with '.' as decimal mark, whatever the locale.
 double String_ToDouble(const char16_t* text);
 
-const char16_t* String_FindChar(const char16_t* text, char16_t c, int n); // first of n units equal to c, or null
-int String_Compare(const char16_t* a, const char16_t* b, int n);        // -1, 0, 1 over n units, unsigned
-int String_CompareNoCase(const char16_t* a, const char16_t* b, int n);  // the same through the upper-casing map
-char16_t* String_Fill(char16_t* dst, char16_t c, int n);                // n units set to c; returns dst
+const char16_t* String_FindChar(const char16_t* text, char16_t c,
+                                int n);                          // first of n units equal to c, or null
+int String_Compare(const char16_t* a, const char16_t* b, int n); // -1, 0, 1 over n units, unsigned
+int String_CompareNoCase(const char16_t* a, const char16_t* b,
+                         int n);                         // the same through the upper-casing map
+char16_t* String_Fill(char16_t* dst, char16_t c, int n); // n units set to c; returns dst
 // The first of the first n units of text that occurs in set (the set's terminating zero
 // counts as a member), or null.
 const char16_t* Such_ZeichAusListe(const char16_t* text, const char16_t* set, int n);
@@ -63,8 +66,8 @@ std::u16string Kuerz_Pfad(std::u16string_view text, int n = 70);
 // Inside a procedure or batch run (prozstufe or batchmodus) the text becomes a time-stamped
 // protocol line and the answer is ID_YES; otherwise the box is shown and its answer returned.
 // defaultButton counts from 0 within the button set (1 = No of a Yes/No box).
-int Frage_Box(std::u16string_view text, int buttons = kalw::BOX_YESNO, kalw::BoxIcon icon = kalw::BoxIcon::Question,
-              int defaultButton = 1);
+int Frage_Box(std::u16string_view text, int buttons = kalw::BOX_YESNO,
+              kalw::BoxIcon icon = kalw::BoxIcon::Question, int defaultButton = 1);
 int Frage_Box(const kalw::BoxRequest& frage);
 // ID_YES for an area with records; otherwise question 3408 (write an empty file?) through Frage_Box.
 int Frage_LeereDatei(CKalDoc* doc);

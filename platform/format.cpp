@@ -42,20 +42,24 @@ double FmtArg::asDouble() const {
     return static_cast<double>(m_u);
 }
 
-std::u16string_view FmtArg::text16(size_t maxUnits) const {
-    if (m_kind != Kind::Text16 || !m_p16) return {};
-    if (m_len != UNGEMESSEN) return {m_p16, std::min(m_len, maxUnits)};
+namespace {
+// A text of known length, or a terminated one measured no further than max.
+template <class C> std::basic_string_view<C> Gemessen(const C* p, size_t len, size_t unbekannt, size_t max) {
+    if (!p) return {};
+    if (len != unbekannt) return {p, std::min(len, max)};
     size_t n = 0;
-    while (n < maxUnits && m_p16[n]) ++n;
-    return {m_p16, n};
+    while (n < max && p[n])
+        ++n;
+    return {p, n};
+}
+} // namespace
+
+std::u16string_view FmtArg::text16(size_t maxUnits) const {
+    return m_kind == Kind::Text16 ? Gemessen(m_p16, m_len, UNGEMESSEN, maxUnits) : std::u16string_view();
 }
 
 std::string_view FmtArg::text8(size_t maxUnits) const {
-    if (m_kind != Kind::Text8 || !m_p8) return {};
-    if (m_len != UNGEMESSEN) return {m_p8, std::min(m_len, maxUnits)};
-    size_t n = 0;
-    while (n < maxUnits && m_p8[n]) ++n;
-    return {m_p8, n};
+    return m_kind == Kind::Text8 ? Gemessen(m_p8, m_len, UNGEMESSEN, maxUnits) : std::string_view();
 }
 
 namespace {
@@ -70,8 +74,12 @@ struct Spez {
     char16_t art = 0;
 };
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 size_t ZaehleZeichen(std::u16string_view s) {
     size_t n = 0;
@@ -83,7 +91,8 @@ size_t ZaehleZeichen(std::u16string_view s) {
 }
 
 void AppendAscii(std::u16string& out, std::string_view s) {
-    for (char c : s) out.push_back(static_cast<unsigned char>(c));
+    for (char c : s)
+        out.push_back(static_cast<unsigned char>(c));
 }
 
 // Pads body to the field width. With zero padding the zeros go behind a sign and a "0x" prefix.
@@ -98,7 +107,8 @@ void AppendFeld(std::u16string& out, std::u16string_view body, const Spez& sp, b
     } else if (sp.null && nullErlaubt) {
         size_t vorn = 0;
         if (vorn < body.size() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' ')) ++vorn;
-        if (vorn + 1 < body.size() && body[vorn] == u'0' && (body[vorn + 1] == u'x' || body[vorn + 1] == u'X'))
+        if (vorn + 1 < body.size() && body[vorn] == u'0' &&
+            (body[vorn + 1] == u'x' || body[vorn + 1] == u'X'))
             vorn += 2;
         out.append(body.substr(0, vorn));
         out.append(fehlt, u'0');
@@ -126,20 +136,34 @@ std::string FormatGanz(const Spez& sp, const FmtArg* a) {
     if (mitVorzeichen) {
         int64_t v = a ? a->asInt() : 0;
         switch (sp.laenge) {
-        case Laenge::HH: v = static_cast<int8_t>(v); break;
-        case Laenge::H: v = static_cast<int16_t>(v); break;
-        case Laenge::L64: break;
-        default: v = static_cast<int32_t>(static_cast<uint32_t>(v)); break;
+        case Laenge::HH:
+            v = static_cast<int8_t>(v);
+            break;
+        case Laenge::H:
+            v = static_cast<int16_t>(v);
+            break;
+        case Laenge::L64:
+            break;
+        default:
+            v = static_cast<int32_t>(static_cast<uint32_t>(v));
+            break;
         }
         if (v == 0 && sp.praezision == 0) return sp.plus ? "+" : sp.blank ? " " : "";
         return fmt::sprintf(NarrowSpez(sp, true, art), static_cast<long long>(v));
     }
     uint64_t v = a ? a->asUInt() : 0;
     switch (sp.laenge) {
-    case Laenge::HH: v = static_cast<uint8_t>(v); break;
-    case Laenge::H: v = static_cast<uint16_t>(v); break;
-    case Laenge::L64: break;
-    default: v = static_cast<uint32_t>(v); break;
+    case Laenge::HH:
+        v = static_cast<uint8_t>(v);
+        break;
+    case Laenge::H:
+        v = static_cast<uint16_t>(v);
+        break;
+    case Laenge::L64:
+        break;
+    default:
+        v = static_cast<uint32_t>(v);
+        break;
     }
     if (v == 0 && sp.praezision == 0) return (sp.raute && art == 'o') ? "0" : "";
     return fmt::sprintf(NarrowSpez(sp, false, art), static_cast<unsigned long long>(v));
@@ -197,7 +221,8 @@ std::u16string FormatText(const Spez& sp, const FmtArg* a) {
         if (max != SIZE_MAX) {
             auto byte = [&](size_t k) { return static_cast<unsigned char>(v[k]); };
             size_t k = v.size(), folge = 0;
-            while (k > 0 && folge < 3 && (byte(k - 1) & 0xC0) == 0x80) --k, ++folge;
+            while (k > 0 && folge < 3 && (byte(k - 1) & 0xC0) == 0x80)
+                --k, ++folge;
             if (k > 0 && byte(k - 1) >= 0xC0) {
                 const size_t soll = byte(k - 1) >= 0xF0 ? 3 : byte(k - 1) >= 0xE0 ? 2 : 1;
                 if (folge < soll) v = v.substr(0, k - 1);
@@ -242,11 +267,11 @@ std::u16string FormatZeichen(const FmtArg* a) {
 }
 
 class Formatierer {
-public:
+  public:
     Formatierer(std::u16string_view fmt, std::span<const FmtArg> args) : m_fmt(fmt), m_args(args) {}
     std::u16string Lauf();
 
-private:
+  private:
     const FmtArg* NaechstesArg() { return m_next < m_args.size() ? &m_args[m_next++] : nullptr; }
     int Zahl(size_t& i);
     int StarArg();
@@ -287,25 +312,51 @@ void Formatierer::LeseLaenge(size_t& i, Spez& sp) {
         sp.laenge = Laenge::L64, i += 2;
     } else if (i < m_fmt.size()) {
         switch (m_fmt[i]) {
-        case u'h': sp.laenge = Laenge::H, ++i; break;
-        case u'l': sp.laenge = Laenge::L32, ++i; break;
-        case u'w': sp.laenge = Laenge::L32, ++i; break;
-        case u'L': sp.laenge = Laenge::LDouble, ++i; break;
-        case u'I': case u'j': case u'z': case u't': sp.laenge = Laenge::L64, ++i; break;
-        default: break;
+        case u'h':
+            sp.laenge = Laenge::H, ++i;
+            break;
+        case u'l':
+            sp.laenge = Laenge::L32, ++i;
+            break;
+        case u'w':
+            sp.laenge = Laenge::L32, ++i;
+            break;
+        case u'L':
+            sp.laenge = Laenge::LDouble, ++i;
+            break;
+        case u'I':
+        case u'j':
+        case u'z':
+        case u't':
+            sp.laenge = Laenge::L64, ++i;
+            break;
+        default:
+            break;
         }
     }
 }
 
 void Formatierer::Konversion(const Spez& sp) {
     switch (sp.art) {
-    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': {
+    case u'd':
+    case u'i':
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o': {
         std::u16string body;
         AppendAscii(body, FormatGanz(sp, NaechstesArg()));
         AppendFeld(m_out, body, sp, sp.praezision < 0);
         break;
     }
-    case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': {
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A': {
         const FmtArg* a = NaechstesArg();
         const double v = a ? a->asDouble() : 0.0;
         std::u16string body;
@@ -313,10 +364,12 @@ void Formatierer::Konversion(const Spez& sp) {
         AppendFeld(m_out, body, sp, std::isfinite(v));
         break;
     }
-    case u's': case u'S':
+    case u's':
+    case u'S':
         AppendFeld(m_out, FormatText(sp, NaechstesArg()), sp, false);
         break;
-    case u'c': case u'C':
+    case u'c':
+    case u'C':
         AppendFeld(m_out, FormatZeichen(NaechstesArg()), sp, false);
         break;
     case u'p': {
@@ -345,14 +398,26 @@ std::u16string Formatierer::Lauf() {
         m_out.append(m_fmt.substr(i, prozent - i));
         i = prozent + 1;
         Spez sp;
-        for (bool weiter = true; weiter && i < m_fmt.size(); ) {
+        for (bool weiter = true; weiter && i < m_fmt.size();) {
             switch (m_fmt[i]) {
-            case u'-': sp.links = true, ++i; break;
-            case u'+': sp.plus = true, ++i; break;
-            case u' ': sp.blank = true, ++i; break;
-            case u'#': sp.raute = true, ++i; break;
-            case u'0': sp.null = true, ++i; break;
-            default: weiter = false; break;
+            case u'-':
+                sp.links = true, ++i;
+                break;
+            case u'+':
+                sp.plus = true, ++i;
+                break;
+            case u' ':
+                sp.blank = true, ++i;
+                break;
+            case u'#':
+                sp.raute = true, ++i;
+                break;
+            case u'0':
+                sp.null = true, ++i;
+                break;
+            default:
+                weiter = false;
+                break;
             }
         }
         if (i < m_fmt.size() && m_fmt[i] == u'*') {

@@ -33,10 +33,10 @@ namespace kalw {
 constexpr int FMT_MAX_BREITE = 100000;
 
 class FmtArg {
-public:
+  public:
     enum class Kind { Int, UInt, Double, Text16, Text8, Char, Ptr };
-    template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char>,
-                                        int> = 0>
+    template <class T, std::enable_if_t<
+                           std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char>, int> = 0>
     FmtArg(T v) : m_kind(Kind::Int), m_i(static_cast<int64_t>(v)) {}
     template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> &&
                                             !std::is_same_v<T, char16_t> && !std::is_same_v<T, bool>,
@@ -57,14 +57,14 @@ public:
     FmtArg(const void* p) : m_kind(Kind::Ptr), m_u(reinterpret_cast<uintptr_t>(p)) {}
 
     Kind kind() const { return m_kind; }
-    int64_t asInt() const;     // any numeric kind as a signed value
-    uint64_t asUInt() const;   // any numeric kind as an unsigned value
+    int64_t asInt() const;   // any numeric kind as a signed value
+    uint64_t asUInt() const; // any numeric kind as an unsigned value
     double asDouble() const;
     // The text, read up to its end or at most maxUnits units (text kinds only; empty otherwise).
     std::u16string_view text16(size_t maxUnits = SIZE_MAX) const;
     std::string_view text8(size_t maxUnits = SIZE_MAX) const;
 
-private:
+  private:
     static constexpr size_t UNGEMESSEN = SIZE_MAX; // length of a NUL-terminated text not yet measured
 
     Kind m_kind;

@@ -25,8 +25,12 @@ using kalw::Str_Format;
 
 namespace {
 
-std::u16string Text(int id) { return Get_ResString(id); }
-std::u16string Leer(int titel) { return Str_Format(u"%s\n%s", Text(titel), Text(3358)); }
+std::u16string Text(int id) {
+    return Get_ResString(id);
+}
+std::u16string Leer(int titel) {
+    return Str_Format(u"%s\n%s", Text(titel), Text(3358));
+}
 std::u16string Privat(const std::u16string& basis) {
     return basis + u"/kalw-" + kalw::AsciiToU16(std::to_string(geteuid()));
 }

@@ -27,7 +27,9 @@ using kalw::Str_Format;
 
 namespace {
 
-void Schreibe(const std::string& pfad, const std::string& inhalt) { std::ofstream(pfad, std::ios::binary) << inhalt; }
+void Schreibe(const std::string& pfad, const std::string& inhalt) {
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+}
 
 std::string Lies(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
@@ -36,9 +38,13 @@ std::string Lies(const std::string& pfad) {
     return s.str();
 }
 
-bool IsVerz(const std::string& p) { return std::filesystem::is_directory(p); }
+bool IsVerz(const std::string& p) {
+    return std::filesystem::is_directory(p);
+}
 
-std::u16string Text(int id) { return Get_ResString(id); }
+std::u16string Text(int id) {
+    return Get_ResString(id);
+}
 
 } // namespace
 
@@ -193,7 +199,8 @@ TEST_F(DateiHilf, Move) {
 
 TEST_F(DateiHilf, MoveAcrossFileSystems) {
     const std::string shm = "/dev/shm";
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (stat(shm.c_str(), &a) != 0 || stat(Nat().c_str(), &b) != 0 || a.st_dev == b.st_dev ||
         access(shm.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no second writable file system";
@@ -213,12 +220,19 @@ TEST_F(DateiHilf, EchtFilename) {
         const char16_t* echt;
     };
     const Fall faelle[] = {
-        {u"/a/./b/../c.txt", u"/a/c.txt"}, {u"/../x", u"/x"},          {u"a/../../x", u"../x"},
-        {u"./x", u"x"},                    {u"a/..", u"."},            {u"/", u"/"},
-        {u"Dir/Name.TXT", u"Dir/Name.TXT"}, {u"a//b/", u"a/b"},         {u"x.txt R=PROF", u"x.txt R=PROF"},
+        {u"/a/./b/../c.txt", u"/a/c.txt"},
+        {u"/../x", u"/x"},
+        {u"a/../../x", u"../x"},
+        {u"./x", u"x"},
+        {u"a/..", u"."},
+        {u"/", u"/"},
+        {u"Dir/Name.TXT", u"Dir/Name.TXT"},
+        {u"a//b/", u"a/b"},
+        {u"x.txt R=PROF", u"x.txt R=PROF"},
         {u"", u""},
     };
-    for (const Fall& f : faelle) EXPECT_EQ(std::u16string(f.echt), Get_EchtFilename(f.name));
+    for (const Fall& f : faelle)
+        EXPECT_EQ(std::u16string(f.echt), Get_EchtFilename(f.name));
     EXPECT_TRUE(Is_PunktVerz(u"."));
     EXPECT_TRUE(Is_PunktVerz(u".."));
     EXPECT_FALSE(Is_PunktVerz(u"..."));

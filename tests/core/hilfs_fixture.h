@@ -21,7 +21,7 @@
 #include <string>
 
 class HilfsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(m_tmp.pfad.empty());
         m_ordner = m_tmp.pfad;
@@ -53,23 +53,27 @@ protected:
         verlorenezeichen = 0;
         embeddingmodus = 0;
         focusview = nullptr;
-        for (auto& d : doktab) d = nullptr;
+        for (auto& d : doktab)
+            d = nullptr;
     }
 
     // A path inside the test folder, as native text and as UTF-16.
-    std::string Nat(const std::string& rel = "") const { return rel.empty() ? m_ordner : m_ordner + "/" + rel; }
+    std::string Nat(const std::string& rel = "") const {
+        return rel.empty() ? m_ordner : m_ordner + "/" + rel;
+    }
     std::u16string Pfad(const std::string& rel = "") const { return kalw::NameFromNative(Nat(rel)); }
 
     // Box texts shown so far, as UTF-8 for readable failures.
     std::string Boxen() const {
         std::string s;
-        for (const auto& b : host.boxesShown) s += kalw::U16ToUtf8(b.text) + "\n--\n";
+        for (const auto& b : host.boxesShown)
+            s += kalw::U16ToUtf8(b.text) + "\n--\n";
         return s;
     }
 
     kalw::HeadlessUiHost host;
 
-private:
+  private:
     TempVerz m_tmp;
     std::string m_ordner;
     std::filesystem::path m_cwd;

@@ -35,11 +35,17 @@ TEST_F(StrHilf, NarrowingKeepsTheLowByteAndCountsLosses) {
 
     std::fill(b, b + 7, 'x');
     EXPECT_EQ(-5, String_UniToByte(b, u"\u0101c", -5)); // stops after the terminator
-    EXPECT_EQ(std::string("\x01" "c\0xx", 5), std::string(b, 5));
+    EXPECT_EQ(std::string("\x01"
+                          "c\0xx",
+                          5),
+              std::string(b, 5));
     EXPECT_EQ(2, verlorenezeichen);
 
     char16_t w[8] = {};
-    EXPECT_EQ(3, String_ByteToUni(w, "\xFC" "a", 0));
+    EXPECT_EQ(3, String_ByteToUni(w,
+                                  "\xFC"
+                                  "a",
+                                  0));
     EXPECT_EQ(std::u16string(u"\u00FCa\0", 3), std::u16string(w, 3));
     EXPECT_EQ(1, String_ByteToUni(w, "\x80", 1));
     EXPECT_EQ(u'\u0080', w[0]);
@@ -129,7 +135,8 @@ TEST_F(StrHilf, LinesOfCStreams) {
 
 TEST_F(StrHilf, KuerzPfad) {
     std::u16string p;
-    for (int i = 0; i < 100; ++i) p.push_back(static_cast<char16_t>(u'A' + i % 26));
+    for (int i = 0; i < 100; ++i)
+        p.push_back(static_cast<char16_t>(u'A' + i % 26));
     const std::u16string k = Kuerz_Pfad(p, 70);
     EXPECT_EQ(p.substr(0, 33) + u"...." + p.substr(67), k);
     EXPECT_EQ(70u, k.size());
@@ -161,10 +168,9 @@ TEST_F(StrHilf, IntegerOperands) {
     Set_VarI(5, 77);
     Set_VarF(3, -2.9);
     const ZahlFall faelle[] = {
-        {u"#I05", 77, 4, 0, 0},   {u"#i5.x", 77, 4, 0, 0},  {u"-#I5", -77, 4, 0, 0},
-        {u"#I100", 0, -1, 1, -9}, {u"#I", 0, -1, 1, -9},     {u"#F3", -2, 3, 0, 1},
-        {u"+12x", 12, 3, 0, 0},   {u"-12.5", -12, 3, 0, 1},  {u"7e", 7, 1, 0, 1},
-        {u"0", 0, 1, 0, 0},       {u"-", 0, 1, 1, 0},        {u"abc", 0, 0, 1, 0},
+        {u"#I05", 77, 4, 0, 0}, {u"#i5.x", 77, 4, 0, 0}, {u"-#I5", -77, 4, 0, 0}, {u"#I100", 0, -1, 1, -9},
+        {u"#I", 0, -1, 1, -9},  {u"#F3", -2, 3, 0, 1},   {u"+12x", 12, 3, 0, 0},  {u"-12.5", -12, 3, 0, 1},
+        {u"7e", 7, 1, 0, 1},    {u"0", 0, 1, 0, 0},      {u"-", 0, 1, 1, 0},      {u"abc", 0, 0, 1, 0},
         {u"#X5", 0, 0, 1, 0},
     };
     for (const ZahlFall& f : faelle) {
@@ -187,10 +193,9 @@ TEST_F(StrHilf, FloatOperands) {
     Set_VarI(5, 77);
     Set_VarF(3, 2.5);
     const ZahlFall faelle[] = {
-        {u"1,5", 1.5, 3, 0, 2},      {u"1.5e3x", 1500, 5, 0, 1}, {u"-2e+5", -2e5, 5, 0, 0},
-        {u"2E", 2, 1, 0, -1},        {u"2.5Dx", 2.5, 3, 0, 0},   {u"1D2", 100, 3, 0, 0},
-        {u".5", 0.5, 2, 0, 2},       {u"7", 7, 1, 0, 1},         {u"#F3", 2.5, 3, 0, 1},
-        {u"-#I5", -77, 4, 0, 0},     {u"#f123", 0, -1, 1, -9},  {u",", 0, 1, 1, 2},
+        {u"1,5", 1.5, 3, 0, 2},   {u"1.5e3x", 1500, 5, 0, 1}, {u"-2e+5", -2e5, 5, 0, 0}, {u"2E", 2, 1, 0, -1},
+        {u"2.5Dx", 2.5, 3, 0, 0}, {u"1D2", 100, 3, 0, 0},     {u".5", 0.5, 2, 0, 2},     {u"7", 7, 1, 0, 1},
+        {u"#F3", 2.5, 3, 0, 1},   {u"-#I5", -77, 4, 0, 0},    {u"#f123", 0, -1, 1, -9},  {u",", 0, 1, 1, 2},
         {u"0x10", 0, 1, 0, 1},
     };
     for (const ZahlFall& f : faelle) {
@@ -212,13 +217,11 @@ TEST_F(StrHilf, WildcardMatch) {
         int treffer;
     };
     const Fall faelle[] = {
-        {u"*", u"", 1},          {u"*", u"abc", 1},         {u"a*", u"a", 1},
-        {u"*a", u"", 0},         {u"?", u"", 0},            {u"**", u"", 0},
-        {u"*.txt", u"*a.txt", 0}, {u"*.txt", u"a.txt", 1},  {u"A*", u"abc", 0},
-        {u"a?c", u"abc", 1},     {u"a?c", u"ac", 0},        {u"*b*", u"abc", 1},
-        {u"a*c", u"abxbc", 1},   {u"", u"", 1},             {u"", u"a", 0},
-        {u"?*", u"*", 1},        {u"a**", u"a", 0},         {u"*.*", u"readme", 0},
-        {u"*.*", u"x.y", 1},
+        {u"*", u"", 1},        {u"*", u"abc", 1},      {u"a*", u"a", 1},         {u"*a", u"", 0},
+        {u"?", u"", 0},        {u"**", u"", 0},        {u"*.txt", u"*a.txt", 0}, {u"*.txt", u"a.txt", 1},
+        {u"A*", u"abc", 0},    {u"a?c", u"abc", 1},    {u"a?c", u"ac", 0},       {u"*b*", u"abc", 1},
+        {u"a*c", u"abxbc", 1}, {u"", u"", 1},          {u"", u"a", 0},           {u"?*", u"*", 1},
+        {u"a**", u"a", 0},     {u"*.*", u"readme", 0}, {u"*.*", u"x.y", 1},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(f.treffer, Match_Wildcard(f.muster, f.text))
@@ -239,9 +242,9 @@ TEST_F(StrHilf, TextRepetition) {
         int restAb;
     };
     const Fall faelle[] = {
-        {u"ab", u"*3,x", 0, u"ababab", 2}, {u"ab", u"*0", 0, u"_", 2},   {u"ab", u"*1", 0, u"ab", 2},
-        {u"ab", u",x", 0, u"ab", 0},        {u"ab", u"*-1", 1, u"ab", 0}, {u"ab", u"*x", 1, u"ab", 0},
-        {u"ab", u"*#I2", 0, u"ababab", 4},  {u"ab", u"*65535", 1, u"ab", 0}, // 16-bit count: -1
+        {u"ab", u"*3,x", 0, u"ababab", 2}, {u"ab", u"*0", 0, u"_", 2},      {u"ab", u"*1", 0, u"ab", 2},
+        {u"ab", u",x", 0, u"ab", 0},       {u"ab", u"*-1", 1, u"ab", 0},    {u"ab", u"*x", 1, u"ab", 0},
+        {u"ab", u"*#I2", 0, u"ababab", 4}, {u"ab", u"*65535", 1, u"ab", 0}, // 16-bit count: -1
     };
     for (const Fall& f : faelle) {
         std::u16string t = f.text;

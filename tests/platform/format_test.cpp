@@ -21,7 +21,9 @@ using namespace kalw;
 
 namespace {
 
-std::u16string U(std::string_view s) { return AsciiToU16(s); }
+std::u16string U(std::string_view s) {
+    return AsciiToU16(s);
+}
 
 std::string C(const char* spec, auto v) {
     std::string buf(static_cast<size_t>(std::snprintf(nullptr, 0, spec, v)), '\0');
@@ -36,15 +38,27 @@ const char* const PRECS[] = {"", ".", ".0", ".1", ".3", ".10"};
 } // namespace
 
 TEST(Format, IntegersAgreeWithTheCLibrary) {
-    const int64_t values[] = {0, 1, -1, 42, -42, 255, 65535, 70000, 2147483647, -2147483648LL,
-                              0x100000001LL, 0x123456789ABCLL, INT64_MIN, INT64_MAX};
+    const int64_t values[] = {0,
+                              1,
+                              -1,
+                              42,
+                              -42,
+                              255,
+                              65535,
+                              70000,
+                              2147483647,
+                              -2147483648LL,
+                              0x100000001LL,
+                              0x123456789ABCLL,
+                              INT64_MIN,
+                              INT64_MAX};
     // Our length modifier, C's modifier for the same bit width, and how a value is cut to it.
     struct Len {
         const char* ours;
         const char* c;
         int bits;
     };
-    const Len lens[] = {{"", "", 32}, {"l", "", 32}, {"I32", "", 32}, {"h", "h", 16},
+    const Len lens[] = {{"", "", 32},    {"l", "", 32},    {"I32", "", 32},  {"h", "h", 16},
                         {"hh", "hh", 8}, {"ll", "ll", 64}, {"I64", "ll", 64}};
     int fehler = 0;
     for (auto f : FLAGS)
@@ -70,8 +84,8 @@ TEST(Format, IntegersAgreeWithTheCLibrary) {
 }
 
 TEST(Format, FloatsAgreeWithTheCLibrary) {
-    const double values[] = {0.0, -0.0, 1.5, -2.25, 0.125, 123456789.125, 1e-10, 1e300, 3.14159, 99.95,
-                             1.0 / 0.0, -1.0 / 0.0};
+    const double values[] = {0.0,   -0.0,  1.5,     -2.25, 0.125,     123456789.125,
+                             1e-10, 1e300, 3.14159, 99.95, 1.0 / 0.0, -1.0 / 0.0};
     int fehler = 0;
     for (auto f : FLAGS)
         for (auto w : WIDTHS)
@@ -152,7 +166,7 @@ TEST(Format, TextArguments) {
     Pruefe({
         {Str_Format(u"%s|%S", "Grüße", u"Grüße"), u"Grüße|Grüße"},
         {Str_Format(u"%s", smiley), smiley},
-        {Str_Format(u"[%.2s]", smiley), u"[a]"},   // the pair is not split
+        {Str_Format(u"[%.2s]", smiley), u"[a]"}, // the pair is not split
         {Str_Format(u"[%.3s]", smiley), u"[a\U0001F600]"},
         {Str_Format(u"[%4s]", u"\U0001F600"), u"[   \U0001F600]"}, // width counts the pair once
         {Str_Format(u"[%-3s]", u"\U0001F600"), u"[\U0001F600  ]"},
