@@ -130,43 +130,34 @@ std::string NarrowSpez(const Spez& sp, bool vorzeichen, char art) {
     return s;
 }
 
+int Bits(Laenge l) {
+    switch (l) {
+    case Laenge::HH:
+        return 8;
+    case Laenge::H:
+        return 16;
+    case Laenge::L64:
+        return 64;
+    default:
+        return 32;
+    }
+}
+
 std::string FormatGanz(const Spez& sp, const FmtArg* a) {
     const bool mitVorzeichen = sp.art == u'd' || sp.art == u'i';
     const char art = mitVorzeichen ? 'd' : static_cast<char>(sp.art);
+    // The value is cut to the modifier's width; a signed conversion reads the top bit as sign.
+    const int bits = Bits(sp.laenge);
+    uint64_t u = a ? a->asUInt() : 0;
+    if (bits < 64) u &= (uint64_t{1} << bits) - 1;
     if (mitVorzeichen) {
-        int64_t v = a ? a->asInt() : 0;
-        switch (sp.laenge) {
-        case Laenge::HH:
-            v = static_cast<int8_t>(v);
-            break;
-        case Laenge::H:
-            v = static_cast<int16_t>(v);
-            break;
-        case Laenge::L64:
-            break;
-        default:
-            v = static_cast<int32_t>(static_cast<uint32_t>(v));
-            break;
-        }
+        const bool negativ = bits < 64 && ((u >> (bits - 1)) & 1);
+        const int64_t v = static_cast<int64_t>(negativ ? u - (uint64_t{1} << bits) : u);
         if (v == 0 && sp.praezision == 0) return sp.plus ? "+" : sp.blank ? " " : "";
         return fmt::sprintf(NarrowSpez(sp, true, art), static_cast<long long>(v));
     }
-    uint64_t v = a ? a->asUInt() : 0;
-    switch (sp.laenge) {
-    case Laenge::HH:
-        v = static_cast<uint8_t>(v);
-        break;
-    case Laenge::H:
-        v = static_cast<uint16_t>(v);
-        break;
-    case Laenge::L64:
-        break;
-    default:
-        v = static_cast<uint32_t>(v);
-        break;
-    }
-    if (v == 0 && sp.praezision == 0) return (sp.raute && art == 'o') ? "0" : "";
-    return fmt::sprintf(NarrowSpez(sp, false, art), static_cast<unsigned long long>(v));
+    if (u == 0 && sp.praezision == 0) return (sp.raute && art == 'o') ? "0" : "";
+    return fmt::sprintf(NarrowSpez(sp, false, art), static_cast<unsigned long long>(u));
 }
 
 // fmt writes at most 767 significant digits (all a double has) and leaves out the zeros
