@@ -4,6 +4,7 @@
 // texts is never cut.
 #include "fileio/datei.h"
 
+#include "core/arbhilf.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "dialogs/unicodefrage.h"
@@ -94,7 +95,9 @@ int Frage_Unicode(std::u16string_view name, const CDateiAtt& gefunden, const CDa
     frage.m_dateiname.assign(name);
     frage.m_fragetext =
         kalw::Str_Format(Get_ResString(MELD_UNICODEFRAGE), frage.m_headerlabel, frage.m_userlabel);
-    return frage.DoModal();
+    const int antwort = frage.DoModal();
+    Set_FocusView(nullptr); // the plug-in host's view gets the keyboard focus back
+    return antwort;
 }
 
 // Settles the request in file.m_att against what detection found in the file
