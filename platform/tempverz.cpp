@@ -59,8 +59,11 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz) {
     if (::mkdir(pfad.c_str(), 0700) != 0 && errno != EEXIST) return SysFehler();
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ELOOP) return Verweigert(pfad, " is a symbolic link and is not used");
-        if (errno == ENOTDIR) return Verweigert(pfad, " is not a folder");
+        // With O_DIRECTORY a symlink reports ENOTDIR rather than ELOOP: lstat tells them apart.
+        struct stat lst{};
+        if ((errno == ELOOP || errno == ENOTDIR) && ::lstat(pfad.c_str(), &lst) == 0)
+            return Verweigert(pfad, S_ISLNK(lst.st_mode) ? " is a symbolic link and is not used"
+                                                         : " is not a folder");
         return SysFehler();
     }
     struct stat st{};
