@@ -18,7 +18,9 @@ std::u16string LaderText() {
 }
 } // namespace
 
-Bibliothek::~Bibliothek() { Unload(); }
+Bibliothek::~Bibliothek() {
+    Unload();
+}
 
 int Bibliothek::Load(std::u16string_view name) {
     Unload();

@@ -8,7 +8,7 @@
 namespace kalw {
 
 class Bibliothek {
-public:
+  public:
     Bibliothek() = default;
     ~Bibliothek(); // unloads
     Bibliothek(const Bibliothek&) = delete;
@@ -27,7 +27,7 @@ public:
     // The loader's text of the last failure of this object, empty when none.
     const std::u16string& GetFehlerText() const { return m_fehlerText; }
 
-private:
+  private:
     void* m_handle = nullptr;
     std::u16string m_fehlerText;
 };

@@ -26,7 +26,9 @@ Datei::~Datei() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-Datei::Datei(Datei&& andere) noexcept : m_fd(andere.m_fd) { andere.m_fd = -1; }
+Datei::Datei(Datei&& andere) noexcept : m_fd(andere.m_fd) {
+    andere.m_fd = -1;
+}
 
 Datei& Datei::operator=(Datei&& andere) noexcept {
     if (this != &andere) {
@@ -42,9 +44,12 @@ int Datei::Open(std::u16string_view name, unsigned modus, unsigned rechte) {
     std::string pfad;
     if (int rc = NativName(name, pfad)) return rc;
     int flags = O_CLOEXEC;
-    if ((modus & DM_LESEN) && (modus & DM_SCHREIBEN)) flags |= O_RDWR;
-    else if (modus & DM_SCHREIBEN) flags |= O_WRONLY;
-    else flags |= O_RDONLY;
+    if ((modus & DM_LESEN) && (modus & DM_SCHREIBEN))
+        flags |= O_RDWR;
+    else if (modus & DM_SCHREIBEN)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
     if (modus & DM_ANLEGEN) flags |= O_CREAT;
     if (modus & DM_LEEREN) flags |= O_TRUNC;
     if ((modus & DM_EXKLUSIV) && (modus & DM_ANLEGEN)) flags |= O_EXCL;
@@ -87,7 +92,8 @@ int Datei::Write(const void* daten, size_t anzahl) {
 }
 
 int Datei::Seek(int64_t abstand, SeekBasis basis, int64_t* neuePos) {
-    const int woher = basis == SeekBasis::Anfang ? SEEK_SET : (basis == SeekBasis::Aktuell ? SEEK_CUR : SEEK_END);
+    const int woher =
+        basis == SeekBasis::Anfang ? SEEK_SET : (basis == SeekBasis::Aktuell ? SEEK_CUR : SEEK_END);
     const off_t pos = ::lseek(m_fd, static_cast<off_t>(abstand), woher);
     if (pos < 0) return SysFehler();
     if (neuePos) *neuePos = pos;
@@ -95,7 +101,7 @@ int Datei::Seek(int64_t abstand, SeekBasis basis, int64_t* neuePos) {
 }
 
 int Datei::GetGroesse(int64_t& groesse) const {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(m_fd, &st) != 0) return SysFehler();
     groesse = st.st_size;
     return 0;
@@ -126,7 +132,7 @@ int Datei::Close() {
 bool Datei_Exists(std::u16string_view name) {
     std::string pfad;
     if (NativName(name, pfad)) return false;
-    struct stat st{};
+    struct stat st {};
     return ::lstat(pfad.c_str(), &st) == 0;
 }
 
@@ -182,7 +188,7 @@ int KopiereInhalt(int quelle, Datei& ziel) {
 int Datei_Copy(std::u16string_view quelle, std::u16string_view ziel, bool ersetzen) {
     Datei ein;
     if (int rc = ein.Open(quelle, DM_LESEN)) return rc;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(ein.GetHandle(), &st) != 0) return SysFehler();
     if (S_ISDIR(st.st_mode)) return Fehler_Set(EISDIR);
     if (!ersetzen && Datei_Exists(ziel)) return Fehler_Set(EEXIST);
@@ -198,7 +204,7 @@ int Datei_Copy(std::u16string_view quelle, std::u16string_view ziel, bool ersetz
 int Datei_SetNurLesen(std::u16string_view name, bool nurLesen) {
     std::string pfad;
     if (int rc = NativName(name, pfad)) return rc;
-    struct stat st{};
+    struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return SysFehler();
     mode_t modus = st.st_mode & 07777;
     modus = nurLesen ? (modus & ~static_cast<mode_t>(0222)) : (modus | S_IWUSR);
@@ -211,7 +217,8 @@ int Datei_SetZeiten(std::u16string_view name, const DateiZeit* aenderung, const 
     if (int rc = NativName(name, pfad)) return rc;
     auto zuTs = [](const DateiZeit* z) {
         timespec ts{};
-        if (!z) ts.tv_nsec = UTIME_OMIT;
+        if (!z)
+            ts.tv_nsec = UTIME_OMIT;
         else {
             ts.tv_sec = static_cast<time_t>(z->sek);
             ts.tv_nsec = z->nsek;
@@ -226,17 +233,19 @@ int Datei_SetZeiten(std::u16string_view name, const DateiZeit* aenderung, const 
 namespace intern {
 
 namespace {
-DateiZeit ZuZeit(const struct statx_timestamp& t) { return DateiZeit{t.tv_sec, static_cast<int32_t>(t.tv_nsec)}; }
+DateiZeit ZuZeit(const struct statx_timestamp& t) {
+    return DateiZeit{t.tv_sec, static_cast<int32_t>(t.tv_nsec)};
+}
 } // namespace
 
 int LeseInfo(int ordnerFd, const char* pfad, bool versteckt, DateiInfo& info) {
     const unsigned maske = STATX_BASIC_STATS | STATX_BTIME;
-    struct statx sx{};
+    struct statx sx {};
     if (::statx(ordnerFd, pfad, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, maske, &sx) != 0) return SysFehler();
     uint32_t attr = 0;
     if (S_ISLNK(sx.stx_mode)) {
         attr |= ATTR_LINK;
-        struct statx ziel{};
+        struct statx ziel {};
         if (::statx(ordnerFd, pfad, AT_NO_AUTOMOUNT, maske, &ziel) == 0) sx = ziel;
     }
     if (S_ISDIR(sx.stx_mode)) attr |= ATTR_VERZEICHNIS;

@@ -28,7 +28,7 @@ enum class SeekBasis { Anfang, Aktuell, Ende };
 
 // One open file; closed by Close or the destructor. Move-only.
 class Datei {
-public:
+  public:
     Datei() = default;
     ~Datei();
     Datei(Datei&& andere) noexcept;
@@ -65,7 +65,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     int GetHandle() const { return m_fd; } // the descriptor, -1 when closed; stays owned by this Datei
 
-private:
+  private:
     int m_fd = -1;
 };
 
@@ -78,14 +78,14 @@ enum DateiAttr : uint32_t {
 };
 
 struct DateiInfo {
-    std::u16string name;   // the last component of the path (listings: the entry's name)
-    int64_t groesse = 0;   // bytes; what a symlink points to
-    DateiZeit aenderung;   // last change of the content
-    DateiZeit zugriff;     // last access
-    DateiZeit erstellung;  // creation; 0 when the file system does not keep it
+    std::u16string name;    // the last component of the path (listings: the entry's name)
+    int64_t groesse = 0;    // bytes; what a symlink points to
+    DateiZeit aenderung;    // last change of the content
+    DateiZeit zugriff;      // last access
+    DateiZeit erstellung;   // creation; 0 when the file system does not keep it
     uint32_t attribute = 0; // DateiAttr bits
-    uint32_t modus = 0;    // the system's file type and permission bits (st_mode)
-    uint64_t links = 0;    // number of hard links
+    uint32_t modus = 0;     // the system's file type and permission bits (st_mode)
+    uint64_t links = 0;     // number of hard links
 };
 
 // True when the name exists (a dangling symlink exists too).

@@ -27,7 +27,9 @@ int Fehler_Set(int code, std::u16string_view detail) {
     return code;
 }
 
-int Fehler_GetLetzter() { return letzterCode; }
+int Fehler_GetLetzter() {
+    return letzterCode;
+}
 
 std::u16string Fehler_GetLetzterText() {
     if (!letztesDetail.empty()) return letztesDetail;
@@ -53,7 +55,9 @@ int NativName(std::u16string_view name, std::string& out) {
     return 0;
 }
 
-int SysFehler() { return Fehler_Set(errno != 0 ? errno : EIO); }
+int SysFehler() {
+    return Fehler_Set(errno != 0 ? errno : EIO);
+}
 
 int Fehlersim_Step() {
     int n = simSchritte.load();
@@ -64,7 +68,8 @@ int Fehlersim_Step() {
 }
 
 std::string_view NamensTeil(std::string_view pfad) {
-    while (pfad.size() > 1 && pfad.back() == '/') pfad.remove_suffix(1);
+    while (pfad.size() > 1 && pfad.back() == '/')
+        pfad.remove_suffix(1);
     const size_t p = pfad.rfind('/');
     if (p == std::string_view::npos) return pfad;
     if (pfad.size() == 1) return {};
@@ -72,7 +77,8 @@ std::string_view NamensTeil(std::string_view pfad) {
 }
 
 std::string OrdnerTeil(std::string_view pfad) {
-    while (pfad.size() > 1 && pfad.back() == '/') pfad.remove_suffix(1);
+    while (pfad.size() > 1 && pfad.back() == '/')
+        pfad.remove_suffix(1);
     const size_t p = pfad.rfind('/');
     if (p == std::string_view::npos) return ".";
     if (p == 0) return "/";

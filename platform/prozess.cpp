@@ -43,8 +43,8 @@ struct KindPlan {
     std::string verz;
     int ein = -1, aus = -1, fehler = -1; // descriptors for 0, 1, 2; -1 keeps the program's own
     bool fehlerWieAus = false;
-    int meldung = -1;   // write end of the error pipe
-    int maxFd = 1024;   // for closing descriptors where close_range is missing
+    int meldung = -1; // write end of the error pipe
+    int maxFd = 1024; // for closing descriptors where close_range is missing
 };
 
 // Descriptors closed at the end of Start unless taken out.
@@ -94,7 +94,7 @@ void KindSchliesseRest(const KindPlan& p) {
     sigset_t leer;
     sigemptyset(&leer);
     ::sigprocmask(SIG_SETMASK, &leer, nullptr);
-    struct sigaction standard{};
+    struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &standard, nullptr); // an ignored SIGPIPE would survive exec
     ::setpgid(0, 0);
@@ -112,7 +112,7 @@ void KindSchliesseRest(const KindPlan& p) {
 }
 
 bool IstAusfuehrbar(const std::string& pfad) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(pfad.c_str(), X_OK) == 0;
 }
 
@@ -130,10 +130,12 @@ int BaueUmgebung(const ProzessStart& s, KindPlan& plan) {
         const std::string_view eintrag(*e);
         const std::string_view name = eintrag.substr(0, eintrag.find('='));
         bool ersetzt = false;
-        for (const auto& n : namen) ersetzt = ersetzt || n == name;
+        for (const auto& n : namen)
+            ersetzt = ersetzt || n == name;
         if (!ersetzt) plan.envSpeicher.emplace_back(eintrag);
     }
-    for (auto& e : plan.envSpeicher) plan.envp.push_back(e.data());
+    for (auto& e : plan.envSpeicher)
+        plan.envp.push_back(e.data());
     plan.envp.push_back(nullptr);
     return 0;
 }
@@ -155,10 +157,11 @@ int BauePlan(const ProzessStart& s, KindPlan& plan) {
         if (int rc = NativName(a, n)) return rc;
         plan.argSpeicher.push_back(std::move(n));
     }
-    for (auto& a : plan.argSpeicher) plan.argv.push_back(a.data());
+    for (auto& a : plan.argSpeicher)
+        plan.argv.push_back(a.data());
     plan.argv.push_back(nullptr);
     if (int rc = NativName(s.arbeitsVerz, plan.verz)) return rc;
-    struct rlimit rl{};
+    struct rlimit rl {};
     if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
         plan.maxFd = static_cast<int>(rl.rlim_cur);
     return BaueUmgebung(s, plan);
@@ -276,7 +279,8 @@ int Prozess::Start(const ProzessStart& s) {
 
 void Prozess::LesePipes() {
     char puffer[65536];
-    for (auto [fd, text] : {std::pair{&m_ausgabePipe, &m_ausgabe}, std::pair{&m_fehlerPipe, &m_fehlerAusgabe}}) {
+    for (auto [fd, text] :
+         {std::pair{&m_ausgabePipe, &m_ausgabe}, std::pair{&m_fehlerPipe, &m_fehlerAusgabe}}) {
         while (*fd >= 0) {
             const ssize_t n = ::read(*fd, puffer, sizeof puffer);
             if (n > 0) {
@@ -343,8 +347,10 @@ int Prozess::Wait(const WarteRueckruf& rueckruf, int& exitCode) {
     if (pidfd >= 0) ::close(pidfd);
     m_pid = -1;
     if (rc != 0 && rc != ECANCELED) return rc;
-    if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) exitCode = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+        exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        exitCode = 128 + WTERMSIG(status);
     return rc ? Fehler_Set(rc) : 0;
 }
 
@@ -377,8 +383,8 @@ int Proz_FindProgramm(std::u16string_view name, std::u16string& pfad, std::u16st
     size_t anfang = 0;
     for (;;) {
         const size_t ende = liste.find(':', anfang);
-        const std::string_view verz =
-            std::string_view(liste).substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
+        const std::string_view verz = std::string_view(liste).substr(
+            anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
         // An empty entry means the current folder.
         const std::string kandidat = (verz.empty() ? std::string(".") : std::string(verz)) + "/" + n;
         if (IstAusfuehrbar(kandidat)) {
@@ -396,9 +402,11 @@ std::vector<std::u16string> Proz_ShellArgumente(std::u16string_view shell, std::
     std::vector<std::u16string> argv{std::u16string(shell)};
     size_t i = 0;
     while (i < param.size()) {
-        while (i < param.size() && (param[i] == u' ' || param[i] == u'\t')) ++i;
+        while (i < param.size() && (param[i] == u' ' || param[i] == u'\t'))
+            ++i;
         const size_t anfang = i;
-        while (i < param.size() && param[i] != u' ' && param[i] != u'\t') ++i;
+        while (i < param.size() && param[i] != u' ' && param[i] != u'\t')
+            ++i;
         if (i > anfang) argv.emplace_back(param.substr(anfang, i - anfang));
     }
     argv.emplace_back(text);

@@ -28,7 +28,7 @@ struct ProzessStart {
     // [0] is the program: a path, or a name looked up in PATH (the added PATH when
     // umgebung sets one). The rest are the arguments, passed unchanged.
     std::vector<std::u16string> argumente;
-    std::u16string arbeitsVerz; // empty: the program's current folder
+    std::u16string arbeitsVerz;                                      // empty: the program's current folder
     std::vector<std::pair<std::u16string, std::u16string>> umgebung; // set in the child (name, value)
     AusgabeZiel ausgabe = AusgabeZiel::Erben;
     std::u16string ausgabeDatei;
@@ -40,7 +40,7 @@ struct ProzessStart {
 // Standard input of a child is /dev/null: a child never waits for the terminal.
 // Each child runs in a process group of its own, so cancel also ends what it started.
 class Prozess {
-public:
+  public:
     // Called about every 50 ms while Wait waits: true to go on, false to cancel.
     using WarteRueckruf = std::function<bool()>;
 
@@ -62,11 +62,11 @@ public:
     // Kills the child and its process group (SIGKILL); Wait still collects it.
     int Kill();
 
-    int32_t GetPid() const { return m_pid; } // -1 when none (and for ohneWarten)
-    const std::string& GetAusgabe() const { return m_ausgabe; }           // bytes as written
+    int32_t GetPid() const { return m_pid; }                    // -1 when none (and for ohneWarten)
+    const std::string& GetAusgabe() const { return m_ausgabe; } // bytes as written
     const std::string& GetFehlerAusgabe() const { return m_fehlerAusgabe; } // bytes as written
 
-private:
+  private:
     void LesePipes();
     void SchliessePipes();
 

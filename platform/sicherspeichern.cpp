@@ -23,13 +23,13 @@ using intern::SysFehler;
 
 namespace {
 
-constexpr int MAX_LINKS = 40;   // as the kernel's own limit for one path
+constexpr int MAX_LINKS = 40; // as the kernel's own limit for one path
 constexpr size_t NAME_MAX_BYTES = 255;
 
 // Follows symlinks of the last component until a non-link or a missing name.
 int LoeseLinks(std::string pfad, std::string& ergebnis) {
     for (int i = 0; i < MAX_LINKS; ++i) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(pfad.c_str(), &st) != 0) {
             if (errno == ENOENT) break;
             return SysFehler();
@@ -53,10 +53,12 @@ std::string ZufallsTeil(size_t n) {
     if (::getrandom(roh, sizeof roh, 0) != static_cast<ssize_t>(sizeof roh)) {
         // Without getrandom the exclusive create still guarantees a fresh file.
         const unsigned long z = static_cast<unsigned long>(::getpid()) ^ reinterpret_cast<uintptr_t>(&roh);
-        for (size_t i = 0; i < sizeof roh; ++i) roh[i] ^= static_cast<unsigned char>(z >> (i % 8 * 8)) + i;
+        for (size_t i = 0; i < sizeof roh; ++i)
+            roh[i] ^= static_cast<unsigned char>(z >> (i % 8 * 8)) + i;
     }
     std::string s;
-    for (size_t i = 0; i < n; ++i) s.push_back(zeichen[roh[i % sizeof roh] % (sizeof zeichen - 1)]);
+    for (size_t i = 0; i < n; ++i)
+        s.push_back(zeichen[roh[i % sizeof roh] % (sizeof zeichen - 1)]);
     return s;
 }
 
@@ -82,13 +84,13 @@ mode_t GetUmask() {
 // Gives the open temporary file the target's permissions and owner (or the rights
 // asked for) and forces it to the disk.
 int BereiteVor(int fd, const std::string& ziel, int rechte, bool ersetzen) {
-    struct stat alt{};
+    struct stat alt {};
     const bool vorhanden = ::stat(ziel.c_str(), &alt) == 0;
     if (vorhanden && !ersetzen) return Fehler_Set(EEXIST);
     mode_t modus = static_cast<mode_t>(rechte);
     if (rechte < 0) modus = vorhanden ? (alt.st_mode & 07777) : (0666 & ~GetUmask());
     if (vorhanden) {
-        struct stat neu{};
+        struct stat neu {};
         // Keeping the owner works only where allowed (root, or a group we are in).
         if (::fstat(fd, &neu) == 0 && (neu.st_uid != alt.st_uid || neu.st_gid != alt.st_gid))
             (void)::fchown(fd, alt.st_uid, alt.st_gid);
@@ -117,7 +119,9 @@ int Umbenennen(const std::string& temp, const std::string& ziel, bool ersetzen) 
 
 } // namespace
 
-SicherSpeichern::~SicherSpeichern() { Discard(); }
+SicherSpeichern::~SicherSpeichern() {
+    Discard();
+}
 
 int SicherSpeichern::Begin(std::u16string_view ziel) {
     Discard();
@@ -143,7 +147,9 @@ int SicherSpeichern::Begin(std::u16string_view ziel) {
     return Fehler_Set(EEXIST);
 }
 
-void SicherSpeichern::SetRechte(unsigned rechte) { m_rechte = static_cast<int>(rechte & 07777); }
+void SicherSpeichern::SetRechte(unsigned rechte) {
+    m_rechte = static_cast<int>(rechte & 07777);
+}
 
 int SicherSpeichern::Commit(bool ersetzen) {
     if (!m_datei.IsOpen()) return Fehler_Set(EBADF);

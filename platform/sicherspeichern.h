@@ -13,7 +13,7 @@
 namespace kalw {
 
 class SicherSpeichern {
-public:
+  public:
     SicherSpeichern() = default;
     ~SicherSpeichern(); // an unfinished save is discarded: the temporary file goes, the target stays
     SicherSpeichern(const SicherSpeichern&) = delete;
@@ -43,7 +43,7 @@ public:
     // Drops the temporary file; the target stays as it was.
     void Discard();
 
-private:
+  private:
     Datei m_datei;
     std::u16string m_tempName;
     std::u16string m_zielName;

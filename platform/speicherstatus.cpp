@@ -33,7 +33,9 @@ int LeseMeminfo(std::string& text) {
 
 } // namespace
 
-void Speicher_SetQuelle(SpeicherQuelle quelle) { Quelle() = std::move(quelle); }
+void Speicher_SetQuelle(SpeicherQuelle quelle) {
+    Quelle() = std::move(quelle);
+}
 
 int Speicher_GetStatus(SpeicherStatus& status) {
     std::string text;
@@ -51,16 +53,16 @@ int Speicher_Parse(std::string_view text, SpeicherStatus& status) {
         const size_t doppelpunkt = zeile.find(':');
         if (doppelpunkt == std::string_view::npos) continue;
         std::string_view zahl = zeile.substr(doppelpunkt + 1);
-        while (!zahl.empty() && (zahl.front() == ' ' || zahl.front() == '\t')) zahl.remove_prefix(1);
+        while (!zahl.empty() && (zahl.front() == ' ' || zahl.front() == '\t'))
+            zahl.remove_prefix(1);
         uint64_t kib = 0;
         if (std::from_chars(zahl.data(), zahl.data() + zahl.size(), kib).ec != std::errc()) continue;
         werte[zeile.substr(0, doppelpunkt)] = kib * 1024;
     }
     if (!werte.count("MemTotal")) return Fehler_Set(EINVAL);
     status.physGesamt = werte["MemTotal"];
-    status.physFrei = werte.count("MemAvailable")
-                          ? werte["MemAvailable"]
-                          : werte["MemFree"] + werte["Buffers"] + werte["Cached"];
+    status.physFrei = werte.count("MemAvailable") ? werte["MemAvailable"]
+                                                  : werte["MemFree"] + werte["Buffers"] + werte["Cached"];
     status.virtGesamt = status.physGesamt + werte["SwapTotal"];
     status.virtFrei = status.physFrei + werte["SwapFree"];
     return 0;

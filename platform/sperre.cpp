@@ -31,7 +31,9 @@ int SperreNb(int fd) {
 }
 } // namespace
 
-Sperre::~Sperre() { Unlock(false); }
+Sperre::~Sperre() {
+    Unlock(false);
+}
 
 int Sperre::Lock(std::u16string_view name) {
     Unlock(false);
@@ -44,9 +46,10 @@ int Sperre::Lock(std::u16string_view name) {
             ::close(fd);
             return Fehler_Set(rc == EAGAIN ? EWOULDBLOCK : rc);
         }
-        struct stat offen{}, benannt{};
-        if (::fstat(fd, &offen) == 0 && ::stat(pfad.c_str(), &benannt) == 0 && offen.st_dev == benannt.st_dev &&
-            offen.st_ino == benannt.st_ino) {
+        struct stat offen {
+        }, benannt{};
+        if (::fstat(fd, &offen) == 0 && ::stat(pfad.c_str(), &benannt) == 0 &&
+            offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino) {
             m_fd = fd;
             m_pfad = pfad;
             return 0;
@@ -78,7 +81,7 @@ bool Sperre_IsGehalten(std::u16string_view name) {
 
 int Sperre_GetLaufzeitVerz(std::u16string& verz) {
     const std::u16string laufzeit = Umg_GetWert(u"XDG_RUNTIME_DIR");
-    struct stat st{};
+    struct stat st {};
     if (!laufzeit.empty() && laufzeit[0] == u'/' && ::stat(NameToNative(laufzeit).c_str(), &st) == 0) {
         const std::u16string eigen = laufzeit + u"/kalw";
         if (Temp_PruefeEigenesVerz(laufzeit) == 0 && Temp_PruefeEigenesVerz(eigen) == 0) {

@@ -10,7 +10,7 @@
 namespace kalw {
 
 class Sperre {
-public:
+  public:
     Sperre() = default;
     ~Sperre(); // releases the lock; the file stays
     Sperre(const Sperre&) = delete;
@@ -27,7 +27,7 @@ public:
 
     bool IsLocked() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
     std::string m_pfad; // native name of the locked file
 };

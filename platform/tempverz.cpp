@@ -47,7 +47,8 @@ char16_t ZufallsZeichen() {
 std::u16string Temp_GetBasisVerz() {
     for (const char16_t* var : {u"TMP", u"TEMP", u"TMPDIR"}) {
         std::u16string wert = Umg_GetWert(var);
-        while (wert.size() > 1 && wert.back() == u'/') wert.pop_back();
+        while (wert.size() > 1 && wert.back() == u'/')
+            wert.pop_back();
         if (!wert.empty() && IstOrdner(wert)) return wert;
     }
     return u"/tmp";
@@ -60,13 +61,13 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz) {
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // With O_DIRECTORY a symlink reports ENOTDIR rather than ELOOP: lstat tells them apart.
-        struct stat lst{};
+        struct stat lst {};
         if ((errno == ELOOP || errno == ENOTDIR) && ::lstat(pfad.c_str(), &lst) == 0)
             return Verweigert(pfad, S_ISLNK(lst.st_mode) ? " is a symbolic link and is not used"
                                                          : " is not a folder");
         return SysFehler();
     }
-    struct stat st{};
+    struct stat st {};
     const int rc = ::fstat(fd, &st);
     ::close(fd);
     if (rc != 0) return SysFehler();
@@ -84,13 +85,15 @@ int Temp_GetPrivatVerz(std::u16string& verz) {
     return 0;
 }
 
-int Temp_CreateDatei(std::u16string_view verz, std::u16string_view vorlage, Datei& datei, std::u16string& name) {
+int Temp_CreateDatei(std::u16string_view verz, std::u16string_view vorlage, Datei& datei,
+                     std::u16string& name) {
     const bool zufall = vorlage.find(u'?') != std::u16string_view::npos;
     std::u16string kandidat;
     for (int versuch = 0; versuch < (zufall ? MAX_VERSUCHE : 1); ++versuch) {
         kandidat.assign(verz);
         if (!kandidat.empty() && kandidat.back() != u'/') kandidat.push_back(u'/');
-        for (char16_t c : vorlage) kandidat.push_back(c == u'?' ? ZufallsZeichen() : c);
+        for (char16_t c : vorlage)
+            kandidat.push_back(c == u'?' ? ZufallsZeichen() : c);
         const int rc = datei.Open(kandidat, DM_LESEN | DM_SCHREIBEN | DM_ANLEGEN | DM_EXKLUSIV, 0600);
         if (rc == 0) {
             name = kandidat;

@@ -28,6 +28,7 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz);
 // '?' in vorlage becomes a random letter or digit, tried until a name is free
 // (EEXIST when none is). A template without '?' is one fixed name. datei is open
 // for reading and writing; name receives the full path.
-int Temp_CreateDatei(std::u16string_view verz, std::u16string_view vorlage, Datei& datei, std::u16string& name);
+int Temp_CreateDatei(std::u16string_view verz, std::u16string_view vorlage, Datei& datei,
+                     std::u16string& name);
 
 } // namespace kalw

@@ -58,7 +58,7 @@ int Umg_Unset(std::u16string_view name) {
 int Umg_GetBenutzer(std::u16string& name) {
     long groesse = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> puffer(groesse > 0 ? static_cast<size_t>(groesse) : 16384);
-    struct passwd pw{};
+    struct passwd pw {};
     struct passwd* ergebnis = nullptr;
     int rc;
     while ((rc = ::getpwuid_r(::geteuid(), &pw, puffer.data(), puffer.size(), &ergebnis)) == ERANGE)
@@ -83,6 +83,8 @@ int Umg_GetRechner(std::u16string& name) {
     return 0;
 }
 
-int32_t Umg_GetProzessId() { return static_cast<int32_t>(::getpid()); }
+int32_t Umg_GetProzessId() {
+    return static_cast<int32_t>(::getpid());
+}
 
 } // namespace kalw

@@ -24,7 +24,7 @@ using intern::SysFehler;
 namespace {
 
 bool IstOrdner(const std::string& pfad) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -90,7 +90,8 @@ bool Verz_MatchMuster(std::u16string_view muster, std::u16string_view name) {
             return false;
         }
     }
-    while (m < muster.size() && muster[m] == u'*') ++m;
+    while (m < muster.size() && muster[m] == u'*')
+        ++m;
     return m == muster.size();
 }
 

@@ -21,15 +21,15 @@ int64_t Zeit_ZuFiletime(DateiZeit z);
 DateiZeit Zeit_AusFiletime(int64_t ticks);
 
 struct LokalZeit {
-    int jahr = 0;          // four digits, e.g. 2024
-    int monat = 0;         // 1 .. 12
-    int tag = 0;           // 1 .. 31
-    int stunde = 0;        // 0 .. 23
-    int minute = 0;        // 0 .. 59
-    int sekunde = 0;       // 0 .. 60 (leap second)
-    int millisekunde = 0;  // 0 .. 999
-    int wochentag = 0;     // 0 = Sunday .. 6
-    int sommerzeit = -1;   // 1 daylight saving time, 0 not, -1 unknown (Zeit_AusLokal decides)
+    int jahr = 0;         // four digits, e.g. 2024
+    int monat = 0;        // 1 .. 12
+    int tag = 0;          // 1 .. 31
+    int stunde = 0;       // 0 .. 23
+    int minute = 0;       // 0 .. 59
+    int sekunde = 0;      // 0 .. 60 (leap second)
+    int millisekunde = 0; // 0 .. 999
+    int wochentag = 0;    // 0 = Sunday .. 6
+    int sommerzeit = -1;  // 1 daylight saving time, 0 not, -1 unknown (Zeit_AusLokal decides)
 };
 
 // The current time of the clock.

@@ -122,11 +122,9 @@ TEST_F(DateiTest, StatusAndAttributes) {
         uint32_t attribute;
         int64_t groesse;
     } faelle[] = {
-        {"datei", 0, 5},
-        {".versteckt", ATTR_VERSTECKT, 0},
-        {"ordner", ATTR_VERZEICHNIS, -1},
-        {"link", ATTR_LINK, 5},      // the link's target
-        {"tot", ATTR_LINK, 5},       // dangling: the link itself ("fehlt" has 5 bytes)
+        {"datei", 0, 5},        {".versteckt", ATTR_VERSTECKT, 0}, {"ordner", ATTR_VERZEICHNIS, -1},
+        {"link", ATTR_LINK, 5}, // the link's target
+        {"tot", ATTR_LINK, 5},  // dangling: the link itself ("fehlt" has 5 bytes)
     };
     for (const auto& f : faelle) {
         DateiInfo info;
@@ -190,7 +188,8 @@ TEST_F(DateiTest, DeleteRenameAndTheirErrors) {
 
 TEST_F(DateiTest, CopyTakesContentPermissionsAndTime) {
     std::string inhalt;
-    for (int i = 0; i < 300000; ++i) inhalt.push_back(static_cast<char>(i * 7));
+    for (int i = 0; i < 300000; ++i)
+        inhalt.push_back(static_cast<char>(i * 7));
     Schreibe(N("quelle"), inhalt);
     ASSERT_EQ(0, ::chmod(N("quelle").c_str(), 0750));
     const DateiZeit zeit{1500000000, 42};

@@ -74,7 +74,8 @@ TEST_F(ProzessTest, ArgumentsArePassedUnchanged) {
     ASSERT_EQ(0, p.Wait(nullptr, code));
     EXPECT_EQ(0, code);
     std::string erwartet;
-    for (const auto& a : args) erwartet += "[" + NameToNative(a) + "]\n";
+    for (const auto& a : args)
+        erwartet += "[" + NameToNative(a) + "]\n";
     EXPECT_EQ(erwartet, p.GetAusgabe());
 }
 
@@ -125,7 +126,8 @@ TEST_F(ProzessTest, CallbackRunsWhileWaitingAndCancelKillsTheGroup) {
 }
 
 TEST_F(ProzessTest, StartErrors) {
-    Schreibe(N("kein-programm"), "\x7F" "ELF kaputt");
+    Schreibe(N("kein-programm"), "\x7F"
+                                 "ELF kaputt");
     ASSERT_EQ(0, ::chmod(N("kein-programm").c_str(), 0755));
     Schreibe(N("nicht-ausfuehrbar"), "#!/bin/sh\n");
     struct Fall {
@@ -136,7 +138,7 @@ TEST_F(ProzessTest, StartErrors) {
         {{u"kalw-gibt-es-nicht"}, u"", ENOENT},
         {{P("nicht-ausfuehrbar")}, u"", ENOENT},
         {{P("kein-programm")}, u"", ENOEXEC}, // reported by the child's exec
-        {{u"true"}, P("fehlt"), ENOENT},       // reported by the child's chdir
+        {{u"true"}, P("fehlt"), ENOENT},      // reported by the child's chdir
         {{}, u"", EINVAL},
         {{u"true", std::u16string(u"a\0b", 3)}, u"", EINVAL},
     };

@@ -30,7 +30,7 @@ int Speichere(const std::u16string& ziel, const std::string& inhalt) {
 }
 
 bool IstLink(const std::string& pfad) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(pfad.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 } // namespace
@@ -89,7 +89,7 @@ TEST_F(SicherSpeichernTest, DiscardAndRefusedCommitLeaveTarget) {
         ASSERT_EQ(0, s.Begin(P("ziel")));
         ASSERT_EQ(0, s.GetDatei().Write("halb", 4));
         EXPECT_EQ(2u, Namen().size()); // the temporary file exists while writing
-    } // destroyed without Commit
+    }                                  // destroyed without Commit
     EXPECT_EQ("alt", Lies(N("ziel")));
     EXPECT_EQ(std::vector<std::string>{"ziel"}, Namen());
 

@@ -15,12 +15,15 @@
 using namespace kalw;
 
 class TempVerzTest : public TestVerz {
-protected:
+  protected:
     UmgebungsWache m_wache{"TMP", "TEMP", "TMPDIR"};
     void SetzeTmp(const char* tmp, const char* temp, const char* tmpdir) {
-        for (auto [name, wert] : {std::pair{"TMP", tmp}, std::pair{"TEMP", temp}, std::pair{"TMPDIR", tmpdir}}) {
-            if (wert) ::setenv(name, wert, 1);
-            else ::unsetenv(name);
+        for (auto [name, wert] :
+             {std::pair{"TMP", tmp}, std::pair{"TEMP", temp}, std::pair{"TMPDIR", tmpdir}}) {
+            if (wert)
+                ::setenv(name, wert, 1);
+            else
+                ::unsetenv(name);
         }
     }
     std::string Privat() const { return N("kalw-" + std::to_string(::geteuid())); }

@@ -19,7 +19,7 @@
 #include <vector>
 
 class TestVerz : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char vorlage[] = "/tmp/kalw-test-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(vorlage));
@@ -43,7 +43,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     static unsigned Rechte(const std::string& pfad) {
-        struct stat st{};
+        struct stat st {};
         return ::stat(pfad.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFFu;
     }
     // Names in the folder, sorted.
@@ -60,7 +60,7 @@ protected:
 
 // Restores the variables it was given at the end of the scope.
 class UmgebungsWache {
-public:
+  public:
     explicit UmgebungsWache(std::initializer_list<const char*> namen) {
         for (const char* n : namen) {
             const char* w = std::getenv(n);
@@ -69,11 +69,13 @@ public:
     }
     ~UmgebungsWache() {
         for (const auto& [n, w] : m_alt) {
-            if (w) ::setenv(n.c_str(), w->c_str(), 1);
-            else ::unsetenv(n.c_str());
+            if (w)
+                ::setenv(n.c_str(), w->c_str(), 1);
+            else
+                ::unsetenv(n.c_str());
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_alt;
 };

@@ -15,7 +15,9 @@ TEST(Umgebung, SetGetUnset) {
     UmgebungsWache wache{"KALW_TEST_WERT"};
     const std::u16string wert = u"Grüße / " + NameFromNative("\xFF") + u" / 𝄞";
     ASSERT_EQ(0, Umg_Set(u"KALW_TEST_WERT", wert));
-    EXPECT_EQ(std::string("Gr\xC3\xBC\xC3\x9F" "e / \xFF / \xF0\x9D\x84\x9E"), std::getenv("KALW_TEST_WERT"));
+    EXPECT_EQ(std::string("Gr\xC3\xBC\xC3\x9F"
+                          "e / \xFF / \xF0\x9D\x84\x9E"),
+              std::getenv("KALW_TEST_WERT"));
     std::u16string gelesen;
     ASSERT_EQ(0, Umg_Get(u"KALW_TEST_WERT", gelesen));
     EXPECT_EQ(wert, gelesen);

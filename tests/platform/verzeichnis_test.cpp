@@ -85,7 +85,8 @@ TEST_F(VerzeichnisTest, ListWithPatternSizeTimeAttributes) {
         std::vector<DateiInfo> liste;
         EXPECT_EQ(0, Verz_List(P(""), muster, liste));
         std::u16string alle;
-        for (const auto& e : liste) alle += e.name + u" ";
+        for (const auto& e : liste)
+            alle += e.name + u" ";
         return alle;
     };
     EXPECT_EQ(u".versteckt a.txt b.TXT ohnepunkt unter ", namen(u"*.*"));
