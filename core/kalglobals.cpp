@@ -11,3 +11,29 @@ short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
+
+short zellmin = 64;
+int satzpuflen = 1024 + 5;
+int zellslotlen = 2 * 1024 + 40;
+unsigned char meldausgabe = 1;
+unsigned char fehlerausgabe = 1;
+unsigned char meldstufe = 1;
+uint64_t interrzaehler = 0;
+
+static char16_t quotezeichenpuf[2] = u"'";
+static char16_t variablesignpuf[2] = u"#";
+char16_t* quotezeichen = quotezeichenpuf;
+char16_t* variablesign = variablesignpuf;
+
+unsigned char inputstufe = 0;
+std::u16string codepagefile;
+unsigned char stdcode = 0;
+
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;

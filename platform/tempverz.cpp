@@ -77,12 +77,18 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz) {
     return 0;
 }
 
-int Temp_GetPrivatVerz(std::u16string& verz) {
-    const std::u16string name =
-        Temp_GetBasisVerz() + u"/kalw-" + AsciiToU16(std::to_string(static_cast<unsigned long>(::geteuid())));
+int Temp_PrivatVerz(std::u16string_view basis, std::u16string& verz) {
+    std::u16string name(basis);
+    while (name.size() > 1 && name.back() == u'/') name.pop_back();
+    if (name != u"/") name.push_back(u'/');
+    name += AsciiToU16("kalw-" + std::to_string(static_cast<unsigned long>(::geteuid())));
     if (int rc = Temp_PruefeEigenesVerz(name)) return rc;
     verz = name;
     return 0;
+}
+
+int Temp_GetPrivatVerz(std::u16string& verz) {
+    return Temp_PrivatVerz(Temp_GetBasisVerz(), verz);
 }
 
 int Temp_CreateDatei(std::u16string_view verz, std::u16string_view vorlage, Datei& datei,

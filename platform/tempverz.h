@@ -15,9 +15,12 @@ namespace kalw {
 // else "/tmp". No trailing '/'.
 std::u16string Temp_GetBasisVerz();
 
-// The private folder <Temp_GetBasisVerz()>/kalw-<uid>, created with mode 0700 when
-// missing. An existing one is refused with EPERM and a detail text when it is a
-// symlink, not a folder, owned by another user, or writable by group or others.
+// The private folder <basis>/kalw-<uid>, created with mode 0700 when missing. An
+// existing one is refused with EPERM and a detail text when it is a symlink, not a
+// folder, owned by another user, or writable by group or others.
+int Temp_PrivatVerz(std::u16string_view basis, std::u16string& verz);
+
+// The private folder inside Temp_GetBasisVerz(), as Temp_PrivatVerz.
 int Temp_GetPrivatVerz(std::u16string& verz);
 
 // Checks that verz is a folder of our own that nobody else can write (see above);
