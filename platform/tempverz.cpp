@@ -79,7 +79,8 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz) {
 
 int Temp_PrivatVerz(std::u16string_view basis, std::u16string& verz) {
     std::u16string name(basis);
-    while (name.size() > 1 && name.back() == u'/') name.pop_back();
+    while (name.size() > 1 && name.back() == u'/')
+        name.pop_back();
     if (name != u"/") name.push_back(u'/');
     name += AsciiToU16("kalw-" + std::to_string(static_cast<unsigned long>(::geteuid())));
     if (int rc = Temp_PruefeEigenesVerz(name)) return rc;
