@@ -15,6 +15,30 @@ int maxsatzlen = 1024;
 short zellmin = 64;
 int satzpuflen = 1024 + 5;
 int zellslotlen = 2 * 1024 + 40;
+unsigned char meldausgabe = 1;
+unsigned char fehlerausgabe = 1;
+unsigned char meldstufe = 1;
+uint64_t interrzaehler = 0;
+
+unsigned char utfheadles = 2; // Linux files are mostly UTF-8: valid UTF-8 with Latin letters reads as UTF-8
+int unicodeantwort = 0;
+static char16_t quotezeichenpuf[2] = u"'";
+static char16_t variablesignpuf[2] = u"#";
+char16_t* quotezeichen = quotezeichenpuf;
+char16_t* variablesign = variablesignpuf;
+
+unsigned char inputstufe = 0;
+std::u16string codepagefile;
+unsigned char stdcode = 0;
+
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;
 
 unsigned char einfmodus = 1;
 short undoanz_aktiv = 25;
@@ -23,6 +47,5 @@ static char16_t multipatternaktpuf[2] = u"*";
 static char16_t singlepatternaktpuf[2] = u"/";
 char16_t* multipatternakt = multipatternaktpuf;
 char16_t* singlepatternakt = singlepatternaktpuf;
-unsigned char embeddingmodus = 0;
 int bildschirmbreite = 0;
 int bildschirmhoehe = 0;

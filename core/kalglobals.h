@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CKalDoc;
+class CKalView;
 
 constexpr int DOKTAB_SLOTS = 74;
 constexpr int DOKNUM_NONE = 888;
@@ -25,14 +27,48 @@ extern int maxsatzlen;        // maximum record length (settings)
 extern short zellmin;    // smallest capacity of a new text cell in bytes (record store)
 extern int satzpuflen;   // characters of a record work buffer: maxsatzlen + 5
 extern int zellslotlen;  // bytes of a page-file text-cache slot: 2 * maxsatzlen + 40
+// Message output switches (messages; set by PARAMS LGMSG= and EMSG=)
+extern unsigned char meldausgabe;   // MSG/INF to the protocol in procedure/batch mode (1)
+extern unsigned char fehlerausgabe; // ERR to the protocol in procedure/batch mode (1)
+extern unsigned char meldstufe;     // detail of the location report; above 1 adds STATUS (1)
+extern uint64_t interrzaehler;      // internal errors reported in this run (messages)
+extern unsigned char beep;          // message beeps on (settings Settings/Beep, default 0)
+
+// Procedure location (procedures; written by the line runner before each line)
+extern int prozzeilnum;             // line number of the procedure line, 1/10000 units
+extern const char16_t* prozzeile;   // its text
+extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
+
+// Encoding detection (file reading)
+// Setting Shell/UtfHeadLes (settings): 0 off; 1 a file detected as CHAR without a
+// requested encoding reads as UTF-8; 2 valid UTF-8 with Latin letters is detected as UTF-8.
+extern unsigned char utfheadles;
+extern int unicodeantwort; // answer to the encoding question in the current READ, 0 = not asked
+// Single characters of the command language (settings "SingleChars", QUOTE command);
+// each points to a one-character text.
+extern char16_t* quotezeichen; // quote character of text operands, default '
+extern char16_t* variablesign; // variable sign, default #
+
+extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
+// Code tables
+extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
+extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
+
+// Working directories and text helpers (settings; helpers)
+extern std::u16string bdir;          // backup directory (Backup/BDir)
+extern std::u16string bext;          // backup extension (Backup/Ext)
+extern int bmode;                    // backup mode: 0 none, 1 beside the file, 2 in bdir (Backup/BMode)
+extern std::u16string adir;          // autosave directory, empty = no autosave (Backup/ADir)
+extern std::u16string tdir;          // configured temporary directory, empty = fall-back chain (Backup/TDir)
+extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
+extern CKalView* focusview;          // view that last had the keyboard focus (view)
+extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
 
 // State of other modules that the settings set at start (settings: core/optionen.h)
-extern unsigned char einfmodus;    // insert mode in force, from InsertMode (view)
-extern short undoanz_aktiv;        // undo capacity in force, from NumberOfUndos (undo)
+extern unsigned char einfmodus;       // insert mode in force, from InsertMode (view)
+extern short undoanz_aktiv;           // undo capacity in force, from NumberOfUndos (undo)
 extern unsigned char protseitenweise; // page-wise protocol output now, from Ack (protocol)
-extern char16_t* multipatternakt;  // many-characters wildcard in force (SYMBOLS)
-extern char16_t* singlepatternakt; // one-character wildcard in force (SYMBOLS)
-extern char16_t* variablesign;     // variable sign, default # (command language)
-extern unsigned char embeddingmodus; // plug-in host / embedded mode (shell)
-extern int bildschirmbreite;       // screen width in pixels, taken at start (shell)
-extern int bildschirmhoehe;        // screen height in pixels (shell)
+extern char16_t* multipatternakt;     // many-characters wildcard in force (SYMBOLS)
+extern char16_t* singlepatternakt;    // one-character wildcard in force (SYMBOLS)
+extern int bildschirmbreite;          // screen width in pixels, taken at start (shell)
+extern int bildschirmhoehe;           // screen height in pixels (shell)

@@ -12,6 +12,8 @@
 // tables are not copied into every user's file.
 #pragma once
 
+#include "core/kalglobals.h"
+
 #include <string>
 
 // The program's settings version, written as "Version" ("Settings").
@@ -101,7 +103,7 @@ extern unsigned char uselrfdata;
 extern unsigned char helpmode; // kept for files of the Windows program; help is HTML here
 extern unsigned char ftmode;
 extern int usepicforprn;
-extern unsigned char stdcode;         // standard code of new work areas; anzcodes means "Auto"
+// stdcode, the standard code of new work areas, is in core/kalglobals.h.
 extern int seqcol, seqstart, seqstep; // SEQUENCE defaults
 extern int renstart, renstep;         // RENUMBER defaults, 1/10000 units
 extern unsigned char columnsalllines;
@@ -129,15 +131,10 @@ extern short findposition;
 extern std::u16string delimiters, inidelimiters; // word delimiters, at most OPT_DELIMITERS_MAX
 inline constexpr size_t OPT_DELIMITERS_MAX = 255;
 
-// ---- "Backup" ----
-extern std::u16string bdir;   // backup directory
-extern std::u16string tdir;   // configured temporary directory
-extern std::u16string adir;   // autosave directory
-extern std::u16string bext;   // backup extension
+// ---- "Backup" (bdir, tdir, adir, bext and bmode are in core/kalglobals.h) ----
 extern short autosavetime;    // seconds between autosaves, 0 off
 extern short checkmodifytime; // seconds between changed-on-disk checks, 0 off
 extern short lastrecentfiles; // length of the last-used-files list (0..255)
-extern short bmode;           // backup: 0 none, 1 beside the file with bext, 2 into bdir
 extern unsigned char wrtemp;
 
 // ---- "Tabulator" ----
@@ -174,7 +171,7 @@ extern unsigned char nilpixel;
 // ---- "Shell" ----
 extern std::u16string syscommand;      // command interpreter ("/bin/sh")
 extern std::u16string syscommandparam; // its option before the command ("-c ")
-extern unsigned char utfheadles;
+// utfheadles is in core/kalglobals.h.
 
 // ---- "Cursor" ----
 extern short cursorwidth, cursortype, cursortypu;

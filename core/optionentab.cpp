@@ -14,7 +14,6 @@
 #include "kalcode/kodedatei.h"
 #include "platform/ustring.h"
 
-#include <cstdlib>
 #include <string>
 
 AnzeigeEinst fensterschrift;
@@ -32,7 +31,6 @@ unsigned char dataselectdelete = 1, dragdrop = 0, protectpositioning = 2, farrea
 unsigned char namechangewrite = 1, namechangesaveas = 1, markcolumnall = 0, beep = 0, cursorafterdata = 0;
 unsigned char dategerman = 1, uselrfdata = 1, helpmode = 1, ftmode = 1;
 int usepicforprn = 1;
-unsigned char stdcode = 0;
 int seqcol = 73, seqstart = 100, seqstep = 100, renstart = 10000, renstep = 10000;
 unsigned char columnsalllines = 1;
 unsigned char splash = 1, stdopenmode = 1, openmode = 1, removepagefile = 1;
@@ -49,8 +47,7 @@ unsigned char patternexact = 0, findall = 1, deleteemptyrecords = 1, outlinedblc
 short findposition = 4;
 std::u16string delimiters = u"+.!*();-/,?:'=\" \t", inidelimiters = delimiters;
 
-std::u16string bdir, tdir, adir, bext = u"BAK";
-short autosavetime = 300, checkmodifytime = 60, lastrecentfiles = 4, bmode = -1;
+short autosavetime = 300, checkmodifytime = 60, lastrecentfiles = 4;
 unsigned char wrtemp = 0;
 
 short tabexpand = 8;
@@ -89,7 +86,6 @@ char16_t* markarea = markareapuf;
 unsigned char nilpixel = 1;
 
 std::u16string syscommand = u"/bin/sh", syscommandparam = u"-c ";
-unsigned char utfheadles = 0;
 
 short cursorwidth = 3, cursortype = 1, cursortypu = 1;
 
@@ -108,18 +104,6 @@ std::u16string Vorgabe_BDir() {
 }
 std::u16string Vorgabe_ADir() {
     return Opt_StatusVerz(u"autosave");
-}
-// The temporary directory as the platform finds it: TMP, TEMP, TMPDIR, then /tmp.
-std::u16string Vorgabe_TDir() {
-    for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
-        const char* wert = std::getenv(name);
-        if (wert && *wert) {
-            std::u16string verz = kalw::NameFromNative(wert);
-            if (verz.back() != u'/') verz += u'/';
-            return verz;
-        }
-    }
-    return u"/tmp/";
 }
 std::u16string Vorgabe_BildSchrift() {
     return fensterschrift.aktbildname;
@@ -158,8 +142,8 @@ void Nach_LastRecentFiles(int) {
 }
 // The backup mode must fit the directory and extension it needs.
 void Nach_BMode(int) {
-    const short mitverz = bdir.empty() ? 0 : 2;
-    const short mitext = bext.empty() ? 0 : 1;
+    const int mitverz = bdir.empty() ? 0 : 2;
+    const int mitext = bext.empty() ? 0 : 1;
     if (bmode == -1)
         bmode = mitverz ? mitverz : mitext;
     else if (bmode == 2 && !mitverz)
@@ -410,13 +394,13 @@ const OptionEintrag optionentab[] = {
     X(FIND, u"Delimiters", OPT_IMMER, u"+.!*();-/,?:'=\" \\t", Lese_Delimiters, Schreib_Delimiters),
 
     TF(BAK, u"BDir", Vorgabe_BDir, &bdir),
-    TF(BAK, u"TDir", Vorgabe_TDir, &tdir),
+    T(BAK, u"TDir", u"", &tdir), // empty: TMP, TEMP, TMPDIR, then /tmp
     TF(BAK, u"ADir", Vorgabe_ADir, &adir),
     T(BAK, u"Ext", u"BAK", &bext),
     S(BAK, u"AutoSaveTime", 300, &autosavetime),
     S(BAK, u"CheckModifyTime", 60, &checkmodifytime),
     S(BAK, u"LastRecentFiles", 4, &lastrecentfiles, Nach_LastRecentFiles),
-    S(BAK, u"BMode", -1, &bmode, Nach_BMode),
+    I(BAK, u"BMode", -1, &bmode, OPT_IMMER, Nach_BMode),
     B(BAK, u"WrTemp", 0, &wrtemp),
 
     S(TAB, u"Expand", 8, &tabexpand),
@@ -472,7 +456,7 @@ const OptionEintrag optionentab[] = {
 
     TF(SHL, u"SysCommand", Vorgabe_Shell, &syscommand, Nach_SysCommand),
     T(SHL, u"SysCommandParam", u"-c ", &syscommandparam),
-    B(SHL, u"UtfHeadLes", 0, &utfheadles),
+    B(SHL, u"UtfHeadLes", 2, &utfheadles), // Linux files are mostly UTF-8
 
     S(CUR, u"Width", 3, &cursorwidth),
     S(CUR, u"TypE", 1, &cursortype),

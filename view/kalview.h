@@ -10,4 +10,7 @@ public:
     CKalView();
     ~CKalView() override;
     CKalDoc* GetDocument() const;
+
+    // Interpreter buffers (dispatcher)
+    char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
 };

@@ -1,10 +1,12 @@
-// Fixture of the settings tests: the four settings files in a fresh folder, the
-// private one in use, the environment that decides run-time defaults fixed, a
-// 1000 x 800 screen, no main frame, and helpers to look at files and lists.
+// Fixture of the settings tests: the shipped code page, the four settings files in
+// a fresh folder (the private one in use), the environment that decides run-time
+// defaults fixed, a 1000 x 800 screen, no main frame, and helpers to look at files
+// and lists.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "core/codetab.h"
 #include "core/einstlisten.h"
 #include "core/fensterlage.h"
 #include "core/inispeicher.h"
@@ -59,11 +61,10 @@ class Optionen : public ::testing::Test {
     std::string zub = tmp / "KALW-ZUB.INI";
     kalw::HeadlessUiHost host;
     UmgebungsWert zustand{"XDG_STATE_HOME", "/zustand"};
-    UmgebungsWert tmpvar{"TMP", "/tmpverz"};
-    UmgebungsWert tempvar{"TEMP", nullptr};
-    UmgebungsWert tmpdirvar{"TMPDIR", nullptr};
 
     void SetUp() override {
+        codepagefile = U(KALW_BINARY_DIR "/codepage.txt");
+        ASSERT_EQ(0, Get_CodePageFile());
         host.echoToStderr = false;
         kalw::SetUi(&host);
         Ini_SetzePfade(U(prv), U(std_), U(sys), U(zub));

@@ -1,0 +1,21 @@
+// The record of the command being executed. It always describes the innermost
+// command: a nested run overwrites it and nothing restores it.
+#pragma once
+
+#include <cstdint>
+
+class CKalDoc;
+class CKalView;
+
+struct KdoKontext {
+    CKalDoc* doc = nullptr;              // area of the command (dispatcher)
+    CKalView* view = nullptr;            // its view; m_kdoparam holds the argument text (dispatcher)
+    const char16_t* kdowort = nullptr;   // the keyword (dispatcher)
+    const char16_t* prozzeile = nullptr; // text of the procedure line being run (procedures)
+    int32_t prozzeilnum = 0;             // its line number, 1/10000 units (procedures)
+    int32_t paramlaenge = 0;             // length of the argument text (dispatcher)
+    CKalDoc* datadoc = nullptr;          // data area of the running procedure (procedures)
+    CKalDoc* prozdoc = nullptr;          // area of the running procedure (procedures)
+};
+
+extern KdoKontext* kdokontext; // never null
