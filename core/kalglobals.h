@@ -20,3 +20,12 @@ extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
+
+// Record store and memory (store)
+extern unsigned char openmode;       // data location of the global store's new objects: 1 M, 2 P, 3 D
+extern unsigned char stdopenmode;    // data location of new and emptied work areas: 1 M, 2 P, 3 D
+extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
+extern short zellmin;                // smallest capacity in bytes of a new text cell (40..2048)
+extern unsigned char leseaktiv;      // 1 while the reader core fills an area
+extern unsigned char speichermangel; // 1 after the user was told that memory ran short
+extern int satzpuflen;               // characters of a record work buffer: maxsatzlen + 5
