@@ -110,11 +110,12 @@ bool Beginnt(const std::u16string& t, const char16_t* marke) {
     return t.size() >= n && t.compare(0, n, marke) == 0;
 }
 
-FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
+// The first record from r on (or back) whose length is at least minlaenge.
+FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts, int minlaenge) {
     while (!Ref_Null(r)) {
         SatzKopf* k = Get_Satz(r, area);
         if (!k) return nullref;
-        if (k->laenge > 0) return r;
+        if (k->laenge >= minlaenge) return r;
         r = vorwaerts ? k->naechster : k->vorher;
     }
     return nullref;
@@ -124,8 +125,8 @@ FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
 int Check_MultiFile(CKalDoc* area) {
     int ok = 0;
     if (area && area->m_satzanz > 0) {
-        const FarRef erst = Satz_MitText(area, area->m_erstsatz, true);
-        const FarRef letzt = Satz_MitText(area, area->m_letztsatz, false);
+        const FarRef erst = Satz_MitText(area, area->m_erstsatz, true, 1);
+        const FarRef letzt = Satz_MitText(area, area->m_letztsatz, false, 1);
         ok = Beginnt(Satz_Text(area, erst), openheaderbeg) && Beginnt(Satz_Text(area, letzt), openheaderend);
     }
     if (!ok && area) area->m_aktdateiname.clear();
@@ -152,19 +153,11 @@ int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
 // ---- record helpers of the interpreter ------------------------------------
 
 FarRef Get_ErsterSatz(CKalDoc* area) {
-    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true) : nullref;
+    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true, 0) : nullref;
 }
 
 FarRef Get_LetzterSatz(CKalDoc* area) {
-    if (!area) return nullref;
-    FarRef r = area->m_letztsatz;
-    while (!Ref_Null(r)) {
-        SatzKopf* k = Get_Satz(r, area);
-        if (!k) return nullref;
-        if (k->laenge >= 0) return r;
-        r = k->vorher;
-    }
-    return nullref;
+    return area ? Satz_MitText(area, area->m_letztsatz, false, 0) : nullref;
 }
 
 int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende, FarRef* ref,
