@@ -13,6 +13,7 @@
 #include "store_fixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 
@@ -20,11 +21,18 @@ using namespace storetest;
 
 namespace {
 
+// Trivially copyable, so inserting into the model is one memmove.
 struct ModellSatz {
     uint32_t zeilnum;
-    std::u16string text;
+    uint32_t textnr; // index into Modelllauf::texte
     FarRef ref;
 };
+
+// Texts compared bytewise: the debug build's character-by-character compare
+// would dominate the sanitizer run.
+bool Gleich(const std::u16string& a, const std::u16string& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
 
 int Env_Zahl(const char* name, int standard) {
     const char* w = std::getenv(name);
@@ -37,12 +45,19 @@ public:
 
     CKalDoc* d;
     std::vector<ModellSatz> m;
+    std::vector<std::u16string> texte;
     std::mt19937 rng;
     int zeichenart; // 0 any 16-bit unit; 1 bytes (CHAR); 2 BMP without surrogates and line ends (UTF-8)
     int64_t einfanz = 0;
     int schritt = 0;
 
     uint32_t Zufall(uint32_t n) { return n ? static_cast<uint32_t>(rng() % n) : 0; }
+
+    uint32_t Neu(std::u16string t) {
+        texte.push_back(std::move(t));
+        return static_cast<uint32_t>(texte.size() - 1);
+    }
+    const std::u16string& T(size_t i) const { return texte[m[i].textnr]; }
 
     char16_t Zeichen() {
         switch (zeichenart) {
@@ -153,7 +168,7 @@ public:
         Verlinken(r, i);
         k = Get_Satz(r, d);
         k->zeilnum = static_cast<int32_t>(z);
-        m.insert(m.begin() + static_cast<ptrdiff_t>(i), ModellSatz{z, t, r});
+        m.insert(m.begin() + static_cast<ptrdiff_t>(i), ModellSatz{z, Neu(t), r});
         Pruefe_Umgebung(i);
     }
 
@@ -181,7 +196,7 @@ public:
         k->text = tr;
         k->laenge = static_cast<int16_t>(t.size());
         Mem_FreeZellen(alt, altlaenge, d);
-        m[i].text = t;
+        m[i].textnr = Neu(t);
         Pruefe_Umgebung(i);
     }
 
@@ -196,7 +211,7 @@ public:
         SatzKopf* k = Get_Satz(s.ref, d);
         ASSERT_NE(k, nullptr);
         EXPECT_EQ(LAENGE_UNLINKED, k->laenge);
-        k->laenge = static_cast<int16_t>(s.text.size());
+        k->laenge = static_cast<int16_t>(texte[s.textnr].size());
         Verlinken(s.ref, j);
         k = Get_Satz(s.ref, d);
         k->zeilnum = static_cast<int32_t>(s.zeilnum);
@@ -248,7 +263,7 @@ public:
             ASSERT_EQ(m[i].zeilnum, static_cast<uint32_t>(k->zeilnum));
         }
         if (Zufall(4) == 0) {
-            ASSERT_EQ(m[i].text, Lesen(r)) << "step " << schritt;
+            ASSERT_TRUE(Gleich(T(i), Lesen(r))) << "step " << schritt;
         }
     }
 
@@ -276,7 +291,7 @@ public:
         SatzKopf* k = Get_Satz(m[i].ref, d);
         ASSERT_NE(k, nullptr) << "step " << schritt;
         ASSERT_EQ(m[i].zeilnum, static_cast<uint32_t>(k->zeilnum));
-        ASSERT_EQ(static_cast<int>(m[i].text.size()), k->laenge);
+        ASSERT_EQ(static_cast<int>(T(i).size()), k->laenge);
         ASSERT_EQ('S', k->kennung);
         ASSERT_EQ(0, k->frei);
         ASSERT_EQ(static_cast<uint8_t>(d->m_doknum), k->besitzer);
@@ -284,7 +299,7 @@ public:
         const FarRef naechster = i + 1 < m.size() ? m[i + 1].ref : nullref;
         ASSERT_TRUE(k->vorher == vorher) << "prev link, step " << schritt;
         ASSERT_TRUE(k->naechster == naechster) << "next link, step " << schritt;
-        ASSERT_EQ(m[i].text, Lesen(m[i].ref)) << "text of " << i << ", step " << schritt;
+        ASSERT_TRUE(Gleich(T(i), Lesen(m[i].ref))) << "text of " << i << ", step " << schritt;
     }
 
     void Pruefe_Umgebung(size_t i) {
@@ -321,8 +336,10 @@ public:
                 Wandern();
             else if (w < 99)
                 Relativ();
-            else
+            else if (Zufall(5) == 0) // renumbering writes every header: rare, as RENUMBER is
                 Renumerieren();
+            else
+                Suchen();
             if (::testing::Test::HasFatalFailure()) return;
             Pruefe_Enden();
             if (schritt % 997 == 0) Pruefe_Alles();
@@ -411,7 +428,7 @@ TEST_P(StoreQuelle, RandomOperationsOnTextsStillInTheFile) {
         Einf_Satz(d, 5, r, nullref);
         k = Get_Satz(r, d);
         k->zeilnum = static_cast<int32_t>((i + 1) * 10000);
-        lauf.m.push_back({static_cast<uint32_t>((i + 1) * 10000), saetze[i].second, r});
+        lauf.m.push_back({static_cast<uint32_t>((i + 1) * 10000), lauf.Neu(saetze[i].second), r});
     }
     lauf.einfanz = d->m_einfanz;
     lauf.Pruefe_Alles();
