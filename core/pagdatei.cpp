@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -320,8 +321,9 @@ int Pag_Erstellen(SatzSpeicher* sp) {
     std::u16string verz;
     if (!Pag_Verzeichnis(&verz)) return 4;
     const int nummer = doc ? doc->m_doknum : 99;
-    const std::u16string name =
-        verz + u"/" + kalw::Str_Format(u"KALW_%.10d_%.2d_%s.PAG", prozessnr, nummer, rechnername);
+    char zahlen[40]; // "KALW_%.10d_%.2d_%s.PAG" with the process id, the area number and the computer name
+    std::snprintf(zahlen, sizeof zahlen, "KALW_%.10d_%.2d_", prozessnr, nummer);
+    const std::u16string name = verz + u"/" + kalw::AsciiToU16(zahlen) + rechnername + u".PAG";
     const std::string pfad = Native(name);
     int fd = -1;
     for (int versuch = 0; versuch < 3 && fd < 0; ++versuch) {

@@ -10,8 +10,10 @@
 #include "core/speicher.h"
 #include "core/store_seam.h"
 #include "platform/format.h"
+#include "platform/ustring.h"
 #include "view/kalview.h"
 
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -237,7 +239,9 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
         area->m_fernname.clear();
         area->m_fernprofil.clear();
         area->m_dateiname.clear();
-        area->SetPathName(kalw::Str_Format(u"%s.%.3d", Get_ResString(3080), static_cast<int>(area->m_doknum)));
+        char nummer[16]; // "%s.%.3d": DATEI.005
+        std::snprintf(nummer, sizeof nummer, ".%.3d", static_cast<int>(area->m_doknum));
+        area->SetPathName(std::u16string(Get_ResString(3080)) + kalw::AsciiToU16(nummer));
     }
     area->Reset_Modif();
     for (kalw::CViewBase* vb : area->Views()) {

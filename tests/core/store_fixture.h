@@ -68,11 +68,11 @@ protected:
         leseaktiv = 0;
     }
 
-    // A new area with number nr in data location ort.
-    CKalDoc* Neue_Arb(int ort, short nr = 5) {
+    // A new area in data location ort, numbered nr or, without, 1, 2, ... in the test.
+    CKalDoc* Neue_Arb(int ort, short nr = -1) {
         areas.push_back(std::make_unique<CKalDoc>());
         CKalDoc* d = areas.back().get();
-        d->m_doknum = nr;
+        d->m_doknum = nr >= 0 ? nr : static_cast<short>(areas.size());
         d->m_datenort = static_cast<unsigned char>(ort);
         return d;
     }
