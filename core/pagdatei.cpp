@@ -149,9 +149,7 @@ void Pag_Fehler(SatzSpeicher* sp, int meldnr, int fehler) {
     dmsflag = 1;
     if (sp->m_pagfehler) return; // reported once; the file takes no more writes from now on
     sp->m_pagfehler = fehler ? fehler : EIO;
-    std::u16string systext;
-    Get_SysFehlerText(fehler, systext);
-    Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(meldnr), sp->m_pagename, systext));
+    Satz_MeldDatei(meldnr, sp->m_pagename, fehler);
 }
 
 // Makes the object of a slot safe before the slot is reused: written to the

@@ -203,6 +203,12 @@ void Satz_MeldIntern(int nr, int wert) {
     Meld_InternError(kalw::Str_Format(Get_ResString(nr), wert));
 }
 
+void Satz_MeldDatei(int nr, const std::u16string& name, int fehler) {
+    std::u16string systext;
+    Get_SysFehlerText(fehler, systext);
+    Meld_ERR(std::u16string(Get_ResString(nr)) + u"\n" + name + u"\n\n" + systext);
+}
+
 SatzSpeicher::SatzSpeicher() = default;
 
 SatzSpeicher::~SatzSpeicher() {

@@ -18,6 +18,9 @@ inline int Speicher_Ort(CKalDoc* area) { return area ? area->m_datenort : openmo
 // the text takes one).
 void Satz_MeldIntern(int nr);
 void Satz_MeldIntern(int nr, int wert);
+// ERR in the form of the file layer: message text, file name, system error text
+// ("%s\n%s\n\n%s"); fehler 0 leaves the last part empty.
+void Satz_MeldDatei(int nr, const std::u16string& name, int fehler);
 
 // Page-cache resolution of an object at a page-file offset; aendern marks a
 // cell slot changed. Null when the object cannot be had.

@@ -362,9 +362,7 @@ int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalD
     constexpr int32_t mlen = static_cast<int32_t>(sizeof meldung / sizeof(char16_t)) - 1;
     for (int32_t i = 0; i < laenge; ++i) puffer[i] = i < mlen ? meldung[i] : u' ';
     if (area && !area->m_schliessen) {
-        std::u16string systext;
-        Get_SysFehlerText(fehler, systext);
-        Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(3062), area->m_dateiname, systext));
+        Satz_MeldDatei(3062, area->m_dateiname, fehler);
     } else if (!area) {
         Meld_InternError(meldung);
     }
