@@ -72,3 +72,9 @@ extern char16_t* multipatternakt;     // many-characters wildcard in force (SYMB
 extern char16_t* singlepatternakt;    // one-character wildcard in force (SYMBOLS)
 extern int bildschirmbreite;          // screen width in pixels, taken at start (shell)
 extern int bildschirmhoehe;           // screen height in pixels (shell)
+// Record store and memory (store)
+extern unsigned char openmode;       // data location of the global store's new objects: 1 M, 2 P, 3 D
+extern unsigned char stdopenmode;    // data location of new and emptied work areas: 1 M, 2 P, 3 D
+extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
+extern unsigned char leseaktiv;      // 1 while the reader core fills an area
+extern unsigned char speichermangel; // 1 after the user was told that memory ran short
