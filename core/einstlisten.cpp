@@ -6,15 +6,16 @@
 #include "core/inispeicher.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
+#include "core/puffertab.h"
 #include "platform/ustring.h"
 #include "fileio/letztedateien.h"
 #include "interp/kdomem.h"
 
+#include <cassert>
 #include <cstdio>
 #include <vector>
 
 uint32_t farben[FARB_ANZ];
-std::u16string dateifilter = u"|";
 int filterindex = 0;
 unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
@@ -119,7 +120,7 @@ void Ini_KdoMem(int modus) {
         }
     } else if (modus == EINST_SCHREIBEN) {
         Ini_SchreibString(SEK_KDOMEM, nullptr, nullptr, INI_ALLE);
-        if (kdomemanz <= 0) return;
+        if (kdomemanz <= 0 || !kdomempuf || kdomemschreib == kdomempuf) return;
         char16_t* cursor = kdomempuf;
         int index = 0;
         CmdMemEintrag eintrag{static_cast<short>(cursor[0]), cursor + 1};
@@ -132,15 +133,18 @@ void Ini_KdoMem(int modus) {
 }
 
 void Mach_Filter(int modus) {
+    // The list lives in a buffer of the buffer table; there is nothing to fill before it exists.
+    assert(dateifilter);
+    if (!dateifilter) return;
     if (modus == EINST_LESEN) {
-        dateifilter.clear();
+        std::u16string liste;
         int ebene = -1;
         std::u16string eintrag;
         for (int n = 0; n < FILTER_SCHLUESSEL_MAX; ++n) {
             if (!Lese_ListenSchluessel(SEK_FILTER, Einst_Schluessel(u"Sel", n), ebene, eintrag)) break;
-            if (dateifilter.size() + eintrag.size() + 1 > EINST_FILTER_MAX) break;
-            if (dateifilter.find(eintrag) != std::u16string::npos) continue;
-            dateifilter += eintrag + u"|";
+            if (liste.size() + eintrag.size() + 1 > EINST_FILTER_MAX) break;
+            if (liste.find(eintrag) != std::u16string::npos) continue;
+            liste += eintrag + u"|";
         }
         // The old form kept the whole list in one key; it is taken over once and removed.
         const std::u16string alt = Ini_LeseString(SEK_FILTER, u"Selection", EINST_LISTENMARKE, INI_ALLE);
@@ -150,11 +154,12 @@ void Mach_Filter(int modus) {
                     Ini_SchreibString(SEK_FILTER, u"Selection", nullptr, e);
         }
         // A list that cannot take the old text is still closed, so that it stays a list.
-        if (alt != EINST_LISTENMARKE && dateifilter.size() + alt.size() <= EINST_FILTER_ALT_MAX)
-            dateifilter += alt;
+        if (alt != EINST_LISTENMARKE && liste.size() + alt.size() <= EINST_FILTER_ALT_MAX)
+            liste += alt;
         else
-            dateifilter += u"|";
-        const int anzahl = static_cast<int>(Filter_Eintraege(dateifilter).size());
+            liste += u"|";
+        dateifilter[liste.copy(dateifilter, EINST_FILTER_MAX + 1)] = 0;
+        const int anzahl = static_cast<int>(Filter_Eintraege(liste).size());
         filterindex = Ini_LeseInt(SEK_FILTER, u"LastSel", 1, INI_ALLE);
         if (filterindex > anzahl) filterindex = anzahl;
     } else if (modus == EINST_SCHREIBEN) {

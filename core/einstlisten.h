@@ -68,8 +68,8 @@ enum FarbNr {
 extern uint32_t farben[FARB_ANZ];
 
 // Selection filters of the file dialogs: entries "name|pattern|", the list ended by
-// one more "|". filterindex is the entry chosen last (1-based, as the dialog counts).
-extern std::u16string dateifilter;
+// one more "|", in dateifilter, a buffer of the global buffer table (core/puffertab.h).
+// filterindex is the entry chosen last (1-based, as the dialog counts).
 extern int filterindex;
 // Longest filter list the Sel keys may fill, and with the old "Selection" text.
 inline constexpr size_t EINST_FILTER_MAX = 7996;

@@ -47,6 +47,16 @@ void Lese_Zeile(const OptionEintrag& z) {
             Ini_LeseString(z.sektion, z.schluessel, vorgabe.c_str(), INI_ALLE);
         break;
     }
+    case OptTyp::Puffer: {
+        // Every text buffer of the buffer table holds more than a settings value
+        // (INI_PUFLEN units); before the table is allocated there is nowhere to read to.
+        char16_t* puf = *static_cast<char16_t**>(z.ziel);
+        assert(puf);
+        if (!puf) break;
+        const std::u16string_view wert(Ini_LeseString(z.sektion, z.schluessel, z.vorgabetext, INI_ALLE));
+        puf[wert.copy(puf, INI_PUFLEN - 1)] = 0;
+        break;
+    }
     case OptTyp::Sonder:
         if (z.sonderlesen) z.sonderlesen(Ini_LeseString(z.sektion, z.schluessel, z.vorgabetext, INI_ALLE));
         break;
@@ -73,6 +83,10 @@ void Schreib_Zeile(const OptionEintrag& z) {
         break;
     case OptTyp::Text:
         Ini_SchreibString(z.sektion, z.schluessel, static_cast<std::u16string*>(z.ziel)->c_str(), INI_ALLE);
+        break;
+    case OptTyp::Puffer:
+        if (const char16_t* puf = *static_cast<char16_t**>(z.ziel))
+            Ini_SchreibString(z.sektion, z.schluessel, puf, INI_ALLE);
         break;
     case OptTyp::Sonder:
         Ini_SchreibString(z.sektion, z.schluessel, z.sonderschreiben().c_str(), INI_ALLE);

@@ -13,7 +13,9 @@
 #pragma once
 
 #include "core/kalglobals.h"
+#include "core/puffertab.h"
 
+#include <cstdint>
 #include <string>
 
 // The program's settings version, written as "Version" ("Settings").
@@ -59,7 +61,14 @@ struct AnzeigeEinst {
     int druckzusatzbreite = 100;
     int bildgroesse = 100; // screen size, tenths of a point
     int druckgroesse = 100;
+    // Character widths and metrics of the fonts, 260 elements each, allocated by the
+    // global buffer table (core/puffertab.h); a copy of the record shares them.
+    int32_t* feld4a = nullptr;
+    int32_t* feld4b = nullptr;
+    uint8_t* feld12a = nullptr; // 12 bytes per element
+    uint8_t* feld12b = nullptr;
 };
+using FensterSchrift = AnzeigeEinst;
 extern AnzeigeEinst fensterschrift;  // in force
 extern AnzeigeEinst fensterschrift2; // working copy of the options pages
 
@@ -109,9 +118,7 @@ extern int renstart, renstep;         // RENUMBER defaults, 1/10000 units
 extern unsigned char columnsalllines;
 // Read early at start (mode 3), never written.
 extern unsigned char splash;
-extern unsigned char stdopenmode;    // data location of new work areas
-extern unsigned char openmode;       // the same, in force (the command line may change it)
-extern unsigned char removepagefile; // page files are deleted when closed
+// stdopenmode (and openmode in force) and removepagefile are in core/kalglobals.h.
 
 // ---- "Print" ----
 extern unsigned char printhexa, printhexaart, printscale, printlong, printlinenr, printheadfoot;
@@ -128,8 +135,9 @@ extern unsigned char autofindreset, iniautofindreset;
 extern unsigned char casesensitive, inicasesensitive;
 extern unsigned char patternexact, findall, deleteemptyrecords, outlinedblclk;
 extern short findposition;
-extern std::u16string delimiters, inidelimiters; // word delimiters, at most OPT_DELIMITERS_MAX
-inline constexpr size_t OPT_DELIMITERS_MAX = 255;
+inline constexpr size_t OPT_DELIMITERS_MAX = 255;   // word delimiters of a set
+extern char16_t delimiters[OPT_DELIMITERS_MAX + 1]; // in force, terminated
+extern std::u16string inidelimiters;
 
 // ---- "Backup" (bdir, tdir, adir, bext and bmode are in core/kalglobals.h) ----
 extern short autosavetime;    // seconds between autosaves, 0 off
@@ -139,13 +147,13 @@ extern unsigned char wrtemp;
 
 // ---- "Tabulator" ----
 extern short tabexpand;
-extern unsigned char showfix;   // read only
-extern std::u16string tabscmdo; // default tab definition, parsed at start
+extern unsigned char showfix; // read only
+// tabscmdo, the default tab definition parsed at start, is a buffer of the global
+// buffer table (core/puffertab.h), as are protdatei and debugdatei.
 
 // ---- "Protocoll" ----
 extern int protzeilen;
 extern unsigned char protokollerase, protack;
-extern std::u16string protdatei, debugdatei;
 extern std::u16string debugart; // trace categories, one '0'/'1' each; character 0 always '1'
 extern unsigned char protwrite, debugwrite, protovr, debugovr;
 

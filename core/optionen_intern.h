@@ -12,6 +12,7 @@ enum class OptTyp : uint8_t {
     Short,         // short; the low 16 bits
     Int,           // int
     Text,          // std::u16string
+    Puffer,        // char16_t* to a buffer of the global buffer table; not read while unallocated
     Zeichen,       // a one-character text in a char16_t[2]; stored as its number
     ZeichenZeiger, // char16_t* pointing to a one-character text; stored as its number
     Sonder,        // text read and written by the row's own functions

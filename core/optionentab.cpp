@@ -33,7 +33,7 @@ unsigned char dategerman = 1, uselrfdata = 1, helpmode = 1, ftmode = 1;
 int usepicforprn = 1;
 int seqcol = 73, seqstart = 100, seqstep = 100, renstart = 10000, renstep = 10000;
 unsigned char columnsalllines = 1;
-unsigned char splash = 1, stdopenmode = 1, openmode = 1, removepagefile = 1;
+unsigned char splash = 1;
 
 unsigned char printhexa = 0, printhexaart = 0, printscale = 0, printlong = 1, printlinenr = 1,
               printheadfoot = 1;
@@ -45,18 +45,18 @@ int checkpointt = 1000, checkpointb = 1000;
 unsigned char autofindreset = 0, iniautofindreset = 0, casesensitive = 1, inicasesensitive = 1;
 unsigned char patternexact = 0, findall = 1, deleteemptyrecords = 1, outlinedblclk = 0;
 short findposition = 4;
-std::u16string delimiters = u"+.!*();-/,?:'=\" \t", inidelimiters = delimiters;
+char16_t delimiters[OPT_DELIMITERS_MAX + 1] = u"+.!*();-/,?:'=\" \t";
+std::u16string inidelimiters = delimiters;
 
 short autosavetime = 300, checkmodifytime = 60, lastrecentfiles = 4;
 unsigned char wrtemp = 0;
 
 short tabexpand = 8;
 unsigned char showfix = 0;
-std::u16string tabscmdo;
 
 int protzeilen = 200;
 unsigned char protokollerase = 1, protack = 1;
-std::u16string protdatei = u"KALWPROT.TXT", debugdatei = u"KALDEBUG.TXT", debugart;
+std::u16string debugart;
 unsigned char protwrite = 0, debugwrite = 0, protovr = 0, debugovr = 0;
 
 namespace {
@@ -152,7 +152,7 @@ void Nach_BMode(int) {
         bmode = mitverz;
 }
 void Nach_TabsCmdo(int) {
-    if (Set_TabPositionen(tabscmdo.c_str()) == 0 && !tabscmdo.empty() && tabscmdo[0] != u' ') tabsein = 1;
+    if (tabscmdo && Set_TabPositionen(tabscmdo) == 0 && tabscmdo[0] && tabscmdo[0] != u' ') tabsein = 1;
 }
 void Nach_Ack(int) {
     protseitenweise = protack;
@@ -236,7 +236,8 @@ void Lese_Delimiters(const char16_t* text) {
         }
     }
     if (inidelimiters.size() > OPT_DELIMITERS_MAX) inidelimiters.resize(OPT_DELIMITERS_MAX);
-    delimiters = inidelimiters;
+    inidelimiters.copy(delimiters, OPT_DELIMITERS_MAX);
+    delimiters[inidelimiters.size()] = 0;
 }
 std::u16string Schreib_Delimiters() {
     std::u16string text;
@@ -279,6 +280,10 @@ constexpr OptionEintrag T(const char16_t* s, const char16_t* k, const char16_t* 
 constexpr OptionEintrag TF(const char16_t* s, const char16_t* k, std::u16string (*v)(), std::u16string* z,
                            Nach n = nullptr) {
     return {s, k, OptTyp::Text, OPT_IMMER, 0, nullptr, v, z, n, nullptr, nullptr};
+}
+constexpr OptionEintrag P(const char16_t* s, const char16_t* k, const char16_t* v, char16_t** z,
+                          Nach n = nullptr) {
+    return {s, k, OptTyp::Puffer, OPT_IMMER, 0, v, nullptr, z, n, nullptr, nullptr};
 }
 constexpr OptionEintrag Z(const char16_t* s, const char16_t* k, int v, char16_t* z) {
     return {s, k, OptTyp::Zeichen, OPT_IMMER, v, nullptr, nullptr, z, nullptr, nullptr, nullptr};
@@ -407,13 +412,13 @@ const OptionEintrag optionentab[] = {
     B(TAB, u"ShowFix", 0, &showfix, OPT_NURLESEN),
     Z(TAB, u"Output", 187, fs.tabausgabe),
     Z(TAB, u"Input", 32, fs.tabeingabe),
-    T(TAB, u"TabsCmdo", u"", &tabscmdo, Nach_TabsCmdo),
+    P(TAB, u"TabsCmdo", u"", &tabscmdo, Nach_TabsCmdo),
 
     I(PROT, u"Lines", 200, &protzeilen),
     B(PROT, u"Erase", 1, &protokollerase),
     B(PROT, u"Ack", 1, &protack, OPT_IMMER, Nach_Ack),
-    T(PROT, u"File", u"KALWPROT.TXT", &protdatei),
-    T(PROT, u"DebugFile", u"KALDEBUG.TXT", &debugdatei),
+    P(PROT, u"File", u"KALWPROT.TXT", &protdatei),
+    P(PROT, u"DebugFile", u"KALDEBUG.TXT", &debugdatei),
     T(PROT, u"DebugArt", u"", &debugart, Nach_DebugArt),
     B(PROT, u"Write", 0, &protwrite),
     B(PROT, u"DebugWrite", 0, &debugwrite),

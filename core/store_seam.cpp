@@ -222,8 +222,6 @@ void Clear_Undo(CKalDoc*, int) {}
 void Clear_Redo(CKalDoc*, int) {}
 unsigned char Get_NeuArbCode() { return 0; }
 
-FensterSchrift fensterschrift = {}, fensterschrift2 = {};
-char16_t delimiters[64] = {};
 char16_t* kdomemschreib = nullptr;
 
 // ---- document and view ----------------------------------------------------

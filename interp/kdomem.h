@@ -1,9 +1,11 @@
 // The command memory: the command lines the user typed or chose, oldest first.
 #pragma once
 
-// Entries lie one after the other in kdomempuf, oldest first: the length n in one
-// unit, the n characters (no terminator), the length n again.
+// Entries lie one after the other in kdomempuf (a buffer of the global buffer table,
+// core/puffertab.h), oldest first: the length n in one unit, the n characters (no
+// terminator), the length n again. kdomemschreib is the end of the last entry.
 extern char16_t* kdomempuf;
+extern char16_t* kdomemschreib;
 extern int kdomemanz; // number of entries
 
 // One entry as the recall step reports it.

@@ -5,29 +5,27 @@
 #include <algorithm>
 
 namespace {
-constexpr int KDOMEM_EINHEITEN = 8000; // 16,000 bytes of entries
-char16_t puffer[KDOMEM_EINHEITEN + 2];
-int belegt = 0; // units in use
+constexpr long KDOMEM_EINHEITEN = 8000; // 16,000 bytes of entries
 } // namespace
 
-char16_t* kdomempuf = puffer;
 int kdomemanz = 0;
 
 int CmdMem_Eintragen(short laenge, const char16_t* text) {
-    const int groesse = laenge + 2;
-    if (laenge <= 0 || groesse > KDOMEM_EINHEITEN) return 0;
-    while (belegt + groesse > KDOMEM_EINHEITEN) { // drop the oldest
-        const int alt = puffer[0] + 2;
-        std::copy(puffer + alt, puffer + belegt, puffer);
-        belegt -= alt;
+    const long groesse = laenge + 2;
+    if (!kdomempuf || laenge <= 0 || groesse > KDOMEM_EINHEITEN) return 0;
+    if (kdomemschreib == kdomempuf) kdomemanz = 0;                     // the buffer table started it afresh
+    while ((kdomemschreib - kdomempuf) + groesse > KDOMEM_EINHEITEN) { // drop the oldest
+        const long alt = kdomempuf[0] + 2;
+        std::copy(kdomempuf + alt, kdomemschreib, kdomempuf);
+        kdomemschreib -= alt;
         --kdomemanz;
     }
-    puffer[belegt] = static_cast<char16_t>(laenge);
-    std::copy(text, text + laenge, puffer + belegt + 1);
-    puffer[belegt + laenge + 1] = static_cast<char16_t>(laenge);
-    belegt += groesse;
+    kdomemschreib[0] = static_cast<char16_t>(laenge);
+    std::copy(text, text + laenge, kdomemschreib + 1);
+    kdomemschreib[laenge + 1] = static_cast<char16_t>(laenge);
+    kdomemschreib += groesse;
     ++kdomemanz;
-    return groesse * 2;
+    return static_cast<int>(groesse * 2);
 }
 
 int CmdMem_Blaettern(int rueckwaerts, char16_t** cursor, int* cursorindex, CmdMemEintrag* eintrag) {

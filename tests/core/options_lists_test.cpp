@@ -85,15 +85,16 @@ TEST_F(Optionen, FilterListIsBuiltFromTheSelKeys) {
     for (const Fall& f : faelle) {
         SchreibDatei(prv, f.ini);
         Mach_Filter(EINST_LESEN);
-        EXPECT_EQ(f.liste, dateifilter) << "row at line " << f.wo.line();
+        EXPECT_EQ(f.liste, std::u16string(dateifilter)) << "row at line " << f.wo.line();
         EXPECT_EQ(f.index, filterindex) << "row at line " << f.wo.line();
     }
 
     // The list stops before an entry that would make it longer than 7,996 characters.
     SchreibDatei(prv, LangeFilter());
     Mach_Filter(EINST_LESEN);
-    EXPECT_EQ(15u * 500 + 1, dateifilter.size());
-    EXPECT_EQ(u"E14|", dateifilter.substr(14 * 500, 4));
+    const std::u16string liste(dateifilter);
+    EXPECT_EQ(15u * 500 + 1, liste.size());
+    EXPECT_EQ(u"E14|", liste.substr(14 * 500, 4));
 }
 
 TEST_F(Optionen, OldSelectionKeyIsTakenOverAndRemovedFromThreeFiles) {
@@ -102,7 +103,7 @@ TEST_F(Optionen, OldSelectionKeyIsTakenOverAndRemovedFromThreeFiles) {
     SchreibDatei(sys, "[Filter]\nSelection=y\n");
     SchreibDatei(zub, "[Filter]\nSelection=z\n");
     Mach_Filter(EINST_LESEN);
-    EXPECT_EQ(u"Neu|*.neu|Alt (*.alt)|*.alt||", dateifilter);
+    EXPECT_EQ(u"Neu|*.neu|Alt (*.alt)|*.alt||", std::u16string(dateifilter));
     EXPECT_EQ(1, filterindex);
     for (const std::string* datei : {&prv, &std_, &sys})
         EXPECT_EQ("<fehlt>", Roh(*datei, u"Filter", u"Selection")) << *datei;
@@ -112,18 +113,19 @@ TEST_F(Optionen, OldSelectionKeyIsTakenOverAndRemovedFromThreeFiles) {
     // An old text that does not fit any more still leaves a closed list.
     SchreibDatei(prv, LangeFilter() + "Selection=" + std::string(500, 'y') + "\n");
     Mach_Filter(EINST_LESEN);
-    EXPECT_EQ(15u * 500 + 1, dateifilter.size());
-    EXPECT_EQ(u"||", dateifilter.substr(dateifilter.size() - 2));
+    const std::u16string liste(dateifilter);
+    EXPECT_EQ(15u * 500 + 1, liste.size());
+    EXPECT_EQ(u"||", liste.substr(liste.size() - 2));
 }
 
 TEST_F(Optionen, FilterListIsWrittenEntryByEntry) {
     SchreibDatei(prv, "[Filter]\nSel7=stale\n");
-    dateifilter = u"Text (*.txt)|*.txt|Alle (*.*)|*.*||";
+    Setze(dateifilter, u"Text (*.txt)|*.txt|Alle (*.*)|*.*||");
     filterindex = 2;
     Mach_Filter(EINST_SCHREIBEN);
     EXPECT_EQ("[Filter]\nSel0=Text (*.txt)|*.txt\nSel1=Alle (*.*)|*.*\nLastSel=2\n", LiesDatei(prv));
     Mach_Filter(EINST_LESEN);
-    EXPECT_EQ(u"Text (*.txt)|*.txt|Alle (*.*)|*.*||", dateifilter);
+    EXPECT_EQ(u"Text (*.txt)|*.txt|Alle (*.*)|*.*||", std::u16string(dateifilter));
     EXPECT_EQ(2, filterindex);
 }
 

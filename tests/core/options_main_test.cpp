@@ -44,6 +44,9 @@ std::vector<std::string> Beschreibe() {
         case OptTyp::Text:
             wert = U16ToUtf8(*static_cast<std::u16string*>(z.ziel));
             break;
+        case OptTyp::Puffer:
+            wert = U16ToUtf8(*static_cast<char16_t**>(z.ziel));
+            break;
         case OptTyp::Zeichen:
             wert = U16ToUtf8(static_cast<char16_t*>(z.ziel));
             break;
@@ -84,6 +87,10 @@ void BelegeAlle(int versatz) {
             *static_cast<std::u16string*>(z.ziel) =
                 u"Wert " + Utf8ToU16(std::to_string(n)) + u" " + z.schluessel;
             break;
+        case OptTyp::Puffer:
+            Setze(*static_cast<char16_t**>(z.ziel),
+                  u"Puffer " + Utf8ToU16(std::to_string(n)) + u" " + z.schluessel);
+            break;
         case OptTyp::Zeichen:
             static_cast<char16_t*>(z.ziel)[0] = static_cast<char16_t>(u'A' + n % 26);
             break;
@@ -98,8 +105,8 @@ void BelegeAlle(int versatz) {
     lastrecentfiles = static_cast<short>(200 + versatz);
     bmode = 2; // bdir is set above
     debugart = versatz ? u"1010" : u"1100110";
-    tabscmdo = versatz ? u"5,7" : u"10,20,30";
-    protdatei = versatz ? u"prot.txt" : u"'quoted' name"; // begins with a quote
+    Setze(tabscmdo, versatz ? u"5,7" : u"10,20,30");
+    Setze(protdatei, versatz ? u"prot.txt" : u"'quoted' name"); // begins with a quote
     stdcode = static_cast<unsigned char>(Get_CodeIndex(versatz ? u"DOS" : u"EBCDIC"));
     inidelimiters = versatz ? u"+-" : u"+-\t_ ;";
 }
@@ -113,7 +120,7 @@ struct RegelFall {
 
 template <class T> std::function<std::string()> Wert(const T& global) {
     return [&global] {
-        if constexpr (std::is_same_v<T, std::u16string>) {
+        if constexpr (std::is_same_v<T, std::u16string> || std::is_array_v<T>) {
             return U16ToUtf8(global);
         } else {
             return std::to_string(+global);
@@ -141,7 +148,7 @@ TEST_F(Optionen, EveryOptionSurvivesARoundTripThroughAnEmptyPrivateFile) {
     EXPECT_EQ(iniautofindreset, autofindreset);
     EXPECT_EQ(inicasesensitive, casesensitive);
     EXPECT_EQ(protack, protseitenweise);
-    EXPECT_EQ(inidelimiters, delimiters);
+    EXPECT_EQ(inidelimiters, std::u16string(delimiters));
     EXPECT_EQ(multipattern[0], multipatternakt[0]);
     EXPECT_EQ(singlepattern[0], singlepatternakt[0]);
 
@@ -233,7 +240,7 @@ TEST_F(Optionen, TabsCmdoBecomesTheTabDefinitionInForceOnlyWhenItParses) {
     SchreibDatei(std_, "[Tabulator]\nTabsCmdo=:;:10,20\n");
     LiesAlles();
     EXPECT_EQ(1, tabsein);
-    EXPECT_EQ(u":;:10,20", tabscmdo);
+    EXPECT_EQ(u":;:10,20", std::u16string(tabscmdo));
 }
 
 TEST_F(Optionen, StdCodeIsWrittenByItsMainName) {
@@ -327,7 +334,7 @@ TEST_F(Optionen, AFileOfTheWindowsProgramKeepsItsValues) {
     EXPECT_EQ(2, bmode);
     EXPECT_EQ(u"%systemroot%\\system32\\CMD.EXE", syscommand);
     EXPECT_EQ(u"/C", syscommandparam) << "the profile reader trims, as Windows does";
-    EXPECT_EQ(u"+.!*();-/,?:'=\" \t", delimiters);
+    EXPECT_EQ(u"+.!*();-/,?:'=\" \t", std::u16string(delimiters));
     EXPECT_EQ(u"Courier New", fensterschrift.bildname);
     EXPECT_EQ(100, fensterschrift.bildgroesse);
     EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), stdcode);
@@ -341,7 +348,7 @@ TEST_F(Optionen, AFileOfTheWindowsProgramKeepsItsValues) {
     ASSERT_GE(kdomem.size(), 2u);
     EXPECT_EQ(u"READ 'C:\\Daten\\Pr\u00fcfung.txt'", kdomem[kdomem.size() - 2]);
     EXPECT_EQ(u"ON&F'M\u00fcller'", kdomem.back());
-    EXPECT_EQ(u"Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||", dateifilter);
+    EXPECT_EQ(u"Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||", std::u16string(dateifilter));
     EXPECT_EQ(2, filterindex);
     EXPECT_EQ(u"ON&F'\u00e4'", progtasttexte[5]);
     EXPECT_EQ(1, fensterlage.sichtbar[BALKEN_LINKS]);

@@ -12,6 +12,7 @@
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
+#include "core/puffertab.h"
 #include "fileio/letztedateien.h"
 #include "interp/kdomem.h"
 #include "kalcode/kodedatei.h"
@@ -65,6 +66,11 @@ class Optionen : public ::testing::Test {
     void SetUp() override {
         codepagefile = U(KALW_BINARY_DIR "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
+        // The buffers of the table live for the whole run, as in the program.
+        static const bool puffer = Handle_Areas(1) == 1;
+        ASSERT_TRUE(puffer);
+        kdomemschreib = kdomempuf;
+        kdomemanz = 0;
         host.echoToStderr = false;
         kalw::SetUi(&host);
         Ini_SetzePfade(U(prv), U(std_), U(sys), U(zub));
@@ -107,10 +113,15 @@ class Optionen : public ::testing::Test {
     }
 };
 
+// Copies a text into a buffer of the buffer table.
+inline void Setze(char16_t* puffer, std::u16string_view text) {
+    puffer[text.copy(puffer, text.size())] = 0;
+}
+
 // The command memory's entries, oldest first.
 inline std::vector<std::u16string> KdoMemInhalt() {
     std::vector<std::u16string> inhalt;
-    if (kdomemanz <= 0) return inhalt;
+    if (kdomemanz <= 0 || kdomemschreib == kdomempuf) return inhalt;
     char16_t* cursor = kdomempuf;
     int index = 0;
     CmdMemEintrag e{static_cast<short>(cursor[0]), cursor + 1};
