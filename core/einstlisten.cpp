@@ -159,10 +159,11 @@ void Mach_Filter(int modus) {
         else
             liste += u"|";
         dateifilter[liste.copy(dateifilter, EINST_FILTER_MAX + 1)] = 0;
+        Einst_PufferGefuellt(dateifilter);
         const int anzahl = static_cast<int>(Filter_Eintraege(liste).size());
         filterindex = Ini_LeseInt(SEK_FILTER, u"LastSel", 1, INI_ALLE);
         if (filterindex > anzahl) filterindex = anzahl;
-    } else if (modus == EINST_SCHREIBEN) {
+    } else if (modus == EINST_SCHREIBEN && Einst_IstGefuellt(dateifilter)) {
         Ini_SchreibString(SEK_FILTER, nullptr, nullptr, INI_ALLE);
         int n = 0;
         for (const std::u16string& eintrag : Filter_Eintraege(dateifilter))

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <pwd.h>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,7 @@ void Lese_Zeile(const OptionEintrag& z) {
         if (!puf) break;
         const std::u16string_view wert(Ini_LeseString(z.sektion, z.schluessel, z.vorgabetext, INI_ALLE));
         puf[wert.copy(puf, INI_PUFLEN - 1)] = 0;
+        Einst_PufferGefuellt(puf);
         break;
     }
     case OptTyp::Sonder:
@@ -84,10 +86,11 @@ void Schreib_Zeile(const OptionEintrag& z) {
     case OptTyp::Text:
         Ini_SchreibString(z.sektion, z.schluessel, static_cast<std::u16string*>(z.ziel)->c_str(), INI_ALLE);
         break;
-    case OptTyp::Puffer:
-        if (const char16_t* puf = *static_cast<char16_t**>(z.ziel))
-            Ini_SchreibString(z.sektion, z.schluessel, puf, INI_ALLE);
+    case OptTyp::Puffer: {
+        const char16_t* puf = *static_cast<char16_t**>(z.ziel);
+        if (Einst_IstGefuellt(puf)) Ini_SchreibString(z.sektion, z.schluessel, puf, INI_ALLE);
         break;
+    }
     case OptTyp::Sonder:
         Ini_SchreibString(z.sektion, z.schluessel, z.sonderschreiben().c_str(), INI_ALLE);
         break;
@@ -207,4 +210,16 @@ std::u16string Einst_Zahl(int wert) {
 
 std::u16string Einst_Schluessel(const char16_t* name, int nummer) {
     return name + Einst_Zahl(nummer);
+}
+
+namespace {
+std::set<const char16_t*> gefuelltepuffer;
+}
+
+void Einst_PufferGefuellt(const char16_t* puffer) {
+    gefuelltepuffer.insert(puffer);
+}
+
+bool Einst_IstGefuellt(const char16_t* puffer) {
+    return puffer && gefuelltepuffer.count(puffer) != 0;
 }

@@ -52,3 +52,9 @@ int Einst_LeseZahlen(std::u16string_view text, int* werte, int anz);
 // The decimal text of a number, and a numbered key name such as "Cmd12".
 std::u16string Einst_Zahl(int wert);
 std::u16string Einst_Schluessel(const char16_t* name, int nummer);
+
+// The buffers of the buffer table are not cleared when they are allocated; a text
+// buffer holds a value only once reading filled it. Writers skip buffers that were
+// never filled rather than store what happens to be in them.
+void Einst_PufferGefuellt(const char16_t* puffer);
+bool Einst_IstGefuellt(const char16_t* puffer);

@@ -12,6 +12,7 @@
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
+#include "core/optionen_intern.h"
 #include "core/puffertab.h"
 #include "fileio/letztedateien.h"
 #include "interp/kdomem.h"
@@ -113,9 +114,10 @@ class Optionen : public ::testing::Test {
     }
 };
 
-// Copies a text into a buffer of the buffer table.
+// Copies a text into a buffer of the buffer table, as reading would.
 inline void Setze(char16_t* puffer, std::u16string_view text) {
     puffer[text.copy(puffer, text.size())] = 0;
+    Einst_PufferGefuellt(puffer);
 }
 
 // The command memory's entries, oldest first.
