@@ -1,6 +1,9 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include <algorithm>
+#include <iterator>
+
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
@@ -19,3 +22,32 @@ unsigned char meldausgabe = 1;
 unsigned char fehlerausgabe = 1;
 unsigned char meldstufe = 1;
 uint64_t interrzaehler = 0;
+
+short vorwahldoknum = -1;
+unsigned char beendenlaeuft = 0;
+unsigned char protarbanlegen = 0;
+
+void Reset_KalGlobals() {
+    std::fill(std::begin(doktab), std::end(doktab), nullptr);
+    aktdoc = nullptr;
+    lastfocusdoc = nullptr;
+    prozstufe = 0;
+    batchmodus = 0;
+    datastufe = 0;
+    fehlerflag = 0;
+    dmsflag = 0;
+    maxsatzlen = 1024;
+    zellmin = 64;
+    satzpuflen = 1024 + 5;
+    zellslotlen = 2 * 1024 + 40;
+    meldausgabe = 1;
+    fehlerausgabe = 1;
+    meldstufe = 1;
+    interrzaehler = 0;
+    beep = 0;
+    prozzeilnum = 0;
+    prozzeile = nullptr;
+    vorwahldoknum = -1;
+    beendenlaeuft = 0;
+    protarbanlegen = 0;
+}

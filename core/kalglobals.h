@@ -36,3 +36,12 @@ extern unsigned char beep;          // message beeps on (settings Settings/Beep,
 extern int prozzeilnum;             // line number of the procedure line, 1/10000 units
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
+
+// Work-area numbering and closing (document)
+extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
+extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
+extern unsigned char protarbanlegen; // 1 while the protocol writer creates work area 32
+
+// Puts every variable of this file back to its start value (part of Reset_ProgKontext).
+// A module that adds a variable here adds its line there too.
+void Reset_KalGlobals();
