@@ -51,3 +51,20 @@ void Reset_KalGlobals() {
     beendenlaeuft = 0;
     protarbanlegen = 0;
 }
+static char16_t quotezeichenpuf[2] = u"'";
+static char16_t variablesignpuf[2] = u"#";
+char16_t* quotezeichen = quotezeichenpuf;
+char16_t* variablesign = variablesignpuf;
+
+unsigned char inputstufe = 0;
+std::u16string codepagefile;
+unsigned char stdcode = 0;
+
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;
