@@ -6,15 +6,7 @@
 class CKalDoc;
 class CDriveData;
 
-// Slots of the document table (shared helpers).
-// The slot of doc among slots 0..31 of doktab; for null or a doc not found the first
-// empty slot; -1 when all 32 are taken by other areas.
-int Get_ArbNr(CKalDoc* doc);
-// Clears slot n of doktab for 0 <= n <= 70; returns n.
-int Free_ArbNr(int n);
-
 // Application shell.
-extern unsigned char embeddingmodus; // plug-in (embedded) mode
 // Tree actions of the main frame: 1 adds the work area objekt to the work-area tree
 // (its node handle goes to m_treeitem), 2 removes it.
 void MainFrame_TreeAktion(int code, void* objekt);
@@ -25,12 +17,8 @@ void MainFrame_ShowOnQuery(int art, int arbnr, int aktivieren);
 // a remote area opened from it shows its local name first.
 bool Tree_LokalZuerst(const CDriveData* knoten);
 
-// Settings and code tables.
+// Main options.
 extern unsigned char inputsilentmode; // setting InputSilentMode (1)
-// The code of a new work area: the standard code, or for "Auto" the code the settings name.
-unsigned char Get_NeuArbCode();
-// The byte of a blank in code; 0x20 for the standard-code marker, which has no table.
-unsigned char Get_CodeBlank(int code);
 
 // Record store, file layer and undo store.
 // Returns an emptied area to its start state (clear undo, reset format).

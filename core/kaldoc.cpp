@@ -7,6 +7,8 @@
 // (or lost a number race) cannot clear a slot that another area holds.
 #include "core/kaldoc.h"
 
+#include "core/arbhilf.h"
+#include "core/codetab.h"
 #include "core/doc_seam.h"
 #include "core/kalglobals.h"
 #include "core/meldtab.h"
@@ -20,14 +22,16 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int TREE_NEU = 1;   // tree action: add the area's node
-constexpr int TREE_WEG = 2;   // tree action: remove it
+constexpr int TREE_NEU = 1; // tree action: add the area's node
+constexpr int TREE_WEG = 2; // tree action: remove it
 constexpr int MELD_KEINENR = 3008;
 constexpr int RES_PROTTITEL = 3055; // "<%d> Ausgabe-Protokoll"
 constexpr int RES_DATEI = 3080;     // "DATEI"
 constexpr std::u16string_view MODIFMARKE = u" *";
 
-bool EndetMitMarke(const std::u16string& titel) { return titel.ends_with(MODIFMARKE); }
+bool EndetMitMarke(const std::u16string& titel) {
+    return titel.ends_with(MODIFMARKE);
+}
 
 bool Im_Doktab(const CKalDoc* doc) {
     return doc->m_doknum >= 0 && doc->m_doknum < DOKTAB_SLOTS && doktab[doc->m_doknum] == doc;
@@ -40,6 +44,12 @@ std::u16string InternTitelFormat(int n) {
     if (n >= ARB_INPUTERST && n <= ARB_INPUTLETZT) return u"<%d> input-procedure ...";
     if (n == ARB_PROTOKOLL) return Get_ResString(RES_PROTTITEL);
     return {};
+}
+
+// The code of a new or emptied area: the standard code; for "Auto" (the marker
+// anzcodes) the ANSI code, which stands for that case until a setting names another.
+unsigned char NeuArbCode() {
+    return stdcode < anzcodes ? stdcode : codeansi;
 }
 
 std::u16string LetzteKomponente(const std::u16string& pfad) {
@@ -55,7 +65,7 @@ CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
     if (!stumm) MainFrame_TreeAktion(TREE_NEU, this);
     // Room for the terminator and record end, as every record work buffer has.
     m_satzpuf.assign(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1)), u'\0');
-    m_code = Get_NeuArbCode();
+    m_code = NeuArbCode();
     Set_CodeBlank();
     Reset_Arb(this, 0, 1);
 }
@@ -92,7 +102,7 @@ void CKalDoc::DeleteContents() {
     if (beendenlaeuft || m_anhaengen) return;
     Clear_Undo(this, 2);
     Clear_Redo(this, 2);
-    m_code = Get_NeuArbCode();
+    m_code = NeuArbCode();
     m_subcode = 0;
     m_tree_knoten = nullptr;
     m_rdwfueller[0] = m_rdwfueller[1] = 0x40;
@@ -198,7 +208,10 @@ void CKalDoc::Free_ViewNum(int n) {
     UpdateAllViews(nullptr, HINT_VIEWNUMFREI, &n);
 }
 
-void CKalDoc::Set_CodeBlank() { m_fuellzeichen = Get_CodeBlank(m_code); }
+void CKalDoc::Set_CodeBlank() {
+    // The standard-code marker (and anything past the table) has no row: a plain blank.
+    m_fuellzeichen = m_code < anzcodes ? Get_CodeTab()[m_code].blank : u' ';
+}
 
 void CKalDoc::Init_ArbFlags() {
     m_updatefaellig = 0;

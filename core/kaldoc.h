@@ -20,16 +20,16 @@
 class CDriveData;
 
 // Work-area numbers.
-constexpr short ARB_USERANZ = 32;      // user areas 0..31
-constexpr short ARB_PROTOKOLL = 32;    // the output protocol
-constexpr short ARB_DATENVORB = 33;    // the area that prepares data
-constexpr short ARB_INPUTERST = 34;    // first nested INPUT level
-constexpr short ARB_INPUTLETZT = 49;   // last nested INPUT level
-constexpr short ARB_INTERNERST = 50;   // first internal area
-constexpr short ARB_INTERNLETZT = 70;  // last internal area
-constexpr short ARBART_PROTOKOLL = 9;  // m_arbart of the output protocol
-constexpr int VIEWNUM_ANZ = 8;         // views per work area, numbered 1..8
-constexpr size_t TITEL_MAX = 511;      // longest title: a buffer of 512 with its terminator
+constexpr short ARB_USERANZ = 32;     // user areas 0..31
+constexpr short ARB_PROTOKOLL = 32;   // the output protocol
+constexpr short ARB_DATENVORB = 33;   // the area that prepares data
+constexpr short ARB_INPUTERST = 34;   // first nested INPUT level
+constexpr short ARB_INPUTLETZT = 49;  // last nested INPUT level
+constexpr short ARB_INTERNERST = 50;  // first internal area
+constexpr short ARB_INTERNLETZT = 70; // last internal area
+constexpr short ARBART_PROTOKOLL = 9; // m_arbart of the output protocol
+constexpr int VIEWNUM_ANZ = 8;        // views per work area, numbered 1..8
+constexpr size_t TITEL_MAX = 511;     // longest title: a buffer of 512 with its terminator
 
 // Update hints a work area sends its views (the hint of UpdateAllViews); far
 // from the small numbers the views use for their own hints.
@@ -122,19 +122,19 @@ public:
     unsigned char m_satzende = 0;                 // record-end mode
     unsigned char m_code = 0;                     // the area's code (index into the code tables)
     unsigned char m_subcode = 0;
-    char16_t m_fuellzeichen = u' ';               // the blank of m_code (Set_CodeBlank)
+    char16_t m_fuellzeichen = u' '; // the blank of m_code (Set_CodeBlank)
 
     // Modified state (document)
-    unsigned char m_geaendert = 0;       // set by Set_Modif, cleared by Reset_Modif (autosave)
-    unsigned char m_updatefaellig = 0;   // views are due for the next global update
-    unsigned char m_neumessen = 0;       // views re-measure at the next UpdateViews
-    unsigned char m_syhilineu = 0;       // highlighting state is recomputed at idle time
-    unsigned char m_outlineneu = 0;      // outline is rebuilt at idle time
-    short m_maxsatzlen = -1;             // cached length of the longest record
-    unsigned char m_maxsatzgueltig = 0;  // 1 while m_maxsatzlen is valid
-    short m_autosavezaehler = 0;         // autosave countdown in seconds
-    int m_sicherergebnis = 0;            // last menu save: 0 ok, 2 Save As failed, 3 failed, -1 awaited
-    unsigned char m_fernsichern = 0;     // 1 while a menu save writes back to the remote file
+    unsigned char m_geaendert = 0;      // set by Set_Modif, cleared by Reset_Modif (autosave)
+    unsigned char m_updatefaellig = 0;  // views are due for the next global update
+    unsigned char m_neumessen = 0;      // views re-measure at the next UpdateViews
+    unsigned char m_syhilineu = 0;      // highlighting state is recomputed at idle time
+    unsigned char m_outlineneu = 0;     // outline is rebuilt at idle time
+    short m_maxsatzlen = -1;            // cached length of the longest record
+    unsigned char m_maxsatzgueltig = 0; // 1 while m_maxsatzlen is valid
+    short m_autosavezaehler = 0;        // autosave countdown in seconds
+    int m_sicherergebnis = 0;           // last menu save: 0 ok, 2 Save As failed, 3 failed, -1 awaited
+    unsigned char m_fernsichern = 0;    // 1 while a menu save writes back to the remote file
 
     // Event queues of the plug-in host (document): output, outline, marker, double-click
     std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;

@@ -23,6 +23,24 @@ unsigned char fehlerausgabe = 1;
 unsigned char meldstufe = 1;
 uint64_t interrzaehler = 0;
 
+static char16_t quotezeichenpuf[2] = u"'";
+static char16_t variablesignpuf[2] = u"#";
+char16_t* quotezeichen = quotezeichenpuf;
+char16_t* variablesign = variablesignpuf;
+
+unsigned char inputstufe = 0;
+std::u16string codepagefile;
+unsigned char stdcode = 0;
+
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;
+
 short vorwahldoknum = -1;
 unsigned char beendenlaeuft = 0;
 unsigned char protarbanlegen = 0;
@@ -47,24 +65,22 @@ void Reset_KalGlobals() {
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    quotezeichenpuf[0] = u'\'';
+    variablesignpuf[0] = u'#';
+    quotezeichen = quotezeichenpuf;
+    variablesign = variablesignpuf;
+    inputstufe = 0;
+    codepagefile.clear();
+    stdcode = 0;
+    bdir.clear();
+    bext.clear();
+    bmode = 0;
+    adir.clear();
+    tdir.clear();
+    verlorenezeichen = 0;
+    focusview = nullptr;
+    embeddingmodus = 0;
     vorwahldoknum = -1;
     beendenlaeuft = 0;
     protarbanlegen = 0;
 }
-static char16_t quotezeichenpuf[2] = u"'";
-static char16_t variablesignpuf[2] = u"#";
-char16_t* quotezeichen = quotezeichenpuf;
-char16_t* variablesign = variablesignpuf;
-
-unsigned char inputstufe = 0;
-std::u16string codepagefile;
-unsigned char stdcode = 0;
-
-std::u16string bdir;
-std::u16string bext;
-int bmode = 0;
-std::u16string adir;
-std::u16string tdir;
-int verlorenezeichen = 0;
-CKalView* focusview = nullptr;
-unsigned char embeddingmodus = 0;

@@ -39,14 +39,6 @@ extern int prozzeilnum;             // line number of the procedure line, 1/1000
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
 
-// Work-area numbering and closing (document)
-extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
-extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
-extern unsigned char protarbanlegen; // 1 while the protocol writer creates work area 32
-
-// Puts every variable of this file back to its start value (part of Reset_ProgKontext).
-// A module that adds a variable here adds its line there too.
-void Reset_KalGlobals();
 // Single characters of the command language (settings "SingleChars", QUOTE command);
 // each points to a one-character text.
 extern char16_t* quotezeichen; // quote character of text operands, default '
@@ -66,3 +58,12 @@ extern std::u16string tdir;          // configured temporary directory, empty = 
 extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
 extern CKalView* focusview;          // view that last had the keyboard focus (view)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
+
+// Work-area numbering and closing (document)
+extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
+extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
+extern unsigned char protarbanlegen; // 1 while the protocol writer creates work area 32
+
+// Puts every variable of this file back to its start value (part of Reset_ProgKontext).
+// A module that adds a variable here adds its line there too.
+void Reset_KalGlobals();

@@ -20,19 +20,19 @@ constexpr int OUTLINETEXT_ANZ = 100;
 // after umgebliste; the screen font after clipliste; the application object
 // before dokumente, which holds its list of work areas.
 struct ProgObjekte {
-    std::u16string ftarbtext;                          // transfer work text (remote file access)
-    std::u16string suchbegriff[SUCHBEGRIFF_ANZ];       // remembered search terms by kind
-    std::u16string ersetzbegriff[ERSETZBEGRIFF_ANZ];   // remembered replace terms by kind
-    std::u16string letztsuchtext;                      // last search text
-    std::u16string progtasttexte[PROGTAST_ANZ];        // program-key texts
-    std::u16string apptext;                            // application text
-    std::list<std::u16string> letztedateien;           // last-used files, newest first
-    std::vector<void*> treearbliste;                   // tree work list; elements owned by the tree
-    std::vector<void*> umgebliste;                     // environment list of SETENV; elements owned there
-    std::vector<void*> druckliste;                     // print list; elements owned by printing
-    std::list<void*> clipliste;                        // clipboard source list; elements owned there
-    kalw::CDocManager dokumente;                       // the work areas; closes those left at the end
-    std::u16string outlinetexte[OUTLINETEXT_ANZ];      // texts of the outline parsers
+    std::u16string ftarbtext;                        // transfer work text (remote file access)
+    std::u16string suchbegriff[SUCHBEGRIFF_ANZ];     // remembered search terms by kind
+    std::u16string ersetzbegriff[ERSETZBEGRIFF_ANZ]; // remembered replace terms by kind
+    std::u16string letztsuchtext;                    // last search text
+    std::u16string progtasttexte[PROGTAST_ANZ];      // program-key texts
+    std::u16string apptext;                          // application text
+    std::list<std::u16string> letztedateien;         // last-used files, newest first
+    std::vector<void*> treearbliste;                 // tree work list; elements owned by the tree
+    std::vector<void*> umgebliste;                   // environment list of SETENV; elements owned there
+    std::vector<void*> druckliste;                   // print list; elements owned by printing
+    std::list<void*> clipliste;                      // clipboard source list; elements owned there
+    kalw::CDocManager dokumente;                     // the work areas; closes those left at the end
+    std::u16string outlinetexte[OUTLINETEXT_ANZ];    // texts of the outline parsers
 
     ProgObjekte();
 };
@@ -40,8 +40,10 @@ struct ProgObjekte {
 // The objects of this run.
 ProgObjekte& Prog_Objekte();
 
-// A clean program context: closes every work area, destroys the global objects
-// in reverse order and builds them anew, and puts the program-wide variables of
-// core/kalglobals.h back to their start values. The hooks of the old document
-// list (frames, recent files) are gone with it.
+// A clean program context, as before start-up: closes every work area, destroys
+// the global objects in reverse order and builds them anew, and puts the
+// program-wide variables of core/kalglobals.h back to their start values. What
+// start-up loads (code tables, settings) is not loaded again: a test that needs
+// it loads it after the reset. The hooks of the old document list (frames,
+// recent files) are gone with it.
 void Reset_ProgKontext();

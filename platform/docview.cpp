@@ -9,7 +9,8 @@
 namespace kalw {
 
 CDocBase::~CDocBase() {
-    for (CViewBase* v : std::vector<CViewBase*>(m_views)) v->DetachDocument();
+    for (CViewBase* v : std::vector<CViewBase*>(m_views))
+        v->DetachDocument();
 }
 
 void CDocBase::SetTitle(const std::u16string& title) {
@@ -36,7 +37,8 @@ void CDocBase::OnCloseDocument() {
     if (manager)
         manager->SchliesseViews(this);
     else
-        for (CViewBase* v : std::vector<CViewBase*>(m_views)) v->DetachDocument();
+        for (CViewBase* v : std::vector<CViewBase*>(m_views))
+            v->DetachDocument();
     DeleteContents();
     if (manager) manager->Vernichte(this);
 }
@@ -45,14 +47,18 @@ void CDocBase::AddView(CViewBase* v) {
     if (std::find(m_views.begin(), m_views.end(), v) == m_views.end()) m_views.push_back(v);
 }
 
-void CDocBase::RemoveView(CViewBase* v) { std::erase(m_views, v); }
+void CDocBase::RemoveView(CViewBase* v) {
+    std::erase(m_views, v);
+}
 
 void CDocBase::UpdateAllViews(CViewBase* sender, intptr_t hint, void* obj) {
     for (CViewBase* v : std::vector<CViewBase*>(m_views))
         if (v != sender) v->OnUpdate(sender, hint, obj);
 }
 
-CViewBase::~CViewBase() { DetachDocument(); }
+CViewBase::~CViewBase() {
+    DetachDocument();
+}
 
 void CViewBase::AttachDocument(CDocBase* doc) {
     DetachDocument();
@@ -67,7 +73,9 @@ void CViewBase::DetachDocument() {
 
 CDocManager::CDocManager(Fabrik fabrik) : m_fabrik(std::move(fabrik)) {}
 
-CDocManager::~CDocManager() { CloseAllDocuments(); }
+CDocManager::~CDocManager() {
+    CloseAllDocuments();
+}
 
 CDocBase* CDocManager::OpenNewDocument() {
     CDocBase* doc = m_fabrik ? m_fabrik() : nullptr;

@@ -17,7 +17,7 @@ class CViewBase;
 class CDocManager;
 
 class CDocBase {
-public:
+  public:
     virtual ~CDocBase();
     const std::u16string& GetTitle() const { return m_title; }
     virtual void SetTitle(const std::u16string& title);
@@ -50,19 +50,19 @@ public:
     // Observer for the Qt layer (title changes); optional.
     void (*onTitleChanged)(CDocBase*) = nullptr;
 
-protected:
+  protected:
     std::u16string m_title;
     std::u16string m_pathName;
     bool m_modified = false;
     std::vector<CViewBase*> m_views;
 
-private:
+  private:
     friend class CDocManager;
     CDocManager* m_docManager = nullptr;
 };
 
 class CViewBase {
-public:
+  public:
     virtual ~CViewBase();
     CDocBase* GetDocumentBase() const { return m_docBase; }
     void AttachDocument(CDocBase* doc);
@@ -76,14 +76,14 @@ public:
         if (onInvalidate) onInvalidate(this);
     }
 
-protected:
+  protected:
     CDocBase* m_docBase = nullptr;
 };
 
 // The application's documents of one kind: it creates them from its factory,
 // keeps them in creation order and destroys them when they close.
 class CDocManager {
-public:
+  public:
     using Fabrik = std::function<CDocBase*()>;
     explicit CDocManager(Fabrik fabrik);
     // Closes the documents that are still open, newest first.
@@ -107,7 +107,7 @@ public:
     // Set by the application: takes a name for its recent-file list.
     std::function<void(std::u16string_view)> onAddToRecent;
 
-private:
+  private:
     friend class CDocBase;
     void SchliesseViews(CDocBase* doc); // closes (onCloseView) or detaches every view of doc
     void Vernichte(CDocBase* doc);      // takes the document out of the list and deletes it

@@ -5,11 +5,14 @@
 // - Titles in every form, the " *" mark of Set_Modif / Reset_Modif, the
 //   modified flag while the main window closes; a title too long is cut.
 // - View numbers; UpdateViews and its hints; DeleteContents.
+#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
+#include "doc_kontext.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
+#include "platform/ustring.h"
 #include "view/kalview.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +28,9 @@ namespace {
 constexpr char16_t TEXT_3008[] =
     u"Kein freie Arbeitsbereichs-Nummer verfügbar\nZur Zeit sind alle Arbeitsbereichs-Nummern belegt";
 
-bool FormatterBereit() { return Str_Format(u"%d|%.3d", 7, 5) == u"7|005"; }
+bool FormatterBereit() {
+    return Str_Format(u"%d|%.3d", 7, 5) == u"7|005";
+}
 #define BRAUCHT_FORMATTER()                                                                                  \
     if (!FormatterBereit()) GTEST_SKIP() << "printf-style formatter not in place yet"
 
@@ -38,27 +43,8 @@ struct MerkView : CKalView {
     }
 };
 
-class Arbeitsbereich : public ::testing::Test {
-protected:
-    HeadlessUiHost host;
-
-    void SetUp() override {
-        host.echoToStderr = false;
-        SetUi(&host);
-        Reset_ProgKontext();
-    }
-    void TearDown() override {
-        Reset_ProgKontext();
-        SetUi(nullptr);
-    }
-
-    // File New with an optional preselected number, as the application makes areas.
-    static CKalDoc* Neu(short vorwahl = -1) {
-        vorwahldoknum = vorwahl;
-        CKalDoc* doc = static_cast<CKalDoc*>(Prog_Objekte().dokumente.OpenNewDocument());
-        vorwahldoknum = -1;
-        return doc;
-    }
+class Arbeitsbereich : public SaubererKontext {
+  protected:
     static size_t Anzahl() { return Prog_Objekte().dokumente.GetDocuments().size(); }
     static void Schliesse(CKalDoc* doc) { doc->OnCloseDocument(); }
 };
@@ -81,7 +67,8 @@ TEST_F(Arbeitsbereich, ThirtyTwoUserAreasAndTheThirtyThirdIsRefused) {
     EXPECT_EQ(TEXT_3008, host.boxesShown[0].text);
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
     EXPECT_EQ(32u, Anzahl());
-    for (int n = 0; n < ARB_USERANZ; ++n) EXPECT_EQ(docs[n], doktab[n]) << n;
+    for (int n = 0; n < ARB_USERANZ; ++n)
+        EXPECT_EQ(docs[n], doktab[n]) << n;
     EXPECT_EQ(nullptr, doktab[ARB_PROTOKOLL]);
 
     // Closing any one frees its number for the next area.
@@ -94,7 +81,8 @@ TEST_F(Arbeitsbereich, ThirtyTwoUserAreasAndTheThirtyThirdIsRefused) {
 
 TEST_F(Arbeitsbereich, FreedNumbersAreReusedLowestFirst) {
     std::vector<CKalDoc*> docs;
-    for (int n = 0; n < 6; ++n) docs.push_back(Neu());
+    for (int n = 0; n < 6; ++n)
+        docs.push_back(Neu());
     Schliesse(docs[4]);
     Schliesse(docs[1]);
     Schliesse(docs[3]);
@@ -111,8 +99,8 @@ TEST_F(Arbeitsbereich, PreselectedNumbers) {
         unsigned char protarb;
         int erwartet; // -1: refused with 3008
     } faelle[] = {
-        {33, 0, 33}, {34, 0, 34}, {49, 0, 49}, {50, 0, 50}, {70, 0, 70}, {5, 0, 5},
-        {32, 0, -1}, // the protocol area only while the protocol writer makes it
+        {33, 0, 33}, {34, 0, 34}, {49, 0, 49}, {50, 0, 50},  {70, 0, 70},
+        {5, 0, 5},   {32, 0, -1}, // the protocol area only while the protocol writer makes it
         {32, 1, 32}, {71, 0, -1}, {73, 0, -1}, {888, 0, -1}, {-2, 0, -1},
     };
     for (const Fall& f : faelle) {
@@ -152,7 +140,8 @@ TEST_F(Arbeitsbereich, PreselectedNumberOfAnotherAreaIsRefused) {
 
 TEST_F(Arbeitsbereich, ADocumentReleasesOnlyItsOwnSlot) {
     CKalDoc* drei = nullptr;
-    for (int n = 0; n < 4; ++n) drei = Neu();
+    for (int n = 0; n < 4; ++n)
+        drei = Neu();
     ASSERT_EQ(3, drei->m_doknum);
     lastfocusdoc = drei;
     {
@@ -184,6 +173,30 @@ TEST_F(Arbeitsbereich, ConstructionGivesTheStartValues) {
     EXPECT_EQ(u'\0', doc.m_ferninfo->archiv[0]);
     EXPECT_GE(doc.m_satzpuf.size(), static_cast<size_t>(maxsatzlen) + 1);
     EXPECT_EQ(1, doc.Get_FreeViewNum());
+}
+
+TEST_F(Arbeitsbereich, NewAreaTakesTheStandardCodeAndItsBlank) {
+    codepagefile = NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+    ASSERT_EQ(0, Get_CodePageFile());
+    stdcode = codeebcdic8;
+    CKalDoc* ebcdic = Neu();
+    EXPECT_EQ(codeebcdic8, ebcdic->m_code);
+    EXPECT_EQ(0x40, ebcdic->m_fuellzeichen);
+
+    stdcode = anzcodes; // "Auto": the ANSI code
+    CKalDoc* autom = Neu();
+    EXPECT_EQ(codeansi, autom->m_code);
+    EXPECT_EQ(0x20, autom->m_fuellzeichen);
+
+    ebcdic->m_code = anzcodes; // the standard marker has no table
+    ebcdic->Set_CodeBlank();
+    EXPECT_EQ(0x20, ebcdic->m_fuellzeichen);
+
+    autom->m_code = codeebcdic8;
+    autom->m_subcode = 1;
+    autom->DeleteContents(); // back to the standard code
+    EXPECT_EQ(codeansi, autom->m_code);
+    EXPECT_EQ(0, autom->m_subcode);
 }
 
 // ---- Titles and the modified mark ----
@@ -292,7 +305,8 @@ TEST_F(Arbeitsbereich, TitlesInEveryForm) {
 
 TEST_F(Arbeitsbereich, NewAreaIsNamedAfterItsNumber) {
     BRAUCHT_FORMATTER();
-    for (int n = 0; n < 6; ++n) Neu();
+    for (int n = 0; n < 6; ++n)
+        Neu();
     CKalDoc* doc = doktab[5];
     EXPECT_EQ(u"DATEI.005", doc->GetPathName());
     EXPECT_EQ(u"<5> DATEI.005", doc->GetTitle());
@@ -450,7 +464,8 @@ TEST_F(Arbeitsbereich, ViewNumbers) {
     views[2].DetachDocument();
     doc->Free_ViewNum(3);
     const unsigned char erwartet[VIEWNUM_ANZ] = {1, 2, 3, 3, 4, 5, 6, 7};
-    for (int i = 0; i < VIEWNUM_ANZ; ++i) EXPECT_EQ(erwartet[i], views[i].m_viewnr) << i;
+    for (int i = 0; i < VIEWNUM_ANZ; ++i)
+        EXPECT_EQ(erwartet[i], views[i].m_viewnr) << i;
     EXPECT_EQ(8, doc->Get_FreeViewNum());
 
     // The view numbered 8 frees its slot like any other.

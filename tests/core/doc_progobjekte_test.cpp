@@ -6,6 +6,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
+#include "doc_kontext.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"
 
@@ -18,26 +19,12 @@ using namespace kalw;
 
 namespace {
 
-class ProgKontext : public ::testing::Test {
-protected:
-    HeadlessUiHost host;
-    void SetUp() override {
-        host.echoToStderr = false;
-        SetUi(&host);
-        Reset_ProgKontext();
-    }
-    void TearDown() override {
-        Reset_ProgKontext();
-        SetUi(nullptr);
-    }
-    static CKalDoc* Neu() { return static_cast<CKalDoc*>(Prog_Objekte().dokumente.OpenNewDocument()); }
-};
+using ProgKontext = SaubererKontext;
 
 TEST_F(ProgKontext, ResetStartsFromACleanProgram) {
-    for (int n = 0; n < 3; ++n) Neu();
-    vorwahldoknum = 40;
-    CKalDoc* intern = Neu();
-    vorwahldoknum = -1;
+    for (int n = 0; n < 3; ++n)
+        Neu();
+    CKalDoc* intern = Neu(40);
     ASSERT_NE(nullptr, intern);
     aktdoc = doktab[1];
     lastfocusdoc = doktab[2];
@@ -57,7 +44,8 @@ TEST_F(ProgKontext, ResetStartsFromACleanProgram) {
 
     ProgObjekte& neu = Prog_Objekte();
     EXPECT_TRUE(neu.dokumente.GetDocuments().empty());
-    for (CKalDoc* d : doktab) EXPECT_EQ(nullptr, d);
+    for (CKalDoc* d : doktab)
+        EXPECT_EQ(nullptr, d);
     EXPECT_EQ(nullptr, aktdoc);
     EXPECT_EQ(nullptr, lastfocusdoc);
     EXPECT_EQ(-1, vorwahldoknum);
@@ -103,7 +91,8 @@ TEST_F(ProgKontext, AFailedFrameOrARefusedAreaLeavesNothingBehind) {
     };
 
     // A refused area (the 33rd) closes the frame made for it.
-    for (int n = 0; n < ARB_USERANZ; ++n) ASSERT_NE(nullptr, Neu());
+    for (int n = 0; n < ARB_USERANZ; ++n)
+        ASSERT_NE(nullptr, Neu());
     EXPECT_EQ(nullptr, Neu());
     ASSERT_EQ(1u, geschlossen.size());
     EXPECT_EQ(view, geschlossen[0]);
