@@ -14,7 +14,6 @@
 #include "core/meldtab.h"
 #include "core/meldung.h"
 #include "platform/format.h"
-#include "platform/ustring.h"
 
 #include <algorithm>
 
@@ -50,6 +49,11 @@ std::u16string InternTitelFormat(int n) {
 // anzcodes) the ANSI code, which stands for that case until a setting names another.
 unsigned char NeuArbCode() {
     return stdcode < anzcodes ? stdcode : codeansi;
+}
+
+// One part of a ZipName, read no further than its buffer even without a terminator.
+std::u16string_view ZipTeil(const char16_t (&teil)[ZIPNAME_LEN]) {
+    return std::u16string_view(teil, static_cast<size_t>(std::find(teil, teil + ZIPNAME_LEN, u'\0') - teil));
 }
 
 std::u16string LetzteKomponente(const std::u16string& pfad) {
@@ -121,8 +125,7 @@ void CKalDoc::SetPathName(const std::u16string& path, bool addToRecent) {
 
 void CKalDoc::SetModifiedFlag(bool modified) {
     // Closing the main window never marks an area modified.
-    if (modified && beendenlaeuft) modified = false;
-    CDocBase::SetModifiedFlag(modified);
+    CDocBase::SetModifiedFlag(modified && !beendenlaeuft);
     if (!modified) {
         m_formatkdo = 0;
         m_rangedaten = 0;
@@ -142,8 +145,8 @@ void CKalDoc::Doknum_Filename(bool vollpfad) {
     }
 
     std::u16string titel = Str_Format(m_nurlesen ? u"<%d-R> " : u"<%d> ", n);
-    const std::u16string_view archiv(m_ferninfo->archiv, kalw::U16Len(m_ferninfo->archiv));
-    const std::u16string_view element(m_ferninfo->element, kalw::U16Len(m_ferninfo->element));
+    const std::u16string_view archiv = ZipTeil(m_ferninfo->archiv);
+    const std::u16string_view element = ZipTeil(m_ferninfo->element);
     if (!m_fernname.empty() && !m_fernprofil.empty()) {
         const std::u16string fern = u"R=" + m_fernprofil + u' ' + m_fernparam;
         const std::u16string lokal = u"L=" + m_dateiname;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -266,6 +267,13 @@ TEST_F(Arbeitsbereich, TitlesInEveryForm) {
              d.Doknum_Filename(true);
          },
          u"<2> /d/a.zip(doc/x.txt)"},
+        {"ZIP archive part without terminator is read to its end only", 2,
+         [&](CKalDoc& d) {
+             ZipSetzen(d, u"", u"e");
+             std::fill(d.m_ferninfo->archiv, d.m_ferninfo->archiv + ZIPNAME_LEN, u'a');
+             d.Doknum_Filename(true);
+         },
+         u"<2> " + std::u16string(ZIPNAME_LEN, u'a') + u"(e)"},
         {"ZIP element read-only keeps the plain prefix", 2,
          [&](CKalDoc& d) {
              d.m_nurlesen = 1;
@@ -367,8 +375,10 @@ TEST_F(Arbeitsbereich, ClosingTheMainWindowNeverMarksAnAreaModified) {
     doc->m_satzanz = 2;
     const std::u16string titel = doc->GetTitle();
     beendenlaeuft = 1;
+    doc->m_formatkdo = 1;
     doc->SetModifiedFlag(true);
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(1, doc->m_formatkdo); // the save question about the format stays due
     doc->Set_Modif();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(titel, doc->GetTitle()); // no mark for an area that is not modified
