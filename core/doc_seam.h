@@ -20,13 +20,13 @@ bool Tree_LokalZuerst(const CDriveData* knoten);
 // Main options.
 extern unsigned char inputsilentmode; // setting InputSilentMode (1)
 
-// Record store, file layer and undo store.
+// Record store and undo store.
 // Returns an emptied area to its start state (clear undo, reset format).
 void Reset_Arb(CKalDoc* area, int loeschundo, int resetformat);
-// The record store's and file layer's share of emptying or destroying an area: frees
-// the record-text blocks, closes the exclusive read handle and the page file with its
-// caches, resets both file attribute records and returns the store's members to their
-// start values (block size 0x40000, page end 64, counters 0, data location stdopenmode).
+// The record store's share of emptying or destroying an area: frees the record-text
+// blocks, closes the page file with its caches and returns the store's members to
+// their start values (block size 0x40000, page end 64, counters 0, data location
+// stdopenmode).
 void Arb_SpeicherLeeren(CKalDoc* area);
 // Empty the undo and redo stacks; mode 2 frees the entry texts only.
 void Clear_Undo(CKalDoc* doc, int modus);

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 using kalw::Str_Format;
 
 namespace {
@@ -56,6 +58,13 @@ std::u16string_view ZipTeil(const char16_t (&teil)[ZIPNAME_LEN]) {
     return std::u16string_view(teil, static_cast<size_t>(std::find(teil, teil + ZIPNAME_LEN, u'\0') - teil));
 }
 
+// Gives up the exclusive read handle (and with it the file's lock) when one is open.
+void Schliess_Exklusiv(CKalDoc& doc) {
+    if (doc.m_datei.m_exklhandle > STDERR_FILENO) ::close(doc.m_datei.m_exklhandle);
+    doc.m_datei.m_exklhandle = DATEI_KEINHANDLE;
+    doc.m_exklusiv = 0;
+}
+
 std::u16string LetzteKomponente(const std::u16string& pfad) {
     const size_t schnitt = pfad.find_last_of(u'/');
     return schnitt == std::u16string::npos ? pfad : pfad.substr(schnitt + 1);
@@ -78,10 +87,11 @@ CKalDoc::~CKalDoc() {
     MainFrame_TreeAktion(TREE_WEG, this);
     if (lastfocusdoc == this) lastfocusdoc = nullptr;
     if (Im_Doktab(this)) Free_ArbNr(m_doknum);
+    Schliess_Exklusiv(*this);
     Arb_SpeicherLeeren(this);
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
         MainFrame_ShowOnQuery(0, -1, 0);
-    // Names, the record buffer, the ZIP name and the event queues go with their members.
+    // The read buffer, names, record buffer, ZIP name and event queues go with their members.
 }
 
 bool CKalDoc::OnNewDocument() {
@@ -109,7 +119,10 @@ void CKalDoc::DeleteContents() {
     m_code = NeuArbCode();
     m_subcode = 0;
     m_tree_knoten = nullptr;
+    m_datei.m_att.Init();
+    m_dateiatt.Init();
     m_rdwfueller[0] = m_rdwfueller[1] = 0x40;
+    Schliess_Exklusiv(*this);
     Arb_SpeicherLeeren(this);
     m_herkunft = 1;
     m_satzueberlauf = 0;

@@ -9,6 +9,7 @@
 // creator preselects them in vorwahldoknum.
 #pragma once
 
+#include "fileio/datei.h"
 #include "fileio/zipname.h"
 #include "platform/docview.h"
 
@@ -98,7 +99,6 @@ public:
 
     // Work area: tree, file names and origin (document)
     void* m_treeitem = nullptr;                // node in the work-area tree, owned by the tree
-    unsigned char m_exklusiv = 0;              // 1 while the exclusive read handle is open
     std::u16string m_dateiname;                // full name of the area's file; empty for a new area
     std::u16string m_dateiname2;               // name last written by a save (Save As proposal)
     const char16_t* m_opendateiname = nullptr; // while OnOpenDocument runs: the name being read
@@ -138,4 +138,13 @@ public:
 
     // Event queues of the plug-in host (document): output, outline, marker, double-click
     std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
+
+    // File object and reader/writer state (file reading and writing)
+    CDatei m_datei;             // the file open for the area and the shared byte buffer
+    CDateiAtt m_dateiatt;       // encoding and header mode the area asked for and remembers
+    int m_lesepufanz = 0;       // bytes held in m_datei.m_puffer
+    int m_lesepufpos = 0;       // reader: next byte in the buffer
+    int m_dateiende = 0;        // 1 when the reader reached the end of the file
+    int m_lesefehler = 0;       // 1 when a read failed
+    unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 };

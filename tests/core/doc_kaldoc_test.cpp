@@ -10,9 +10,11 @@
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
 #include "doc_kontext.h"
+#include "fileio/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
+#include "tempverz.h"
 #include "view/kalview.h"
 
 #include <gtest/gtest.h>
@@ -546,6 +548,39 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
     EXPECT_EQ(u'\0', doc->m_ferninfo->archiv[0]);
     EXPECT_EQ(u'\0', doc->m_ferninfo->element[0]);
     EXPECT_EQ((std::vector<intptr_t>{HINT_POSLOESCHEN}), v.hints);
+}
+
+// A file kept open for its record texts is given back when the area is emptied
+// or destroyed: another area can then read it exclusively.
+TEST_F(Arbeitsbereich, EmptyingOrDestroyingGivesTheFileBack) {
+    TempVerz tmp;
+    const std::u16string pfad = NameFromNative(tmp / "daten.txt");
+    SchreibDatei(tmp / "daten.txt", "abc\n");
+    const auto ExklusivFrei = [&pfad] {
+        CDatei probe;
+        probe.m_att.m_encoding = ENCODING_CHAR;
+        return Open_File(DATEI_LESEN_EXKL, pfad, probe, 0) == 0 && probe.m_exklhandle >= 0;
+    };
+
+    CKalDoc* doc = Neu();
+    doc->m_dateiatt.m_encoding = ENCODING_UTF;
+    doc->m_datei.m_att.m_encoding = ENCODING_CHAR;
+    ASSERT_EQ(0, Open_File(DATEI_LESEN_EXKL, pfad, doc->m_datei, 0));
+    ASSERT_GE(doc->m_datei.m_exklhandle, 0);
+    doc->m_exklusiv = 1;
+    EXPECT_FALSE(ExklusivFrei());
+    doc->DeleteContents();
+    EXPECT_EQ(DATEI_KEINHANDLE, doc->m_datei.m_exklhandle);
+    EXPECT_EQ(0, doc->m_exklusiv);
+    EXPECT_EQ(ENCODING_NONE, doc->m_dateiatt.m_encoding);
+    EXPECT_EQ(ENCODING_NONE, doc->m_datei.m_att.m_encoding);
+    EXPECT_TRUE(ExklusivFrei());
+
+    doc->m_datei.m_att.m_encoding = ENCODING_CHAR;
+    ASSERT_EQ(0, Open_File(DATEI_LESEN_EXKL, pfad, doc->m_datei, 0));
+    doc->m_exklusiv = 1;
+    doc->OnCloseDocument();
+    EXPECT_TRUE(ExklusivFrei());
 }
 
 } // namespace
