@@ -13,11 +13,12 @@
 #include "core/kalglobals.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
+#include "core/satz.h"
+#include "core/satzliste.h"
+#include "core/store_seam.h"
 #include "platform/format.h"
 
 #include <algorithm>
-
-#include <unistd.h>
 
 using kalw::Str_Format;
 
@@ -47,22 +48,9 @@ std::u16string InternTitelFormat(int n) {
     return {};
 }
 
-// The code of a new or emptied area: the standard code; for "Auto" (the marker
-// anzcodes) the ANSI code, which stands for that case until a setting names another.
-unsigned char NeuArbCode() {
-    return stdcode < anzcodes ? stdcode : codeansi;
-}
-
 // One part of a ZipName, read no further than its buffer even without a terminator.
 std::u16string_view ZipTeil(const char16_t (&teil)[ZIPNAME_LEN]) {
     return std::u16string_view(teil, static_cast<size_t>(std::find(teil, teil + ZIPNAME_LEN, u'\0') - teil));
-}
-
-// Gives up the exclusive read handle (and with it the file's lock) when one is open.
-void Schliess_Exklusiv(CKalDoc& doc) {
-    if (doc.m_datei.m_exklhandle > STDERR_FILENO) ::close(doc.m_datei.m_exklhandle);
-    doc.m_datei.m_exklhandle = DATEI_KEINHANDLE;
-    doc.m_exklusiv = 0;
 }
 
 std::u16string LetzteKomponente(const std::u16string& pfad) {
@@ -72,13 +60,17 @@ std::u16string LetzteKomponente(const std::u16string& pfad) {
 
 } // namespace
 
+unsigned char Get_NeuArbCode() {
+    return stdcode < anzcodes ? stdcode : codeansi;
+}
+
 CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
     // A hidden INPUT or internal area gets no tree node while InputSilentMode is on.
     const bool stumm = vorwahldoknum > ARB_PROTOKOLL && inputsilentmode != 0 && inputsilentmode != 2;
     if (!stumm) MainFrame_TreeAktion(TREE_NEU, this);
     // Room for the terminator and record end, as every record work buffer has.
     m_satzpuf.assign(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1)), u'\0');
-    m_code = NeuArbCode();
+    m_code = Get_NeuArbCode();
     Set_CodeBlank();
     Reset_Arb(this, 0, 1);
 }
@@ -87,8 +79,7 @@ CKalDoc::~CKalDoc() {
     MainFrame_TreeAktion(TREE_WEG, this);
     if (lastfocusdoc == this) lastfocusdoc = nullptr;
     if (Im_Doktab(this)) Free_ArbNr(m_doknum);
-    Schliess_Exklusiv(*this);
-    Arb_SpeicherLeeren(this);
+    Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
         MainFrame_ShowOnQuery(0, -1, 0);
     // The read buffer, names, record buffer, ZIP name and event queues go with their members.
@@ -116,17 +107,17 @@ void CKalDoc::DeleteContents() {
     if (beendenlaeuft || m_anhaengen) return;
     Clear_Undo(this, 2);
     Clear_Redo(this, 2);
-    m_code = NeuArbCode();
+    m_code = Get_NeuArbCode();
     m_subcode = 0;
     m_tree_knoten = nullptr;
     m_datei.m_att.Init();
     m_dateiatt.Init();
     m_rdwfueller[0] = m_rdwfueller[1] = 0x40;
-    Schliess_Exklusiv(*this);
-    Arb_SpeicherLeeren(this);
+    // The record store frees the blocks, closes the exclusive handle and the page
+    // file, returns its members to their start values and nulls the views' positions.
+    Speicher_Loeschen(this);
     m_herkunft = 1;
     m_satzueberlauf = 0;
-    UpdateAllViews(nullptr, HINT_POSLOESCHEN);
     m_ferninfo->archiv[0] = u'\0';
     m_ferninfo->element[0] = u'\0';
 }

@@ -9,6 +9,8 @@
 // creator preselects them in vorwahldoknum.
 #pragma once
 
+#include "core/kalglobals.h"
+#include "core/satz.h"
 #include "fileio/datei.h"
 #include "fileio/zipname.h"
 #include "platform/docview.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 class CDriveData;
+struct HostVerb;
 
 // Work-area numbers.
 constexpr short ARB_USERANZ = 32;     // user areas 0..31
@@ -37,10 +40,15 @@ constexpr size_t TITEL_MAX = 511;     // longest title: a buffer of 512 with its
 constexpr intptr_t HINT_NEUMESSEN = 0x4B440001;   // recompute the scroll ranges and position
 constexpr intptr_t HINT_VIEWNUMFREI = 0x4B440002; // obj: const int*, a view number n was freed;
                                                   // every view numbered above n takes its number - 1
-constexpr intptr_t HINT_POSLOESCHEN = 0x4B440003; // contents deleted: top, cursor and anchor
-                                                  // record references become the null reference
 
-class CKalDoc : public kalw::CDocBase {
+// The code of a new or emptied work area: the standard code stdcode; for "Auto"
+// (the marker anzcodes) the ANSI code, which stands for that case until a
+// setting names another.
+unsigned char Get_NeuArbCode();
+
+// The record store's arena, free lists, page file and caches are the
+// SatzSpeicher base (the global store has the same set).
+class CKalDoc : public kalw::CDocBase, public SatzSpeicher {
 public:
     CKalDoc();
     ~CKalDoc() override;
@@ -63,6 +71,47 @@ public:
 
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
+    // Record store (store): the record list and what finds records in it
+    FarRef m_erstsatz{}, m_letztsatz{}; // first and last record, null when empty
+    FarRef m_aktsatz{};                 // current position of the area
+    int32_t m_einfanz = 0;              // records linked since the insertion numbering began
+    int32_t m_zeilschritt[2] = {10000, 10000};
+    unsigned char m_datenort = stdopenmode; // DATENORT_M, _P or _D
+    FarRef m_posring[POSRING_MAX] = {};     // last positions found by line number, most recent first
+    short m_posanz = 0;
+    // Checkpoints of the list (every few records: line number and reference),
+    // used only as start points of a search and verified at each use.
+    struct ZeilHinweis {
+        uint32_t zeilnum;
+        FarRef ref;
+    };
+    std::vector<ZeilHinweis> m_zeilhinweise;
+    int32_t m_zeilhinwaend = 4; // links and unlinks since they were taken (4: take them at the next search)
+    unsigned char m_zeilhinwok = 0; // 1 = taken from a list in line-number order
+    void Plugin_DelMarkerZeile(int32_t markerpos);
+
+    // File of the area as the store and the area reset use it (file layer, reader)
+    unsigned char m_liest = 0;      // 1 while the reader fills the area
+    unsigned char m_schliessen = 0; // the area is to be closed (set after a failed source-file read)
+    unsigned char m_namebehalten = 0;
+    std::u16string m_aktdateiname; // current file of a multi-file area
+    int64_t m_dateizeit = 0;
+    unsigned char m_binaer = 0, m_keinconv = 0;
+    unsigned char m_aendpruefung = 1;
+    HostVerb* m_hostverb = nullptr;
+    void* m_treedaten = nullptr;      // its item data
+    void* m_sortbloecke = nullptr;    // head of the SORT block chain
+    int m_prozkdoanz = 0;             // procedure commands counted for the tree
+    unsigned char m_ftlesen = 0;      // READ through a file transfer
+    unsigned char m_tippen = 0;       // the view is typing into the area
+    unsigned char m_undoverloren = 0; // the undo store dropped its oldest entry
+    char16_t m_ftdatentyp = u' ';
+    char16_t m_ftsatzformat = u'V';
+    int m_ftsatzlaenge = 0;
+    // further transfer attributes (remote file access) and their defaults
+    int m_ftzusatz1 = 5, m_ftzusatz2 = 8;
+    char16_t m_ftzusatz3 = u'S';
+    int m_ftzusatz4 = -1;
 
     // ---- Life, number, title and modified mark (document) ----
 
@@ -75,7 +124,7 @@ public:
     // Empties the area for a new file (nothing while beendenlaeuft or m_anhaengen).
     void DeleteContents() override;
     // The framework's path name, then the title rebuilt with the full path.
-    void SetPathName(const std::u16string& path, bool addToRecent = true) override;
+    void SetPathName(const std::u16string& path, bool addToRecent = false) override;
     // True is stored as false while beendenlaeuft; false also clears m_formatkdo and m_rangedaten.
     void SetModifiedFlag(bool modified = true) override;
     // Rebuilds the title from the number and the file name: the full path name with
@@ -140,11 +189,11 @@ public:
     std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
 
     // File object and reader/writer state (file reading and writing)
-    CDatei m_datei;             // the file open for the area and the shared byte buffer
-    CDateiAtt m_dateiatt;       // encoding and header mode the area asked for and remembers
-    int m_lesepufanz = 0;       // bytes held in m_datei.m_puffer
-    int m_lesepufpos = 0;       // reader: next byte in the buffer
-    int m_dateiende = 0;        // 1 when the reader reached the end of the file
-    int m_lesefehler = 0;       // 1 when a read failed
+    CDatei m_datei;               // the file open for the area and the shared byte buffer
+    CDateiAtt m_dateiatt;         // encoding and header mode the area asked for and remembers
+    int m_lesepufanz = 0;         // bytes held in m_datei.m_puffer
+    int m_lesepufpos = 0;         // reader: next byte in the buffer
+    int m_dateiende = 0;          // 1 when the reader reached the end of the file
+    int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 };

@@ -22,9 +22,9 @@ class CDocBase {
     const std::u16string& GetTitle() const { return m_title; }
     virtual void SetTitle(const std::u16string& title);
     const std::u16string& GetPathName() const { return m_pathName; }
-    // Stores the path and makes its last component the title; with addToRecent
-    // the name goes to the application's recent-file list (CDocManager::onAddToRecent).
-    virtual void SetPathName(const std::u16string& path, bool addToRecent = true);
+    // Stores the path and makes its last component the title; only with addToRecent
+    // does the name go to the application's recent-file list (CDocManager::onAddToRecent).
+    virtual void SetPathName(const std::u16string& path, bool addToRecent = false);
     virtual bool IsModified() const { return m_modified; }
     virtual void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 

@@ -9,6 +9,8 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
+#include "core/satz.h"
+#include "core/store_seam.h"
 #include "doc_kontext.h"
 #include "fileio/datei.h"
 #include "platform/format.h"
@@ -519,9 +521,12 @@ TEST_F(Arbeitsbereich, UpdateViewsMeasuresFirstAndSkipsHiddenAreas) {
 
 TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
     CKalDoc* doc = Neu();
-    MerkView v;
+    CKalView v;
     v.AttachDocument(doc);
-    const auto Fuellen = [doc] {
+    const auto Fuellen = [doc, &v] {
+        FarRef ref{};
+        ASSERT_EQ(0, Einf_SatzMitNummer(10000, u"abc", 3, doc, 0, &ref, 0, nullptr));
+        v.m_topsatz = v.m_curssatz = ref;
         std::u16string(u"/a.zip").copy(doc->m_ferninfo->archiv, ZIPNAME_LEN - 1);
         std::u16string(u"e").copy(doc->m_ferninfo->element, ZIPNAME_LEN - 1);
         doc->m_herkunft = 2;
@@ -532,22 +537,27 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
     for (int sperre = 0; sperre < 2; ++sperre) {
         Fuellen();
         (sperre ? doc->m_anhaengen : beendenlaeuft) = 1;
-        v.hints.clear();
         doc->DeleteContents();
+        EXPECT_EQ(1, doc->m_satzanz) << sperre;
         EXPECT_EQ(2, doc->m_herkunft) << sperre;
         EXPECT_EQ(u'/', doc->m_ferninfo->archiv[0]) << sperre;
-        EXPECT_TRUE(v.hints.empty()) << sperre;
+        EXPECT_FALSE(Ref_Null(v.m_topsatz)) << sperre;
         doc->m_anhaengen = 0;
         beendenlaeuft = 0;
+        doc->DeleteContents();
     }
+    Fuellen();
     doc->DeleteContents();
+    EXPECT_EQ(0, doc->m_satzanz);
+    EXPECT_TRUE(Ref_Null(doc->m_erstsatz));
+    EXPECT_TRUE(Ref_Null(v.m_topsatz));
+    EXPECT_TRUE(Ref_Null(v.m_curssatz));
     EXPECT_EQ(1, doc->m_herkunft);
     EXPECT_EQ(0, doc->m_satzueberlauf);
     EXPECT_EQ(0, doc->m_subcode);
     EXPECT_EQ(0x40, doc->m_rdwfueller[0]);
     EXPECT_EQ(u'\0', doc->m_ferninfo->archiv[0]);
     EXPECT_EQ(u'\0', doc->m_ferninfo->element[0]);
-    EXPECT_EQ((std::vector<intptr_t>{HINT_POSLOESCHEN}), v.hints);
 }
 
 // A file kept open for its record texts is given back when the area is emptied

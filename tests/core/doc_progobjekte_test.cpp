@@ -32,6 +32,9 @@ TEST_F(ProgKontext, ResetStartsFromACleanProgram) {
     batchmodus = 1;
     fehlerflag = 1;
     maxsatzlen = 4000;
+    stdopenmode = 2;
+    utfheadles = 0;
+    quotezeichen[0] = u'"';
     beendenlaeuft = 1;
     protarbanlegen = 1;
     ProgObjekte& alt = Prog_Objekte();
@@ -53,6 +56,9 @@ TEST_F(ProgKontext, ResetStartsFromACleanProgram) {
     EXPECT_EQ(0, batchmodus);
     EXPECT_EQ(0, fehlerflag);
     EXPECT_EQ(1024, maxsatzlen);
+    EXPECT_EQ(1, stdopenmode);
+    EXPECT_EQ(2, utfheadles);
+    EXPECT_EQ(u'\'', quotezeichen[0]);
     EXPECT_EQ(0, beendenlaeuft);
     EXPECT_EQ(0, protarbanlegen);
     EXPECT_TRUE(neu.progtasttexte[36].empty());
