@@ -8,6 +8,7 @@
 #include "core/optionen_intern.h"
 #include "core/puffertab.h"
 #include "platform/ustring.h"
+#include "core/progobjekte.h"
 #include "fileio/letztedateien.h"
 #include "interp/kdomem.h"
 
@@ -19,7 +20,6 @@ uint32_t farben[FARB_ANZ];
 int filterindex = 0;
 unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
-std::u16string progtasttexte[PROGTASTEN_ANZ];
 
 namespace {
 
@@ -188,23 +188,25 @@ void Ini_LetzteDateien(int modus) {
     } else if (modus == EINST_SCHREIBEN) {
         Ini_SchreibString(SEK_DATEIEN, nullptr, nullptr, INI_ALLE);
         int n = 0;
-        for (auto it = letztedateien.rbegin(); it != letztedateien.rend() && n < lastrecentfiles; ++it)
+        const std::list<std::u16string>& liste = Prog_Objekte().letztedateien;
+        for (auto it = liste.rbegin(); it != liste.rend() && n < lastrecentfiles; ++it)
             Ini_SchreibString(SEK_DATEIEN, Einst_Schluessel(u"File", ++n).c_str(), it->c_str(), INI_ALLE);
     }
 }
 
 void Ini_ProgTasten(int modus) {
+    std::u16string* tasten = Prog_Objekte().progtasttexte;
     if (modus == EINST_LESEN) {
-        for (int n = 0; n < PROGTASTEN_ANZ; ++n) {
+        for (int n = 0; n < PROGTAST_ANZ; ++n) {
             const char16_t* text =
                 Ini_LeseString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), EINST_LISTENMARKE, INI_ALLE);
-            if (std::u16string_view(text) != EINST_LISTENMARKE) progtasttexte[n] = text;
+            if (std::u16string_view(text) != EINST_LISTENMARKE) tasten[n] = text;
         }
     } else if (modus == EINST_SCHREIBEN) {
         Ini_SchreibString(SEK_TASTEN, nullptr, nullptr, INI_ALLE);
-        for (int n = 0; n < PROGTASTEN_ANZ; ++n)
-            if (!progtasttexte[n].empty())
-                Ini_SchreibString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), progtasttexte[n].c_str(),
+        for (int n = 0; n < PROGTAST_ANZ; ++n)
+            if (!tasten[n].empty())
+                Ini_SchreibString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
                                   INI_ALLE);
     }
 }

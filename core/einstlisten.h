@@ -78,8 +78,7 @@ inline constexpr size_t EINST_FILTER_ALT_MAX = 7995;
 extern unsigned char sprache;     // 0 German user interface, otherwise English
 extern std::u16string iniversion; // "Version" read at start, "0.00.00" when missing
 
-constexpr int PROGTASTEN_ANZ = 37;
-extern std::u16string progtasttexte[PROGTASTEN_ANZ]; // command texts of the program keys
+// The program-key texts and the last-used files are program objects (core/progobjekte.h).
 
 // "Colors": 1 reads each colour as "%d %d %d" (red green blue), a value that does not
 // hold three numbers takes the key's default; 2 writes "%.3d %.3d %.3d".

@@ -1,10 +1,9 @@
 // Stand-in for the last-used-files list until the File-menu module is in place.
 #include "fileio/letztedateien.h"
 #include "core/optionen.h"
+#include "core/progobjekte.h"
 
 #include <algorithm>
-
-std::list<std::u16string> letztedateien;
 
 namespace {
 std::u16string Gross(std::u16string s) {
@@ -16,6 +15,7 @@ std::u16string Gross(std::u16string s) {
 
 void Update_LastUsedFiles(const char16_t* name, int hinzu) {
     if (lastrecentfiles == 0) return;
+    std::list<std::u16string>& letztedateien = Prog_Objekte().letztedateien;
     const std::u16string gross = Gross(name);
     auto it = std::find_if(letztedateien.begin(), letztedateien.end(),
                            [&](const std::u16string& e) { return Gross(e) == gross; });

@@ -142,46 +142,47 @@ TEST_F(Optionen, LanguageAndVersion) {
 TEST_F(Optionen, LastUsedFilesKeepTheirOrder) {
     for (const char16_t* name : {u"/d/eins", u"/d/zwei", u"/d/drei", u"/d/vier", u"/d/fuenf"})
         Update_LastUsedFiles(name, 1);
-    ASSERT_EQ(4u, letztedateien.size());
-    const std::list<std::u16string> vorher = letztedateien;
+    ASSERT_EQ(4u, Prog_Objekte().letztedateien.size());
+    const std::list<std::u16string> vorher = Prog_Objekte().letztedateien;
     Ini_LetzteDateien(EINST_SCHREIBEN);
     EXPECT_EQ("/d/zwei", Roh(prv, u"LastUsedFiles", u"File1")) << "File1 is the oldest";
     EXPECT_EQ("/d/fuenf", Roh(prv, u"LastUsedFiles", u"File4"));
 
-    letztedateien.clear();
+    Prog_Objekte().letztedateien.clear();
     Ini_LetzteDateien(EINST_LESEN);
-    EXPECT_EQ(vorher, letztedateien);
+    EXPECT_EQ(vorher, Prog_Objekte().letztedateien);
 
     // A shorter setting reads fewer; a list from two files stops where the file changes.
     lastrecentfiles = 2;
-    letztedateien.clear();
+    Prog_Objekte().letztedateien.clear();
     Ini_LetzteDateien(EINST_LESEN);
-    EXPECT_EQ((std::list<std::u16string>{u"/d/drei", u"/d/zwei"}), letztedateien);
+    EXPECT_EQ((std::list<std::u16string>{u"/d/drei", u"/d/zwei"}), Prog_Objekte().letztedateien);
     lastrecentfiles = 4;
     SchreibDatei(prv, "[LastUsedFiles]\nFile1=/p/eins\n");
     SchreibDatei(std_, "[LastUsedFiles]\nFile2=/s/zwei\n");
-    letztedateien.clear();
+    Prog_Objekte().letztedateien.clear();
     Ini_LetzteDateien(EINST_LESEN);
-    EXPECT_EQ((std::list<std::u16string>{u"/p/eins"}), letztedateien);
+    EXPECT_EQ((std::list<std::u16string>{u"/p/eins"}), Prog_Objekte().letztedateien);
 
-    letztedateien.clear();
+    Prog_Objekte().letztedateien.clear();
     Ini_LetzteDateien(EINST_SCHREIBEN);
     EXPECT_TRUE(Profile_GetKeys(U(prv), u"LastUsedFiles").empty()) << "an empty list empties the section";
 }
 
 TEST_F(Optionen, ProgramKeysReplaceOnlyWhatIsStored) {
-    std::fill(std::begin(progtasttexte), std::end(progtasttexte), u"");
-    progtasttexte[1] = u"vorher";
-    progtasttexte[2] = u"bleibt";
+    for (std::u16string& t : Prog_Objekte().progtasttexte)
+        t.clear();
+    Prog_Objekte().progtasttexte[1] = u"vorher";
+    Prog_Objekte().progtasttexte[2] = u"bleibt";
     SchreibDatei(std_, "[ProgramKeys]\nKey0=WRITE\nKey1=SAVE\nKey36=HALT\nKey37=nie\n");
     Ini_ProgTasten(EINST_LESEN);
-    EXPECT_EQ(u"WRITE", progtasttexte[0]);
-    EXPECT_EQ(u"SAVE", progtasttexte[1]);
-    EXPECT_EQ(u"bleibt", progtasttexte[2]);
-    EXPECT_EQ(u"HALT", progtasttexte[36]);
+    EXPECT_EQ(u"WRITE", Prog_Objekte().progtasttexte[0]);
+    EXPECT_EQ(u"SAVE", Prog_Objekte().progtasttexte[1]);
+    EXPECT_EQ(u"bleibt", Prog_Objekte().progtasttexte[2]);
+    EXPECT_EQ(u"HALT", Prog_Objekte().progtasttexte[36]);
 
     SchreibDatei(prv, "[ProgramKeys]\nKey5=stale\n");
-    progtasttexte[0].clear();
+    Prog_Objekte().progtasttexte[0].clear();
     Ini_ProgTasten(EINST_SCHREIBEN);
     EXPECT_EQ("[ProgramKeys]\nKey1=SAVE\nKey2=bleibt\nKey36=HALT\n", LiesDatei(prv));
 }

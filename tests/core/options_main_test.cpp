@@ -168,7 +168,8 @@ TEST_F(Optionen, EveryOptionSurvivesARoundTripThroughAnEmptyPrivateFile) {
 }
 
 TEST_F(Optionen, WritingTheDefaultsGivesTheGoldenFile) {
-    std::fill(std::begin(progtasttexte), std::end(progtasttexte), u"");
+    for (std::u16string& t : Prog_Objekte().progtasttexte)
+        t.clear();
     Ini_Bars(BARS_UNDOCK);
     LiesAlles();
     Ini_Bars(BARS_LESEN);
@@ -324,7 +325,8 @@ TEST_F(Optionen, FailedWritesAreCountedAndReportedOnce) {
 
 TEST_F(Optionen, AFileOfTheWindowsProgramKeepsItsValues) {
     SchreibDatei(std_, LiesDatei(std::string(KALW_TEST_DATA) + "/options/windows_kalw.ini"));
-    std::fill(std::begin(progtasttexte), std::end(progtasttexte), u"");
+    for (std::u16string& t : Prog_Objekte().progtasttexte)
+        t.clear();
     Ini_Bars(BARS_UNDOCK);
     LiesAlles();
     Ini_Bars(BARS_LESEN);
@@ -343,14 +345,14 @@ TEST_F(Optionen, AFileOfTheWindowsProgramKeepsItsValues) {
     EXPECT_EQ(0xA7, cmdchar2[0]);
     EXPECT_EQ(0xE0FFFFu, farben[FARB_BCOVER]);
     EXPECT_EQ((std::list<std::u16string>{u"\\\\server\\freigabe\\PROC.TXT", u"C:\\Daten\\Pr\u00fcfung.txt"}),
-              letztedateien);
+              Prog_Objekte().letztedateien);
     const std::vector<std::u16string> kdomem = KdoMemInhalt();
     ASSERT_GE(kdomem.size(), 2u);
     EXPECT_EQ(u"READ 'C:\\Daten\\Pr\u00fcfung.txt'", kdomem[kdomem.size() - 2]);
     EXPECT_EQ(u"ON&F'M\u00fcller'", kdomem.back());
     EXPECT_EQ(u"Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||", std::u16string(dateifilter));
     EXPECT_EQ(2, filterindex);
-    EXPECT_EQ(u"ON&F'\u00e4'", progtasttexte[5]);
+    EXPECT_EQ(u"ON&F'\u00e4'", Prog_Objekte().progtasttexte[5]);
     EXPECT_EQ(1, fensterlage.sichtbar[BALKEN_LINKS]);
     EXPECT_EQ(220, fensterlage.rechteck[BALKEN_LINKS].rechts);
     EXPECT_EQ(3, wintyp);

@@ -13,6 +13,7 @@
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
+#include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "fileio/letztedateien.h"
 #include "interp/kdomem.h"
@@ -81,7 +82,7 @@ class Optionen : public ::testing::Test {
         bildschirmbreite = 1000;
         bildschirmhoehe = 800;
         hauptrahmen = nullptr;
-        letztedateien.clear();
+        Prog_Objekte().letztedateien.clear();
         lastrecentfiles = 4;
         iniversion = u"0.00.00";
     }
