@@ -68,7 +68,7 @@ struct AnzeigeEinst {
     uint8_t* feld12a = nullptr; // 12 bytes per element
     uint8_t* feld12b = nullptr;
 };
-using FensterSchrift = AnzeigeEinst;
+using FensterSchrift = AnzeigeEinst; // the name the buffer table knows it by
 extern AnzeigeEinst fensterschrift;  // in force
 extern AnzeigeEinst fensterschrift2; // working copy of the options pages
 
@@ -157,7 +157,8 @@ extern unsigned char protokollerase, protack;
 extern std::u16string debugart; // trace categories, one '0'/'1' each; character 0 always '1'
 extern unsigned char protwrite, debugwrite, protovr, debugovr;
 
-// ---- "SingleChars": each points to a one-character text ----
+// ---- "SingleChars": each points to a one-character text (VariableSign: variablesign
+// in core/kalglobals.h) ----
 extern char16_t* outnotprintable;
 extern char16_t* stringsubst;
 extern char16_t* outrecordend;
