@@ -25,6 +25,25 @@ static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;
 char16_t* variablesign = variablesignpuf;
 
+static char16_t quotezeichen2puf[2] = u"\"";
+static char16_t verkettzeichenpuf[2] = u"+";
+static char16_t cmdchar1puf[2] = u"@";
+static char16_t cmdchar2puf[2] = u"\u00A7";
+static char16_t stringsubstpuf[2] = u"!";
+static char16_t firstrecordpuf[2] = u"%";
+static char16_t lastrecordpuf[2] = u"$";
+char16_t* quotezeichen2 = quotezeichen2puf;
+char16_t* verkettzeichen = verkettzeichenpuf;
+char16_t* cmdchar1 = cmdchar1puf;
+char16_t* cmdchar2 = cmdchar2puf;
+char16_t* stringsubst = stringsubstpuf;
+char16_t* firstrecord = firstrecordpuf;
+char16_t* lastrecord = lastrecordpuf;
+unsigned char stringsubston = 0;
+unsigned char casesensitive = 1;
+unsigned char doppelquote = 0;
+unsigned char ignorezeilfehler = 0;
+
 unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;

@@ -21,3 +21,10 @@ int Frage_Box(std::u16string_view text, int buttons, kalw::BoxIcon icon, int def
 // *floatform / *art describe the notation.
 int64_t Ausw_ZahlInt(const char16_t* text, const char16_t** ende, int* fehler, int* floatform);
 double Ausw_ZahlFloat(const char16_t* text, const char16_t** ende, int* fehler, int* art);
+
+// The "*n" that may follow a text operand. When rest begins with '*', the number behind it (a
+// number operand, taken as a 16-bit signed count) repeats the text: 0 makes it the single fill
+// character, n appends n - 1 copies as long as the total stays within maxsatzlen. *newRest
+// receives the position behind the count (rest itself when there is no '*').
+// Returns 0, or 1 for a negative or unreadable count (text unchanged).
+int Ausw_StringWiederhol(std::u16string& text, const char16_t* rest, char16_t fill, const char16_t** newRest);
