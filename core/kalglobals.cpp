@@ -47,3 +47,12 @@ unsigned char ignorezeilfehler = 0;
 unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
+
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;

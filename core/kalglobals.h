@@ -7,6 +7,7 @@
 #include <string>
 
 class CKalDoc;
+class CKalView;
 
 constexpr int DOKTAB_SLOTS = 74;
 constexpr int DOKNUM_NONE = 888;
@@ -85,3 +86,13 @@ extern FensterSchrift* fensterschrift;
 // Code tables
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
+
+// Working directories and text helpers (settings; helpers)
+extern std::u16string bdir;          // backup directory (Backup/BDir)
+extern std::u16string bext;          // backup extension (Backup/Ext)
+extern int bmode;                    // backup mode: 0 none, 1 beside the file, 2 in bdir (Backup/BMode)
+extern std::u16string adir;          // autosave directory, empty = no autosave (Backup/ADir)
+extern std::u16string tdir;          // configured temporary directory, empty = fall-back chain (Backup/TDir)
+extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
+extern CKalView* focusview;          // view that last had the keyboard focus (view)
+extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
