@@ -39,6 +39,11 @@ extern int prozzeilnum;             // line number of the procedure line, 1/1000
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
 
+// Encoding detection (file reading)
+// Setting Shell/UtfHeadLes (settings): 0 off; 1 a file detected as CHAR without a
+// requested encoding reads as UTF-8; 2 valid UTF-8 with Latin letters is detected as UTF-8.
+extern unsigned char utfheadles;
+extern int unicodeantwort; // answer to the encoding question in the current READ, 0 = not asked
 // Single characters of the command language (settings "SingleChars", QUOTE command);
 // each points to a one-character text.
 extern char16_t* quotezeichen; // quote character of text operands, default '
@@ -77,12 +82,10 @@ extern std::u16string treeftinifile;  // settings file of that level
 extern std::u16string treeftprofile;  // the profile's name
 extern std::u16string treeftname;     // remote name of the entry
 
-// The font record of the edit windows (settings "Fonts"; view)
-struct FensterSchrift {
-    std::u16string bildname; // screen face name
-    int bildgroesse = 100;   // screen size in tenths of a point (negative sizes count by their amount)
-};
-extern FensterSchrift* fensterschrift;
+// The screen font of the edit windows as the special variables read it; the
+// settings fill it from section "Fonts" (StdFontScreen, SizeFontScreen2)
+extern std::u16string schriftbildname; // face name
+extern int schriftbildgroesse;         // size in tenths of a point (negative sizes count by their amount)
 // Code tables
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
@@ -96,3 +99,9 @@ extern std::u16string tdir;          // configured temporary directory, empty = 
 extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
 extern CKalView* focusview;          // view that last had the keyboard focus (view)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
+// Record store and memory (store)
+extern unsigned char openmode;       // data location of the global store's new objects: 1 M, 2 P, 3 D
+extern unsigned char stdopenmode;    // data location of new and emptied work areas: 1 M, 2 P, 3 D
+extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
+extern unsigned char leseaktiv;      // 1 while the reader core fills an area
+extern unsigned char speichermangel; // 1 after the user was told that memory ran short

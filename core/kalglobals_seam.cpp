@@ -1,19 +1,17 @@
 // Stand-in storage of globals whose owners are not built yet: INPUT paths, the
-// data-area stack, the start-up values, the values the toolbar and tree record
-// and the window font.
+// data-area stack, the start-up values the record store does not define yet,
+// the values the toolbar and tree record and the window font.
 #include "core/kalglobals.h"
 
 std::u16string inputpfadtab[16];
 CKalDoc* dataarbtab[100] = {};
 std::u16string programmdatei;
-std::u16string rechnername;
 std::u16string benutzername;
-int prozessnr = 0;
 int aktzeile = 0;
 int aktspalte = 0;
 std::u16string treeftininum;
 std::u16string treeftinifile;
 std::u16string treeftprofile;
 std::u16string treeftname;
-static FensterSchrift fensterschriftsatz;
-FensterSchrift* fensterschrift = &fensterschriftsatz;
+std::u16string schriftbildname;
+int schriftbildgroesse = 100;

@@ -105,7 +105,7 @@ u16string Zeit_Text(bool datum) {
 }
 
 u16string Schrift_Groesse() {
-    const int zehntel = fensterschrift->bildgroesse < 0 ? -fensterschrift->bildgroesse : fensterschrift->bildgroesse;
+    const int zehntel = schriftbildgroesse < 0 ? -schriftbildgroesse : schriftbildgroesse;
     if (zehntel % 10 == 0) return kalw::Str_Format(u"%d", zehntel / 10);
     return kalw::Str_Format(u"%3.1f", zehntel / 10.0);
 }
@@ -126,7 +126,7 @@ const SondVariable sondtab[] = {
     {u"ActLine", false, [](const SondLage&) { return u16string(Format_Zeilennummer(aktzeile, 6)); }},
     {u"ActCol", false, [](const SondLage&) { return Zahl(aktspalte); }},
     {u"FontSize", false, [](const SondLage&) { return Schrift_Groesse(); }},
-    {u"Font", false, [](const SondLage&) { return fensterschrift->bildname; }},
+    {u"Font", false, [](const SondLage&) { return schriftbildname; }},
     {u"Shl", false, [](const SondLage& l) { return u16string(l.doc->m_shlnr ? Syhili_Sprache(l.doc->m_shlnr) : u""); }},
     {u"OwnIP", false,
      [](const SondLage&) {

@@ -7,6 +7,7 @@
 #include "commands/selefilter.h"
 #include "core/codetab.h"
 #include "core/meldung.h"
+#include "core/puffertab.h"
 #include "dialogs/cmdmem.h"
 #include "dialogs/suchbegriff.h"
 
@@ -14,8 +15,7 @@
 #include <cstring>
 #include <string>
 
-char16_t kdomempuf[KDOMEM_PUFLEN];
-int kdomemschreib = 0;
+char16_t* kdomemschreib = nullptr;
 int kdomembelegt = 0;
 int kdomemfrei = KDOMEM_BYTES;
 int kdomemanz = 0;
@@ -29,12 +29,14 @@ constexpr int MELD_FILTERFALSCH = 3084;
 
 int Eintrag_Bytes(int n) { return 2 * n + 4; }
 
+int Schreib_Index() { return static_cast<int>(kdomemschreib - kdomempuf); }
+
 // Drops the oldest entry of the live memory.
 void Entferne_Aeltesten() {
     const int n = kdomempuf[0];
     const int einheiten = n + 2;
     std::memmove(kdomempuf, kdomempuf + einheiten,
-                 static_cast<size_t>(kdomemschreib - einheiten) * sizeof(char16_t));
+                 static_cast<size_t>(Schreib_Index() - einheiten) * sizeof(char16_t));
     kdomemschreib -= einheiten;
     kdomembelegt -= Eintrag_Bytes(n);
     kdomemfrei += Eintrag_Bytes(n);
@@ -71,7 +73,7 @@ bool Setze_Filter(const std::u16string& text, bool irgendwo) {
     return false;
 }
 
-KdoMemPos Neuester() { return {kdomemschreib - kdomempuf[kdomemschreib - 1] - 2, kdomemanz - 1}; }
+KdoMemPos Neuester() { return {Schreib_Index() - kdomemschreib[-1] - 2, kdomemanz - 1}; }
 
 // From pos on (pos itself first, then in the key's direction) the first entry
 // that passes the filter goes into the field and becomes the cursor; 3083 when
@@ -91,7 +93,7 @@ void Suche_Ab(KdoMemPos pos, bool aelter, char16_t* feld) {
 } // namespace
 
 void CmdMem_Leeren() {
-    kdomemschreib = 0;
+    kdomemschreib = kdomempuf;
     kdomembelegt = 0;
     kdomemfrei = KDOMEM_BYTES;
     kdomemanz = 0;
@@ -99,7 +101,8 @@ void CmdMem_Leeren() {
 }
 
 int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
-    if (!eingabe || laenge < KDOMEM_MINLEN) return 0;
+    if (!kdomempuf || !eingabe || laenge < KDOMEM_MINLEN) return 0;
+    if (!kdomemschreib) kdomemschreib = kdomempuf;
     // The caller's text may lie in the memory itself, which moves below.
     const std::u16string kopie(eingabe, static_cast<size_t>(laenge));
     const char16_t* text = kopie.c_str();
@@ -109,9 +112,9 @@ int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
     if (bytes > KDOMEM_BYTES) return 0;
     CmdMem_Entfernen(kdomempuf, &kdomemanz, text, laenge, &kdomemschreib, &kdomembelegt, &kdomemfrei);
     while (bytes > kdomemfrei) Entferne_Aeltesten();
-    kdomempuf[kdomemschreib] = static_cast<char16_t>(laenge);
-    std::memcpy(kdomempuf + kdomemschreib + 1, text, static_cast<size_t>(laenge) * sizeof(char16_t));
-    kdomempuf[kdomemschreib + 1 + laenge] = static_cast<char16_t>(laenge);
+    kdomemschreib[0] = static_cast<char16_t>(laenge);
+    std::memcpy(kdomemschreib + 1, text, static_cast<size_t>(laenge) * sizeof(char16_t));
+    kdomemschreib[1 + laenge] = static_cast<char16_t>(laenge);
     kdomemschreib += laenge + 2;
     kdomembelegt += bytes;
     kdomemfrei -= bytes;
@@ -120,7 +123,7 @@ int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
     return bytes;
 }
 
-int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, int* schreib, int* belegt,
+int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, char16_t** schreib, int* belegt,
                      int* frei) {
     int pos = 0;
     for (int i = 0; i < *anz; ++i) {
@@ -128,7 +131,7 @@ int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, 
         const int einheiten = n + 2;
         if (n == laenge && std::equal(text, text + laenge, puf + pos + 1)) {
             std::memmove(puf + pos, puf + pos + einheiten,
-                         static_cast<size_t>(*schreib - pos - einheiten) * sizeof(char16_t));
+                         static_cast<size_t>(*schreib - puf - pos - einheiten) * sizeof(char16_t));
             *schreib -= einheiten;
             *belegt -= Eintrag_Bytes(n);
             *frei += Eintrag_Bytes(n);
@@ -170,7 +173,7 @@ void CmdMem_Holen(int taste, char16_t* feld) {
         CmdMem_Dialog(taste, feld, 0);
         return;
     }
-    if (kdomemanz == 0) return;
+    if (kdomemanz == 0 || !kdomempuf) return;
     const bool aelter = taste == TASTE_F5;
     const KdoMemPos anfang = aelter ? Neuester() : KdoMemPos{0, 0};
     if (feld[0] == u' ' || feld[0] == 0) {

@@ -15,13 +15,15 @@ constexpr int KDOMEM_FELDLEN = 1024; // characters of a command field
 constexpr int TASTE_F5 = 0x74;       // recalls older entries
 constexpr int TASTE_F6 = 0x75;       // recalls newer entries
 
-extern char16_t kdomempuf[KDOMEM_PUFLEN];
-extern int kdomemschreib; // unit index behind the last entry
+// The buffer comes from the buffer table (core/puffertab.h, KDOMEM_PUFLEN units);
+// while it is not allocated nothing is remembered.
+extern char16_t* kdomempuf;
+extern char16_t* kdomemschreib; // behind the last entry
 extern int kdomembelegt;  // bytes in use
 extern int kdomemfrei;    // free bytes
 extern int kdomemanz;     // number of entries
 
-// A place in the memory: the unit index of an entry's leading length and its
+// A place in the memory: the unit index (from kdomempuf) of an entry's leading length and its
 // number (0 = oldest); -1 for none.
 struct KdoMemPos {
     int pos = -1;
@@ -47,9 +49,9 @@ void CmdMem_Leeren();
 int CmdMem_Eintragen(int laenge, const char16_t* text);
 
 // Removes the first entry (oldest first) equal to text from the memory in puf
-// and adjusts the count, write index, bytes in use and free bytes. Returns 1 when
-// an entry was removed, else 0.
-int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, int* schreib, int* belegt,
+// and adjusts the count, write position, bytes in use and free bytes. Returns 1
+// when an entry was removed, else 0.
+int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, char16_t** schreib, int* belegt,
                      int* frei);
 
 // Moves pos by one entry: backwards towards older entries, else towards newer

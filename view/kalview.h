@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/docview.h"
+#include "core/satz.h"
 
 class CKalDoc;
 
@@ -16,11 +17,24 @@ public:
     // Interpreter buffers (dispatcher)
     char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
 
+    // Positions the record store keeps consistent (store)
+    FarRef m_topsatz{};   // record on the first data row
+    FarRef m_curssatz{};  // record under the cursor row
+    FarRef m_selanker{};  // anchor record of a selection of whole records
+    int m_topnummer = 0;  // 0-based position of m_topsatz
+    int m_erstespalte = 0;
+    int m_cursspalte = 0;
+    unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
+    short m_tabweite = 8;
+    // Drops the selection (mode 3: of this view only) and redraws when anything changed.
+    void Reset_SeleDok(int modus, int alleviews);
+    // Nonzero when the view has a selection in the data area.
+    int Test_Sele();
+
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)
     unsigned char m_hexa = 0;      // 1 = hexadecimal display
     unsigned char m_klein = 0;     // LOWER ON: lower case kept in text operands
-    short m_htbreite = 8;          // tab width of HT and of tab expansion
     char16_t m_htzeichen = u' ';   // tab character typed for HT
     int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
     char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)

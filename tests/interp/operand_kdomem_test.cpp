@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kalglobals.h"
+#include "core/puffertab.h"
 #include "interp/kdomem.h"
 #include "platform/uihost.h"
 
@@ -26,6 +27,9 @@ class OperandKdoMem : public ::testing::Test {
     void SetUp() override {
         host.echoToStderr = false;
         SetUi(&host);
+        if (!kdomempuf) {
+            ASSERT_EQ(1, Handle_Areas(1));
+        }
         CmdMem_Leeren();
         Setze(u"");
     }

@@ -28,8 +28,8 @@ class OperandSondErsetz : public ::testing::Test {
         rechnername = u"rechner1";
         benutzername = u"anna";
         prozessnr = 4711;
-        fensterschrift->bildname = u"DejaVu Sans Mono";
-        fensterschrift->bildgroesse = 100;
+        schriftbildname = u"DejaVu Sans Mono";
+        schriftbildgroesse = 100;
         setenv("KALW_SONDTEST", "wert", 1);
         unsetenv("KALW_SONDTEST_FEHLT");
     }
@@ -83,9 +83,9 @@ TEST_F(OperandSondErsetz, NamesAndTheirEnds) {
 }
 
 TEST_F(OperandSondErsetz, FontSizeKeepsOneDecimal) {
-    fensterschrift->bildgroesse = 105;
+    schriftbildgroesse = 105;
     EXPECT_EQ(u"10.5", Ersetzt(u"!FontSize"));
-    fensterschrift->bildgroesse = -120;
+    schriftbildgroesse = -120;
     EXPECT_EQ(u"12", Ersetzt(u"!FontSize"));
 }
 
