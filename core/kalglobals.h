@@ -62,6 +62,10 @@ extern unsigned char stringsubston;  // special variables replaced in text opera
 extern unsigned char casesensitive;  // searching respects case (Find/CaseSensitive, 1)
 extern unsigned char doppelquote;    // 1 while ON evaluates its operands: " delimits literals too
 extern unsigned char ignorezeilfehler; // PARAMS: a line operand naming no record gives empty text
+extern char16_t loopzeichen;          // loop symbol of the running procedure, blank when none (DO)
+extern int loopwert;                  // its current value, 1/10000 units (DO)
+extern unsigned char truefalseglobal; // "?" and IF .T. read truefalsewert, not the area's flag (settings)
+extern unsigned char truefalsewert;   // true/false flag of the last search (ON)
 
 extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
 extern std::u16string inputpfadtab[16]; // path of each INPUT level, level n at n - 1 (INPUT command)

@@ -9,15 +9,18 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/satz.h"
 #include "core/sondersetz.h"
 #include "core/strhilf.h"
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
+#include "interp/zeilnum.h"
 #include "view/kalview.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 short opquoteart = 0;
 
@@ -34,6 +37,7 @@ constexpr int LIT_KLEIN = 4;
 // What one evaluation needs to know besides the text.
 struct OperandLage {
     CKalDoc* doc;
+    const CKalView* view; // first view of the area, may be null
     bool roh;
     bool klein;      // LOWER mode of the area's view (on without an area)
     bool hexa;       // hexadecimal display of that view
@@ -150,6 +154,44 @@ bool Term_Literal(const char16_t*& p, OperandLage& lage, Term& term, int art, bo
     return true;
 }
 
+// The text of the record that a line-number operand at p names. Returns 0 when
+// p holds no line number, 1 with the term read, -1 when no record has the
+// number (unless line errors are ignored) or its text cannot be read.
+int Term_Satztext(const char16_t*& p, const OperandLage& lage, Term& term) {
+    CKalDoc* doc = lage.doc;
+    const char16_t* e = p;
+    const int32_t nr = Ausw_Zeilennummer(p, nullptr, &e, doc, 1);
+    if (nr <= 0) return 0;
+    term.code = doc->m_code;
+    term.fuell = doc->m_fuellzeichen;
+    term.text.clear();
+    const FarRef satz = doc->m_satzanz > 0 ? Find_SatzZeilnum(doc, nr, 0, 0) : nullref;
+    const SatzKopf* kopf = Ref_Null(satz) ? nullptr : Get_Satz(satz, doc);
+    if (!kopf) {
+        if (!ignorezeilfehler) return -1;
+        p = e;
+        return 1;
+    }
+    const int laenge = std::min<int>(kopf->laenge, maxsatzlen);
+    if (laenge > 0) {
+        std::vector<char16_t> text(static_cast<size_t>(kopf->laenge) + 1);
+        if (Get_SatzText(satz, doc, text.data())) return -1;
+        if (lage.hexa) {
+            term.text.assign(text.data(), static_cast<size_t>(laenge));
+        } else {
+            std::vector<char16_t> anzeige(static_cast<size_t>(maxsatzlen) + 1);
+            std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 1);
+            const int tabweite = lage.view ? lage.view->m_tabweite : 8;
+            const short n = Expand_Tabs(anzeige.data(), text.data(), arten.data(), nullptr, laenge, maxsatzlen,
+                                        tabweite, doc->m_fuellzeichen, lage.view, doc);
+            term.text.assign(anzeige.data(), static_cast<size_t>(n));
+        }
+        if (lage.gross) Conv_UpperCode(term.text.data(), term.text.data(), static_cast<int>(term.text.size()), doc->m_code);
+    }
+    p = e;
+    return 1;
+}
+
 // Column selection ":c,c1-c2:" behind a term.
 bool Term_Spalten(const char16_t*& p, Term& term) {
     const char16_t* s = p + 1;
@@ -186,6 +228,10 @@ bool Term_Spalten(const char16_t*& p, Term& term) {
 bool Lies_Term(const char16_t*& p, OperandLage& lage, Term& term) {
     const char16_t c0 = p[0];
     if (c0 == variablesign[0] && (p[1] == u'S' || p[1] == u's')) return Term_Variable(p, lage, term);
+    if (lage.doc) {
+        const int rc = Term_Satztext(p, lage, term);
+        if (rc) return rc > 0;
+    }
     if (!c0) return false;
     const char16_t q1 = quotezeichen[0];
     if (c0 == q1) return Term_Literal(p, lage, term, LIT_TEXT, false);
@@ -219,11 +265,11 @@ short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const
     *auslen = 0;
     aus[0] = 0;
     if (!text) return -1;
-    OperandLage lage{doc, roh != 0, true, false, doppelquote != 0, false, 0, false};
+    OperandLage lage{doc, nullptr, roh != 0, true, false, doppelquote != 0, false, 0, false};
     if (doc && !doc->Views().empty()) {
-        const auto* view = static_cast<const CKalView*>(doc->Views().front());
-        lage.klein = view->m_klein != 0;
-        lage.hexa = view->m_hexa != 0;
+        lage.view = static_cast<const CKalView*>(doc->Views().front());
+        lage.klein = lage.view->m_klein != 0;
+        lage.hexa = lage.view->m_hexa != 0;
     }
     lage.gross = !lage.roh && !lage.hexa && (!lage.klein || !casesensitive);
     const int ergcode = codemodus == 1 && doc ? doc->m_code : codeunicode;
