@@ -29,10 +29,12 @@ int Save_Sele(const char16_t* d, int nr, int, const char16_t** ende) {
     s.ohnefall = !casesensitive;
     if (*d == u':') {
         ++d;
-        while (*d >= u'0' && *d <= u'9') s.spalte = s.spalte * 10 + (*d++ - u'0');
+        while (*d >= u'0' && *d <= u'9')
+            s.spalte = s.spalte * 10 + (*d++ - u'0');
         if (*d++ != u':' || s.spalte < 1) return 1;
     }
-    if ((casetab2[*d] == u'L' || casetab2[*d] == u'V') && d[1] == quotezeichen[0]) s.ohnefall = casetab2[*d++] == u'V';
+    if ((casetab2[*d] == u'L' || casetab2[*d] == u'V') && d[1] == quotezeichen[0])
+        s.ohnefall = casetab2[*d++] == u'V';
     if (*d++ != quotezeichen[0]) return 1;
     for (;; ++d) {
         if (!*d) return 1;
@@ -55,8 +57,12 @@ int Check_Sele(const char16_t* text, int laenge, int nr, int, int) {
     const SeleSeam& s = it->second;
     std::u16string t(text, static_cast<size_t>(laenge));
     if (s.ohnefall)
-        for (char16_t& c : t) c = casetab2[c];
-    if (s.spalte) return t.compare(static_cast<size_t>(s.spalte - 1) < t.size() ? s.spalte - 1 : t.size(),
-                                   s.muster.size(), s.muster) == 0 ? 1 : -1;
+        for (char16_t& c : t)
+            c = casetab2[c];
+    if (s.spalte)
+        return t.compare(static_cast<size_t>(s.spalte - 1) < t.size() ? s.spalte - 1 : t.size(),
+                         s.muster.size(), s.muster) == 0
+                   ? 1
+                   : -1;
     return t.find(s.muster) != std::u16string::npos ? 1 : -1;
 }

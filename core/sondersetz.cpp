@@ -35,7 +35,9 @@ struct SondLage {
     char16_t einleiter; // the introducer of the current candidate
 };
 
-u16string Zahl(long n) { return kalw::Str_Format(u"%ld", n); }
+u16string Zahl(long n) {
+    return kalw::Str_Format(u"%ld", n);
+}
 
 void Split_Dateiname(u16string_view pfad) {
     splitdrive.clear();
@@ -110,7 +112,9 @@ u16string Schrift_Groesse() {
     return kalw::Str_Format(u"%3.1f", zehntel / 10.0);
 }
 
-u16string Doknum_Text(const CKalDoc* doc) { return doc ? Zahl(doc->m_doknum) : u16string(); }
+u16string Doknum_Text(const CKalDoc* doc) {
+    return doc ? Zahl(doc->m_doknum) : u16string();
+}
 
 struct SondVariable {
     u16string_view name;
@@ -127,7 +131,8 @@ const SondVariable sondtab[] = {
     {u"ActCol", false, [](const SondLage&) { return Zahl(aktspalte); }},
     {u"FontSize", false, [](const SondLage&) { return Schrift_Groesse(); }},
     {u"Font", false, [](const SondLage&) { return schriftbildname; }},
-    {u"Shl", false, [](const SondLage& l) { return u16string(l.doc->m_shlnr ? Syhili_Sprache(l.doc->m_shlnr) : u""); }},
+    {u"Shl", false,
+     [](const SondLage& l) { return u16string(l.doc->m_shlnr ? Syhili_Sprache(l.doc->m_shlnr) : u""); }},
     {u"OwnIP", false,
      [](const SondLage&) {
          u16string ip;
@@ -140,7 +145,9 @@ const SondVariable sondtab[] = {
     {u"treeftprofile", false, [](const SondLage&) { return treeftprofile; }},
     {u"treeftname", false, [](const SondLage&) { return treeftname; }},
     {u"inputpath", false,
-     [](const SondLage&) { return inputstufe > 0 && inputstufe <= 16 ? inputpfadtab[inputstufe - 1] : u16string(); }},
+     [](const SondLage&) {
+         return inputstufe > 0 && inputstufe <= 16 ? inputpfadtab[inputstufe - 1] : u16string();
+     }},
     {u"Ext", false, [](const SondLage&) { return splitext.empty() ? u16string() : splitext.substr(1); }},
     {u"LName", false, [](const SondLage&) { return splitname + splitext; }},
     {u"RName", false, [](const SondLage& l) { return FernTeile(l.doc->m_fernname).Name(); }},
@@ -151,7 +158,8 @@ const SondVariable sondtab[] = {
     {u"RVers", false, [](const SondLage& l) { return FernTeile(l.doc->m_fernname).Vers(); }},
     {u"RParam", false, [](const SondLage& l) { return l.doc->m_fernparam; }},
     {u"RProfil", false, [](const SondLage& l) { return l.doc->m_fernprofil; }},
-    {u"Procnum", false, [](const SondLage&) { return prozstufe > 0 ? Doknum_Text(prozarbtab[prozstufe - 1]) : u16string(); }},
+    {u"Procnum", false,
+     [](const SondLage&) { return prozstufe > 0 ? Doknum_Text(prozarbtab[prozstufe - 1]) : u16string(); }},
     {u"Datanum", false,
      [](const SondLage& l) { return Doknum_Text(datastufe == 0 ? l.doc : dataarbtab[datastufe - 1]); }},
     {u"Pid", false, [](const SondLage&) { return Zahl(prozessnr); }},
@@ -186,7 +194,8 @@ bool Ersetze(u16string_view text, CKalDoc* doc, unsigned char auchamp, u16string
         size_t laenge = u16string_view::npos; // characters consumed behind the introducer
         for (const SondVariable& v : sondtab) {
             if (v.nurampersand && lage.einleiter != u'&') continue;
-            if (v.name.size() > rest.size() || !Gleich_OhneFall(v.name, rest.substr(0, v.name.size()))) continue;
+            if (v.name.size() > rest.size() || !Gleich_OhneFall(v.name, rest.substr(0, v.name.size())))
+                continue;
             aus += v.wert(lage);
             laenge = v.name.size();
             break;

@@ -6,4 +6,5 @@
 // character is doubled, the second quote character too unless
 // zweitesbehalten is set. The text lies in a static buffer of 500 characters that
 // the next call overwrites.
-const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalten, bool hex, unsigned char modus);
+const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalten, bool hex,
+                                     unsigned char modus);

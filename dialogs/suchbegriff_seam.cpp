@@ -3,7 +3,8 @@
 
 #include "core/kalglobals.h"
 
-const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalten, bool hex, unsigned char modus) {
+const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalten, bool hex,
+                                     unsigned char modus) {
     static char16_t puf[500];
     int n = 0;
     if (hex)

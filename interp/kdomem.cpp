@@ -27,9 +27,13 @@ constexpr int KDOMEM_FILTER = 2; // selection-filter slot of the command memory
 constexpr int MELD_ENDE = 3083;
 constexpr int MELD_FILTERFALSCH = 3084;
 
-int Eintrag_Bytes(int n) { return 2 * n + 4; }
+int Eintrag_Bytes(int n) {
+    return 2 * n + 4;
+}
 
-int Schreib_Index() { return static_cast<int>(kdomemschreib - kdomempuf); }
+int Schreib_Index() {
+    return static_cast<int>(kdomemschreib - kdomempuf);
+}
 
 // Drops the oldest entry of the live memory.
 void Entferne_Aeltesten() {
@@ -46,7 +50,8 @@ void Entferne_Aeltesten() {
 // The text of a command field without its trailing blanks (NUL counts as blank).
 std::u16string Feld_Text(const char16_t* feld) {
     int n = KDOMEM_FELDLEN;
-    while (n > 0 && (feld[n - 1] == u' ' || feld[n - 1] == 0)) --n;
+    while (n > 0 && (feld[n - 1] == u' ' || feld[n - 1] == 0))
+        --n;
     return std::u16string(feld, static_cast<size_t>(n));
 }
 
@@ -73,7 +78,9 @@ bool Setze_Filter(const std::u16string& text, bool irgendwo) {
     return false;
 }
 
-KdoMemPos Neuester() { return {Schreib_Index() - kdomemschreib[-1] - 2, kdomemanz - 1}; }
+KdoMemPos Neuester() {
+    return {Schreib_Index() - kdomemschreib[-1] - 2, kdomemanz - 1};
+}
 
 // From pos on (pos itself first, then in the key's direction) the first entry
 // that passes the filter goes into the field and becomes the cursor; 3083 when
@@ -111,7 +118,8 @@ int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
     const int bytes = Eintrag_Bytes(laenge);
     if (bytes > KDOMEM_BYTES) return 0;
     CmdMem_Entfernen(kdomempuf, &kdomemanz, text, laenge, &kdomemschreib, &kdomembelegt, &kdomemfrei);
-    while (bytes > kdomemfrei) Entferne_Aeltesten();
+    while (bytes > kdomemfrei)
+        Entferne_Aeltesten();
     kdomemschreib[0] = static_cast<char16_t>(laenge);
     std::memcpy(kdomemschreib + 1, text, static_cast<size_t>(laenge) * sizeof(char16_t));
     kdomemschreib[1 + laenge] = static_cast<char16_t>(laenge);
@@ -123,8 +131,8 @@ int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
     return bytes;
 }
 
-int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, char16_t** schreib, int* belegt,
-                     int* frei) {
+int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, char16_t** schreib,
+                     int* belegt, int* frei) {
     int pos = 0;
     for (int i = 0; i < *anz; ++i) {
         const int n = puf[pos];
@@ -203,7 +211,8 @@ int CmdMem_Dialog(int taste, char16_t* feld, int modus) {
     if (kdomemanz > 0 && modus == 0) {
         const std::u16string text = Feld_Text(feld);
         const bool irgendwo = text.size() > 1 && text[1] == u'*';
-        const std::u16string muster = text.size() > 1 && text[1] != u' ' ? text.substr(irgendwo ? 2 : 1) : u"";
+        const std::u16string muster =
+            text.size() > 1 && text[1] != u' ' ? text.substr(irgendwo ? 2 : 1) : u"";
         if (!Setze_Filter(muster, irgendwo)) return 0;
         dlg.m_alle = 0;
     }

@@ -19,9 +19,9 @@ constexpr int TASTE_F6 = 0x75;       // recalls newer entries
 // while it is not allocated nothing is remembered.
 extern char16_t* kdomempuf;
 extern char16_t* kdomemschreib; // behind the last entry
-extern int kdomembelegt;  // bytes in use
-extern int kdomemfrei;    // free bytes
-extern int kdomemanz;     // number of entries
+extern int kdomembelegt;        // bytes in use
+extern int kdomemfrei;          // free bytes
+extern int kdomemanz;           // number of entries
 
 // A place in the memory: the unit index (from kdomempuf) of an entry's leading length and its
 // number (0 = oldest); -1 for none.
@@ -51,8 +51,8 @@ int CmdMem_Eintragen(int laenge, const char16_t* text);
 // Removes the first entry (oldest first) equal to text from the memory in puf
 // and adjusts the count, write position, bytes in use and free bytes. Returns 1
 // when an entry was removed, else 0.
-int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, char16_t** schreib, int* belegt,
-                     int* frei);
+int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, char16_t** schreib,
+                     int* belegt, int* frei);
 
 // Moves pos by one entry: backwards towards older entries, else towards newer
 // ones, and fills eintrag with the entry reached. Returns 0 when it moved, 1 at

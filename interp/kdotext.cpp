@@ -60,11 +60,14 @@ const char16_t* Format_Zeilennummer(int32_t zeilnum, int art) {
     return puffer;
 }
 
-bool Is_KdoPrefix(char16_t c) { return c == cmdchar1[0] || c == cmdchar2[0]; }
+bool Is_KdoPrefix(char16_t c) {
+    return c == cmdchar1[0] || c == cmdchar2[0];
+}
 
 short Param_OhneBlanks(char16_t* dst, const char16_t* src, int laenge, char16_t blank, short* posmap,
                        unsigned char beidequotes) {
-    while (laenge > 0 && src[laenge - 1] == blank) --laenge;
+    while (laenge > 0 && src[laenge - 1] == blank)
+        --laenge;
     const char16_t q1 = quotezeichen[0];
     const char16_t q2 = quotezeichen2[0];
     bool inquote = false;
@@ -83,7 +86,8 @@ short Param_OhneBlanks(char16_t* dst, const char16_t* src, int laenge, char16_t 
 }
 
 uint16_t Kopie_OhneEndBlanks(char16_t* dst, const char16_t* src, int laenge, char16_t blank) {
-    while (laenge > 0 && src[laenge - 1] == blank) --laenge;
+    while (laenge > 0 && src[laenge - 1] == blank)
+        --laenge;
     std::memmove(dst, src, static_cast<size_t>(laenge) * sizeof(char16_t));
     dst[laenge] = 0;
     return static_cast<uint16_t>(laenge);
@@ -105,8 +109,7 @@ static short Kopie_Unexpandiert(char16_t* dst, const char16_t* src, char* arten,
 
 short Expand_Tabs(char16_t* dst, const char16_t* src, char* arten, char16_t* arbpuf, int laenge, int maxlen,
                   int tabweite, char16_t fuell, const CKalView* view, const CKalDoc* doc) {
-    if (tabweite < 1 || !Is_TabExpand(view, doc))
-        return Kopie_Unexpandiert(dst, src, arten, laenge, maxlen);
+    if (tabweite < 1 || !Is_TabExpand(view, doc)) return Kopie_Unexpandiert(dst, src, arten, laenge, maxlen);
     // Measure first: a line that would reach the limit is shown as stored.
     int anz = 0;
     bool tabs = false;
@@ -254,5 +257,6 @@ void Set_KdoFeldZahl(CKalView* view) {
     std::fill(feld, feld + KDOFELD_LEN, u' ');
     char zahl[8];
     const int n = std::snprintf(zahl, sizeof zahl, "%d", echtdoknum);
-    for (int i = 0; i < n; ++i) feld[i] = static_cast<char16_t>(zahl[i]);
+    for (int i = 0; i < n; ++i)
+        feld[i] = static_cast<char16_t>(zahl[i]);
 }

@@ -68,10 +68,10 @@ int Get_TextPosAusAnzPos(int n, const char* arten);
 
 // The tab positions of TABS and the settings (columns stored minus one).
 constexpr int TABPOS_MAX = 32;
-extern unsigned char tabsein;                // TABS switched on
-extern char16_t tabzeichen;                  // tab character of the positions
-extern short tabanzahl;                      // positions in use
-extern short tabpositionen[TABPOS_MAX + 1];  // ascending, unused ones 0
+extern unsigned char tabsein;               // TABS switched on
+extern char16_t tabzeichen;                 // tab character of the positions
+extern short tabanzahl;                     // positions in use
+extern short tabpositionen[TABPOS_MAX + 1]; // ascending, unused ones 0
 // Parses a tab definition: ":c:" (c the tab character, not a blank) followed by
 // columns, or columns alone with the view's HT character (blank without a view).
 // Columns are numbers of at least 2 separated by ','; each is stored minus one

@@ -119,7 +119,8 @@ void Korr_Zeilennummern(CKalDoc* doc) {
     for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
-        if (!erster && static_cast<uint32_t>(k->zeilnum) <= vorher) k->zeilnum = static_cast<int32_t>(vorher + 1);
+        if (!erster && static_cast<uint32_t>(k->zeilnum) <= vorher)
+            k->zeilnum = static_cast<int32_t>(vorher + 1);
         vorher = static_cast<uint32_t>(k->zeilnum);
         erster = false;
         r = k->naechster;
@@ -139,7 +140,8 @@ int Arb_NeuNumerieren(CKalDoc* doc, int modus, int hinweis) {
         const std::u16string nr = kalw::AsciiToU16(ziffern);
         const std::u16string ganz = nr.substr(0, nr.size() - 4);
         const std::u16string dezimal = nr.substr(nr.size() - 4);
-        std::u16string text = kalw::Str_Format(Get_ResString(3012), ganz, dezimal, kalw::Str_Format(u"%d", doc->m_satzanz));
+        std::u16string text =
+            kalw::Str_Format(Get_ResString(3012), ganz, dezimal, kalw::Str_Format(u"%d", doc->m_satzanz));
         text += kalw::Str_Format(Get_ResString(3011), doc->m_doknum);
         text += Get_ResString(3013);
         kalw::Ui().SetStatusText(text);

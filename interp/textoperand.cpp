@@ -50,9 +50,9 @@ struct OperandLage {
 // One term on its way into the result.
 struct Term {
     std::u16string text;
-    int code;                 // code of text
-    char16_t fuell = u' ';    // fill character in that code
-    int literal = LIT_KEIN;   // literal kind, LIT_KEIN for variables and records
+    int code;               // code of text
+    char16_t fuell = u' ';  // fill character in that code
+    int literal = LIT_KEIN; // literal kind, LIT_KEIN for variables and records
 };
 
 int HexWert(char16_t c) {
@@ -110,7 +110,8 @@ bool Term_Literal(const char16_t*& p, OperandLage& lage, Term& term, int art, bo
         const int gruppe = art == LIT_HEX ? 2 : 4;
         const int hoechst = art == LIT_HEX ? maxsatzlen / 2 - 2 : maxsatzlen / 4 - 2;
         const char16_t* e = s;
-        while (*e && *e != q1) ++e;
+        while (*e && *e != q1)
+            ++e;
         const long anz = e - s;
         if (anz % gruppe || anz > hoechst) return false;
         for (const char16_t* h = s; h < e; h += gruppe) {
@@ -125,8 +126,8 @@ bool Term_Literal(const char16_t*& p, OperandLage& lage, Term& term, int art, bo
         p = *e ? e + 1 : e;
         return true;
     }
-    const bool grossmachen = art != LIT_KLEIN && ((!lage.roh && !lage.klein) || art == LIT_GROSS ||
-                                                  (!lage.roh && !casesensitive));
+    const bool grossmachen =
+        art != LIT_KLEIN && ((!lage.roh && !lage.klein) || art == LIT_GROSS || (!lage.roh && !casesensitive));
     const int hoechst = maxsatzlen - 2;
     for (;;) {
         const char16_t c = *s;
@@ -182,11 +183,13 @@ int Term_Satztext(const char16_t*& p, const OperandLage& lage, Term& term) {
             std::vector<char16_t> anzeige(static_cast<size_t>(maxsatzlen) + 1);
             std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 1);
             const int tabweite = lage.view ? lage.view->m_tabweite : 8;
-            const short n = Expand_Tabs(anzeige.data(), text.data(), arten.data(), nullptr, laenge, maxsatzlen,
-                                        tabweite, doc->m_fuellzeichen, lage.view, doc);
+            const short n = Expand_Tabs(anzeige.data(), text.data(), arten.data(), nullptr, laenge,
+                                        maxsatzlen, tabweite, doc->m_fuellzeichen, lage.view, doc);
             term.text.assign(anzeige.data(), static_cast<size_t>(n));
         }
-        if (lage.gross) Conv_UpperCode(term.text.data(), term.text.data(), static_cast<int>(term.text.size()), doc->m_code);
+        if (lage.gross)
+            Conv_UpperCode(term.text.data(), term.text.data(), static_cast<int>(term.text.size()),
+                           doc->m_code);
     }
     p = e;
     return 1;
@@ -206,7 +209,8 @@ bool Term_Spalten(const char16_t*& p, Term& term) {
             if (!LiesZahl(s, c2) || c2 > maxsatzlen || c2 < c1) return false;
         }
         for (long c = c1; c <= c2 && auswahl.size() <= static_cast<size_t>(maxsatzlen); ++c)
-            auswahl.push_back(static_cast<size_t>(c) <= len ? term.text[static_cast<size_t>(c - 1)] : term.fuell);
+            auswahl.push_back(static_cast<size_t>(c) <= len ? term.text[static_cast<size_t>(c - 1)]
+                                                            : term.fuell);
         if (*s == u',') {
             ++s;
             continue;
@@ -235,7 +239,8 @@ bool Lies_Term(const char16_t*& p, OperandLage& lage, Term& term) {
     if (!c0) return false;
     const char16_t q1 = quotezeichen[0];
     if (c0 == q1) return Term_Literal(p, lage, term, LIT_TEXT, false);
-    if (lage.dquote && !lage.roh && c0 == quotezeichen2[0]) return Term_Literal(p, lage, term, LIT_TEXT, true);
+    if (lage.dquote && !lage.roh && c0 == quotezeichen2[0])
+        return Term_Literal(p, lage, term, LIT_TEXT, true);
     if (p[1] != q1) return false;
     switch (casetab2[c0]) {
     case u'X':

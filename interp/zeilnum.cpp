@@ -16,7 +16,9 @@ namespace {
 
 constexpr int ZAHL_MAXZEICHEN = 10; // digits and point of a written number
 
-bool Ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool Ziffer(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int32_t Satz_Zeilnum(const FarRef& ref, CKalDoc* doc) {
     const SatzKopf* kopf = Ref_Null(ref) ? nullptr : Get_Satz(ref, doc);

@@ -53,7 +53,8 @@ class OperandKdoMem : public ::testing::Test {
         if (kdomemanz == 0) return v;
         KdoMemPos pos{0, 0};
         KdoMemEintrag e = CmdMem_EintragBei(pos);
-        do v.emplace_back(e.text, static_cast<size_t>(e.laenge));
+        do
+            v.emplace_back(e.text, static_cast<size_t>(e.laenge));
         while (CmdMem_Blaettern(false, pos, &e) == 0);
         return v;
     }
@@ -70,8 +71,8 @@ TEST_F(OperandKdoMem, WhatIsRemembered) {
         int bytes;
     };
     const Fall faelle[] = {
-        {u"SAVE", 0}, {u"WRITE", 14}, {u"+5 records", 0}, {u"-", 0}, {u"<back", 0}, {u">fwd x", 0},
-        {u"READ 'a.txt'", 28},
+        {u"SAVE", 0},  {u"WRITE", 14}, {u"+5 records", 0},    {u"-", 0},
+        {u"<back", 0}, {u">fwd x", 0}, {u"READ 'a.txt'", 28},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(f.bytes, CmdMem_Eintragen(static_cast<int>(f.zeile.size()), f.zeile.data()))
@@ -93,7 +94,8 @@ TEST_F(OperandKdoMem, ARepeatedLineMovesToTheNewestPlace) {
 }
 
 TEST_F(OperandKdoMem, LongLinesPushOutTheOldest) {
-    for (int i = 0; i < 8; ++i) Merke(std::u16string(1000, static_cast<char16_t>(u'a' + i)));
+    for (int i = 0; i < 8; ++i)
+        Merke(std::u16string(1000, static_cast<char16_t>(u'a' + i)));
     // 8 x 2004 bytes do not fit into 16,000: the first entry gave way.
     ASSERT_EQ(7, kdomemanz);
     EXPECT_EQ(u'b', Alle().front()[0]);

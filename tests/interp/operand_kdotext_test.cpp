@@ -18,7 +18,9 @@
 
 namespace {
 
-std::u16string Feld(const CKalView& v) { return std::u16string(v.m_kdofeld, KDOFELD_LEN); }
+std::u16string Feld(const CKalView& v) {
+    return std::u16string(v.m_kdofeld, KDOFELD_LEN);
+}
 
 std::u16string Gefuellt(std::u16string text) {
     text.resize(KDOFELD_LEN, u' ');
@@ -33,12 +35,24 @@ struct ZeilnumFall {
 
 TEST(OperandKdoText, FormatZeilennummerAllKinds) {
     const ZeilnumFall faelle[] = {
-        {10000, 0, u"   1.0000"},     {10000, 2, u"   1.0000"},  {5, 0, u"   0.0005"},
-        {0, 0, u"   0.0000"},         {12345678, 0, u"1234.5678"}, {10000, 1, u"   1.00"},
-        {12345, 1, u"   1.23"},       {10000, 3, u"0001.00"},    {10000, 4, u"0001.0000"},
-        {10000, 5, u"1.00"},          {10000, 6, u"1.0000"},     {125000, 6, u"12.5000"},
-        {10000, 7, u"1"},             {15000, 7, u"1.5"},        {120300, 7, u"12.03"},
-        {0, 7, u"0"},                 {5, 7, u"0.0005"},         {99999999, 4, u"9999.9999"},
+        {10000, 0, u"   1.0000"},
+        {10000, 2, u"   1.0000"},
+        {5, 0, u"   0.0005"},
+        {0, 0, u"   0.0000"},
+        {12345678, 0, u"1234.5678"},
+        {10000, 1, u"   1.00"},
+        {12345, 1, u"   1.23"},
+        {10000, 3, u"0001.00"},
+        {10000, 4, u"0001.0000"},
+        {10000, 5, u"1.00"},
+        {10000, 6, u"1.0000"},
+        {125000, 6, u"12.5000"},
+        {10000, 7, u"1"},
+        {15000, 7, u"1.5"},
+        {120300, 7, u"12.03"},
+        {0, 7, u"0"},
+        {5, 7, u"0.0005"},
+        {99999999, 4, u"9999.9999"},
         {123456789, 0, u"12345.6789"}, // no text form in four places: all digits kept
     };
     for (const ZeilnumFall& f : faelle)
@@ -52,8 +66,8 @@ TEST(OperandKdoText, ParamOhneBlanksKeepsQuotedBlanksAndMapsPositions) {
     const short n = Param_OhneBlanks(dst, src.data(), static_cast<int>(src.size()), u' ', map, 0);
     EXPECT_EQ(u"AB'x y'\"cd\"", std::u16string(dst, static_cast<size_t>(n)));
     EXPECT_EQ(0, dst[n]);
-    EXPECT_EQ(2, map[1]);  // B
-    EXPECT_EQ(6, map[4]);  // the blank inside quotes
+    EXPECT_EQ(2, map[1]); // B
+    EXPECT_EQ(6, map[4]); // the blank inside quotes
     const short m = Param_OhneBlanks(dst, src.data(), static_cast<int>(src.size()), u' ', nullptr, 1);
     EXPECT_EQ(u"AB'x y'\"c d\"", std::u16string(dst, static_cast<size_t>(m)));
 }
@@ -87,8 +101,8 @@ TEST(OperandKdoText, ExpandTabsKindsAndLimit) {
     for (const TabFall& f : faelle) {
         char16_t dst[200];
         char arten[201];
-        const short n = Expand_Tabs(dst, f.text.data(), arten, nullptr, static_cast<int>(f.text.size()), f.maxlen,
-                                    f.breite, u'.', nullptr, nullptr);
+        const short n = Expand_Tabs(dst, f.text.data(), arten, nullptr, static_cast<int>(f.text.size()),
+                                    f.maxlen, f.breite, u'.', nullptr, nullptr);
         std::string erwartet = f.arten;
         std::erase(erwartet, ' ');
         EXPECT_EQ(f.anzeige, std::u16string(dst, static_cast<size_t>(n))) << "line " << f.ort.line();
@@ -172,7 +186,8 @@ TEST(OperandKdoText, TabDefinitions) {
         EXPECT_EQ(2, tabanzahl); // an error changes nothing
     }
     std::u16string viele;
-    for (int i = 2; i <= 34; ++i) viele += (i > 2 ? u"," : u"") + std::u16string(1, u'0' + i / 10) + char16_t(u'0' + i % 10);
+    for (int i = 2; i <= 34; ++i)
+        viele += (i > 2 ? u"," : u"") + std::u16string(1, u'0' + i / 10) + char16_t(u'0' + i % 10);
     EXPECT_EQ(4, Set_TabPositionen(viele.c_str(), &view));
 
     tabsein = 1;
@@ -191,7 +206,7 @@ TEST(OperandKdoText, ProgramKeyLabels) {
 }
 
 class ZaehlView : public CKalView {
-public:
+  public:
     int updates = 0;
     void OnUpdate(kalw::CViewBase*, intptr_t, void*) override { ++updates; }
 };

@@ -54,7 +54,8 @@ TEST_F(OperandNumerierung, StepFollowsTheGap) {
 }
 
 TEST_F(OperandNumerierung, AtTheEndWholeNumbersFollow) {
-    for (int32_t n : {10000, 25000, 50000}) Satz_Neu(doc, n, u"x");
+    for (int32_t n : {10000, 25000, 50000})
+        Satz_Neu(doc, n, u"x");
     ASSERT_EQ(0, Einfuegen(50000, 2));
     EXPECT_EQ((std::vector<int32_t>{10000, 25000, 50000, 60000, 70000}), Nummern());
     ASSERT_EQ(0, Einfuegen(25000, 1)); // gap 25000 - 1: step 1.0000
@@ -77,13 +78,15 @@ TEST_F(OperandNumerierung, AtTheStart) {
 }
 
 TEST_F(OperandNumerierung, FollowingRecordsMakeRoom) {
-    for (int32_t n : {10000, 10002, 10003, 20000}) Satz_Neu(doc, n, u"x");
+    for (int32_t n : {10000, 10002, 10003, 20000})
+        Satz_Neu(doc, n, u"x");
     ASSERT_EQ(0, Einfuegen(10000, 3)); // gap 2 / 3: step 0.0001
     EXPECT_EQ((std::vector<int32_t>{10000, 10001, 10002, 10003, 10004, 10005, 20000}), Nummern());
 }
 
 TEST_F(OperandNumerierung, KeepingNumbersThatAreInOrder) {
-    for (int32_t n : {10000, 30000}) Satz_Neu(doc, n, u"x");
+    for (int32_t n : {10000, 30000})
+        Satz_Neu(doc, n, u"x");
     FarRef basis = Find_SatzZeilnum(doc, 10000, 0, 0);
     Init_EinfNumer(doc, basis);
     FarRef a = Satz_Neu(doc, 15000, u"kept", 4, basis);
@@ -101,7 +104,8 @@ TEST_F(OperandNumerierung, NothingToStartFrom) {
 }
 
 TEST_F(OperandNumerierung, AscendingAfterUndo) {
-    for (int32_t n : {50000, 30000, 30000, 100000, 100}) Satz_Neu(doc, n, u"x");
+    for (int32_t n : {50000, 30000, 30000, 100000, 100})
+        Satz_Neu(doc, n, u"x");
     prozstufe = 1;
     Korr_Zeilennummern(doc);
     EXPECT_EQ((std::vector<int32_t>{50000, 30000, 30000, 100000, 100}), Nummern()); // not inside procedures
@@ -132,7 +136,8 @@ TEST_F(OperandNumerierung, RenumberingLimitsAndNotice) {
     EXPECT_EQ(0, Arb_NeuNumerieren(doc, 2, 0));
     EXPECT_EQ(2, doc->m_neunumer);
     ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_EQ(u"Too many records in workarea\nto show correct line-numbers:\n99999800", host.boxesShown[0].text);
+    EXPECT_EQ(u"Too many records in workarea\nto show correct line-numbers:\n99999800",
+              host.boxesShown[0].text);
 
     doc->m_satzanz = 2000000; // steps of 0.001 and long line numbers
     view.m_zeilnrmodus = 1;

@@ -79,7 +79,8 @@ TEST_F(OperandSondErsetz, NamesAndTheirEnds) {
         {u"!Shl|", u"|"},
         {u"!", u"!"},
     };
-    for (const Fall& f : faelle) EXPECT_EQ(f.aus, Ersetzt(f.ein, f.auchamp)) << "line " << f.ort.line();
+    for (const Fall& f : faelle)
+        EXPECT_EQ(f.aus, Ersetzt(f.ein, f.auchamp)) << "line " << f.ort.line();
 }
 
 TEST_F(OperandSondErsetz, FontSizeKeepsOneDecimal) {
@@ -149,7 +150,8 @@ TEST_F(OperandSondErsetz, BufferFormLeavesTextAloneOrCutsAtItsRoom) {
 TEST_F(OperandSondErsetz, DateTimeAndOwnAddressHaveTheirForms) {
     const std::u16string dt = Ersetzt(u"!Date-!Time");
     ASSERT_EQ(15u, dt.size());
-    for (size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14}) EXPECT_TRUE(dt[i] >= u'0' && dt[i] <= u'9');
+    for (size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14})
+        EXPECT_TRUE(dt[i] >= u'0' && dt[i] <= u'9');
     std::u16string ip;
     const int rc = Get_OwnIP(ip);
     if (rc == 2) GTEST_SKIP() << "no network interface other than loopback is up";

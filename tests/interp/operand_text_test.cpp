@@ -85,43 +85,48 @@ void Pruefe(const std::vector<Fall>& faelle, CKalDoc* doc, unsigned char roh = 0
 
 TEST_F(OperandText, LiteralsWithoutArea) {
     // Without an area LOWER counts as on: plain literals keep their case.
-    Pruefe({
-               {u"'abc'", TEXTART_WIE, u"abc"},
-               {u"'it''s'", TEXTART_WIE, u"it's"},
-               {u"'abc", TEXTART_WIE, u"abc"},
-               {u"''", TEXTART_WIE, u""},
-               {u"'AB' rest", TEXTART_WIE, u"AB", u" rest"},
-               {u"L'abc'", TEXTART_WIE, u"abc"},
-               {u"V'abc'", TEXTART_GROSS, u"ABC"},
-               {u"a'abc'", TEXTART_GROSS, u"ABC"},
-               {u"X'4142'", TEXTART_HEX, u"AB"},
-               {u"x'4a6b'", TEXTART_HEX, u"Jk"},
-               {u"X'414'", -1, u""},
-               {u"X'41G2'", -1, u""},
-               {u"U'00E4'", TEXTART_UNI, u"\u00e4"},
-               {u"U'00E'", -1, u""},
-               {u"abc", -1, u""},
-               {u"Q'abc'", -1, u""},
-               {u"", -1, u""},
-           },
-           nullptr);
+    Pruefe(
+        {
+            {u"'abc'", TEXTART_WIE, u"abc"},
+            {u"'it''s'", TEXTART_WIE, u"it's"},
+            {u"'abc", TEXTART_WIE, u"abc"},
+            {u"''", TEXTART_WIE, u""},
+            {u"'AB' rest", TEXTART_WIE, u"AB", u" rest"},
+            {u"L'abc'", TEXTART_WIE, u"abc"},
+            {u"V'abc'", TEXTART_GROSS, u"ABC"},
+            {u"a'abc'", TEXTART_GROSS, u"ABC"},
+            {u"X'4142'", TEXTART_HEX, u"AB"},
+            {u"x'4a6b'", TEXTART_HEX, u"Jk"},
+            {u"X'414'", -1, u""},
+            {u"X'41G2'", -1, u""},
+            {u"U'00E4'", TEXTART_UNI, u"\u00e4"},
+            {u"U'00E'", -1, u""},
+            {u"abc", -1, u""},
+            {u"Q'abc'", -1, u""},
+            {u"", -1, u""},
+        },
+        nullptr);
 }
 
 TEST_F(OperandText, CaseRulesFollowLowerAndCaseSensitivity) {
     view.m_klein = 0; // LOWER OFF
-    Pruefe({
-               {u"'abc'", TEXTART_WIE, u"ABC"},
-               {u"L'abc'", TEXTART_WIE, u"abc"},
-               {u"'ab'+L'cd'", TEXTART_GROSS, u"ABCD"}, // a mapped literal upper-cases the whole
-               {u"L'ab'+L'cd'", TEXTART_WIE, u"abcd"},
-           },
-           &doc);
+    Pruefe(
+        {
+            {u"'abc'", TEXTART_WIE, u"ABC"},
+            {u"L'abc'", TEXTART_WIE, u"abc"},
+            {u"'ab'+L'cd'", TEXTART_GROSS, u"ABCD"}, // a mapped literal upper-cases the whole
+            {u"L'ab'+L'cd'", TEXTART_WIE, u"abcd"},
+        },
+        &doc);
     view.m_klein = 1;
     Pruefe({{u"'abc'", TEXTART_WIE, u"abc"}, {u"V'abc'", TEXTART_GROSS, u"ABC"}}, &doc);
     casesensitive = 0;
     Pruefe({{u"'abc'", TEXTART_GROSS, u"ABC"}, {u"L'abc'", TEXTART_WIE, u"abc"}}, &doc);
     // Raw evaluation: no case conversion, and the case prefixes are refused.
-    Pruefe({{u"'abc'", TEXTART_WIE, u"abc"}, {u"X'41'", TEXTART_HEX, u"A"}, {u"V'a'", -1, u""}, {u"L'a'", -1, u""}},
+    Pruefe({{u"'abc'", TEXTART_WIE, u"abc"},
+            {u"X'41'", TEXTART_HEX, u"A"},
+            {u"V'a'", -1, u""},
+            {u"L'a'", -1, u""}},
            &doc, 1);
 }
 
@@ -132,20 +137,21 @@ TEST_F(OperandText, StringVariablesAndTheirIndex) {
     Set_VarS(99, u"last", 4);
     Set_VarI(1, 2);
     Set_VarI(2, 1);
-    Pruefe({
-               {u"#S05", TEXTART_WIE, u"five"},
-               {u"#s5", TEXTART_WIE, u"five"},
-               {u"#S05+#I01", TEXTART_WIE, u"seven"},
-               {u"#S05-#i01", TEXTART_WIE, u"three"},
-               {u"#S05+#S07", TEXTART_WIE, u"fiveseven"}, // '+' before #S concatenates
-               {u"#S99", TEXTART_WIE, u"last"},
-               {u"#S99+#I02", -1, u""},
-               {u"#S01-#I01", -1, u""}, // below variable 0
-               {u"#S100", -1, u""},
-               {u"#S05+#I100", -1, u""},
-               {u"#S", -1, u""},
-           },
-           nullptr);
+    Pruefe(
+        {
+            {u"#S05", TEXTART_WIE, u"five"},
+            {u"#s5", TEXTART_WIE, u"five"},
+            {u"#S05+#I01", TEXTART_WIE, u"seven"},
+            {u"#S05-#i01", TEXTART_WIE, u"three"},
+            {u"#S05+#S07", TEXTART_WIE, u"fiveseven"}, // '+' before #S concatenates
+            {u"#S99", TEXTART_WIE, u"last"},
+            {u"#S99+#I02", -1, u""},
+            {u"#S01-#I01", -1, u""}, // below variable 0
+            {u"#S100", -1, u""},
+            {u"#S05+#I100", -1, u""},
+            {u"#S", -1, u""},
+        },
+        nullptr);
     // The case rule upper-cases variables unless LOWER is on and case counts.
     view.m_klein = 0;
     Pruefe({{u"#S05", TEXTART_WIE, u"FIVE"}}, &doc);
@@ -154,43 +160,45 @@ TEST_F(OperandText, StringVariablesAndTheirIndex) {
 }
 
 TEST_F(OperandText, ColumnsRepetitionAndConcatenation) {
-    Pruefe({
-               {u"'AB'+'CD'", TEXTART_WIE, u"ABCD"},
-               {u"'AB'++'CD'", TEXTART_WIE, u"ABCD"},
-               {u"'AB'+++'CD'", -1, u""},
-               {u"'ABCDEF':2-3", TEXTART_WIE, u"BC"},
-               {u"'ABCDEF':2-3:+'x'", TEXTART_WIE, u"BCx"},
-               {u"'ABCDEF':1,3,5-6:", TEXTART_WIE, u"ACEF"},
-               {u"'AB':1-4", TEXTART_WIE, u"AB  "},
-               {u"'AB':5", TEXTART_WIE, u" "},
-               {u"'AB':0", -1, u""},
-               {u"'AB':3-2", -1, u""},
-               {u"'AB':1x", -1, u""},
-               {u"'AB':1-", -1, u""},
-               {u"'AB':@next", TEXTART_WIE, u"AB", u":@next"}, // a command prefix is no column
-               {u"'ab'*3", TEXTART_WIE, u"ababab"},
-               {u"'ab'*0", TEXTART_WIE, u" "},
-               {u"'ab'*1+'c'", TEXTART_WIE, u"abc"},
-               {u"'ab'*-1", -1, u""},
-           },
-           nullptr);
+    Pruefe(
+        {
+            {u"'AB'+'CD'", TEXTART_WIE, u"ABCD"},
+            {u"'AB'++'CD'", TEXTART_WIE, u"ABCD"},
+            {u"'AB'+++'CD'", -1, u""},
+            {u"'ABCDEF':2-3", TEXTART_WIE, u"BC"},
+            {u"'ABCDEF':2-3:+'x'", TEXTART_WIE, u"BCx"},
+            {u"'ABCDEF':1,3,5-6:", TEXTART_WIE, u"ACEF"},
+            {u"'AB':1-4", TEXTART_WIE, u"AB  "},
+            {u"'AB':5", TEXTART_WIE, u" "},
+            {u"'AB':0", -1, u""},
+            {u"'AB':3-2", -1, u""},
+            {u"'AB':1x", -1, u""},
+            {u"'AB':1-", -1, u""},
+            {u"'AB':@next", TEXTART_WIE, u"AB", u":@next"}, // a command prefix is no column
+            {u"'ab'*3", TEXTART_WIE, u"ababab"},
+            {u"'ab'*0", TEXTART_WIE, u" "},
+            {u"'ab'*1+'c'", TEXTART_WIE, u"abc"},
+            {u"'ab'*-1", -1, u""},
+        },
+        nullptr);
 }
 
 TEST_F(OperandText, MaximumRecordLengthCutsBeforeTheTermThatDoesNotFit) {
     maxsatzlen = 20;
-    Pruefe({
-               {u"'0123456789'+'0123456789'", TEXTART_WIE, u"01234567890123456789"},
-               {u"'0123456789'+'0123456789'+'x'", TEXTART_WIE, u"01234567890123456789"},
-               {u"'0123456789'+'01234567890'+'x'", TEXTART_WIE, u"0123456789", u"+'x'"},
-               {u"'ab'*30", TEXTART_WIE, u"abababababababababab"},
-               {u"'AB':1-15,1-15", TEXTART_WIE, u"AB             AB   "},
-               {u"'AB':1-21", -1, u""},
-               {u"'012345678901234567'", TEXTART_WIE, u"012345678901234567"},
-               {u"'0123456789012345678'", -1, u""}, // more than maxsatzlen - 2 characters
-               {u"X'41424344'", TEXTART_HEX, u"ABCD"}, // at most maxsatzlen / 2 - 2 digits
-               {u"X'4142434445'", -1, u""},
-           },
-           nullptr);
+    Pruefe(
+        {
+            {u"'0123456789'+'0123456789'", TEXTART_WIE, u"01234567890123456789"},
+            {u"'0123456789'+'0123456789'+'x'", TEXTART_WIE, u"01234567890123456789"},
+            {u"'0123456789'+'01234567890'+'x'", TEXTART_WIE, u"0123456789", u"+'x'"},
+            {u"'ab'*30", TEXTART_WIE, u"abababababababababab"},
+            {u"'AB':1-15,1-15", TEXTART_WIE, u"AB             AB   "},
+            {u"'AB':1-21", -1, u""},
+            {u"'012345678901234567'", TEXTART_WIE, u"012345678901234567"},
+            {u"'0123456789012345678'", -1, u""},    // more than maxsatzlen - 2 characters
+            {u"X'41424344'", TEXTART_HEX, u"ABCD"}, // at most maxsatzlen / 2 - 2 digits
+            {u"X'4142434445'", -1, u""},
+        },
+        nullptr);
 }
 
 TEST_F(OperandText, SecondQuoteCharacterWhileOnEvaluates) {
@@ -202,7 +210,7 @@ TEST_F(OperandText, SecondQuoteCharacterWhileOnEvaluates) {
         short quoteart;
     };
     const Fall2 faelle[] = {
-        {u"\"abc\"", u"abc", 6}, {u"'abc\"", u"abc", 4}, {u"\"abc'", u"abc", 2},
+        {u"\"abc\"", u"abc", 6}, {u"'abc\"", u"abc", 4},    {u"\"abc'", u"abc", 2},
         {u"'abc'", u"abc", 0},   {u"'a\"\"b'", u"a\"b", 0},
     };
     for (const Fall2& f : faelle) {

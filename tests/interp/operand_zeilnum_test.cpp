@@ -55,7 +55,8 @@ class OperandZeilnum : public storetest::StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         doc = Neue_Arb(DATENORT_M);
-        for (int32_t n : {1, 2, 3, 5, 8, 9}) Satz_Neu(doc, n * 10000, u"x");
+        for (int32_t n : {1, 2, 3, 5, 8, 9})
+            Satz_Neu(doc, n * 10000, u"x");
         for (int i = 0; i < VARI_ANZ; ++i) {
             Set_VarL(i, 0);
             Set_VarI(i, 0);
@@ -134,13 +135,13 @@ TEST_F(OperandZeilnum, Offsets) {
             {u"%+#I01", 30000, 10000, u""},
             {u"$-#i1", 50000, 10000, u""},
             {u"%+0.5", 15000, 1000, u""},
-            {u"$+1L", 0, 0, u""},    // no record behind the last
-            {u"%-$", 0, 0, u""},     // the minus is an offset: below 0
+            {u"$+1L", 0, 0, u""}, // no record behind the last
+            {u"%-$", 0, 0, u""},  // the minus is an offset: below 0
             {u"%.$", 10000, 10000, u".$"},
             {u"$-x", 90000, 10000, u"-x"}, // nothing readable: no offset
             {u"$++'x'", 90000, 10000, u"++'x'"},
             {u"#L02+1", 30000, 10000, u""},
-            {u"#L01+1", 0, 0, u""}, // above 9999.9999
+            {u"#L01+1", 0, 0, u""},          // above 9999.9999
             {u"$-1-1", 80000, 10000, u"-1"}, // one offset only
         },
         doc);
