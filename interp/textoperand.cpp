@@ -295,9 +295,9 @@ short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const
         if (Ausw_StringWiederhol(term.text, p, term.fuell, &p)) return -1;
         if (term.literal != LIT_HEX && term.literal != LIT_UNI)
             Conv_Code(term.text.data(), static_cast<int>(term.text.size()), ergcode, term.code);
-        ++terme;
         if (ergebnis.size() + term.text.size() > static_cast<size_t>(maxsatzlen)) break;
         ergebnis += term.text;
+        ++terme;
         if (*p != verkettzeichen[0] || *p == term.fuell) break;
         ++p;
         if (*p == verkettzeichen[0]) ++p;
