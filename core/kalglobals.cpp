@@ -98,7 +98,10 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
     Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
     Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel));
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
+    Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
+    Anfangswert(ignorezeilfehler));
 
 } // namespace
 
@@ -108,8 +111,28 @@ void Reset_KalGlobals() {
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
+    quotezeichen2puf[0] = u'"';
+    verkettzeichenpuf[0] = u'+';
+    cmdchar1puf[0] = u'@';
+    cmdchar2puf[0] = u'\u00A7';
+    stringsubstpuf[0] = u'!';
+    firstrecordpuf[0] = u'%';
+    lastrecordpuf[0] = u'$';
     // Stand-ins elsewhere define these; their start values are plain zeros.
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    for (std::u16string& p : inputpfadtab) p.clear();
+    programmdatei.clear();
+    benutzername.clear();
+    aktzeile = aktspalte = 0;
+    treeftininum.clear();
+    treeftinifile.clear();
+    treeftprofile.clear();
+    treeftname.clear();
+    schriftbildname.clear();
+    schriftbildgroesse = 100;
+    loopzeichen = u' ';
+    loopwert = 0;
+    truefalseglobal = truefalsewert = 0;
 }

@@ -241,7 +241,7 @@ void Update_AlleArb() {
     for (int i = 0; i <= 32; ++i) {
         CKalDoc* doc = doktab[i];
         if (!doc || !(doc->m_updatefaellig || alleupdate)) continue;
-        doc->UpdateAllViews(nullptr);
+        doc->UpdateViews();
         doc->m_updatefaellig = 0;
     }
     alleupdate = 0;

@@ -4,6 +4,8 @@
 // helpers.
 #pragma once
 
+#include "core/progobjekte.h" // PROGTAST_ANZ
+
 #include <cstdint>
 #include <string>
 
@@ -80,8 +82,6 @@ extern short tabpositionen[TABPOS_MAX + 1]; // ascending, unused ones 0
 // ascending, 4 more than 32 columns; on an error nothing changes.
 int Set_TabPositionen(const char16_t* text, const CKalView* view = nullptr);
 
-// Number of program keys: F7 and F8 with A..Z and 0..9.
-constexpr int PROGTAST_ANZ = 37;
 // The label of program key n: "F7: ", "F8+A: " ... "F8+Z: ", "F8+0: " ... "F8+9: ";
 // empty outside 0..36.
 std::u16string Get_ProgTastName(int n);

@@ -218,6 +218,7 @@ TEST(OperandKdoText, UpdateAlleArbUpdatesPendingAreasOrAllWhenForced) {
     vb.AttachDocument(&b);
     doktab[3] = &a;
     doktab[32] = &b;
+    b.m_updatefaellig = 0;
     a.m_updatefaellig = 1;
     Update_AlleArb();
     EXPECT_EQ(1, va.updates);
