@@ -13,4 +13,7 @@ public:
 
     // Interpreter buffers (dispatcher)
     char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
+
+    // Display (CODE switches the hexadecimal display off for byte codes)
+    unsigned char m_hexa = 0; // 1 = hexadecimal display on
 };
