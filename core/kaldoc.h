@@ -3,6 +3,7 @@
 // own group below.
 #pragma once
 
+#include "fileio/datei.h"
 #include "platform/docview.h"
 
 #include <cstdint>
@@ -31,4 +32,13 @@ public:
 
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
+
+    // File object and reader/writer state (file reading and writing)
+    CDatei m_datei;             // the file open for the area and the shared byte buffer
+    CDateiAtt m_dateiatt;       // encoding and header mode the area asked for and remembers
+    int m_lesepufanz = 0;       // bytes held in m_datei.m_puffer
+    int m_lesepufpos = 0;       // reader: next byte in the buffer
+    int m_dateiende = 0;        // 1 when the reader reached the end of the file
+    int m_lesefehler = 0;       // 1 when a read failed
+    unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 };

@@ -21,6 +21,8 @@ unsigned char fehlerausgabe = 1;
 unsigned char meldstufe = 1;
 uint64_t interrzaehler = 0;
 
+unsigned char utfheadles = 2; // Linux files are mostly UTF-8: valid UTF-8 with Latin letters reads as UTF-8
+int unicodeantwort = 0;
 static char16_t quotezeichenpuf[2] = u"'";
 static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;

@@ -40,6 +40,11 @@ extern int prozzeilnum;             // line number of the procedure line, 1/1000
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
 
+// Encoding detection (file reading)
+// Setting Shell/UtfHeadLes (settings): 0 off; 1 a file detected as CHAR without a
+// requested encoding reads as UTF-8; 2 valid UTF-8 with Latin letters is detected as UTF-8.
+extern unsigned char utfheadles;
+extern int unicodeantwort; // answer to the encoding question in the current READ, 0 = not asked
 // Single characters of the command language (settings "SingleChars", QUOTE command);
 // each points to a one-character text.
 extern char16_t* quotezeichen; // quote character of text operands, default '
