@@ -67,10 +67,6 @@ constexpr int AUTOCODE_MAXBYTES = 50000;
 // "Auto" (anzcodes), or doc is UNICODE.
 int Erm_AutoCode(CKalDoc* doc, int byte, int step);
 
-// Text that opens the length-field marker record of the record-format commands.
-inline constexpr char16_t LENFIELD_MARKE[] = u"KALWFILELENGTHFIELD";
-constexpr int LENFIELD_MARKELEN = 19;
-
 // After READ: when the file-send header is not there and the first record of
 // doc is the length-field marker record with a code selector behind the
 // marker, deletes that record and declares doc in the code it names (as CODE
