@@ -40,3 +40,8 @@ std::u16string tdir;
 int verlorenezeichen = 0;
 CKalView* focusview = nullptr;
 unsigned char embeddingmodus = 0;
+unsigned char openmode = 1;
+unsigned char stdopenmode = 1;
+unsigned char removepagefile = 1;
+unsigned char leseaktiv = 0;
+unsigned char speichermangel = 0;

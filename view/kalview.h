@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/docview.h"
+#include "core/satz.h"
 
 class CKalDoc;
 
@@ -16,4 +17,18 @@ public:
 
     // Display (CODE switches the hexadecimal display off for byte codes)
     unsigned char m_hexa = 0; // 1 = hexadecimal display on
+
+    // Positions the record store keeps consistent (store)
+    FarRef m_topsatz{};   // record on the first data row
+    FarRef m_curssatz{};  // record under the cursor row
+    FarRef m_selanker{};  // anchor record of a selection of whole records
+    int m_topnummer = 0;  // 0-based position of m_topsatz
+    int m_erstespalte = 0;
+    int m_cursspalte = 0;
+    unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
+    short m_tabweite = 8;
+    // Drops the selection (mode 3: of this view only) and redraws when anything changed.
+    void Reset_SeleDok(int modus, int alleviews);
+    // Nonzero when the view has a selection in the data area.
+    int Test_Sele();
 };
