@@ -124,7 +124,9 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
         } else if (modus == CONVART_UTF8) {
             n = Utf8_ToUni(alt.get(), laenge, neu.get(), satzpuflen);
             if (n == 0) {
-                Meld_ERR(Str_Format(u"%s\n%s: %s", Get_ResString(MELD_UTF8), Get_ResString(MELD_ZEILENNUMMER),
+                // Get_ResString's buffer is shared: the first text is copied.
+                const std::u16string text = Get_ResString(MELD_UTF8);
+                Meld_ERR(Str_Format(u"%s\n%s: %s", text, Get_ResString(MELD_ZEILENNUMMER),
                                     Format_Zeilennummer(zeilnum, ZEILNUM_ART_MELDUNG)));
                 rc = 1;
                 break;
