@@ -117,7 +117,6 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
             break;
         }
         int n = laenge;
-        const char16_t* ergebnis = neu.get();
         if (modus == CONVART_CODE) {
             std::memcpy(neu.get(), alt.get(), static_cast<size_t>(laenge) * sizeof(char16_t));
             Conv_Code(neu.get(), laenge, nach, von);
@@ -142,9 +141,10 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
                 break;
             }
         }
-        if (n != laenge || std::memcmp(ergebnis, alt.get(), static_cast<size_t>(n) * sizeof(char16_t)) != 0) {
+        if (n != laenge ||
+            std::memcmp(neu.get(), alt.get(), static_cast<size_t>(n) * sizeof(char16_t)) != 0) {
             // The store has reported why a text could not be stored.
-            if (Ersetz_SatzText(doc, satz, ergebnis, n) != 0) {
+            if (Ersetz_SatzText(doc, satz, neu.get(), n) != 0) {
                 rc = 1;
                 break;
             }

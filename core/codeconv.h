@@ -42,7 +42,7 @@ constexpr char CONVART_BYTES = 'U'; // UTF-16 -> UTF-8 bytes (UNFORMAT; any othe
 // Converts every text record of doc (records of negative length are passed
 // over), each change recorded in the open undo entry. Marks doc modified and
 // sets m_formatkdo (1 'C', 2 'R', 3 otherwise). Results: 0 done; 1 when the
-// work buffers cannot be had (ERR 3014), a new text cannot be stored, a record
+// work buffers cannot be had (the memory manager has said so), a new text cannot be stored, a record
 // is not valid UTF-8 ('R': ERR 3416 naming the line), or a record's UTF-8 form
 // is longer than maxsatzlen ('U': the record-length overflow of the running
 // command is reported, Meld_SatzlaengeUeber). The records converted before a
