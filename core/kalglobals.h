@@ -64,9 +64,19 @@ extern std::u16string tdir;          // configured temporary directory, empty = 
 extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
 extern CKalView* focusview;          // view that last had the keyboard focus (view)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
+
+// Work-area numbering and closing (document)
+extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
+extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
+extern unsigned char protarbanlegen; // 1 while the protocol writer creates work area 32
+
 // Record store and memory (store)
 extern unsigned char openmode;       // data location of the global store's new objects: 1 M, 2 P, 3 D
 extern unsigned char stdopenmode;    // data location of new and emptied work areas: 1 M, 2 P, 3 D
 extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
 extern unsigned char leseaktiv;      // 1 while the reader core fills an area
 extern unsigned char speichermangel; // 1 after the user was told that memory ran short
+
+// Puts every variable of this file back to its start value (part of Reset_ProgKontext).
+// A module that adds a variable here adds it to the start values in kalglobals.cpp.
+void Reset_KalGlobals();

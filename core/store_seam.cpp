@@ -220,7 +220,6 @@ short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int, cha
 void Close_Undo(CKalDoc*, int) {}
 void Clear_Undo(CKalDoc*, int) {}
 void Clear_Redo(CKalDoc*, int) {}
-unsigned char Get_NeuArbCode() { return 0; }
 
 FensterSchrift fensterschrift = {}, fensterschrift2 = {};
 char16_t delimiters[64] = {};
@@ -228,19 +227,6 @@ char16_t* kdomemschreib = nullptr;
 
 // ---- document and view ----------------------------------------------------
 
-void CKalDoc::DeleteContents() {
-    Clear_Undo(this, 2);
-    Clear_Redo(this, 2);
-    Speicher_Loeschen(this);
-}
-
-void CKalDoc::Set_Modif() {
-    if (m_arbart == 9 || m_doknum >= 50 || m_satzanz == 0) return;
-    m_updatefaellig = 1;
-    if (!IsModified()) SetModifiedFlag(true);
-}
-
-void CKalDoc::Set_CodeBlank() { m_fuellzeichen = u' '; }
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
 
 void CKalView::Reset_SeleDok(int, int) {}
