@@ -88,6 +88,7 @@ TEST_F(CodeKdo, NameDeclaresTheCodeWithoutChangingABytes) {
         EXPECT_EQ(0, Code(d, f.arg, u"CODE", &view));
         EXPECT_EQ(Nr(f.code), d->m_code);
         EXPECT_EQ(f.subcode, d->m_subcode);
+        EXPECT_EQ(Get_CodeTab()[d->m_code].blank, d->m_fuellzeichen);
         EXPECT_EQ(Nr(f.code) == codeunicode ? 1 : 0, view.m_hexa);
         EXPECT_EQ((std::vector<std::u16string>{u"\u00C4X", u"abc"}), Texte(d));
         EXPECT_FALSE(d->IsModified());
@@ -226,6 +227,7 @@ TEST_F(CodeKdo, ConversionWorksInEveryDataLocation) {
         EXPECT_EQ(erwartet, Texte(d));
         EXPECT_EQ(400, d->m_satzanz);
         EXPECT_EQ(codeebcdic8, d->m_code);
+        EXPECT_EQ(0x40, d->m_fuellzeichen); // the EBCDIC blank
     }
     EXPECT_EQ("", Boxen());
 }

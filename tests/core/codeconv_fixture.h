@@ -35,6 +35,7 @@ class CodeconvTest : public storetest::StoreTest {
     CKalDoc* Arb(int ort, int code, const std::vector<std::u16string>& texte) {
         CKalDoc* d = Neue_Arb(ort);
         d->m_code = static_cast<unsigned char>(code);
+        d->Set_CodeBlank();
         int32_t nr = 10000;
         for (const auto& t : texte) {
             Satz_Neu(d, nr, t);

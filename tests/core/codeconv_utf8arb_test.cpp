@@ -29,10 +29,11 @@ TEST_F(Utf8Arb, BytesBecomeUtf16AndTheAreaUnicode) {
     for (int ort : {DATENORT_M, DATENORT_D}) {
         SCOPED_TRACE(ort);
         CKalDoc* d =
-            Arb(ort, codeansi, {Bytes("abc"), Bytes(""), Bytes("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80")});
+            Arb(ort, codeebcdic8, {Bytes("abc"), Bytes(""), Bytes("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80")});
         ASSERT_EQ(0, Conv_ArbCode(0, 0, d, CONVART_UTF8));
         EXPECT_EQ((std::vector<std::u16string>{u"abc", u"", u"\u00E4\u20AC\U0001F600"}), Texte(d));
         EXPECT_EQ(codeunicode, d->m_code);
+        EXPECT_EQ(u' ', d->m_fuellzeichen); // no longer the EBCDIC blank
         EXPECT_EQ(ENCODING_UTF, d->m_dateiatt.m_encoding);
         EXPECT_EQ(HEADER_OFF, d->m_dateiatt.m_header);
         EXPECT_EQ(2, d->m_formatkdo);
