@@ -11,6 +11,7 @@ CKalDoc* lastfocusdoc = nullptr;
 
 short prozstufe = 0;
 short batchmodus = 0;
+short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;

@@ -18,6 +18,7 @@ extern CKalDoc* lastfocusdoc;         // area whose view last had the focus (vie
 
 extern short prozstufe;       // procedure nesting level, 0 = none (procedures)
 extern short batchmodus;      // nonzero while an input file runs (command files)
+extern short startkdomodus;   // nonzero while the start command file (-c) runs (command files)
 extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)

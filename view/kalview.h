@@ -23,6 +23,9 @@ public:
     // Interpreter buffers (dispatcher)
     char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
 
+    // Display (CODE switches the hexadecimal display off for byte codes)
+    unsigned char m_hexa = 0; // 1 = hexadecimal display on
+
     // Positions the record store keeps consistent (store)
     FarRef m_topsatz{};   // record on the first data row
     FarRef m_curssatz{};  // record under the cursor row
@@ -39,7 +42,6 @@ public:
 
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)
-    unsigned char m_hexa = 0;      // 1 = hexadecimal display
     unsigned char m_klein = 0;     // LOWER ON: lower case kept in text operands
     char16_t m_htzeichen = u' ';   // tab character typed for HT
     int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
