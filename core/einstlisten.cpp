@@ -116,18 +116,17 @@ void Ini_KdoMem(int modus) {
         std::u16string text;
         for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
             if (!Lese_ListenSchluessel(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
-            CmdMem_Eintragen(static_cast<short>(text.size()), text.c_str());
+            CmdMem_Eintragen(static_cast<int>(text.size()), text.c_str());
         }
     } else if (modus == EINST_SCHREIBEN) {
         Ini_SchreibString(SEK_KDOMEM, nullptr, nullptr, INI_ALLE);
-        if (kdomemanz <= 0 || !kdomempuf || kdomemschreib == kdomempuf) return;
-        char16_t* cursor = kdomempuf;
-        int index = 0;
-        CmdMemEintrag eintrag{static_cast<short>(cursor[0]), cursor + 1};
+        if (kdomemanz <= 0 || !kdomempuf) return;
+        KdoMemPos pos{0, 0}; // the oldest entry
+        KdoMemEintrag eintrag = CmdMem_EintragBei(pos);
         for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
-            const std::u16string text(eintrag.text, eintrag.laenge);
+            const std::u16string text(eintrag.text, static_cast<size_t>(eintrag.laenge));
             Ini_SchreibString(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n).c_str(), text.c_str(), INI_ALLE);
-            if (CmdMem_Blaettern(0, &cursor, &index, &eintrag) != 0) break;
+            if (CmdMem_Blaettern(false, pos, &eintrag) != 0) break;
         }
     }
 }

@@ -11,6 +11,7 @@ CKalDoc* lastfocusdoc = nullptr;
 
 short prozstufe = 0;
 short batchmodus = 0;
+short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
@@ -30,6 +31,25 @@ static char16_t quotezeichenpuf[2] = u"'";
 static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;
 char16_t* variablesign = variablesignpuf;
+
+static char16_t quotezeichen2puf[2] = u"\"";
+static char16_t verkettzeichenpuf[2] = u"+";
+static char16_t cmdchar1puf[2] = u"@";
+static char16_t cmdchar2puf[2] = u"\u00A7";
+static char16_t stringsubstpuf[2] = u"!";
+static char16_t firstrecordpuf[2] = u"%";
+static char16_t lastrecordpuf[2] = u"$";
+char16_t* quotezeichen2 = quotezeichen2puf;
+char16_t* verkettzeichen = verkettzeichenpuf;
+char16_t* cmdchar1 = cmdchar1puf;
+char16_t* cmdchar2 = cmdchar2puf;
+char16_t* stringsubst = stringsubstpuf;
+char16_t* firstrecord = firstrecordpuf;
+char16_t* lastrecord = lastrecordpuf;
+unsigned char stringsubston = 0;
+unsigned char casesensitive = 1;
+unsigned char doppelquote = 0;
+unsigned char ignorezeilfehler = 0;
 
 unsigned char inputstufe = 0;
 std::u16string codepagefile;
@@ -88,7 +108,12 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
     Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
     Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel));
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
+    Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
+    Anfangswert(ignorezeilfehler), Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
+    Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
+    Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
 
 } // namespace
 
@@ -98,8 +123,30 @@ void Reset_KalGlobals() {
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
+    quotezeichen2puf[0] = u'"';
+    verkettzeichenpuf[0] = u'+';
+    cmdchar1puf[0] = u'@';
+    cmdchar2puf[0] = u'\u00A7';
+    stringsubstpuf[0] = u'!';
+    firstrecordpuf[0] = u'%';
+    lastrecordpuf[0] = u'$';
+    multipatternaktpuf[0] = u'*';
+    singlepatternaktpuf[0] = u'/';
     // Stand-ins elsewhere define these; their start values are plain zeros.
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    for (std::u16string& p : inputpfadtab) p.clear();
+    programmdatei.clear();
+    benutzername.clear();
+    aktzeile = aktspalte = 0;
+    treeftininum.clear();
+    treeftinifile.clear();
+    treeftprofile.clear();
+    treeftname.clear();
+    schriftbildname.clear();
+    schriftbildgroesse = 100;
+    loopzeichen = u' ';
+    loopwert = 0;
+    truefalseglobal = truefalsewert = 0;
 }

@@ -72,7 +72,7 @@ using FensterSchrift = AnzeigeEinst; // the name the buffer table knows it by
 extern AnzeigeEinst fensterschrift;  // in force
 extern AnzeigeEinst fensterschrift2; // working copy of the options pages
 
-// ---- "Settings" ----
+// ---- "Settings" (stringsubston, truefalseglobal and beep are in core/kalglobals.h) ----
 extern std::u16string drivelist;      // drives of the tree window
 extern unsigned char insertmode;      // insert mode at start (einfmodus is the one in force)
 extern unsigned char inputsilentmode; // read only
@@ -88,7 +88,6 @@ extern unsigned char sdfteststmt;
 extern unsigned char recordendmode;
 extern unsigned char inputmode;
 extern unsigned char longmode;
-extern unsigned char stringsubston; // special-variable substitution on
 extern unsigned char scalemode;
 extern unsigned char lowmode;
 extern unsigned char showlowmode;
@@ -97,7 +96,6 @@ extern unsigned char saveiniatend; // exit writes the options
 extern unsigned char savecmdatend; // exit writes the command memory
 extern unsigned char savekeyatend; // exit writes the program keys
 extern unsigned char insertreset;
-extern unsigned char truefalseglobal;
 extern unsigned char dataselectdelete;
 extern unsigned char dragdrop;
 extern unsigned char protectpositioning;
@@ -105,7 +103,6 @@ extern unsigned char farreadwritebox;
 extern unsigned char namechangewrite;
 extern unsigned char namechangesaveas;
 extern unsigned char markcolumnall;
-extern unsigned char beep; // message beeps
 extern unsigned char cursorafterdata;
 extern unsigned char dategerman;
 extern unsigned char uselrfdata;
@@ -130,9 +127,10 @@ extern int msgtype, translatetype, no_splitting, compression, checkpointt, check
 
 // ---- "Find" ----
 // AutoFindReset, CaseSensitive and Delimiters are kept twice: the stored value
-// (ini...), which the options write, and the value in force, which commands change.
+// (ini...), which the options write, and the value in force, which commands change
+// (casesensitive is in core/kalglobals.h).
 extern unsigned char autofindreset, iniautofindreset;
-extern unsigned char casesensitive, inicasesensitive;
+extern unsigned char inicasesensitive;
 extern unsigned char patternexact, findall, deleteemptyrecords, outlinedblclk;
 extern short findposition;
 inline constexpr size_t OPT_DELIMITERS_MAX = 255;   // word delimiters of a set
@@ -157,18 +155,13 @@ extern unsigned char protokollerase, protack;
 extern std::u16string debugart; // trace categories, one '0'/'1' each; character 0 always '1'
 extern unsigned char protwrite, debugwrite, protovr, debugovr;
 
-// ---- "SingleChars": each points to a one-character text (VariableSign: variablesign
-// in core/kalglobals.h) ----
+// ---- "SingleChars": each points to a one-character text (variablesign, stringsubst,
+// firstrecord, lastrecord, cmdchar1 and cmdchar2 are in core/kalglobals.h) ----
 extern char16_t* outnotprintable;
-extern char16_t* stringsubst;
 extern char16_t* outrecordend;
 extern char16_t* outnilpoint;
-extern char16_t* firstrecord;
 extern char16_t* cmdsplit;
-extern char16_t* cmdchar1;
-extern char16_t* cmdchar2;
 extern char16_t* doscmd;
-extern char16_t* lastrecord;
 extern char16_t* wholearea;
 extern char16_t* multipattern;
 extern char16_t* singlepattern;

@@ -10,7 +10,7 @@
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
 #include "interp/kdotab.h"
-#include "interp/textoperand.h"
+#include "interp/kdotext.h"
 #include "kalcode/kodedatei.h"
 #include "platform/ustring.h"
 
@@ -24,7 +24,7 @@ unsigned char insertmode = 1, inputsilentmode = 1, scrollbarhori = 1, scrollbarv
 int scrollspeed = 50;
 short numberofundos = 25;
 unsigned char linenumbermode = 1, buttonsdftest = 1, buttonuplow = 0, memausgabe = 1, sdfteststmt = 1;
-unsigned char recordendmode = 1, inputmode = 0, longmode = 0, stringsubston = 0, scalemode = 1;
+unsigned char recordendmode = 1, inputmode = 0, longmode = 0, scalemode = 1;
 unsigned char lowmode = 1, showlowmode = 1, indentmode = 0;
 unsigned char saveiniatend = 1, savecmdatend = 1, savekeyatend = 1, insertreset = 0, truefalseglobal = 0;
 unsigned char dataselectdelete = 1, dragdrop = 0, protectpositioning = 2, farreadwritebox = 82;
@@ -42,7 +42,7 @@ int printtop = 20, printbottom = 20, printleft = 20, printright = 20;
 int loglevel = 1, msgtype = 2, translatetype = 0, no_splitting = 1, compression = 0;
 int checkpointt = 1000, checkpointb = 1000;
 
-unsigned char autofindreset = 0, iniautofindreset = 0, casesensitive = 1, inicasesensitive = 1;
+unsigned char autofindreset = 0, iniautofindreset = 0, inicasesensitive = 1;
 unsigned char patternexact = 0, findall = 1, deleteemptyrecords = 1, outlinedblclk = 0;
 short findposition = 4;
 char16_t delimiters[OPT_DELIMITERS_MAX + 1] = u"+.!*();-/,?:'=\" \t";
@@ -61,22 +61,17 @@ unsigned char protwrite = 0, debugwrite = 0, protovr = 0, debugovr = 0;
 
 namespace {
 // The one-character texts of "SingleChars".
-char16_t outnotprintablepuf[2] = {127, 0}, stringsubstpuf[2] = u"!", outrecordendpuf[2] = {182, 0};
-char16_t outnilpointpuf[2] = {183, 0}, firstrecordpuf[2] = u"%", cmdsplitpuf[2] = u";";
-char16_t cmdchar1puf[2] = u"@", cmdchar2puf[2] = {0xA7, 0}, doscmdpuf[2] = u"!", lastrecordpuf[2] = u"$";
+char16_t outnotprintablepuf[2] = {127, 0}, outrecordendpuf[2] = {182, 0};
+char16_t outnilpointpuf[2] = {183, 0}, cmdsplitpuf[2] = u";";
+char16_t doscmdpuf[2] = u"!";
 char16_t wholeareapuf[2] = u"&", multipatternpuf[2] = u"*", singlepatternpuf[2] = u"/";
 char16_t commentarpuf[2] = u";", labelpuf[2] = u":", markareapuf[2] = u"|";
 } // namespace
 char16_t* outnotprintable = outnotprintablepuf;
-char16_t* stringsubst = stringsubstpuf;
 char16_t* outrecordend = outrecordendpuf;
 char16_t* outnilpoint = outnilpointpuf;
-char16_t* firstrecord = firstrecordpuf;
 char16_t* cmdsplit = cmdsplitpuf;
-char16_t* cmdchar1 = cmdchar1puf;
-char16_t* cmdchar2 = cmdchar2puf;
 char16_t* doscmd = doscmdpuf;
-char16_t* lastrecord = lastrecordpuf;
 char16_t* wholearea = wholeareapuf;
 char16_t* multipattern = multipatternpuf;
 char16_t* singlepattern = singlepatternpuf;
@@ -88,6 +83,9 @@ unsigned char nilpixel = 1;
 std::u16string syscommand = u"/bin/sh", syscommandparam = u"-c ";
 
 short cursorwidth = 3, cursortype = 1, cursortypu = 1;
+
+std::u16string schriftbildname = OPT_SCHRIFT;
+int schriftbildgroesse = 100;
 
 namespace {
 
@@ -174,8 +172,11 @@ void Nach_AlteBildGroesse(int wert) {
 void Nach_AlteDruckGroesse(int wert) {
     if (fensterschrift.druckgroesse == GROESSE_FEHLT) fensterschrift.druckgroesse = AlteGroesse(wert);
 }
-// After the last font key the tree of the left bar takes the screen face.
+// After the last font key the tree of the left bar takes the screen face, and the
+// special variables see the screen font.
 void Nach_Schriften(int) {
+    schriftbildname = fensterschrift.bildname;
+    schriftbildgroesse = fensterschrift.bildgroesse;
     if (hauptrahmen) hauptrahmen->Setze_BaumSchrift(fensterschrift.bildname);
 }
 void Nach_SinglePattern(int) {

@@ -203,25 +203,11 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     return 0;
 }
 
-short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t*, int laenge, int, int, char16_t,
-                  CKalView*, CKalDoc*) {
-    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
-    if (arten && laenge > 0) std::memset(arten, 'n', static_cast<size_t>(laenge));
-    return static_cast<short>(laenge);
-}
-
-short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int, char16_t, CKalView*, CKalDoc*) {
-    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
-    return static_cast<short>(laenge);
-}
-
 // ---- undo store, codes, settings records ----------------------------------
 
 void Close_Undo(CKalDoc*, int) {}
 void Clear_Undo(CKalDoc*, int) {}
 void Clear_Redo(CKalDoc*, int) {}
-
-char16_t* kdomemschreib = nullptr;
 
 // ---- document and view ----------------------------------------------------
 

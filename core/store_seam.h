@@ -36,10 +36,7 @@ FarRef Get_ErsterSatz(CKalDoc* area);
 FarRef Get_LetzterSatz(CKalDoc* area);
 int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
                        FarRef* ref, int markieren, CKalView* view);
-short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t* arbpuf, int laenge, int maximum,
-                  int tabweite, char16_t fuell, CKalView* view, CKalDoc* area);
-short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int tabweite, char16_t fuell,
-                    CKalView* view, CKalDoc* area);
+#include "interp/kdotext.h" // Expand_Tabs, Compress_Tabs
 
 // Undo store.
 void Close_Undo(CKalDoc* doc, int flag);
@@ -52,7 +49,7 @@ unsigned char Get_NeuArbCode();
 // Settings records whose arrays the global buffer table allocates (fensterschrift,
 // fensterschrift2, delimiters: the main options).
 #include "core/optionen.h"
-extern char16_t* kdomemschreib;
+#include "interp/kdomem.h" // kdomemschreib
 
 // File-send connection of a work area.
 struct HostVerb {

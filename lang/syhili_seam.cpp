@@ -1,6 +1,6 @@
-// Stand-in until the highlighting module is in place: it has no switches yet.
+// Stand-in until the highlighting is built: no language is defined or chosen.
 #include "lang/syhili.h"
 
-int Syhili_Einstellungen(int) {
-    return 0;
-}
+const char16_t* Syhili_Sprache(int) { return u""; }
+void Syhili_AutoDetect(CKalDoc*) {}
+int Syhili_Einstellungen(int) { return 0; }

@@ -13,7 +13,7 @@
 #include "core/codetab.h"
 #include "core/optionen_intern.h"
 #include "core/meldung.h"
-#include "interp/textoperand.h"
+#include "interp/kdotext.h"
 #include "platform/format.h"
 
 #include <functional>

@@ -71,8 +71,7 @@ class Optionen : public ::testing::Test {
         // The buffers of the table live for the whole run, as in the program.
         static const bool puffer = Handle_Areas(1) == 1;
         ASSERT_TRUE(puffer);
-        kdomemschreib = kdomempuf;
-        kdomemanz = 0;
+        CmdMem_Leeren();
         host.echoToStderr = false;
         kalw::SetUi(&host);
         Ini_SetzePfade(U(prv), U(std_), U(sys), U(zub));
@@ -124,12 +123,11 @@ inline void Setze(char16_t* puffer, std::u16string_view text) {
 // The command memory's entries, oldest first.
 inline std::vector<std::u16string> KdoMemInhalt() {
     std::vector<std::u16string> inhalt;
-    if (kdomemanz <= 0 || kdomemschreib == kdomempuf) return inhalt;
-    char16_t* cursor = kdomempuf;
-    int index = 0;
-    CmdMemEintrag e{static_cast<short>(cursor[0]), cursor + 1};
+    if (kdomemanz <= 0) return inhalt;
+    KdoMemPos pos{0, 0};
+    KdoMemEintrag e = CmdMem_EintragBei(pos);
     do
-        inhalt.emplace_back(e.text, e.laenge);
-    while (CmdMem_Blaettern(0, &cursor, &index, &e) == 0);
+        inhalt.emplace_back(e.text, static_cast<size_t>(e.laenge));
+    while (CmdMem_Blaettern(false, pos, &e) == 0);
     return inhalt;
 }
