@@ -24,7 +24,20 @@ static char16_t quotezeichenpuf[2] = u"'";
 static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;
 char16_t* variablesign = variablesignpuf;
+static char16_t quotezeichen2puf[2] = u"\"";
+char16_t* quotezeichen2 = quotezeichen2puf;
 
 unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
+
+unsigned char stdopenmode = 1;
+unsigned char openmode = 1;
+unsigned char removepagefile = 1;
+int prozessnr = 0;
+short startkdomodus = 0;
+unsigned char embeddingmodus = 0;
+unsigned char haltoffen = 0;
+std::u16string loadpath;
+std::u16string benutzerverz;
+std::u16string shlinifile;
