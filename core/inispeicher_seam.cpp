@@ -1,4 +1,4 @@
-// Stand-ins for the message pump and the question helper until their own modules exist.
+// Stand-in for the message pump until its own module exists.
 #include "core/hilfen.h"
 #include "core/kalglobals.h"
 #include "interp/msgpump.h"
@@ -6,9 +6,4 @@
 int Msg_Pump(int modus) {
     if (modus == 0 || modus == 1) kalw::Ui().PumpMessages();
     return 0;
-}
-
-int Frage_Box(const kalw::BoxRequest& frage) {
-    if (prozstufe || batchmodus) return kalw::ID_YES;
-    return kalw::Ui().MessageBox(frage);
 }

@@ -1,6 +1,10 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
@@ -20,6 +24,8 @@ unsigned char fehlerausgabe = 1;
 unsigned char meldstufe = 1;
 uint64_t interrzaehler = 0;
 
+unsigned char utfheadles = 2; // Linux files are mostly UTF-8: valid UTF-8 with Latin letters reads as UTF-8
+int unicodeantwort = 0;
 static char16_t quotezeichenpuf[2] = u"'";
 static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;
@@ -41,3 +47,62 @@ unsigned char haltoffen = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
 std::u16string shlinifile;
+std::u16string bdir;
+std::u16string bext;
+int bmode = 0;
+std::u16string adir;
+std::u16string tdir;
+int verlorenezeichen = 0;
+CKalView* focusview = nullptr;
+unsigned char embeddingmodus = 0;
+
+short vorwahldoknum = -1;
+unsigned char beendenlaeuft = 0;
+unsigned char protarbanlegen = 0;
+
+unsigned char openmode = 1;
+unsigned char stdopenmode = 1;
+unsigned char removepagefile = 1;
+unsigned char leseaktiv = 0;
+unsigned char speichermangel = 0;
+
+namespace {
+
+// Remembers a variable and the value it has when the program starts.
+template <class T> class Anfangswert {
+public:
+    explicit Anfangswert(T& var) : m_var(&var), m_wert(var) {}
+    void Zurueck() const { *m_var = m_wert; }
+
+private:
+    T* m_var;
+    T m_wert;
+};
+
+// Taken during static initialisation, after every definition above (the order
+// of one file), so that each value lives in one place only: its definition.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
+    Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
+    Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
+    Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
+    Anfangswert(unicodeantwort), Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe),
+    Anfangswert(codepagefile), Anfangswert(stdcode), Anfangswert(bdir), Anfangswert(bext), Anfangswert(bmode),
+    Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
+    Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
+    Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
+    Anfangswert(leseaktiv), Anfangswert(speichermangel));
+
+} // namespace
+
+void Reset_KalGlobals() {
+    std::fill(std::begin(doktab), std::end(doktab), nullptr);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
+    // The QUOTE command changes the character in place.
+    quotezeichenpuf[0] = u'\'';
+    variablesignpuf[0] = u'#';
+    // Stand-ins elsewhere define these; their start values are plain zeros.
+    beep = 0;
+    prozzeilnum = 0;
+    prozzeile = nullptr;
+}

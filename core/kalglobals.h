@@ -7,6 +7,7 @@
 #include <string>
 
 class CKalDoc;
+class CKalView;
 
 constexpr int DOKTAB_SLOTS = 74;
 constexpr int DOKNUM_NONE = 888;
@@ -38,6 +39,11 @@ extern int prozzeilnum;             // line number of the procedure line, 1/1000
 extern const char16_t* prozzeile;   // its text
 extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
 
+// Encoding detection (file reading)
+// Setting Shell/UtfHeadLes (settings): 0 off; 1 a file detected as CHAR without a
+// requested encoding reads as UTF-8; 2 valid UTF-8 with Latin letters is detected as UTF-8.
+extern unsigned char utfheadles;
+extern int unicodeantwort; // answer to the encoding question in the current READ, 0 = not asked
 // Single characters of the command language (settings "SingleChars", QUOTE command);
 // each points to a one-character text.
 extern char16_t* quotezeichen; // quote character of text operands, default '
@@ -62,3 +68,29 @@ extern unsigned char haltoffen;    // HALT during a procedure or command file: e
 extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
 extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown
 extern std::u16string shlinifile;   // "shl.ini", resolved by the highlighting
+
+// Working directories and text helpers (settings; helpers)
+extern std::u16string bdir;          // backup directory (Backup/BDir)
+extern std::u16string bext;          // backup extension (Backup/Ext)
+extern int bmode;                    // backup mode: 0 none, 1 beside the file, 2 in bdir (Backup/BMode)
+extern std::u16string adir;          // autosave directory, empty = no autosave (Backup/ADir)
+extern std::u16string tdir;          // configured temporary directory, empty = fall-back chain (Backup/TDir)
+extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
+extern CKalView* focusview;          // view that last had the keyboard focus (view)
+extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
+
+// Work-area numbering and closing (document)
+extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
+extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
+extern unsigned char protarbanlegen; // 1 while the protocol writer creates work area 32
+
+// Record store and memory (store)
+extern unsigned char openmode;       // data location of the global store's new objects: 1 M, 2 P, 3 D
+extern unsigned char stdopenmode;    // data location of new and emptied work areas: 1 M, 2 P, 3 D
+extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
+extern unsigned char leseaktiv;      // 1 while the reader core fills an area
+extern unsigned char speichermangel; // 1 after the user was told that memory ran short
+
+// Puts every variable of this file back to its start value (part of Reset_ProgKontext).
+// A module that adds a variable here adds it to the start values in kalglobals.cpp.
+void Reset_KalGlobals();

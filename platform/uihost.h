@@ -14,6 +14,8 @@
 
 namespace kalw {
 
+class CViewBase;
+
 // Box buttons and results keep the numbers the program has always used (6 = Yes, 7 = No).
 enum BoxButtons { BOX_OK = 0, BOX_OKCANCEL = 1, BOX_ABORTRETRYIGNORE = 2, BOX_YESNOCANCEL = 3, BOX_YESNO = 4,
                   BOX_RETRYCANCEL = 5 };
@@ -58,6 +60,8 @@ public:
     virtual std::optional<std::string> GetClipboard(const std::string& mime) = 0;
     // True when there is a window the user can see.
     virtual bool IsInteractive() const = 0;
+    // Gives the keyboard focus to the window of a view.
+    virtual void FocusView(CViewBase* view) { (void)view; }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -78,6 +82,7 @@ public:
     bool echoToStderr = true;
     int pumpCount = 0;
     std::function<void()> onPump; // tests hook the pump (e.g. to set a cancel flag)
+    CViewBase* focusedView = nullptr; // last view given the focus
 
     int MessageBox(const BoxRequest& req) override;
     std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
@@ -90,6 +95,7 @@ public:
     bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return false; }
+    void FocusView(CViewBase* view) override { focusedView = view; }
 };
 
 // The default answer of a box: the button at defaultButton of its button set.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/docview.h"
+#include "core/satz.h"
 
 class CKalDoc;
 
@@ -11,6 +12,25 @@ public:
     ~CKalView() override;
     CKalDoc* GetDocument() const;
 
+    // The work area's update hints (HINT_... of core/kaldoc.h) reach the view here.
+    void OnUpdate(kalw::CViewBase* sender, intptr_t hint, void* obj) override;
+
+    // Number of the view within its work area (document)
+    unsigned char m_viewnr = 0; // 1..8, 0 = none yet
+
     // Interpreter buffers (dispatcher)
     char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
+    // Positions the record store keeps consistent (store)
+    FarRef m_topsatz{};   // record on the first data row
+    FarRef m_curssatz{};  // record under the cursor row
+    FarRef m_selanker{};  // anchor record of a selection of whole records
+    int m_topnummer = 0;  // 0-based position of m_topsatz
+    int m_erstespalte = 0;
+    int m_cursspalte = 0;
+    unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
+    short m_tabweite = 8;
+    // Drops the selection (mode 3: of this view only) and redraws when anything changed.
+    void Reset_SeleDok(int modus, int alleviews);
+    // Nonzero when the view has a selection in the data area.
+    int Test_Sele();
 };

@@ -1,0 +1,111 @@
+// The working-directory checks and the temporary-directory lookup (see arbverz.h).
+// The fall-back chain ends in a private folder of the user (mode 0700), because
+// the shared /tmp lets others plant names where the program's files will go.
+#include "core/arbverz.h"
+
+#include "commands/dateidienst.h"
+#include "core/dateihilf.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "platform/format.h"
+#include "platform/tempverz.h"
+#include "platform/uihost.h"
+
+#include <cstdlib>
+
+using namespace kalw;
+
+namespace {
+
+constexpr int TXT_BACKUPVERZ = 3352;
+constexpr int TXT_AUTOSAVEVERZ = 3356;
+constexpr int TXT_TEMPVERZ = 3357;
+constexpr int TXT_NICHTLEER = 3358; // "darf nicht leer bleiben"
+
+std::u16string Text(int id) {
+    return Get_ResString(id);
+}
+
+void MeldeLeer(int titel) {
+    Meld_MSG(Str_Format(u"%s\n%s", Text(titel), Text(TXT_NICHTLEER)));
+}
+
+// The fall-back chain: a candidate whose variable is unset is passed over rather than taken
+// literally as a relative directory named "%TMP%".
+std::optional<std::u16string> TempAusKette() {
+    const std::u16string titel = Text(TXT_TEMPVERZ);
+    for (const char* variable : {"TMP", "TEMP", "TMPDIR", ""}) {
+        std::u16string kandidat = u"/tmp";
+        if (*variable) {
+            const char* wert = std::getenv(variable);
+            if (!wert || !*wert) continue;
+            kandidat = Str_Format(u"%%%s%%", variable);
+        }
+        if (Check_VerzeichnisText(kandidat, titel, false, VERZ_FRAGEN | VERZ_MELDEN) != 0) continue;
+        const std::u16string basis = Get_EchtFilename(Expand_EnvVars(kandidat));
+        std::u16string privat;
+        if (!basis.empty() && Temp_PrivatVerz(basis, privat) == 0) return privat;
+    }
+    return std::nullopt;
+}
+
+// The directory question; it stays open until an existing or newly created directory is given.
+std::optional<std::u16string> FrageTempVerz() {
+    const std::u16string titel = Text(TXT_TEMPVERZ);
+    while (true) {
+        std::optional<std::u16string> antwort = Ui().AskText(titel, u"Einrichten eines Verzeichnisses", u"");
+        if (!antwort) return std::nullopt;
+        if (!antwort->empty() &&
+            Check_VerzeichnisText(*antwort, titel, false, VERZ_FRAGEN | VERZ_MELDEN) == 0)
+            return antwort;
+    }
+}
+
+} // namespace
+
+std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view> dir,
+                                               std::optional<std::u16string_view> ext, int mode) {
+    const std::u16string verz(dir ? *dir : bdir);
+    const bool ok = Check_VerzeichnisText(verz, Text(TXT_BACKUPVERZ), false, VERZ_FRAGEN | VERZ_MELDEN) == 0;
+    if (ok && mode == 2) {
+        if (verz.empty()) {
+            MeldeLeer(TXT_BACKUPVERZ);
+            return std::nullopt;
+        }
+        return verz;
+    }
+    if (mode == 1 && ext && ext->empty()) {
+        Meld_MSG(Str_Format(u"Backup-Extension %s", Text(TXT_NICHTLEER)));
+        return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+    return verz;
+}
+
+std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
+                                                 int check) {
+    const std::u16string verz(dir ? *dir : adir);
+    if (Check_VerzeichnisText(verz, Text(TXT_AUTOSAVEVERZ), false, VERZ_FRAGEN | VERZ_MELDEN) != 0)
+        return std::nullopt;
+    if (flag == 1 && check != 0 && verz.empty()) {
+        MeldeLeer(TXT_AUTOSAVEVERZ);
+        return std::nullopt;
+    }
+    return verz;
+}
+
+std::optional<std::u16string> Get_TempVerz(std::optional<std::u16string_view> dir, int mode) {
+    const std::u16string verz(dir ? *dir : tdir);
+    const bool mitFrage = mode == TEMP_NORMAL || mode == TEMP_OPTION;
+    const int flags = mitFrage ? VERZ_FRAGEN | VERZ_MELDEN : VERZ_FRAGEN | VERZ_MELDEN | VERZ_NURTEST;
+    if (Check_VerzeichnisText(verz, Text(TXT_TEMPVERZ), false, flags) == 0 && !verz.empty()) return verz;
+    if (!mitFrage) return std::nullopt;
+    if (dir) {
+        if (dir->empty()) MeldeLeer(TXT_TEMPVERZ);
+        return std::nullopt;
+    }
+    if (std::optional<std::u16string> t = TempAusKette()) return t;
+    std::optional<std::u16string> antwort = FrageTempVerz();
+    if (antwort) tdir = *antwort;
+    return antwort;
+}

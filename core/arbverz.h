@@ -1,0 +1,33 @@
+// The working directories of the program: checks of the backup, autosave and
+// temporary directories with their messages, and the lookup of the temporary
+// directory with its fall-back chain.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Checks dir (null: bdir), asking before it is created. With mode 2 an empty directory is
+// refused; with mode 1 an extension that is given but empty is refused. Returns the directory,
+// or nullopt after a failed check or a refusal (reported).
+std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view> dir,
+                                               std::optional<std::u16string_view> ext, int mode);
+// Checks dir (null: adir), asking before it is created. With flag 1 and a non-zero check word
+// an empty directory is refused (reported). Returns the directory, or nullopt.
+std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
+                                                 int check);
+
+// Modes of Get_TempVerz.
+constexpr int TEMP_START = 0;    // start-up check
+constexpr int TEMP_NORMAL = 1;   // normal use
+constexpr int TEMP_AUFRAEUM = 2; // removal of stale temporary files
+constexpr int TEMP_OPTION = 4;   // the options page checks its own text
+
+// The temporary directory to use. dir (null: tdir) is checked, and created after asking in
+// modes 1 and 4 (only tested in the others); a usable non-empty one is returned as written.
+// Otherwise, in modes 1 and 4 only: a given dir fails (an empty one with a message); without
+// one the first usable of $TMP, $TEMP, $TMPDIR and /tmp (unset variables are passed over) is
+// taken, and the program's private per-user folder in it is returned; tdir is not changed, so
+// every call searches again. When none serves, the user is asked for a directory, which then
+// becomes tdir. nullopt when nothing serves.
+std::optional<std::u16string> Get_TempVerz(std::optional<std::u16string_view> dir, int mode);

@@ -1,0 +1,533 @@
+// The page file of a store and its three caches (record headers, text cells,
+// undo items). Facts that shaped it:
+// - Objects are appended at the page end and recycled through free lists; the
+//   first 64 bytes hold "kalw.pagefile", so offset 0 is never an object.
+// - Twelve slots per cache, least recently used first; a slot is written back
+//   only when it changed (headers and undo items by their shadow copy, cells by
+//   an explicit mark, their data part being large).
+// - The file lives in the user's private temporary folder, is created
+//   exclusively (0600) and held with an exclusive flock while it is open. Linux
+//   lets anyone delete an open file, so clean-up deletes only files it can lock.
+// - After a failed write or read the file's state is uncertain: it takes no
+//   more writes (m_pagfehler), changed objects that cannot be written stay in
+//   memory, and new objects are refused.
+// - Debug builds move a slot's image to fresh memory whenever the slot is
+//   reused, so a pointer kept past its moment reads freed memory in the tests.
+#include "core/kaldoc.h"
+#include "core/meldung.h"
+#include "core/satz.h"
+#include "core/satzintern.h"
+#include "core/store_seam.h"
+#include "platform/format.h"
+#include "platform/ustring.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+#ifndef NDEBUG
+constexpr bool SLOTGIFT = true;
+#else
+constexpr bool SLOTGIFT = false;
+#endif
+
+constexpr uint32_t STEMPEL_GRENZE = 2000000000u;
+constexpr int PAGSLOTS_MAX = 64;
+constexpr char16_t PAGKENNUNG[] = u"kalw.pagefile"; // with its terminator: 28 bytes at offset 0
+
+int32_t Schritt(int32_t bildlen) { return (bildlen + 7) & ~7; }
+
+// ---- file primitives ------------------------------------------------------
+
+int Lies_Genau(int fd, uint64_t off, void* ziel, size_t n) {
+    size_t gelesen = 0;
+    while (gelesen < n) {
+        ssize_t r = ::pread(fd, static_cast<uint8_t*>(ziel) + gelesen, n - gelesen, static_cast<off_t>(off + gelesen));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno ? errno : EIO;
+        if (r == 0) return EIO; // short: the object is not in the file
+        gelesen += static_cast<size_t>(r);
+    }
+    return 0;
+}
+
+int Schreib_Genau(int fd, uint64_t off, const void* quelle, size_t n) {
+    size_t geschrieben = 0;
+    while (geschrieben < n) {
+        ssize_t r = ::pwrite(fd, static_cast<const uint8_t*>(quelle) + geschrieben, n - geschrieben,
+                             static_cast<off_t>(off + geschrieben));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno ? errno : EIO;
+        if (r == 0) return ENOSPC;
+        geschrieben += static_cast<size_t>(r);
+    }
+    return 0;
+}
+
+// ---- caches ---------------------------------------------------------------
+
+void Cache_Freigeben(PagCache& c) {
+    if (c.slots) {
+        if (SLOTGIFT) {
+            for (int i = 0; i < c.kapazitaet; ++i) std::free(c.slots[i].bild);
+        }
+        for (int i = 0; i < c.kapazitaet; ++i) c.slots[i].~PagSlot();
+    }
+    Mem_Free(c.slots);
+    Mem_Free(c.bilder);
+    Mem_Free(c.schatten);
+    c.slots = nullptr;
+    c.bilder = c.schatten = nullptr;
+    c.kapazitaet = c.anzahl = 0;
+    c.zaehler = 0;
+    c.gerettet.clear();
+}
+
+bool Cache_Einrichten(PagCache& c, int kapazitaet, int32_t bildlen, int32_t vergleichlen, uint8_t objart) {
+    Cache_Freigeben(c);
+    const size_t schritt = static_cast<size_t>(Schritt(bildlen));
+    c.slots = static_cast<PagSlot*>(Mem_Alloc(sizeof(PagSlot) * static_cast<size_t>(kapazitaet)));
+    if (!c.slots) return false;
+    for (int i = 0; i < kapazitaet; ++i) new (&c.slots[i]) PagSlot();
+    c.kapazitaet = kapazitaet;
+    c.bildlen = bildlen;
+    c.vergleichlen = vergleichlen;
+    c.objart = objart;
+    bool ok = true;
+    if (SLOTGIFT) {
+        for (int i = 0; i < kapazitaet; ++i) ok = ok && (c.slots[i].bild = static_cast<uint8_t*>(std::calloc(1, schritt)));
+    } else {
+        c.bilder = static_cast<uint8_t*>(Mem_Alloc(schritt * static_cast<size_t>(kapazitaet)));
+        ok = c.bilder != nullptr;
+        for (int i = 0; ok && i < kapazitaet; ++i) c.slots[i].bild = c.bilder + schritt * static_cast<size_t>(i);
+    }
+    if (ok && vergleichlen) {
+        c.schatten = static_cast<uint8_t*>(Mem_Alloc(schritt * static_cast<size_t>(kapazitaet)));
+        ok = c.schatten != nullptr;
+        for (int i = 0; ok && i < kapazitaet; ++i) c.slots[i].schatten = c.schatten + schritt * static_cast<size_t>(i);
+    }
+    if (!ok) Cache_Freigeben(c);
+    return ok;
+}
+
+// Bytes of the object a slot holds, as it goes to the file.
+size_t Slot_Laenge(const PagCache& c, const PagSlot& s) {
+    if (c.vergleichlen) return static_cast<size_t>(c.vergleichlen);
+    int32_t kap = reinterpret_cast<const TextZelle*>(s.bild)->kapazitaet;
+    kap = std::clamp<int32_t>(kap, 0, c.bildlen - ZELLKOPF);
+    return static_cast<size_t>(ZELLKOPF + kap);
+}
+
+bool Slot_Geaendert(const PagCache& c, const PagSlot& s) {
+    if (!s.art) return false;
+    if (s.geaendert) return true;
+    return c.vergleichlen && std::memcmp(s.bild, s.schatten, static_cast<size_t>(c.vergleichlen)) != 0;
+}
+
+void Stempeln(PagCache& c, PagSlot& s) {
+    if (c.zaehler >= STEMPEL_GRENZE) { // renumber by age so that the order survives
+        int reihe[PAGSLOTS_MAX];
+        for (int i = 0; i < c.anzahl; ++i) reihe[i] = i;
+        std::sort(reihe, reihe + c.anzahl, [&](int a, int b) { return c.slots[a].stempel < c.slots[b].stempel; });
+        for (int rang = 0; rang < c.anzahl; ++rang) c.slots[reihe[rang]].stempel = static_cast<uint32_t>(rang);
+        c.zaehler = static_cast<uint32_t>(c.anzahl);
+    }
+    s.stempel = c.zaehler++;
+}
+
+void Pag_Fehler(SatzSpeicher* sp, int meldnr, int fehler) {
+    dmsflag = 1;
+    if (sp->m_pagfehler) return; // reported once; the file takes no more writes from now on
+    sp->m_pagfehler = fehler ? fehler : EIO;
+    Satz_MeldDatei(meldnr, sp->m_pagename, fehler);
+}
+
+// Makes the object of a slot safe before the slot is reused: written to the
+// file, or kept in memory once the file takes no more writes. False: neither.
+bool Slot_Sichern(SatzSpeicher* sp, PagCache& c, PagSlot& s) {
+    if (!Slot_Geaendert(c, s)) return true;
+    const size_t len = Slot_Laenge(c, s);
+    if (!sp->m_pagfehler) {
+        int rc = Schreib_Genau(sp->m_pagehandle, s.schluessel, s.bild, len);
+        if (rc == 0) {
+            if (c.vergleichlen) std::memcpy(s.schatten, s.bild, len);
+            s.geaendert = 0;
+            return true;
+        }
+        Pag_Fehler(sp, 3070, rc);
+    }
+    try {
+        c.gerettet[s.schluessel].assign(s.bild, s.bild + len);
+    } catch (...) {
+        return false;
+    }
+    s.geaendert = 0;
+    return true;
+}
+
+int Pag_Erstellen(SatzSpeicher* sp);
+
+// A slot for an object: an unused one, or the least recently used one after
+// its object was made safe. Null when the file cannot be had, or for a new
+// object (neu) when the file takes no more writes.
+PagSlot* Slot_Nehmen(SatzSpeicher* sp, PagCache& c, bool neu) {
+    if (sp->m_pagehandle < 0 && Pag_Erstellen(sp) != 0) return nullptr;
+    if (neu && sp->m_pagfehler) return nullptr;
+    PagSlot* s;
+    if (c.anzahl < c.kapazitaet) {
+        s = &c.slots[c.anzahl++];
+    } else {
+        s = &c.slots[0];
+        uint32_t bester = STEMPEL_GRENZE;
+        for (int i = 0; i < c.anzahl; ++i) {
+            if (c.slots[i].stempel < bester) {
+                bester = c.slots[i].stempel;
+                s = &c.slots[i];
+            }
+        }
+        if (!Slot_Sichern(sp, c, *s)) return nullptr;
+        if (SLOTGIFT) {
+            const size_t schritt = static_cast<size_t>(Schritt(c.bildlen));
+            if (auto* frisch = static_cast<uint8_t*>(std::malloc(schritt))) {
+                std::memset(s->bild, 0xDB, schritt);
+                std::free(s->bild);
+                s->bild = frisch;
+            }
+        }
+    }
+    if (c.vergleichlen) {
+        std::memset(s->bild, 0, static_cast<size_t>(c.bildlen));
+        std::memset(s->schatten, 0, static_cast<size_t>(c.bildlen));
+    } else {
+        std::memset(s->bild, 0, ZELLKOPF);
+    }
+    s->art = 0;
+    s->schluessel = 0;
+    s->geaendert = 0;
+    Stempeln(c, *s);
+    return s;
+}
+
+PagSlot* Slot_Suchen(PagCache& c, uint64_t off) {
+    for (int i = 0; i < c.anzahl; ++i)
+        if (c.slots[i].art && c.slots[i].schluessel == off) return &c.slots[i];
+    return nullptr;
+}
+
+// Resolution of an existing object at off through cache c; null when it cannot be had.
+uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen, bool aendern) {
+    if (PagSlot* s = Slot_Suchen(c, off)) {
+        Stempeln(c, *s);
+        if (aendern) s->geaendert = 1;
+        return s->bild;
+    }
+    if (sp->m_pagehandle < 0 || !c.slots) return nullptr;
+    if (off < static_cast<uint64_t>(sp->m_pagbasis) || off + static_cast<uint64_t>(minlen) > static_cast<uint64_t>(sp->m_pagende))
+        return nullptr; // no object of this file starts there
+    PagSlot* s = Slot_Nehmen(sp, c, false);
+    if (!s) return nullptr;
+    auto gerettet = c.gerettet.find(off);
+    if (gerettet != c.gerettet.end()) {
+        std::memcpy(s->bild, gerettet->second.data(), gerettet->second.size());
+        if (c.vergleichlen) std::memcpy(s->schatten, s->bild, static_cast<size_t>(c.vergleichlen));
+        c.gerettet.erase(gerettet);
+        s->geaendert = 1; // still not in the file
+    } else if (c.vergleichlen) {
+        int rc = Lies_Genau(sp->m_pagehandle, off, s->bild, static_cast<size_t>(c.bildlen));
+        if (rc) {
+            Pag_Fehler(sp, 3062, rc);
+            return nullptr;
+        }
+        std::memcpy(s->schatten, s->bild, static_cast<size_t>(c.vergleichlen));
+    } else {
+        int rc = Pag_LiesZelle(sp->m_pagehandle, off, reinterpret_cast<TextZelle*>(s->bild), c.bildlen - ZELLKOPF);
+        if (rc) {
+            Pag_Fehler(sp, 3062, rc);
+            return nullptr;
+        }
+    }
+    s->art = c.objart;
+    s->schluessel = off;
+    if (aendern) s->geaendert = 1;
+    return s->bild;
+}
+
+// Writes every changed slot; false when one could not be written.
+bool Cache_Schreiben(SatzSpeicher* sp, PagCache& c) {
+    bool ok = true;
+    for (int i = 0; i < c.anzahl; ++i) {
+        PagSlot& s = c.slots[i];
+        if (!Slot_Geaendert(c, s)) continue;
+        if (sp->m_pagfehler) {
+            ok = false;
+            continue;
+        }
+        const size_t len = Slot_Laenge(c, s);
+        int rc = Schreib_Genau(sp->m_pagehandle, s.schluessel, s.bild, len);
+        if (rc) {
+            Pag_Fehler(sp, 3070, rc);
+            ok = false;
+            continue;
+        }
+        if (c.vergleichlen) std::memcpy(s.schatten, s.bild, len);
+        s.geaendert = 0;
+    }
+    return ok;
+}
+
+std::string Native(const std::u16string& name) { return kalw::NameToNative(name); }
+
+// Deletes a page file only when it is this user's and no running instance
+// holds its lock; the lock is taken on the very file that is unlinked.
+void Loesche_WennFrei(const std::string& pfad) {
+    struct stat st;
+    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+    int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat offen, jetzt;
+        if (::fstat(fd, &offen) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 && offen.st_dev == jetzt.st_dev &&
+            offen.st_ino == jetzt.st_ino)
+            ::unlink(pfad.c_str());
+    }
+    ::close(fd);
+}
+
+// The page file directory: the private temporary folder, variables expanded.
+bool Pag_Verzeichnis(std::u16string* verz) {
+    const char16_t* t = Get_TempVerz(nullptr, 1);
+    if (!t || !*t) return false;
+    const char16_t* e = Expand_EnvVars(t);
+    *verz = e ? e : t;
+    while (verz->size() > 1 && verz->back() == u'/') verz->pop_back();
+    return !verz->empty();
+}
+
+// Creates the page file of a store: 0, 1 failed, 4 no temporary directory.
+int Pag_Erstellen(SatzSpeicher* sp) {
+    CKalDoc* doc = Speicher_Doc(sp);
+    std::u16string verz;
+    if (!Pag_Verzeichnis(&verz)) return 4;
+    const int nummer = doc ? doc->m_doknum : 99;
+    char zahlen[40]; // "KALW_%.10d_%.2d_%s.PAG" with the process id, the area number and the computer name
+    std::snprintf(zahlen, sizeof zahlen, "KALW_%.10d_%.2d_", prozessnr, nummer);
+    const std::u16string name = verz + u"/" + kalw::AsciiToU16(zahlen) + rechnername + u".PAG";
+    const std::string pfad = Native(name);
+    int fd = -1;
+    for (int versuch = 0; versuch < 3 && fd < 0; ++versuch) {
+        Loesche_WennFrei(pfad);
+        fd = ::open(pfad.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) continue;
+        struct stat st;
+        // Another instance's clean-up may have taken the file between creation and lock.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    bool ok = fd >= 0 && Schreib_Genau(fd, 0, PAGKENNUNG, sizeof PAGKENNUNG) == 0;
+    const int kap = std::clamp(pagcacheslots, 3, PAGSLOTS_MAX);
+    const int32_t zellbild = ZELLKOPF + Pag_ZellRaum();
+    ok = ok && Cache_Einrichten(sp->m_satzcache, kap, sizeof(SatzKopf), sizeof(SatzKopf), SATZ_PAG) &&
+         Cache_Einrichten(sp->m_zellcache, kap, zellbild, 0, TEXT_PAGZELLEN) &&
+         Cache_Einrichten(sp->m_undocache, kap, UNDOPOSTEN_LEN, UNDOPOSTEN_LEN, SATZ_PAG);
+    if (!ok) {
+        if (fd >= 0) {
+            ::unlink(pfad.c_str());
+            ::close(fd);
+        }
+        Cache_Freigeben(sp->m_satzcache);
+        Cache_Freigeben(sp->m_zellcache);
+        Cache_Freigeben(sp->m_undocache);
+        if (doc) Meld_ERR(kalw::Str_Format(Get_ResString(3050), name));
+        dmsflag = 1;
+        return 1;
+    }
+    sp->m_pagehandle = fd;
+    sp->m_pagename = name;
+    sp->m_pagfehler = 0;
+    sp->m_pagbasis = sp->m_pagende;
+    return 0;
+}
+
+} // namespace
+
+int32_t Pag_ZellRaum() { return 2 * std::max(maxsatzlen, 1); }
+
+int Pag_Open(CKalDoc* area, int schliessen) {
+    SatzSpeicher* sp = Speicher_Von(area);
+    if (sp->m_pagehandle >= 0) {
+        if (schliessen) Pag_Close(area);
+        return 0;
+    }
+    if (schliessen) return 0; // nothing open: clearing an area creates no file
+    return Pag_Erstellen(sp);
+}
+
+void Pag_Schliessen(SatzSpeicher* sp, bool global) {
+    if (sp->m_pagehandle >= 0) {
+        if (!removepagefile) {
+            Cache_Schreiben(sp, sp->m_satzcache);
+            Cache_Schreiben(sp, sp->m_zellcache);
+            Cache_Schreiben(sp, sp->m_undocache);
+        } else {
+            ::unlink(Native(sp->m_pagename).c_str()); // still locked by us: nobody else removes it meanwhile
+        }
+        ::close(sp->m_pagehandle);
+        sp->m_pagehandle = -1;
+    }
+    Cache_Freigeben(sp->m_satzcache);
+    Cache_Freigeben(sp->m_zellcache);
+    Cache_Freigeben(sp->m_undocache);
+    sp->m_pagfehler = 0;
+    if (global) { // its page end stays, so old references cannot name objects of the next file
+        sp->m_pagsatzfrei = sp->m_pagzellfrei = sp->m_pagundofrei = PagFreiListe{};
+    }
+}
+
+void Pag_Close(CKalDoc* area) { Pag_Schliessen(Speicher_Von(area), area == nullptr); }
+
+void Pag_Flush(CKalDoc* area) {
+    SatzSpeicher* sp = Speicher_Von(area);
+    if (sp->m_pagehandle < 0) return;
+    Cache_Schreiben(sp, sp->m_satzcache);
+    Cache_Schreiben(sp, sp->m_zellcache);
+    Cache_Schreiben(sp, sp->m_undocache);
+}
+
+void Pag_DeleteOld() {
+    std::u16string verz;
+    if (!Pag_Verzeichnis(&verz)) return;
+    const std::string dir = Native(verz);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (struct dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() >= 9 && n.compare(0, 5, "KALW_") == 0 && n.compare(n.size() - 4, 4, ".PAG") == 0)
+            Loesche_WennFrei(dir + "/" + n);
+    }
+    ::closedir(d);
+}
+
+SatzKopf* Pag_HoleSatzOff(SatzSpeicher* sp, uint64_t offset) {
+    return reinterpret_cast<SatzKopf*>(Cache_Holen(sp, sp->m_satzcache, offset, sizeof(SatzKopf), false));
+}
+
+SatzKopf* Pag_HoleSatz(const FarRef& ref, CKalDoc* area) { return Pag_HoleSatzOff(Speicher_Von(area), Ref_Offset(ref)); }
+
+TextZelle* Pag_HoleZelle(SatzSpeicher* sp, uint64_t offset, bool aendern) {
+    return reinterpret_cast<TextZelle*>(Cache_Holen(sp, sp->m_zellcache, offset, ZELLKOPF, aendern));
+}
+
+TextZelle* Get_Zelle(const FarRef& ref, CKalDoc* area) {
+    switch (Ref_Art(ref)) {
+    case TEXT_ZELLEN: return reinterpret_cast<TextZelle*>(Mem_Adresse(ref.adr));
+    case TEXT_PAGZELLEN: return Pag_HoleZelle(Speicher_Von(area), Ref_Offset(ref), false);
+    default: return nullptr;
+    }
+}
+
+void Pag_ZelleGeaendert(const FarRef& ref, CKalDoc* area) {
+    if (Ref_Art(ref) != TEXT_PAGZELLEN) return;
+    if (PagSlot* s = Slot_Suchen(Speicher_Von(area)->m_zellcache, Ref_Offset(ref))) s->geaendert = 1;
+}
+
+UndoPosten* Get_Undo(const FarRef& ref, CKalDoc* area) {
+    switch (Ref_Art(ref)) {
+    case 1: return reinterpret_cast<UndoPosten*>(Mem_Adresse(ref.adr));
+    case 2: {
+        SatzSpeicher* sp = Speicher_Von(area);
+        return reinterpret_cast<UndoPosten*>(
+            Cache_Holen(sp, sp->m_undocache, Ref_Offset(ref), UNDOPOSTEN_LEN, false));
+    }
+    default: return nullptr;
+    }
+}
+
+namespace {
+FarRef Undo_Nachbar(const FarRef& ref, CKalDoc* area, UndoPosten** posten, size_t feld) {
+    UndoPosten* p = Get_Undo(ref, area);
+    FarRef n = nullref;
+    if (p) std::memcpy(&n, reinterpret_cast<uint8_t*>(p) + feld, sizeof n);
+    if (posten) *posten = Get_Undo(n, area);
+    return n;
+}
+} // namespace
+
+FarRef Get_NextUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) { return Undo_Nachbar(ref, area, posten, 16); }
+FarRef Get_PrevUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) { return Undo_Nachbar(ref, area, posten, 4); }
+
+namespace {
+uint8_t* Neues_Objekt(SatzSpeicher* sp, PagCache& c, uint64_t offset) {
+    PagSlot* s = Slot_Nehmen(sp, c, true);
+    if (!s) return nullptr;
+    s->art = c.objart;
+    s->schluessel = offset;
+    s->geaendert = 1; // a new object must reach the file
+    return s->bild;
+}
+} // namespace
+
+SatzKopf* Pag_SatzSlot(CKalDoc* area, uint64_t offset) {
+    SatzSpeicher* sp = Speicher_Von(area);
+    return reinterpret_cast<SatzKopf*>(Neues_Objekt(sp, sp->m_satzcache, offset));
+}
+
+TextZelle* Pag_ZellSlot(CKalDoc* area, uint64_t offset) {
+    SatzSpeicher* sp = Speicher_Von(area);
+    return reinterpret_cast<TextZelle*>(Neues_Objekt(sp, sp->m_zellcache, offset));
+}
+
+UndoPosten* Pag_UndoSlot(CKalDoc* area, uint64_t offset) {
+    SatzSpeicher* sp = Speicher_Von(area);
+    return reinterpret_cast<UndoPosten*>(Neues_Objekt(sp, sp->m_undocache, offset));
+}
+
+int Pag_Seek(int handle, int64_t offset) {
+    return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset) ? 0 : -1;
+}
+
+int Pag_LiesSatz(int handle, uint64_t offset, SatzKopf* kopf) { return Lies_Genau(handle, offset, kopf, sizeof *kopf); }
+int Pag_SchreibSatz(int handle, uint64_t offset, const SatzKopf* kopf) {
+    return Schreib_Genau(handle, offset, kopf, sizeof *kopf);
+}
+
+int Pag_LiesZelle(int handle, uint64_t offset, TextZelle* zelle, int32_t maxkapazitaet) {
+    // One read for header and data: cells are small, and a read past the cell costs no more.
+    const size_t max = ZELLKOPF + static_cast<size_t>(maxkapazitaet);
+    size_t gelesen = 0;
+    auto* ziel = reinterpret_cast<uint8_t*>(zelle);
+    while (gelesen < max) {
+        ssize_t r = ::pread(handle, ziel + gelesen, max - gelesen, static_cast<off_t>(offset + gelesen));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno ? errno : EIO;
+        if (r == 0) break;
+        gelesen += static_cast<size_t>(r);
+        if (gelesen >= ZELLKOPF && gelesen >= ZELLKOPF + static_cast<size_t>(std::max(zelle->kapazitaet, 0))) break;
+    }
+    if (gelesen < ZELLKOPF || zelle->kennung != 'Z' || zelle->kapazitaet < 0 || zelle->kapazitaet > maxkapazitaet ||
+        gelesen < ZELLKOPF + static_cast<size_t>(zelle->kapazitaet))
+        return EIO;
+    return 0;
+}
+
+int Pag_SchreibZelle(int handle, uint64_t offset, const TextZelle* zelle) {
+    return Schreib_Genau(handle, offset, zelle, ZELLKOPF + static_cast<size_t>(std::max(zelle->kapazitaet, 0)));
+}
+
+int Pag_LiesUndo(int handle, uint64_t offset, UndoPosten* posten) {
+    return Lies_Genau(handle, offset, posten, UNDOPOSTEN_LEN);
+}
+int Pag_SchreibUndo(int handle, uint64_t offset, const UndoPosten* posten) {
+    return Schreib_Genau(handle, offset, posten, UNDOPOSTEN_LEN);
+}

@@ -1,0 +1,310 @@
+// The record store: every record of every work area, and the objects of no
+// work area, live here. A record is a 96-byte header (SatzKopf) in a doubly
+// linked list; its text lies apart in text cells, in one memory block, or still
+// in the file the area was read from. Headers and cells live in the store's
+// memory arena or in its page file; either way they are addressed by FarRef and
+// turned into a pointer only for the moment of use.
+//
+// Memory objects are addressed by 32-bit arena handles (core/speicher.h), so a
+// header is the same 96 bytes in memory and in the page file.
+//
+// Calling order for a new record: Mem_AllocSatz, store its text and set its
+// length (Mem_StoreText), Einf_Satz, then set its line number and record-end
+// type. To delete one: Unlink_Satz, then Mem_FreeSatz with its text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/speicher.h"
+
+class CKalDoc;
+class CKalView;
+
+// ---------------------------------------------------------------------------
+// References
+
+// The three-word reference. Kind in the low byte of art; adr is an arena handle
+// (kinds 1, 2 of texts) or the low 32 bits of a 40-bit file offset whose bits
+// 32..39 are the low byte of hoch.
+struct FarRef {
+    uint32_t art;
+    uint32_t adr;
+    uint32_t hoch;
+};
+static_assert(sizeof(FarRef) == 12);
+
+inline bool operator==(const FarRef& a, const FarRef& b) {
+    return a.art == b.art && a.adr == b.adr && a.hoch == b.hoch;
+}
+inline bool operator!=(const FarRef& a, const FarRef& b) { return !(a == b); }
+
+extern const FarRef nullref;
+
+inline int Ref_Art(const FarRef& r) { return static_cast<int>(r.art & 0xFF); }
+inline bool Ref_Null(const FarRef& r) { return (r.art & 0xFF) == 0; }
+inline uint64_t Ref_Offset(const FarRef& r) { return r.adr | (static_cast<uint64_t>(r.hoch & 0xFF) << 32); }
+inline FarRef Ref_Datei(uint32_t art, uint64_t offset) {
+    return FarRef{art, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32) & 0xFF};
+}
+inline FarRef Ref_Speicher(uint32_t art, uint32_t handle) { return FarRef{art, handle, 0}; }
+
+// Kinds of a header reference
+constexpr int SATZ_MEM = 1;
+constexpr int SATZ_PAG = 2;
+// Kinds of a text reference (and of the next link of a cell)
+constexpr int TEXT_KEINER = 0;
+constexpr int TEXT_ZELLEN = 1; // chain of memory cells
+constexpr int TEXT_BLOCK = 2;  // one memory block, no cell header
+constexpr int TEXT_DATEI = 3;  // still in the source file
+constexpr int TEXT_PAGZELLEN = 4;
+
+// Data locations (m_datenort, openmode)
+constexpr int DATENORT_M = 1;
+constexpr int DATENORT_P = 2;
+constexpr int DATENORT_D = 3;
+
+// Record-end types
+constexpr int SATZEND_AREA = 0;
+constexpr int SATZEND_CONT = 1;
+constexpr int SATZEND_DOS = 2;
+constexpr int SATZEND_UNIX = 3;
+constexpr int SATZEND_MAC = 4;
+
+constexpr int32_t ZEILNUM_LETZTE = 2000000000; // searches the last record that carries text
+constexpr int32_t ZEILNUM_UNLINKED = 199999999;
+constexpr int16_t LAENGE_OHNETEXT = -1; // placeholder record, not counted
+constexpr int16_t LAENGE_UNLINKED = -2;
+constexpr uint8_t BESITZER_KEINER = 255;
+constexpr int POSRING_MAX = 25;
+
+// ---------------------------------------------------------------------------
+// Fixed images
+
+// Record header: the same 96 bytes in memory and in the page file.
+struct SatzKopf {
+    uint8_t kennung;      // 'S'
+    uint8_t frei;         // 1 on a free list
+    uint8_t res1[2];
+    FarRef vorher;        // previous record, null for the first
+    FarRef naechster;     // next record, null for the last
+    FarRef text;
+    FarRef text2;         // one 16-bit companion word per character (character marks)
+    FarRef neupos;        // file offset where a rewrite of an OPEN area put the text
+    int32_t zeilnum;      // 1/10000 units, compared unsigned
+    int32_t markerpos;    // line position last reported to the plug-in host
+    int16_t laenge;       // characters; -1 placeholder, -2 unlinked
+    uint8_t besitzer;     // low byte of the area number; 255 released or new
+    uint8_t anzeige;      // display state (view)
+    uint8_t satzende;     // SATZEND_*
+    uint8_t res2;
+    char16_t markzeichen; // line command typed into the mark column; blank when none
+    uint8_t listart;      // nonzero for directory and ZIP listing entries
+    uint8_t markbits;     // bit 0 = mark 1
+    uint8_t markerbits;   // MARK command; nonzero = the record has markers
+    uint8_t res3;
+    uint32_t notiz;       // handle of the markers' note text (Mem_HandleNeu), 0 none
+    uint8_t markerflag;   // plug-in line-position correction
+    uint8_t resflag;
+    uint8_t selebits;     // one bit per view
+    uint8_t viewflag;
+    uint8_t res4[4];
+};
+static_assert(sizeof(SatzKopf) == 96);
+static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 16);
+static_assert(offsetof(SatzKopf, text) == 28 && offsetof(SatzKopf, text2) == 40);
+static_assert(offsetof(SatzKopf, neupos) == 52 && offsetof(SatzKopf, zeilnum) == 64);
+static_assert(offsetof(SatzKopf, laenge) == 72 && offsetof(SatzKopf, satzende) == 76);
+static_assert(offsetof(SatzKopf, markzeichen) == 78 && offsetof(SatzKopf, listart) == 80);
+static_assert(offsetof(SatzKopf, notiz) == 84 && offsetof(SatzKopf, markerflag) == 88);
+static_assert(offsetof(SatzKopf, selebits) == 90 && offsetof(SatzKopf, res4) == 92);
+
+// Text cell: 20 bytes, then kapazitaet bytes of UTF-16 text.
+struct TextZelle {
+    uint8_t kennung; // 'Z'
+    uint8_t frei;
+    uint8_t res[2];
+    FarRef naechste; // kind 1 or 4, null at the end
+    int32_t kapazitaet;
+};
+static_assert(sizeof(TextZelle) == 20);
+constexpr int ZELLKOPF = 20;
+
+inline char16_t* Zelle_Daten(TextZelle* z) {
+    return reinterpret_cast<char16_t*>(reinterpret_cast<uint8_t*>(z) + ZELLKOPF);
+}
+
+constexpr int UNDOPOSTEN_LEN = 92; // image of an undo change item (prev at 4, next at 16)
+struct UndoPosten;                 // laid out by the undo store
+
+// ---------------------------------------------------------------------------
+// The store of one area, or of the objects of no area (globspeicher)
+
+struct MemFreiListe {
+    uint32_t kopf = 0, ende = 0; // arena handles, 0 = empty
+};
+struct PagFreiListe {
+    uint64_t kopf = 0, ende = 0; // 40-bit page-file offsets, head 0 = empty
+};
+
+// One slot of a page cache. The image is what a resolution hands out.
+struct PagSlot {
+    uint8_t* bild = nullptr;     // header 96 / undo item 92 / cell 20 + data
+    uint8_t* schatten = nullptr; // image as read (headers, undo items)
+    uint64_t schluessel = 0;     // page-file offset of the object held
+    uint32_t stempel = 0;        // use stamp; the smallest is evicted
+    uint8_t art = 0;             // kind of the object held, 0 = none
+    uint8_t geaendert = 0;       // cells: changed mark
+};
+
+struct PagCache {
+    PagSlot* slots = nullptr;
+    uint8_t* bilder = nullptr;   // images of all slots in one block
+    uint8_t* schatten = nullptr; // shadows of all slots in one block
+    int kapazitaet = 0;          // slots; fixed while the page file is open
+    int anzahl = 0;              // slots in use, grows to kapazitaet
+    uint32_t zaehler = 0;        // next use stamp
+    int32_t bildlen = 0;         // bytes of one image
+    int32_t vergleichlen = 0;    // bytes compared with the shadow; 0 = cells (changed mark)
+    uint8_t objart = 0;          // kind a slot takes when it holds an object
+    // Objects whose write-back failed: kept here, in memory, so that nothing
+    // is lost while the page file refuses writes.
+    std::unordered_map<uint64_t, std::vector<uint8_t>> gerettet;
+};
+
+struct SatzSpeicher {
+    SatzSpeicher();
+    ~SatzSpeicher(); // closes the page file and frees the arena
+    SatzSpeicher(const SatzSpeicher&) = delete;
+    SatzSpeicher& operator=(const SatzSpeicher&) = delete;
+
+    // Arena (configuration: block size; state: the rest)
+    int32_t m_memblockgr = 0x40000; // bytes of one block
+    uint32_t m_memkette = 0;        // oldest block (block number, 0 none)
+    uint32_t m_memaktblock = 0;     // newest block
+    uint32_t m_memnext = 0;         // offset of the next free byte in the newest block
+    int32_t m_memfrei = 0;          // free bytes left there
+    int32_t m_memblockanz = 0;
+
+    // Free lists, first in first out
+    MemFreiListe m_satzfrei, m_zellfrei;
+    PagFreiListe m_pagsatzfrei, m_pagzellfrei, m_pagundofrei;
+
+    // Page file
+    int64_t m_pagende = 64;     // where the next paged object goes
+    int64_t m_pagbasis = 64;    // offsets below this belong to no object of the open file
+    int32_t m_pagsatzanz = 0;   // headers placed at the page end since the contents were deleted
+    int32_t m_pagzellanz = 0;   // cells likewise
+    int m_pagehandle = -1;
+    std::u16string m_pagename;
+    int m_pagfehler = 0;        // sticky: after an I/O failure the file takes no more writes
+    PagCache m_satzcache, m_zellcache, m_undocache;
+};
+
+extern SatzSpeicher globspeicher; // objects of no work area; its page file has the number 99
+extern int pagcacheslots;         // slots of each cache of a page file opened from now on (12)
+extern int satzinternnr;          // number of the last internal error the store reported (diagnosis)
+
+// ---------------------------------------------------------------------------
+// Record headers and lists (the area is last; null = the global store)
+
+// Resolves a header reference. A paged header is a cache slot: valid only until
+// that slot is reused (the least recently used of 12 is reused first).
+SatzKopf* Pag_HoleSatz(const FarRef& ref, CKalDoc* area);
+inline SatzKopf* Get_Satz(const FarRef& ref, CKalDoc* area) {
+    switch (ref.art & 0xFF) {
+    case SATZ_MEM: return reinterpret_cast<SatzKopf*>(Mem_Adresse(ref.adr));
+    case SATZ_PAG: return Pag_HoleSatz(ref, area);
+    default: return nullptr;
+    }
+}
+// Next (previous) record of ref; null at the end or when ref does not resolve.
+// *kopf receives the resolved neighbour or null.
+FarRef Get_NextSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf);
+FarRef Get_PrevSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf);
+
+// A new header (memory or paged by the data location); null reference and null
+// pointer on failure.
+FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf);
+// Releases a header (and with mittext its text). 0 done, 1 already free or unresolvable.
+int Mem_FreeSatz(const FarRef& ref, int mittext, CKalDoc* area);
+
+// Links an allocated header: mode 1 at the start, 2 after the last record that
+// carries text, 3 before pos, 4 after pos, 5 at the end. Other modes link nothing.
+void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos);
+// Takes a record out of the area's list; header and text stay allocated.
+void Unlink_Satz(CKalDoc* area, const FarRef& ref);
+
+// Ring of remembered positions: 1 already there (moved to the front), 0 new, -1 unresolvable.
+int Merk_SatzPos(CKalDoc* area, const FarRef& ref);
+// Record by line number. Mode 0 exactly, 1 this or the next higher, 2 this or
+// the next lower. With kopfflag in a multi-file area the open-header records
+// passed are offered to Get_OpenHeaderName.
+FarRef Find_SatzZeilnum(CKalDoc* area, int32_t zeilnum, int modus, int kopfflag);
+// Line number n records after ('+') or before the record with zeilnum; 0 when
+// there is none. Records of every length count.
+int32_t Get_ZeilnumRelativ(int32_t zeilnum, char16_t richtung, int n, CKalDoc* area);
+
+// The record store's part of deleting an area's contents: frees its arena and
+// closes its page file; every reference into the area becomes meaningless.
+void Speicher_Loeschen(CKalDoc* area);
+
+// ---------------------------------------------------------------------------
+// Record texts
+
+// A cell of at least bytes (or, while reading into a memory area, one block);
+// *zeiger gets the cell (or block), *kapazitaet its capacity in bytes.
+FarRef Mem_AllocZelle(int32_t bytes, CKalDoc* area, void** zeiger, int32_t* kapazitaet);
+// 0 released; 1 already free or unresolvable.
+int Mem_FreeZelle(const FarRef& zelle, CKalDoc* area);
+// A new copy of n characters; n < 0 or no memory: the null reference.
+FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area);
+// Releases what a text of laenge characters occupies.
+void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area);
+// Copies the record's text (its length) into puffer. 0 done; 1 the text could
+// not be read completely (reported), puffer then holds what could be had.
+int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer);
+// Copies the record's second text (kinds 1 and 4 only).
+int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer);
+void Free_SatzText2(const FarRef& satz, CKalDoc* area);
+// Reads a text of kind 3 of laenge characters from the area's source file: 0, or 1 (reported).
+int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalDoc* area);
+// Display text -> tabs compressed -> stored in the view's area.
+FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalView* view, char16_t* arbpuf,
+                        int32_t* laenge);
+// Record text -> tabs expanded for display; returns the display length (*laenge the record length).
+int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalView* view, char* arten, char16_t* text,
+                        int32_t* laenge);
+
+// ---------------------------------------------------------------------------
+// Page file and caches (area last; null = the global store)
+
+// 0 done, 1 could not be created (message 3050 for areas), 4 no temporary directory.
+// With schliessen and an open file: closes it like Pag_Close.
+int Pag_Open(CKalDoc* area, int schliessen);
+void Pag_Close(CKalDoc* area);
+void Pag_Flush(CKalDoc* area);
+// Deletes page files left in the temporary directory by instances that no longer run.
+void Pag_DeleteOld();
+TextZelle* Get_Zelle(const FarRef& ref, CKalDoc* area);
+UndoPosten* Get_Undo(const FarRef& ref, CKalDoc* area);
+FarRef Get_NextUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten);
+FarRef Get_PrevUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten);
+// A slot for a new object placed at offset (the caller takes the page end). Null
+// when the page file cannot be had or takes no more writes.
+SatzKopf* Pag_SatzSlot(CKalDoc* area, uint64_t offset);
+TextZelle* Pag_ZellSlot(CKalDoc* area, uint64_t offset);
+UndoPosten* Pag_UndoSlot(CKalDoc* area, uint64_t offset);
+// Marks a resolved page cell as changed (every change of a paged cell must).
+void Pag_ZelleGeaendert(const FarRef& ref, CKalDoc* area);
+// File primitives: 0, or an errno value.
+int Pag_Seek(int handle, int64_t offset);
+int Pag_LiesSatz(int handle, uint64_t offset, SatzKopf* kopf);
+int Pag_SchreibSatz(int handle, uint64_t offset, const SatzKopf* kopf);
+int Pag_LiesZelle(int handle, uint64_t offset, TextZelle* zelle, int32_t maxkapazitaet);
+int Pag_SchreibZelle(int handle, uint64_t offset, const TextZelle* zelle);
+int Pag_LiesUndo(int handle, uint64_t offset, UndoPosten* posten);
+int Pag_SchreibUndo(int handle, uint64_t offset, const UndoPosten* posten);

@@ -1,0 +1,391 @@
+// Record texts: chains of text cells (memory or page file), single memory
+// blocks (written while the reader fills a memory area), and texts still in the
+// source file of an area read in OPEN mode. Free cells are reused first in,
+// first out and never given back singly.
+//
+// A page cell is a cache slot; every change of one marks its slot changed, and
+// a cell is resolved again after another cell was resolved.
+#include "core/kaldoc.h"
+#include "core/meldung.h"
+#include "core/puffertab.h"
+#include "core/satz.h"
+#include "core/satzintern.h"
+#include "core/store_seam.h"
+#include "platform/format.h"
+#include "platform/ustring.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Memory cells stay far below the arena block size; a longer text simply takes more cells.
+constexpr int32_t MEMZELLE_MAX = 65536;
+
+void Zelle_Anhaengen(CKalDoc* area, const FarRef& ref) {
+    SatzSpeicher* sp = Speicher_Von(area);
+    if (Ref_Art(ref) == TEXT_PAGZELLEN) {
+        PagFreiListe& l = sp->m_pagzellfrei;
+        if (l.kopf == 0) {
+            l.kopf = l.ende = Ref_Offset(ref);
+            return;
+        }
+        if (TextZelle* t = Pag_HoleZelle(sp, l.ende, true)) t->naechste = ref;
+        l.ende = Ref_Offset(ref);
+    } else {
+        MemFreiListe& l = sp->m_zellfrei;
+        if (l.kopf == 0) {
+            l.kopf = l.ende = ref.adr;
+            return;
+        }
+        reinterpret_cast<TextZelle*>(Mem_Adresse(l.ende))->naechste = ref;
+        l.ende = ref.adr;
+    }
+}
+
+void Neue_Zelle(TextZelle* z, int32_t kapazitaet) {
+    z->kennung = 'Z';
+    z->frei = 0;
+    z->res[0] = z->res[1] = 0;
+    z->naechste = nullref;
+    z->kapazitaet = kapazitaet;
+}
+
+} // namespace
+
+FarRef Mem_AllocZelle(int32_t bytes, CKalDoc* area, void** zeiger, int32_t* kapazitaet) {
+    if (zeiger) *zeiger = nullptr;
+    if (kapazitaet) *kapazitaet = 0;
+    if (bytes < 0) return nullref;
+    SatzSpeicher* sp = Speicher_Von(area);
+    int32_t c = bytes < zellmin ? zellmin : bytes;
+    const int ort = Speicher_Ort(area);
+    if (ort == DATENORT_P || ort == DATENORT_D) {
+        c = std::min(c, Pag_ZellRaum());
+        PagFreiListe& l = sp->m_pagzellfrei;
+        if (l.kopf != 0 && !leseaktiv) {
+            const uint64_t off = l.kopf;
+            TextZelle* z = Pag_HoleZelle(sp, off, true);
+            if (!z) {
+                l.kopf = l.ende = 0; // an unreadable list cannot be trusted: place the cell at the end
+            } else if (z->frei == 0) {
+                Satz_MeldIntern(3026);
+                return nullref;
+            } else {
+                if (Ref_Null(z->naechste))
+                    l.kopf = l.ende = 0;
+                else
+                    l.kopf = Ref_Offset(z->naechste);
+                z->frei = 0;
+                if (zeiger) *zeiger = z;
+                if (kapazitaet) *kapazitaet = z->kapazitaet;
+                return Ref_Datei(TEXT_PAGZELLEN, off);
+            }
+        }
+        const uint64_t off = static_cast<uint64_t>(sp->m_pagende);
+        TextZelle* z = Pag_ZellSlot(area, off);
+        if (!z) return nullref;
+        Neue_Zelle(z, c);
+        sp->m_pagende += c + ZELLKOPF;
+        sp->m_pagzellanz++;
+        if (zeiger) *zeiger = z;
+        if (kapazitaet) *kapazitaet = c;
+        return Ref_Datei(TEXT_PAGZELLEN, off);
+    }
+    if (leseaktiv) {
+        int32_t g = 0;
+        uint32_t h = Mem_AllocTeil(area ? bytes : c, sp, &g);
+        if (!h) return nullref;
+        if (zeiger) *zeiger = Mem_Adresse(h);
+        if (kapazitaet) *kapazitaet = c;
+        return Ref_Speicher(TEXT_BLOCK, h);
+    }
+    MemFreiListe& l = sp->m_zellfrei;
+    if (l.kopf != 0) {
+        const uint32_t h = l.kopf;
+        auto* z = reinterpret_cast<TextZelle*>(Mem_Adresse(h));
+        if (z->frei == 0) {
+            Satz_MeldIntern(3026);
+            return nullref;
+        }
+        if (Ref_Null(z->naechste))
+            l.kopf = l.ende = 0;
+        else
+            l.kopf = z->naechste.adr;
+        z->frei = 0;
+        if (zeiger) *zeiger = z;
+        if (kapazitaet) *kapazitaet = z->kapazitaet;
+        return Ref_Speicher(TEXT_ZELLEN, h);
+    }
+    c = std::min(c, MEMZELLE_MAX);
+    int32_t g = 0;
+    uint32_t h = Mem_AllocTeil(c + ZELLKOPF, sp, &g);
+    if (!h) return nullref;
+    auto* z = reinterpret_cast<TextZelle*>(Mem_Adresse(h));
+    Neue_Zelle(z, c);
+    if (zeiger) *zeiger = z;
+    if (kapazitaet) *kapazitaet = c;
+    return Ref_Speicher(TEXT_ZELLEN, h);
+}
+
+int Mem_FreeZelle(const FarRef& zelle, CKalDoc* area) {
+    TextZelle* z = Zelle_Aendern(zelle, area);
+    if (!z) return 1;
+    if (z->frei == 1) {
+        Satz_MeldIntern(3025);
+        return 1;
+    }
+    z->frei = 1;
+    z->naechste = nullref;
+    Zelle_Anhaengen(area, zelle);
+    return 0;
+}
+
+FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
+    if (n < 0) return nullref;
+    void* p = nullptr;
+    int32_t kap = 0;
+    const FarRef erste = Mem_AllocZelle(2 * n, area, &p, &kap);
+    if (Ref_Null(erste)) return nullref;
+    if (Ref_Art(erste) == TEXT_BLOCK) {
+        if (n > 0) std::memcpy(p, text, 2 * static_cast<size_t>(n));
+        return erste;
+    }
+    auto* z = static_cast<TextZelle*>(p);
+    z->naechste = nullref;
+    FarRef akt = erste;
+    int32_t pos = 0;
+    for (;;) {
+        const int32_t k = std::min(n - pos, kap / 2);
+        if (k > 0) std::memcpy(Zelle_Daten(z), text + pos, 2 * static_cast<size_t>(k));
+        pos += k;
+        if (pos == n) return erste;
+        void* p2 = nullptr;
+        int32_t kap2 = 0;
+        const FarRef neu = Mem_AllocZelle(2 * (n - pos), area, &p2, &kap2);
+        if (Ref_Null(neu)) {
+            Mem_FreeZellen(erste, n, area);
+            return nullref;
+        }
+        z = Zelle_Aendern(akt, area); // the new cell may have taken the slot of this one
+        if (!z) {
+            Mem_FreeZelle(neu, area);
+            Mem_FreeZellen(erste, n, area);
+            return nullref;
+        }
+        z->naechste = neu;
+        z = Zelle_Aendern(neu, area);
+        if (!z) {
+            Mem_FreeZellen(erste, n, area);
+            return nullref;
+        }
+        z->naechste = nullref;
+        kap = z->kapazitaet;
+        akt = neu;
+    }
+}
+
+void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area) {
+    switch (Ref_Art(text)) {
+    case TEXT_BLOCK: {
+        const int32_t bytes = 2 * laenge;
+        if (laenge > 0 && bytes > ZELLKOPF) { // the block becomes a cell; a smaller one returns with the arena
+            auto* z = reinterpret_cast<TextZelle*>(Mem_Adresse(text.adr));
+            Neue_Zelle(z, bytes - ZELLKOPF);
+            Mem_FreeZelle(Ref_Speicher(TEXT_ZELLEN, text.adr), area);
+        }
+        break;
+    }
+    case TEXT_ZELLEN:
+    case TEXT_PAGZELLEN: {
+        FarRef akt = text;
+        while (!Ref_Null(akt)) {
+            TextZelle* z = Get_Zelle(akt, area);
+            if (!z) break;
+            const FarRef next = z->naechste;
+            if (Mem_FreeZelle(akt, area)) break;
+            akt = next;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+namespace {
+
+// Copies laenge characters of a cell chain; false when the chain ends or
+// breaks before.
+bool Kette_Lesen(FarRef akt, int32_t laenge, CKalDoc* area, char16_t* puffer) {
+    int32_t pos = 0;
+    while (pos < laenge) {
+        TextZelle* z = Get_Zelle(akt, area);
+        if (!z) return false;
+        const int32_t k = std::min(laenge - pos, z->kapazitaet / 2);
+        if (k <= 0 && Ref_Null(z->naechste)) return false;
+        if (k > 0) std::memcpy(puffer + pos, Zelle_Daten(z), 2 * static_cast<size_t>(k));
+        pos += k;
+        akt = z->naechste;
+    }
+    return true;
+}
+
+} // namespace
+
+int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
+    SatzKopf* k = Get_Satz(satz, area);
+    if (!k) {
+        Satz_MeldIntern(3374);
+        return 1;
+    }
+    const int32_t laenge = k->laenge;
+    const FarRef text = k->text;
+    if (laenge <= 0) return 0;
+    switch (Ref_Art(text)) {
+    case TEXT_BLOCK:
+        std::memcpy(puffer, Mem_Adresse(text.adr), 2 * static_cast<size_t>(laenge));
+        return 0;
+    case TEXT_ZELLEN:
+    case TEXT_PAGZELLEN:
+        if (Kette_Lesen(text, laenge, area, puffer)) return 0;
+        break;
+    case TEXT_DATEI: return GetSatzFromZelle(text, puffer, laenge, area);
+    default: break;
+    }
+    Satz_MeldIntern(3374);
+    return 1;
+}
+
+int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
+    SatzKopf* k = Get_Satz(satz, area);
+    if (!k) return 1;
+    const int32_t laenge = k->laenge;
+    const FarRef text2 = k->text2;
+    if (laenge <= 0) return 0;
+    const int art = Ref_Art(text2);
+    if (art != TEXT_ZELLEN && art != TEXT_PAGZELLEN) return 1;
+    return Kette_Lesen(text2, laenge, area, puffer) ? 0 : 1;
+}
+
+void Free_SatzText2(const FarRef& satz, CKalDoc* area) {
+    SatzKopf* k = Get_Satz(satz, area);
+    if (!k || Ref_Null(k->text2)) return;
+    const FarRef text2 = k->text2;
+    const int32_t laenge = k->laenge;
+    Mem_FreeZellen(text2, laenge, area);
+    if ((k = Get_Satz(satz, area))) k->text2 = nullref;
+}
+
+namespace {
+
+// Reads exactly n bytes at off, or as many as the file has; errno value or 0.
+int Lies_Datei(int fd, uint64_t off, uint8_t* ziel, size_t n, size_t* gelesen) {
+    *gelesen = 0;
+    while (*gelesen < n) {
+        ssize_t r = ::pread(fd, ziel + *gelesen, n - *gelesen, static_cast<off_t>(off + *gelesen));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno ? errno : EIO;
+        if (r == 0) break;
+        *gelesen += static_cast<size_t>(r);
+    }
+    return 0;
+}
+
+// The text of kind 3 in the file; false with *fehler (errno value, or 0 when
+// the file no longer holds what was read from it).
+bool Datei_Text(CKalDoc* area, uint64_t off, int32_t laenge, char16_t* puffer, int* fehler) {
+    *fehler = 0;
+    const int fd = area->m_datei.m_exklhandle;
+    const int enc = area->m_datei.m_att.m_encoding;
+    static std::string bytes; // kept between calls: a rewrite reads every text of an area
+    size_t gelesen = 0;
+    try {
+        switch (enc) {
+        case ENCODING_CHAR: {
+            bytes.resize(static_cast<size_t>(laenge));
+            *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
+            if (*fehler || gelesen != bytes.size()) return false;
+            for (int32_t i = 0; i < laenge; ++i) puffer[i] = static_cast<unsigned char>(bytes[size_t(i)]);
+            return true;
+        }
+        case ENCODING_UCB:
+        case ENCODING_UCL: {
+            bytes.resize(2 * static_cast<size_t>(laenge));
+            *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
+            if (*fehler || gelesen != bytes.size()) return false;
+            const int hi = enc == ENCODING_UCB ? 0 : 1;
+            for (int32_t i = 0; i < laenge; ++i) {
+                const auto a = static_cast<unsigned char>(bytes[2 * size_t(i) + size_t(hi)]);
+                const auto b = static_cast<unsigned char>(bytes[2 * size_t(i) + size_t(1 - hi)]);
+                puffer[i] = static_cast<char16_t>((a << 8) | b);
+            }
+            return true;
+        }
+        case ENCODING_UTF: {
+            bytes.resize(3 * static_cast<size_t>(laenge) + 200);
+            *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
+            if (*fehler) return false;
+            size_t ende = bytes.find('\n');
+            if (ende == std::string::npos || ende >= gelesen) {
+                // The last line of a file may have no line end; within the file a missing one is an error.
+                if (gelesen == bytes.size()) return false;
+                ende = gelesen;
+            } else if (ende > 0 && bytes[ende - 1] == '\r') {
+                --ende;
+            }
+            const std::u16string t = kalw::Utf8ToU16(std::string_view(bytes.data(), ende));
+            if (t.size() < static_cast<size_t>(laenge)) return false;
+            std::memcpy(puffer, t.data(), 2 * static_cast<size_t>(laenge));
+            return true;
+        }
+        default: return false;
+        }
+    } catch (...) {
+        *fehler = ENOMEM;
+        return false;
+    }
+}
+
+} // namespace
+
+int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalDoc* area) {
+    int fehler = 0;
+    if (area && area->m_exklusiv && area->m_datei.m_exklhandle >= 0 && !area->m_liest &&
+        Datei_Text(area, Ref_Offset(text), laenge, puffer, &fehler))
+        return 0;
+    // Never hand back bytes that are not the record: the text says what happened.
+    static constexpr char16_t meldung[] = u"Error GetSatzFromZelle";
+    constexpr int32_t mlen = static_cast<int32_t>(sizeof meldung / sizeof(char16_t)) - 1;
+    for (int32_t i = 0; i < laenge; ++i) puffer[i] = i < mlen ? meldung[i] : u' ';
+    if (area && !area->m_schliessen) {
+        Satz_MeldDatei(3062, area->m_dateiname, fehler);
+    } else if (!area) {
+        Meld_InternError(meldung);
+    }
+    if (area) area->m_schliessen = 1;
+    return 1;
+}
+
+FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalView* view, char16_t* arbpuf,
+                        int32_t* laenge) {
+    CKalDoc* doc = view->GetDocument();
+    const int32_t n = Compress_Tabs(arbpuf, anzeige, anzlaenge, view->m_tabweite, doc->m_fuellzeichen, view, doc);
+    if (laenge) *laenge = n;
+    return Mem_StoreText(arbpuf, n, doc);
+}
+
+int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalView* view, char* arten, char16_t* text,
+                        int32_t* laenge) {
+    CKalDoc* doc = view->GetDocument();
+    SatzKopf* k = Get_Satz(satz, doc);
+    const int32_t n = k ? k->laenge : LAENGE_UNLINKED;
+    if (laenge) *laenge = n;
+    if (n < 0) return n;
+    Get_SatzText(satz, doc, text);
+    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, view->m_tabweite, doc->m_fuellzeichen, view,
+                       doc);
+}

@@ -1,0 +1,295 @@
+// The memory manager. Facts that shaped it:
+// - The free-memory limit is 5 % of physical memory plus swap, read from
+//   /proc/meminfo before every checked allocation (only large or rare requests
+//   come here; records are carved from arena blocks).
+// - Arena blocks are numbered; a handle is (block number << 16) | (offset / 4),
+//   so resolving one is a table load and an add, and 65535 blocks of 256 KiB
+//   (16 GiB) can be addressed. Pieces are 4-byte aligned so the int32 fields of
+//   the fixed images can be read in place.
+#include "core/speicher.h"
+
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/satz.h"
+#include "core/store_seam.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+MallocEintrag* malloctab = nullptr;
+short malloctabanz = 0;
+short malloctabmax = 102;
+
+uint8_t* memblocktab[MEM_BLOCKNUMMERN] = {};
+
+namespace {
+
+constexpr uint64_t KEINE_GRENZE = 0;
+
+std::function<std::string()> statusquelle;
+
+std::string Lies_MemInfo() {
+    if (statusquelle) {
+        try {
+            return statusquelle();
+        } catch (...) {
+            return std::string();
+        }
+    }
+    std::string text;
+    int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// Value of "Name:   123 kB" in bytes; 0 when absent.
+uint64_t MemInfo_Wert(const std::string& text, const char* name) {
+    size_t len = std::strlen(name);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (text.compare(pos, len, name) == 0 && pos + len < text.size() && text[pos + len] == ':') {
+            uint64_t wert = 0;
+            size_t i = pos + len + 1;
+            while (i < text.size() && text[i] == ' ') ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') wert = wert * 10 + uint64_t(text[i++] - '0');
+            while (i < text.size() && text[i] == ' ') ++i;
+            if (text.compare(i, 2, "kB") == 0) wert *= 1024;
+            return wert;
+        }
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return 0;
+}
+
+// The free-memory check before an allocation: true when it may proceed.
+bool Mem_Pruefen() {
+    SpeicherStatus st;
+    uint64_t frei = Get_SpeicherStatus(&st);
+    if (st.virtGesamt == KEINE_GRENZE) return true; // status unknown: no limit to apply
+    uint64_t grenze = st.virtGesamt / 100 * 5;
+    if (frei >= grenze) {
+        speichermangel = 0;
+        return true;
+    }
+    return speichermangel != 0;
+}
+
+// Out-of-memory handling after a failed checked allocation.
+void Mem_Mangel() {
+    fehlerflag = 1;
+    if (!speichermangel) {
+        if (prozstufe == 0 && batchmodus == 0) {
+            Box_Fehler(Get_ResString(3014));
+        } else {
+            Box_Fehler(Get_ResString(3486));
+            Post_ProgEnde();
+        }
+    }
+    speichermangel = 1;
+}
+
+// Block numbers: fresh ones count up, freed ones are reused.
+uint32_t naechsteblocknr = 1;
+uint32_t freieblocknr[MEM_BLOCKNUMMERN];
+uint32_t freieblockanz = 0;
+
+uint32_t Block_Nummer() {
+    if (freieblockanz > 0) return freieblocknr[--freieblockanz];
+    if (naechsteblocknr < MEM_BLOCKNUMMERN) return naechsteblocknr++;
+    return 0;
+}
+
+void Block_NummerFrei(uint32_t nr) {
+    memblocktab[nr] = nullptr; // a stale handle into the block now faults instead of reading freed memory
+    freieblocknr[freieblockanz++] = nr;
+}
+
+// Arena block header: use count, older and newer block numbers.
+struct ArenaKopf {
+    int32_t nutzung;
+    uint32_t aelter;
+    uint32_t neuer;
+};
+static_assert(sizeof(ArenaKopf) == 12);
+constexpr int32_t ARENA_KOPF = 12;
+
+// Handle table of Mem_Alloc'd blocks named in fixed images.
+void** handletab = nullptr;
+uint32_t handlemax = 0;
+uint32_t handlenaechster = 1; // 0 is "none"
+uint32_t* handlefrei = nullptr;
+uint32_t handlefreianz = 0;
+
+} // namespace
+
+uint64_t Get_SpeicherStatus(SpeicherStatus* status) {
+    std::string text = Lies_MemInfo();
+    SpeicherStatus st;
+    st.physGesamt = MemInfo_Wert(text, "MemTotal");
+    st.physFrei = MemInfo_Wert(text, "MemAvailable");
+    st.auslagGesamt = MemInfo_Wert(text, "SwapTotal");
+    st.auslagFrei = MemInfo_Wert(text, "SwapFree");
+    st.virtGesamt = st.physGesamt + st.auslagGesamt;
+    st.virtFrei = st.physFrei + st.auslagFrei;
+    if (status) *status = st;
+    return st.virtFrei;
+}
+
+void Mem_SetStatusQuelle(std::function<std::string()> quelle) { statusquelle = std::move(quelle); }
+
+void* Mem_Alloc(size_t bytes) {
+    void* p = Mem_Pruefen() ? std::malloc(bytes ? bytes : 1) : nullptr;
+    if (!p) Mem_Mangel();
+    return p;
+}
+
+void* Mem_Realloc(void* block, size_t bytes) {
+    void* p = Mem_Pruefen() ? std::realloc(block, bytes ? bytes : 1) : nullptr;
+    if (!p) Mem_Mangel();
+    return p;
+}
+
+void Mem_Free(void* block) { std::free(block); }
+
+void* Mem_AllocTab(size_t bytes) {
+    const size_t s = bytes + 64;
+    for (int i = 0; malloctab && i < malloctabanz; ++i) {
+        MallocEintrag& e = malloctab[i];
+        if (!e.belegt && static_cast<size_t>(e.groesse) == s) {
+            e.belegt = 1;
+            return e.block;
+        }
+    }
+    void* p = Mem_Alloc(s);
+    if (!p) return nullptr;
+    if (malloctab && malloctabanz < malloctabmax && s <= INT32_MAX) {
+        MallocEintrag& e = malloctab[malloctabanz++];
+        e.block = p;
+        e.groesse = static_cast<int32_t>(s);
+        e.belegt = 1;
+    } else {
+        Meld_InternError(Get_ResString(3127));
+        fehlerflag = 1;
+    }
+    return p;
+}
+
+void Mem_FreeTab(void* puffer) {
+    if (!puffer) return;
+    for (int i = 0; malloctab && i < malloctabanz; ++i) {
+        if (malloctab[i].belegt && malloctab[i].block == puffer) {
+            malloctab[i].belegt = 0;
+            return;
+        }
+    }
+    std::free(puffer);
+    Meld_InternError(Get_ResString(3126));
+    fehlerflag = 1;
+}
+
+uint32_t Mem_AllocTeil(int32_t bytes, SatzSpeicher* sp, int32_t* groesse) {
+    if (!sp) sp = &globspeicher;
+    assert(sp->m_memblockgr <= 0x40000); // offsets must fit 16 bits of 4-byte units
+    if (groesse) *groesse = 0;
+    if (bytes < 0 || bytes > sp->m_memblockgr - ARENA_KOPF) return 0;
+    const int32_t b = (bytes + 3) & ~3;
+    uint32_t offset;
+    if (sp->m_memaktblock && sp->m_memfrei > b) {
+        offset = sp->m_memnext;
+        sp->m_memnext += static_cast<uint32_t>(b);
+        sp->m_memfrei -= b;
+        reinterpret_cast<ArenaKopf*>(memblocktab[sp->m_memaktblock])->nutzung++;
+    } else {
+        uint32_t nr = Block_Nummer();
+        if (!nr) { // every block number in use: as good as out of memory
+            Mem_Mangel();
+            return 0;
+        }
+        auto* block = static_cast<uint8_t*>(Mem_Alloc(static_cast<size_t>(sp->m_memblockgr)));
+        if (!block) {
+            freieblocknr[freieblockanz++] = nr;
+            return 0;
+        }
+        memblocktab[nr] = block;
+        auto* kopf = reinterpret_cast<ArenaKopf*>(block);
+        kopf->nutzung = 1;
+        kopf->aelter = sp->m_memaktblock;
+        kopf->neuer = 0;
+        if (sp->m_memaktblock)
+            reinterpret_cast<ArenaKopf*>(memblocktab[sp->m_memaktblock])->neuer = nr;
+        else
+            sp->m_memkette = nr;
+        sp->m_memaktblock = nr;
+        sp->m_memblockanz++;
+        offset = ARENA_KOPF;
+        sp->m_memnext = ARENA_KOPF + static_cast<uint32_t>(b);
+        sp->m_memfrei = sp->m_memblockgr - b - ARENA_KOPF;
+    }
+    if (groesse) *groesse = bytes;
+    return (sp->m_memaktblock << 16) | (offset >> 2);
+}
+
+void Mem_FreeArena(SatzSpeicher* sp) {
+    uint32_t nr = sp->m_memkette;
+    while (nr) {
+        uint8_t* block = memblocktab[nr];
+        uint32_t neuer = reinterpret_cast<ArenaKopf*>(block)->neuer;
+#ifndef NDEBUG
+        std::memset(block, 0xDB, static_cast<size_t>(sp->m_memblockgr));
+#endif
+        Mem_Free(block);
+        Block_NummerFrei(nr);
+        nr = neuer;
+    }
+    sp->m_memkette = sp->m_memaktblock = 0;
+    sp->m_memnext = 0;
+    sp->m_memfrei = 0;
+    sp->m_memblockanz = 0;
+}
+
+uint32_t Mem_HandleNeu(void* block) {
+    if (!block) return 0;
+    uint32_t h;
+    if (handlefreianz > 0) {
+        h = handlefrei[--handlefreianz];
+    } else {
+        if (handlenaechster >= handlemax) {
+            uint32_t neu = handlemax ? handlemax * 2 : 256;
+            auto* tab = static_cast<void**>(Mem_Realloc(handletab, sizeof(void*) * neu));
+            if (!tab) return 0;
+            handletab = tab;
+            auto* frei = static_cast<uint32_t*>(Mem_Realloc(handlefrei, sizeof(uint32_t) * neu));
+            if (!frei) return 0;
+            handlefrei = frei;
+            handlemax = neu;
+        }
+        h = handlenaechster++;
+    }
+    handletab[h] = block;
+    return h;
+}
+
+void* Mem_HandleZeiger(uint32_t handle) {
+    if (handle == 0 || handle >= handlenaechster) return nullptr;
+    return handletab[handle];
+}
+
+void Mem_HandleFrei(uint32_t handle) {
+    if (handle == 0 || handle >= handlenaechster || !handletab[handle]) return;
+    handletab[handle] = nullptr;
+    handlefrei[handlefreianz++] = handle;
+}

@@ -1,0 +1,233 @@
+// Least forms of the services of other modules that the record store calls
+// (declared in core/store_seam.h and the class headers). Each does what the
+// store relies on and nothing more; the owners' code replaces them.
+#include "core/store_seam.h"
+
+#include "core/kaldoc.h"
+#include "core/satz.h"
+#include "core/satzintern.h"
+#include "platform/ustring.h"
+#include "view/kalview.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- temporary directory and environment ----------------------------------
+
+namespace {
+bool Ist_Verzeichnis(const std::string& p) {
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The private folder of this user below base: created 0700, refused when it is
+// a link, another user's, or open to others.
+bool Privat_Verzeichnis(const std::string& p) {
+    if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(p.c_str(), 0700) != 0) return false;
+    return true;
+}
+} // namespace
+
+const char16_t* Get_TempVerz(const char16_t* verz, int /*modus*/) {
+    static std::u16string puffer;
+    if (verz && *verz) {
+        puffer = verz;
+        return puffer.c_str();
+    }
+    std::string basis = "/tmp";
+    for (const char* var : {"TMP", "TEMP", "TMPDIR"}) {
+        const char* w = std::getenv(var);
+        if (w && Ist_Verzeichnis(w)) {
+            basis = w;
+            break;
+        }
+    }
+    while (basis.size() > 1 && basis.back() == '/') basis.pop_back();
+    const std::string privat = basis + "/kalw-" + std::to_string(::geteuid());
+    if (!Privat_Verzeichnis(privat)) return nullptr;
+    puffer = kalw::NameFromNative(privat);
+    return puffer.c_str();
+}
+
+const char16_t* Expand_EnvVars(const char16_t* text) {
+    static std::u16string puffer;
+    puffer.clear();
+    const std::u16string t = text ? text : u"";
+    for (size_t i = 0; i < t.size();) {
+        size_t ende = t[i] == u'%' ? t.find(u'%', i + 1) : std::u16string::npos;
+        if (ende != std::u16string::npos && ende - i - 1 > 0 && ende - i - 1 <= 39) {
+            const std::string name = kalw::U16ToUtf8(t.substr(i + 1, ende - i - 1));
+            if (const char* w = std::getenv(name.c_str())) {
+                puffer += kalw::NameFromNative(w);
+                i = ende + 1;
+                continue;
+            }
+        }
+        puffer += t[i++];
+    }
+    if (puffer.size() > 2000) puffer.resize(2000);
+    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1) puffer.pop_back();
+    return puffer.c_str();
+}
+
+// ---- identity and application services ------------------------------------
+
+int prozessnr = static_cast<int>(::getpid());
+std::u16string rechnername = [] {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) std::strcpy(name, "localhost");
+    return kalw::NameFromNative(name);
+}();
+void Post_ProgEnde() {}
+void MainFrame_TreeAktion(int, void*) {}
+
+// ---- multi-file areas -----------------------------------------------------
+
+const char16_t* openheaderbeg = u"$$$BEG###>>>--->>>---";
+const char16_t* openheaderend = u"$$$END###>>>--->>>---";
+int openheaderendlen = 21;
+
+namespace {
+// Text of a record of positive length not kept in its file; empty otherwise.
+std::u16string Satz_Text(CKalDoc* area, const FarRef& r) {
+    SatzKopf* k = Get_Satz(r, area);
+    if (!k || k->laenge <= 0 || Ref_Art(k->text) == TEXT_DATEI) return {};
+    std::u16string t(static_cast<size_t>(k->laenge), u' ');
+    if (Get_SatzText(r, area, t.data()) != 0) return {};
+    return t;
+}
+
+bool Beginnt(const std::u16string& t, const char16_t* marke) {
+    const size_t n = std::char_traits<char16_t>::length(marke);
+    return t.size() >= n && t.compare(0, n, marke) == 0;
+}
+
+// The first record from r on (or back) whose length is at least minlaenge.
+FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts, int minlaenge) {
+    while (!Ref_Null(r)) {
+        SatzKopf* k = Get_Satz(r, area);
+        if (!k) return nullref;
+        if (k->laenge >= minlaenge) return r;
+        r = vorwaerts ? k->naechster : k->vorher;
+    }
+    return nullref;
+}
+} // namespace
+
+int Check_MultiFile(CKalDoc* area) {
+    int ok = 0;
+    if (area && area->m_satzanz > 0) {
+        const FarRef erst = Satz_MitText(area, area->m_erstsatz, true, 1);
+        const FarRef letzt = Satz_MitText(area, area->m_letztsatz, false, 1);
+        ok = Beginnt(Satz_Text(area, erst), openheaderbeg) && Beginnt(Satz_Text(area, letzt), openheaderend);
+    }
+    if (!ok && area) area->m_aktdateiname.clear();
+    return ok;
+}
+
+int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
+    if (!Get_Satz(satz, area)) return 11;
+    const std::u16string t = Satz_Text(area, satz);
+    if (t.empty()) return 12;
+    const bool beg = Beginnt(t, openheaderbeg), end = Beginnt(t, openheaderend);
+    if (!beg && !end) return 13;
+    std::u16string name = t.substr(static_cast<size_t>(openheaderendlen));
+    const size_t groesse = name.find(u" size=");
+    if (groesse != std::u16string::npos) name.resize(groesse);
+    if (ziel) {
+        std::memcpy(ziel, name.c_str(), sizeof(char16_t) * (name.size() + 1));
+        return beg ? 1 : 2;
+    }
+    area->m_aktdateiname = name;
+    return 0;
+}
+
+// ---- record helpers of the interpreter ------------------------------------
+
+FarRef Get_ErsterSatz(CKalDoc* area) {
+    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true, 0) : nullref;
+}
+
+FarRef Get_LetzterSatz(CKalDoc* area) {
+    return area ? Satz_MitText(area, area->m_letztsatz, false, 0) : nullref;
+}
+
+int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende, FarRef* ref,
+                       int markieren, CKalView*) {
+    if (laenge > maxsatzlen) laenge = maxsatzlen;
+    FarRef pos = nullref;
+    if (area->m_satzanz && zeilnum != 0) {
+        SatzKopf* l = Get_Satz(Get_LetzterSatz(area), area);
+        if (l && static_cast<uint32_t>(l->zeilnum) >= static_cast<uint32_t>(zeilnum))
+            pos = Find_SatzZeilnum(area, zeilnum, 1, 0);
+    }
+    SatzKopf* k = Get_Satz(pos, area);
+    if (k && k->zeilnum == zeilnum) {
+        const FarRef t = Mem_StoreText(text, laenge, area);
+        if (Ref_Null(t)) return 1;
+        k = Get_Satz(pos, area);
+        if (!k) return 1;
+        const FarRef alt = k->text;
+        const int32_t altlaenge = k->laenge;
+        k->text = t;
+        k->satzende = static_cast<uint8_t>(satzende);
+        if (k->laenge < 0) area->m_satzanz++;
+        k->laenge = static_cast<int16_t>(laenge);
+        Mem_FreeZellen(alt, altlaenge, area);
+        if (ref) *ref = pos;
+    } else {
+        const FarRef t = Mem_StoreText(text, laenge, area);
+        if (Ref_Null(t)) return 1;
+        const FarRef r = Mem_AllocSatz(area, &k);
+        if (Ref_Null(r)) {
+            Mem_FreeZellen(t, laenge, area);
+            return 1;
+        }
+        k->text = t;
+        k->laenge = static_cast<int16_t>(laenge);
+        Einf_Satz(area, Ref_Null(pos) ? 2 : 3, r, pos);
+        if ((k = Get_Satz(r, area))) {
+            k->zeilnum = zeilnum;
+            k->satzende = static_cast<uint8_t>(satzende);
+        }
+        if (ref) *ref = r;
+    }
+    if (markieren) area->Set_Modif();
+    return 0;
+}
+
+short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t*, int laenge, int, int, char16_t,
+                  CKalView*, CKalDoc*) {
+    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
+    if (arten && laenge > 0) std::memset(arten, 'n', static_cast<size_t>(laenge));
+    return static_cast<short>(laenge);
+}
+
+short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int, char16_t, CKalView*, CKalDoc*) {
+    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
+    return static_cast<short>(laenge);
+}
+
+// ---- undo store, codes, settings records ----------------------------------
+
+void Close_Undo(CKalDoc*, int) {}
+void Clear_Undo(CKalDoc*, int) {}
+void Clear_Redo(CKalDoc*, int) {}
+
+FensterSchrift fensterschrift = {}, fensterschrift2 = {};
+char16_t delimiters[64] = {};
+char16_t* kdomemschreib = nullptr;
+
+// ---- document and view ----------------------------------------------------
+
+void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
+
+void CKalView::Reset_SeleDok(int, int) {}
+int CKalView::Test_Sele() { return 0; }

@@ -1,0 +1,67 @@
+// Services of other modules that the record store calls, in the least form the
+// store needs until their owners' code is in the tree (store_seam.cpp).
+#pragma once
+
+#include "core/satz.h"
+
+#include <cstdint>
+#include <string>
+
+class CKalDoc;
+class CKalView;
+
+// Temporary directory and environment text.
+// The private temporary folder of this user (mode 0700) below TMP, TEMP, TMPDIR
+// or /tmp; null when none can be had. Static buffer, overwritten by the next call.
+const char16_t* Get_TempVerz(const char16_t* verz, int modus);
+// %NAME% replaced by the environment variable NAME. Static buffer.
+const char16_t* Expand_EnvVars(const char16_t* text);
+
+// Identity of this instance and application services.
+extern int prozessnr;
+extern std::u16string rechnername;
+#include "core/kalglobals.h" // embeddingmodus
+void Post_ProgEnde();
+void MainFrame_TreeAktion(int code, void* objekt);
+
+// Multi-file areas.
+int Check_MultiFile(CKalDoc* area);
+int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel);
+extern const char16_t* openheaderbeg; // "$$$BEG###>>>--->>>---"
+extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"
+extern int openheaderendlen;          // 21
+
+// Record helpers of the interpreter.
+FarRef Get_ErsterSatz(CKalDoc* area);
+FarRef Get_LetzterSatz(CKalDoc* area);
+int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
+                       FarRef* ref, int markieren, CKalView* view);
+short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t* arbpuf, int laenge, int maximum,
+                  int tabweite, char16_t fuell, CKalView* view, CKalDoc* area);
+short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int tabweite, char16_t fuell,
+                    CKalView* view, CKalDoc* area);
+
+// Undo store.
+void Close_Undo(CKalDoc* doc, int flag);
+void Clear_Undo(CKalDoc* doc, int modus);
+void Clear_Redo(CKalDoc* doc, int modus);
+
+// Code of a new work area (the standard code, or for "Auto" the code the settings name).
+unsigned char Get_NeuArbCode();
+
+// Settings records whose arrays the global buffer table allocates.
+struct FensterSchrift {
+    int32_t* feld4a;
+    int32_t* feld4b;
+    uint8_t* feld12a;
+    uint8_t* feld12b;
+};
+extern FensterSchrift fensterschrift, fensterschrift2;
+extern char16_t delimiters[64];
+extern char16_t* kdomemschreib;
+
+// File-send connection of a work area.
+struct HostVerb {
+    unsigned char verbunden = 0;
+    unsigned char aktiv = 0;
+};

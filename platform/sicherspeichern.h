@@ -1,0 +1,59 @@
+// Saving a file so that it is at every moment either the old or the new file,
+// whole: the new content goes into a temporary file created exclusively in the
+// target's folder, is forced to the disk, takes the target's permissions and is
+// renamed over the target. The target is never deleted first. A target that is a
+// symlink stays a symlink: the file it points to is replaced.
+#pragma once
+
+#include "platform/datei.h"
+
+#include <string>
+#include <string_view>
+
+namespace kalw {
+
+class SicherSpeichern {
+  public:
+    SicherSpeichern() = default;
+    ~SicherSpeichern(); // an unfinished save is discarded: the temporary file goes, the target stays
+    SicherSpeichern(const SicherSpeichern&) = delete;
+    SicherSpeichern& operator=(const SicherSpeichern&) = delete;
+
+    // Resolves symlinks of ziel and creates the temporary file (mode 0600) beside the
+    // file finally written, named after it with a unique part and ".kalw.tmp".
+    // ELOOP for a symlink loop; the system's code when the folder is not writable.
+    int Begin(std::u16string_view ziel);
+
+    // The open temporary file to write the new content into.
+    Datei& GetDatei() { return m_datei; }
+    const std::u16string& GetTempName() const { return m_tempName; }
+    // The file finally replaced: ziel with its symlinks resolved.
+    const std::u16string& GetZielName() const { return m_zielName; }
+
+    // Permission bits for the result instead of the target's (or, for a new target,
+    // 0666 less the umask).
+    void SetRechte(unsigned rechte);
+
+    // Forces the content to the disk, applies the permissions (and the target's owner
+    // where allowed) and renames the temporary file over the target. Without ersetzen
+    // an existing target gives EEXIST and stays. On any failure the temporary file is
+    // removed and the target is untouched.
+    int Commit(bool ersetzen = true);
+
+    // Drops the temporary file; the target stays as it was.
+    void Discard();
+
+  private:
+    Datei m_datei;
+    std::u16string m_tempName;
+    std::u16string m_zielName;
+    int m_rechte = -1; // -1: the target's own
+};
+
+// Replaces ziel by the finished file temp (which must lie in the same file system,
+// usually the same folder) in one step, with the target's permissions and symlinks
+// kept as SicherSpeichern::Commit does. temp is forced to the disk first. On failure
+// temp stays where it is, for the caller to remove or keep.
+int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel);
+
+} // namespace kalw
