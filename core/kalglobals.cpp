@@ -37,12 +37,7 @@ unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
-unsigned char stdopenmode = 1;
-unsigned char openmode = 1;
-unsigned char removepagefile = 1;
-int prozessnr = 0;
 short startkdomodus = 0;
-unsigned char embeddingmodus = 0;
 unsigned char haltoffen = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
@@ -91,7 +86,8 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
     Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
     Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel));
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath), Anfangswert(benutzerverz),
+    Anfangswert(shlinifile));
 
 } // namespace
 
@@ -101,6 +97,7 @@ void Reset_KalGlobals() {
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
+    quotezeichen2puf[0] = u'"';
     // Stand-ins elsewhere define these; their start values are plain zeros.
     beep = 0;
     prozzeilnum = 0;

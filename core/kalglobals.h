@@ -54,15 +54,9 @@ extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
 // Code tables
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
-// Data location of new work areas and of the global store (record store; Settings/StdOpenMode,
-// start-up option -d) and whether page files are deleted when closed (Settings/RemovePageFile)
-extern unsigned char stdopenmode;    // 1 memory, 2 page file, 3 paged headers; default 1
-extern unsigned char openmode;       // read at each allocation of the global store; default 1
-extern unsigned char removepagefile; // default 1
 // Application state (shell)
 extern int prozessnr;              // process id, in the names of temporary and lock files
 extern short startkdomodus;        // a start-command file (-c) was given / runs
-extern unsigned char embeddingmodus; // started with -Embedding
 extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
 // File locations, set at start-up by Init_Pfade (shell)
 extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'

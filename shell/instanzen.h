@@ -1,20 +1,14 @@
-// Running instances of kalw. Each instance holds an exclusive lock on its own
-// lock file "KALW_%.10d_<instance name>.lock" (process id, instance name) in the
-// per-user runtime folder for as long as it runs; a lock file whose lock is free
-// belongs to an instance that ended and is not counted.
+// Running instances of kalw. Each instance holds the lock of its own lock file
+// "KALW_%.10d_<instance name>.lock" (process id, instance name) in the per-user
+// runtime folder for as long as it runs; a lock file nobody holds belongs to an
+// instance that ended and is not counted.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// The runtime folder: $XDG_RUNTIME_DIR/kalw, else the program's private folder in
-// the temporary directory (TMP, TEMP, TMPDIR, /tmp; "kalw-<uid>"), created with
-// mode 0700. A folder that is a link, not a directory or another user's is refused.
-// Returns 0 and the folder (with a trailing '/'), or an errno value.
-int Instanz_LaufzeitVerz(std::u16string& verz);
-
-// Creates and locks this instance's lock file from prozessnr and instanzname (the
-// lock is not inherited by child processes). Returns 0 or an errno value.
+// Creates and locks this instance's lock file from prozessnr and instanzname.
+// Returns 0 or an errno value (the runtime folder or the file refused).
 int Instanz_Anmelden();
 // Removes this instance's lock file and releases its lock.
 void Instanz_Abmelden();
@@ -26,6 +20,6 @@ void Instanz_Abmelden();
 // so the last in name order is. Any other mode returns -1.
 int Count_Instanzen(int modus, std::u16string_view name);
 
-// The lock file of the hand-over target without ".lock"; the instance's endpoints
-// take their names from it. Empty while none was found.
+// The hand-over target: its lock file's path without ".lock", from which the
+// instance's endpoints take their names. Empty while none was found.
 extern std::u16string uebergabeziel;

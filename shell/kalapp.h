@@ -52,10 +52,10 @@ class CKalApp {
 // The one application object.
 extern CKalApp theApp;
 
-// Ends the program in an orderly way after -c, -i or HALT: when internal errors
-// were reported (interrzaehler), nothing happens and their count is returned so
-// the user can read them; otherwise the main window is asked to close and 0 returned.
-int Post_ProgEnde();
+// Ends the program in an orderly way after -c, -i or HALT: the main window is asked
+// to close, unless internal errors were reported (interrzaehler), so the user can
+// read them.
+void Post_ProgEnde();
 
 // Application state of the command line (the scanner sets them).
 constexpr size_t INSTANZNAME_MAX = 16;

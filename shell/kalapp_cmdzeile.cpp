@@ -14,11 +14,10 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
+#include "platform/datei.h"
 #include "platform/format.h"
-#include "platform/ustring.h"
 
 #include <climits>
-#include <sys/stat.h>
 
 using kalw::Str_Format;
 
@@ -50,25 +49,17 @@ constexpr int MELD_OPTION_FALSCH = 3124; // "Fehlerhafte Option:\n%s"
 constexpr int MELD_WERT_ZU_LANG = 3496;  // the value of -c, -i or -p does not fit its buffer
 constexpr int MELDNAME_MAX = 70;         // a refused value is shown shortened to this
 
+// The option letters that take a value, with their pending codes.
+constexpr struct {
+    char16_t buchst;
+    int code;
+} WERTOPTIONEN[] = {{u'c', OPT_C}, {u'i', OPT_I}, {u'r', OPT_R}, {u's', OPT_S},
+                    {u'L', OPT_L}, {u'p', OPT_P}, {u'd', OPT_D}};
+
 int OptCodeVon(char16_t buchst) {
-    switch (buchst) {
-    case u'c':
-        return OPT_C;
-    case u'i':
-        return OPT_I;
-    case u'r':
-        return OPT_R;
-    case u's':
-        return OPT_S;
-    case u'L':
-        return OPT_L;
-    case u'p':
-        return OPT_P;
-    case u'd':
-        return OPT_D;
-    default:
-        return 0;
-    }
+    for (const auto& o : WERTOPTIONEN)
+        if (o.buchst == buchst) return o.code;
+    return 0;
 }
 
 // Upper case through the case map of the code-page file.
@@ -166,8 +157,7 @@ std::u16string ImBasisVerz(std::u16string_view name) {
 std::u16string KdoDateiName(std::u16string_view name) {
     if (cmdbasisverz.empty() || IstAbsolut(name)) return std::u16string(name);
     const std::u16string voll = ImBasisVerz(name);
-    struct stat st {};
-    return stat(kalw::NameToNative(voll).c_str(), &st) == 0 ? voll : std::u16string(name);
+    return kalw::Datei_Exists(voll) ? voll : std::u16string(name);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-// Stand-ins for the work-area opening of the application, the program end and the
-// command-file runner until the document template, the main window and the runner
-// are built. Each call is recorded in shellseamaufrufe, where tests read it.
+// Stand-ins for the work-area opening of the application and the command-file
+// runner until the document template and the runner are built. Each call is recorded in shellseamaufrufe, where tests read it.
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/kdodatei.h"
@@ -29,11 +28,6 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     if (pfad != u"_stdin_" && stat(kalw::NameToNative(pfad).c_str(), &st) != 0) return nullptr;
     seamdoks.emplace_back().m_doknum = static_cast<short>(shellseamaufrufe.size() - 1);
     return &seamdoks.back();
-}
-
-int Post_ProgEnde() {
-    shellseamaufrufe.push_back(u"Post_ProgEnde");
-    return static_cast<int>(interrzaehler);
 }
 
 // Like the runner, consumes the -i state: the command file and its parameters.

@@ -8,15 +8,12 @@
 
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
+#include "platform/datei.h"
 #include "platform/ustring.h"
 
 #include <climits>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
-
-using kalw::NameFromNative;
-using kalw::NameToNative;
 
 std::u16string standardhelpfile;
 std::u16string helpfilehlp;
@@ -25,8 +22,8 @@ std::u16string helpfilechm;
 namespace {
 
 bool IstVerz(const std::u16string& pfad) {
-    struct stat st {};
-    return stat(NameToNative(pfad).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    kalw::DateiInfo info;
+    return kalw::Datei_GetInfo(pfad, info) == 0 && (info.attribute & kalw::ATTR_VERZEICHNIS);
 }
 
 } // namespace
@@ -36,7 +33,7 @@ std::u16string Pfad_ProgrammDatei() {
     const ssize_t n = readlink("/proc/self/exe", puf.data(), puf.size());
     if (n <= 0 || static_cast<size_t>(n) >= puf.size()) return {};
     puf.resize(static_cast<size_t>(n));
-    return NameFromNative(puf);
+    return kalw::NameFromNative(puf);
 }
 
 std::u16string Pfad_DatenVerz(const std::u16string& programmdatei) {

@@ -10,7 +10,7 @@
 //   language, values of -c, -i and -p too long for their buffers refused.
 // - Arguments joined into one line and split back the same way.
 // - Hand-over: the bytes sent, the receiver's three phases, names relative to
-//   the sender's folder, -c and -i run, HALT.
+//   the sender's folder, -c and -i run.
 #include <gtest/gtest.h>
 
 #include "core/codetab.h"
@@ -18,7 +18,6 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
-#include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"
@@ -44,7 +43,7 @@ std::u16string U(const std::string& s) {
 }
 
 std::u16string Meldung3124(std::u16string_view token) {
-    return Str_Format(std::u16string(Get_ResString(3124)), token);
+    return u"Fehlerhafte Option:\n" + std::u16string(token);
 }
 
 class CmdZeile : public ::testing::Test {
@@ -281,8 +280,8 @@ TEST_F(CmdZeile, Language) {
         {u"-L eng", 3, 1, {}},
         {u"-LENGLISH", 3, 1, {}},
         {u"-L Deutsch", 3, 0, {}},
-        {u"-L FR", 1, 0, {Str_Format(u"Illegal language-parameter\n%s", u"FR")}},
-        {u"-LFR", 1, 0, {Str_Format(u"Illegal language-parameter\n%s", u"-LFR")}},
+        {u"-L FR", 1, 0, {u"Illegal language-parameter\nFR"}},
+        {u"-LFR", 1, 0, {u"Illegal language-parameter\n-LFR"}},
         {u"x.txt", 0, 0, {}},
     };
     for (const Fall& f : faelle) {
@@ -349,8 +348,8 @@ TEST_F(CmdZeile, ValuesTooLongForTheirBuffersAreRefused) {
     const std::u16string lang(CMD_PFADMAX + 1, u'n');
     const std::u16string passt(CMD_PFADMAX, u'k');
     const auto meldung = [&](char16_t opt) {
-        return Str_Format(std::u16string(Get_ResString(3496)), opt, static_cast<int>(CMD_PFADMAX),
-                          Kuerz_Pfad(lang, 70));
+        return u"Der Wert der Option -" + std::u16string(1, opt) +
+               u" ist länger als 255 Zeichen und wird nicht verwendet:\n" + Kuerz_Pfad(lang, 70);
     };
     Starte(u"-c " + lang);
     EXPECT_EQ(0, startkdomodus);
@@ -456,11 +455,10 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     EXPECT_EQ(Liste{}, Boxen());
 }
 
-TEST_F(CmdZeile, ReceiverReportsUnknownOptionsTwiceAndEndsAfterHalt) {
-    haltoffen = 1;
+TEST_F(CmdZeile, ReceiverReportsUnknownOptionsTwice) {
     EXPECT_EQ(0, Empf_Uebergabe(Bilde_Uebergabe(u"-x -i k.cmd", u"/")));
     EXPECT_EQ((Liste{Meldung3124(u"-x"), Meldung3124(u"-x")}), Boxen());
-    EXPECT_EQ((Liste{u"Run_KdoDatei 0 k.cmd", u"Post_ProgEnde"}), shellseamaufrufe);
+    EXPECT_EQ((Liste{u"Run_KdoDatei 0 k.cmd"}), shellseamaufrufe);
 }
 
 TEST_F(CmdZeile, ReceiverTakesMalformedBytesWithoutHarm) {

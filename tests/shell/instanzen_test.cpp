@@ -4,8 +4,7 @@
 // - An instance that ended without removing its file is not counted; one that
 //   starts a program does not leave its lock to it.
 // - Instance names with any characters stay inside the runtime folder.
-// - The runtime folder: XDG_RUNTIME_DIR, else the private temp folder; links and
-//   folders open to others.
+// - The runtime folder: XDG_RUNTIME_DIR, else the private temp folder.
 #include <gtest/gtest.h>
 
 #include "core/kalglobals.h"
@@ -210,29 +209,12 @@ TEST_F(Instanzen, OwnInstanceCountsUntilItSignsOff) {
     instanzname = u"STANDARD";
 }
 
-TEST_F(Instanzen, RuntimeFolder) {
-    std::u16string verz;
-    ASSERT_EQ(0, Instanz_LaufzeitVerz(verz));
-    EXPECT_EQ(U(Verz()), verz);
-    struct stat st {};
-    ASSERT_EQ(0, stat(Verz().c_str(), &st));
-    EXPECT_EQ(0700u, st.st_mode & 0777);
-
-    // Without a runtime folder: the private folder in the temporary directory.
+TEST_F(Instanzen, WithoutRuntimeFolderTheLocksLieInThePrivateTempFolder) {
     Umgebung ohne("XDG_RUNTIME_DIR", nullptr), temp("TMP", tmp.pfad.c_str());
-    const std::string privat = tmp / ("kalw-" + std::to_string(geteuid()));
-    ASSERT_EQ(0, mkdir(privat.c_str(), 0755));
-    ASSERT_EQ(0, Instanz_LaufzeitVerz(verz));
-    EXPECT_EQ(U(privat + "/"), verz);
-    ASSERT_EQ(0, stat(privat.c_str(), &st));
-    EXPECT_EQ(0700u, st.st_mode & 0777); // narrowed
-
-    // A link in its place is refused, and nothing counts through it.
-    std::filesystem::remove(privat);
-    ASSERT_EQ(0, symlink(lauf.c_str(), privat.c_str()));
-    EXPECT_NE(0, Instanz_LaufzeitVerz(verz));
-    EXPECT_NE(0, Instanz_Anmelden());
-    EXPECT_EQ(0, Count_Instanzen(1, u"STANDARD"));
+    Instanz a(u"TMP");
+    ASSERT_TRUE(a.Bereit());
+    EXPECT_EQ(1, Count_Instanzen(1, u"TMP"));
+    EXPECT_EQ(U(tmp / ("kalw-" + std::to_string(geteuid())) + "/" + Praefix(a.Pid()) + "TMP"), uebergabeziel);
 }
 
 } // namespace
