@@ -11,13 +11,13 @@
 #include "platform/ustring.h"
 #include "shell/instanzen.h"
 #include "shell/kalapp.h"
+#include "platform/testverz.h"
 #include "tempverz.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,28 +39,6 @@ std::string Praefix(pid_t pid) {
     std::snprintf(puf, sizeof puf, "KALW_%.10d_", static_cast<int>(pid));
     return puf;
 }
-
-// Sets an environment variable for one test and restores it afterwards.
-class Umgebung {
-  public:
-    Umgebung(const char* name, const char* wert) : m_name(name) {
-        if (const char* alt = std::getenv(name)) m_alt = alt;
-        if (wert)
-            setenv(name, wert, 1);
-        else
-            unsetenv(name);
-    }
-    ~Umgebung() {
-        if (m_alt)
-            setenv(m_name, m_alt->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_alt;
-};
 
 // A second kalw process: registers under a name and waits until told to end,
 // then ends with or without removing its lock file.
@@ -111,7 +89,7 @@ class Instanzen : public ::testing::Test {
   protected:
     TempVerz tmp;
     std::string lauf = tmp / "run";
-    Umgebung xdg{"XDG_RUNTIME_DIR", nullptr};
+    UmgebungsWache umgebung{"XDG_RUNTIME_DIR", "TMP"};
 
     void SetUp() override {
         ASSERT_EQ(0, mkdir(lauf.c_str(), 0700));
@@ -210,7 +188,8 @@ TEST_F(Instanzen, OwnInstanceCountsUntilItSignsOff) {
 }
 
 TEST_F(Instanzen, WithoutRuntimeFolderTheLocksLieInThePrivateTempFolder) {
-    Umgebung ohne("XDG_RUNTIME_DIR", nullptr), temp("TMP", tmp.pfad.c_str());
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMP", tmp.pfad.c_str(), 1);
     Instanz a(u"TMP");
     ASSERT_TRUE(a.Bereit());
     EXPECT_EQ(1, Count_Instanzen(1, u"TMP"));

@@ -11,11 +11,11 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "shell/pfade.h"
+#include "platform/testverz.h"
 #include "tempverz.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 using namespace kalw;
@@ -29,19 +29,13 @@ std::u16string U(const std::string& s) {
 class Pfade : public ::testing::Test {
   protected:
     TempVerz tmp;
-    std::optional<std::string> appdata, xdg;
+    UmgebungsWache umgebung{"APPDATA", "XDG_CONFIG_HOME"};
 
     void SetUp() override {
-        if (const char* a = std::getenv("APPDATA")) appdata = a;
-        if (const char* x = std::getenv("XDG_CONFIG_HOME")) xdg = x;
         unsetenv("APPDATA");
         setenv("XDG_CONFIG_HOME", (tmp / "xdg").c_str(), 1);
     }
-    void TearDown() override {
-        appdata ? setenv("APPDATA", appdata->c_str(), 1) : unsetenv("APPDATA");
-        xdg ? setenv("XDG_CONFIG_HOME", xdg->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-        Ini_SetzePfade(u"", u"", u"", u"");
-    }
+    void TearDown() override { Ini_SetzePfade(u"", u"", u"", u""); }
 };
 
 TEST_F(Pfade, ProgramFolderHoldsDataAndHelp) {
