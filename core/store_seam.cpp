@@ -203,18 +203,6 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     return 0;
 }
 
-short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t*, int laenge, int, int, char16_t,
-                  CKalView*, CKalDoc*) {
-    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
-    if (arten && laenge > 0) std::memset(arten, 'n', static_cast<size_t>(laenge));
-    return static_cast<short>(laenge);
-}
-
-short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int, char16_t, CKalView*, CKalDoc*) {
-    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
-    return static_cast<short>(laenge);
-}
-
 // ---- undo store, codes, settings records ----------------------------------
 
 void Close_Undo(CKalDoc*, int) {}
@@ -223,7 +211,6 @@ void Clear_Redo(CKalDoc*, int) {}
 
 FensterSchrift fensterschrift = {}, fensterschrift2 = {};
 char16_t delimiters[64] = {};
-char16_t* kdomemschreib = nullptr;
 
 // ---- document and view ----------------------------------------------------
 

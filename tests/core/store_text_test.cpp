@@ -342,7 +342,8 @@ TEST_F(StoreText, TabTextsThroughTheView) {
     char16_t anz[64], text[64];
     char arten[64];
     int32_t laenge = 0;
-    EXPECT_EQ(3, Get_SatzTextTab(r, anz, &v, arten, text, &laenge));
+    EXPECT_EQ(9, Get_SatzTextTab(r, anz, &v, arten, text, &laenge)); // the tab filled to width 8
+    EXPECT_EQ(u"a\t      b", std::u16string(anz, 9));
     EXPECT_EQ(3, laenge);
     EXPECT_EQ(u"a\tb", std::u16string(text, 3));
     Get_Satz(r, d)->laenge = -1;
