@@ -48,7 +48,6 @@ extern int unicodeantwort; // answer to the encoding question in the current REA
 // each points to a one-character text.
 extern char16_t* quotezeichen; // quote character of text operands, default '
 extern char16_t* variablesign; // variable sign, default #
-extern char16_t* quotezeichen2; // second quote character, default "
 
 // Characters and switches that text operands and command texts read (settings
 // "SingleChars", QUOTE, main options; defaults as given)
@@ -95,7 +94,6 @@ extern int schriftbildgroesse;         // size in tenths of a point (negative si
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
 // Application state (shell)
-extern int prozessnr;              // process id, in the names of temporary and lock files
 extern short startkdomodus;        // a start-command file (-c) was given / runs
 extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
 // File locations, set at start-up by Init_Pfade (shell)
