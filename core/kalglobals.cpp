@@ -55,7 +55,6 @@ unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
-short startkdomodus = 0;
 unsigned char haltoffen = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;

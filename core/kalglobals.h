@@ -95,7 +95,6 @@ extern int schriftbildgroesse;         // size in tenths of a point (negative si
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
 // Application state (shell)
-extern short startkdomodus;        // a start-command file (-c) was given / runs
 extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
 // File locations, set at start-up by Init_Pfade (shell)
 extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
