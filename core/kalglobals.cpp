@@ -55,6 +55,10 @@ unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
+unsigned char haltoffen = 0;
+std::u16string loadpath;
+std::u16string benutzerverz;
+std::u16string shlinifile;
 std::u16string bdir;
 std::u16string bext;
 int bmode = 0;
@@ -114,6 +118,8 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(ignorezeilfehler), Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
     Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
+    Anfangswert(benutzerverz), Anfangswert(shlinifile));
 
 } // namespace
 
