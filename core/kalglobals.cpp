@@ -115,17 +115,19 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
-    Anfangswert(ignorezeilfehler), Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
-    Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
-    Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
     Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
     Anfangswert(benutzerverz), Anfangswert(shlinifile));
+// The values the settings set at start for other modules.
+const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
+    Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
+    Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
 
 } // namespace
 
 void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
