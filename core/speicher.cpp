@@ -11,6 +11,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/satz.h"
+#include "core/satzintern.h"
 #include "core/store_seam.h"
 
 #include <cassert>
@@ -182,7 +183,7 @@ void* Mem_AllocTab(size_t bytes) {
         e.groesse = static_cast<int32_t>(s);
         e.belegt = 1;
     } else {
-        Meld_InternError(Get_ResString(3127));
+        Satz_MeldIntern(3127);
         fehlerflag = 1;
     }
     return p;
@@ -197,7 +198,7 @@ void Mem_FreeTab(void* puffer) {
         }
     }
     std::free(puffer);
-    Meld_InternError(Get_ResString(3126));
+    Satz_MeldIntern(3126);
     fehlerflag = 1;
 }
 
