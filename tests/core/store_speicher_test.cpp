@@ -69,11 +69,12 @@ TEST_F(StoreSpeicher, ShortMemoryIsReportedOnce) {
     Mem_Free(Mem_Alloc(10));
     EXPECT_EQ(0, speichermangel);
     // Inside a procedure the user is told the program ends.
+    void* alt = Mem_Alloc(8);
+    ASSERT_NE(nullptr, alt);
     prozstufe = 1;
     Mem_SetStatusQuelle([] { return std::string(KNAPP); });
-    void* alt = Mem_Alloc(8);
-    speichermangel = 0;
     EXPECT_EQ(nullptr, Mem_Realloc(alt, 16)); // the old block stays valid
+    EXPECT_EQ(2u, host.boxesShown.size());
     EXPECT_EQ(Get_ResString(3486), host.boxesShown.back().text);
     Mem_Free(alt);
     speichermangel = 0;
