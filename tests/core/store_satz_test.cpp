@@ -298,8 +298,12 @@ TEST_F(StoreSatz, RecordsOfTheGlobalStore) {
         ASSERT_NE(k, nullptr);
         EXPECT_EQ(ort == DATENORT_D ? SATZ_PAG : SATZ_MEM, Ref_Art(r));
         EXPECT_EQ(0, Mem_FreeSatz(r, 1, nullptr));
-        EXPECT_TRUE(Mem_AllocSatz(nullptr, nullptr) == r);
-        EXPECT_EQ(0, Mem_FreeSatz(r, 1, nullptr));
+        // At the tail of the global store's list of its kind (earlier tests may have left others before it).
+        if (ort == DATENORT_D)
+            EXPECT_EQ(Ref_Offset(r), globspeicher.m_pagsatzfrei.ende);
+        else
+            EXPECT_EQ(r.adr, globspeicher.m_satzfrei.ende);
+        EXPECT_EQ(1, Get_Satz(r, nullptr)->frei);
     }
     Einf_Satz(nullptr, 1, nullref, nullref); // no list of its own: nothing happens
     Unlink_Satz(nullptr, nullref);
