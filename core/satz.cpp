@@ -109,6 +109,8 @@ void Hinweis_Aufbauen(CKalDoc* area) {
                 uint32_t z = static_cast<uint32_t>(k->zeilnum);
                 if (!v.empty() && z <= v.back().zeilnum) { // not in line-number order: walk as the ring says
                     v.clear();
+                    // and try again only after work in proportion to the area, or each retry costs a whole walk
+                    area->m_zeilhinwaend = -(area->m_satzanz / 16);
                     return;
                 }
                 v.push_back({z, ref});

@@ -290,6 +290,21 @@ TEST_F(StoreSatz, CheckpointsSurviveRenumberingAndDeletion) {
     }
 }
 
+TEST_F(StoreSatz, AnAreaOutOfLineNumberOrderIsSearchedFromTheRing) {
+    CKalDoc* d = Neue_Arb(DATENORT_M);
+    for (int i = 0; i < 1000; ++i) refs.push_back(Satz_Neu(d, (i + 1) * 10, u"u"));
+    Get_Satz(refs[512], d)->zeilnum = 5; // a caller left one record out of order (one a checkpoint would take)
+    EXPECT_TRUE(Ref_Null(Find_SatzZeilnum(d, 5, 0, 0))); // the walk from the first record cannot see it
+    EXPECT_EQ(0, d->m_zeilhinwok);
+    EXPECT_TRUE(Find_SatzZeilnum(d, 4000, 0, 0) == refs[399]);
+    EXPECT_TRUE(Find_SatzZeilnum(d, 9995, 1, 0) == refs[999]);
+    EXPECT_TRUE(d->m_zeilhinweise.empty());
+    Get_Satz(refs[512], d)->zeilnum = 5130; // in order again: after some work the checkpoints return
+    for (int i = 0; i < 100 && !d->m_zeilhinwok; ++i) Find_SatzZeilnum(d, 10 * (i + 1), 0, 0);
+    EXPECT_EQ(1, d->m_zeilhinwok);
+    EXPECT_TRUE(Find_SatzZeilnum(d, 5130, 0, 0) == refs[512]);
+}
+
 TEST_F(StoreSatz, RecordsOfTheGlobalStore) {
     for (int ort : {DATENORT_M, DATENORT_D}) {
         openmode = static_cast<unsigned char>(ort);
