@@ -9,6 +9,7 @@
 //   resolutions evict; texts of every length up to maxsatzlen and every 16-bit
 //   value; some texts stored while reading (single blocks, append-only cells).
 // - Areas whose texts start in their source file (CHAR, UTF-8, UTF-16 BE/LE).
+// - A page file that refuses writes midway: refusals only, no record lost.
 // KALW_STORE_SEED and KALW_STORE_OPS override seed and operation count.
 #include "store_fixture.h"
 
@@ -50,6 +51,7 @@ public:
     int zeichenart; // 0 any 16-bit unit; 1 bytes (CHAR); 2 BMP without surrogates and line ends (UTF-8)
     int64_t einfanz = 0;
     int schritt = 0;
+    bool darfscheitern = false; // new objects may be refused (the page file takes no more writes)
 
     uint32_t Zufall(uint32_t n) { return n ? static_cast<uint32_t>(rng() % n) : 0; }
 
@@ -159,8 +161,13 @@ public:
         const std::u16string t = Text();
         SatzKopf* k = nullptr;
         const FarRef r = Mem_AllocSatz(d, &k);
+        if (darfscheitern && Ref_Null(r)) return;
         ASSERT_FALSE(Ref_Null(r));
         const FarRef tr = Speichern(t);
+        if (darfscheitern && Ref_Null(tr)) {
+            ASSERT_EQ(0, Mem_FreeSatz(r, 0, d));
+            return;
+        }
         ASSERT_FALSE(Ref_Null(tr));
         k = Get_Satz(r, d);
         k->text = tr;
@@ -188,6 +195,7 @@ public:
         const size_t i = Zufall(static_cast<uint32_t>(m.size()));
         const std::u16string t = Text();
         const FarRef tr = Speichern(t);
+        if (darfscheitern && Ref_Null(tr)) return;
         ASSERT_FALSE(Ref_Null(tr));
         SatzKopf* k = Get_Satz(m[i].ref, d);
         ASSERT_NE(k, nullptr);
@@ -367,6 +375,33 @@ TEST_P(StoreModell, RandomOperationsMatchTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Datenorte, StoreModell, ::testing::Values(DATENORT_M, DATENORT_P, DATENORT_D),
+                         [](const auto& info) { return std::string(1, "?MPD"[info.param]); });
+
+// The page file refuses every write from some step on: new records and texts
+// may be refused, but nothing that was stored is lost or changed, and the user
+// is told once.
+class StoreSeitenfehler : public StoreModell {};
+
+TEST_P(StoreSeitenfehler, NothingIsLostWhenThePageFileFailsMidway) {
+    const int ort = GetParam();
+    pagcacheslots = 3;
+    CKalDoc* d = Neue_Arb(ort);
+    Modelllauf lauf(d, static_cast<uint32_t>(Env_Zahl("KALW_STORE_SEED", 815 + ort)), 0);
+    for (int i = 0; i < 600; ++i) lauf.Einfuegen();
+    lauf.einfanz = d->m_einfanz;
+    lauf.Lauf(3000);
+    int nurlesen = ::open(kalw::NameToNative(d->m_pagename).c_str(), O_RDONLY);
+    ASSERT_EQ(d->m_pagehandle, ::dup2(nurlesen, d->m_pagehandle));
+    ::close(nurlesen);
+    lauf.darfscheitern = true;
+    lauf.Lauf(Env_Zahl("KALW_STORE_OPS", 100000) / 5);
+    EXPECT_NE(0, d->m_pagfehler);
+    EXPECT_EQ(0, satzinternnr);
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_NE(std::string::npos, Satz_Utf8(host.boxesShown[0].text).find(kalw::NameToNative(d->m_pagename)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenorte, StoreSeitenfehler, ::testing::Values(DATENORT_P, DATENORT_D),
                          [](const auto& info) { return std::string(1, "?MPD"[info.param]); });
 
 // Texts that start in the area's source file (OPEN mode).
