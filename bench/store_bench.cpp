@@ -25,7 +25,9 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 constexpr int32_t SCHRITT = 500; // line-number step: 2,000,000 records stay below 2,000,000,000
 
-double Sekunden(Uhr::time_point seit) { return std::chrono::duration<double>(Uhr::now() - seit).count(); }
+double Sekunden(Uhr::time_point seit) {
+    return std::chrono::duration<double>(Uhr::now() - seit).count();
+}
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
 long long Status_Bytes(const char* feld) {
@@ -56,7 +58,8 @@ int Lauf(int ort, int32_t anzahl, int32_t suchen) {
     auto t0 = Uhr::now();
     leseaktiv = 1;
     for (int32_t i = 0; i < anzahl; ++i) {
-        for (int j = 0; j < 80; ++j) text[j] = static_cast<char16_t>(u'A' + (i + j) % 26);
+        for (int j = 0; j < 80; ++j)
+            text[j] = static_cast<char16_t>(u'A' + (i + j) % 26);
         SatzKopf* k = nullptr;
         const FarRef r = Mem_AllocSatz(d, &k);
         const FarRef t = Mem_StoreText(text, 80, d);
@@ -84,7 +87,8 @@ int Lauf(int ort, int32_t anzahl, int32_t suchen) {
         summe += puf[79];
         ++n;
     }
-    for (FarRef r = d->m_letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr)) --n;
+    for (FarRef r = d->m_letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
+        --n;
     const double twandern = Sekunden(t0);
     if (n != 0) {
         std::fprintf(stderr, "%s: walks differ\n", name);

@@ -42,11 +42,11 @@ public:
 
     // Record store (store): the record list and what finds records in it
     FarRef m_erstsatz{}, m_letztsatz{}; // first and last record, null when empty
-    FarRef m_aktsatz{};                  // current position of the area
-    int32_t m_einfanz = 0;               // records linked since the insertion numbering began
+    FarRef m_aktsatz{};                 // current position of the area
+    int32_t m_einfanz = 0;              // records linked since the insertion numbering began
     int32_t m_zeilschritt[2] = {10000, 10000};
     unsigned char m_datenort = stdopenmode; // DATENORT_M, _P or _D
-    FarRef m_posring[POSRING_MAX] = {};  // last positions found by line number, most recent first
+    FarRef m_posring[POSRING_MAX] = {};     // last positions found by line number, most recent first
     short m_posanz = 0;
     // Checkpoints of the list (every few records: line number and reference),
     // used only as start points of a search and verified at each use.
@@ -55,8 +55,8 @@ public:
         FarRef ref;
     };
     std::vector<ZeilHinweis> m_zeilhinweise;
-    int32_t m_zeilhinwaend = 4;      // links and unlinks since they were taken (4: take them at the next search)
-    unsigned char m_zeilhinwok = 0;  // 1 = taken from a list in line-number order
+    int32_t m_zeilhinwaend = 4; // links and unlinks since they were taken (4: take them at the next search)
+    unsigned char m_zeilhinwok = 0; // 1 = taken from a list in line-number order
     void DeleteContents();
     void Set_Modif();
     void Set_CodeBlank();
@@ -71,7 +71,7 @@ public:
     unsigned char m_nurlesen = 0;
     unsigned char m_namebehalten = 0;
     std::u16string m_dateiname, m_fernname, m_fernprofil, m_fernparam;
-    std::u16string m_aktdateiname;  // current file of a multi-file area
+    std::u16string m_aktdateiname; // current file of a multi-file area
     int64_t m_dateizeit = 0;
     unsigned char m_satzformat = 1; // SATZFORM_SEP
     char16_t m_satztrenner[40] = {u'\r', u'\n'};
@@ -83,12 +83,12 @@ public:
     unsigned char m_updatefaellig = 0;
     unsigned char m_aendpruefung = 1;
     HostVerb* m_hostverb = nullptr;
-    void* m_treeitem = nullptr;     // node in the work-area tree
-    void* m_treedaten = nullptr;    // its item data
-    void* m_sortbloecke = nullptr;  // head of the SORT block chain
-    int m_prozkdoanz = 0;           // procedure commands counted for the tree
-    unsigned char m_ftlesen = 0;    // READ through a file transfer
-    unsigned char m_tippen = 0;     // the view is typing into the area
+    void* m_treeitem = nullptr;       // node in the work-area tree
+    void* m_treedaten = nullptr;      // its item data
+    void* m_sortbloecke = nullptr;    // head of the SORT block chain
+    int m_prozkdoanz = 0;             // procedure commands counted for the tree
+    unsigned char m_ftlesen = 0;      // READ through a file transfer
+    unsigned char m_tippen = 0;       // the view is typing into the area
     unsigned char m_undoverloren = 0; // the undo store dropped its oldest entry
     char16_t m_ftdatentyp = u' ';
     char16_t m_ftsatzformat = u'V';

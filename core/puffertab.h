@@ -17,7 +17,8 @@ extern char16_t* lesepuffer;     // shared read buffer of source-file texts: puf
 extern int32_t* langpuffer;      // pufgroesse2 elements of 4 bytes
 extern char16_t* kdomempuf;      // command memory: 16004 units
 extern char16_t* tabscmdo;       // pufgroesse1 units
-extern char16_t *bdir, *tdir, *protdatei, *debugdatei, *bext, *adir, *einsttext7; // setting texts: 16004 units
+extern char16_t *bdir, *tdir, *protdatei, *debugdatei, *bext, *adir,
+    *einsttext7;                 // setting texts: 16004 units
 extern char16_t* folgetext;      // pufgroesse1 units
 extern char16_t* dateifilter;    // file-dialog filter: 8004 units
 extern char16_t* multidateiname; // current file of a multi-file area: 261 units

@@ -31,11 +31,13 @@ int satzinternnr = 0;
 
 namespace {
 
-constexpr int32_t HINWEIS_MIN = 256;   // smaller areas walk from the ring or an end
+constexpr int32_t HINWEIS_MIN = 256;    // smaller areas walk from the ring or an end
 constexpr int32_t HINWEIS_ABSTAND = 32; // records between two checkpoints
 constexpr int32_t HINWEIS_VERSUCHE = 4; // searches without checkpoints before they are taken again
 
-uint8_t Eigner(CKalDoc* area) { return static_cast<uint8_t>(area->m_doknum & 0xFF); }
+uint8_t Eigner(CKalDoc* area) {
+    return static_cast<uint8_t>(area->m_doknum & 0xFF);
+}
 
 // The free list of a store that takes headers of this kind.
 void Frei_Anhaengen(CKalDoc* area, const FarRef& ref) {
@@ -109,7 +111,8 @@ void Hinweis_Aufbauen(CKalDoc* area) {
                 uint32_t z = static_cast<uint32_t>(k->zeilnum);
                 if (!v.empty() && z <= v.back().zeilnum) { // not in line-number order: walk as the ring says
                     v.clear();
-                    // and try again only after work in proportion to the area, or each retry costs a whole walk
+                    // and try again only after work in proportion to the area, or each retry costs a whole
+                    // walk
                     area->m_zeilhinwaend = -(area->m_satzanz / 16);
                     return;
                 }
@@ -172,7 +175,8 @@ bool Hinweis_Start(CKalDoc* area, uint32_t zeilnum, FarRef* start, uint32_t* sta
     }
     if (unten < 0 && drueber < 0) return false;
     ptrdiff_t wahl = unten;
-    if (unten < 0 || (drueber >= 0 && v[size_t(drueber)].zeilnum - zeilnum < zeilnum - v[size_t(unten)].zeilnum))
+    if (unten < 0 ||
+        (drueber >= 0 && v[size_t(drueber)].zeilnum - zeilnum < zeilnum - v[size_t(unten)].zeilnum))
         wahl = drueber;
     *start = v[static_cast<size_t>(wahl)].ref;
     *startzeil = v[static_cast<size_t>(wahl)].zeilnum;
@@ -479,7 +483,8 @@ int Merk_SatzPos(CKalDoc* area, const FarRef& ref) {
     }
     const bool gefunden = i < area->m_posanz;
     if (!gefunden) i = std::min<int>(area->m_posanz, POSRING_MAX - 1);
-    for (int j = i; j > 0; --j) area->m_posring[j] = area->m_posring[j - 1];
+    for (int j = i; j > 0; --j)
+        area->m_posring[j] = area->m_posring[j - 1];
     area->m_posring[0] = ref;
     if (gefunden) return 1;
     if (area->m_posanz < POSRING_MAX) area->m_posanz++;
@@ -547,7 +552,8 @@ bool Ende_Start(CKalDoc* area, uint32_t L, FarRef* start, uint32_t* startzeil) {
 // The walk from start towards L. Placeholders are passed over; the walk turns
 // where it crosses L and ends by the mode. *nurkoepfe: every record stepped
 // onto was an open-header record (only asked while kopfflag is set).
-FarRef Wandern(CKalDoc* area, FarRef r, uint32_t startzeil, uint32_t L, int modus, int kopfflag, bool* nurkoepfe) {
+FarRef Wandern(CKalDoc* area, FarRef r, uint32_t startzeil, uint32_t L, int modus, int kopfflag,
+               bool* nurkoepfe) {
     bool rueck = L < startzeil;
     bool ueber = false, unter = false;
     FarRef letztueber = r, letztunter = r;
@@ -598,8 +604,8 @@ FarRef Find_SatzZeilnum(CKalDoc* area, int32_t zeilnum, int modus, int kopfflag)
         FarRef start = nullref;
         uint32_t startzeil = 0;
         bool treffer = false;
-        if (!Hinweis_Start(area, L, &start, &startzeil) && !Ring_Start(area, L, &start, &startzeil, &treffer) &&
-            !Ende_Start(area, L, &start, &startzeil))
+        if (!Hinweis_Start(area, L, &start, &startzeil) &&
+            !Ring_Start(area, L, &start, &startzeil, &treffer) && !Ende_Start(area, L, &start, &startzeil))
             return nullref;
         erg = treffer ? start : Wandern(area, start, startzeil, L, modus, kopfflag, &nurkoepfe);
         if (!Ref_Null(erg)) Merk_SatzPos(area, erg);

@@ -63,9 +63,12 @@ uint64_t MemInfo_Wert(const std::string& text, const char* name) {
         if (text.compare(pos, len, name) == 0 && pos + len < text.size() && text[pos + len] == ':') {
             uint64_t wert = 0;
             size_t i = pos + len + 1;
-            while (i < text.size() && text[i] == ' ') ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') wert = wert * 10 + uint64_t(text[i++] - '0');
-            while (i < text.size() && text[i] == ' ') ++i;
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                wert = wert * 10 + uint64_t(text[i++] - '0');
+            while (i < text.size() && text[i] == ' ')
+                ++i;
             if (text.compare(i, 2, "kB") == 0) wert *= 1024;
             return wert;
         }
@@ -150,7 +153,9 @@ uint64_t Get_SpeicherStatus(SpeicherStatus* status) {
     return st.virtFrei;
 }
 
-void Mem_SetStatusQuelle(std::function<std::string()> quelle) { statusquelle = std::move(quelle); }
+void Mem_SetStatusQuelle(std::function<std::string()> quelle) {
+    statusquelle = std::move(quelle);
+}
 
 void* Mem_Alloc(size_t bytes) {
     void* p = Mem_Pruefen() ? std::malloc(bytes ? bytes : 1) : nullptr;
@@ -164,7 +169,9 @@ void* Mem_Realloc(void* block, size_t bytes) {
     return p;
 }
 
-void Mem_Free(void* block) { std::free(block); }
+void Mem_Free(void* block) {
+    std::free(block);
+}
 
 void* Mem_AllocTab(size_t bytes) {
     const size_t s = bytes + 64;

@@ -46,7 +46,7 @@ struct MallocEintrag {
 };
 extern MallocEintrag* malloctab; // allocated by Handle_Areas
 extern short malloctabanz;
-extern short malloctabmax;       // 102
+extern short malloctabmax; // 102
 
 // A buffer of at least bytes, reused when one of exactly that size is free; null
 // after the out-of-memory handling. A full table (3127) still hands the buffer out.

@@ -36,8 +36,8 @@ FarRef Get_ErsterSatz(CKalDoc* area);
 FarRef Get_LetzterSatz(CKalDoc* area);
 int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
                        FarRef* ref, int markieren, CKalView* view);
-short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t* arbpuf, int laenge, int maximum,
-                  int tabweite, char16_t fuell, CKalView* view, CKalDoc* area);
+short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t* arbpuf, int laenge,
+                  int maximum, int tabweite, char16_t fuell, CKalView* view, CKalDoc* area);
 short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int tabweite, char16_t fuell,
                     CKalView* view, CKalDoc* area);
 

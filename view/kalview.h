@@ -13,10 +13,10 @@ public:
     CKalDoc* GetDocument() const;
 
     // Positions the record store keeps consistent (store)
-    FarRef m_topsatz{};   // record on the first data row
-    FarRef m_curssatz{};  // record under the cursor row
-    FarRef m_selanker{};  // anchor record of a selection of whole records
-    int m_topnummer = 0;  // 0-based position of m_topsatz
+    FarRef m_topsatz{};  // record on the first data row
+    FarRef m_curssatz{}; // record under the cursor row
+    FarRef m_selanker{}; // anchor record of a selection of whole records
+    int m_topnummer = 0; // 0-based position of m_topsatz
     int m_erstespalte = 0;
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes

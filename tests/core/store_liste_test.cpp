@@ -40,11 +40,13 @@ TEST_F(StoreListe, CopyIntoAnAreaSkipsEmptyAndListingKind3) {
             uint8_t listart;
             uint8_t markbits;
         };
-        const Zeile zeilen[] = {{u"one", 0, 0}, {u"", 0, 0}, {u"dir", 3, 0}, {u"two", 1, 4}, {u"three", 0, 2}};
+        const Zeile zeilen[] = {
+            {u"one", 0, 0}, {u"", 0, 0}, {u"dir", 3, 0}, {u"two", 1, 4}, {u"three", 0, 2}};
         for (int wdh = 0; wdh < 10; ++wdh) { // enough records to evict constantly
             for (const Zeile& z : zeilen) {
                 FarRef r;
-                ASSERT_EQ(0, Append_SatzListe(l, z.text, static_cast<int>(std::u16string(z.text).size()), 0, &r));
+                ASSERT_EQ(
+                    0, Append_SatzListe(l, z.text, static_cast<int>(std::u16string(z.text).size()), 0, &r));
                 SatzKopf* k = Get_Satz(r, nullptr);
                 k->listart = z.listart;
                 k->markbits = z.markbits;
@@ -61,7 +63,8 @@ TEST_F(StoreListe, CopyIntoAnAreaSkipsEmptyAndListingKind3) {
         std::string erwartet;
         for (int i = 0; i < 10; ++i) {
             for (const char* t : {"one", "two", "three"}) {
-                const int n = static_cast<int>(erwartet.empty() ? 0 : std::count(erwartet.begin(), erwartet.end(), '\n') + 1);
+                const int n = static_cast<int>(
+                    erwartet.empty() ? 0 : std::count(erwartet.begin(), erwartet.end(), '\n') + 1);
                 erwartet += (erwartet.empty() ? "" : "\n") + std::to_string((n + 1) * 10000) + ":" + t;
             }
         }
@@ -95,7 +98,8 @@ TEST_F(StoreListe, CopyNodes) {
     CopyNode* c = CopyNode_Neu();
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ('C', a->kennung);
-    for (CopyNode* n : {a, b, c}) CopyNode_Anh(n);
+    for (CopyNode* n : {a, b, c})
+        CopyNode_Anh(n);
     CopyNode_Aush(b);
     EXPECT_EQ(a, CopyNode_Zeiger(copyliste.kopf));
     EXPECT_EQ(c, CopyNode_Zeiger(CopyNode_Zeiger(copyliste.kopf)->naechster));
@@ -116,7 +120,8 @@ TEST_F(StoreListe, CopyNodes) {
     EXPECT_EQ(3028, satzinternnr);
     b->frei = 1;
     EXPECT_EQ(b, CopyNode_Neu());
-    for (CopyNode* n : {a, b, c}) CopyNode_Frei(n);
+    for (CopyNode* n : {a, b, c})
+        CopyNode_Frei(n);
 }
 
 TEST_F(StoreListe, ResetArea) {
@@ -164,7 +169,8 @@ TEST_F(StoreListe, ResetArea) {
 TEST_F(StoreListe, ClearAreaEmptiesEverything) {
     stdopenmode = 1;
     CKalDoc* d = Neue_Arb(DATENORT_D);
-    for (int i = 0; i < 40; ++i) Satz_Neu(d, i + 1, u"record");
+    for (int i = 0; i < 40; ++i)
+        Satz_Neu(d, i + 1, u"record");
     Find_SatzZeilnum(d, 5, 0, 0);
     const std::string pfad = kalw::NameToNative(d->m_pagename);
     EXPECT_EQ(0, ::access(pfad.c_str(), F_OK));
@@ -187,8 +193,8 @@ TEST_F(StoreListe, RecordBeforeEachEndRecordOfAMultiFileArea) {
     const std::u16string beg = openheaderbeg, end = openheaderend;
     CKalDoc* d = Neue_Arb(DATENORT_M);
     int z = 0;
-    for (const std::u16string& t : {beg + u"/a.txt size=3", std::u16string(u"a1"), std::u16string(), end + u"/a.txt",
-                                    beg + u"/b.txt", std::u16string(u"b1"), end + u"/b.txt"})
+    for (const std::u16string& t : {beg + u"/a.txt size=3", std::u16string(u"a1"), std::u16string(),
+                                    end + u"/a.txt", beg + u"/b.txt", std::u16string(u"b1"), end + u"/b.txt"})
         Satz_Neu(d, ++z, t);
     EXPECT_EQ(0, Loesche_OpenHeaderEnde(d));
     EXPECT_EQ(6, d->m_satzanz);
@@ -222,7 +228,8 @@ TEST_F(StoreListe, FindWithOpenHeadersSetsTheCurrentFile) {
 TEST_F(StoreListe, PowersOfTen) {
     const std::pair<int32_t, int32_t> faelle[] = {{120000, 10000}, {12000, 1000}, {1230, 10}, {12345, 1},
                                                   {0, 10000},      {500, 100},    {-20, 10}};
-    for (auto [n, p] : faelle) EXPECT_EQ(p, Get_ZehnerPotenz(n)) << n;
+    for (auto [n, p] : faelle)
+        EXPECT_EQ(p, Get_ZehnerPotenz(n)) << n;
 }
 
 TEST_F(StoreListe, SelectionOfAnAreaByNumber) {

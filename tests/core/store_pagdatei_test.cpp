@@ -19,12 +19,13 @@ using namespace storetest;
 namespace {
 
 class StorePag : public StoreTest {
-protected:
+  protected:
     std::string Pfad(CKalDoc* d) { return kalw::NameToNative(d ? d->m_pagename : globspeicher.m_pagename); }
 
     std::vector<FarRef> Koepfe(CKalDoc* d, int n) {
         std::vector<FarRef> r;
-        for (int i = 0; i < n; ++i) r.push_back(Satz_Neu(d, (i + 1) * 10, u"t" + std::u16string(1, u'a' + i % 26)));
+        for (int i = 0; i < n; ++i)
+            r.push_back(Satz_Neu(d, (i + 1) * 10, u"t" + std::u16string(1, u'a' + i % 26)));
         return r;
     }
 
@@ -39,7 +40,8 @@ protected:
 
     bool Im_Cache(CKalDoc* d, const FarRef& r) {
         for (int i = 0; i < d->m_satzcache.anzahl; ++i)
-            if (d->m_satzcache.slots[i].art && d->m_satzcache.slots[i].schluessel == Ref_Offset(r)) return true;
+            if (d->m_satzcache.slots[i].art && d->m_satzcache.slots[i].schluessel == Ref_Offset(r))
+                return true;
         return false;
     }
 };
@@ -105,7 +107,8 @@ TEST_F(StorePag, CreationFailures) {
         EXPECT_TRUE(Ref_Null(Mem_AllocSatz(d, nullptr)));
         EXPECT_EQ(-1, d->m_pagehandle);
         EXPECT_EQ(static_cast<size_t>(versuch), host.boxesShown.size());
-        EXPECT_EQ(kalw::Str_Format(Get_ResString(3050), kalw::NameFromNative(pfad)), host.boxesShown.back().text);
+        EXPECT_EQ(kalw::Str_Format(Get_ResString(3050), kalw::NameFromNative(pfad)),
+                  host.boxesShown.back().text);
         EXPECT_EQ(1, dmsflag);
     }
     ::close(fremd); // that instance ended: its leftover is removed and replaced
@@ -126,11 +129,13 @@ TEST_F(StorePag, EvictionWritesBackAndReadsAgain) {
     CKalDoc* d = Neue_Arb(DATENORT_D);
     std::vector<FarRef> r = Koepfe(d, 13);
     Get_Satz(r[0], d)->markbits = 0x5A;
-    for (int i = 1; i <= 12; ++i) ASSERT_NE(nullptr, Get_Satz(r[size_t(i)], d));
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_NE(nullptr, Get_Satz(r[size_t(i)], d));
     EXPECT_FALSE(Im_Cache(d, r[0]));
     EXPECT_EQ(0x5A, Im_File(Pfad(d), Ref_Offset(r[0])).markbits);
     EXPECT_EQ(0x5A, Get_Satz(r[0], d)->markbits);
-    EXPECT_EQ("10:ta\n20:tb\n30:tc\n40:td\n50:te\n60:tf\n70:tg\n80:th\n90:ti\n100:tj\n110:tk\n120:tl\n130:tm", Bild(d));
+    EXPECT_EQ("10:ta\n20:tb\n30:tc\n40:td\n50:te\n60:tf\n70:tg\n80:th\n90:ti\n100:tj\n110:tk\n120:tl\n130:tm",
+              Bild(d));
 }
 
 TEST_F(StorePag, ClosingWithAndWithoutWriteBack) {
@@ -194,9 +199,10 @@ TEST_F(StorePag, UndoItemsGoThroughTheirCache) {
 TEST_F(StorePag, StampsPastTheBound) {
     CKalDoc* d = Neue_Arb(DATENORT_D);
     std::vector<FarRef> r = Koepfe(d, 14);
-    for (int i = 0; i < 12; ++i) Get_Satz(r[size_t(i)], d);
+    for (int i = 0; i < 12; ++i)
+        Get_Satz(r[size_t(i)], d);
     d->m_satzcache.zaehler = 2000000000u - 1;
-    Get_Satz(r[0], d); // the last stamp below the bound
+    Get_Satz(r[0], d);  // the last stamp below the bound
     Get_Satz(r[12], d); // evicts r[1], the least recently used, and renumbers
     EXPECT_TRUE(Im_Cache(d, r[0]));
     EXPECT_FALSE(Im_Cache(d, r[1]));
@@ -204,7 +210,8 @@ TEST_F(StorePag, StampsPastTheBound) {
     Get_Satz(r[13], d);
     EXPECT_FALSE(Im_Cache(d, r[2]));
     EXPECT_TRUE(Im_Cache(d, r[0]));
-    EXPECT_EQ("10:ta\n20:tb\n30:tc\n40:td\n50:te\n60:tf\n70:tg\n80:th\n90:ti\n100:tj\n110:tk\n120:tl\n130:tm\n140:tn",
+    EXPECT_EQ("10:ta\n20:tb\n30:tc\n40:td\n50:te\n60:tf\n70:tg\n80:th\n90:ti\n100:tj\n110:tk\n120:tl\n130:"
+              "tm\n140:tn",
               Bild(d));
 }
 
@@ -213,7 +220,8 @@ TEST_F(StorePag, DebugBuildsMoveAReusedSlot) {
     CKalDoc* d = Neue_Arb(DATENORT_D);
     std::vector<FarRef> r = Koepfe(d, 13);
     SatzKopf* alt = Get_Satz(r[0], d);
-    for (int i = 1; i <= 12; ++i) Get_Satz(r[size_t(i)], d);
+    for (int i = 1; i <= 12; ++i)
+        Get_Satz(r[size_t(i)], d);
     SatzKopf* neu = Get_Satz(r[0], d);
     EXPECT_NE(alt, neu); // the stale pointer now names freed memory
 }
@@ -258,7 +266,8 @@ TEST_F(StorePag, AFailedWriteBackLosesNothing) {
     int nurlesen = ::open(Pfad(d).c_str(), O_RDONLY);
     ASSERT_EQ(d->m_pagehandle, ::dup2(nurlesen, d->m_pagehandle));
     ::close(nurlesen);
-    for (int i = 0; i < 10; ++i) Get_Satz(r[size_t(i)], d)->markbits = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 10; ++i)
+        Get_Satz(r[size_t(i)], d)->markbits = static_cast<uint8_t>(i + 1);
     EXPECT_NE(0, d->m_pagfehler);
     EXPECT_EQ(1, dmsflag);
     ASSERT_EQ(1u, host.boxesShown.size()); // reported once
@@ -266,14 +275,16 @@ TEST_F(StorePag, AFailedWriteBackLosesNothing) {
     EXPECT_NE(std::string::npos, Satz_Utf8(host.boxesShown[0].text).find(Pfad(d)));
     // Every change can still be read; new objects are refused.
     for (int runde = 0; runde < 3; ++runde)
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(i + 1, Get_Satz(r[size_t(i)], d)->markbits);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(i + 1, Get_Satz(r[size_t(i)], d)->markbits);
     EXPECT_EQ(vorher, Bild(d));
     EXPECT_TRUE(Ref_Null(Mem_AllocSatz(d, nullptr)));
     EXPECT_TRUE(Ref_Null(Mem_StoreText(u"new", 3, d)));
     // Changes made now are kept as well.
     SatzKopf* k = Get_Satz(r[4], d);
     k->zeilnum = 55;
-    for (int i = 0; i < 10; ++i) Get_Satz(r[size_t(i)], d);
+    for (int i = 0; i < 10; ++i)
+        Get_Satz(r[size_t(i)], d);
     EXPECT_EQ(55, Get_Satz(r[4], d)->zeilnum);
     EXPECT_EQ(1u, host.boxesShown.size());
     // Unlinking and releasing still work in memory.

@@ -19,7 +19,7 @@ const char* KNAPP = "MemTotal:        8000000 kB\nMemAvailable:      100000 kB\n
                     "SwapFree:            1000 kB\n";
 
 class StoreSpeicher : public StoreTest {
-protected:
+  protected:
     // A private Malloc-Tabelle for one test, so the process's table is left as it was.
     void Eigene_Tabelle() {
         alttab = malloctab;
@@ -29,7 +29,8 @@ protected:
     }
     void TearDown() override {
         if (alttab) {
-            for (int i = 0; i < malloctabanz; ++i) Mem_Free(tabelle[i].block);
+            for (int i = 0; i < malloctabanz; ++i)
+                Mem_Free(tabelle[i].block);
             malloctab = alttab;
             malloctabanz = altanz;
         }
@@ -110,7 +111,8 @@ TEST_F(StoreSpeicher, WorkingBuffersAreReusedBySize) {
 
 TEST_F(StoreSpeicher, AFullTableStillHandsOutBuffers) {
     Eigene_Tabelle();
-    for (int i = 0; i < 102; ++i) ASSERT_NE(nullptr, Mem_AllocTab(16));
+    for (int i = 0; i < 102; ++i)
+        ASSERT_NE(nullptr, Mem_AllocTab(16));
     EXPECT_EQ(0, satzinternnr);
     void* ueber = Mem_AllocTab(16);
     EXPECT_NE(nullptr, ueber);
