@@ -9,7 +9,7 @@ enum { ENCODING_NONE = 0, ENCODING_CHAR = 1, ENCODING_UTF = 2, ENCODING_UCB = 3,
 enum { HEADER_DEFAULT = 0, HEADER_ON = 1, HEADER_OFF = 2 };
 
 class CDateiAtt {
-  public:
+public:
     CDateiAtt() { Init(); }
     void Init() {
         m_header = m_encoding = m_lenfeld = m_lenfeldschreib = m_teilweise = 0;
@@ -36,7 +36,7 @@ class CDateiAtt {
 };
 
 class CDatei {
-  public:
+public:
     CDateiAtt m_att;
     int m_handle = -1;
     int m_exklhandle = -1; // exclusive read handle: texts of an OPEN area stay in this file
