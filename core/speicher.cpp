@@ -4,7 +4,7 @@
 //   come here; records are carved from arena blocks).
 // - Arena blocks are numbered; a handle is (block number << 16) | (offset / 4),
 //   so resolving one is a table load and an add, and 65535 blocks of 256 KiB
-//   (16 GiB) can be addressed. Pieces are 4-byte aligned so the int32 fields of
+//   (16 GiB) can be addressed. Chunks are 4-byte aligned so the int32 fields of
 //   the fixed images can be read in place.
 #include "core/speicher.h"
 

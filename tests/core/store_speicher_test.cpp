@@ -3,7 +3,7 @@
 //   allocation tells the user (3014, or 3486 inside procedures), later ones
 //   proceed, recovery clears the state.
 // - Working buffers: reuse by exact size, a full table (3127), unknown buffers (3126).
-// - Arenas: pieces, handles, new blocks, refusals, release with the area.
+// - Arenas: chunks, handles, new blocks, refusals, release with the area.
 // - The buffer table's sizes, and a failure in its middle (3051).
 #include "store_fixture.h"
 
@@ -124,7 +124,7 @@ TEST_F(StoreSpeicher, AFullTableStillHandsOutBuffers) {
     EXPECT_EQ(3126, satzinternnr);
 }
 
-TEST_F(StoreSpeicher, ArenaPiecesAndBlocks) {
+TEST_F(StoreSpeicher, ArenaChunksAndBlocks) {
     CKalDoc* d = Neue_Arb(DATENORT_M);
     int32_t g = -1;
     uint32_t a = Mem_AllocTeil(10, d, &g);
