@@ -21,7 +21,6 @@
 #include "view/kalview.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unistd.h>
 
 const FarRef nullref = {0, 0, 0};
@@ -109,10 +108,10 @@ void Hinweis_Aufbauen(CKalDoc* area) {
         while (k) {
             if (k->laenge >= 0 && n++ % HINWEIS_ABSTAND == 0) {
                 uint32_t z = static_cast<uint32_t>(k->zeilnum);
-                if (!v.empty() && z <= v.back().zeilnum) { // not in line-number order: walk as the ring says
+                if (!v.empty() && z <= v.back().zeilnum) {
+                    // Not in line-number order: search as the ring says, and try again only after
+                    // work in proportion to the area, since every try walks it all.
                     v.clear();
-                    // and try again only after work in proportion to the area, or each retry costs a whole
-                    // walk
                     area->m_zeilhinwaend = -(area->m_satzanz / 16);
                     return;
                 }
