@@ -119,6 +119,7 @@ extern char16_t* multipatternakt;     // many-characters wildcard in force (SYMB
 extern char16_t* singlepatternakt;    // one-character wildcard in force (SYMBOLS)
 extern int bildschirmbreite;          // screen width in pixels, taken at start (shell)
 extern int bildschirmhoehe;           // screen height in pixels (shell)
+
 // Work-area numbering and closing (document)
 extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
 extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
