@@ -215,11 +215,8 @@ short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int, cha
     return static_cast<short>(laenge);
 }
 
-// ---- undo store, codes, settings records ----------------------------------
+// ---- codes, settings records ----------------------------------------------
 
-void Close_Undo(CKalDoc*, int) {}
-void Clear_Undo(CKalDoc*, int) {}
-void Clear_Redo(CKalDoc*, int) {}
 unsigned char Get_NeuArbCode() { return 0; }
 
 FensterSchrift fensterschrift = {}, fensterschrift2 = {};
