@@ -342,17 +342,17 @@ void Clear_Redo(CKalDoc* doc, int modus) {
 // ---------------------------------------------------------------------------
 // Writers
 
-int Undo_EintrModif(const FarRef& alttext, int altlaenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
-                    int altsatzende) {
+int Undo_EintrModif(const FarRef& alttext, int16_t altlaenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
+                    uint8_t altsatzende) {
     return Posten_Schreiben(UNDO_MODIF, alttext, altlaenge, wert, satz, doc, altsatzende);
 }
 
-int Undo_EintrEinf(int laenge, int32_t wert, const FarRef& satz, CKalDoc* doc) {
+int Undo_EintrEinf(int16_t laenge, int32_t wert, const FarRef& satz, CKalDoc* doc) {
     return Posten_Schreiben(UNDO_EINF, nullref, laenge, wert, satz, doc, 0);
 }
 
-int Undo_EintrLoesch(const FarRef& alttext, int laenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
-                     int satzende) {
+int Undo_EintrLoesch(const FarRef& alttext, int16_t laenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
+                     uint8_t satzende) {
     return Posten_Schreiben(UNDO_LOESCH, alttext, laenge, wert, satz, doc, satzende);
 }
 

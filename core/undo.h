@@ -115,14 +115,14 @@ void Close_Undo(CKalDoc* doc, int flag);
 // The writers; each returns 0 when recorded, 1 when not. All take over the old
 // text: recorded, it belongs to the item; not recorded, it has been freed.
 // Before a record's text is replaced (the record still has its old header fields).
-int Undo_EintrModif(const FarRef& alttext, int altlaenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
-                    int altsatzende);
+int Undo_EintrModif(const FarRef& alttext, int16_t altlaenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
+                    uint8_t altsatzende);
 // After a record was inserted.
-int Undo_EintrEinf(int laenge, int32_t wert, const FarRef& satz, CKalDoc* doc);
+int Undo_EintrEinf(int16_t laenge, int32_t wert, const FarRef& satz, CKalDoc* doc);
 // Before a deleted record is unlinked. On 0 the caller only unlinks it (its
 // header stays with state SATZ_BEHALTEN); on 1 it frees the record as usual.
-int Undo_EintrLoesch(const FarRef& alttext, int laenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
-                     int satzende);
+int Undo_EintrLoesch(const FarRef& alttext, int16_t laenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
+                     uint8_t satzende);
 
 // Empty a stack: mode 1 frees items with their data, 0 items only, 2 entry texts
 // only (for when the area's record store is deleted next: the items vanish with

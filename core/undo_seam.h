@@ -2,22 +2,9 @@
 // need until their owners' code is in the tree (undo_seam.cpp).
 #pragma once
 
-#include "core/satz.h"
-
 #include <vector>
 
-class CKalDoc;
 struct UndoEintrag;
-
-// Insertion numbering of the interpreter: starts an insertion after satz (null:
-// at the start of the area; the count m_einfanz becomes 0), and numbers the
-// records inserted since between it and folge (0 done, 1 nothing to number).
-void Init_EinfNumer(CKalDoc* area, const FarRef& satz);
-int Numer_EingefSaetze(CKalDoc* area, const FarRef& folge, int behalten);
-// Makes the area's line numbers strictly ascending.
-void Korr_Zeilennummern(CKalDoc* area);
-// 1 = the next global view update updates every work area.
-extern unsigned char alleupdate;
 
 // Main options: the configured NumberOfUndos and the FindPosition setting.
 extern short numberofundos;

@@ -17,6 +17,8 @@
 #include "core/undo.h"
 #include "core/undo_seam.h"
 #include "core/undointern.h"
+#include "interp/kdotext.h"
+#include "interp/numerierung.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"

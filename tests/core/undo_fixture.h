@@ -9,6 +9,7 @@
 #include "core/undo.h"
 #include "core/undo_seam.h"
 #include "interp/kdohandler.h"
+#include "interp/kdotext.h"
 
 #include <functional>
 #include <source_location>
