@@ -134,6 +134,7 @@ public:
     unsigned char m_undoausf = 0;        // an entry of this area is being applied: its stacks stay
     MemFreiListe m_undofrei;             // free memory items (paged ones: m_pagundofrei)
     UndoBuchung m_undomem, m_undopag;    // item counts in memory and in the page file
+
     // ---- Life, number, title and modified mark (document) ----
 
     // A new, empty area: takes vorwahldoknum, or when that is -1 the first free user
