@@ -11,6 +11,7 @@
 
 #include "core/kalglobals.h"
 #include "core/satz.h"
+#include "core/undo.h"
 #include "fileio/datei.h"
 #include "fileio/zipname.h"
 #include "platform/docview.h"
@@ -120,6 +121,19 @@ public:
     int m_ftzusatz1 = 5, m_ftzusatz2 = 8;
     char16_t m_ftzusatz3 = u'S';
     int m_ftzusatz4 = -1;
+
+    // Undo and redo (undo store). A stack holds its closed entries at 0 .. count-1
+    // (0 the oldest); the entry being recorded is the slot at count. The arrays
+    // grow on demand, so the capacity in force may change while the program runs.
+    std::vector<UndoEintrag> m_undotab, m_redotab;
+    short m_undoanz = 0, m_redoanz = 0;  // closed entries on each stack
+    unsigned char m_undoein = 0;         // 1 while an entry is open for a command of this area
+    unsigned char m_undoposten = 0;      // the open undo entry received an item
+    unsigned char m_redoein = 0;         // 1 while undo builds a redo entry
+    unsigned char m_redoposten = 0;      // that redo entry received an item
+    unsigned char m_undoausf = 0;        // an entry of this area is being applied: its stacks stay
+    MemFreiListe m_undofrei;             // free memory items (paged ones: m_pagundofrei)
+    UndoBuchung m_undomem, m_undopag;    // item counts in memory and in the page file
 
     // ---- Life, number, title and modified mark (document) ----
 
