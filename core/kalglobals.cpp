@@ -1,6 +1,8 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include "core/protokoll.h"
+
 #include <algorithm>
 #include <iterator>
 #include <tuple>
@@ -54,6 +56,21 @@ unsigned char removepagefile = 1;
 unsigned char leseaktiv = 0;
 unsigned char speichermangel = 0;
 
+int protzeilen = 200;
+unsigned char protokollerase = 1;
+unsigned char protack = 1;
+unsigned char protwrite = 0;
+unsigned char protovr = 0;
+unsigned char debugwrite = 0;
+unsigned char debugovr = 0;
+// Category 0 is always on; the settings fill the rest.
+char16_t debugart[65] = u"1000000000000000000000000000000000000000000000000000000000000000";
+unsigned char keywait = 1;
+unsigned char protdateiproz = 0;
+signed char ausgfensternr = -1;
+short echtdoknum = 0;
+unsigned char kdofeldzahl = 0;
+
 namespace {
 
 // Remembers a variable and the value it has when the program starts.
@@ -79,7 +96,10 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
     Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
     Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel));
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase),
+    Anfangswert(protack), Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite),
+    Anfangswert(debugovr), Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr),
+    Anfangswert(echtdoknum), Anfangswert(kdofeldzahl));
 
 } // namespace
 
@@ -93,4 +113,9 @@ void Reset_KalGlobals() {
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    // Only category 0 of the trace; the protocol's own state with it.
+    std::fill(std::begin(debugart), std::end(debugart) - 1, u'0');
+    debugart[0] = u'1';
+    debugart[64] = u'\0';
+    Reset_Protokoll();
 }
