@@ -17,7 +17,8 @@ void CKalDoc::Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, 
     std::u16string e(text1);
     for (int z : {zahl1, zahl2}) {
         e += u'\x1A';
-        for (char c : std::to_string(z)) e += static_cast<char16_t>(c);
+        for (char c : std::to_string(z))
+            e += static_cast<char16_t>(c);
     }
     e += u'\x1A';
     e += text2;

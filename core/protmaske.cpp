@@ -101,9 +101,11 @@ void Mask_Optionen(std::u16string& s) {
 // NAME=value from pos on (blanks before the name skipped): the value is masked
 // when NAME is a password variable.
 void Mask_Zuweisung(std::u16string& s, size_t pos) {
-    while (pos < s.size() && Blank(s[pos])) ++pos;
+    while (pos < s.size() && Blank(s[pos]))
+        ++pos;
     const size_t name = pos;
-    while (pos < s.size() && s[pos] != u'=' && !Blank(s[pos]) && s[pos] != u';') ++pos;
+    while (pos < s.size() && s[pos] != u'=' && !Blank(s[pos]) && s[pos] != u';')
+        ++pos;
     if (pos == name || pos >= s.size() || s[pos] != u'=') return;
     if (Passwortname(s, name, pos)) Maskiere(s, pos + 1, WertEnde(s, pos + 1));
 }

@@ -51,9 +51,9 @@ std::u16string plugintext;
 
 namespace {
 
-constexpr int RES_PROTNAME = 3056;      // "AUSG.PRT"
-constexpr int RES_ZEITFORMAT = 3218;    // "%H:%M:%S  "
-constexpr int32_t ZEILNUM_GANZ = 10000; // 1.0000: a new line takes the next whole number
+constexpr int RES_PROTNAME = 3056;          // "AUSG.PRT"
+constexpr int RES_ZEITFORMAT = 3218;        // "%H:%M:%S  "
+constexpr int32_t ZEILNUM_GANZ = 10000;     // 1.0000: a new line takes the next whole number
 constexpr uint32_t RENUM_GRENZE = 90000000; // 9000.0000
 constexpr int32_t RENUM_SCHRITT = 100;      // 0.0100
 constexpr int PANE_PROZEDUR = 1;            // the pane of every line while a procedure or batch runs
@@ -65,6 +65,10 @@ AusgRahmen standardrahmen;
 AusgRahmen* rahmen = &standardrahmen;
 AusgFenster panes[AUSGFENSTER_ANZ];
 bool schreibtgerade = false; // a line is being stored in area 32
+
+std::u16string ProtDatei() {
+    return Prot_DateiName(protdatei, u"KALWPROT.TXT");
+}
 
 bool ProzOderBatch() {
     return prozstufe != 0 || batchmodus != 0;
@@ -131,6 +135,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
         return nullref;
     }
     const FarRef alttext = k->text;
+    if (k->laenge < 0) arb->m_satzanz++; // a placeholder becomes a counted record
     k->text = neutext;
     k->laenge = static_cast<int16_t>(neulen);
     k->neupos = verweis;
@@ -205,8 +210,7 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
     if (neu) ProtArb_Einrichten(arb);
     arb->m_code = anzeigecode;
 
-    if (protwrite || protdateiproz)
-        Prot_DateiAnhaengen(Prot_DateiName(protdatei, u"KALWPROT.TXT"), modus ? zeile + u'\n' : zeile);
+    if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
 
     const FarRef satz = !protzeileende && !Ref_Null(arb->m_letztsatz) ? Satz_Anhaengen(arb, zeile, verweis)
                                                                       : Satz_Neu(arb, zeile, verweis);
@@ -242,7 +246,8 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
     const size_t max = static_cast<size_t>(std::max(maxsatzlen, 0));
     std::u16string zeile(prefix.substr(0, max));
     zeile += text.substr(0, max - zeile.size());
-    // Masked before the cut, so that no part of a secret survives it.
+    // A value the limit cut short is masked all the same; the mask may make the
+    // line longer, so it is cut once more.
     Prot_MaskGeheim(zeile);
     Meld_Kuerze(zeile, max);
 
@@ -270,7 +275,7 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
     }
     if (!protaktiv) return 0;
     if (!protdateibegonnen) {
-        if ((protwrite || protdateiproz) && !protovr) Prot_DateiLoeschen(Prot_DateiName(protdatei, u"KALWPROT.TXT"));
+        if ((protwrite || protdateiproz) && !protovr) Prot_DateiLoeschen(ProtDatei());
         protdateibegonnen = 1;
     }
 
@@ -284,9 +289,13 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
         }
     }
 
-    std::replace_if(zeile.begin(), zeile.end(), [](char16_t c) { return c < 0x20; }, u' ');
+    std::replace_if(
+        zeile.begin(), zeile.end(), [](char16_t c) { return c < 0x20; }, u' ');
 
-    if (schreibtgerade) return 0;
+    if (schreibtgerade) {
+        if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
+        return 0;
+    }
     struct Sperre {
         Sperre() { schreibtgerade = true; }
         ~Sperre() { schreibtgerade = false; }
@@ -347,7 +356,8 @@ void Reset_Protokoll() {
     pluginleeren = 0;
     plugintext.clear();
     rahmen = &standardrahmen;
-    for (int i = 0; i < AUSGFENSTER_ANZ; ++i) panes[i] = AusgFenster{i, {}, 0};
+    for (int i = 0; i < AUSGFENSTER_ANZ; ++i)
+        panes[i] = AusgFenster{i, {}, 0};
     schreibtgerade = false;
 }
 
@@ -535,7 +545,8 @@ void AusgFenster_Kuerzen(AusgFenster* pane) {
 
 void AusgFenster_KuerzenAlle() {
     if (!ausgsichtbar || embeddingmodus) return;
-    for (AusgFenster& p : panes) AusgFenster_Kuerzen(&p);
+    for (AusgFenster& p : panes)
+        AusgFenster_Kuerzen(&p);
 }
 
 void Set_BottomTab(int n) {

@@ -34,10 +34,10 @@ extern FarRef protstartsatz;            // first record of the current output; t
 extern unsigned char protseitenweise;   // page-wise output active now (copied from protack at each clear)
 extern unsigned char protdateibegonnen; // the protocol file was started in this run (0)
 extern unsigned char tracedateibegonnen; // the trace file was started in this run (0)
-extern int ausgsichtbar;                // the bottom bar was visible at the last protocol line
-extern short ausgflushzeilen;           // complete lines a pane collects before it is updated (10)
-extern unsigned char pluginleeren;      // embedded: tell the host the protocol was cleared (0)
-extern std::u16string plugintext;       // embedded: the line being collected
+extern int ausgsichtbar;                 // the bottom bar was visible at the last protocol line
+extern short ausgflushzeilen;            // complete lines a pane collects before it is updated (10)
+extern unsigned char pluginleeren;       // embedded: tell the host the protocol was cleared (0)
+extern std::u16string plugintext;        // embedded: the line being collected
 
 // Puts the state above, the pending pane texts and the main-frame link back to
 // their start values (part of the program reset).

@@ -26,8 +26,8 @@ constexpr int LOGLEVEL_DUMP = 10;
 std::u16string Trace_Prefix() {
     const kalw::LokalZeit z = kalw::Zeit_GetLokalJetzt();
     char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.2d%.2d%.2d %.2d%.2d%.2d ", z.jahr - 2000, z.monat, z.tag, z.stunde,
-                  z.minute, z.sekunde);
+    std::snprintf(puffer, sizeof puffer, "%.2d%.2d%.2d %.2d%.2d%.2d ", z.jahr - 2000, z.monat, z.tag,
+                  z.stunde, z.minute, z.sekunde);
     return kalw::AsciiToU16(puffer);
 }
 
@@ -83,14 +83,15 @@ void Trace_StartBlock(const TraceStartDaten& d) {
         const char16_t* name;
         const std::u16string& wert;
     } zeilen[] = {
-        {u"cmdline          : ", d.cmdline},          {u"systeminifile    : ", d.systeminifile},
+        {u"cmdline          : ", d.cmdline},           {u"systeminifile    : ", d.systeminifile},
         {u"systeminifile_zub: ", d.systeminifile_zub}, {u"standardinifile  : ", d.standardinifile},
-        {u"codepagefile     : ", d.codepagefile},     {u"loadpath         : ", d.loadpath},
-        {u"standardhelpfile : ", d.standardhelpfile}, {u"helpfile .hlp    : ", d.helpfile_hlp},
+        {u"codepagefile     : ", d.codepagefile},      {u"loadpath         : ", d.loadpath},
+        {u"standardhelpfile : ", d.standardhelpfile},  {u"helpfile .hlp    : ", d.helpfile_hlp},
         {u"helpfile .chm    : ", d.helpfile_chm},
     };
     Trace_Text(u"--- KALW-INIT ---", 0);
-    for (const auto& z : zeilen) Trace_Schreib(z.name, z.wert, 0);
+    for (const auto& z : zeilen)
+        Trace_Schreib(z.name, z.wert, 0);
 }
 
 void Trace_EndeBlock(int exitcode) {

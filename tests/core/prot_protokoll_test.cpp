@@ -50,7 +50,9 @@ struct TestRahmen : AusgRahmen {
         pane[n] += text;
         ++anfuegungen[n];
     }
-    int Pane_Zeilen(int n) override { return static_cast<int>(std::count(pane[n].begin(), pane[n].end(), u'\n')); }
+    int Pane_Zeilen(int n) override {
+        return static_cast<int>(std::count(pane[n].begin(), pane[n].end(), u'\n'));
+    }
     bool Pane_ErsteZeileWeg(int n) override {
         const size_t p = pane[n].find(u'\n');
         if (p == std::u16string::npos) return false;
@@ -64,9 +66,9 @@ class Protokoll : public ::testing::Test {
   protected:
     HeadlessUiHost host;
     TempVerz tmp;
-    std::u16string protpuf;     // the File setting
+    std::u16string protpuf; // the File setting
     char16_t* altprotdatei = nullptr;
-    int viewzeilen = 0;         // data rows of the views of new areas; 0 makes no view
+    int viewzeilen = 0; // data rows of the views of new areas; 0 makes no view
     std::vector<std::unique_ptr<CKalView>> views;
 
     void SetUp() override {
@@ -116,7 +118,8 @@ class Protokoll : public ::testing::Test {
         return Arb() && !Arb()->Views().empty() ? static_cast<CKalView*>(Arb()->Views().front()) : nullptr;
     }
     static void Zeilen(std::initializer_list<const char16_t*> texte) {
-        for (const char16_t* t : texte) Prot_Text(t, 0, 1);
+        for (const char16_t* t : texte)
+            Prot_Text(t, 0, 1);
     }
 };
 
@@ -214,12 +217,32 @@ TEST_F(Protokoll, RecordsAreKeptWhereverTheCurrentAreaKeepsItsData) {
     CKalDoc* user = UserArb();
     user->m_datenort = DATENORT_D; // headers and texts in the page file
     ::setenv("TMP", tmp.pfad.c_str(), 1);
-    for (int i = 0; i < 40; ++i) Prot_Text(u"zeile mit etwas text", 0, i % 2);
+    for (int i = 0; i < 40; ++i)
+        Prot_Text(u"zeile mit etwas text", 0, i % 2);
     ::unsetenv("TMP");
     EXPECT_EQ(DATENORT_D, Arb()->m_datenort);
     const Texte z = ProtZeilen();
     ASSERT_EQ(20u, z.size());
     EXPECT_EQ(u"zeile mit etwas textzeile mit etwas text", z.back());
+}
+
+TEST_F(Protokoll, AreaThatCannotBeMadeDropsTheLine) {
+    Prog_Objekte().dokumente.onNewFrame = [](CDocBase*) { return false; };
+    EXPECT_EQ(0, Prot_Text(u"weg", 0, 1));
+    EXPECT_EQ(nullptr, Arb());
+}
+
+// A line reported while area 32 is being made (the frame of a new area may
+// report) once recursed into the writer without end.
+TEST_F(Protokoll, LineReportedWhileTheAreaIsMadeDoesNotRecurse) {
+    protwrite = 1;
+    Prog_Objekte().dokumente.onNewFrame = [](CDocBase*) {
+        Prot_Text(u"innen", 0, 1);
+        return true;
+    };
+    EXPECT_EQ(0, Prot_Text(u"aussen", 0, 1));
+    EXPECT_EQ((Texte{u"aussen"}), ProtZeilen());
+    EXPECT_EQ("innen\naussen\n", Datei()); // the file still has both
 }
 
 // ---- Protocol file ----
@@ -363,9 +386,9 @@ struct SeitenFall {
     const char* bild;
     std::vector<int> antworten; // box answers in order
     unsigned char keywait, batch;
-    int fragen;                 // questions asked during 8 lines
-    int abbruchbei;             // line (1-based) that returned 1, 0 none
-    size_t saetze;              // records afterwards
+    int fragen;     // questions asked during 8 lines
+    int abbruchbei; // line (1-based) that returned 1, 0 none
+    size_t saetze;  // records afterwards
 };
 
 TEST_F(Protokoll, PageQuestionAfterEachFullWindow) {
@@ -456,7 +479,8 @@ TEST_F(Protokoll, PanesCollectLinesAndShowThemInBatches) {
     TestRahmen rahmen;
     Set_AusgRahmen(&rahmen);
     ausgfensternr = 2;
-    for (int i = 0; i < 9; ++i) Prot_Text(u"s", 0, 1);
+    for (int i = 0; i < 9; ++i)
+        Prot_Text(u"s", 0, 1);
     EXPECT_EQ(0, rahmen.anfuegungen[2]); // nine lines wait
     Prot_Text(u"s", 0, 1);
     EXPECT_EQ(1, rahmen.anfuegungen[2]);
@@ -532,7 +556,15 @@ TEST_F(Protokoll, EmbeddedModeQueuesLinesForTheHost) {
     Prot_Text(u"c", 0, 1);
     embeddingmodus = 0;
     EXPECT_EQ(nullptr, Arb());
-    EXPECT_EQ((Texte{u"\x1A" u"0\x1A" u"0\x1A" u"ab", u"-1\x1A-1", u"\x1A" u"0\x1A" u"0\x1A" u"c"}),
+    EXPECT_EQ((Texte{u"\x1A"
+                     u"0\x1A"
+                     u"0\x1A"
+                     u"ab",
+                     u"-1\x1A-1",
+                     u"\x1A"
+                     u"0\x1A"
+                     u"0\x1A"
+                     u"c"}),
               user->m_ereignis2000);
 }
 

@@ -71,13 +71,15 @@ using Strings = std::vector<std::string>;
 
 std::u16string Arten(std::initializer_list<int> an) {
     std::u16string s(64, u'0');
-    for (int k : an) s[static_cast<size_t>(k)] = u'1';
+    for (int k : an)
+        s[static_cast<size_t>(k)] = u'1';
     return s;
 }
 
 TEST_F(Trace, CategoriesAreSwitchedOnOneByOne) {
     Set_DebugArt(Arten({13, 63}));
-    for (int k : {0, 13, 12, 1, 63, 64, 65, -1}) Trace_Text(u"k" + AsciiToU16(std::to_string(k)), k);
+    for (int k : {0, 13, 12, 1, 63, 64, 65, -1})
+        Trace_Text(u"k" + AsciiToU16(std::to_string(k)), k);
     EXPECT_EQ((Strings{"k0", "k13", "k63"}), Zeilen());
     Set_DebugArt(Arten({12}));
     Trace_Schreib(u"k13 ", u"aus", 13);
