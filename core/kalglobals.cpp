@@ -13,6 +13,7 @@ CKalDoc* lastfocusdoc = nullptr;
 
 short prozstufe = 0;
 short batchmodus = 0;
+short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
@@ -33,10 +34,33 @@ static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;
 char16_t* variablesign = variablesignpuf;
 
+static char16_t quotezeichen2puf[2] = u"\"";
+static char16_t verkettzeichenpuf[2] = u"+";
+static char16_t cmdchar1puf[2] = u"@";
+static char16_t cmdchar2puf[2] = u"\u00A7";
+static char16_t stringsubstpuf[2] = u"!";
+static char16_t firstrecordpuf[2] = u"%";
+static char16_t lastrecordpuf[2] = u"$";
+char16_t* quotezeichen2 = quotezeichen2puf;
+char16_t* verkettzeichen = verkettzeichenpuf;
+char16_t* cmdchar1 = cmdchar1puf;
+char16_t* cmdchar2 = cmdchar2puf;
+char16_t* stringsubst = stringsubstpuf;
+char16_t* firstrecord = firstrecordpuf;
+char16_t* lastrecord = lastrecordpuf;
+unsigned char stringsubston = 0;
+unsigned char casesensitive = 1;
+unsigned char doppelquote = 0;
+unsigned char ignorezeilfehler = 0;
+
 unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
+unsigned char haltoffen = 0;
+std::u16string loadpath;
+std::u16string benutzerverz;
+std::u16string shlinifile;
 std::u16string bdir;
 std::u16string bext;
 int bmode = 0;
@@ -100,6 +124,11 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(protack), Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite),
     Anfangswert(debugovr), Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr),
     Anfangswert(echtdoknum), Anfangswert(kdofeldzahl));
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
+    Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
+    Anfangswert(benutzerverz), Anfangswert(shlinifile));
 
 } // namespace
 
@@ -109,6 +138,13 @@ void Reset_KalGlobals() {
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
+    quotezeichen2puf[0] = u'"';
+    verkettzeichenpuf[0] = u'+';
+    cmdchar1puf[0] = u'@';
+    cmdchar2puf[0] = u'\u00A7';
+    stringsubstpuf[0] = u'!';
+    firstrecordpuf[0] = u'%';
+    lastrecordpuf[0] = u'$';
     // Stand-ins elsewhere define these; their start values are plain zeros.
     beep = 0;
     prozzeilnum = 0;
@@ -118,4 +154,17 @@ void Reset_KalGlobals() {
     debugart[0] = u'1';
     debugart[64] = u'\0';
     Reset_Protokoll();
+    for (std::u16string& p : inputpfadtab) p.clear();
+    programmdatei.clear();
+    benutzername.clear();
+    aktzeile = aktspalte = 0;
+    treeftininum.clear();
+    treeftinifile.clear();
+    treeftprofile.clear();
+    treeftname.clear();
+    schriftbildname.clear();
+    schriftbildgroesse = 100;
+    loopzeichen = u' ';
+    loopwert = 0;
+    truefalseglobal = truefalsewert = 0;
 }
