@@ -92,8 +92,6 @@ char16_t debugart[65] = u"100000000000000000000000000000000000000000000000000000
 unsigned char keywait = 1;
 unsigned char protdateiproz = 0;
 signed char ausgfensternr = -1;
-short echtdoknum = 0;
-unsigned char kdofeldzahl = 0;
 
 namespace {
 
@@ -123,8 +121,7 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase),
     Anfangswert(protack), Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite),
     Anfangswert(debugovr), Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr),
-    Anfangswert(echtdoknum), Anfangswert(kdofeldzahl));
-    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
     Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),

@@ -136,8 +136,6 @@ extern char16_t debugart[65];        // trace categories: character n is '1' whe
 extern unsigned char keywait;        // the page question may be asked (PARAMS K=, 1)
 extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
 extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
-extern short echtdoknum;             // user area the current command was issued in (protocol writer)
-extern unsigned char kdofeldzahl;    // request to show echtdoknum in the command field (Set_KdoFeldZahl)
 
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.

@@ -25,6 +25,7 @@
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "dialogs/prtweiter.h"
+#include "interp/kdotext.h"
 #include "platform/datei.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -58,8 +59,7 @@ constexpr uint32_t RENUM_GRENZE = 90000000; // 9000.0000
 constexpr int32_t RENUM_SCHRITT = 100;      // 0.0100
 constexpr int PANE_PROZEDUR = 1;            // the pane of every line while a procedure or batch runs
 constexpr int TREE_BOTTOMPANE = 10;         // main-frame action: show the selected pane
-constexpr int KDOFELD_LEN = 1024;
-constexpr size_t EINSTTEXT_LEN = 16004; // units of a setting-text buffer of the buffer table
+constexpr size_t EINSTTEXT_LEN = 16004;     // units of a setting-text buffer of the buffer table
 
 AusgRahmen standardrahmen;
 AusgRahmen* rahmen = &standardrahmen;
@@ -221,7 +221,7 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
     protmerken = 0;
     if (aktdoc && aktdoc->m_doknum >= 0 && aktdoc->m_doknum < ARB_USERANZ) {
         echtdoknum = aktdoc->m_doknum;
-        kdofeldzahl = 1;
+        kdofeldzahlanf = 1;
     }
     protzeileende = static_cast<unsigned char>(modus);
 

@@ -35,10 +35,8 @@ public:
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
     short m_tabweite = 8;
-    // Geometry and command field as the output protocol uses them (view)
-    char16_t m_kdofeld[1024] = {}; // the command field, blank-filled
-    int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
-    int m_datenzeilen = 0;         // data rows the window shows (0 until measured)
+    // Geometry as the output protocol uses it (view)
+    int m_datenzeilen = 0; // data rows the window shows (0 until measured)
     // Drops the selection (mode 3: of this view only) and redraws when anything changed.
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.

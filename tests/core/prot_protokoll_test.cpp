@@ -18,6 +18,7 @@
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
+#include "interp/kdotext.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "prot_kontext.h"
@@ -130,6 +131,7 @@ using Texte = std::vector<std::u16string>;
 TEST_F(Protokoll, FirstLineMakesAreaThirtyTwo) {
     viewzeilen = 20;
     CKalDoc* user = UserArb();
+    kdofeldzahlanf = 0;
     EXPECT_EQ(nullptr, Arb());
     EXPECT_EQ(0, Prot_Text(u"erste", 0, 1));
     ASSERT_NE(nullptr, Arb());
@@ -151,7 +153,7 @@ TEST_F(Protokoll, FirstLineMakesAreaThirtyTwo) {
     EXPECT_EQ((std::vector<int32_t>{10000, 20000}), Nummern());
     EXPECT_FALSE(Arb()->IsModified()); // the protocol kind never gets the mark
     EXPECT_EQ(user->m_doknum, echtdoknum);
-    EXPECT_EQ(1, kdofeldzahl);
+    EXPECT_EQ(1, kdofeldzahlanf);
     EXPECT_TRUE(host.boxesShown.empty());
 }
 
