@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDriveData;
@@ -209,6 +210,11 @@ public:
 
     // Event queues of the plug-in host (document): output, outline, marker, double-click
     std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
+    // Output events for the plug-in host (plug-in host interface; called by the protocol writer)
+    // One entry of m_ereignis2000: the four values as text joined by 0x1A.
+    void Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2);
+    // The entry "-1" 0x1A "-1": the host clears its copy of the protocol.
+    void Plugin_AusgLoeschen();
 
     // File object and reader/writer state (file reading and writing)
     CDatei m_datei;               // the file open for the area and the shared byte buffer

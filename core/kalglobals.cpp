@@ -1,6 +1,8 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include "core/protokoll.h"
+
 #include <algorithm>
 #include <iterator>
 #include <tuple>
@@ -87,6 +89,19 @@ unsigned char removepagefile = 1;
 unsigned char leseaktiv = 0;
 unsigned char speichermangel = 0;
 
+int protzeilen = 200;
+unsigned char protokollerase = 1;
+unsigned char protack = 1;
+unsigned char protwrite = 0;
+unsigned char protovr = 0;
+unsigned char debugwrite = 0;
+unsigned char debugovr = 0;
+// Category 0 is always on; the settings fill the rest.
+char16_t debugart[65] = u"1000000000000000000000000000000000000000000000000000000000000000";
+unsigned char keywait = 1;
+unsigned char protdateiproz = 0;
+signed char ausgfensternr = -1;
+
 namespace {
 
 // Remembers a variable and the value it has when the program starts.
@@ -112,7 +127,10 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
     Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
     Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase),
+    Anfangswert(protack), Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite),
+    Anfangswert(debugovr), Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr),
+    Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
     Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
@@ -144,6 +162,11 @@ void Reset_KalGlobals() {
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    // Only category 0 of the trace; the protocol's own state with it.
+    std::fill(std::begin(debugart), std::end(debugart) - 1, u'0');
+    debugart[0] = u'1';
+    debugart[64] = u'\0';
+    Reset_Protokoll();
     for (std::u16string& p : inputpfadtab) p.clear();
     programmdatei.clear();
     benutzername.clear();

@@ -132,6 +132,20 @@ extern unsigned char removepagefile; // 1 = page files are deleted at closing wi
 extern unsigned char leseaktiv;      // 1 while the reader core fills an area
 extern unsigned char speichermangel; // 1 after the user was told that memory ran short
 
+// Output protocol and trace settings (main options, section "Protocoll"; protocol)
+extern int protzeilen;               // lines kept in the protocol area and each pane (Lines, 200)
+extern unsigned char protokollerase; // clear the protocol per keyboard command, else trim it (Erase, 1)
+extern unsigned char protack;        // page-wise output with a question per window (Ack, 1)
+extern unsigned char protwrite;      // protocol lines also go to the protocol file (Write, 0)
+extern unsigned char protovr;        // 1: the protocol file grows; 0: emptied at its first line of a run (Ovr)
+extern unsigned char debugwrite;     // trace on (DebugWrite, 0)
+extern unsigned char debugovr;       // 1: the trace file grows; 0: emptied at its first line of a run (DebugOvr)
+extern char16_t debugart[65];        // trace categories: character n is '1' when category n is on (DebugArt)
+// Protocol switches set by commands (protocol)
+extern unsigned char keywait;        // the page question may be asked (PARAMS K=, 1)
+extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
+extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
+
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.
 void Reset_KalGlobals();

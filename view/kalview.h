@@ -35,6 +35,8 @@ public:
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
     short m_tabweite = 8;
+    // Geometry as the output protocol uses it (view)
+    int m_datenzeilen = 0; // data rows the window shows (0 until measured)
     // Drops the selection (mode 3: of this view only) and redraws when anything changed.
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
