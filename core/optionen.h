@@ -152,7 +152,7 @@ extern unsigned char showfix; // read only
 // ---- "Protocoll" ----
 extern int protzeilen;
 extern unsigned char protokollerase, protack;
-extern std::u16string debugart; // trace categories, one '0'/'1' each; character 0 always '1'
+extern std::u16string debugarttext; // DebugArt as stored: trace categories, one '0'/'1' each; character 0 always '1'
 extern unsigned char protwrite, debugwrite, protovr, debugovr;
 
 // ---- "SingleChars": each points to a one-character text (variablesign, stringsubst,

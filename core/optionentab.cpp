@@ -8,6 +8,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
+#include "core/protokoll.h"
 #include "core/optionen_intern.h"
 #include "interp/kdotab.h"
 #include "interp/kdotext.h"
@@ -54,10 +55,8 @@ unsigned char wrtemp = 0;
 short tabexpand = 8;
 unsigned char showfix = 0;
 
-int protzeilen = 200;
-unsigned char protokollerase = 1, protack = 1;
-std::u16string debugart;
-unsigned char protwrite = 0, debugwrite = 0, protovr = 0, debugovr = 0;
+// protzeilen, protokollerase, protack, protwrite, protovr, debugwrite, debugovr: kalglobals.cpp
+std::u16string debugarttext;
 
 namespace {
 // The one-character texts of "SingleChars".
@@ -157,9 +156,10 @@ void Nach_Ack(int) {
 }
 // Character 0 switches the trace's own lines, which are always written.
 void Nach_DebugArt(int) {
-    if (debugart.empty()) debugart.assign(DEBUGART_LAENGE, u'0');
-    if (debugart.size() > DEBUGART_LAENGE) debugart.resize(DEBUGART_LAENGE);
-    debugart[0] = u'1';
+    if (debugarttext.empty()) debugarttext.assign(DEBUGART_LAENGE, u'0');
+    if (debugarttext.size() > DEBUGART_LAENGE) debugarttext.resize(DEBUGART_LAENGE);
+    debugarttext[0] = u'1';
+    Set_DebugArt(debugarttext);
 }
 // The old keys held a font height in pixels at 96 dpi (negative) or a size in tenths
 // of a point; |h| * 10 / 1.3 in integers, so -13 gives exactly 100.
@@ -420,7 +420,7 @@ const OptionEintrag optionentab[] = {
     B(PROT, u"Ack", 1, &protack, OPT_IMMER, Nach_Ack),
     P(PROT, u"File", u"KALWPROT.TXT", &protdatei),
     P(PROT, u"DebugFile", u"KALDEBUG.TXT", &debugdatei),
-    T(PROT, u"DebugArt", u"", &debugart, Nach_DebugArt),
+    T(PROT, u"DebugArt", u"", &debugarttext, Nach_DebugArt),
     B(PROT, u"Write", 0, &protwrite),
     B(PROT, u"DebugWrite", 0, &debugwrite),
     B(PROT, u"Ovr", 0, &protovr),

@@ -10,7 +10,6 @@ int Zeige_ArbFenster(CKalDoc* area) {
     return area ? 0 : 1;
 }
 
-int loglevel = 1;
 void Ft_Dump(std::string_view, int, int) {}
 
 void CKalDoc::Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2) {

@@ -42,7 +42,6 @@ unsigned char protleeren = 0;
 unsigned char protzeileende = 1;
 unsigned char protmerken = 0;
 FarRef protstartsatz{};
-unsigned char protseitenweise = 1;
 unsigned char protdateibegonnen = 0;
 unsigned char tracedateibegonnen = 0;
 int ausgsichtbar = 0;

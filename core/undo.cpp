@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstring>
 
-short undoanz_aktiv = 25;
 unsigned char undoaus = 0;
 std::u16string letztkdo;
 

@@ -5,8 +5,6 @@
 
 #include "view/kalview.h"
 
-short numberofundos = 25;
-short findposition = 4;
 
 int CKalView::Check_WinSaetze(int) {
     return 0;

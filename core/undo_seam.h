@@ -6,9 +6,7 @@
 
 struct UndoEintrag;
 
-// Main options: the configured NumberOfUndos and the FindPosition setting.
-extern short numberofundos;
-extern short findposition;
+#include "core/optionen.h" // numberofundos, findposition
 
 // The list dialog of an undo or redo stack: lists the texts of the first anz
 // entries of tab, newest first. Returns 0 cancelled, 1 OK with the chosen list

@@ -104,7 +104,7 @@ void BelegeAlle(int versatz) {
     // Values that the rules on reading would change.
     lastrecentfiles = static_cast<short>(200 + versatz);
     bmode = 2; // bdir is set above
-    debugart = versatz ? u"1010" : u"1100110";
+    debugarttext = versatz ? u"1010" : u"1100110";
     Setze(tabscmdo, versatz ? u"5,7" : u"10,20,30");
     Setze(protdatei, versatz ? u"prot.txt" : u"'quoted' name"); // begins with a quote
     stdcode = static_cast<unsigned char>(Get_CodeIndex(versatz ? u"DOS" : u"EBCDIC"));
@@ -209,9 +209,9 @@ TEST_F(Optionen, RulesOnReading) {
         {"[Fonts]\nSizeFontScreen2=90\nSizeFontScreen=-13\n", Wert(fensterschrift.bildgroesse), "90"},
         {"[Fonts]\nSizeFontPrint=-26\n", Wert(fensterschrift.druckgroesse), "200"},
         {"[Fonts]\n", Wert(fensterschrift.druckgroesse), "100"},
-        {"[Protocoll]\nDebugArt=\n", Wert(debugart), "1" + std::string(63, '0')},
-        {"[Protocoll]\nDebugArt=0101\n", Wert(debugart), "1101"},
-        {"[Protocoll]\nDebugArt=" + std::string(70, '0') + "\n", Wert(debugart), "1" + std::string(63, '0')},
+        {"[Protocoll]\nDebugArt=\n", Wert(debugarttext), "1" + std::string(63, '0')},
+        {"[Protocoll]\nDebugArt=0101\n", Wert(debugarttext), "1101"},
+        {"[Protocoll]\nDebugArt=" + std::string(70, '0') + "\n", Wert(debugarttext), "1" + std::string(63, '0')},
         {"[Find]\nDelimiters=+.!*();-/,?:'=\" \\t\n", Wert(delimiters), "+.!*();-/,?:'=\" \t"},
         {"[Find]\nDelimiters=a\\tb\\\\c\n", Wert(inidelimiters), "a\tb\\\\c"},
         {"[Find]\nDelimiters=" + std::string(300, '+') + "\n", Wert(delimiters), std::string(255, '+')},
