@@ -58,6 +58,7 @@ std::u16string codepagefile;
 unsigned char stdcode = 0;
 
 unsigned char haltoffen = 0;
+int exitcode = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
 std::u16string shlinifile;
@@ -133,7 +134,7 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
-    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(exitcode), Anfangswert(loadpath),
     Anfangswert(benutzerverz), Anfangswert(shlinifile));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
