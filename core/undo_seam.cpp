@@ -75,7 +75,8 @@ int Undo_EintrEinf(int, int32_t, const FarRef& satz, CKalDoc* doc) {
 
 int Exec_Undo(CKalDoc* doc, CKalView*, int a) {
     auto it = Staende().find(doc);
-    if (!doc || it == Staende().end() || a < 0 || a >= static_cast<int>(it->second.eintraege.size())) return 1;
+    if (!doc || it == Staende().end() || a < 0 || a >= static_cast<int>(it->second.eintraege.size()))
+        return 1;
     auto& eintraege = it->second.eintraege;
     const auto pos = eintraege.end() - 1 - a;
     int rc = 0;

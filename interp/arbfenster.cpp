@@ -29,7 +29,8 @@ int Create_Arb(int n) {
     vorwahldoknum = -1;
     if (!neu || doktab[n] != neu) return -1;
     if (n == ARB_DATENVORB || n == ARB_INPUTERST) {
-        CKalDoc* vorher = lastaktdoknum >= 0 && lastaktdoknum < DOKTAB_SLOTS ? doktab[lastaktdoknum] : nullptr;
+        CKalDoc* vorher =
+            lastaktdoknum >= 0 && lastaktdoknum < DOKTAB_SLOTS ? doktab[lastaktdoknum] : nullptr;
         if (vorher) {
             Zeige_ArbFenster(vorher);
             if (uwintyp) {

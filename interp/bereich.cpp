@@ -1,6 +1,6 @@
 // Range operands. The parser fills the shared range list in place; every
-// failure leaves it empty (no ranges, no column pairs), so a command that
-// ignores a result code cannot walk stale ranges. The selection walk remembers
+// failure leaves explicit ranges without an entry, so a command that ignores a
+// result code finds no record inside rather than stale ranges or the whole area. The selection walk remembers
 // its position between calls because commands test records in ascending order;
 // it starts again from the first record when asked for an earlier line.
 #include "interp/bereich.h"
@@ -58,6 +58,14 @@ void Ganzer_Bereich(BereichEintrag& e) {
 
 void Eintrag_Leeren(BereichEintrag& e) {
     e = BereichEintrag{0, 0, 0, 0, nullptr, 0, 0, 0};
+}
+
+void Liste_Leeren() {
+    bereichanz = 0;
+    spaltenanz = 0;
+    svbereich = 0;
+    for (BereichEintrag& e : bereichtab)
+        Eintrag_Leeren(e);
 }
 
 int32_t Satz_Zeilnum(const FarRef& ref, CKalDoc* doc) {
@@ -137,8 +145,10 @@ int Lies_Spalten(const char16_t*& p, BereichEintrag& e, int anz) {
             ++p;
             continue;
         }
-        if (*p == u':') ++p;
-        else if (*p) return BEREICH_SYNTAX;
+        if (*p == u':')
+            ++p;
+        else if (*p)
+            return BEREICH_SYNTAX;
         break;
     }
     e.spalten = erstes;
@@ -325,11 +335,7 @@ int Auswahl_Satz(uint32_t zeilnum, CKalView* view, BereichEintrag** treffer) {
 
 int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen) {
     bereichart = BEREICHART_KEINER;
-    bereichanz = 0;
-    spaltenanz = 0;
-    svbereich = 0;
-    for (BereichEintrag& e : bereichtab)
-        Eintrag_Leeren(e);
+    Liste_Leeren();
     const char16_t* p = text ? text : u"";
     int rc = BEREICH_OK;
     if (!*p) {
@@ -342,10 +348,9 @@ int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulass
         rc = Explizite_Bereiche(p, spalten, doc, svzulassen);
     }
     if (rc != BEREICH_OK) {
-        bereichanz = 0;
-        spaltenanz = 0;
-        for (BereichEintrag& e : bereichtab)
-            Eintrag_Leeren(e);
+        // No range at all: a command that goes on regardless finds no record inside.
+        bereichart = BEREICHART_EXPLIZIT;
+        Liste_Leeren();
     }
     return rc;
 }

@@ -56,13 +56,15 @@ constexpr int BEREICH_SYNTAX = 1;         // not reported: the command reports i
 constexpr int BEREICH_ZUVIELE = 2;        // eleven ranges, 3363 reported
 constexpr int BEREICH_ZUVIELESPALTEN = 3; // 101 column pairs, 3364 reported
 constexpr int BEREICH_KEINEAUSWAHL = 4;   // selection symbol without a selection, 3169 reported
-constexpr int BEREICH_SPALTENAUSWAHL = 5; // columns with a selection of other than whole records, 3365 reported
+constexpr int BEREICH_SPALTENAUSWAHL =
+    5; // columns with a selection of other than whole records, 3365 reported
 
 // Parses the range operand text into the range list. spalten: column lists are
 // allowed; svzulassen: string-variable ranges are allowed. Line-number operands
 // are evaluated in the view's area (in aktdoc without a view). For the selection
 // symbol without whole-record marking the selection's bounds are written into the
-// view. Returns one of BEREICH_*.
+// view. Returns one of BEREICH_*; on failure the list holds explicit ranges
+// without an entry, so that no record lies inside.
 int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen);
 
 // Whether the record with line number zeilnum lies in the current ranges (1) or not

@@ -218,7 +218,8 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
     char16_t* p = m_kdotext;
     while (*p == u' ')
         ++p;
-    if (!prozstufe && modus == KDOMODUS_TASTATUR) CmdMem_Eintragen(static_cast<int>(m_kdotext + laenge - p), p);
+    if (!prozstufe && modus == KDOMODUS_TASTATUR)
+        CmdMem_Eintragen(static_cast<int>(m_kdotext + laenge - p), p);
     m_kdoprefix = Is_KdoPrefix(*p) ? 1 : 0;
     if (m_kdoprefix) ++p;
     while (*p == u' ')
@@ -256,8 +257,8 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
         }
         paramlaenge = Param_OhneBlanks(m_kdonorm, roh, rohlaenge, u' ', m_kdopos, 0);
         if (zeile->optionen)
-            paramlaenge = Kuerze_Optionen(m_kdonorm, static_cast<short>(paramlaenge), m_kdoparam, zeile->optionen,
-                                          m_kdopos, 0);
+            paramlaenge = Kuerze_Optionen(m_kdonorm, static_cast<short>(paramlaenge), m_kdoparam,
+                                          zeile->optionen, m_kdopos, 0);
         else
             std::copy_n(m_kdonorm, paramlaenge + 1, m_kdoparam);
     }
@@ -267,8 +268,14 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
         doc->m_undovorher = doc->m_undoanz;
         Open_UndoText(kdolaenge, kdoanfang, doc);
     }
-    *kdokontext = KdoKontext{doc, this, kdowort, kdokontext->prozzeile, kdokontext->prozzeilnum,
-                             paramlaenge, kdokontext->datadoc, kdokontext->prozdoc};
+    *kdokontext = KdoKontext{doc,
+                             this,
+                             kdowort,
+                             kdokontext->prozzeile,
+                             kdokontext->prozzeilnum,
+                             paramlaenge,
+                             kdokontext->datadoc,
+                             kdokontext->prozdoc};
     KdoFunktion funktion = zeile->funktion;
     if (kdohandlerwahl)
         if (KdoFunktion ersatz = kdohandlerwahl(zeile)) funktion = ersatz;

@@ -33,6 +33,27 @@ int Laenge_Gekappt(int laenge) {
     return std::clamp(laenge, 0, maxsatzlen);
 }
 
+// A new record with the stored text t, linked by modus at pos, numbered and
+// reported to the undo store; the null reference (t freed) when no header can be had.
+FarRef Neuer_Satz(CKalDoc* area, const FarRef& t, int laenge, int modus, const FarRef& pos, int32_t zeilnum,
+                  int satzende) {
+    SatzKopf* k = nullptr;
+    const FarRef r = Mem_AllocSatz(area, &k);
+    if (Ref_Null(r) || !k) {
+        Mem_FreeZellen(t, laenge, area);
+        return nullref;
+    }
+    k->text = t;
+    k->laenge = static_cast<int16_t>(laenge);
+    Einf_Satz(area, modus, r, pos);
+    if ((k = Get_Satz(r, area))) {
+        k->zeilnum = zeilnum;
+        k->satzende = static_cast<uint8_t>(satzende);
+    }
+    Undo_EintrEinf(laenge, 0, r, area);
+    return r;
+}
+
 } // namespace
 
 FarRef Get_ErsterSatz(CKalDoc* area) {
@@ -76,20 +97,8 @@ int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* ar
     laenge = Laenge_Gekappt(laenge);
     const FarRef t = Mem_StoreText(text, laenge, area);
     if (Ref_Null(t)) return 1;
-    SatzKopf* k = nullptr;
-    const FarRef r = Mem_AllocSatz(area, &k);
-    if (Ref_Null(r) || !k) {
-        Mem_FreeZellen(t, laenge, area);
-        return 1;
-    }
-    k->text = t;
-    k->laenge = static_cast<int16_t>(laenge);
-    Einf_Satz(area, 3, r, pos);
-    if ((k = Get_Satz(r, area))) {
-        k->zeilnum = zeilnum;
-        k->satzende = static_cast<uint8_t>(satzende);
-    }
-    Undo_EintrEinf(laenge, 0, r, area);
+    const FarRef r = Neuer_Satz(area, t, laenge, 3, pos, zeilnum, satzende);
+    if (Ref_Null(r)) return 1;
     area->Set_Modif();
     if (neu) *neu = r;
     return 0;
@@ -120,19 +129,8 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
         k->laenge = static_cast<int16_t>(laenge);
         if (ref) *ref = pos;
     } else {
-        const FarRef r = Mem_AllocSatz(area, &k);
-        if (Ref_Null(r) || !k) {
-            Mem_FreeZellen(t, laenge, area);
-            return 1;
-        }
-        k->text = t;
-        k->laenge = static_cast<int16_t>(laenge);
-        Einf_Satz(area, Ref_Null(pos) ? 2 : 3, r, pos);
-        if ((k = Get_Satz(r, area))) {
-            k->zeilnum = zeilnum;
-            k->satzende = static_cast<uint8_t>(satzende);
-        }
-        Undo_EintrEinf(laenge, 0, r, area);
+        const FarRef r = Neuer_Satz(area, t, laenge, Ref_Null(pos) ? 2 : 3, pos, zeilnum, satzende);
+        if (Ref_Null(r)) return 1;
         if (ref) *ref = r;
     }
     if (markieren == 1) area->Set_Modif();
@@ -272,7 +270,8 @@ void Sort_Dateiliste(char16_t* ergebnis) {
     std::vector<std::u16string*> zeiger;
     for (std::u16string& n : liste)
         zeiger.push_back(&n);
-    Sort_Quick(0, static_cast<int32_t>(zeiger.size()) - 1, Name_Vergleich, Name_Adresse, Name_Tausch, &zeiger);
+    Sort_Quick(0, static_cast<int32_t>(zeiger.size()) - 1, Name_Vergleich, Name_Adresse, Name_Tausch,
+               &zeiger);
     // The names together keep their total length, so they fit where they stood.
     char16_t* z = namen;
     for (const std::u16string* n : zeiger) {
@@ -287,8 +286,8 @@ namespace {
 
 enum class SuchArt { Groesser, Kleiner, Gleich };
 
-int Such_Pos(SuchArt art, const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,
-             int rueckwaerts, int grossklein, int code) {
+int Such_Pos(SuchArt art, const char16_t* muster, const char16_t* text, int musterlen, int textlen,
+             int anzahl, int rueckwaerts, int grossklein, int code) {
     if (!muster || !text || musterlen < 0 || textlen < musterlen || anzahl <= 0) return -1;
     anzahl = std::min(anzahl, textlen - musterlen + 1);
     char16_t* puffer = nullptr;
@@ -317,12 +316,14 @@ int Such_Pos(SuchArt art, const char16_t* muster, const char16_t* text, int must
 
 int Such_PosGroesser(const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,
                      int rueckwaerts, int grossklein, int code) {
-    return Such_Pos(SuchArt::Groesser, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein, code);
+    return Such_Pos(SuchArt::Groesser, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein,
+                    code);
 }
 
 int Such_PosKleiner(const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,
                     int rueckwaerts, int grossklein, int code) {
-    return Such_Pos(SuchArt::Kleiner, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein, code);
+    return Such_Pos(SuchArt::Kleiner, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein,
+                    code);
 }
 
 int Such_PosGleich(const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,

@@ -28,7 +28,7 @@ FarRef Get_LetzterSatz(CKalDoc* area);
 constexpr int LEERSATZ_ANFANG = 1; // at the start of the area
 constexpr int LEERSATZ_ENDE = 2;   // after the last record with text
 constexpr int LEERSATZ_VOR = 3;    // before the record with the line number, or the next higher one
-constexpr int LEERSATZ_NACH = 4;   // after the record with exactly that number, else before the next higher one
+constexpr int LEERSATZ_NACH = 4; // after the record with exactly that number, else before the next higher one
 // Inserts a placeholder record. Where kinds 3 and 4 find no record, or the area is
 // empty, it goes after the last record with text (kinds 2 to 4) or to the start.
 // neu, vorher and naechster (each may be null) receive the placeholder and its

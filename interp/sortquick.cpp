@@ -5,8 +5,8 @@
 // frames even for a range of millions of records.
 #include "interp/sortquick.h"
 
-int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdresse adresse, SortTausch tausch,
-               void* kontext) {
+int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdresse adresse,
+               SortTausch tausch, void* kontext) {
     while (erster < letzter) {
         int32_t c = erster + (letzter - erster) / 2;
         int32_t i = erster, j = letzter;

@@ -15,5 +15,5 @@ using SortTausch = void (*)(void* a, void* b, int32_t index, void* kontext);
 // Sorts the elements erster..letzter in place; kontext is handed to every callback.
 // The pivot is the middle element; its index follows it when an exchange moves it.
 // Returns 0.
-int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdresse adresse, SortTausch tausch,
-               void* kontext);
+int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdresse adresse,
+               SortTausch tausch, void* kontext);
