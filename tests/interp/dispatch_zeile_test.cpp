@@ -9,12 +9,16 @@
 //    words cut, the position map, the first '-' of PARAMS and EDIT; unknown words
 //  - the undo bracket, the automatic undo of an overflowing command
 //  - the focus view as target, follow-up lines, the command record
+//  - the trace lines of typed and internal lines
 #include "dispatch_fixture.h"
 
 #include "core/undo.h"
 #include "interp/kdokontext.h"
 #include "interp/kdomem.h"
 #include "interp/satzhilf.h"
+#include "core/protokoll.h"
+#include "core/puffertab.h"
+#include "tempverz.h"
 
 #include <source_location>
 
@@ -319,6 +323,24 @@ TEST_F(DispatchZeile, TheCommandRecordDescribesTheCommand) {
     EXPECT_EQ(u"COPY", std::u16string(gesehen.kdowort));
     EXPECT_EQ(3, gesehen.paramlaenge);
     EXPECT_EQ(u"1,2", std::u16string(view.m_kdoparam));
+}
+
+TEST_F(DispatchZeile, TypedAndInternalLinesAreTraced) {
+    char16_t* altdatei = debugdatei;
+    std::u16string datei = kalw::NameFromNative(verz + "/trace.txt");
+    debugdatei = datei.data();
+    std::u16string arten(64, u'0');
+    arten[4] = arten[5] = u'1';
+    Set_DebugArt(arten);
+    debugwrite = 1;
+    EXPECT_EQ(0, Tastatur(u"BEEP 1;BEEP 2"));
+    EXPECT_EQ(0, Intern(u"CONTINUE 3"));
+    debugwrite = 0;
+    Set_DebugArt(u"");
+    debugdatei = altdatei;
+    const std::string text = LiesDatei(verz + "/trace.txt");
+    EXPECT_NE(std::string::npos, text.find(" ( 0) Keybrd-Cmdo:BEEP 1;BEEP 2\n")) << text;
+    EXPECT_NE(std::string::npos, text.find(" ( 0) Intern-Cmdo:CONTINUE 3\n")) << text;
 }
 
 } // namespace
