@@ -26,8 +26,25 @@ using namespace dispatchtest;
 
 namespace {
 
+// An internal line, the calls it makes and the number of commands it counts.
+struct ZeilenFall {
+    std::u16string zeile;
+    std::string log;
+    short anzahl;
+    std::source_location ort = std::source_location::current();
+};
+
 class DispatchZeile : public DispatchTest {
   protected:
+    void Pruefe(const std::vector<ZeilenFall>& faelle) {
+        for (const ZeilenFall& f : faelle) {
+            aufrufe.clear();
+            short anzahl = -1;
+            EXPECT_EQ(0, Intern(f.zeile, &anzahl)) << "line " << f.ort.line();
+            EXPECT_EQ(f.log, Log()) << "line " << f.ort.line();
+            EXPECT_EQ(f.anzahl, anzahl) << "line " << f.ort.line();
+        }
+    }
     std::vector<std::u16string> Gedaechtnis() const {
         std::vector<std::u16string> v;
         if (kdomemanz == 0) return v;
@@ -59,13 +76,7 @@ TEST_F(DispatchZeile, TheFirstFailingCommandEndsTheLine) {
 }
 
 TEST_F(DispatchZeile, SplittingAtTheSeparator) {
-    struct Fall {
-        std::u16string zeile;
-        std::string log;
-        short anzahl;
-        std::source_location ort = std::source_location::current();
-    };
-    const Fall faelle[] = {
+    Pruefe({
         {u"ON 'a;b' C;BEEP 1", "ON('a;b' C) BEEP(1)", 2},
         {u"BEEP 'x;y';BEEP z", "BEEP('x;y') BEEP(z)", 2},
         {u"BEEP 1;;BEEP 2;", "BEEP(1) BEEP(2)", 2},
@@ -74,14 +85,7 @@ TEST_F(DispatchZeile, SplittingAtTheSeparator) {
         {u"@PARAMS a;b", "PARAMS(a;b)", 1},
         {u"  @ params x;y", "", 0}, // an internal line that begins with a blank is ignored
         {u"PARAMS a;BEEP 2", "PARAMS(a) BEEP(2)", 2},
-    };
-    for (const Fall& f : faelle) {
-        aufrufe.clear();
-        short anzahl = -1;
-        EXPECT_EQ(0, Intern(f.zeile, &anzahl)) << "line " << f.ort.line();
-        EXPECT_EQ(f.log, Log()) << "line " << f.ort.line();
-        EXPECT_EQ(f.anzahl, anzahl) << "line " << f.ort.line();
-    }
+    });
     aufrufe.clear();
     EXPECT_EQ(0, Tastatur(u"  @ params x;y"));
     EXPECT_EQ("PARAMS(x;y)", Log());
@@ -127,25 +131,13 @@ TEST_F(DispatchZeile, AKeyboardLineLosesItsLeadingBlanksAndIsKeptForRecall) {
 }
 
 TEST_F(DispatchZeile, NoteStopsTheLineContinueDoesNot) {
-    struct Fall {
-        std::u16string zeile;
-        std::string log;
-        short anzahl;
-    };
-    const Fall faelle[] = {
+    Pruefe({
         {u"NOTE x;BEEP 1", "", 2},
         {u"N x;BEEP 1", "", 2},
         {u"REMARK x;BEEP 1", "", 2},
         {u"CONTINUE x;BEEP 1", "BEEP(1)", 2},
         {u"BEEP 1;NOTE;BEEP 2", "BEEP(1)", 3},
-    };
-    for (const Fall& f : faelle) {
-        aufrufe.clear();
-        short anzahl = -1;
-        EXPECT_EQ(0, Intern(f.zeile, &anzahl)) << storetest::Satz_Utf8(f.zeile);
-        EXPECT_EQ(f.log, Log()) << storetest::Satz_Utf8(f.zeile);
-        EXPECT_EQ(f.anzahl, anzahl) << storetest::Satz_Utf8(f.zeile);
-    }
+    });
     // The next line runs again.
     aufrufe.clear();
     EXPECT_EQ(0, Intern(u"BEEP 3"));
