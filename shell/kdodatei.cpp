@@ -19,7 +19,7 @@
 #include "core/protokoll.h"
 #include "core/satzliste.h"
 #include "core/speicher.h"
-#include "core/store_seam.h"
+#include "interp/satzhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdotext.h"
 #include "interp/prozedur_seam.h"
