@@ -103,4 +103,15 @@ public:
     int m_ftzusatz1 = 5, m_ftzusatz2 = 8;
     char16_t m_ftzusatz3 = u'S';
     int m_ftzusatz4 = -1;
+
+    // Reader state (reader core)
+    unsigned char m_gesplittet = 0;     // 1 when lines longer than maxsatzlen were split
+    unsigned char m_nummerstatus = 0;   // 1 line numbers passed 9999.9999; 2 also appended or too many records
+    unsigned char m_einfuegenr = 0;     // 1: records go in at m_zeilschritt[0] instead of after the last
+    unsigned char m_zipkopf = 0;        // 1: open headers carry m_zipkopfname
+    std::u16string m_zipkopfname;       // element name for the open headers
+    short m_maxsatzlen = -1;            // longest-record cache: its length
+    unsigned char m_maxsatzgueltig = 0; // 0 invalid, 1 computed, 2 raised while reading
+    FarRef m_maxsatzref{};              // the longest record
+    int m_maxsatzidx = 0;               // its position, from 0
 };
