@@ -16,6 +16,7 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "core/satzliste.h"
+#include "core/store_seam.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
