@@ -34,6 +34,16 @@ int Folgebytes(int u) {
     return 0;
 }
 
+// Continuation bytes still announced after the first n bytes of roh, as the
+// byte-by-byte count would have left them.
+int Utf8_Offen(const char16_t* roh, int n) {
+    int i = n - 1;
+    while (i >= 0 && i >= n - 4 && Ist_Folgebyte(roh[i])) --i;
+    if (i < 0 || i < n - 4) return 0;
+    const int rest = Folgebytes(roh[i]) - (n - 1 - i);
+    return rest > 0 ? rest : 0;
+}
+
 } // namespace
 
 int LeseLauf::Nachladen(int bytes) {
@@ -129,7 +139,22 @@ bool LeseLauf::Pass_Text() {
     int n = 0, pending = 0;
     bool cr = false, gelesen = false;
     int64_t start = Offset();
+    const bool schnell = unitbytes == 1;
     for (;;) {
+        // Bytes that are neither CR nor LF go into the record in one run, as long
+        // as the record stays clear of its limit and the code detection is done.
+        if (schnell && !cr && autozaehl > AUTOCODE_MAXBYTES && n < maxsatzlen - 4) {
+            const unsigned char* p = doc->m_datei.m_puffer + doc->m_lesepufpos;
+            const int lauf = std::min(doc->m_lesepufanz - doc->m_lesepufpos, maxsatzlen - 4 - n);
+            int k = 0;
+            for (; k < lauf && p[k] != LF && p[k] != CR; ++k) roh[n + k] = p[k];
+            if (k > 0) {
+                n += k;
+                doc->m_lesepufpos += k;
+                gelesen = true;
+                if (enc == ENCODING_UTF) pending = Utf8_Offen(roh, n);
+            }
+        }
         const int u = Einheit();
         if (u < 0) break;
         gelesen = true;

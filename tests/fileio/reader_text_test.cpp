@@ -163,6 +163,39 @@ TEST_F(ReaderText, LongLineAppendedToRecordsIsSplitNotRestarted) {
     EXPECT_EQ("erste\n" + std::string(32, 'z') + "\n" + std::string(32, 'z') + "\n" + std::string(6, 'z'), Texte(d));
 }
 
+TEST_F(ReaderText, RecordsAfterTheFirst50KbAreCutAlike) {
+    // Past the bytes the code detection counts, plain bytes are taken in runs.
+    maxsatzlen = 64;
+    satzpuflen = maxsatzlen + 5;
+    std::string mitte = "a\rb\r\n\r\r\nx\ry\n" + std::string(130, 'w') + "\n";
+    for (int i = 0; i < 45; ++i) mitte += i % 3 ? "\xC3\xA4" : "\xF0\x9F\x98\x80";
+    mitte += "\r\nende\r";
+    std::string vorn;
+    for (int i = 0; i < 6000; ++i) vorn += "123456789\n";
+    for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(*bom ? "UTF-8" : "CHAR");
+        CKalDoc* kurz = Arb();
+        CKalDoc* lang = Arb();
+        const unsigned char enc = *bom ? 0 : ENCODING_CHAR;
+        ASSERT_EQ(MELD_ZULANG, Lies(kurz, Datei("k.txt", bom + mitte), enc, u'R'));
+        ASSERT_EQ(MELD_ZULANG, Lies(lang, Datei("l.txt", bom + vorn + mitte), enc, u'R'));
+        std::string b = Bild(lang);
+        for (int i = 0; i < 6000; ++i) b.erase(0, b.find('\n') + 1);
+        // The same records and end types; only the line numbers differ.
+        auto ohne_nummern = [](std::string s) {
+            std::string r;
+            for (size_t p = 0; p < s.size();) {
+                const size_t e = s.find('\n', p);
+                const std::string z = s.substr(p, e == std::string::npos ? std::string::npos : e - p);
+                r += z.substr(z.find(':')) + "\n";
+                p = e == std::string::npos ? s.size() : e + 1;
+            }
+            return r;
+        };
+        EXPECT_EQ(ohne_nummern(Bild(kurz)), ohne_nummern(b));
+    }
+}
+
 TEST_F(ReaderText, StepShrinksWithTheFileSize) {
     // 600,000 bytes: y = 12,000, step 0.1000; the first line stays at the area's current line.
     std::string inhalt;
