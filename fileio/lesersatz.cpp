@@ -443,12 +443,20 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
 bool LeseLauf::Kopfsatz(const std::u16string& t, bool ende) {
     const int n = static_cast<int>(std::min<size_t>(t.size(), static_cast<size_t>(maxsatzlen)));
     if (multisichern) {
+        // The file's own begin or end record gets the new text in place: the
+        // records read in between may not be numbered in order yet.
         const FarRef ziel = ende ? multidateiend : multidateibeg;
+        const FarRef neu = Get_Satz(ziel, doc) ? Mem_StoreText(t.data(), n, doc) : nullref;
         SatzKopf* k = Get_Satz(ziel, doc);
-        if (!k || Einf_SatzMitNummer(k->zeilnum, t.data(), n, doc, SATZEND_AREA, nullptr, 0, nullptr)) {
+        if (!k || Ref_Null(neu)) {
             ergebnis = MELD_SPEICHER;
             return false;
         }
+        const FarRef alt = k->text;
+        const int altlaenge = k->laenge;
+        k->text = neu;
+        k->laenge = static_cast<int16_t>(n);
+        Mem_FreeZellen(alt, altlaenge, doc);
         return true;
     }
     const bool merk = key;

@@ -266,6 +266,57 @@ TEST_F(ReaderFormat, MultiFileReadsAreFramedByOpenHeaders) {
     EXPECT_EQ(1, Check_MultiFile(d));
 }
 
+TEST_F(ReaderFormat, OneFileOfAMultiFileAreaIsReadAgainInPlace) {
+    CKalDoc* d = Arb();
+    const std::string a = Datei("a.txt", "alt\n"), b = Datei("b.txt", "b\n");
+    ReadFileParams p;
+    p.multi = 1;
+    ASSERT_EQ(0, LiesP(d, a, p));
+    ASSERT_EQ(0, LiesP(d, b, p));
+    // The caller has taken the file's old records out; begin and end records stay.
+    FarRef beg = d->m_erstsatz;
+    FarRef alt = Get_Satz(beg, d)->naechster;
+    FarRef end = Get_Satz(alt, d)->naechster;
+    Unlink_Satz(d, alt);
+    Mem_FreeSatz(alt, 1, d);
+    SchreibDatei(a, "neu1\nneu2\n");
+    multisichern = 1;
+    multidateibeg = beg;
+    multidateiend = end;
+    const std::u16string gezeigt = U(a);
+    std::copy(gezeigt.begin(), gezeigt.end(), multidateiname);
+    multidateiname[gezeigt.size()] = 0;
+    const short rc = LiesP(d, a, p);
+    multisichern = 0;
+    ASSERT_EQ(0, rc);
+    const std::string t = Texte(d);
+    const size_t n1 = t.find("\nneu1\nneu2\n$$$END###>>>--->>>--- " + a + " size=10 ");
+    EXPECT_NE(std::string::npos, n1) << t;
+    EXPECT_NE(std::string::npos, t.find("$$$BEG###>>>--->>>--- " + a + " size=10 ")) << t;
+    EXPECT_EQ(std::string::npos, t.find("alt")) << t;
+    EXPECT_NE(std::string::npos, t.find("\nb\n")) << t;
+    EXPECT_EQ(7, d->m_satzanz);
+}
+
+TEST_F(ReaderFormat, UnitReaderGivesUtf16UnitsAndAnOddLastByte) {
+    CKalDoc* d = Arb();
+    const std::string pfad = Datei("u.bin", "\x00\x41\xD8\x3D\x7A"s);
+    d->m_datei.m_handle = ::open(pfad.c_str(), O_RDONLY);
+    ASSERT_GE(d->m_datei.m_handle, 0);
+    d->m_datei.m_att.m_encoding = ENCODING_UCB;
+    Init_LesePuffer(d);
+    int len = -1;
+    EXPECT_EQ(0x41, Get_DateiZeichen(d, 0, &len, 0));
+    EXPECT_EQ(2, len);
+    EXPECT_EQ(0xD83D, Get_DateiZeichen(d, 0, &len, 0));
+    EXPECT_EQ(0x7A, Get_DateiZeichen(d, 0, &len, 0));
+    EXPECT_EQ(1, len);
+    EXPECT_EQ(-1, Get_DateiZeichen(d, 0, &len, 0));
+    EXPECT_EQ(0, len);
+    EXPECT_EQ(1, Is_DateiEnde(d));
+    EXPECT_EQ(0, Is_LeseFehler(d));
+}
+
 TEST_F(ReaderFormat, OpenHeaderOfAFileWithoutStatusNamesItsDirectory) {
     OpenHeader oh;
     Get_OpenHeader(u"/gibt/es/nicht.txt", u"nicht.txt", 1, oh);
