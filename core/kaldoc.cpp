@@ -1,7 +1,227 @@
-// CKalDoc construction and destruction.
+// CKalDoc: the work area's life (construction, number, contents, destruction),
+// its title and modified mark, and the numbering of its views.
+//
+// A document is made with m_doknum 888 and takes its number in OnNewDocument;
+// only then is it entered in doktab. The destructor releases the slot only
+// while it still points to this document, so an area that never got a number
+// (or lost a number race) cannot clear a slot that another area holds.
 #include "core/kaldoc.h"
 
-CKalDoc::CKalDoc() = default;
-CKalDoc::~CKalDoc() = default;
+#include "core/arbhilf.h"
+#include "core/codetab.h"
+#include "core/doc_seam.h"
+#include "core/kalglobals.h"
+#include "core/meldtab.h"
+#include "core/meldung.h"
+#include "core/satz.h"
+#include "core/satzliste.h"
+#include "core/store_seam.h"
+#include "platform/format.h"
 
-void CKalDoc::Reset_Modif() { SetModifiedFlag(false); }
+#include <algorithm>
+
+using kalw::Str_Format;
+
+namespace {
+
+constexpr int TREE_NEU = 1; // tree action: add the area's node
+constexpr int TREE_WEG = 2; // tree action: remove it
+constexpr int MELD_KEINENR = 3008;
+constexpr int RES_PROTTITEL = 3055; // "<%d> Ausgabe-Protokoll"
+constexpr int RES_DATEI = 3080;     // "DATEI"
+constexpr std::u16string_view MODIFMARKE = u" *";
+
+bool EndetMitMarke(const std::u16string& titel) {
+    return titel.ends_with(MODIFMARKE);
+}
+
+bool Im_Doktab(const CKalDoc* doc) {
+    return doc->m_doknum >= 0 && doc->m_doknum < DOKTAB_SLOTS && doktab[doc->m_doknum] == doc;
+}
+
+// The title format of an area that shows no file; empty for a user area.
+std::u16string InternTitelFormat(int n) {
+    if (n == ARB_DATENVORB) return u"<%d> preparing data ...";
+    if (n >= ARB_INTERNERST) return u"<%d> internal-workarea ...";
+    if (n >= ARB_INPUTERST && n <= ARB_INPUTLETZT) return u"<%d> input-procedure ...";
+    if (n == ARB_PROTOKOLL) return Get_ResString(RES_PROTTITEL);
+    return {};
+}
+
+// One part of a ZipName, read no further than its buffer even without a terminator.
+std::u16string_view ZipTeil(const char16_t (&teil)[ZIPNAME_LEN]) {
+    return std::u16string_view(teil, static_cast<size_t>(std::find(teil, teil + ZIPNAME_LEN, u'\0') - teil));
+}
+
+std::u16string LetzteKomponente(const std::u16string& pfad) {
+    const size_t schnitt = pfad.find_last_of(u'/');
+    return schnitt == std::u16string::npos ? pfad : pfad.substr(schnitt + 1);
+}
+
+} // namespace
+
+unsigned char Get_NeuArbCode() {
+    return stdcode < anzcodes ? stdcode : codeansi;
+}
+
+CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
+    // A hidden INPUT or internal area gets no tree node while InputSilentMode is on.
+    const bool stumm = vorwahldoknum > ARB_PROTOKOLL && inputsilentmode != 0 && inputsilentmode != 2;
+    if (!stumm) MainFrame_TreeAktion(TREE_NEU, this);
+    // Room for the terminator and record end, as every record work buffer has.
+    m_satzpuf.assign(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1)), u'\0');
+    m_code = Get_NeuArbCode();
+    Set_CodeBlank();
+    Reset_Arb(this, 0, 1);
+}
+
+CKalDoc::~CKalDoc() {
+    MainFrame_TreeAktion(TREE_WEG, this);
+    if (lastfocusdoc == this) lastfocusdoc = nullptr;
+    if (Im_Doktab(this)) Free_ArbNr(m_doknum);
+    Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
+    if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
+        MainFrame_ShowOnQuery(0, -1, 0);
+    // The read buffer, names, record buffer, ZIP name and event queues go with their members.
+}
+
+bool CKalDoc::OnNewDocument() {
+    int n = vorwahldoknum;
+    if (n == -1) n = Get_ArbNr(embeddingmodus ? this : nullptr);
+    // A preselected number outside the table, or one that another area holds, would
+    // leave two areas under one number (or write past doktab): refused like a full table.
+    const bool frei = n >= 0 && n <= ARB_INTERNLETZT && (!doktab[n] || doktab[n] == this);
+    if (!frei || (n == ARB_PROTOKOLL && !protarbanlegen)) {
+        Meld_ERRNr(MELD_KEINENR);
+        return false;
+    }
+    if (!CDocBase::OnNewDocument()) return false;
+    m_doknum = static_cast<short>(n);
+    Init_ArbFlags();
+    doktab[n] = this;
+    SetPathName(Str_Format(u"%s.%.3d", Get_ResString(RES_DATEI), n), false);
+    return true;
+}
+
+void CKalDoc::DeleteContents() {
+    if (beendenlaeuft || m_anhaengen) return;
+    Clear_Undo(this, 2);
+    Clear_Redo(this, 2);
+    m_code = Get_NeuArbCode();
+    m_subcode = 0;
+    m_tree_knoten = nullptr;
+    m_datei.m_att.Init();
+    m_dateiatt.Init();
+    m_rdwfueller[0] = m_rdwfueller[1] = 0x40;
+    // The record store frees the blocks, closes the exclusive handle and the page
+    // file, returns its members to their start values and nulls the views' positions.
+    Speicher_Loeschen(this);
+    m_herkunft = 1;
+    m_satzueberlauf = 0;
+    m_ferninfo->archiv[0] = u'\0';
+    m_ferninfo->element[0] = u'\0';
+}
+
+void CKalDoc::SetPathName(const std::u16string& path, bool addToRecent) {
+    CDocBase::SetPathName(path, addToRecent);
+    Doknum_Filename(true);
+}
+
+void CKalDoc::SetModifiedFlag(bool modified) {
+    // Closing the main window never marks an area modified.
+    CDocBase::SetModifiedFlag(modified && !beendenlaeuft);
+    if (!modified) {
+        m_formatkdo = 0;
+        m_rangedaten = 0;
+    }
+}
+
+void CKalDoc::Doknum_Filename(bool vollpfad) {
+    const int n = m_doknum;
+    if (GetPathName().empty()) CDocBase::SetPathName(GetTitle(), false);
+
+    const std::u16string intern = InternTitelFormat(n);
+    if (!intern.empty()) {
+        std::u16string titel = Str_Format(intern, n);
+        Meld_Kuerze(titel, TITEL_MAX);
+        SetTitle(titel);
+        return;
+    }
+
+    std::u16string titel = Str_Format(m_nurlesen ? u"<%d-R> " : u"<%d> ", n);
+    const std::u16string_view archiv = ZipTeil(m_ferninfo->archiv);
+    const std::u16string_view element = ZipTeil(m_ferninfo->element);
+    if (!m_fernname.empty() && !m_fernprofil.empty()) {
+        const std::u16string fern = u"R=" + m_fernprofil + u' ' + m_fernparam;
+        const std::u16string lokal = u"L=" + m_dateiname;
+        titel += m_fernname + u' ';
+        titel += Tree_LokalZuerst(m_tree_knoten) ? lokal + u' ' + fern : fern + u' ' + lokal;
+    } else if (!archiv.empty() && !element.empty() && !m_zipkopf) {
+        titel = Str_Format(u"<%d> %s(%s)", n, archiv, element);
+    } else {
+        titel += vollpfad ? GetPathName() : LetzteKomponente(GetPathName());
+    }
+    // Cut so that the modified mark still fits: the title never outgrows its limit
+    // and Reset_Modif finds the mark it has to remove.
+    const bool marke = IsModified();
+    Meld_Kuerze(titel, TITEL_MAX - (marke ? MODIFMARKE.size() : 0));
+    if (marke) titel += MODIFMARKE;
+    SetTitle(titel);
+}
+
+void CKalDoc::Set_Modif() {
+    if (m_arbart == ARBART_PROTOKOLL || m_doknum >= ARB_INTERNERST || m_satzanz == 0) return;
+    m_geaendert = 1;
+    m_updatefaellig = 1;
+    if (!IsModified()) {
+        SetModifiedFlag(true);
+        // The mark only when the flag took (not while the main window closes), and
+        // tested as " *" so that a file name ending in '*' still gets its mark.
+        if (IsModified() && !EndetMitMarke(GetTitle())) SetTitle(GetTitle() + std::u16string(MODIFMARKE));
+    }
+    m_syhilineu = 1;
+    m_outlineneu = 1;
+    m_maxsatzgueltig = 0;
+}
+
+void CKalDoc::Reset_Modif() {
+    m_updatefaellig = 1;
+    if (m_arbart == ARBART_PROTOKOLL) return;
+    m_geaendert = 0;
+    if (IsModified()) {
+        SetModifiedFlag(false);
+        const std::u16string& titel = GetTitle();
+        if (EndetMitMarke(titel)) SetTitle(titel.substr(0, titel.size() - MODIFMARKE.size()));
+    }
+}
+
+void CKalDoc::UpdateViews(kalw::CViewBase* sender, intptr_t hint, void* obj) {
+    if (!m_sichtbar) return;
+    if (m_neumessen) UpdateAllViews(nullptr, HINT_NEUMESSEN);
+    m_neumessen = 0;
+    UpdateAllViews(sender, hint, obj);
+}
+
+unsigned char CKalDoc::Get_FreeViewNum() const {
+    for (int i = 0; i < VIEWNUM_ANZ; ++i)
+        if (!m_viewnum[i]) return static_cast<unsigned char>(i + 1);
+    return 0;
+}
+
+void CKalDoc::Free_ViewNum(int n) {
+    if (n < 1 || n > VIEWNUM_ANZ) return;
+    std::copy(m_viewnum + n, m_viewnum + VIEWNUM_ANZ, m_viewnum + n - 1);
+    m_viewnum[VIEWNUM_ANZ - 1] = 0;
+    UpdateAllViews(nullptr, HINT_VIEWNUMFREI, &n);
+}
+
+void CKalDoc::Set_CodeBlank() {
+    // The standard-code marker (and anything past the table) has no row: a plain blank.
+    m_fuellzeichen = m_code < anzcodes ? Get_CodeTab()[m_code].blank : u' ';
+}
+
+void CKalDoc::Init_ArbFlags() {
+    m_updatefaellig = 0;
+    m_geaendert = 0;
+    m_autosavezaehler = 0;
+}

@@ -1,18 +1,50 @@
 // CKalDoc, the work area: one list of records and everything that belongs to
 // it. All members are public data; each module adds the members it owns in its
 // own group below.
+//
+// Work-area numbers index doktab (core/kalglobals.h): 0..31 belong to the user
+// (the first free one is chosen), 32 is the output protocol, 33 prepares data,
+// 34..49 hold nested INPUT levels, 50..70 are internal; DOKNUM_NONE (888) marks a
+// document that has no number yet. Numbers above 31 are only taken when the
+// creator preselects them in vorwahldoknum.
 #pragma once
 
-#include "platform/docview.h"
 #include "core/kalglobals.h"
 #include "core/satz.h"
 #include "fileio/datei.h"
+#include "fileio/zipname.h"
+#include "platform/docview.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CDriveData;
 struct HostVerb;
+
+// Work-area numbers.
+constexpr short ARB_USERANZ = 32;     // user areas 0..31
+constexpr short ARB_PROTOKOLL = 32;   // the output protocol
+constexpr short ARB_DATENVORB = 33;   // the area that prepares data
+constexpr short ARB_INPUTERST = 34;   // first nested INPUT level
+constexpr short ARB_INPUTLETZT = 49;  // last nested INPUT level
+constexpr short ARB_INTERNERST = 50;  // first internal area
+constexpr short ARB_INTERNLETZT = 70; // last internal area
+constexpr short ARBART_PROTOKOLL = 9; // m_arbart of the output protocol
+constexpr int VIEWNUM_ANZ = 8;        // views per work area, numbered 1..8
+constexpr size_t TITEL_MAX = 511;     // longest title: a buffer of 512 with its terminator
+
+// Update hints a work area sends its views (the hint of UpdateAllViews); far
+// from the small numbers the views use for their own hints.
+constexpr intptr_t HINT_NEUMESSEN = 0x4B440001;   // recompute the scroll ranges and position
+constexpr intptr_t HINT_VIEWNUMFREI = 0x4B440002; // obj: const int*, a view number n was freed;
+                                                  // every view numbered above n takes its number - 1
+
+// The code of a new or emptied work area: the standard code stdcode; for "Auto"
+// (the marker anzcodes) the ANSI code, which stands for that case until a
+// setting names another.
+unsigned char Get_NeuArbCode();
 
 // The record store's arena, free lists, page file and caches are the
 // SatzSpeicher base (the global store has the same set).
@@ -37,25 +69,23 @@ public:
     unsigned char m_formatkdo = 0;
     unsigned char m_rangedaten = 0;
 
+    // Operands, special variables and line numbering (operands)
+    unsigned char m_tabaus = 0;   // 1 = tab characters are shown as stored, never expanded
+    unsigned char m_wahr = 0;     // true/false flag of the area's last search
+    unsigned char m_neunumer = 0; // renumbering request: 0 none, 1 quietly, 2 with notice
+    unsigned char m_shlnr = 0;    // highlighting language 1..32, 0 none
+    FarRef m_einfbasis{};         // record after which records are being inserted, null: at the start
+    FarRef m_einffolge{};         // record that follows the inserted block
+
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
-
-    // File object and reader/writer state (file reading and writing)
-    CDatei m_datei;             // the file open for the area and the shared byte buffer
-    CDateiAtt m_dateiatt;       // encoding and header mode the area asked for and remembers
-    int m_lesepufanz = 0;       // bytes held in m_datei.m_puffer
-    int m_lesepufpos = 0;       // reader: next byte in the buffer
-    int m_dateiende = 0;        // 1 when the reader reached the end of the file
-    int m_lesefehler = 0;       // 1 when a read failed
-    unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
-
     // Record store (store): the record list and what finds records in it
     FarRef m_erstsatz{}, m_letztsatz{}; // first and last record, null when empty
-    FarRef m_aktsatz{};                  // current position of the area
-    int32_t m_einfanz = 0;               // records linked since the insertion numbering began
+    FarRef m_aktsatz{};                 // current position of the area
+    int32_t m_einfanz = 0;              // records linked since the insertion numbering began
     int32_t m_zeilschritt[2] = {10000, 10000};
     unsigned char m_datenort = stdopenmode; // DATENORT_M, _P or _D
-    FarRef m_posring[POSRING_MAX] = {};  // last positions found by line number, most recent first
+    FarRef m_posring[POSRING_MAX] = {};     // last positions found by line number, most recent first
     short m_posanz = 0;
     // Checkpoints of the list (every few records: line number and reference),
     // used only as start points of a search and verified at each use.
@@ -64,37 +94,24 @@ public:
         FarRef ref;
     };
     std::vector<ZeilHinweis> m_zeilhinweise;
-    int32_t m_zeilhinwaend = 4;      // links and unlinks since they were taken (4: take them at the next search)
-    unsigned char m_zeilhinwok = 0;  // 1 = taken from a list in line-number order
-    void DeleteContents();
-    void Set_Modif();
-    void Set_CodeBlank();
+    int32_t m_zeilhinwaend = 4; // links and unlinks since they were taken (4: take them at the next search)
+    unsigned char m_zeilhinwok = 0; // 1 = taken from a list in line-number order
     void Plugin_DelMarkerZeile(int32_t markerpos);
 
     // File of the area as the store and the area reset use it (file layer, reader)
     unsigned char m_liest = 0;      // 1 while the reader fills the area
     unsigned char m_schliessen = 0; // the area is to be closed (set after a failed source-file read)
-    unsigned char m_nurlesen = 0;
     unsigned char m_namebehalten = 0;
-    std::u16string m_dateiname, m_fernname, m_fernprofil, m_fernparam;
-    std::u16string m_aktdateiname;  // current file of a multi-file area
+    std::u16string m_aktdateiname; // current file of a multi-file area
     int64_t m_dateizeit = 0;
-    unsigned char m_satzformat = 1; // SATZFORM_SEP
-    char16_t m_satztrenner[40] = {u'\r', u'\n'};
-    short m_satztrennerlen = 2;
-    unsigned char m_satzende = 0;
-    unsigned char m_code = 0, m_subcode = 0;
-    char16_t m_fuellzeichen = u' ';
     unsigned char m_binaer = 0, m_keinconv = 0;
-    unsigned char m_updatefaellig = 0;
     unsigned char m_aendpruefung = 1;
     HostVerb* m_hostverb = nullptr;
-    void* m_treeitem = nullptr;     // node in the work-area tree
-    void* m_treedaten = nullptr;    // its item data
-    void* m_sortbloecke = nullptr;  // head of the SORT block chain
-    int m_prozkdoanz = 0;           // procedure commands counted for the tree
-    unsigned char m_ftlesen = 0;    // READ through a file transfer
-    unsigned char m_tippen = 0;     // the view is typing into the area
+    void* m_treedaten = nullptr;      // its item data
+    void* m_sortbloecke = nullptr;    // head of the SORT block chain
+    int m_prozkdoanz = 0;             // procedure commands counted for the tree
+    unsigned char m_ftlesen = 0;      // READ through a file transfer
+    unsigned char m_tippen = 0;       // the view is typing into the area
     unsigned char m_undoverloren = 0; // the undo store dropped its oldest entry
     char16_t m_ftdatentyp = u' ';
     char16_t m_ftsatzformat = u'V';
@@ -114,4 +131,87 @@ public:
     unsigned char m_maxsatzgueltig = 0; // 0 invalid, 1 computed, 2 raised while reading
     FarRef m_maxsatzref{};              // the longest record
     int m_maxsatzidx = 0;               // its position, from 0
+    // ---- Life, number, title and modified mark (document) ----
+
+    // A new, empty area: takes vorwahldoknum, or when that is -1 the first free user
+    // number (in plug-in mode this area's own slot if it has one). Refused with
+    // message 3008 when no number is free, when the number lies outside 0..70 or
+    // belongs to another area, and for 32 unless protarbanlegen is set. On success
+    // the area is entered in doktab and named DATEI.nnn.
+    bool OnNewDocument() override;
+    // Empties the area for a new file (nothing while beendenlaeuft or m_anhaengen).
+    void DeleteContents() override;
+    // The framework's path name, then the title rebuilt with the full path.
+    void SetPathName(const std::u16string& path, bool addToRecent = false) override;
+    // True is stored as false while beendenlaeuft; false also clears m_formatkdo and m_rangedaten.
+    void SetModifiedFlag(bool modified = true) override;
+    // Rebuilds the title from the number and the file name: the full path name with
+    // vollpfad, else its last component; at most TITEL_MAX characters.
+    void Doknum_Filename(bool vollpfad);
+    // Marks the area modified and appends " *" to the title. Nothing for the
+    // protocol kind, numbers 50 and above and empty areas.
+    void Set_Modif();
+    // Refreshes the views of a visible area: a pending re-measure first (HINT_NEUMESSEN
+    // to every view), then UpdateAllViews (sender, hint, obj).
+    void UpdateViews(kalw::CViewBase* sender = nullptr, intptr_t hint = 0, void* obj = nullptr);
+    // The first free view number 1..8, 0 when all are taken. Does not take it.
+    unsigned char Get_FreeViewNum() const;
+    // Frees view number n (1..8): the slots above move down, and the views numbered
+    // above n are told (HINT_VIEWNUMFREI) to take their number - 1.
+    void Free_ViewNum(int n);
+    // m_fuellzeichen := the blank of m_code.
+    void Set_CodeBlank();
+    // Clears the per-area state flags once a number has been assigned.
+    void Init_ArbFlags();
+
+    // Work area: tree, file names and origin (document)
+    void* m_treeitem = nullptr;                // node in the work-area tree, owned by the tree
+    std::u16string m_dateiname;                // full name of the area's file; empty for a new area
+    std::u16string m_dateiname2;               // name last written by a save (Save As proposal)
+    const char16_t* m_opendateiname = nullptr; // while OnOpenDocument runs: the name being read
+    std::u16string m_fernname;                 // remote file name, without the profile suffix
+    std::u16string m_fernprofil;               // transfer profile of that remote file
+    std::u16string m_fernparam;                // further part of the remote name, for the transfer
+    unsigned char m_zipkopf = 0;               // 1 = open headers carry the ZIP element's name
+    std::unique_ptr<ZipName> m_ferninfo;       // archive and element of a ZIP element area; never null
+    unsigned char m_nurlesen = 0;              // 1 = opened read-only (title "<%d-R> ")
+    unsigned char m_anhaengen = 0;             // 1 while File > Append reads into this area
+    CDriveData* m_tree_knoten = nullptr;       // tree node (MY profile) the area was opened from
+    int m_herkunft = 1;                        // 1 ordinary, 2 opened from a MY profile
+    std::vector<char16_t> m_satzpuf;           // record buffer, satzpuflen characters
+
+    // Record format and code (document)
+    unsigned char m_satzformat = 1;               // SATZFORM_SEP
+    char16_t m_satztrenner[40] = {u'\r', u'\n'};  // record-separator text
+    short m_satztrennerlen = 2;                   // its length in characters
+    short m_festlen = 0;                          // fixed record length (format 5)
+    unsigned char m_rdwfueller[2] = {0x40, 0x40}; // filler bytes of the record descriptor
+    unsigned char m_satzende = 0;                 // record-end mode
+    unsigned char m_code = 0;                     // the area's code (index into the code tables)
+    unsigned char m_subcode = 0;
+    char16_t m_fuellzeichen = u' '; // the blank of m_code (Set_CodeBlank)
+
+    // Modified state (document)
+    unsigned char m_geaendert = 0;      // set by Set_Modif, cleared by Reset_Modif (autosave)
+    unsigned char m_updatefaellig = 0;  // views are due for the next global update
+    unsigned char m_neumessen = 0;      // views re-measure at the next UpdateViews
+    unsigned char m_syhilineu = 0;      // highlighting state is recomputed at idle time
+    unsigned char m_outlineneu = 0;     // outline is rebuilt at idle time
+    short m_maxsatzlen = -1;            // cached length of the longest record
+    unsigned char m_maxsatzgueltig = 0; // 1 while m_maxsatzlen is valid
+    short m_autosavezaehler = 0;        // autosave countdown in seconds
+    int m_sicherergebnis = 0;           // last menu save: 0 ok, 2 Save As failed, 3 failed, -1 awaited
+    unsigned char m_fernsichern = 0;    // 1 while a menu save writes back to the remote file
+
+    // Event queues of the plug-in host (document): output, outline, marker, double-click
+    std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
+
+    // File object and reader/writer state (file reading and writing)
+    CDatei m_datei;               // the file open for the area and the shared byte buffer
+    CDateiAtt m_dateiatt;         // encoding and header mode the area asked for and remembers
+    int m_lesepufanz = 0;         // bytes held in m_datei.m_puffer
+    int m_lesepufpos = 0;         // reader: next byte in the buffer
+    int m_dateiende = 0;          // 1 when the reader reached the end of the file
+    int m_lesefehler = 0;         // 1 when a read failed
+    unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 };

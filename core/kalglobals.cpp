@@ -1,12 +1,17 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
 
 short prozstufe = 0;
 short batchmodus = 0;
+short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
@@ -27,10 +32,33 @@ static char16_t variablesignpuf[2] = u"#";
 char16_t* quotezeichen = quotezeichenpuf;
 char16_t* variablesign = variablesignpuf;
 
+static char16_t quotezeichen2puf[2] = u"\"";
+static char16_t verkettzeichenpuf[2] = u"+";
+static char16_t cmdchar1puf[2] = u"@";
+static char16_t cmdchar2puf[2] = u"\u00A7";
+static char16_t stringsubstpuf[2] = u"!";
+static char16_t firstrecordpuf[2] = u"%";
+static char16_t lastrecordpuf[2] = u"$";
+char16_t* quotezeichen2 = quotezeichen2puf;
+char16_t* verkettzeichen = verkettzeichenpuf;
+char16_t* cmdchar1 = cmdchar1puf;
+char16_t* cmdchar2 = cmdchar2puf;
+char16_t* stringsubst = stringsubstpuf;
+char16_t* firstrecord = firstrecordpuf;
+char16_t* lastrecord = lastrecordpuf;
+unsigned char stringsubston = 0;
+unsigned char casesensitive = 1;
+unsigned char doppelquote = 0;
+unsigned char ignorezeilfehler = 0;
+
 unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
+unsigned char haltoffen = 0;
+std::u16string loadpath;
+std::u16string benutzerverz;
+std::u16string shlinifile;
 std::u16string bdir;
 std::u16string bext;
 int bmode = 0;
@@ -39,8 +67,78 @@ std::u16string tdir;
 int verlorenezeichen = 0;
 CKalView* focusview = nullptr;
 unsigned char embeddingmodus = 0;
+
+short vorwahldoknum = -1;
+unsigned char beendenlaeuft = 0;
+unsigned char protarbanlegen = 0;
+
 unsigned char openmode = 1;
 unsigned char stdopenmode = 1;
 unsigned char removepagefile = 1;
 unsigned char leseaktiv = 0;
 unsigned char speichermangel = 0;
+
+namespace {
+
+// Remembers a variable and the value it has when the program starts.
+template <class T> class Anfangswert {
+public:
+    explicit Anfangswert(T& var) : m_var(&var), m_wert(var) {}
+    void Zurueck() const { *m_var = m_wert; }
+
+private:
+    T* m_var;
+    T m_wert;
+};
+
+// Taken during static initialisation, after every definition above (the order
+// of one file), so that each value lives in one place only: its definition.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
+    Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
+    Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
+    Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
+    Anfangswert(unicodeantwort), Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe),
+    Anfangswert(codepagefile), Anfangswert(stdcode), Anfangswert(bdir), Anfangswert(bext), Anfangswert(bmode),
+    Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
+    Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
+    Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
+    Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
+    Anfangswert(benutzerverz), Anfangswert(shlinifile));
+
+} // namespace
+
+void Reset_KalGlobals() {
+    std::fill(std::begin(doktab), std::end(doktab), nullptr);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
+    // The QUOTE command changes the character in place.
+    quotezeichenpuf[0] = u'\'';
+    variablesignpuf[0] = u'#';
+    quotezeichen2puf[0] = u'"';
+    verkettzeichenpuf[0] = u'+';
+    cmdchar1puf[0] = u'@';
+    cmdchar2puf[0] = u'\u00A7';
+    stringsubstpuf[0] = u'!';
+    firstrecordpuf[0] = u'%';
+    lastrecordpuf[0] = u'$';
+    // Stand-ins elsewhere define these; their start values are plain zeros.
+    beep = 0;
+    prozzeilnum = 0;
+    prozzeile = nullptr;
+    for (std::u16string& p : inputpfadtab) p.clear();
+    programmdatei.clear();
+    benutzername.clear();
+    aktzeile = aktspalte = 0;
+    treeftininum.clear();
+    treeftinifile.clear();
+    treeftprofile.clear();
+    treeftname.clear();
+    schriftbildname.clear();
+    schriftbildgroesse = 100;
+    loopzeichen = u' ';
+    loopwert = 0;
+    truefalseglobal = truefalsewert = 0;
+}

@@ -18,6 +18,7 @@ extern CKalDoc* lastfocusdoc;         // area whose view last had the focus (vie
 
 extern short prozstufe;       // procedure nesting level, 0 = none (procedures)
 extern short batchmodus;      // nonzero while an input file runs (command files)
+extern short startkdomodus;   // nonzero while the start command file (-c) runs (command files)
 extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
@@ -49,10 +50,56 @@ extern int unicodeantwort; // answer to the encoding question in the current REA
 extern char16_t* quotezeichen; // quote character of text operands, default '
 extern char16_t* variablesign; // variable sign, default #
 
+// Characters and switches that text operands and command texts read (settings
+// "SingleChars", QUOTE, main options; defaults as given)
+extern char16_t* quotezeichen2;      // second quote character, default "
+extern char16_t* verkettzeichen;     // concatenation character of text operands, default +
+extern char16_t* cmdchar1;           // first command prefix character, default @
+extern char16_t* cmdchar2;           // second command prefix character, default U+00A7
+extern char16_t* stringsubst;        // introducer of special variables, default !
+extern char16_t* firstrecord;        // first-record symbol of line-number operands, default %
+extern char16_t* lastrecord;         // last-record symbol, default $
+extern unsigned char stringsubston;  // special variables replaced in text operands (StringSubstOn, 0)
+extern unsigned char casesensitive;  // searching respects case (Find/CaseSensitive, 1)
+extern unsigned char doppelquote;    // 1 while ON evaluates its operands: " delimits literals too
+extern unsigned char ignorezeilfehler; // PARAMS: a line operand naming no record gives empty text
+extern char16_t loopzeichen;          // loop symbol of the running procedure, blank when none (DO)
+extern int loopwert;                  // its current value, 1/10000 units (DO)
+extern unsigned char truefalseglobal; // "?" and IF .T. read truefalsewert, not the area's flag (settings)
+extern unsigned char truefalsewert;   // true/false flag of the last search (ON)
+
 extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
+extern std::u16string inputpfadtab[16]; // path of each INPUT level, level n at n - 1 (INPUT command)
+extern CKalDoc* dataarbtab[];           // data area of each data level (procedures)
+
+// Program values fixed at start-up (shell)
+extern std::u16string programmdatei; // full path of the program file
+extern std::u16string rechnername;   // computer name; the user name when it is empty
+extern std::u16string benutzername;  // the user's logon name
+extern int prozessnr;                // process id
+
+// Values recorded for the special variables: the user toolbar's position when it
+// starts a command, and the transfer-profile entry last clicked in the tree (shell)
+extern int aktzeile;                  // line number, 1/10000 units
+extern int aktspalte;                 // column, from 1
+extern std::u16string treeftininum;   // settings level digit of the profile
+extern std::u16string treeftinifile;  // settings file of that level
+extern std::u16string treeftprofile;  // the profile's name
+extern std::u16string treeftname;     // remote name of the entry
+
+// The screen font of the edit windows as the special variables read it; the
+// settings fill it from section "Fonts" (StdFontScreen, SizeFontScreen2)
+extern std::u16string schriftbildname; // face name
+extern int schriftbildgroesse;         // size in tenths of a point (negative sizes count by their amount)
 // Code tables
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
+// Application state (shell)
+extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
+// File locations, set at start-up by Init_Pfade (shell)
+extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
+extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown
+extern std::u16string shlinifile;   // "shl.ini", resolved by the highlighting
 
 // Working directories and text helpers (settings; helpers)
 extern std::u16string bdir;          // backup directory (Backup/BDir)
@@ -63,9 +110,19 @@ extern std::u16string tdir;          // configured temporary directory, empty = 
 extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
 extern CKalView* focusview;          // view that last had the keyboard focus (view)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
+
+// Work-area numbering and closing (document)
+extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
+extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
+extern unsigned char protarbanlegen; // 1 while the protocol writer creates work area 32
+
 // Record store and memory (store)
 extern unsigned char openmode;       // data location of the global store's new objects: 1 M, 2 P, 3 D
 extern unsigned char stdopenmode;    // data location of new and emptied work areas: 1 M, 2 P, 3 D
 extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
 extern unsigned char leseaktiv;      // 1 while the reader core fills an area
 extern unsigned char speichermangel; // 1 after the user was told that memory ran short
+
+// Puts every variable of this file back to its start value (part of Reset_ProgKontext).
+// A module that adds a variable here adds it to the start values in kalglobals.cpp.
+void Reset_KalGlobals();

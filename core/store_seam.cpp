@@ -49,7 +49,8 @@ const char16_t* Get_TempVerz(const char16_t* verz, int /*modus*/) {
             break;
         }
     }
-    while (basis.size() > 1 && basis.back() == '/') basis.pop_back();
+    while (basis.size() > 1 && basis.back() == '/')
+        basis.pop_back();
     const std::string privat = basis + "/kalw-" + std::to_string(::geteuid());
     if (!Privat_Verzeichnis(privat)) return nullptr;
     puffer = kalw::NameFromNative(privat);
@@ -73,7 +74,8 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
         puffer += t[i++];
     }
     if (puffer.size() > 2000) puffer.resize(2000);
-    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1) puffer.pop_back();
+    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1)
+        puffer.pop_back();
     return puffer.c_str();
 }
 
@@ -159,8 +161,8 @@ FarRef Get_LetzterSatz(CKalDoc* area) {
     return area ? Satz_MitText(area, area->m_letztsatz, false, 0) : nullref;
 }
 
-int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende, FarRef* ref,
-                       int markieren, CKalView*) {
+int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
+                       FarRef* ref, int markieren, CKalView*) {
     if (laenge > maxsatzlen) laenge = maxsatzlen;
     FarRef pos = nullref;
     if (area->m_satzanz && zeilnum != 0) {
@@ -203,45 +205,20 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     return 0;
 }
 
-short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t*, int laenge, int, int, char16_t,
-                  CKalView*, CKalDoc*) {
-    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
-    if (arten && laenge > 0) std::memset(arten, 'n', static_cast<size_t>(laenge));
-    return static_cast<short>(laenge);
-}
-
-short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int, char16_t, CKalView*, CKalDoc*) {
-    if (laenge > 0) std::memcpy(ziel, quelle, sizeof(char16_t) * static_cast<size_t>(laenge));
-    return static_cast<short>(laenge);
-}
-
 // ---- undo store, codes, settings records ----------------------------------
 
 void Close_Undo(CKalDoc*, int) {}
 void Clear_Undo(CKalDoc*, int) {}
 void Clear_Redo(CKalDoc*, int) {}
-unsigned char Get_NeuArbCode() { return 0; }
 
 FensterSchrift fensterschrift = {}, fensterschrift2 = {};
 char16_t delimiters[64] = {};
-char16_t* kdomemschreib = nullptr;
 
 // ---- document and view ----------------------------------------------------
 
-void CKalDoc::DeleteContents() {
-    Clear_Undo(this, 2);
-    Clear_Redo(this, 2);
-    Speicher_Loeschen(this);
-}
-
-void CKalDoc::Set_Modif() {
-    if (m_arbart == 9 || m_doknum >= 50 || m_satzanz == 0) return;
-    m_updatefaellig = 1;
-    if (!IsModified()) SetModifiedFlag(true);
-}
-
-void CKalDoc::Set_CodeBlank() { m_fuellzeichen = u' '; }
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
 
 void CKalView::Reset_SeleDok(int, int) {}
-int CKalView::Test_Sele() { return 0; }
+int CKalView::Test_Sele() {
+    return 0;
+}

@@ -36,10 +36,7 @@ FarRef Get_ErsterSatz(CKalDoc* area);
 FarRef Get_LetzterSatz(CKalDoc* area);
 int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
                        FarRef* ref, int markieren, CKalView* view);
-short Expand_Tabs(char16_t* ziel, const char16_t* quelle, char* arten, char16_t* arbpuf, int laenge, int maximum,
-                  int tabweite, char16_t fuell, CKalView* view, CKalDoc* area);
-short Compress_Tabs(char16_t* ziel, const char16_t* quelle, int laenge, int tabweite, char16_t fuell,
-                    CKalView* view, CKalDoc* area);
+#include "interp/kdotext.h" // Expand_Tabs, Compress_Tabs
 
 // Undo store.
 void Close_Undo(CKalDoc* doc, int flag);
@@ -58,7 +55,7 @@ struct FensterSchrift {
 };
 extern FensterSchrift fensterschrift, fensterschrift2;
 extern char16_t delimiters[64];
-extern char16_t* kdomemschreib;
+#include "interp/kdomem.h" // kdomemschreib
 
 // File-send connection of a work area.
 struct HostVerb {

@@ -1,4 +1,4 @@
-// CKalView construction and document access.
+// CKalView construction, document access and the work area's update hints.
 #include "view/kalview.h"
 #include "core/kaldoc.h"
 
@@ -6,3 +6,11 @@ CKalView::CKalView() = default;
 CKalView::~CKalView() = default;
 
 CKalDoc* CKalView::GetDocument() const { return static_cast<CKalDoc*>(m_docBase); }
+
+void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
+    if (hint == HINT_VIEWNUMFREI && obj) {
+        // Keeps the numbers in use 1..k after view number n went away.
+        const int frei = *static_cast<const int*>(obj);
+        if (m_viewnr > frei) --m_viewnr;
+    }
+}

@@ -6,14 +6,26 @@
 
 class CKalDoc;
 
+constexpr int KDOFELD_LEN = 1024; // characters of the command field
+
 class CKalView : public kalw::CViewBase {
 public:
     CKalView();
     ~CKalView() override;
     CKalDoc* GetDocument() const;
 
+    // The work area's update hints (HINT_... of core/kaldoc.h) reach the view here.
+    void OnUpdate(kalw::CViewBase* sender, intptr_t hint, void* obj) override;
+
+    // Number of the view within its work area (document)
+    unsigned char m_viewnr = 0; // 1..8, 0 = none yet
+
     // Interpreter buffers (dispatcher)
     char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
+
+    // Display (CODE switches the hexadecimal display off for byte codes)
+    unsigned char m_hexa = 0; // 1 = hexadecimal display on
+
     // Positions the record store keeps consistent (store)
     FarRef m_topsatz{};   // record on the first data row
     FarRef m_curssatz{};  // record under the cursor row
@@ -27,4 +39,11 @@ public:
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
     int Test_Sele();
+
+    // Display switches and the command field that operands and the command memory
+    // read (operands; the view takes them over when its members land)
+    unsigned char m_klein = 0;     // LOWER ON: lower case kept in text operands
+    char16_t m_htzeichen = u' ';   // tab character typed for HT
+    int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
+    char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
 };

@@ -1,0 +1,5 @@
+// Stand-in until the highlighting is built: no language is defined or chosen.
+#include "lang/syhili.h"
+
+const char16_t* Syhili_Sprache(int) { return u""; }
+void Syhili_AutoDetect(CKalDoc*) {}

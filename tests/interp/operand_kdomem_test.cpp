@@ -1,0 +1,173 @@
+// Command memory.
+//  - what is remembered: length and first-character rules, a repeated line moves
+//    to the newest place, long lines push out as many old ones as needed
+//  - the layout: lengths at both ends, byte counts, walking both ways
+//  - F5/F6: newest and oldest from an empty field, stepping on, the ends (3083),
+//    filters by beginning and by "*text" anywhere
+//  - the dialog: filters from a '-' field, Cancel leaves the field alone
+#include <gtest/gtest.h>
+
+#include "core/kalglobals.h"
+#include "core/puffertab.h"
+#include "interp/kdomem.h"
+#include "platform/uihost.h"
+
+#include <string>
+#include <vector>
+
+using namespace kalw;
+
+namespace {
+
+class OperandKdoMem : public ::testing::Test {
+  protected:
+    HeadlessUiHost host;
+    char16_t feld[KDOMEM_FELDLEN];
+
+    void SetUp() override {
+        host.echoToStderr = false;
+        SetUi(&host);
+        if (!kdomempuf) {
+            ASSERT_EQ(1, Handle_Areas(1));
+        }
+        CmdMem_Leeren();
+        Setze(u"");
+    }
+    void TearDown() override {
+        CmdMem_Leeren();
+        quotezeichen[0] = u'\'';
+    }
+
+    void Merke(const std::u16string& s) { CmdMem_Eintragen(static_cast<int>(s.size()), s.data()); }
+    void Setze(const std::u16string& s) {
+        std::fill(std::begin(feld), std::end(feld), u' ');
+        std::copy(s.begin(), s.end(), feld);
+    }
+    std::u16string Feld() const {
+        std::u16string s(feld, KDOMEM_FELDLEN);
+        s.erase(s.find_last_not_of(u' ') + 1);
+        return s;
+    }
+    std::vector<std::u16string> Alle() const {
+        std::vector<std::u16string> v;
+        if (kdomemanz == 0) return v;
+        KdoMemPos pos{0, 0};
+        KdoMemEintrag e = CmdMem_EintragBei(pos);
+        do
+            v.emplace_back(e.text, static_cast<size_t>(e.laenge));
+        while (CmdMem_Blaettern(false, pos, &e) == 0);
+        return v;
+    }
+    std::u16string Holen(int taste) {
+        CmdMem_Holen(taste, feld);
+        return Feld();
+    }
+    size_t Meldungen() const { return host.boxesShown.size(); }
+};
+
+TEST_F(OperandKdoMem, WhatIsRemembered) {
+    struct Fall {
+        std::u16string zeile;
+        int bytes;
+    };
+    const Fall faelle[] = {
+        {u"SAVE", 0},  {u"WRITE", 14}, {u"+5 records", 0},    {u"-", 0},
+        {u"<back", 0}, {u">fwd x", 0}, {u"READ 'a.txt'", 28},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(f.bytes, CmdMem_Eintragen(static_cast<int>(f.zeile.size()), f.zeile.data()))
+            << std::string(f.zeile.begin(), f.zeile.end());
+    EXPECT_EQ((std::vector<std::u16string>{u"WRITE", u"READ 'a.txt'"}), Alle());
+    EXPECT_EQ(42, kdomembelegt);
+    EXPECT_EQ(KDOMEM_BYTES - 42, kdomemfrei);
+    EXPECT_EQ(5, kdomempuf[0]);
+    EXPECT_EQ(5, kdomempuf[6]); // the trailing length
+}
+
+TEST_F(OperandKdoMem, ARepeatedLineMovesToTheNewestPlace) {
+    Merke(u"FIRST");
+    Merke(u"SECOND");
+    Merke(u"FIRST");
+    EXPECT_EQ((std::vector<std::u16string>{u"SECOND", u"FIRST"}), Alle());
+    EXPECT_EQ(2, kdomemanz);
+    EXPECT_EQ(2 * 6 + 4 + 2 * 5 + 4, kdomembelegt);
+}
+
+TEST_F(OperandKdoMem, LongLinesPushOutTheOldest) {
+    for (int i = 0; i < 8; ++i)
+        Merke(std::u16string(1000, static_cast<char16_t>(u'a' + i)));
+    // 8 x 2004 bytes do not fit into 16,000: the first entry gave way.
+    ASSERT_EQ(7, kdomemanz);
+    EXPECT_EQ(u'b', Alle().front()[0]);
+    EXPECT_EQ(7 * 2004, kdomembelegt);
+    Merke(u"SHORT LINE");
+    EXPECT_EQ(8, kdomemanz); // 24 bytes still fit beside seven long ones
+    Merke(std::u16string(1990, u'z'));
+    EXPECT_EQ(7, kdomemanz); // 3984 bytes: two gave way, 'b' and 'c'
+    EXPECT_EQ(u'd', Alle().front()[0]);
+    EXPECT_EQ(KDOMEM_BYTES, kdomembelegt + kdomemfrei);
+    EXPECT_EQ(0, CmdMem_Eintragen(8000, std::u16string(8000, u'x').data())); // can never fit
+}
+
+TEST_F(OperandKdoMem, RecallFromAnEmptyFieldAndStepping) {
+    Merke(u"ONE 1");
+    Merke(u"TWO 2");
+    Merke(u"THREE 3");
+    EXPECT_EQ(u"THREE 3", Holen(TASTE_F5));
+    EXPECT_EQ(u"TWO 2", Holen(TASTE_F5));
+    EXPECT_EQ(u"ONE 1", Holen(TASTE_F5));
+    EXPECT_EQ(0u, Meldungen());
+    EXPECT_EQ(u"ONE 1", Holen(TASTE_F5)); // the oldest: message, field unchanged
+    ASSERT_EQ(1u, Meldungen());
+    EXPECT_EQ(u"Ende des Kommandogedächtnisses\nist erreicht", host.boxesShown[0].text);
+    EXPECT_EQ(u"TWO 2", Holen(TASTE_F6));
+    Setze(u"");
+    EXPECT_EQ(u"ONE 1", Holen(TASTE_F6));
+    Setze(u"");
+    Merke(u"FOUR 4"); // a change of the memory forgets the recall position
+    EXPECT_EQ(u"FOUR 4", Holen(TASTE_F5));
+}
+
+TEST_F(OperandKdoMem, TypedTextFiltersByBeginningOrAnywhere) {
+    Merke(u"READ 'x'");
+    Merke(u"WRITE FILE");
+    Merke(u"RENUMBER");
+    Merke(u"COPY FILE 1");
+    Setze(u"RE");
+    EXPECT_EQ(u"RENUMBER", Holen(TASTE_F5));
+    EXPECT_EQ(u"READ 'x'", Holen(TASTE_F5));
+    EXPECT_EQ(u"READ 'x'", Holen(TASTE_F5));
+    EXPECT_EQ(1u, Meldungen());
+    Setze(u"re");
+    EXPECT_EQ(u"re", Holen(TASTE_F6)); // searching respects case
+    EXPECT_EQ(2u, Meldungen());
+    casesensitive = 0;
+    Setze(u"re");
+    EXPECT_EQ(u"READ 'x'", Holen(TASTE_F6));
+    casesensitive = 1;
+    Setze(u"*FILE");
+    EXPECT_EQ(u"COPY FILE 1", Holen(TASTE_F5));
+    EXPECT_EQ(u"WRITE FILE", Holen(TASTE_F5));
+    Setze(u"*'x'");
+    EXPECT_EQ(u"READ 'x'", Holen(TASTE_F5)); // a quote in the text is quoted for the filter
+}
+
+TEST_F(OperandKdoMem, EmptyMemoryDoesNothing) {
+    Setze(u"");
+    EXPECT_EQ(u"", Holen(TASTE_F5));
+    Setze(u"RE");
+    EXPECT_EQ(u"RE", Holen(TASTE_F6));
+    EXPECT_EQ(0u, Meldungen());
+}
+
+TEST_F(OperandKdoMem, DialogFromADashField) {
+    Merke(u"READ 'x'");
+    Setze(u"-RE");
+    EXPECT_EQ(0, CmdMem_Dialog(TASTE_F5, feld, 0));
+    EXPECT_EQ(u"-RE", Feld()); // Cancel: the field stays
+    Setze(u"-RE");
+    EXPECT_EQ(u"-RE", Holen(TASTE_F5)); // F5 on a '-' field opens the dialog instead
+    EXPECT_EQ(0u, Meldungen());
+}
+
+} // namespace
