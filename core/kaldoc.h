@@ -125,12 +125,10 @@ public:
     unsigned char m_gesplittet = 0;     // 1 when lines longer than maxsatzlen were split
     unsigned char m_nummerstatus = 0;   // 1 line numbers passed 9999.9999; 2 also appended or too many records
     unsigned char m_einfuegenr = 0;     // 1: records go in at m_zeilschritt[0] instead of after the last
-    unsigned char m_zipkopf = 0;        // 1: open headers carry m_zipkopfname
     std::u16string m_zipkopfname;       // element name for the open headers
-    short m_maxsatzlen = -1;            // longest-record cache: its length
-    unsigned char m_maxsatzgueltig = 0; // 0 invalid, 1 computed, 2 raised while reading
-    FarRef m_maxsatzref{};              // the longest record
+    FarRef m_maxsatzref{};              // the longest record (cache of m_maxsatzlen)
     int m_maxsatzidx = 0;               // its position, from 0
+
     // ---- Life, number, title and modified mark (document) ----
 
     // A new, empty area: takes vorwahldoknum, or when that is -1 the first free user

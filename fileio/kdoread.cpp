@@ -345,8 +345,9 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
 int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAuftrag& a, const ZipName& zn) {
     if (Gross(kdowort[0]) == u'F') {
         doc->m_arbart = 10;
+        *doc->m_ferninfo = zn;
         doc->m_dateiname = a.name;
-        doc->SetPathName(a.name);
+        doc->SetPathName(a.name, true);
         doc->m_namebehalten = 1;
         return 0;
     }
@@ -461,8 +462,9 @@ int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
     doc->m_fernname.clear();
     if (a.name.size() > NAME_MAX16) a.name.resize(NAME_MAX16);
     if (!istread && Gross(kdowort[0]) == u'F') {
+        *doc->m_ferninfo = ZipName{};
         doc->m_dateiname = a.name;
-        doc->SetPathName(a.name);
+        doc->SetPathName(a.name, true);
         doc->m_namebehalten = 1;
         doc->m_arbart = 0;
         return 0;

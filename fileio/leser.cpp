@@ -348,7 +348,7 @@ void Lese_Ende(LeseLauf& l) {
     }
     if (ok && !l.multi && !l.stdinflag && l.leervorher) {
         doc->m_dateiname = l.name;
-        doc->SetPathName(l.name);
+        doc->SetPathName(l.name, true);
         if (fernzugriff)
             doc->m_dateizeit = 0;
         else
