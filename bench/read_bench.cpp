@@ -28,7 +28,8 @@ bool Erzeuge(const std::string& pfad) {
     std::string zeile(SATZLAENGE + 1, '\n');
     for (int i = 0; i < SAETZE; ++i) {
         std::snprintf(zeile.data(), SATZLAENGE, "%09d ", i);
-        for (int k = 10; k < SATZLAENGE; ++k) zeile[static_cast<size_t>(k)] = static_cast<char>('A' + (i + k) % 26);
+        for (int k = 10; k < SATZLAENGE; ++k)
+            zeile[static_cast<size_t>(k)] = static_cast<char>('A' + (i + k) % 26);
         zeile[SATZLAENGE] = '\n';
         if (std::fwrite(zeile.data(), 1, zeile.size(), f) != zeile.size()) {
             std::fclose(f);

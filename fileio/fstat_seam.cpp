@@ -24,7 +24,8 @@ bool Liste_Verz(const std::u16string& verz, const std::u16string& muster, bool r
     for (const kalw::DateiInfo& e : eintraege) {
         if (e.attribute & kalw::ATTR_VERZEICHNIS) continue;
         const std::u16string pfad = vor + e.name;
-        if (Append_SatzListe(liste, pfad.data(), static_cast<int>(pfad.size()), SATZEND_AREA, nullptr)) return false;
+        if (Append_SatzListe(liste, pfad.data(), static_cast<int>(pfad.size()), SATZEND_AREA, nullptr))
+            return false;
         ++fstatanz;
         fstatbytes += e.groesse;
     }

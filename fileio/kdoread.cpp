@@ -45,7 +45,7 @@ constexpr int NAME_MAX16 = 255; // a file name is cut at 255 characters (256 wit
 // What READ was asked to do, from its operands.
 struct ReadAuftrag {
     std::u16string name;
-    bool liste = false;    // the operand was a list file in parentheses
+    bool liste = false;     // the operand was a list file in parentheses
     bool prefixneu = false; // the remote prefix changed the name
     bool subdir = false;
     unsigned char enc = 0;
@@ -56,7 +56,9 @@ struct ReadAuftrag {
     unsigned char Ort() const { return optO || optP ? (bereich ? 3 : 2) : 1; }
 };
 
-char16_t Gross(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Gross(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 bool Beginnt_Wort(const char16_t* p, std::u16string_view wort) {
     for (size_t i = 0; i < wort.size(); ++i)
@@ -103,14 +105,29 @@ bool Lies_Optionen(const char16_t* p, ReadAuftrag& a, std::u16string& bereich) {
         if (wort) continue;
         bool* opt = nullptr;
         switch (Gross(*p)) {
-        case u'R': opt = &a.optR; break;
-        case u'B': opt = &a.optB; break;
-        case u'S': opt = &a.optS; break;
-        case u'K': opt = &a.optK; break;
-        case u'T': opt = &a.optT; break;
-        case u'O': opt = &a.optO; break;
-        case u'P': opt = &a.optP; break;
-        default: break;
+        case u'R':
+            opt = &a.optR;
+            break;
+        case u'B':
+            opt = &a.optB;
+            break;
+        case u'S':
+            opt = &a.optS;
+            break;
+        case u'K':
+            opt = &a.optK;
+            break;
+        case u'T':
+            opt = &a.optT;
+            break;
+        case u'O':
+            opt = &a.optO;
+            break;
+        case u'P':
+            opt = &a.optP;
+            break;
+        default:
+            break;
         }
         if (opt) {
             *opt = true;
@@ -120,7 +137,8 @@ bool Lies_Optionen(const char16_t* p, ReadAuftrag& a, std::u16string& bereich) {
         if (bereichda) return false; // a second range
         bereichda = true;
         const char16_t* e = p;
-        while (*e && BEREICHENDE.find(*e) == std::u16string_view::npos) ++e;
+        while (*e && BEREICHENDE.find(*e) == std::u16string_view::npos)
+            ++e;
         bereich.assign(p, e);
         p = e;
     }
@@ -202,7 +220,8 @@ struct Lauf {
 
 // Reads one file of a walk as a multi-file read; a failure leaves nothing of it
 // in the area. With nochmal a failure is tried once more.
-void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& name, bool nochmal, Lauf& lauf) {
+void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& name, bool nochmal,
+                    Lauf& lauf) {
     kalw::Ui().SetStatusText(name);
     ReadFileParams p;
     p.name = name;
@@ -254,7 +273,8 @@ std::u16string Listen_Name(std::u16string z) {
     if (z.size() > 256) z.resize(256);
     const size_t fuenf = z.find(u"     ");
     if (fuenf != std::u16string::npos) z.resize(fuenf);
-    while (!z.empty() && z.back() < u' ') z.pop_back();
+    while (!z.empty() && z.back() < u' ')
+        z.pop_back();
     if (z.size() >= 2 && z.front() == u'"' && z.back() == u'"') z = z.substr(1, z.size() - 2);
     return z;
 }
@@ -271,7 +291,8 @@ int Lies_Liste(CKalDoc* doc, CKalView* view, ReadAuftrag a) {
     std::string zeile;
     for (int c = 0; dateilauf && c != EOF;) {
         zeile.clear();
-        while ((c = std::fgetc(f)) != EOF && c != '\n') zeile.push_back(static_cast<char>(c));
+        while ((c = std::fgetc(f)) != EOF && c != '\n')
+            zeile.push_back(static_cast<char>(c));
         // Names in the list are bytes of the file system, taken as they are.
         const std::u16string name = Listen_Name(kalw::NameFromNative(zeile));
         if (name.empty()) continue;
@@ -300,9 +321,11 @@ bool Vor_Text(const std::u16string& a, const std::u16string& b) {
 }
 
 int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
-    std::u16string fstat = kalw::Str_Format(u"%s%s%s,L%s", quotezeichen, a.name, quotezeichen, a.subdir ? u",SUB" : u"");
+    std::u16string fstat =
+        kalw::Str_Format(u"%s%s%s,L%s", quotezeichen, a.name, quotezeichen, a.subdir ? u",SUB" : u"");
     dateilauf = 1;
-    const int rc = Kdo_Fstat(doc, view, a.subdir ? u"RF" : u"NF", fstat.data(), static_cast<int>(fstat.size()));
+    const int rc =
+        Kdo_Fstat(doc, view, a.subdir ? u"RF" : u"NF", fstat.data(), static_cast<int>(fstat.size()));
     SatzListe* liste = &satzlisten[0];
     if (rc || !dateilauf) {
         dateilauf = 0;
@@ -403,8 +426,8 @@ int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAu
 // READ with no operand: the area's file once more, or its remote file.
 int Lies_Nochmal(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
     if (!doc->m_fernprofil.empty() && !doc->m_fernname.empty()) {
-        std::u16string t = kalw::Str_Format(u"%s%s R=%s%s", quotezeichen, doc->m_fernname, doc->m_fernprofil,
-                                            quotezeichen);
+        std::u16string t =
+            kalw::Str_Format(u"%s%s R=%s%s", quotezeichen, doc->m_fernname, doc->m_fernprofil, quotezeichen);
         return FernCall(doc, view, kdowort, t.c_str(), static_cast<int>(t.size()), u'M', 0, 0, 0);
     }
     if (doc->m_dateiname.empty()) return Syntaxfehler();
@@ -423,7 +446,8 @@ int Lies_Nochmal(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
 int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     const std::u16string arg(text, static_cast<size_t>(std::max(laenge, 0)));
     const bool istread = Beginnt_Wort(kdowort, u"REA");
-    if (!istread && ((arg.empty() && doc->m_satzanz > 0) || (!arg.empty() && arg[0] >= u'0' && arg[0] <= u'9')))
+    if (!istread &&
+        ((arg.empty() && doc->m_satzanz > 0) || (!arg.empty() && arg[0] >= u'0' && arg[0] <= u'9')))
         return Kdo_Renumber(doc, view, kdowort, text, laenge);
     if ((arg.empty() && doc->m_satzanz == 0) || arg == u"?") {
         if (!prozstufe && !batchmodus) Show_WeitereFiles(doc, view);
@@ -450,8 +474,8 @@ int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
 
     if (Is_FernDatei(a.name)) {
         if (!Beginnt_Wort(kdowort, u"REAX") && !prozstufe && !batchmodus) Add_RecentQuoted(a.name);
-        const int rc = FernCall(doc, view, kdowort, a.name.c_str(), static_cast<int>(a.name.size()), a.Modus(),
-                                a.prefixneu, a.bereich, a.optK);
+        const int rc = FernCall(doc, view, kdowort, a.name.c_str(), static_cast<int>(a.name.size()),
+                                a.Modus(), a.prefixneu, a.bereich, a.optK);
         if (rc == 0 && a.optT) Tab_Umsetzen(doc, view);
         return rc;
     }
@@ -469,6 +493,7 @@ int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
         doc->m_arbart = 0;
         return 0;
     }
-    if (a.name.find_first_of(u"*?") != std::u16string::npos || a.subdir) return Lies_Verzeichnis(doc, view, a);
+    if (a.name.find_first_of(u"*?") != std::u16string::npos || a.subdir)
+        return Lies_Verzeichnis(doc, view, a);
     return Lies_EineDatei(doc, view, a);
 }

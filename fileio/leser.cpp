@@ -59,7 +59,9 @@ int Leser_PufferFuellen(CKalDoc* doc, int handle, bool stdinflag) {
 }
 
 int Get_DateiZeichen(CKalDoc* doc, int stdinflag, int* unitlen, int openmode) {
-    const int handle = stdinflag ? STDIN_FILENO : openmode ? doc->m_datei.m_exklhandle : doc->m_datei.m_handle;
+    const int handle = stdinflag  ? STDIN_FILENO
+                       : openmode ? doc->m_datei.m_exklhandle
+                                  : doc->m_datei.m_handle;
     const unsigned char enc = doc->m_datei.m_att.m_encoding;
     const int bytes = enc == ENCODING_UCB || enc == ENCODING_UCL ? 2 : 1;
     while (doc->m_lesepufanz - doc->m_lesepufpos < bytes && !doc->m_dateiende && !doc->m_lesefehler)
@@ -82,8 +84,12 @@ void Init_LesePuffer(CKalDoc* doc) {
     doc->m_dateiende = doc->m_lesefehler = 0;
 }
 
-int Is_DateiEnde(CKalDoc* doc) { return doc->m_dateiende; }
-int Is_LeseFehler(CKalDoc* doc) { return doc->m_lesefehler; }
+int Is_DateiEnde(CKalDoc* doc) {
+    return doc->m_dateiende;
+}
+int Is_LeseFehler(CKalDoc* doc) {
+    return doc->m_lesefehler;
+}
 
 // ---- The longest-record cache -----------------------------------------------
 
@@ -151,7 +157,8 @@ int32_t Schritt_AusGroesse(int64_t groesse) {
 // "%s.%.3d" of string 3080 and the area number: the name of a nameless area.
 void Arb_Namenlos(CKalDoc* doc) {
     doc->m_dateiname.clear();
-    doc->SetPathName(kalw::Str_Format(u"%s.%.3d", Get_ResString(MELD_DATEINAME), static_cast<int>(doc->m_doknum)));
+    doc->SetPathName(
+        kalw::Str_Format(u"%s.%.3d", Get_ResString(MELD_DATEINAME), static_cast<int>(doc->m_doknum)));
     doc->m_dateizeit = 0;
 }
 
@@ -340,7 +347,8 @@ void Lese_Ende(LeseLauf& l) {
     if (ok && l.multi) {
         OpenHeader oh;
         Get_OpenHeader(l.name, Kopf_Name(l), l.enc, oh);
-        if (l.Kopfsatz(oh.Text(true), true) && l.leervorher) Get_OpenHeaderName(doc, Get_ErsterSatz(doc), nullptr);
+        if (l.Kopfsatz(oh.Text(true), true) && l.leervorher)
+            Get_OpenHeaderName(doc, Get_ErsterSatz(doc), nullptr);
     }
     if (ok && l.gemischt && (prozstufe || batchmodus || l.multi) && meldausgabe && !dateilauf) {
         Prot_ZeitText(l.name.c_str());
@@ -358,13 +366,15 @@ void Lese_Ende(LeseLauf& l) {
         if (!l.multi) doc->Set_Modif();
     }
     if (l.ueberlauf)
-        doc->m_nummerstatus = (!l.multi && !l.par.bereich && !l.leervorher) || doc->m_satzanz > 99999999 ? 2 : 1;
+        doc->m_nummerstatus =
+            (!l.multi && !l.par.bereich && !l.leervorher) || doc->m_satzanz > 99999999 ? 2 : 1;
     if (doc->m_satzanz > 0) {
         const int32_t s = doc->m_zeilschritt[1] > 0 ? doc->m_zeilschritt[1] : 10000;
         SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
         const int64_t letzte = k ? static_cast<uint32_t>(k->zeilnum) : 0;
         doc->m_einfuegenr = 0;
-        doc->m_zeilschritt[0] = static_cast<int32_t>(std::min<int64_t>(s * ((letzte + s) / s), ZEILNUM_UNLINKED - 1));
+        doc->m_zeilschritt[0] =
+            static_cast<int32_t>(std::min<int64_t>(s * ((letzte + s) / s), ZEILNUM_UNLINKED - 1));
     }
     if (ok && (l.zukurz || l.falschnr || l.nichtaufst))
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_KEYFEHLER), Kuerz_Pfad(l.name), l.zukurz, l.falschnr,
@@ -424,7 +434,8 @@ short Read_FileData(const ReadFileParams& p) {
         if (l.openmodus && !doc->m_einfuegenr) doc->m_zeilschritt[0] = doc->m_zeilschritt[1] = l.schritt;
         // Binary chunks: 64 bytes, or the size in millions rounded up to 16, within a record.
         const int64_t mio = (l.groesse + 999999) / 1000000;
-        l.chunklen = static_cast<int>(std::min<int64_t>(std::max<int64_t>(64, (mio + 15) / 16 * 16), maxsatzlen));
+        l.chunklen =
+            static_cast<int>(std::min<int64_t>(std::max<int64_t>(64, (mio + 15) / 16 * 16), maxsatzlen));
 
         // 3. Start line
         l.leervorher = doc->m_satzanz == 0;

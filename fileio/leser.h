@@ -30,27 +30,27 @@ constexpr short MELD_UTF8 = 3416;       // invalid UTF-8; the records before it 
 constexpr short MELD_LENFELD = 3491;    // a length field smaller than itself; the records before it stay
 
 // Messages the reader reports itself.
-constexpr int MELD_RESTSATZ = 3492;   // the file ends inside a record: its bytes became the last record
-constexpr int MELD_RESTBYTE = 3493;   // a UTF-16 file ends with a single byte: it became a character
-constexpr int MELD_KEYFEHLER = 3320;  // counts of bad records in KEY mode
-constexpr int MELD_GEMISCHT = 3317;   // DOS and UNIX record ends in one file (protocol)
-constexpr int MELD_DATEINAME = 3080;  // "DATEI", the name of a nameless area
+constexpr int MELD_RESTSATZ = 3492;  // the file ends inside a record: its bytes became the last record
+constexpr int MELD_RESTBYTE = 3493;  // a UTF-16 file ends with a single byte: it became a character
+constexpr int MELD_KEYFEHLER = 3320; // counts of bad records in KEY mode
+constexpr int MELD_GEMISCHT = 3317;  // DOS and UNIX record ends in one file (protocol)
+constexpr int MELD_DATEINAME = 3080; // "DATEI", the name of a nameless area
 
 // The arguments of Read_FileData, in their traditional order.
 struct ReadFileParams {
-    std::u16string_view name;        // the file; ending in "_stdin_" (any case): standard input
-    CKalDoc* doc = nullptr;          // the work area
-    unsigned char encoding = 0;      // requested encoding 0..4, stored into m_dateiatt
-    char16_t modus = u'M';           // 'M' normal, 'R' record mode, 'S' strip, 'B' binary
-    unsigned char multi = 0;         // 1: multi-file read with open headers; name and code stay
-    unsigned char bereich = 0;       // 1: only the ranges of the current range list
-    unsigned char lenkind = 0;       // length-field kind 0, 2, 4 when detection found none
-    short fixlen = 0;                // record length of fixed-length reading
-    char16_t inputkind = u' ';       // 'F': fixed-length records of fixlen bytes
-    unsigned char key = 0;           // 1: KEY mode, an 8-digit key in front of every record
-    unsigned char keycharflag = 0;   // 1: a record that is just keychar becomes empty
+    std::u16string_view name;      // the file; ending in "_stdin_" (any case): standard input
+    CKalDoc* doc = nullptr;        // the work area
+    unsigned char encoding = 0;    // requested encoding 0..4, stored into m_dateiatt
+    char16_t modus = u'M';         // 'M' normal, 'R' record mode, 'S' strip, 'B' binary
+    unsigned char multi = 0;       // 1: multi-file read with open headers; name and code stay
+    unsigned char bereich = 0;     // 1: only the ranges of the current range list
+    unsigned char lenkind = 0;     // length-field kind 0, 2, 4 when detection found none
+    short fixlen = 0;              // record length of fixed-length reading
+    char16_t inputkind = u' ';     // 'F': fixed-length records of fixlen bytes
+    unsigned char key = 0;         // 1: KEY mode, an 8-digit key in front of every record
+    unsigned char keycharflag = 0; // 1: a record that is just keychar becomes empty
     unsigned char keychar = 0;
-    unsigned char location = 1;      // 1 m_datenort decides, 2 OPEN mode, 3 never OPEN mode
+    unsigned char location = 1;        // 1 m_datenort decides, 2 OPEN mode, 3 never OPEN mode
     const char16_t* display = nullptr; // name for the open headers, in quotes ('...'), or null
 };
 

@@ -22,9 +22,9 @@ class LeseLauf {
     // Configuration of the whole read.
     const ReadFileParams& par;
     CKalDoc* doc;
-    std::u16string name;     // as given
-    bool stdinflag = false;  // standard input, not a file
-    bool openmodus = false;  // texts stay in the file
+    std::u16string name;    // as given
+    bool stdinflag = false; // standard input, not a file
+    bool openmodus = false; // texts stay in the file
     bool multi = false;
     bool key = false;
     bool binaer = false;     // binary chunks (mode 'B', or after the restart)
@@ -39,31 +39,31 @@ class LeseLauf {
 
     // The pass: one reading of the file from its start.
     int handle = -1;
-    unsigned char enc = 1;   // encoding the file is read in, 1..4
-    int unitbytes = 1;       // bytes of a unit: 2 for UCB and UCL in text reading
-    int lenfeld = 0;         // length-field kind 0, 2, 4
-    uint16_t skip = 0;       // bytes before the data
-    int64_t basis = 0;       // file bytes dropped from the buffer, counted from skip
+    unsigned char enc = 1;               // encoding the file is read in, 1..4
+    int unitbytes = 1;                   // bytes of a unit: 2 for UCB and UCL in text reading
+    int lenfeld = 0;                     // length-field kind 0, 2, 4
+    uint16_t skip = 0;                   // bytes before the data
+    int64_t basis = 0;                   // file bytes dropped from the buffer, counted from skip
     const BereichEintrag* akt = nullptr; // range of this pass, null for all
     int64_t bytevon = 0, bytebis = 0;    // byte range of a binary pass, 1-based; bytebis < 0: none
 
     // Running state.
-    int64_t zeilnum = 0;     // line number of the next record
-    bool ueberlauf = false;  // a line number passed 9999.9999
-    int64_t zaehler = 0;     // records counted (9d)
+    int64_t zeilnum = 0;    // line number of the next record
+    bool ueberlauf = false; // a line number passed 9999.9999
+    int64_t zaehler = 0;    // records counted (9d)
     int zukurz = 0, falschnr = 0, nichtaufst = 0;
     int64_t letzterkey = -1;
-    int ersteende = 0;       // 1 CR LF, 2 LF: the first line end of this read
+    int ersteende = 0; // 1 CR LF, 2 LF: the first line end of this read
     bool gemischt = false;
     bool gesplittet = false;
-    bool neustart = false;   // restart the whole read in binary mode
-    bool protokoll = false;  // a line protocol was read (9c)
-    bool geoeffnet = false;  // the file was opened at least once
+    bool neustart = false;  // restart the whole read in binary mode
+    bool protokoll = false; // a line protocol was read (9c)
+    bool geoeffnet = false; // the file was opened at least once
     short ergebnis = 0;
-    int fehlerno = 0;        // errno to leave for the caller
-    int64_t restbytes = -1;  // >= 0: the file ended inside a record of that many bytes
-    bool restbyte = false;   // a UTF-16 file ended with a single byte
-    int autozaehl = 0;       // bytes given to the code detection
+    int fehlerno = 0;       // errno to leave for the caller
+    int64_t restbytes = -1; // >= 0: the file ended inside a record of that many bytes
+    bool restbyte = false;  // a UTF-16 file ended with a single byte
+    int autozaehl = 0;      // bytes given to the code detection
 
     // File offset of the next unread byte.
     int64_t Offset() const { return skip + basis + doc->m_lesepufpos; }

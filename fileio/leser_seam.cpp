@@ -42,7 +42,8 @@ int64_t Lies_Zeilnum(const char16_t*& p) {
         wert = wert * 10 + (*p - u'0');
         if (dezimal >= 0) ++dezimal;
     }
-    for (int d = dezimal < 0 ? 0 : dezimal; d < 4; ++d) wert *= 10;
+    for (int d = dezimal < 0 ? 0 : dezimal; d < 4; ++d)
+        wert *= 10;
     return wert > 99999999 ? 0 : wert;
 }
 
@@ -115,7 +116,8 @@ int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView*, int) {
             if (!b.zeilvon) return 1;
         }
         if (*p == u'-' || *p == u'.') {
-            for (int i = 0; i < 3 && (*p == u'-' || *p == u'.'); ++i) ++p;
+            for (int i = 0; i < 3 && (*p == u'-' || *p == u'.'); ++i)
+                ++p;
             b.begrenzt = 1;
             if (zahlbereich) {
                 const bool ende = *p == u'$';
@@ -190,7 +192,8 @@ std::u16string Format_ByteCount(int64_t wert, int flags) {
 // ---- Record helpers of the interpreter -----------------------------------------
 
 int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell) {
-    while (laenge > 0 && (text[laenge - 1] == u' ' || text[laenge - 1] == fuell)) --laenge;
+    while (laenge > 0 && (text[laenge - 1] == u' ' || text[laenge - 1] == fuell))
+        --laenge;
     return laenge;
 }
 
@@ -236,7 +239,8 @@ int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebni
 
 void Add_RecentQuoted(std::u16string_view) {}
 
-int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t* text, int laenge, char16_t, int, int, int) {
+int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t* text, int laenge, char16_t, int, int,
+             int) {
     Meld_ERR(u"Ferndateien über Übertragungsprofile sind noch nicht verfügbar\n" +
              Kuerz_Pfad(std::u16string_view(text, static_cast<size_t>(std::max(laenge, 0)))));
     return 1;
@@ -260,7 +264,8 @@ int Zip_SplitName(std::u16string_view name, ZipName* split) {
         std::FILE* f = std::fopen(kalw::NameToNative(archiv).c_str(), "rb");
         unsigned char sig[4] = {};
         if (f) {
-            zip = std::fread(sig, 1, 4, f) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 3 && sig[3] == 4;
+            zip = std::fread(sig, 1, 4, f) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 3 &&
+                  sig[3] == 4;
             std::fclose(f);
         }
     }

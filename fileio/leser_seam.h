@@ -32,7 +32,7 @@ constexpr int BEREICH_MAX = 10;
 constexpr int SPALTEN_MAX = 100;
 extern BereichEintrag bereichtab[BEREICH_MAX];
 extern SpaltenPaar spaltentab[SPALTEN_MAX];
-extern unsigned char bereichart;  // 0 none given, 1 the view's selection, 2 explicit ranges
+extern unsigned char bereichart; // 0 none given, 1 the view's selection, 2 explicit ranges
 extern short bereichanz, spaltenanz;
 extern unsigned char svbereich;   // the ranges name string variables
 extern unsigned char zahlbereich; // numeric mode: byte positions of a file

@@ -24,7 +24,9 @@ namespace {
 constexpr char16_t LF = u'\n';
 constexpr char16_t CR = u'\r';
 
-bool Ist_Folgebyte(int u) { return (u & 0xC0) == 0x80; }
+bool Ist_Folgebyte(int u) {
+    return (u & 0xC0) == 0x80;
+}
 
 // Continuation bytes a UTF-8 lead byte announces.
 int Folgebytes(int u) {
@@ -38,7 +40,8 @@ int Folgebytes(int u) {
 // byte-by-byte count would have left them.
 int Utf8_Offen(const char16_t* roh, int n) {
     int i = n - 1;
-    while (i >= 0 && i >= n - 4 && Ist_Folgebyte(roh[i])) --i;
+    while (i >= 0 && i >= n - 4 && Ist_Folgebyte(roh[i]))
+        --i;
     if (i < 0 || i < n - 4) return 0;
     const int rest = Folgebytes(roh[i]) - (n - 1 - i);
     return rest > 0 ? rest : 0;
@@ -122,7 +125,8 @@ bool LeseLauf::Stuecke(int n, int64_t start) {
         int k = std::min(halb, n - off);
         if (enc == ENCODING_UTF && off + k < n) {
             int j = k;
-            while (j > 0 && Ist_Folgebyte(roh[off + j])) --j;
+            while (j > 0 && Ist_Folgebyte(roh[off + j]))
+                --j;
             if (j > 0) k = j;
         }
         // UTF-8 pieces are read back by the line end that follows them, so
@@ -147,7 +151,8 @@ bool LeseLauf::Pass_Text() {
             const unsigned char* p = doc->m_datei.m_puffer + doc->m_lesepufpos;
             const int lauf = std::min(doc->m_lesepufanz - doc->m_lesepufpos, maxsatzlen - 4 - n);
             int k = 0;
-            for (; k < lauf && p[k] != LF && p[k] != CR; ++k) roh[n + k] = p[k];
+            for (; k < lauf && p[k] != LF && p[k] != CR; ++k)
+                roh[n + k] = p[k];
             if (k > 0) {
                 n += k;
                 doc->m_lesepufpos += k;
@@ -387,7 +392,8 @@ bool LeseLauf::Satz(char16_t* u, int n, int satzende, int64_t offset, bool datei
     bool imdatei = openmodus && n > 0 && dateitext && !(restbyte && unitbytes == 2);
     if (imdatei && enc == ENCODING_UTF)
         imdatei = !binaer && zeilenrest >= 0 && zeilenrest + 2 <= 3 * static_cast<int64_t>(n) + 200;
-    return Speichern(t, n, satzende, imdatei ? Ref_Datei(TEXT_DATEI, static_cast<uint64_t>(offset)) : nullref);
+    return Speichern(t, n, satzende,
+                     imdatei ? Ref_Datei(TEXT_DATEI, static_cast<uint64_t>(offset)) : nullref);
 }
 
 bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref) {

@@ -94,7 +94,8 @@ std::string Zurueck(const Ergebnis& e) {
         }
         if (z.satzende == SATZEND_DOS) s += "\r\n";
         if (z.satzende == SATZEND_UNIX) s += '\n';
-        if (z.satzende != SATZEND_DOS && z.satzende != SATZEND_UNIX && z.satzende != SATZEND_CONT) std::abort();
+        if (z.satzende != SATZEND_DOS && z.satzende != SATZEND_UNIX && z.satzende != SATZEND_CONT)
+            std::abort();
     }
     return s;
 }
@@ -138,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (b.vonende) std::swap(b.zahlvon, b.zahlbis);
             b.zeilvon = static_cast<uint32_t>(data[4 + i] % 8) * 10000;
             b.zeilbis = b.zeilvon + static_cast<uint32_t>(data[5 + i] % 8) * 10000;
-            spalten[i] = {static_cast<int16_t>(data[6] % 10), static_cast<int16_t>(data[6] % 10 + data[7] % 10)};
+            spalten[i] = {static_cast<int16_t>(data[6] % 10),
+                          static_cast<int16_t>(data[6] % 10 + data[7] % 10)};
             if (data[3] & 0x20) spalten[i].bis = static_cast<int16_t>(maxsatzlen - 1);
             b.spalten = &spalten[i];
             b.spaltenanz = data[3] & 0x40 ? 1 : 0;
@@ -150,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (speicher.rc != offen.rc || !(speicher.saetze == offen.saetze)) std::abort();
     }
     const bool schlicht = speicher.rc == 0 && p.encoding == ENCODING_CHAR && !p.key && !p.keycharflag &&
-                          !p.bereich && !zweimal && p.modus != u'S' && p.inputkind != u'F' && !speicher.lenfeld && !p.lenkind;
+                          !p.bereich && !zweimal && p.modus != u'S' && p.inputkind != u'F' &&
+                          !speicher.lenfeld && !p.lenkind;
     if (schlicht && Zurueck(speicher) != datei) std::abort();
     maxsatzlen = 1024;
     satzpuflen = maxsatzlen + 5;

@@ -43,7 +43,8 @@ inline std::string Zeichen(char16_t c) {
 
 inline std::string Zeile(const std::u16string& t) {
     std::string s;
-    for (char16_t c : t) s += Zeichen(c);
+    for (char16_t c : t)
+        s += Zeichen(c);
     return s;
 }
 
@@ -75,7 +76,8 @@ class ReaderTest : public ::testing::Test {
 
     void TearDown() override {
         areas.clear();
-        for (int i = 0; i < SATZLISTEN; ++i) Free_SatzKette(&satzlisten[i]);
+        for (int i = 0; i < SATZLISTEN; ++i)
+            Free_SatzKette(&satzlisten[i]);
         kalw::SetUi(nullptr);
         ::unsetenv("TMP");
         maxsatzlen = 1024;
@@ -129,8 +131,8 @@ class ReaderTest : public ::testing::Test {
             k = Get_Satz(r, d);
             if (!s.empty()) s += '\n';
             static const char ART[] = "ACDUM";
-            s += std::to_string(k->zeilnum) + ":" +
-                 (k->satzende < 5 ? ART[k->satzende] : '?') + ":" + Zeile(Text(d, r));
+            s += std::to_string(k->zeilnum) + ":" + (k->satzende < 5 ? ART[k->satzende] : '?') + ":" +
+                 Zeile(Text(d, r));
         }
         return s;
     }
@@ -160,7 +162,8 @@ class ReaderTest : public ::testing::Test {
     // Texts of the boxes shown so far, joined by "|".
     std::string Boxen() const {
         std::string s;
-        for (auto& b : host.boxesShown) s += (s.empty() ? "" : "|") + kalw::U16ToUtf8(b.text);
+        for (auto& b : host.boxesShown)
+            s += (s.empty() ? "" : "|") + kalw::U16ToUtf8(b.text);
         return s;
     }
 

@@ -87,9 +87,15 @@ TEST_F(ReaderFormat, FileEndingInsideARecordKeepsItsBytes) {
         std::string letzter;
         const char* bytes;
     } faelle[] = {
-        {"00 05 and two of three data bytes", "\x00\x05" "ab"s, "ab", "(4 Bytes"},
+        {"00 05 and two of three data bytes",
+         "\x00\x05"
+         "ab"s,
+         "ab", "(4 Bytes"},
         {"one byte of a length field", "\x00"s, "<00>", "(1 Bytes"},
-        {"crafted four-gigabyte length", "\xFF\xF0" "xyz"s, "xyz", "(5 Bytes"},
+        {"crafted four-gigabyte length",
+         "\xFF\xF0"
+         "xyz"s,
+         "xyz", "(5 Bytes"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.bild);
@@ -101,13 +107,15 @@ TEST_F(ReaderFormat, FileEndingInsideARecordKeepsItsBytes) {
     }
     // A four-byte length far beyond the file is read only as far as the file goes.
     CKalDoc* d = Arb();
-    EXPECT_EQ(0, Lies(d, Datei("gross.dat", LF4(MARKE + "A") + "\xFF\xFF\xFF\xFF" "abc"s)));
+    EXPECT_EQ(0, Lies(d, Datei("gross.dat", LF4(MARKE + "A") + "\xFF\xFF\xFF\xFF"
+                                                               "abc"s)));
     EXPECT_EQ(MARKE + "A\nabc", Texte(d));
 }
 
 TEST_F(ReaderFormat, LengthFieldSmallerThanItselfStopsTheRead) {
-    for (const auto& [bild, inhalt] : {std::pair{"two-byte 1", LF2(MARKE + "A") + LF2("a") + "\x00\x01zz"s},
-                                      std::pair{"four-byte 3", LF4(MARKE + "A") + LF4("a") + "\x00\x00\x00\x03"s}}) {
+    for (const auto& [bild, inhalt] :
+         {std::pair{"two-byte 1", LF2(MARKE + "A") + LF2("a") + "\x00\x01zz"s},
+          std::pair{"four-byte 3", LF4(MARKE + "A") + LF4("a") + "\x00\x00\x00\x03"s}}) {
         SCOPED_TRACE(bild);
         CKalDoc* d = Arb(7);
         errno = 5;
@@ -140,7 +148,8 @@ TEST_F(ReaderFormat, FixedLengthRecords) {
 
 TEST_F(ReaderFormat, BinaryChunksAndByteRanges) {
     std::string inhalt;
-    for (int i = 0; i < 150; ++i) inhalt += static_cast<char>('A' + i % 26);
+    for (int i = 0; i < 150; ++i)
+        inhalt += static_cast<char>('A' + i % 26);
     const std::string pfad = Datei("b.bin", inhalt);
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, pfad, ENCODING_CHAR, u'B'));
@@ -186,7 +195,9 @@ TEST_F(ReaderFormat, KeyModeNumbersRecordsByTheirKeys) {
     EXPECT_EQ("10000:U:abc\n15000:U:q\n20000:U:de", Bild(d));
     ASSERT_EQ(1u, host.boxesShown.size());
     const std::string box = kalw::U16ToUtf8(host.boxesShown[0].text);
-    EXPECT_NE(std::string::npos, box.find("Satz zu kurz: 1\nSatznummer falsch: 2\nNummer nicht aufsteigend: 1")) << box;
+    EXPECT_NE(std::string::npos,
+              box.find("Satz zu kurz: 1\nSatznummer falsch: 2\nNummer nicht aufsteigend: 1"))
+        << box;
 }
 
 TEST_F(ReaderFormat, KeyCharacterRecordBecomesEmpty) {
@@ -204,13 +215,10 @@ TEST_F(ReaderFormat, LineAndColumnRanges) {
         const char16_t* bereich;
         std::string erwartet;
     } faelle[] = {
-        {u"2-3", "zwei\ndrei"},
-        {u"1,4-5", "eins\nvier\nfuenf"},
-        {u"4", "vier"},
-        {u"1-2:2-3", "in\nwe"},
-        {u"5:4-7", "nf  "},       // a fixed column range is padded with blanks
-        {u"3:2", "rei"},          // one open to the end of the record is not
-        {u"1:9-10", ""},          // beyond the record: nothing
+        {u"2-3", "zwei\ndrei"}, {u"1,4-5", "eins\nvier\nfuenf"}, {u"4", "vier"}, {u"1-2:2-3", "in\nwe"},
+        {u"5:4-7", "nf  "}, // a fixed column range is padded with blanks
+        {u"3:2", "rei"},    // one open to the end of the record is not
+        {u"1:9-10", ""},    // beyond the record: nothing
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(kalw::U16ToUtf8(f.bereich));
@@ -245,7 +253,8 @@ TEST_F(ReaderFormat, LineProtocolOfARemoteRead) {
 
 TEST_F(ReaderFormat, MultiFileReadsAreFramedByOpenHeaders) {
     CKalDoc* d = Arb();
-    const std::string a = Datei("a.txt", "a1\na2\n"), b = Datei("b.txt", "\xEF\xBB\xBF" "b1\n");
+    const std::string a = Datei("a.txt", "a1\na2\n"), b = Datei("b.txt", "\xEF\xBB\xBF"
+                                                                         "b1\n");
     ReadFileParams p;
     p.multi = 1;
     ASSERT_EQ(0, LiesP(d, a, p));
@@ -253,7 +262,8 @@ TEST_F(ReaderFormat, MultiFileReadsAreFramedByOpenHeaders) {
     ASSERT_EQ(0, LiesP(d, b, p));
     const std::string bild = Texte(d);
     const std::regex muster(
-        "\\$\\$\\$BEG###>>>--->>>--- (.*)/a.txt size=6 date=\\d\\d\\.\\d\\d\\.\\d{4} time=\\d\\d:\\d\\d:\\d\\d "
+        "\\$\\$\\$BEG###>>>--->>>--- (.*)/a.txt size=6 date=\\d\\d\\.\\d\\d\\.\\d{4} "
+        "time=\\d\\d:\\d\\d:\\d\\d "
         "crea=\\d{10} modus=1 ---<<<---<<<###BEG\\$\\$\\$\n"
         "a1\na2\n"
         "\\$\\$\\$END###>>>--->>>--- (.*)/a.txt size=6 .* modus=1 ---<<<---<<<###END\\$\\$\\$\n"

@@ -44,10 +44,10 @@ TEST_F(ReaderKdo, OperandsAndOptions) {
         {",UTF,K", 0, "eins\nzwei\ndrei", false},
         {",K,2-3", 0, "zwei\ndrei", false},
         {",2-3,1,S", 0, "00020000zwei\n00030000drei\n00010000eins", false}, // one pass per range
-        {",3,R,1", 1, "", true},  // a second range
-        {",U", 1, "", true},      // U is no option: an empty range, then a second one
+        {",3,R,1", 1, "", true},                                            // a second range
+        {",U", 1, "", true}, // U is no option: an empty range, then a second one
         {",C", 1, "", true},
-        {",SUBX", 1, "", true},   // SUB, then X as a range that does not parse
+        {",SUBX", 1, "", true}, // SUB, then X as a range that does not parse
         {",B,$5-$0", 0, "drei<0A>", false},
     };
     for (const auto& f : faelle) {
@@ -56,7 +56,8 @@ TEST_F(ReaderKdo, OperandsAndOptions) {
         CKalDoc* d = Arb();
         EXPECT_EQ(f.rc, Kdo(d, u"READ", Q("f.txt") + f.arg));
         EXPECT_EQ(f.texte, Texte(d));
-        EXPECT_EQ(f.fehlerbox, Boxen().find("Angaben zu lesender Datei fehlerhaft") != std::string::npos) << Boxen();
+        EXPECT_EQ(f.fehlerbox, Boxen().find("Angaben zu lesender Datei fehlerhaft") != std::string::npos)
+            << Boxen();
     }
 }
 
@@ -124,8 +125,8 @@ TEST_F(ReaderKdo, ListFileReadsEachNamedFileIntoAMultiFileArea) {
     Datei("a.txt", "a\n");
     Datei("b c.txt", "b\n");
     Datei("d.txt", "d\n");
-    Datei("liste.txt", (tmp / "a.txt") + "\n\"" + (tmp / "b c.txt") + "\"\r\n\n" + (tmp / "d.txt") +
-                           "     Bemerkung\n");
+    Datei("liste.txt",
+          (tmp / "a.txt") + "\n\"" + (tmp / "b c.txt") + "\"\r\n\n" + (tmp / "d.txt") + "     Bemerkung\n");
     readzaehlvar = 1;
     readfehlervar = 2;
     Set_VarI(1, -1);
@@ -186,11 +187,13 @@ TEST_F(ReaderKdo, WildcardsAndSubdirectoriesWalkTheFilesInOrder) {
 
 TEST_F(ReaderKdo, ManyFilesAreReadOnlyAfterTheQuestion) {
     std::filesystem::create_directories(tmp / "viele");
-    for (int i = 0; i < 130; ++i) Datei("viele/f" + std::to_string(i) + ".txt", "x\n");
+    for (int i = 0; i < 130; ++i)
+        Datei("viele/f" + std::to_string(i) + ".txt", "x\n");
     CKalDoc* d = Arb();
     EXPECT_EQ(0, Kdo(d, u"READ", Q("viele/*")));
     ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_EQ(0u, Boxen().find("Es wurden 130 Dateien mit einer Gesamtlänge von 260 Bytes gefunden!")) << Boxen();
+    EXPECT_EQ(0u, Boxen().find("Es wurden 130 Dateien mit einer Gesamtlänge von 260 Bytes gefunden!"))
+        << Boxen();
     EXPECT_EQ(1, host.boxesShown[0].defaultButton);
     EXPECT_EQ(0, d->m_satzanz);
 

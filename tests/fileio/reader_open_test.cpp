@@ -24,10 +24,15 @@ TEST_F(ReaderOpen, TextsStayInTheFileAndReadBack) {
     } faelle[] = {
         {"CHAR", "a\r\nbb\n\nccc", "a\nbb\n\nccc", "3323"},
         {"UTF-8", "\xEF\xBB\xBFz\xC3\xA4hl\r\n\xE2\x82\xAC\n", "z<E4>hl\n<20AC>", "33"},
-        {"UTF-16 LE", "\xFF\xFE" "a\0b\0\n\0c\0"s, "ab\nc", "33"},
+        {"UTF-16 LE",
+         "\xFF\xFE"
+         "a\0b\0\n\0c\0"s,
+         "ab\nc", "33"},
         {"UTF-16 BE", "\xFE\xFF\0x\0\r\0\n\0y"s, "x\ny", "33"},
-        {"length fields", "\x00\x16KALWFILELENGTHFIELDA\x00\x05" "abc\x00\x02"s, "KALWFILELENGTHFIELDA\nabc\n",
-         "332"},
+        {"length fields",
+         "\x00\x16KALWFILELENGTHFIELDA\x00\x05"
+         "abc\x00\x02"s,
+         "KALWFILELENGTHFIELDA\nabc\n", "332"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.bild);
@@ -52,7 +57,8 @@ TEST_F(ReaderOpen, PiecesOfLongLinesAndBinaryChunks) {
 
     // UTF-8 pieces are kept in memory: a read from the file finds them only by the line end.
     std::string utf = "\xEF\xBB\xBF";
-    for (int i = 0; i < 50; ++i) utf += "\xC3\xB6";
+    for (int i = 0; i < 50; ++i)
+        utf += "\xC3\xB6";
     CKalDoc* u = Arb();
     ASSERT_EQ(MELD_ZULANG, Lies(u, Datei("u.txt", utf + "\n"), 0, u'R', OPEN));
     const std::string arten = Arten(u);
@@ -69,7 +75,9 @@ TEST_F(ReaderOpen, PiecesOfLongLinesAndBinaryChunks) {
 
 TEST_F(ReaderOpen, StrippedUtf8LineWithAFarLineEndStaysInMemory) {
     CKalDoc* d = Arb();
-    const std::string inhalt = "\xEF\xBB\xBF" "a" + std::string(300, ' ') + "\nb  \n";
+    const std::string inhalt = "\xEF\xBB\xBF"
+                               "a" +
+                               std::string(300, ' ') + "\nb  \n";
     ASSERT_EQ(0, Lies(d, Datei("s.txt", inhalt), 0, u'S', OPEN));
     EXPECT_EQ("a\nb", Texte(d));
     EXPECT_EQ("23", Arten(d));
@@ -89,9 +97,15 @@ TEST_F(ReaderOpen, FileIsHeldAgainstAnotherOpenReadAndASecondOpenRead) {
 
 TEST_F(ReaderOpen, OrdinaryReadAppendedToAnOpenAreaKeepsItsTextsReadable) {
     CKalDoc* d = Arb();
-    ASSERT_EQ(0, Lies(d, Datei("o.txt", "\xEF\xBB\xBF\xC3\xBC" "ber\n"), 0, u'M', OPEN));
+    ASSERT_EQ(0, Lies(d,
+                      Datei("o.txt", "\xEF\xBB\xBF\xC3\xBC"
+                                     "ber\n"),
+                      0, u'M', OPEN));
     ASSERT_EQ(ENCODING_UTF, d->m_datei.m_att.m_encoding);
-    ASSERT_EQ(0, Lies(d, Datei("c.txt", "\xFC" "ber\n"), ENCODING_CHAR, u'M', NIE));
+    ASSERT_EQ(0, Lies(d,
+                      Datei("c.txt", "\xFC"
+                                     "ber\n"),
+                      ENCODING_CHAR, u'M', NIE));
     EXPECT_EQ(ENCODING_UTF, d->m_datei.m_att.m_encoding);
     EXPECT_EQ("<FC>ber\n<FC>ber", Texte(d));
     EXPECT_EQ("32", Arten(d));

@@ -50,22 +50,33 @@ TEST_F(ReaderText, RecordEndsMakeRecordsAndEndTypes) {
         {"empty lines", "\n\n", 0, "10000:U:\n20000:U:", 2},
         {"empty file", "", 0, "", 0},
     };
-    for (const auto& f : faelle) Pruefe(f);
+    for (const auto& f : faelle)
+        Pruefe(f);
 }
 
 TEST_F(ReaderText, EncodingsAreDecodedAndSetTheAreaCode) {
     const TextFall faelle[] = {
         {"UTF-8 with mark", "\xEF\xBB\xBF\xC3\xA4\n", 0, "10000:U:<E4>", 2},
-        {"UTF-8 detected by its Latin letters", "Gr\xC3\xBC\xC3\x9F" "e\n", 0, "10000:U:Gr<FC><DF>e", 2},
-        {"CHAR keeps a mark as data", "\xEF\xBB\xBF" "a", ENCODING_CHAR, "10000:C:<EF><BB><BF>a", 0},
+        {"UTF-8 detected by its Latin letters",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\n",
+         0, "10000:U:Gr<FC><DF>e", 2},
+        {"CHAR keeps a mark as data",
+         "\xEF\xBB\xBF"
+         "a",
+         ENCODING_CHAR, "10000:C:<EF><BB><BF>a", 0},
         {"CHAR bytes", "\xE4\xF6\r\n", ENCODING_CHAR, "10000:D:<E4><F6>", 1},
-        {"UCL with mark", "\xFF\xFE" "a\0\r\0\n\0b\0"s, 0, "10000:D:a\n20000:C:b", 1},
+        {"UCL with mark",
+         "\xFF\xFE"
+         "a\0\r\0\n\0b\0"s,
+         0, "10000:D:a\n20000:C:b", 1},
         {"UCB with mark", "\xFE\xFF\0a\0\n\0\xE4"s, 0, "10000:U:a\n20000:C:<E4>", 2},
         {"UCL without mark, by its CR LF", "a\0\r\0\n\0"s, 0, "10000:D:a", 1},
         {"UCL surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE\n\0"s, 0, "10000:U:<D83D><DE00>", 2},
         {"UTF-8 four-byte character", "\xEF\xBB\xBF\xF0\x9F\x98\x80\n", 0, "10000:U:<D83D><DE00>", 2},
     };
-    for (const auto& f : faelle) Pruefe(f);
+    for (const auto& f : faelle)
+        Pruefe(f);
 
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, Datei("u.txt", "\xEF\xBB\xBFx\n")));
@@ -97,7 +108,8 @@ TEST_F(ReaderText, InvalidUtf8KeepsTheLinesBeforeAndLeavesTheAreaNameless) {
 
 TEST_F(ReaderText, Utf16EndingWithOneByteKeepsItAndSaysSo) {
     CKalDoc* d = Arb();
-    EXPECT_EQ(0, Lies(d, Datei("odd.txt", "\xFF\xFE" "a\0b"s)));
+    EXPECT_EQ(0, Lies(d, Datei("odd.txt", "\xFF\xFE"
+                                          "a\0b"s)));
     EXPECT_EQ("10000:C:ab", Bild(d));
     EXPECT_NE(std::string::npos, Boxen().find("einzelnen Byte")) << Boxen();
 }
@@ -149,7 +161,8 @@ TEST_F(ReaderText, LongLineInAnEmptyAreaRestartsInBinaryMode) {
     EXPECT_EQ(1, d->m_binaer);
     EXPECT_EQ(1, d->m_keinconv);
     // Chunks of 64 bytes (the line ends are data now), numbered from the step again.
-    EXPECT_EQ("10000:C:ab<0A>" + std::string(61, 'y') + "\n20000:C:" + std::string(39, 'y') + "<0A>", Bild(d));
+    EXPECT_EQ("10000:C:ab<0A>" + std::string(61, 'y') + "\n20000:C:" + std::string(39, 'y') + "<0A>",
+              Bild(d));
     EXPECT_EQ(0, d->m_gesplittet);
 }
 
@@ -160,7 +173,8 @@ TEST_F(ReaderText, LongLineAppendedToRecordsIsSplitNotRestarted) {
     ASSERT_EQ(0, Lies(d, Datei("a.txt", "erste\n")));
     EXPECT_EQ(MELD_ZULANG, Lies(d, Datei("b.txt", std::string(70, 'z') + "\n")));
     EXPECT_EQ(0, d->m_binaer);
-    EXPECT_EQ("erste\n" + std::string(32, 'z') + "\n" + std::string(32, 'z') + "\n" + std::string(6, 'z'), Texte(d));
+    EXPECT_EQ("erste\n" + std::string(32, 'z') + "\n" + std::string(32, 'z') + "\n" + std::string(6, 'z'),
+              Texte(d));
 }
 
 TEST_F(ReaderText, RecordsAfterTheFirst50KbAreCutAlike) {
@@ -168,10 +182,12 @@ TEST_F(ReaderText, RecordsAfterTheFirst50KbAreCutAlike) {
     maxsatzlen = 64;
     satzpuflen = maxsatzlen + 5;
     std::string mitte = "a\rb\r\n\r\r\nx\ry\n" + std::string(130, 'w') + "\n";
-    for (int i = 0; i < 45; ++i) mitte += i % 3 ? "\xC3\xA4" : "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 45; ++i)
+        mitte += i % 3 ? "\xC3\xA4" : "\xF0\x9F\x98\x80";
     mitte += "\r\nende\r";
     std::string vorn;
-    for (int i = 0; i < 6000; ++i) vorn += "123456789\n";
+    for (int i = 0; i < 6000; ++i)
+        vorn += "123456789\n";
     for (const char* bom : {"", "\xEF\xBB\xBF"}) {
         SCOPED_TRACE(*bom ? "UTF-8" : "CHAR");
         CKalDoc* kurz = Arb();
@@ -180,7 +196,8 @@ TEST_F(ReaderText, RecordsAfterTheFirst50KbAreCutAlike) {
         ASSERT_EQ(MELD_ZULANG, Lies(kurz, Datei("k.txt", bom + mitte), enc, u'R'));
         ASSERT_EQ(MELD_ZULANG, Lies(lang, Datei("l.txt", bom + vorn + mitte), enc, u'R'));
         std::string b = Bild(lang);
-        for (int i = 0; i < 6000; ++i) b.erase(0, b.find('\n') + 1);
+        for (int i = 0; i < 6000; ++i)
+            b.erase(0, b.find('\n') + 1);
         // The same records and end types; only the line numbers differ.
         auto ohne_nummern = [](std::string s) {
             std::string r;
@@ -199,7 +216,8 @@ TEST_F(ReaderText, RecordsAfterTheFirst50KbAreCutAlike) {
 TEST_F(ReaderText, StepShrinksWithTheFileSize) {
     // 600,000 bytes: y = 12,000, step 0.1000; the first line stays at the area's current line.
     std::string inhalt;
-    for (int i = 0; i < 60000; ++i) inhalt += "123456789\n";
+    for (int i = 0; i < 60000; ++i)
+        inhalt += "123456789\n";
     const std::string pfad = Datei("gross.txt", inhalt);
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, pfad));
