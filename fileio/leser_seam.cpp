@@ -9,11 +9,13 @@
 #include "core/store_seam.h"
 #include "core/strhilf.h"
 #include "interp/msgpump.h"
+#include "interp/zeilnum.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "platform/zeit.h"
+#include "view/kalview.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,24 +30,6 @@ unsigned char svbereich = 0;
 unsigned char zahlbereich = 0;
 
 namespace {
-
-// A written line number: digits with at most four decimals, in 1/10000; 0 invalid.
-int64_t Lies_Zeilnum(const char16_t*& p) {
-    int64_t wert = 0;
-    int ziffern = 0, dezimal = -1;
-    for (; (*p >= u'0' && *p <= u'9') || (*p == u'.' && dezimal < 0 && p[1] >= u'0' && p[1] <= u'9'); ++p) {
-        if (*p == u'.') {
-            dezimal = 0;
-            continue;
-        }
-        if (dezimal >= 4 || ++ziffern > 10) return 0;
-        wert = wert * 10 + (*p - u'0');
-        if (dezimal >= 0) ++dezimal;
-    }
-    for (int d = dezimal < 0 ? 0 : dezimal; d < 4; ++d)
-        wert *= 10;
-    return wert > 99999999 ? 0 : wert;
-}
 
 int64_t Lies_Zahl(const char16_t*& p, bool& ok) {
     int fehler = 0;
@@ -85,7 +69,8 @@ int Lies_Spalten(const char16_t*& p, BereichEintrag& b) {
 
 } // namespace
 
-int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView*, int) {
+int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView* view, int) {
+    CKalDoc* doc = view ? view->GetDocument() : nullptr;
     bereichanz = spaltenanz = 0;
     svbereich = 0;
     const char16_t* p = text ? text : u"";
@@ -112,7 +97,7 @@ int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView*, int) {
             b.zahlvon = b.zahlbis = Lies_Zahl(p, ok);
             if (!ok || b.zahlvon < 0) return 1;
         } else {
-            b.zeilvon = b.zeilbis = static_cast<uint32_t>(Lies_Zeilnum(p));
+            b.zeilvon = b.zeilbis = static_cast<uint32_t>(Ausw_Zeilennummer(p, nullptr, &p, doc, 1));
             if (!b.zeilvon) return 1;
         }
         if (*p == u'-' || *p == u'.') {
@@ -126,7 +111,7 @@ int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView*, int) {
                 b.zahlbis = Lies_Zahl(p, ok);
                 if (!ok || (ende ? b.zahlbis > b.zahlvon : b.zahlbis < b.zahlvon)) return 1;
             } else {
-                b.zeilbis = static_cast<uint32_t>(Lies_Zeilnum(p));
+                b.zeilbis = static_cast<uint32_t>(Ausw_Zeilennummer(p, nullptr, &p, doc, 1));
                 if (!b.zeilbis || b.zeilbis < b.zeilvon) return 1;
             }
         }
