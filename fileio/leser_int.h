@@ -62,6 +62,7 @@ class LeseLauf {
     short ergebnis = 0;
     int fehlerno = 0;       // errno to leave for the caller
     int64_t restbytes = -1; // >= 0: the file ended inside a record of that many bytes
+    bool imsatz = false;    // the last data read ended inside its record
     bool restbyte = false;  // a UTF-16 file ended with a single byte
     int autozaehl = 0;      // bytes given to the code detection
 
@@ -93,5 +94,8 @@ class LeseLauf {
     // for the restart. False when the pass must end.
     bool Anfuegen(int& n, int u, int& pending, int64_t& start);
     bool Stuecke(int n, int64_t start);
-    bool Daten(int64_t laenge, int satzende, int64_t start);
+    // Data of one length-field or fixed record: laenge bytes from start (the
+    // record with its field begins at recstart).
+    bool Daten(int64_t laenge, int satzende, int64_t start, int64_t recstart);
+    bool Rest_Satz(int n, int satzende, int64_t offset, bool dateitext, int64_t recstart);
 };

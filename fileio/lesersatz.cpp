@@ -238,7 +238,7 @@ bool LeseLauf::Pass_Binaer() {
 // Reads laenge data bytes of one record into units of the file's encoding; a
 // record longer than maxsatzlen units becomes pieces. A file that ends inside
 // the data keeps what is there as the last record (restbytes).
-bool LeseLauf::Daten(int64_t laenge, int satzende, int64_t start) {
+bool LeseLauf::Daten(int64_t laenge, int satzende, int64_t start, int64_t recstart) {
     const bool utf = enc == ENCODING_UTF;
     const bool paare = enc == ENCODING_UCB || enc == ENCODING_UCL;
     bool dateitext = !utf;
@@ -270,8 +270,17 @@ bool LeseLauf::Daten(int64_t laenge, int satzende, int64_t start) {
         if (utf) pending = folge ? pending - 1 : Folgebytes(u);
     }
     if (doc->m_lesefehler) return false;
-    if (gelesen < laenge) restbytes = Offset() - start;
-    return Satz(roh, n, satzende, stueck, dateitext, -1);
+    imsatz = gelesen < laenge;
+    return Rest_Satz(n, satzende, stueck, dateitext, recstart);
+}
+
+// Stores the last record of a pass; when the file ended inside it and it was
+// stored, the message tells how many bytes it holds from recstart on.
+bool LeseLauf::Rest_Satz(int n, int satzende, int64_t offset, bool dateitext, int64_t recstart) {
+    const int vorher = doc->m_satzanz;
+    const bool ok = Satz(roh, n, satzende, offset, dateitext, -1);
+    if (imsatz && doc->m_satzanz > vorher) restbytes = Offset() - recstart;
+    return ok;
 }
 
 bool LeseLauf::Pass_Lenfeld() {
@@ -290,8 +299,8 @@ bool LeseLauf::Pass_Lenfeld() {
         if (doc->m_lesefehler) return false;
         if (anz == 0) return true;
         if (anz < feld) { // the file ends inside a length field: its bytes are kept
-            restbytes = anz;
-            return Satz(roh, anz, SATZEND_CONT, start, enc == ENCODING_CHAR, -1);
+            imsatz = true;
+            return Rest_Satz(anz, SATZEND_CONT, start, enc == ENCODING_CHAR, start);
         }
         if (laenge < static_cast<uint32_t>(feld)) {
             ergebnis = MELD_LENFELD;
@@ -299,9 +308,8 @@ bool LeseLauf::Pass_Lenfeld() {
             dmsflag = 1;
             return false;
         }
-        const bool ok = Daten(laenge - static_cast<uint32_t>(feld), satzende, start + feld);
-        if (restbytes >= 0) restbytes = Offset() - start;
-        if (!ok || restbytes >= 0) return ok;
+        const bool ok = Daten(laenge - static_cast<uint32_t>(feld), satzende, start + feld, start);
+        if (!ok || imsatz) return ok;
     }
 }
 
@@ -313,8 +321,8 @@ bool LeseLauf::Pass_Fest(int64_t laenge) {
             basis += doc->m_lesepufpos;
             if (Leser_PufferFuellen(doc, handle, stdinflag) <= 0) return !doc->m_lesefehler;
         }
-        const bool ok = Daten(laenge, SATZEND_AREA, start);
-        if (!ok || restbytes >= 0) return ok;
+        const bool ok = Daten(laenge, SATZEND_AREA, start, start);
+        if (!ok || imsatz) return ok;
     }
 }
 
@@ -361,6 +369,11 @@ bool LeseLauf::Satz(char16_t* u, int n, int satzende, int64_t offset, bool datei
         n = m;
     }
     if (modus == u'S') n = Laenge_OhneEndBlanks(t, n, doc->m_fuellzeichen);
+    if (key && n < 8) { // decoding or stripping left no whole key
+        ++zukurz;
+        dmsflag = 1;
+        return true;
+    }
     if (akt && !binaer) {
         const int64_t nr = zaehler * 10000;
         if (nr < akt->zeilvon) return true;

@@ -127,6 +127,21 @@ TEST_F(ReaderFormat, LengthFieldSmallerThanItselfStopsTheRead) {
     EXPECT_NE(std::u16string::npos, std::u16string(Get_ResString(MELD_LENFELD)).find(u"Längenfeld"));
 }
 
+TEST_F(ReaderFormat, EveryRangePassOfALengthFieldFileReadsToItsEnd) {
+    // The first pass meets the cut record at the end; the second still reads from the start.
+    Bereich(u"4,2", false);
+    CKalDoc* d = Arb();
+    ReadFileParams p;
+    p.bereich = 1;
+    EXPECT_EQ(0, LiesP(d,
+                       Datei("lfr.dat", LF2(MARKE + "A") + LF2("b") + LF2("c") +
+                                            "\x00\x09"
+                                            "d"s),
+                       p));
+    EXPECT_EQ("d\nb", Texte(d));
+    EXPECT_NE(std::string::npos, Boxen().find("(3 Bytes")) << Boxen();
+}
+
 TEST_F(ReaderFormat, OverlongLengthFieldRecordsBecomePieces) {
     maxsatzlen = 64;
     satzpuflen = maxsatzlen + 5;
@@ -198,6 +213,31 @@ TEST_F(ReaderFormat, KeyModeNumbersRecordsByTheirKeys) {
     EXPECT_NE(std::string::npos,
               box.find("Satz zu kurz: 1\nSatznummer falsch: 2\nNummer nicht aufsteigend: 1"))
         << box;
+}
+
+TEST_F(ReaderFormat, KeyShortenedByDecodingOrStripIsTooShort) {
+    struct Fall {
+        const char* bild;
+        std::string inhalt;
+        char16_t modus;
+    } faelle[] = {
+        {"stripped", "00010000ab\n0002    \n", u'S'},
+        {"decoded",
+         "\xEF\xBB\xBF"
+         "00010000ab\n0002\xC3\xA4\xC3\xA4\n",
+         u'M'},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        host.boxesShown.clear();
+        CKalDoc* d = Arb();
+        ReadFileParams p;
+        p.key = 1;
+        p.modus = f.modus;
+        EXPECT_EQ(0, LiesP(d, Datei("ks.txt", f.inhalt), p));
+        EXPECT_EQ("10000:U:ab", Bild(d));
+        EXPECT_NE(std::string::npos, Boxen().find("Satz zu kurz: 1\n")) << Boxen();
+    }
 }
 
 TEST_F(ReaderFormat, KeyCharacterRecordBecomesEmpty) {
