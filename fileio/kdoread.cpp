@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ int Syntaxfehler() {
     return 1;
 }
 
-// Options and range behind the file operand (step 7). False on a syntax error.
+// Options and range behind the file operand. False on a syntax error.
 bool Lies_Optionen(const char16_t* p, ReadAuftrag& a, std::u16string& bereich) {
     static constexpr std::u16string_view BEREICHENDE = u"rRbBsStTkKoOpPuUcC";
     static constexpr struct {
@@ -146,7 +147,7 @@ bool Lies_Optionen(const char16_t* p, ReadAuftrag& a, std::u16string& bereich) {
     return true;
 }
 
-// The file operand (step 6): "sdin", a list file '(name)' or a text operand.
+// The file operand: "sdin", a list file '(name)' or a text operand.
 // Returns the position behind it, or null on a syntax error.
 const char16_t* Lies_Datei(const char16_t* p, CKalDoc* doc, ReadAuftrag& a) {
     if (Beginnt_Wort(p, u"SDIN") && (p[4] == 0 || p[4] == u',')) {
@@ -174,7 +175,7 @@ void Tab_Umsetzen(CKalDoc* doc, CKalView* view) {
     Kdo_SttTts(doc, view, u"SXT", sxt, 3);
 }
 
-// ---- One plain file (step 12) ------------------------------------------------
+// ---- One plain file ---------------------------------------------------------
 
 int Lies_EineDatei(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     if (a.optO) doc->m_datenort = 2;
@@ -202,7 +203,7 @@ int Lies_EineDatei(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     return 0;
 }
 
-// ---- Multi-file walks (steps 11 and 13) ----------------------------------------
+// ---- Multi-file walks ----------------------------------------------------------
 
 // Takes the records that a failed read appended after letzter out of the area.
 void Entferne_Ab(CKalDoc* doc, const FarRef& letzter) {
@@ -363,7 +364,7 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     return Ende_Lauf(doc, view, lauf);
 }
 
-// ---- ZIP elements and remote files (steps 8 and 9) -----------------------------
+// ---- ZIP elements and remote files ---------------------------------------------
 
 int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAuftrag& a, const ZipName& zn) {
     if (Gross(kdowort[0]) == u'F') {
@@ -441,9 +442,7 @@ int Lies_Nochmal(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
     return Lies_EineDatei(doc, view, a);
 }
 
-} // namespace
-
-int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     const std::u16string arg(text, static_cast<size_t>(std::max(laenge, 0)));
     const bool istread = Beginnt_Wort(kdowort, u"REA");
     if (!istread &&
@@ -496,4 +495,16 @@ int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
     if (a.name.find_first_of(u"*?") != std::u16string::npos || a.subdir)
         return Lies_Verzeichnis(doc, view, a);
     return Lies_EineDatei(doc, view, a);
+}
+
+} // namespace
+
+int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+    try {
+        return Read_Kommando(doc, view, kdowort, text, laenge);
+    } catch (const std::exception&) { // no memory for a name or a list
+        dateilauf = 0;
+        Meld_ERRNr(MELD_SPEICHER);
+        return MELD_SPEICHER;
+    }
 }

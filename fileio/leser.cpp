@@ -27,6 +27,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <unistd.h>
 
 unsigned char multisichern = 0;
@@ -332,7 +333,7 @@ void Meld_Datei(int nr, const std::u16string& name, int64_t zahl) {
     Meld_MSG(kalw::Str_Format(Get_ResString(nr), Kuerz_Pfad(name), zahl));
 }
 
-// Step 12: what follows a read, successful or not.
+// What follows a read, successful or not.
 void Lese_Ende(LeseLauf& l) {
     CKalDoc* doc = l.doc;
     const bool ok = l.ergebnis == 0;
@@ -384,6 +385,51 @@ void Lese_Ende(LeseLauf& l) {
     if (l.gesplittet) doc->m_gesplittet = 1;
 }
 
+// Steps 2 to 12 of a read whose buffers are there.
+void Lies_Schritte(LeseLauf& l) {
+    CKalDoc* doc = l.doc;
+    // Line-number step
+    kalw::DateiInfo info;
+    if (!l.stdinflag && kalw::Datei_GetInfo(l.name, info) == 0) l.groesse = info.groesse;
+    l.schritt = Schritt_AusGroesse(l.groesse);
+    if (l.openmodus && !doc->m_einfuegenr) doc->m_zeilschritt[0] = doc->m_zeilschritt[1] = l.schritt;
+    // Binary chunks: 64 bytes, or the size in millions rounded up to 16, within a record.
+    const int64_t mio = (l.groesse + 999999) / 1000000;
+    l.chunklen = static_cast<int>(std::min<int64_t>(std::max<int64_t>(64, (mio + 15) / 16 * 16), maxsatzlen));
+
+    // Start line
+    l.leervorher = doc->m_satzanz == 0;
+    if (!l.leervorher) {
+        if (l.openmodus && doc->m_exklusiv) {
+            l.ergebnis = MELD_OPENBELEGT;
+            l.fehlerno = 0;
+            dmsflag = 1;
+        } else if (!doc->m_einfuegenr) {
+            const int64_t s = doc->m_zeilschritt[1] > 0 ? doc->m_zeilschritt[1] : 10000;
+            SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
+            const int64_t letzte = k ? static_cast<uint32_t>(k->zeilnum) : 0;
+            l.zeilnum = s * ((letzte + s) / s);
+        } else {
+            l.zeilnum = doc->m_zeilschritt[0];
+        }
+    } else {
+        Clear_Undo(doc, 2);
+        Clear_Redo(doc, 2);
+        if (l.openmodus) Schliesse_Exklusiv(doc);
+        l.zeilnum = doc->m_zeilschritt[0];
+    }
+    if (l.zeilnum <= 0) l.zeilnum = l.schritt;
+
+    // Passes, restarted once in binary mode when a line is too long
+    bool kopf = false;
+    if (!l.ergebnis && !Lies_Passes(l, kopf) && l.neustart) {
+        Neustart_Binaer(l);
+        Lies_Passes(l, kopf);
+    }
+    // End of the read; a file that was never opened leaves the area alone
+    if (l.geoeffnet) Lese_Ende(l);
+}
+
 } // namespace
 
 short Read_FileData(const ReadFileParams& p) {
@@ -397,7 +443,7 @@ short Read_FileData(const ReadFileParams& p) {
     l.binaer = l.modus == u'B';
     l.stdinflag = Endet_Stdin(p.name);
 
-    // 1. Preparation
+    // Preparation
     leseaktiv = 1;
     doc->m_liest = 1;
     doc->m_maxsatzlen = -1;
@@ -427,50 +473,16 @@ short Read_FileData(const ReadFileParams& p) {
         l.ergebnis = MELD_SPEICHER;
         l.fehlerno = ENOMEM;
     } else {
-        // 2. Line-number step
-        kalw::DateiInfo info;
-        if (!l.stdinflag && kalw::Datei_GetInfo(l.name, info) == 0) l.groesse = info.groesse;
-        l.schritt = Schritt_AusGroesse(l.groesse);
-        if (l.openmodus && !doc->m_einfuegenr) doc->m_zeilschritt[0] = doc->m_zeilschritt[1] = l.schritt;
-        // Binary chunks: 64 bytes, or the size in millions rounded up to 16, within a record.
-        const int64_t mio = (l.groesse + 999999) / 1000000;
-        l.chunklen =
-            static_cast<int>(std::min<int64_t>(std::max<int64_t>(64, (mio + 15) / 16 * 16), maxsatzlen));
-
-        // 3. Start line
-        l.leervorher = doc->m_satzanz == 0;
-        if (!l.leervorher) {
-            if (l.openmodus && doc->m_exklusiv) {
-                l.ergebnis = MELD_OPENBELEGT;
-                l.fehlerno = 0;
-                dmsflag = 1;
-            } else if (!doc->m_einfuegenr) {
-                const int64_t s = doc->m_zeilschritt[1] > 0 ? doc->m_zeilschritt[1] : 10000;
-                SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
-                const int64_t letzte = k ? static_cast<uint32_t>(k->zeilnum) : 0;
-                l.zeilnum = s * ((letzte + s) / s);
-            } else {
-                l.zeilnum = doc->m_zeilschritt[0];
-            }
-        } else {
-            Clear_Undo(doc, 2);
-            Clear_Redo(doc, 2);
-            if (l.openmodus) Schliesse_Exklusiv(doc);
-            l.zeilnum = doc->m_zeilschritt[0];
+        // Memory the store or a text cannot get ends the read like a full store.
+        try {
+            Lies_Schritte(l);
+        } catch (const std::exception&) {
+            l.ergebnis = MELD_SPEICHER;
+            l.fehlerno = ENOMEM;
         }
-        if (l.zeilnum <= 0) l.zeilnum = l.schritt;
-
-        // 4. to 11. Passes, restarted once in binary mode when a line is too long
-        bool kopf = false;
-        if (!l.ergebnis && !Lies_Passes(l, kopf) && l.neustart) {
-            Neustart_Binaer(l);
-            Lies_Passes(l, kopf);
-        }
-        // 12. End of the read; a file that was never opened leaves the area alone
-        if (l.geoeffnet) Lese_Ende(l);
     }
 
-    // 13. Clean-up
+    // Clean-up
     Mem_FreeTab(l.roh);
     Mem_FreeTab(l.text);
     Mem_FreeTab(l.spalt);

@@ -50,14 +50,14 @@ class LeseLauf {
     // Running state.
     int64_t zeilnum = 0;    // line number of the next record
     bool ueberlauf = false; // a line number passed 9999.9999
-    int64_t zaehler = 0;    // records counted (9d)
+    int64_t zaehler = 0;    // records of the pass counted so far (line ranges)
     int zukurz = 0, falschnr = 0, nichtaufst = 0;
     int64_t letzterkey = -1;
     int ersteende = 0; // 1 CR LF, 2 LF: the first line end of this read
     bool gemischt = false;
     bool gesplittet = false;
     bool neustart = false;  // restart the whole read in binary mode
-    bool protokoll = false; // a line protocol was read (9c)
+    bool protokoll = false; // the file was a line protocol of a remote read
     bool geoeffnet = false; // the file was opened at least once
     short ergebnis = 0;
     int fehlerno = 0;       // errno to leave for the caller
