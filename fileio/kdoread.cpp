@@ -141,6 +141,8 @@ bool Lies_Optionen(const char16_t* p, ReadAuftrag& a, std::u16string& bereich) {
         while (*e && BEREICHENDE.find(*e) == std::u16string_view::npos)
             ++e;
         bereich.assign(p, e);
+        while (!bereich.empty() && bereich.back() == u',')
+            bereich.pop_back(); // the comma before an option
         p = e;
     }
     if (bereichda && bereich.empty()) return false;

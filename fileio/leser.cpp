@@ -273,7 +273,7 @@ bool Lies_Passes(LeseLauf& l, bool& kopf) {
         if (l.binaer) l.lenfeld = 0; // binary records hold the bytes as they are, length fields too
         l.bytebis = -1;
         if (l.akt && l.binaer) {
-            if (l.akt->vonende) {
+            if (l.akt->vomende) {
                 l.bytevon = l.groesse - l.akt->zahlvon + 1;
                 l.bytebis = l.groesse - l.akt->zahlbis;
             } else {

@@ -9,131 +9,14 @@
 #include "core/store_seam.h"
 #include "core/strhilf.h"
 #include "interp/msgpump.h"
-#include "interp/zeilnum.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "platform/zeit.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <cstdio>
-
-// ---- Range list ----------------------------------------------------------------
-
-BereichEintrag bereichtab[BEREICH_MAX];
-SpaltenPaar spaltentab[SPALTEN_MAX];
-unsigned char bereichart = 0;
-short bereichanz = 0, spaltenanz = 0;
-unsigned char svbereich = 0;
-unsigned char zahlbereich = 0;
-
-namespace {
-
-int64_t Lies_Zahl(const char16_t*& p, bool& ok) {
-    int fehler = 0;
-    const char16_t* e = nullptr;
-    const int64_t w = Get_ZahlInt(p, &e, &fehler);
-    ok = !fehler && e && e != p;
-    if (e) p = e;
-    return w;
-}
-
-// Column list after ':' up to ':' or the end. Result as Ausw_Bereich.
-int Lies_Spalten(const char16_t*& p, BereichEintrag& b) {
-    for (;;) {
-        bool ok = false;
-        const int64_t von = Lies_Zahl(p, ok);
-        if (!ok || von < 1 || von > maxsatzlen) return 1;
-        int64_t bis = maxsatzlen;
-        if (*p == u'-') {
-            ++p;
-            bis = Lies_Zahl(p, ok);
-            if (!ok || bis < von || bis > maxsatzlen) return 1;
-        }
-        if (spaltenanz >= SPALTEN_MAX) {
-            Meld_ERRNr(3364);
-            return 3;
-        }
-        spaltentab[spaltenanz++] = {static_cast<int16_t>(von - 1), static_cast<int16_t>(bis - 1)};
-        ++b.spaltenanz;
-        if (*p == u',') {
-            ++p;
-            continue;
-        }
-        if (*p == u':') ++p;
-        return *p && *p != u',' && !(*p >= u'0' && *p <= u'9') ? 1 : 0;
-    }
-}
-
-} // namespace
-
-int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView* view, int) {
-    CKalDoc* doc = view ? view->GetDocument() : nullptr;
-    bereichanz = spaltenanz = 0;
-    svbereich = 0;
-    const char16_t* p = text ? text : u"";
-    if (!*p) {
-        bereichart = 0;
-        bereichtab[0] = {0, INT64_MAX, 0, 2000000000, spaltentab, 0, 0, 1};
-        bereichanz = 1;
-        return 0;
-    }
-    bereichart = 2;
-    while (*p) {
-        if (bereichanz >= BEREICH_MAX) {
-            Meld_ERRNr(3363);
-            return 2;
-        }
-        BereichEintrag& b = bereichtab[bereichanz++];
-        b = {0, 0, 0, 0, spaltentab + spaltenanz, 0, 0, 0};
-        bool ok = true;
-        if (zahlbereich) {
-            if (*p == u'$') {
-                b.vonende = 1;
-                if (*++p == u'-') ++p;
-            }
-            b.zahlvon = b.zahlbis = Lies_Zahl(p, ok);
-            if (!ok || b.zahlvon < 0) return 1;
-        } else {
-            b.zeilvon = b.zeilbis = static_cast<uint32_t>(Ausw_Zeilennummer(p, nullptr, &p, doc, 1));
-            if (!b.zeilvon) return 1;
-        }
-        if (*p == u'-' || *p == u'.') {
-            for (int i = 0; i < 3 && (*p == u'-' || *p == u'.'); ++i)
-                ++p;
-            b.begrenzt = 1;
-            if (zahlbereich) {
-                const bool ende = *p == u'$';
-                if (ende != (b.vonende != 0)) return 1;
-                if (ende && *++p == u'-') ++p;
-                b.zahlbis = Lies_Zahl(p, ok);
-                if (!ok || (ende ? b.zahlbis > b.zahlvon : b.zahlbis < b.zahlvon)) return 1;
-            } else {
-                b.zeilbis = static_cast<uint32_t>(Ausw_Zeilennummer(p, nullptr, &p, doc, 1));
-                if (!b.zeilbis || b.zeilbis < b.zeilvon) return 1;
-            }
-        }
-        if (*p == u':') {
-            if (!spaltenerlaubt) return 1;
-            ++p;
-            const int rc = Lies_Spalten(p, b);
-            if (rc) return rc;
-            for (int i = 0; i + 1 < bereichanz; ++i) // columns for all lines
-                if (!bereichtab[i].spaltenanz) {
-                    bereichtab[i].spalten = b.spalten;
-                    bereichtab[i].spaltenanz = b.spaltenanz;
-                }
-        }
-        if (*p == u',') {
-            ++p;
-            continue;
-        }
-        if (*p && !(*p >= u'0' && *p <= u'9') && *p != u'$') return 1;
-    }
-    return 0;
-}
 
 // ---- Editing-command services --------------------------------------------------
 
@@ -180,28 +63,6 @@ int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell) {
     while (laenge > 0 && (text[laenge - 1] == u' ' || text[laenge - 1] == fuell))
         --laenge;
     return laenge;
-}
-
-int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* doc, const FarRef& pos,
-                  int satzende, FarRef* neu) {
-    const FarRef t = Mem_StoreText(text, laenge, doc);
-    if (Ref_Null(t)) return 1;
-    SatzKopf* k = nullptr;
-    const FarRef r = Mem_AllocSatz(doc, &k);
-    if (Ref_Null(r)) {
-        Mem_FreeZellen(t, laenge, doc);
-        return 1;
-    }
-    k->text = t;
-    k->laenge = static_cast<int16_t>(laenge);
-    Einf_Satz(doc, Ref_Null(pos) ? 2 : 3, r, pos);
-    if ((k = Get_Satz(r, doc))) {
-        k->zeilnum = zeilnum;
-        k->satzende = static_cast<uint8_t>(satzende);
-    }
-    if (neu) *neu = r;
-    doc->Set_Modif();
-    return 0;
 }
 
 void Merke_DateiZeit(CKalDoc* doc, std::u16string_view name) {

@@ -1,11 +1,13 @@
 // Services of other modules that the reader and READ call, in the least form
-// they need until their owners' code is in the tree (leser_seam.cpp): the range
-// list of the interpreter, progress, ISAM keys and byte counts of the editing
-// commands, record helpers of the interpreter, and the remote and ZIP entries.
+// they need until their owners' code is in the tree (leser_seam.cpp): progress,
+// ISAM keys and byte counts of the editing commands, record helpers of the
+// interpreter, and the remote and ZIP entries.
 #pragma once
 
 #include "core/satz.h"
 #include "fileio/zipname.h"
+#include "interp/bereich.h"
+#include "interp/satzhilf.h"
 
 #include <cstdint>
 #include <string>
@@ -14,31 +16,6 @@
 class CKalDoc;
 class CKalView;
 struct SatzListe;
-
-// ---- Range list (interpreter) ----
-
-struct SpaltenPaar {
-    int16_t von, bis; // columns counted from 0, both included
-};
-struct BereichEintrag {
-    int64_t zahlvon, zahlbis;  // numeric mode (byte positions)
-    uint32_t zeilvon, zeilbis; // line numbers in 1/10000
-    SpaltenPaar* spalten;      // this range's column pairs
-    int16_t spaltenanz;
-    uint8_t vonende;  // numeric mode: written with "$", counted from the end
-    uint8_t begrenzt; // an explicit end, or the whole area
-};
-constexpr int BEREICH_MAX = 10;
-constexpr int SPALTEN_MAX = 100;
-extern BereichEintrag bereichtab[BEREICH_MAX];
-extern SpaltenPaar spaltentab[SPALTEN_MAX];
-extern unsigned char bereichart; // 0 none given, 1 the view's selection, 2 explicit ranges
-extern short bereichanz, spaltenanz;
-extern unsigned char svbereich;   // the ranges name string variables
-extern unsigned char zahlbereich; // numeric mode: byte positions of a file
-// Parses a range operand into the list: 0 ok, 1 syntax error, 2 too many
-// ranges, 3 too many column ranges, 4 no selection, 5 columns with a selection.
-int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView* view, int sverlaubt);
 
 // ---- Editing-command services ----
 
@@ -55,10 +32,6 @@ std::u16string Format_ByteCount(int64_t wert, int flags);
 
 // Length of text without its trailing blanks and fill characters.
 int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell);
-// Stores the text as a new record with that line number before the record pos.
-// 0, or 1 without memory.
-int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* doc, const FarRef& pos,
-                  int satzende, FarRef* neu);
 // Remembers the file's modification time in m_dateizeit.
 void Merke_DateiZeit(CKalDoc* doc, std::u16string_view name);
 // True when the name carries a transfer-profile suffix " R=" or " r=".

@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             b = {};
             b.zahlvon = data[4 + i] % 40;
             b.zahlbis = b.zahlvon + data[5 + i] % 40;
-            b.vonende = data[3] & 0x10 ? 1 : 0;
-            if (b.vonende) std::swap(b.zahlvon, b.zahlbis);
+            b.vomende = data[3] & 0x10 ? 1 : 0;
+            if (b.vomende) std::swap(b.zahlvon, b.zahlbis);
             b.zeilvon = static_cast<uint32_t>(data[4 + i] % 8) * 10000;
             b.zeilbis = b.zeilvon + static_cast<uint32_t>(data[5 + i] % 8) * 10000;
             spalten[i] = {static_cast<int16_t>(data[6] % 10),
