@@ -18,11 +18,14 @@
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "interp/arbfenster.h"
+#include "interp/kdomem.h"
 #include "platform/sperre.h"
 #include "shell/hauptfenster.h"
 #include "shell/instanzen.h"
 
+#include <fcntl.h>
 #include <source_location>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -51,10 +54,13 @@ class Start : public StartFixture {
     void SetUp() override {
         StartFixture::SetUp();
         hauptfenster = &fenster;
+        prvinifile.clear();
+        prviniverz.clear();
     }
     void TearDown() override {
         theApp.ExitInstance();
         Reset_ProgKontext();
+        CmdMem_Leeren();
         Handle_Areas(0);
         hauptfenster = nullptr;
         StartFixture::TearDown();
@@ -67,6 +73,7 @@ class Start : public StartFixture {
     void Neu() {
         theApp.ExitInstance();
         Reset_ProgKontext();
+        CmdMem_Leeren();
         Handle_Areas(0);
         batchindex = 0;
         geoeffnet = 0;
@@ -77,6 +84,8 @@ class Start : public StartFixture {
         instanzname = u"STANDARD";
         ohneuebergabe = 1;
         englisch = 0;
+        prvinifile.clear(); // -p of an earlier start
+        prviniverz.clear();
         shellseamaufrufe.clear();
         dolaeufe.clear();
         host.boxesShown.clear();
@@ -130,6 +139,53 @@ TEST_F(Start, AnEmptyLineOpensOneEmptyAreaAndMinusEOpensNone) {
     EXPECT_EQ(-1, Get_LeereArb());
 }
 
+TEST_F(Start, FilesOfTheCommandLineAreReadIntoAreasOfTheirOwn) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    SchreibDatei(tmp / "it's.txt", "zwei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt") + u" \"" + U(tmp / "it's.txt") + u"\""));
+    EXPECT_EQ(Liste{u"eins"}, Texte(doktab[0]));
+    EXPECT_EQ(U(tmp / "a.txt"), doktab[0]->m_dateiname);
+    EXPECT_EQ(Liste{u"zwei"}, Texte(doktab[1])); // a quote in the name ends no operand
+    EXPECT_EQ(U(tmp / "it's.txt"), doktab[1]->m_dateiname);
+    EXPECT_EQ(nullptr, doktab[2]);
+
+    // A preselected area that holds records gives way to the first free one; an
+    // empty area is taken before a new one.
+    SchreibDatei(tmp / "c.txt", "drei\n");
+    vorwahldoknum = 0;
+    CKalDoc* c = theApp.OpenDocumentFile(U(tmp / "c.txt"));
+    ASSERT_NE(nullptr, c);
+    EXPECT_EQ(2, c->m_doknum);
+    EXPECT_EQ(-1, vorwahldoknum);
+    theApp.Open_NeueArb();
+    ASSERT_NE(nullptr, doktab[3]);
+    EXPECT_EQ(doktab[3], theApp.OpenDocumentFile(U(tmp / "c.txt")));
+
+    // a file READ cannot open opens nothing
+    host.boxesShown.clear();
+    EXPECT_EQ(nullptr, theApp.OpenDocumentFile(U(tmp / "fehlt.txt")));
+    ASSERT_EQ(1u, Boxen().size());
+    EXPECT_NE(std::u16string::npos, Boxen()[0].find(U(tmp / "fehlt.txt")));
+}
+
+TEST_F(Start, StandardInputGivesAModifiedAreaWithoutFileName) {
+    SchreibDatei(tmp / "ein.txt", "von stdin\n");
+    ASSERT_TRUE(Starte(u"-e"));
+    const int alt = ::dup(0);
+    const int fd = ::open((tmp / "ein.txt").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, 0);
+    CKalDoc* doc = theApp.OpenDocumentFile(u"_stdin_");
+    ::dup2(alt, 0);
+    ::close(fd);
+    ::close(alt);
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(Liste{u"von stdin"}, Texte(doc));
+    EXPECT_EQ(u"DATEI.000", doc->GetPathName());
+    EXPECT_TRUE(doc->m_dateiname.empty());
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(Start, AsServerOfAPlugInHostTheStartUpFilesDoNotRun) {
     ASSERT_TRUE(Starte(u"-Embedding"));
     EXPECT_EQ(Liste{}, shellseamaufrufe);
@@ -150,22 +206,27 @@ TEST_F(Start, TheCommandLineOverridesTheEarlySettingsAndTheMainSettingsFollow) {
 }
 
 TEST_F(Start, TheEndWritesTheSettingsOnlyWhenTheyAreToBeSaved) {
-    ASSERT_EQ(0, ::mkdir((tmp / "cfg/ZUB").c_str(), 0700));
     struct Fall {
         std::string ini;
         bool geschrieben;
         std::source_location wo = std::source_location::current();
     };
     const Fall faelle[] = {
-        {"[Settings]\nSaveIniAtEnd=0\n", false},
-        {"[Settings]\nSaveIniAtEnd=1\n", true},
+        {"[Settings]\nSaveIniAtEnd=0\nSaveCmdAtEnd=0\nSaveKeyAtEnd=0\n", false},
+        {"[Settings]\nSaveIniAtEnd=1\nSaveCmdAtEnd=0\nSaveKeyAtEnd=0\n", true},
     };
+    int nr = 0;
     for (const Fall& f : faelle) {
         Neu();
-        SchreibDatei(cfgini, f.ini);
+        // a folder of its own per row, so no row reads what another left
+        const std::string cfg = tmp / ("cfg" + std::to_string(++nr));
+        ASSERT_EQ(0, ::mkdir(cfg.c_str(), 0700));
+        ASSERT_EQ(0, ::mkdir((cfg + "/ZUB").c_str(), 0700));
+        Setze("XDG_CONFIG_HOME", cfg);
+        SchreibDatei(cfg + "/ZUB/KALW.INI", f.ini);
         ASSERT_TRUE(Starte(u"-e")) << "row at line " << f.wo.line();
         theApp.ExitInstance();
-        const std::string danach = LiesDatei(cfgini);
+        const std::string danach = LiesDatei(cfg + "/ZUB/KALW.INI");
         EXPECT_EQ(f.geschrieben, danach != f.ini) << "row at line " << f.wo.line() << "\n" << danach;
     }
 }
