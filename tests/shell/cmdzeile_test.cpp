@@ -28,6 +28,7 @@
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/kdodatei.h"
+#include "startup_fixture.h"
 #include "tempverz.h"
 
 #include <deque>
@@ -38,7 +39,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern std::vector<std::u16string> shellseamaufrufe; // what the command-file stand-ins were asked
 
 using namespace kalw;
 
@@ -105,23 +105,13 @@ class CmdZeile : public ::testing::Test {
     void Zuruecksetzen() {
         host.boxesShown.clear();
         prozstufe = batchmodus = startkdomodus = 0;
-        batchindex = 0;
-        geoeffnet = 0;
-        erstdoknum = -1;
-        inputparams.clear();
-        batchdatei.clear();
-        startkdo.clear();
-        instanzname = u"STANDARD";
-        ohneuebergabe = 1;
-        englisch = 0;
+        starttest::Ohne_Befehlszeile();
         embeddingmodus = ddestart = haltoffen = 0;
         maxsatzlen = 32767;
         zellmin = 64;
         Check_Grenzwerte();
         stdopenmode = openmode = removepagefile = 1;
         Ini_SetzePfade(u"", U(tmp / "std.ini"), U(tmp / "KALW.INI"), U(tmp / "KALW-ZUB.INI"));
-        prviniverz.clear();
-        cmdbasisverz.clear();
         interrzaehler = 0;
         shellseamaufrufe.clear();
     }

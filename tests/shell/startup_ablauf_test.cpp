@@ -75,17 +75,8 @@ class Start : public StartFixture {
         Reset_ProgKontext();
         CmdMem_Leeren();
         Handle_Areas(0);
-        batchindex = 0;
-        geoeffnet = 0;
-        erstdoknum = -1;
-        inputparams.clear();
-        batchdatei.clear();
-        startkdo.clear();
-        instanzname = u"STANDARD";
-        ohneuebergabe = 1;
-        englisch = 0;
+        Ohne_Befehlszeile();
         prvinifile.clear(); // -p of an earlier start
-        prviniverz.clear();
         shellseamaufrufe.clear();
         dolaeufe.clear();
         host.boxesShown.clear();

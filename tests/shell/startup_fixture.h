@@ -61,6 +61,21 @@ inline std::vector<std::u16string> Texte(CKalDoc* doc) {
     return t;
 }
 
+// The scanner's state of a program that has not seen a command line yet.
+inline void Ohne_Befehlszeile() {
+    batchindex = 0;
+    geoeffnet = 0;
+    erstdoknum = -1;
+    inputparams.clear();
+    batchdatei.clear();
+    startkdo.clear();
+    instanzname = u"STANDARD";
+    ohneuebergabe = 1;
+    englisch = 0;
+    prviniverz.clear();
+    cmdbasisverz.clear();
+}
+
 // Everything the output protocol holds, one line each.
 inline std::u16string Protokoll() {
     std::u16string s;
