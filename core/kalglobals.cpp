@@ -10,6 +10,7 @@
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
+short focusdoknum = -1;
 short lastaktdoknum = -1;
 
 short prozstufe = 0;
@@ -120,7 +121,7 @@ private:
 // Taken during static initialisation, after every definition above (the order
 // of one file), so that each value lives in one place only: its definition.
 const auto anfangswerte = std::make_tuple(
-    Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
+    Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(focusdoknum), Anfangswert(prozstufe), Anfangswert(batchmodus),
     Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
     Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
     Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),

@@ -10,4 +10,4 @@ short Ausf_CmdDatei(const char16_t* name);
 // The start-up and shutdown command files. Mode 0 runs the start-up files, mode 1
 // the shutdown files (KALSHUTCMD, one command a line, then KALSHUT, a procedure
 // file); mode 2 only counts the shutdown files present.
-int Ausf_InitShutDateien(int modus);
+short Ausf_InitShutDateien(int modus);

@@ -18,7 +18,7 @@ short Ausf_CmdDatei(const char16_t* name) {
     return 0;
 }
 
-int Ausf_InitShutDateien(int modus) {
+short Ausf_InitShutDateien(int modus) {
     shellseamaufrufe.push_back(u"Ausf_InitShutDateien " + kalw::AsciiToU16(std::to_string(modus)));
     return 0;
 }

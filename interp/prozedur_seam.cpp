@@ -12,7 +12,6 @@ CKalDoc* prozarbtab[100] = {};
 unsigned char dialogmodus = 0;
 unsigned char dialogfortsetz = 0;
 unsigned char kdoaktiv = 0;
-short focusdoknum = -1;
 
 void Reset_ProzDatenArb() {
     for (int n = 0; n <= ARB_PROTOKOLL; ++n) {

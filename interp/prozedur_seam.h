@@ -9,8 +9,6 @@ extern unsigned char dialogmodus;
 extern unsigned char dialogfortsetz;
 // 1 while a command is being executed (2 while UPDATE saves every area).
 extern unsigned char kdoaktiv;
-// Number of the work area whose view has the focus, -1 none.
-extern short focusdoknum;
 
 // Clears the procedure and data marks of all work areas after a procedure run and
 // refreshes their views.

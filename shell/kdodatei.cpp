@@ -24,14 +24,14 @@
 #include "interp/kdotext.h"
 #include "interp/prozedur_seam.h"
 #include "interp/variablen.h"
-#include "interp/zeilenhilf.h"
+#include "interp/zeilenhilfen.h"
 #include "kalcode/kodedatei.h"
 #include "lang/syhili.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
-#include "transfer/suchpfad.h"
+#include "transfer/ftvariablen.h"
 #include "view/kalview.h"
 
 #include <cstdio>
@@ -206,7 +206,7 @@ int Lauf_Laden(const char16_t* pfad) {
     const std::u16string name = pfad ? std::u16string(pfad) : batchdatei;
     std::u16string gefunden;
     DateiPtr datei;
-    if (SuchDateiPfad(name.c_str(), &gefunden, nullptr))
+    if (SuchDateiPfad(name, &gefunden, nullptr))
         datei.reset(std::fopen(kalw::NameToNative(gefunden).c_str(), "rb"));
     if (!datei) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_OEFFNEN), name));

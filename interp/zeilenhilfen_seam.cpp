@@ -1,6 +1,6 @@
 // Stand-ins for the line helpers of the interpreter until its file and text
 // helpers are built; they behave as those will.
-#include "interp/zeilenhilf.h"
+#include "interp/zeilenhilfen.h"
 
 #include "core/kalglobals.h"
 #include "core/optionen.h"

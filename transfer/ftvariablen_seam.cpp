@@ -1,7 +1,7 @@
 // Stand-in for the file search of the remote file access until it is built: the
 // search order it will keep, over plain files only. Lists in PATH are separated
 // by ':', those in DEREDIDI by ';' as they always were (':' is accepted as well).
-#include "transfer/suchpfad.h"
+#include "transfer/ftvariablen.h"
 
 #include "core/kalglobals.h"
 #include "platform/datei.h"
@@ -26,8 +26,8 @@ std::u16string ImVerz(std::u16string_view verz, const std::u16string& name) {
 
 } // namespace
 
-int SuchDateiPfad(const char16_t* name, std::u16string* pfad, const char16_t* endung) {
-    if (!name || !*name) return 0;
+int SuchDateiPfad(std::u16string_view name, std::u16string* pfad, const char16_t* endung) {
+    if (name.empty()) return 0;
     std::u16string n(name);
     if (endung && *endung && !n.ends_with(endung)) n += endung;
     std::u16string gefunden;
