@@ -121,7 +121,7 @@ private:
 // Taken during static initialisation, after every definition above (the order
 // of one file), so that each value lives in one place only: its definition.
 const auto anfangswerte = std::make_tuple(
-    Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(focusdoknum), Anfangswert(prozstufe), Anfangswert(batchmodus),
+    Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
     Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
     Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
     Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
@@ -136,8 +136,10 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
-    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(exitcode), Anfangswert(loadpath),
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
     Anfangswert(benutzerverz), Anfangswert(shlinifile));
+// The shell's values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -149,6 +151,7 @@ void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

@@ -92,7 +92,7 @@ class Kalw : public ::testing::Test {
     }
     // Whether HALT takes an exit code (in a command file of its own).
     bool HaltNimmtCode() {
-        SchreibDatei(tmp / "halt.kal", "HALT 9\n");
+        SchreibDatei(tmp / "halt.kal", "@HALT 9\n");
         return Starte({"-e", "-i", "halt.kal"}).rc == 9;
     }
     // Whether the start-command file runs its lines (its runner is built).
@@ -165,7 +165,8 @@ TEST_F(Kalw, AStartCommandFileConvertsAFileAndEndsWithItsHaltCode) {
 
 TEST_F(Kalw, ACommandFileGetsItsParameters) {
     SchreibDatei(tmp / "ein.txt", "eins\nzwei\n");
-    SchreibDatei(tmp / "job.kal", "@PARAMS &A,&B\nREAD '&A'\nWRITE '&B',O,D\n");
+    // Command lines of a procedure begin with the command prefix; other lines are data.
+    SchreibDatei(tmp / "job.kal", "@PARAMS &A,&B\n@READ '&A'\n@WRITE '&B',O,D\n");
     const Ergebnis e = Starte({"-e", "-i", "job.kal", "ein.txt", "aus.txt"});
     if (NichtGebaut(e)) GTEST_SKIP() << e.fehler;
     EXPECT_EQ(0, e.rc) << e.fehler;
@@ -173,7 +174,7 @@ TEST_F(Kalw, ACommandFileGetsItsParameters) {
 }
 
 TEST_F(Kalw, ACommandFileEndsWithItsHaltCode) {
-    SchreibDatei(tmp / "job.kal", "@PARAMS &A\nHALT &A\n");
+    SchreibDatei(tmp / "job.kal", "@PARAMS &A\n@HALT &A\n");
     const Ergebnis e = Starte({"-e", "-i", "job.kal", "5"});
     if (NichtGebaut(e)) GTEST_SKIP() << e.fehler;
     if (e.rc == 0 && !HaltNimmtCode()) GTEST_SKIP() << "HALT takes no exit code yet";
