@@ -68,8 +68,8 @@ namespace {
 constexpr int MELD_NOCHAKTIV = 3336; // a procedure or command is still active
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
-constexpr size_t VORLAGE_IDPOS = 5;      // the ten x of a name template begin here
-constexpr int TREE_BAUEN = 7;            // tree action: build the trees of the left bar
+constexpr size_t VORLAGE_IDPOS = 5;         // the ten x of a name template begin here
+constexpr int TREE_BAUEN = 7;               // tree action: build the trees of the left bar
 constexpr unsigned char LEFTBAR_ALLE = 100; // tleftbar value that builds every tree
 
 // The system's name, release and machine, for the trace (the start block's
@@ -81,7 +81,8 @@ std::u16string SystemVersion() {
 }
 
 std::u16string Benutzer() {
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return kalw::NameFromNative(pw->pw_name);
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+        return kalw::NameFromNative(pw->pw_name);
     const char* n = std::getenv("USER");
     return n ? kalw::NameFromNative(n) : std::u16string();
 }
@@ -151,6 +152,7 @@ void Post_ProgEnde() {
     if (hauptfenster) hauptfenster->Schliessen_Anfordern();
 }
 
+// One function in the order of its steps: that order is what the start-up is about.
 bool CKalApp::InitInstance() {
     const std::u16string& text = m_cmdzeile;
     m_startdateifehler = 0;
@@ -159,6 +161,8 @@ bool CKalApp::InitInstance() {
     Init_Pfade();
     programmdatei = Pfad_ProgrammDatei();
     const std::u16string systemversion = SystemVersion();
+    for (std::u16string& p : inputpfadtab)
+        p.clear();
     bildschirmbreite = bildschirmhoehe = 0;
     if (hauptfenster) hauptfenster->Bildschirm(bildschirmbreite, bildschirmhoehe);
     if (Get_CodePageFile() != 0) return false;

@@ -112,7 +112,7 @@ int Get_LeereArb();
 int Check_Verzeichnisse();
 
 // Application state of the start-up (exitcode and haltoffen are in core/kalglobals.h).
-extern unsigned char initfertig;   // 1 once InitInstance completed; ExitInstance works only then
+extern unsigned char initfertig;    // 1 once InitInstance completed; ExitInstance works only then
 extern std::u16string stationsname; // computer name, or the user name when it is empty (47 characters)
 extern std::u16string startverz;    // the current directory at start-up
 extern char16_t plattform;          // 'N' (the only platform family here)

@@ -43,17 +43,17 @@ KdoFunktion kdodateido = Kdo_Do;
 
 namespace {
 
-constexpr int MELD_OEFFNEN = 3050;    // "Fehler beim Öffnen der Datei\n%s"
-constexpr int MELD_KEINENR = 3008;    // no free work-area number
-constexpr int MELD_PARAMETER = 3021;  // "Ungültige oder fehlende Parameter"
-constexpr int MELD_ZULANG = 3060;     // "Datei enthält zu lange Sätze"
+constexpr int MELD_OEFFNEN = 3050;     // "Fehler beim Öffnen der Datei\n%s"
+constexpr int MELD_KEINENR = 3008;     // no free work-area number
+constexpr int MELD_PARAMETER = 3021;   // "Ungültige oder fehlende Parameter"
+constexpr int MELD_ZULANG = 3060;      // "Datei enthält zu lange Sätze"
 constexpr int32_t ZEILENSCHRITT = 100; // 0.0100 in units of 1/10000
 constexpr int KODIERT_OHNEKOPF = 0;    // first byte of a coded file without header
 constexpr int KODIERT_MITKOPF = 1;     // first byte of a coded file with header
 
 // What a run leaves for the resumption of a suspended procedure (mode 1).
-short kontextnr = -1;         // number of the data area
-bool geladen = false;         // work area 34 holds a file loaded by mode 0
+short kontextnr = -1; // number of the data area
+bool geladen = false; // work area 34 holds a file loaded by mode 0
 CKalDoc* Arb34() {
     return doktab[ARB_KDODATEI];
 }
@@ -180,7 +180,8 @@ void Nach_Do(const char16_t* pfad, short altbatch) {
 // Runs DO with the operand "34" and, for the -i file, its parameter list. 0, or 1
 // when the operand does not fit the working buffer (reported).
 int Starte_Do(char16_t* puffer, const char16_t* pfad, CKalDoc* datenarb) {
-    const std::u16string operand = kalw::Str_Format(u"%d%s", ARB_KDODATEI, pfad ? std::u16string() : inputparams);
+    const std::u16string operand =
+        kalw::Str_Format(u"%d%s", ARB_KDODATEI, pfad ? std::u16string() : inputparams);
     if (operand.size() >= static_cast<size_t>(satzpuflen)) {
         Meld_ERRNr(MELD_PARAMETER);
         return 1;

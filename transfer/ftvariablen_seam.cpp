@@ -56,7 +56,8 @@ int SuchDateiPfad(std::u16string_view name, std::u16string* pfad, const char16_t
     // A name found relative to the current directory is given back in full, so it
     // still names the file after a change of directory.
     std::u16string aktuell;
-    if (ok && gefunden.front() != u'/' && kalw::Verz_GetAktuell(aktuell) == 0) gefunden = ImVerz(aktuell, gefunden);
+    if (ok && gefunden.front() != u'/' && kalw::Verz_GetAktuell(aktuell) == 0)
+        gefunden = ImVerz(aktuell, gefunden);
     if (ok && pfad) *pfad = gefunden;
     return ok ? 1 : 0;
 }

@@ -91,7 +91,8 @@ class Start : public StartFixture {
 
 TEST_F(Start, StepsRunInTheirOrderAndTheTraceHoldsStartAndEnd) {
     SchreibDatei(tmp / "job.kal", "NOTE\n");
-    const std::u16string zeile = u"-p " + PrivatIni() + u" -e -r 100 -c start.cmd -i " + U(tmp / "job.kal") + u" x";
+    const std::u16string zeile =
+        u"-p " + PrivatIni() + u" -e -r 100 -c start.cmd -i " + U(tmp / "job.kal") + u" x";
     ASSERT_TRUE(Starte(zeile));
     EXPECT_EQ(1, initfertig);
     EXPECT_EQ(u"KALW", fenster.Titel());

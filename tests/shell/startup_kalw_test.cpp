@@ -42,9 +42,12 @@ class Kalw : public ::testing::Test {
 
     // Runs kalw with the arguments in the test folder, without a display.
     Ergebnis Starte(const std::vector<std::string>& args, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> umg = {"HOME=" + tmp / "home",          "XDG_CONFIG_HOME=" + tmp / "cfg",
-                                        "XDG_STATE_HOME=" + tmp / "state", "XDG_RUNTIME_DIR=" + tmp / "run",
-                                        "TMPDIR=" + tmp / "tmp",           "PATH=/usr/bin:/bin",
+        std::vector<std::string> umg = {"HOME=" + tmp / "home",
+                                        "XDG_CONFIG_HOME=" + tmp / "cfg",
+                                        "XDG_STATE_HOME=" + tmp / "state",
+                                        "XDG_RUNTIME_DIR=" + tmp / "run",
+                                        "TMPDIR=" + tmp / "tmp",
+                                        "PATH=/usr/bin:/bin",
                                         "LANG=C.UTF-8"};
         umg.insert(umg.end(), extra.begin(), extra.end());
         // the sanitizer build's settings reach the program too
@@ -87,9 +90,7 @@ class Kalw : public ::testing::Test {
         return n;
     }
     // Skips when a command of the run is not built yet.
-    static bool NichtGebaut(const Ergebnis& e) {
-        return Enthaelt(e.fehler, NICHT_GEBAUT);
-    }
+    static bool NichtGebaut(const Ergebnis& e) { return Enthaelt(e.fehler, NICHT_GEBAUT); }
     // Whether HALT takes an exit code (in a command file of its own).
     bool HaltNimmtCode() {
         SchreibDatei(tmp / "halt.kal", "@HALT 9\n");
@@ -103,7 +104,8 @@ class Kalw : public ::testing::Test {
 };
 
 TEST_F(Kalw, WithoutDisplayOrCommandFileItSaysSoAndEnds) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a.txt"}, {"-e", "-r", "2000"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"a.txt"}, {"-e", "-r", "2000"}}) {
         const Ergebnis e = Starte(args);
         EXPECT_EQ(0, e.rc);
         EXPECT_TRUE(Enthaelt(e.fehler, "no display")) << e.fehler;

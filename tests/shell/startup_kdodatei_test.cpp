@@ -237,7 +237,8 @@ TEST_F(KdoDatei, ALineTooLongForARecordRefusesTheWholeFile) {
         EXPECT_EQ(f.laeuft ? 0 : 1, Run_KdoDatei(0, U(name).c_str())) << "row at line " << f.wo.line();
         EXPECT_EQ(f.laeuft ? 1u : 0u, dolaeufe.size()) << "row at line " << f.wo.line();
         // the message goes where command files report: the protocol
-        EXPECT_EQ(!f.laeuft, Protokoll().find(u"ERR: Datei enthält zu lange Sätze " + U(name)) != std::u16string::npos)
+        EXPECT_EQ(!f.laeuft,
+                  Protokoll().find(u"ERR: Datei enthält zu lange Sätze " + U(name)) != std::u16string::npos)
             << "row at line " << f.wo.line();
         EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_satzanz) << "row at line " << f.wo.line();
     }

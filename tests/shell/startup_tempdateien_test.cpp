@@ -71,8 +71,9 @@ TEST_F(TempDateien, FilesOfEndedInstancesGoAndEverythingElseStays) {
     Loesche_TempDateien(TEMPMUSTER_TMP);
     Loesche_TempDateien(TEMPMUSTER_BAT);
 
-    const std::map<std::string, bool> erwartet{{weg1, false},    {weg2, false}, {gesperrt, true}, {laeuft, true},
-                                               {anders, true},   {kurz, true},  {link, true}};
+    const std::map<std::string, bool> erwartet{{weg1, false},  {weg2, false},  {gesperrt, true},
+                                               {laeuft, true}, {anders, true}, {kurz, true},
+                                               {link, true}};
     EXPECT_EQ(erwartet, Da(privat, {weg1, weg2, gesperrt, laeuft, anders, kurz, link}));
     EXPECT_EQ("bleibt", LiesDatei(tmp / "ziel.txt"));
     EXPECT_TRUE(Boxen().empty());
