@@ -55,6 +55,10 @@ unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
+unsigned char haltoffen = 0;
+std::u16string loadpath;
+std::u16string benutzerverz;
+std::u16string shlinifile;
 std::u16string bdir;
 std::u16string bext;
 int bmode = 0;
@@ -102,7 +106,8 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
-    Anfangswert(ignorezeilfehler));
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
+    Anfangswert(benutzerverz), Anfangswert(shlinifile));
 
 } // namespace
 

@@ -94,6 +94,12 @@ extern int schriftbildgroesse;         // size in tenths of a point (negative si
 // Code tables
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
+// Application state (shell)
+extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
+// File locations, set at start-up by Init_Pfade (shell)
+extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
+extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown
+extern std::u16string shlinifile;   // "shl.ini", resolved by the highlighting
 
 // Working directories and text helpers (settings; helpers)
 extern std::u16string bdir;          // backup directory (Backup/BDir)
