@@ -134,7 +134,7 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
         return Ausgeben(ziel, doc, teil, written);
     }
     CDateiAtt& att = ziel.att;
-    const unsigned char enc = att.m_encoding ? att.m_encoding : ENCODING_CHAR;
+    const unsigned char enc = att.m_encoding ? att.m_encoding : static_cast<unsigned char>(ENCODING_CHAR);
     const bool zuUnicode = convert && doc && enc != ENCODING_CHAR && doc->m_code != codeunicode;
     const int lenfeld = convert ? att.m_lenfeldschreib : 0;
     char16_t key[KEY_ZIFFERN];

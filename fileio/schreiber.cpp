@@ -27,6 +27,7 @@
 #include "platform/format.h"
 #include "platform/sicherspeichern.h"
 #include "platform/uihost.h"
+#include "platform/ustring.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -285,6 +286,15 @@ short SchreibLauf::Ketten_Laenge(const FarRef& r, const SatzInfo& info, const Be
 }
 
 short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten) {
+    // A record is never longer than the store lets it be, but the buffer
+    // follows the record rather than trust that.
+    if (static_cast<size_t>(info.laenge) >= text.size()) {
+        try {
+            text.resize(static_cast<size_t>(info.laenge) + 1);
+        } catch (const std::bad_alloc&) {
+            return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
+        }
+    }
     char16_t* t = text.data();
     if (info.laenge > 0 && Get_SatzText(r, doc, t) != 0) return Fehler(MELD_SCHR_SCHREIBEN, EIO);
     int n = info.laenge;

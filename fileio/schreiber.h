@@ -33,7 +33,7 @@ constexpr short MELD_SCHR_SCHLIESSEN = 3071; // closing (or replacing) failed; t
 constexpr short MELD_SCHR_SICHERUNG = 3072;  // no backup copy and the user would not go on; nothing written
 constexpr short MELD_SCHR_WIEDEROEFF = 3061; // OPEN mode: written, but the new file cannot be read again
 constexpr short MELD_SCHR_UEBERLAUF = 3489;  // an earlier command overflowed the record length; refused
-constexpr short MELD_SCHR_LENFELD = 3496;    // a record too long for its two-byte length field; nothing written
+constexpr short MELD_SCHR_LENFELD = 3498;    // a record too long for its two-byte length field; nothing written
 
 // Messages the writer reports itself.
 constexpr int MELD_SATZLAENGE = 3488;   // the refusal of an area with a record-length overflow

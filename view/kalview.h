@@ -39,6 +39,8 @@ public:
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
     int Test_Sele();
+    // Saves every modified work area (File Save, or Save As for an area without a name).
+    void Save_AllArb();
 
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)
