@@ -8,7 +8,6 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
-#include "core/strhilf.h"
 #include "fileio/datei.h"
 #include "interp/kdotext.h"
 #include "platform/datei.h"
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -28,39 +28,81 @@ constexpr int ZEILNUM_ART_KEY = 4; // "nnnn.nnnn"
 constexpr int KEY_ZIFFERN = 8;
 constexpr uint64_t LENFELD2_MAX = 0xFFFF;
 
-// The part being assembled and the UTF-8 intermediate (one byte per unit);
-// kept between calls so that a write of millions of records allocates once.
-std::string teil;
-std::u16string utf8einheiten;
+// A byte buffer that grows but never zero-fills what it hands out: the part
+// being assembled, kept between calls so that a write of millions of records
+// allocates once.
+class Teil {
+  public:
+    void Leeren() { m_n = 0; }
+    // Room for mehr bytes at the end; Kuerzen gives back what was not used.
+    char* Platz(size_t mehr) {
+        if (m_n + mehr > m_kap) {
+            const size_t kap = std::max(m_n + mehr, 2 * m_kap);
+            std::unique_ptr<char[]> neu(new char[kap]);
+            if (m_n) std::memcpy(neu.get(), m_p.get(), m_n);
+            m_p = std::move(neu);
+            m_kap = kap;
+        }
+        char* q = m_p.get() + m_n;
+        m_n += mehr;
+        return q;
+    }
+    void Kuerzen(size_t n) { m_n = n; }
+    char* Daten() { return m_p.get(); }
+    size_t Groesse() const { return m_n; }
 
-void Kodiere(const char16_t* text, int n, unsigned char enc, std::string& aus) {
+  private:
+    std::unique_ptr<char[]> m_p;
+    size_t m_kap = 0, m_n = 0;
+};
+
+Teil teil;
+std::u16string utf8einheiten; // UTF-8 of the non-ASCII rest of a record, one byte per unit
+
+void Kodiere(const char16_t* text, int n, unsigned char enc, Teil& aus) {
     if (n <= 0) return;
-    const size_t alt = aus.size();
+    const size_t anzahl = static_cast<size_t>(n);
     switch (enc) {
     case ENCODING_UCB:
     case ENCODING_UCL: {
-        aus.resize(alt + 2 * static_cast<size_t>(n));
-        char* p = aus.data() + alt;
-        const bool gross = enc == ENCODING_UCB;
-        for (int i = 0; i < n; ++i) {
-            const char hi = static_cast<char>(text[i] >> 8), lo = static_cast<char>(text[i] & 0xFF);
-            *p++ = gross ? hi : lo;
-            *p++ = gross ? lo : hi;
+        char* p = aus.Platz(2 * anzahl);
+        const int hi = enc == ENCODING_UCB ? 0 : 1;
+        for (size_t i = 0; i < anzahl; ++i) {
+            p[2 * i + static_cast<size_t>(hi)] = static_cast<char>(text[i] >> 8);
+            p[2 * i + static_cast<size_t>(1 - hi)] = static_cast<char>(text[i] & 0xFF);
         }
         break;
     }
     case ENCODING_UTF: {
-        // Up to three bytes per unit (a pair gives four for two units).
-        utf8einheiten.resize(3 * static_cast<size_t>(n));
-        const int m = Uni_ToUtf8(text, n, utf8einheiten.data(), static_cast<int>(utf8einheiten.size()));
-        aus.resize(alt + static_cast<size_t>(m));
-        String_UniToByte(aus.data() + alt, utf8einheiten.data(), m);
+        // ASCII is copied as it is; the encoder takes the rest from the first
+        // other unit (up to three bytes per unit, four for a pair of two).
+        const size_t alt = aus.Groesse();
+        char* p = aus.Platz(3 * anzahl);
+        size_t i = 0;
+        while (i < anzahl && text[i] < 0x80) {
+            p[i] = static_cast<char>(text[i]);
+            ++i;
+        }
+        size_t m = 0;
+        if (i < anzahl) {
+            utf8einheiten.resize(3 * (anzahl - i));
+            m = static_cast<size_t>(Uni_ToUtf8(text + i, static_cast<int>(anzahl - i), utf8einheiten.data(),
+                                               static_cast<int>(utf8einheiten.size())));
+            for (size_t j = 0; j < m; ++j) p[i + j] = static_cast<char>(utf8einheiten[j]);
+        }
+        aus.Kuerzen(alt + i + m);
         break;
     }
-    default: // CHAR: the low byte; every unit above 255 counts as lost
-        aus.resize(alt + static_cast<size_t>(n));
-        String_UniToByte(aus.data() + alt, text, n);
+    default: { // CHAR: the low byte; every unit above 255 counts as lost
+        char* p = aus.Platz(anzahl);
+        int verloren = 0;
+        for (size_t i = 0; i < anzahl; ++i) {
+            p[i] = static_cast<char>(text[i]);
+            verloren += text[i] > 0xFF;
+        }
+        verlorenezeichen += verloren;
         break;
+    }
     }
 }
 
@@ -77,20 +119,21 @@ int Puffer_Raus(SchreibZiel& ziel, CKalDoc* doc, int* written) {
     return Direkt(ziel, reinterpret_cast<const char*>(doc->m_datei.m_puffer), n, written);
 }
 
-int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, const std::string& daten, int* written) {
-    *written = static_cast<int>(daten.size());
-    if (!doc) return Direkt(ziel, daten.data(), daten.size(), written);
-    if (doc->m_lesepufanz + daten.size() >= static_cast<size_t>(DATEI_PUFDATEN)) {
+int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
+    const size_t n = daten.Groesse();
+    *written = static_cast<int>(n);
+    if (!doc) return Direkt(ziel, daten.Daten(), n, written);
+    if (doc->m_lesepufanz + n >= static_cast<size_t>(DATEI_PUFDATEN)) {
         int w = 0;
         if (!Puffer_Raus(ziel, doc, &w)) {
             *written = w;
             return 0;
         }
         // A part as large as the whole buffer goes out at once.
-        if (daten.size() >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten.data(), daten.size(), written);
+        if (n >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten.Daten(), n, written);
     }
-    std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten.data(), daten.size());
-    doc->m_lesepufanz += static_cast<int>(daten.size());
+    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten.Daten(), n);
+    doc->m_lesepufanz += static_cast<int>(n);
     return 1;
 }
 
@@ -127,17 +170,17 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
     }
     if (mode == SATZ_PUFFERRAUS) return Puffer_Raus(ziel, doc, written);
     count = std::max(count, 0);
-    teil.clear();
+    teil.Leeren();
     if (!withprefix) {
-        teil.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) teil[static_cast<size_t>(i)] = static_cast<char>(data[i] & 0xFF);
+        char* p = teil.Platz(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) p[i] = static_cast<char>(data[i] & 0xFF);
         return Ausgeben(ziel, doc, teil, written);
     }
     CDateiAtt& att = ziel.att;
     const unsigned char enc = att.m_encoding ? att.m_encoding : static_cast<unsigned char>(ENCODING_CHAR);
     const bool zuUnicode = convert && doc && enc != ENCODING_CHAR && doc->m_code != codeunicode;
     const int lenfeld = convert ? att.m_lenfeldschreib : 0;
-    char16_t key[KEY_ZIFFERN];
+    char16_t key[KEY_ZIFFERN] = {};
     int keylen = 0;
     if (convert)
         while (keylen < KEY_ZIFFERN && att.m_isamkey[keylen]) {
@@ -148,12 +191,12 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
         Conv_Code(key, keylen, codeunicode, doc->m_code);
         Conv_Code(data, count, codeunicode, doc->m_code);
     }
-    teil.append(static_cast<size_t>(lenfeld), '\0');
+    teil.Platz(static_cast<size_t>(lenfeld));
     Kodiere(key, keylen, enc, teil);
-    const size_t datenab = teil.size();
+    const size_t datenab = teil.Groesse();
     Kodiere(data, count, enc, teil);
     if (enc == ENCODING_UTF && convert) {
-        const size_t bytes = teil.size() - datenab;
+        const size_t bytes = teil.Groesse() - datenab;
         if (bytes > static_cast<size_t>(schreibmaxlen)) schreibmaxlen = static_cast<short>(std::min<size_t>(bytes, 32767));
     }
     att.m_lenfeldschreib = 0;
@@ -162,7 +205,7 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
         // A chain of records shares one field, so its value comes from
         // m_satzlaenge; UTF-8 records are never chained and count their bytes.
         const int einheit = enc == ENCODING_UCB || enc == ENCODING_UCL ? 2 : 1;
-        const uint64_t wert = enc == ENCODING_UTF ? teil.size()
+        const uint64_t wert = enc == ENCODING_UTF ? teil.Groesse()
                                                   : datenab + static_cast<uint64_t>(einheit) *
                                                                   static_cast<uint64_t>(std::max<int>(att.m_satzlaenge, 0));
         if (lenfeld == 2 && wert > LENFELD2_MAX) {
@@ -170,7 +213,7 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
             return 0;
         }
         for (int i = 0; i < lenfeld; ++i)
-            teil[static_cast<size_t>(i)] = static_cast<char>((wert >> (8 * (lenfeld - 1 - i))) & 0xFF);
+            teil.Daten()[i] = static_cast<char>((wert >> (8 * (lenfeld - 1 - i))) & 0xFF);
     }
     return Ausgeben(ziel, doc, teil, written);
 }

@@ -7,6 +7,7 @@
 // - Backup copies beside the file (BMode 1) and in a folder (BMode 2); a copy
 //   that fails asks 3073 and writes only on Yes.
 // - Standard output and names ending in "_stdout_".
+// - Progress: "WR: nn%" in the status line with the pump running, silent in procedures.
 // - An OPEN-mode area switches to its rewritten file and still reads its texts.
 #include "writer_fixture.h"
 
@@ -154,12 +155,17 @@ TEST_F(WriterDatei, PermissionsAndSymlinksStay) {
     EXPECT_EQ(0644u, Rechte(Datei("neu.txt")));
 }
 
-TEST_F(WriterDatei, AFolderOrAReadOnlyFileIsNotWritten) {
+TEST_F(WriterDatei, AFolderIsNotWritten) {
     CKalDoc* d = Arb({u"neu"});
     ASSERT_EQ(0, ::mkdir(Datei("verz").c_str(), 0755));
     EXPECT_EQ(MELD_SCHR_OEFFNEN, Schreib(d, Datei("verz")));
     EXPECT_EQ(EISDIR, kalw::Fehler_GetLetzter());
+}
+
+// The rename would replace it; the permission bits must stop that as a write would.
+TEST_F(WriterDatei, AReadOnlyFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    CKalDoc* d = Arb({u"neu"});
     const string pfad = Datei("ro.txt");
     SchreibDatei(pfad, "alt");
     ::chmod(pfad.c_str(), 0444);
@@ -277,6 +283,21 @@ TEST_F(WriterDatei, AnOpenModeAreaSwitchesToItsRewrittenFile) {
     EXPECT_EQ(1, d->m_exklusiv);
     EXPECT_EQ(ENCODING_UCB, d->m_datei.m_att.m_encoding);
     EXPECT_EQ("10000:abc\n20000:defg", Bild(d));
+}
+
+TEST_F(WriterDatei, ProgressShowsInTheStatusLineAndPumps) {
+    CKalDoc* d = GrosseArb(4096, u'p');
+    std::vector<std::u16string> texte;
+    host.onPump = [&] { texte.push_back(host.statusText); };
+    ASSERT_EQ(0, Schreib(d, Datei("p.txt")));
+    ASSERT_FALSE(texte.empty());
+    EXPECT_EQ(u"WR: 25%", texte.front());
+    EXPECT_EQ(u"WR: 100%", texte.back());
+    // Silent in procedures.
+    texte.clear();
+    prozstufe = 1;
+    ASSERT_EQ(0, Schreib(d, Datei("p.txt")));
+    EXPECT_TRUE(texte.empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // - D and X: record ends for this write, the area's code for good.
 // - Errors: a bad option or a missing name (3063), a failed write (message,
 //   name and system text), a range onto the own file in OPEN mode (3373).
+// - The question 3237 before a remote file changed since reading is overwritten.
 #include "writer_fixture.h"
 
 #include "core/strhilf.h"
@@ -219,6 +220,24 @@ TEST_F(WriterKdo, StdoutShowsNoCountMessage) {
     EXPECT_EQ("a\n", LiesDatei(Datei("aus")));
     EXPECT_TRUE(host.statusText.empty());
     EXPECT_TRUE(host.boxesShown.empty());
+}
+
+TEST_F(WriterKdo, ARemoteFileChangedSinceReadingIsOverwrittenOnlyAfterYes) {
+    CKalDoc* d = Arb({u"a"});
+    d->m_doknum = 4;
+    const unsigned char gelesen[8] = {0x07, 0xE8, 3, 9, 13, 5, 7, 0};
+    const unsigned char neuer[8] = {0x07, 0xE8, 3, 10, 8, 0, 59, 0};
+    const unsigned char null[8] = {};
+    EXPECT_EQ(0, Check_RemoteNewer(d, u"x R=p", gelesen, gelesen));
+    EXPECT_EQ(0, Check_RemoteNewer(d, u"x R=p", null, neuer));
+    EXPECT_TRUE(host.boxesShown.empty());
+    host.boxAnswers = {ID_NO, ID_YES};
+    EXPECT_EQ(2, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
+    EXPECT_EQ(kalw::Str_Format(Meldung(3237), u"x R=p", u"09.03.2024 - 14:05:07", u"10.03.2024 - 09:00:59", 4),
+              host.boxesShown[0].text);
+    EXPECT_EQ(1, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
+    prozstufe = 1;
+    EXPECT_EQ(0, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
 }
 
 } // namespace
