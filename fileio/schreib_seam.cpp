@@ -1,7 +1,6 @@
 // Least forms of the services the writer and WRITE call, until their own
 // modules are in the tree. The range parser knows explicit line ranges and
-// column lists only; the remote, ZIP and file-send entries refuse; the
-// settings keep their defaults.
+// column lists only; the remote, ZIP and file-send entries refuse.
 #include "fileio/schreib_seam.h"
 
 #include "core/kaldoc.h"
@@ -96,12 +95,6 @@ int Check_SatzImBereich(int32_t zeilnum, BereichEintrag** treffer, CKalView*) {
     }
     return 0;
 }
-
-// ---- Main options ----
-
-unsigned char wrtemp = 0;
-unsigned char ftmode = 1;
-unsigned char namechangewrite = 1;
 
 // ---- Reader ----
 

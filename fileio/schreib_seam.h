@@ -1,10 +1,11 @@
 // Services of other modules that the writer and WRITE call, in the least form
 // they need until their owners' code is in the tree (schreib_seam.cpp): the
-// range list of the interpreter, settings of the main options, state of the
-// reader, the document save and the file menu, and the entries of the remote
-// file access, ZIP elements, the file-send connection and the autosave.
+// range list of the interpreter, state of the reader, the document save and
+// the file menu, and the entries of the remote file access, ZIP elements, the
+// file-send connection and the autosave.
 #pragma once
 
+#include "core/optionen.h" // wrtemp, ftmode, namechangewrite
 #include "core/satz.h"
 #include "fileio/zipname.h"
 
@@ -40,12 +41,6 @@ int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView* view, int s
 // 1 when the record with line number zeilnum lies inside the current ranges;
 // *treffer receives the matching entry, or null when no range was given.
 int Check_SatzImBereich(int32_t zeilnum, BereichEintrag** treffer, CKalView* view);
-
-// ---- Main options ----
-
-extern unsigned char wrtemp;          // Backup/WrTemp
-extern unsigned char ftmode;          // FtMode: four-byte length fields
-extern unsigned char namechangewrite; // NameChangeWrite: a named WRITE makes that file the area's
 
 // ---- Reader ----
 
