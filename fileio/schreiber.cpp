@@ -429,7 +429,7 @@ short SchreibLauf::Lauf() {
     const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
     if (openmodus && !stdhandle && ganz && (par.reopen || eigen)) {
         rc = Wechsel_OpenDatei();
-    } else if (!openmodus && !stdhandle) {
+    } else if (!openmodus && !stdhandle && !par.intern) {
         // The next write without a request keeps what this one chose.
         doc->m_datei.m_att.m_encoding = ziel.att.m_encoding;
         doc->m_datei.m_att.m_header = ziel.att.m_header;

@@ -8,6 +8,7 @@
 // - KEY mode in text records; a binary area holding a length-field stream
 //   writes that stream unchanged.
 // - Ranges: line ranges in passes, column ranges, columns refused with length fields.
+// - Multi-file areas: a line end before each end marker; one file of them alone.
 #include "writer_fixture.h"
 
 namespace {
@@ -203,6 +204,21 @@ TEST_F(WriterFormate, CountsOfRecordsAndBytes) {
     EXPECT_EQ(2, saetze);
     EXPECT_EQ(3 + 3 + 5, bytes); // mark, "ab\n", "äö\n"
     EXPECT_EQ(4, schreibmaxlen); // UTF-8 bytes of the longest record
+}
+
+TEST_F(WriterFormate, AMultiFileAreaEndsEachFilesLastLineBeforeItsEndMarker) {
+    const std::u16string beg = u"$$$BEG###>>>--->>>--- a.txt", end = u"$$$END###>>>--->>>--- a.txt";
+    // The file's last line had no line end (CONT): the end marker still starts a line.
+    CKalDoc* d = Arb({{beg}, {u"x"}, {u"y", SATZEND_CONT}, {end}}, -1, 2);
+    ASSERT_EQ(0, Schreib(d, Datei("m.txt")));
+    EXPECT_EQ(kalw::U16ToUtf8(beg) + "\nx\ny\n" + kalw::U16ToUtf8(end) + "\n", LiesDatei(Datei("m.txt")));
+    // Only the records between a file's begin and end records.
+    multisichern = 1;
+    multidateibeg = d->m_erstsatz;
+    multidateiend = d->m_letztsatz;
+    ASSERT_EQ(0, Schreib(d, Datei("e.txt")));
+    EXPECT_EQ("x\ny", LiesDatei(Datei("e.txt")));
+    multisichern = 0;
 }
 
 } // namespace
