@@ -32,7 +32,8 @@ bool Baue(CKalDoc* d, int32_t anzahl) {
     char16_t text[SATZLAENGE];
     leseaktiv = 1;
     for (int32_t i = 0; i < anzahl; ++i) {
-        for (int j = 0; j < SATZLAENGE; ++j) text[j] = static_cast<char16_t>(u'A' + (i + j) % 26);
+        for (int j = 0; j < SATZLAENGE; ++j)
+            text[j] = static_cast<char16_t>(u'A' + (i + j) % 26);
         SatzKopf* k = nullptr;
         const FarRef r = Mem_AllocSatz(d, &k);
         const FarRef t = Mem_StoreText(text, SATZLAENGE, d);
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
         const int64_t erwartet = static_cast<int64_t>(anzahl) * (SATZLAENGE + 1);
         std::printf("%-4s: rc %d, %lld records, %lld bytes (%s) in %.3f s = %.0f MB/s, %.0f ns a record\n",
                     enc == ENCODING_CHAR ? "CHAR" : "UTF", rc, static_cast<long long>(saetze),
-                    static_cast<long long>(st.st_size), st.st_size == erwartet ? "as expected" : "WRONG SIZE", t,
-                    static_cast<double>(bytes) / t / 1e6, t * 1e9 / anzahl);
+                    static_cast<long long>(st.st_size), st.st_size == erwartet ? "as expected" : "WRONG SIZE",
+                    t, static_cast<double>(bytes) / t / 1e6, t * 1e9 / anzahl);
         if (rc || st.st_size != erwartet) return 1;
     }
     ::unlink(pfad.c_str());

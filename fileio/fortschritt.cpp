@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int64_t MIN_LESEN = 100000;  // bytes below which reading shows nothing
+constexpr int64_t MIN_LESEN = 100000;   // bytes below which reading shows nothing
 constexpr int64_t MIN_SCHREIBEN = 2000; // records below which writing shows nothing
 int letzteprozent = -1;
 } // namespace

@@ -31,11 +31,11 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int MELD_ANGABEN = 3063;  // "Angaben zu schreibender Datei fehlerhaft"
+constexpr int MELD_ANGABEN = 3063;   // "Angaben zu schreibender Datei fehlerhaft"
 constexpr int MELD_RANGEOPEN = 3373; // range in OPEN mode onto the area's own file
 constexpr int MELD_FERNNEUER = 3237; // the remote file changed since reading
 constexpr int MELD_DATEI = 3064, MELD_GESCHRIEBEN = 3066, MELD_ERWEITERT = 3065;
-constexpr size_t FTATTR_MAX = 20;    // letters and digits of M=
+constexpr size_t FTATTR_MAX = 20; // letters and digits of M=
 constexpr char16_t BEREICH_ENDE[] = u"oOuUxXdDnNkKcChH";
 
 struct WriteKdo {
@@ -81,33 +81,58 @@ bool Ausw_FtAttribute(const char16_t*& p, const char16_t* ende, CKalDoc* doc) {
     return true;
 }
 
+// Option words that set the requested encoding or header mode, tested in this
+// order (UTF before the letter U, NOHEA before N).
+struct AttWort {
+    std::u16string_view wort;
+    unsigned char CDateiAtt::*feld;
+    unsigned char wert;
+};
+const AttWort ATTWORTE[] = {
+    {u"CHAR", &CDateiAtt::m_encoding, ENCODING_CHAR}, {u"UTF", &CDateiAtt::m_encoding, ENCODING_UTF},
+    {u"UCB", &CDateiAtt::m_encoding, ENCODING_UCB},   {u"UCL", &CDateiAtt::m_encoding, ENCODING_UCL},
+    {u"NOHEA", &CDateiAtt::m_header, HEADER_OFF},     {u"HEA", &CDateiAtt::m_header, HEADER_ON},
+};
+
+bool Att_Wort(const char16_t*& p, const char16_t* ende, CDateiAtt& att) {
+    for (const AttWort& w : ATTWORTE)
+        if (Wort(p, ende, w.wort)) {
+            att.*w.feld = w.wert;
+            return true;
+        }
+    return false;
+}
+
 int Ausw_Optionen(const char16_t* p, const char16_t* ende, CKalDoc* doc, WriteKdo& kdo) {
     while (p < ende) {
         if (*p == u',') {
             ++p;
-        } else if (Wort(p, ende, u"CHAR")) {
-            doc->m_dateiatt.m_encoding = ENCODING_CHAR;
-        } else if (Wort(p, ende, u"UTF")) {
-            doc->m_dateiatt.m_encoding = ENCODING_UTF;
-        } else if (Wort(p, ende, u"UCB")) {
-            doc->m_dateiatt.m_encoding = ENCODING_UCB;
-        } else if (Wort(p, ende, u"UCL")) {
-            doc->m_dateiatt.m_encoding = ENCODING_UCL;
-        } else if (Wort(p, ende, u"NOHEA")) {
-            doc->m_dateiatt.m_header = HEADER_OFF;
-        } else if (Wort(p, ende, u"HEA")) {
-            doc->m_dateiatt.m_header = HEADER_ON;
+        } else if (Att_Wort(p, ende, doc->m_dateiatt)) {
+            continue;
         } else if (Wort(p, ende, u"M=")) {
             if (!Ausw_FtAttribute(p, ende, doc)) return 1;
         } else {
             switch (Gross(*p++)) {
-            case u'D': kdo.satzende = 1; break;
-            case u'X': kdo.satzende = 2; break;
-            case u'K': kdo.key = true; break;
-            case u'O': kdo.ueberschreiben = true; break;
-            case u'U': kdo.anhaengen = true; break;
-            case u'N': kdo.ueberschreiben = false; break;
-            default: return 1;
+            case u'D':
+                kdo.satzende = 1;
+                break;
+            case u'X':
+                kdo.satzende = 2;
+                break;
+            case u'K':
+                kdo.key = true;
+                break;
+            case u'O':
+                kdo.ueberschreiben = true;
+                break;
+            case u'U':
+                kdo.anhaengen = true;
+                break;
+            case u'N':
+                kdo.ueberschreiben = false;
+                break;
+            default:
+                return 1;
             }
         }
     }
@@ -136,15 +161,18 @@ int Ausw_WriteKdo(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge
             if (Ausw_TextOperand(p, puf.data(), &len, &hinter, doc, 1, 0) < 0 || len <= 0 || hinter > ende)
                 return fehler();
             p = hinter;
-            kdo.prefixgeaendert = Prefix_Dateiname(doc, std::u16string_view(puf.data(), static_cast<size_t>(len)), kdo.name);
+            kdo.prefixgeaendert =
+                Prefix_Dateiname(doc, std::u16string_view(puf.data(), static_cast<size_t>(len)), kdo.name);
         }
         if (kdo.name.empty()) return fehler();
         if (p < ende && *p == u',') ++p;
     }
     const char16_t* bereichende = p;
-    while (bereichende < ende && !std::char_traits<char16_t>::find(BEREICH_ENDE, 16, *bereichende)) ++bereichende;
+    while (bereichende < ende && !std::char_traits<char16_t>::find(BEREICH_ENDE, 16, *bereichende))
+        ++bereichende;
     std::u16string bereich(p, bereichende);
-    while (!bereich.empty() && bereich.back() == u',') bereich.pop_back();
+    while (!bereich.empty() && bereich.back() == u',')
+        bereich.pop_back();
     if (!bereich.empty()) {
         const int rc = Ausw_Bereich(bereich.c_str(), 1, view, 0);
         if (rc == 1) return fehler();
@@ -166,7 +194,8 @@ void Meld_SchreibFehler(int rc, std::u16string_view name) {
 }
 
 // A remote write: named, or the area's own remote file.
-int Schreib_Fern(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const std::u16string& name, const WriteKdo& kdo) {
+int Schreib_Fern(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const std::u16string& name,
+                 const WriteKdo& kdo) {
     if (Frage_FormatGeaendert(doc, name) != ID_YES) return 1;
     Tab_UmsetzArb(doc, view, 0);
     if (!prozstufe && !batchmodus && kdo.hatname) Add_RecentQuoted(name);
@@ -175,8 +204,8 @@ int Schreib_Fern(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const st
     if (rc == 0 && Check_RemoteNewer(doc, name, gelesen, aktuell) == 2) rc = 1;
     if (rc == 0) {
         const char16_t modus = kdo.anhaengen ? u'U' : (kdo.ueberschreiben ? u'O' : u'N');
-        rc = FernCall(doc, view, kdowort, name.c_str(), static_cast<int>(name.size()), modus, kdo.prefixgeaendert,
-                      kdo.bereich, kdo.key);
+        rc = FernCall(doc, view, kdowort, name.c_str(), static_cast<int>(name.size()), modus,
+                      kdo.prefixgeaendert, kdo.bereich, kdo.key);
     }
     Tab_UmsetzArb(doc, view, 1);
     return rc;
@@ -234,7 +263,8 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
     }
     if (strom) return 0;
     const std::u16string datei = Get_ResString(MELD_DATEI);
-    const std::u16string zahlen = Str_Format(Get_ResString(kdo.anhaengen ? MELD_ERWEITERT : MELD_GESCHRIEBEN), saetze, bytes);
+    const std::u16string zahlen =
+        Str_Format(Get_ResString(kdo.anhaengen ? MELD_ERWEITERT : MELD_GESCHRIEBEN), saetze, bytes);
     const std::u16string meldung = Str_Format(u"%s\n%s\n%s", datei, Kuerz_Pfad(name, 70), zahlen);
     if (kdo.hatname && !kdo.anhaengen) {
         if (namewechsel || doc->m_dateiname.empty()) {
@@ -288,7 +318,8 @@ int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned cha
                       const unsigned char aktuell[8]) {
     if (prozstufe || batchmodus || startkdomodus) return 0;
     static constexpr unsigned char NULLZEIT[8] = {};
-    if (!std::memcmp(gelesen, NULLZEIT, 8) || !std::memcmp(aktuell, NULLZEIT, 8) || !std::memcmp(gelesen, aktuell, 8))
+    if (!std::memcmp(gelesen, NULLZEIT, 8) || !std::memcmp(aktuell, NULLZEIT, 8) ||
+        !std::memcmp(gelesen, aktuell, 8))
         return 0;
     const std::u16string fmt = Get_ResString(MELD_FERNNEUER);
     const std::u16string frage =

@@ -88,7 +88,8 @@ void Kodiere(const char16_t* text, int n, unsigned char enc, Teil& aus) {
             utf8einheiten.resize(3 * (anzahl - i));
             m = static_cast<size_t>(Uni_ToUtf8(text + i, static_cast<int>(anzahl - i), utf8einheiten.data(),
                                                static_cast<int>(utf8einheiten.size())));
-            for (size_t j = 0; j < m; ++j) p[i + j] = static_cast<char>(utf8einheiten[j]);
+            for (size_t j = 0; j < m; ++j)
+                p[i + j] = static_cast<char>(utf8einheiten[j]);
         }
         aus.Kuerzen(alt + i + m);
         break;
@@ -159,8 +160,8 @@ int SchreibZiel::Schreib(const void* daten, size_t n) {
     return 0;
 }
 
-int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc, int withprefix,
-               int convert) {
+int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc,
+               int withprefix, int convert) {
     int dummy = 0;
     if (!written) written = &dummy;
     *written = 0;
@@ -173,7 +174,8 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
     teil.Leeren();
     if (!withprefix) {
         char* p = teil.Platz(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) p[i] = static_cast<char>(data[i] & 0xFF);
+        for (int i = 0; i < count; ++i)
+            p[i] = static_cast<char>(data[i] & 0xFF);
         return Ausgeben(ziel, doc, teil, written);
     }
     CDateiAtt& att = ziel.att;
@@ -197,7 +199,8 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
     Kodiere(data, count, enc, teil);
     if (enc == ENCODING_UTF && convert) {
         const size_t bytes = teil.Groesse() - datenab;
-        if (bytes > static_cast<size_t>(schreibmaxlen)) schreibmaxlen = static_cast<short>(std::min<size_t>(bytes, 32767));
+        if (bytes > static_cast<size_t>(schreibmaxlen))
+            schreibmaxlen = static_cast<short>(std::min<size_t>(bytes, 32767));
     }
     att.m_lenfeldschreib = 0;
     att.m_isamkey[0] = 0;
@@ -205,9 +208,10 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
         // A chain of records shares one field, so its value comes from
         // m_satzlaenge; UTF-8 records are never chained and count their bytes.
         const int einheit = enc == ENCODING_UCB || enc == ENCODING_UCL ? 2 : 1;
-        const uint64_t wert = enc == ENCODING_UTF ? teil.Groesse()
-                                                  : datenab + static_cast<uint64_t>(einheit) *
-                                                                  static_cast<uint64_t>(std::max<int>(att.m_satzlaenge, 0));
+        const uint64_t wert = enc == ENCODING_UTF
+                                  ? teil.Groesse()
+                                  : datenab + static_cast<uint64_t>(einheit) *
+                                                  static_cast<uint64_t>(std::max<int>(att.m_satzlaenge, 0));
         if (lenfeld == 2 && wert > LENFELD2_MAX) {
             *written = SATZ_LENFELDFEHLER;
             return 0;

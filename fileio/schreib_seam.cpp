@@ -29,13 +29,15 @@ const char16_t* Spalten(const char16_t* p, BereichEintrag& e) {
     e.spalten = spaltentab + spaltenanz;
     while (*p && *p != u':') {
         int von = 0, bis = 0;
-        while (*p >= u'0' && *p <= u'9') von = von * 10 + (*p++ - u'0');
+        while (*p >= u'0' && *p <= u'9')
+            von = von * 10 + (*p++ - u'0');
         if (von < 1) return nullptr;
         bis = maxsatzlen;
         if (*p == u'-') {
             ++p;
             bis = 0;
-            while (*p >= u'0' && *p <= u'9') bis = bis * 10 + (*p++ - u'0');
+            while (*p >= u'0' && *p <= u'9')
+                bis = bis * 10 + (*p++ - u'0');
             if (bis < von) return nullptr;
         }
         if (spaltenanz >= SPALTEN_MAX) return nullptr;
@@ -77,8 +79,10 @@ int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView*, int) {
         if (*p == u':') {
             if (!spaltenerlaubt || !(p = Spalten(p + 1, e))) return 1;
         }
-        if (*p == u',') ++p;
-        else if (*p) return 1;
+        if (*p == u',')
+            ++p;
+        else if (*p)
+            return 1;
     }
     return 0;
 }
@@ -144,8 +148,10 @@ int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t*, int, char16_
     return 1;
 }
 
-int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8], unsigned char gelesen[8]) {
-    for (int i = 0; i < 8; ++i) zeit[i] = gelesen[i] = 0;
+int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8],
+                     unsigned char gelesen[8]) {
+    for (int i = 0; i < 8; ++i)
+        zeit[i] = gelesen[i] = 0;
     return 0;
 }
 

@@ -92,7 +92,8 @@ void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
 // 1 when name is "archive(element)" with an archive part that is a container.
 int Zip_SplitName(std::u16string_view name, ZipName* split);
 // Writes the area into the element: 0, 1, or the writer's result.
-int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bereich, int key, int ueberschreiben);
+int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bereich, int key,
+                     int ueberschreiben);
 
 // ---- File-send connection ----
 

@@ -102,24 +102,24 @@ class SchreibLauf {
     CKalDoc* doc;
     std::u16string name;
     int stdhandle = 0;
-    bool eigen = false;    // the target is the area's own file
+    bool eigen = false;     // the target is the area's own file
     bool openmodus = false; // the area's texts are in its file (m_exklusiv)
-    bool multi = false;    // multi-file area
+    bool multi = false;     // multi-file area
     uint8_t satzendemodus = 1;
     int lenfeldbytes = 2;
-    int einheit = 1;       // bytes of a character in the encoding (not UTF)
+    int einheit = 1; // bytes of a character in the encoding (not UTF)
 
     // Output.
     SchreibZiel ziel;
     kalw::SicherSpeichern sicher;
-    kalw::Datei direkt;         // appended target, device or pipe
+    kalw::Datei direkt; // appended target, device or pipe
     bool anhaengen = false;
     int64_t altgroesse = -1;    // size of an appended target before the write
     std::vector<char16_t> text; // record text (satzpuflen, or the fixed length)
 
     // Running state.
     int64_t saetze = 0, bytes = 0;
-    int fortsetz = 0;             // following records the last length field covers
+    int fortsetz = 0;               // following records the last length field covers
     int vorlen1 = -1, vorlen2 = -1; // lengths of the two records before, -1 none
     int32_t zukurz = 0, zulang = 0;
 };
@@ -184,7 +184,8 @@ short SchreibLauf::Vorbereiten() {
     ziel.att = doc->m_datei.m_att;
     if (doc->m_dateiatt.m_encoding) ziel.att.m_encoding = doc->m_dateiatt.m_encoding;
     if (doc->m_dateiatt.m_header) ziel.att.m_header = doc->m_dateiatt.m_header;
-    if (ziel.att.m_encoding < ENCODING_CHAR || ziel.att.m_encoding > ENCODING_UCL) ziel.att.m_encoding = ENCODING_CHAR;
+    if (ziel.att.m_encoding < ENCODING_CHAR || ziel.att.m_encoding > ENCODING_UCL)
+        ziel.att.m_encoding = ENCODING_CHAR;
     ziel.att.m_lenfeldschreib = 0;
     ziel.att.m_isamkey[0] = 0;
     einheit = ziel.att.m_encoding == ENCODING_UCB || ziel.att.m_encoding == ENCODING_UCL ? 2 : 1;
@@ -248,7 +249,8 @@ short SchreibLauf::Oeffnen() {
     if (!anhaengen && !par.nomark && ziel.att.m_header != HEADER_OFF) {
         const std::string_view bom = Get_ByteOrderMark(ziel.att.m_encoding);
         char16_t einheiten[4];
-        for (size_t i = 0; i < bom.size(); ++i) einheiten[i] = static_cast<unsigned char>(bom[i]);
+        for (size_t i = 0; i < bom.size(); ++i)
+            einheiten[i] = static_cast<unsigned char>(bom[i]);
         int w = 0;
         if (!Write_Satz(ziel, einheiten, static_cast<int>(bom.size()), &w, SATZ_AUSGABE, doc, 0, 0))
             return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
@@ -261,8 +263,9 @@ short SchreibLauf::Ketten_Laenge(const FarRef& r, const SatzInfo& info, const Be
     int32_t summe = info.laenge;
     const int keybytes = par.key ? 8 * einheit : 0;
     // A two-byte field must also hold the bytes: UTF-16 halves the characters it covers.
-    const int grenze = lenfeldbytes == 2 ? std::min(KETTE_MAX, (LENFELD2_MAX - lenfeldbytes - keybytes) / einheit)
-                                         : KETTE_MAX;
+    const int grenze = lenfeldbytes == 2
+                           ? std::min(KETTE_MAX, (LENFELD2_MAX - lenfeldbytes - keybytes) / einheit)
+                           : KETTE_MAX;
     if (info.satzende == SATZEND_CONT && ziel.att.m_encoding != ENCODING_UTF) {
         uint8_t vorende = SATZEND_CONT;
         FarRef n = r;
@@ -315,7 +318,8 @@ short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEint
         }
         if (par.key) {
             int w = 0;
-            if (Write_IsamKey(info.zeilnum, ziel, doc, &w, 1)) return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+            if (Write_IsamKey(info.zeilnum, ziel, doc, &w, 1))
+                return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
             bytes += w;
         }
         for (int i = 0; i < spalten->spaltenanz; ++i) {
@@ -332,8 +336,10 @@ short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEint
             Ketten_Laenge(r, info, spalten);
         }
         if (multi && par.recmode == SCHREIB_TEXT && n >= openheaderendlen &&
-            std::u16string_view(t, static_cast<size_t>(openheaderendlen)) == openheaderend && !(vorlen1 == 0 && vorlen2 == 0)) {
-            if (short rc = Satzende(satzendemodus == 1 || satzendemodus == 4 ? SATZEND_DOS : SATZEND_UNIX)) return rc;
+            std::u16string_view(t, static_cast<size_t>(openheaderendlen)) == openheaderend &&
+            !(vorlen1 == 0 && vorlen2 == 0)) {
+            if (short rc = Satzende(satzendemodus == 1 || satzendemodus == 4 ? SATZEND_DOS : SATZEND_UNIX))
+                return rc;
         }
         // The records a length field covers carry no key of their own.
         if (par.key && !fortsetzung) Write_IsamKey(info.zeilnum, ziel, doc, nullptr, 0);
@@ -397,7 +403,8 @@ short SchreibLauf::Wechsel_OpenDatei() {
 
 short SchreibLauf::Ende() {
     int w = 0;
-    if (!Write_Satz(ziel, nullptr, 0, &w, SATZ_PUFFERRAUS, doc, 0, 0)) return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+    if (!Write_Satz(ziel, nullptr, 0, &w, SATZ_PUFFERRAUS, doc, 0, 0))
+        return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
     if (stdhandle) return 0;
     if (sicher.GetDatei().IsOpen()) {
         if (int rc = sicher.Commit(true)) return Fehler(MELD_SCHR_SCHREIBEN, rc);
@@ -413,12 +420,14 @@ short SchreibLauf::Lauf() {
     short rc = Oeffnen();
     const bool mitbereichen = par.range && bereichart == 2 && bereichanz > 0;
     const int durchgaenge = mitbereichen ? bereichanz : 1;
-    for (int i = 0; rc == 0 && i < durchgaenge; ++i) rc = Durchgang(mitbereichen ? &bereichtab[i] : nullptr);
+    for (int i = 0; rc == 0 && i < durchgaenge; ++i)
+        rc = Durchgang(mitbereichen ? &bereichtab[i] : nullptr);
     if (rc == 0) rc = Ende();
     if (rc) {
         sicher.Discard();
         // An append that failed is cut back, so the file is what it was.
-        if (anhaengen && altgroesse >= 0 && direkt.IsOpen()) (void)::ftruncate(direkt.GetHandle(), altgroesse);
+        if (anhaengen && altgroesse >= 0 && direkt.IsOpen())
+            (void)::ftruncate(direkt.GetHandle(), altgroesse);
         direkt.Close();
         return rc;
     }

@@ -33,29 +33,29 @@ constexpr short MELD_SCHR_SCHLIESSEN = 3071; // closing (or replacing) failed; t
 constexpr short MELD_SCHR_SICHERUNG = 3072;  // no backup copy and the user would not go on; nothing written
 constexpr short MELD_SCHR_WIEDEROEFF = 3061; // OPEN mode: written, but the new file cannot be read again
 constexpr short MELD_SCHR_UEBERLAUF = 3489;  // an earlier command overflowed the record length; refused
-constexpr short MELD_SCHR_LENFELD = 3498;    // a record too long for its two-byte length field; nothing written
+constexpr short MELD_SCHR_LENFELD = 3498; // a record too long for its two-byte length field; nothing written
 
 // Messages the writer reports itself.
-constexpr int MELD_SATZLAENGE = 3488;   // the refusal of an area with a record-length overflow
-constexpr int MELD_VERLOREN = 3402;     // characters above 255 lost in CHAR
-constexpr int MELD_FESTLAENGE = 3334;   // fixed records padded or cut
-constexpr int MELD_SICHERFRAGE = 3073;  // the backup copy failed: write without one?
+constexpr int MELD_SATZLAENGE = 3488;  // the refusal of an area with a record-length overflow
+constexpr int MELD_VERLOREN = 3402;    // characters above 255 lost in CHAR
+constexpr int MELD_FESTLAENGE = 3334;  // fixed records padded or cut
+constexpr int MELD_SICHERFRAGE = 3073; // the backup copy failed: write without one?
 
 // Record formats of Write_FileData.
 enum : unsigned char {
-    SCHREIB_TEXT = 0,   // record ends
+    SCHREIB_TEXT = 0,    // record ends
     SCHREIB_LENFELD = 1, // two- or four-byte length fields
-    SCHREIB_FEST = 2,   // fixed-length records
+    SCHREIB_FEST = 2,    // fixed-length records
 };
 
 // The arguments of Write_FileData, in their traditional order.
 struct WriteFileParams {
-    std::u16string_view name;      // target; ending in "_stdout_" or "_stderr_" (any case): a standard stream
-    CKalDoc* doc = nullptr;        // the work area
-    unsigned char intern = 0;      // 1: internal write (no backup, no lost-character message, marks stay)
-    unsigned char nomark = 0;      // 1: no byte-order mark and no backup; 2: also CR LF record ends
-    unsigned char append = 0;      // 1: append to the target
-    unsigned char range = 0;       // 1: only the ranges of the current range list
+    std::u16string_view name; // target; ending in "_stdout_" or "_stderr_" (any case): a standard stream
+    CKalDoc* doc = nullptr;   // the work area
+    unsigned char intern = 0; // 1: internal write (no backup, no lost-character message, marks stay)
+    unsigned char nomark = 0; // 1: no byte-order mark and no backup; 2: also CR LF record ends
+    unsigned char append = 0; // 1: append to the target
+    unsigned char range = 0;  // 1: only the ranges of the current range list
     unsigned char recmode = SCHREIB_TEXT;
     unsigned char key = 0;         // 1: an ISAM key in front of each record
     int64_t* outrecords = nullptr; // receives the records written (may be null)
@@ -107,8 +107,8 @@ constexpr int SATZ_LENFELDFEHLER = 99997; // the record does not fit its two-byt
 // and is written at once. *written receives the encoded size. The length field and
 // key are cleared after each record. Returns 1, or 0 with *written
 // SATZ_SCHREIBFEHLER or SATZ_LENFELDFEHLER.
-int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc, int withprefix,
-               int convert);
+int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc,
+               int withprefix, int convert);
 
 // The ISAM key of line number zeilnum: its 8 digits nnnnnnnn (of nnnn.nnnn) in
 // doc's code. With now they are written at once as a record part (result 1 when

@@ -63,7 +63,8 @@ TEST_F(WriterDatei, AFailedWriteStepLeavesTheOldFileWhole) {
     SchreibDatei(pfad, alt);
     CKalDoc* d = GrosseArb(200, u'n');
     string neu;
-    for (int i = 0; i < 200; ++i) neu += string(1000, 'n') + "\n";
+    for (int i = 0; i < 200; ++i)
+        neu += string(1000, 'n') + "\n";
     EXPECT_FALSE(AltOderNeu(neu.substr(0, 70000), alt, neu)); // a partial file is caught
     int fehlschlaege = 0;
     for (int n = 1; n < 50; ++n) {
@@ -203,7 +204,8 @@ TEST_F(WriterDatei, BackupCopiesBesideTheFileAndInAFolder) {
     bext.clear();
     SchreibDatei(Datei("y.txt"), "alt");
     ASSERT_EQ(0, Schreib(d, Datei("y.txt")));
-    for (const string& n : Inhalt()) EXPECT_TRUE(n.rfind("y.", 0) != 0 || n == "y.txt") << n;
+    for (const string& n : Inhalt())
+        EXPECT_TRUE(n.rfind("y.", 0) != 0 || n == "y.txt") << n;
 }
 
 TEST_F(WriterDatei, AFailedBackupAsksAndWritesOnlyOnYes) {

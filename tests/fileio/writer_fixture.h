@@ -1,11 +1,11 @@
-// Fixture of the writer tests: the record-store fixture (fresh folder with TMP
-// inside it, headless host recording every box, real areas) plus the shipped
-// code-page file, a folder for the files written, the writer's settings at
-// their defaults, and helpers that build areas, run WRITE and look at the
-// bytes on disk.
+// Fixture of the writer tests: the code-conversion fixture (fresh folder with
+// TMP inside it, headless host recording every box, real areas, the shipped
+// code-page file, the command record restored) plus a folder for the files
+// written, the writer's settings at their defaults, and helpers that build
+// areas, run WRITE and look at the bytes on disk.
 #pragma once
 
-#include "core/store_fixture.h"
+#include "core/codeconv_fixture.h"
 
 #include "core/codetab.h"
 #include "core/kaldoc.h"
@@ -30,15 +30,11 @@ struct Satz {
     uint8_t satzende = SATZEND_AREA;
 };
 
-class WriterTest : public storetest::StoreTest {
+class WriterTest : public CodeconvTest {
   protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
-        ASSERT_EQ(0, Get_CodePageFile());
-        stdcode = codeansi;
+        CodeconvTest::SetUp();
         Set_ResSprache(SPRACHE_DEU, {});
-        prozstufe = batchmodus = startkdomodus = 0;
         bmode = 0;
         bdir.clear();
         bext.clear();
@@ -53,18 +49,15 @@ class WriterTest : public storetest::StoreTest {
         kalw::Fehlersim_Set(0, 0);
         maxsatzlen = 32767;
         satzpuflen = maxsatzlen + 5;
-        m_kontextalt = *kdokontext;
     }
     void TearDown() override {
         kalw::Fehlersim_Set(0, 0);
-        *kdokontext = m_kontextalt;
-        prozstufe = batchmodus = startkdomodus = 0;
         bmode = 0;
         ftmode = 0;
         bereichart = 0;
         maxsatzlen = 1024;
         satzpuflen = maxsatzlen + 5;
-        StoreTest::TearDown();
+        CodeconvTest::TearDown();
     }
 
     // An area in code code (ANSI by default) holding the records, numbered 1, 2, ...
@@ -84,7 +77,8 @@ class WriterTest : public storetest::StoreTest {
     }
     CKalDoc* Arb(std::initializer_list<const char16_t*> texte, int code = -1, unsigned char satzende = 1) {
         std::vector<Satz> v;
-        for (const char16_t* t : texte) v.push_back({t});
+        for (const char16_t* t : texte)
+            v.push_back({t});
         return Arb(v, code, satzende);
     }
 
@@ -111,7 +105,8 @@ class WriterTest : public storetest::StoreTest {
     static std::string Iconv(const std::string& utf8, const std::string& nach) {
         TempVerz t;
         SchreibDatei(t / "ein", utf8);
-        const std::string kdo = "iconv -f UTF-8 -t " + nach + " '" + (t / "ein") + "' > '" + (t / "aus") + "'";
+        const std::string kdo =
+            "iconv -f UTF-8 -t " + nach + " '" + (t / "ein") + "' > '" + (t / "aus") + "'";
         EXPECT_EQ(0, std::system(kdo.c_str())) << kdo;
         return LiesDatei(t / "aus");
     }
@@ -119,9 +114,6 @@ class WriterTest : public storetest::StoreTest {
     std::string Datei(const std::string& name) const { return files / name; }
 
     TempVerz files;
-
-  private:
-    KdoKontext m_kontextalt;
 };
 
 // Bytes written as hexadecimal pairs, for readable failures.

@@ -142,8 +142,8 @@ TEST_F(WriterFormate, FixedRecordsArePaddedOrCutAndCounted) {
 }
 
 TEST_F(WriterFormate, KeyModeInTextRecordsAndInEbcdic) {
-    EXPECT_EQ("30 30 30 31 30 30 30 30 61 0D 0A 30 30 30 32 30 30 30 30 0D 0A", Bytes(Arb({u"a", u""}),
-                                                                                  Format(SCHREIB_TEXT, 1)));
+    EXPECT_EQ("30 30 30 31 30 30 30 30 61 0D 0A 30 30 30 32 30 30 30 30 0D 0A",
+              Bytes(Arb({u"a", u""}), Format(SCHREIB_TEXT, 1)));
     const int ebcdic = Get_CodeIndex(u"EBCDIC8");
     CKalDoc* d = Arb({u"\u00C1"}, ebcdic, 2);
     EXPECT_EQ("F0 F0 F0 F1 F0 F0 F0 F0 C1 0A", Bytes(d, Format(SCHREIB_TEXT, 1)));
@@ -157,7 +157,8 @@ TEST_F(WriterFormate, ABinaryAreaWritesItsByteStreamUnchanged) {
     std::vector<Satz> saetze;
     for (size_t i = 0; i < strom.size(); i += 16) {
         std::u16string t;
-        for (char c : strom.substr(i, 16)) t.push_back(static_cast<unsigned char>(c));
+        for (char c : strom.substr(i, 16))
+            t.push_back(static_cast<unsigned char>(c));
         saetze.push_back({t, SATZEND_CONT});
     }
     CKalDoc* d = Arb(saetze);
@@ -171,11 +172,8 @@ TEST_F(WriterFormate, RangesWriteTheirLinesInPassesAndTheirColumns) {
         const char16_t* bereich;
         const char* text;
     } faelle[] = {
-        {u"2-3", "zwei\ndrei\n"},
-        {u"4,1", "vier\neins\n"},
-        {u"1-4:2-3", "in\nwe\nre\nie\n"},
-        {u"2:1-1,3:", "zei\n"},
-        {u"3:9-12", "\n"},
+        {u"2-3", "zwei\ndrei\n"}, {u"4,1", "vier\neins\n"}, {u"1-4:2-3", "in\nwe\nre\nie\n"},
+        {u"2:1-1,3:", "zei\n"},   {u"3:9-12", "\n"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(kalw::U16ToUtf8(f.bereich));

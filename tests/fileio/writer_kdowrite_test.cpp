@@ -29,7 +29,8 @@ class WriterKdo : public WriterTest {
   protected:
     string Texte() const {
         string s;
-        for (const auto& b : host.boxesShown) s += (s.empty() ? "" : "|") + kalw::U16ToUtf8(b.text);
+        for (const auto& b : host.boxesShown)
+            s += (s.empty() ? "" : "|") + kalw::U16ToUtf8(b.text);
         return s;
     }
     static std::u16string Meldung(int nr) { return Get_ResString(nr); }
@@ -103,7 +104,8 @@ TEST_F(WriterKdo, AnAreaWithARecordLengthOverflowIsNeverWritten) {
     CKalDoc* d = Arb({u"neu"});
     d->m_satzueberlauf = 1;
     d->m_dateiname = U(pfad);
-    for (const std::u16string& arg : {std::u16string(u""), u"'" + U(pfad) + u"',O", std::u16string(u"stdout")}) {
+    for (const std::u16string& arg :
+         {std::u16string(u""), u"'" + U(pfad) + u"',O", std::u16string(u"stdout")}) {
         host.boxesShown.clear();
         EXPECT_EQ(1, Write(d, arg));
         ASSERT_EQ(1u, host.boxesShown.size());
@@ -143,7 +145,9 @@ TEST_F(WriterKdo, ANamedWriteReportsItsCountsAndMakesTheFileTheAreas) {
     const string anders = Datei("anders.txt");
     ASSERT_EQ(0, WriteNach(d, anders));
     EXPECT_EQ(U(pfad), d->m_dateiname);
-    EXPECT_EQ("\xEF\xBB\xBF" "ab\nc\n", LiesDatei(anders)); // the encoding chosen before stays
+    EXPECT_EQ("\xEF\xBB\xBF"
+              "ab\nc\n",
+              LiesDatei(anders)); // the encoding chosen before stays
 }
 
 TEST_F(WriterKdo, AppendKeepsTheAreasNameAndReportsExtended) {
@@ -154,7 +158,8 @@ TEST_F(WriterKdo, AppendKeepsTheAreasNameAndReportsExtended) {
     ASSERT_EQ(0, WriteNach(d, ziel, u",U"));
     EXPECT_EQ("x\ny\n", LiesDatei(ziel));
     EXPECT_EQ(U(eigen), d->m_dateiname);
-    EXPECT_NE(std::u16string::npos, host.statusText.find(kalw::Str_Format(Meldung(3065), int64_t{1}, int64_t{2})));
+    EXPECT_NE(std::u16string::npos,
+              host.statusText.find(kalw::Str_Format(Meldung(3065), int64_t{1}, int64_t{2})));
 }
 
 TEST_F(WriterKdo, ARangeWritesItsLinesAndKeepsTheModifiedMark) {
@@ -233,8 +238,9 @@ TEST_F(WriterKdo, ARemoteFileChangedSinceReadingIsOverwrittenOnlyAfterYes) {
     EXPECT_TRUE(host.boxesShown.empty());
     host.boxAnswers = {ID_NO, ID_YES};
     EXPECT_EQ(2, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
-    EXPECT_EQ(kalw::Str_Format(Meldung(3237), u"x R=p", u"09.03.2024 - 14:05:07", u"10.03.2024 - 09:00:59", 4),
-              host.boxesShown[0].text);
+    EXPECT_EQ(
+        kalw::Str_Format(Meldung(3237), u"x R=p", u"09.03.2024 - 14:05:07", u"10.03.2024 - 09:00:59", 4),
+        host.boxesShown[0].text);
     EXPECT_EQ(1, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
     prozstufe = 1;
     EXPECT_EQ(0, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));

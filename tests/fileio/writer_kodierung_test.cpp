@@ -59,16 +59,17 @@ TEST_F(WriterKodierung, AnsiAreaInEveryEncodingGivesTheBytesOfIconv) {
     // The area holds CP1252 bytes: ä ö ü ß and the euro sign 0x80.
     CKalDoc* d = Arb({u"Gr\u00FC\u00DFe", u"\u00E4\u00F6 \u0080 10", u""});
     const string utf8 = "Grüße\näö € 10\n";
-    for (const KodierFall& f : FAELLE) Pruefe(d, utf8, f, "\r\n");
+    for (const KodierFall& f : FAELLE)
+        Pruefe(d, utf8, f, "\r\n");
     Pruefe(d, utf8, {"CHAR -> CP1252", u",CHAR", "CP1252", ""}, "\r\n");
-    Pruefe(d, utf8, {"CHAR,HEA -> no mark for CHAR", u",CHAR,HEA", "CP1252", ""},
-           "\r\n");
+    Pruefe(d, utf8, {"CHAR,HEA -> no mark for CHAR", u",CHAR,HEA", "CP1252", ""}, "\r\n");
 }
 
 TEST_F(WriterKodierung, UnicodeAreaWithLfEndsAndAPairGivesTheBytesOfIconv) {
     CKalDoc* d = Arb({u"\u20AC \U0001D11E \u4E2D", u"abc"}, codeunicode, 2);
     const string utf8 = "€ 𝄞 中\nabc";
-    for (const KodierFall& f : FAELLE) Pruefe(d, utf8, f, "\n");
+    for (const KodierFall& f : FAELLE)
+        Pruefe(d, utf8, f, "\n");
 }
 
 TEST_F(WriterKodierung, UnicodeAreaWithoutOptionIsWrittenAsUtf8WithMark) {
@@ -97,7 +98,8 @@ TEST_F(WriterKodierung, EbcdicAreaKeepsItsBytesInCharAndIsConvertedInUtf) {
 }
 
 TEST_F(WriterKodierung, RecordEndsTakeTheWidthOfTheEncoding) {
-    std::vector<Satz> s = {{u"a", SATZEND_DOS}, {u"b", SATZEND_UNIX}, {u"c", SATZEND_MAC}, {u"d", SATZEND_CONT}};
+    std::vector<Satz> s = {
+        {u"a", SATZEND_DOS}, {u"b", SATZEND_UNIX}, {u"c", SATZEND_MAC}, {u"d", SATZEND_CONT}};
     CKalDoc* d = Arb(s, codeunicode, 4);
     ASSERT_EQ(0, WriteNach(d, Datei("m.txt"), u",O,UCB,NOHEA"));
     EXPECT_EQ("00 61 00 0D 00 0A 00 62 00 0A 00 63 00 0D 00 64", Hex(LiesDatei(Datei("m.txt"))));
