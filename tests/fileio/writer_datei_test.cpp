@@ -3,7 +3,8 @@
 //   succeeds; after each failure the file is the old one whole, the failure is
 //   reported and no temporary file is left. The same for an append.
 // - The target's permissions stay, a symlink stays a symlink, a new file gets
-//   the umask's permissions, a read-only file and a folder are refused.
+//   the umask's permissions, a device is written in place, a read-only file
+//   and a folder are refused.
 // - Backup copies beside the file (BMode 1) and in a folder (BMode 2); a copy
 //   that fails asks 3073 and writes only on Yes.
 // - Standard output and names ending in "_stdout_".
@@ -156,8 +157,9 @@ TEST_F(WriterDatei, PermissionsAndSymlinksStay) {
     EXPECT_EQ(0644u, Rechte(Datei("neu.txt")));
 }
 
-TEST_F(WriterDatei, AFolderIsNotWritten) {
+TEST_F(WriterDatei, ADeviceIsWrittenInPlaceAndAFolderNotAtAll) {
     CKalDoc* d = Arb({u"neu"});
+    EXPECT_EQ(0, Schreib(d, "/dev/null"));
     ASSERT_EQ(0, ::mkdir(Datei("verz").c_str(), 0755));
     EXPECT_EQ(MELD_SCHR_OEFFNEN, Schreib(d, Datei("verz")));
     EXPECT_EQ(EISDIR, kalw::Fehler_GetLetzter());
