@@ -331,7 +331,10 @@ int Kdo_Write(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     if (doc->m_satzende == 0) doc->m_satzende = 1;
     const unsigned char altsatzende = doc->m_satzende;
     doc->m_dateiatt.Init();
-    if (doc->m_code == codeunicode) doc->m_dateiatt.m_encoding = ENCODING_UTF;
+    // A UNICODE area is never narrowed to CHAR; a file read as UTF-16 stays UTF-16.
+    const unsigned char dateienc = doc->m_datei.m_att.m_encoding;
+    if (doc->m_code == codeunicode && dateienc != ENCODING_UCB && dateienc != ENCODING_UCL)
+        doc->m_dateiatt.m_encoding = ENCODING_UTF;
     if (Frage_LeereDatei(doc) != ID_YES) return 1;
     if (laenge == 3 && Gross(text[0]) == u'A' && Gross(text[1]) == u'L' && Gross(text[2]) == u'L') {
         if (view) view->Save_AllArb();

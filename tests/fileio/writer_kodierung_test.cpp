@@ -72,10 +72,19 @@ TEST_F(WriterKodierung, UnicodeAreaWithLfEndsAndAPairGivesTheBytesOfIconv) {
         Pruefe(d, utf8, f, "\n");
 }
 
-TEST_F(WriterKodierung, UnicodeAreaWithoutOptionIsWrittenAsUtf8WithMark) {
+TEST_F(WriterKodierung, UnicodeAreaWithoutOptionIsWrittenAsUtf8UnlessItsFileIsUtf16) {
     CKalDoc* d = Arb({u"\u00E4"}, codeunicode);
     ASSERT_EQ(0, WriteNach(d, Datei("u.txt")));
     EXPECT_EQ("EF BB BF C3 A4 0D 0A", Hex(LiesDatei(Datei("u.txt"))));
+    // Read as CHAR before: still UTF-8, nothing is narrowed.
+    d->m_datei.m_att.m_encoding = ENCODING_CHAR;
+    ASSERT_EQ(0, WriteNach(d, Datei("u.txt")));
+    EXPECT_EQ("EF BB BF C3 A4 0D 0A", Hex(LiesDatei(Datei("u.txt"))));
+    // Read as UCL without mark: written back the same way.
+    d->m_datei.m_att.m_encoding = ENCODING_UCL;
+    d->m_datei.m_att.m_header = HEADER_OFF;
+    ASSERT_EQ(0, WriteNach(d, Datei("u.txt")));
+    EXPECT_EQ("E4 00 0D 00 0A 00", Hex(LiesDatei(Datei("u.txt"))));
 }
 
 TEST_F(WriterKodierung, CharLosesTheHighByteAndSaysHowManyCharactersWereLost) {
