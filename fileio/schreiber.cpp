@@ -114,7 +114,7 @@ class SchreibLauf {
     kalw::SicherSpeichern sicher;
     kalw::Datei direkt; // appended target, device or pipe
     bool anhaengen = false;
-    int64_t altgroesse = -1;    // size of an appended target before the write
+    int64_t altgroesse = -1; // size of an appended regular file before the write, -1 otherwise
     std::vector<char16_t> text; // record text (satzpuflen, or the fixed length)
 
     // Running state.
@@ -225,7 +225,7 @@ short SchreibLauf::Oeffnen() {
     if (par.append) {
         anhaengen = true;
         rc = direkt.Open(name, kalw::DM_SCHREIBEN | kalw::DM_ANLEGEN | kalw::DM_ANHAENGEN);
-        if (rc == 0) rc = direkt.GetGroesse(altgroesse);
+        if (rc == 0 && (!vorhanden || S_ISREG(info.modus))) rc = direkt.GetGroesse(altgroesse);
         ziel.datei = &direkt;
     } else if (vorhanden && !S_ISREG(info.modus)) {
         // A device or pipe can be neither replaced nor cut.
@@ -408,7 +408,13 @@ short SchreibLauf::Ende() {
     if (stdhandle) return 0;
     if (sicher.GetDatei().IsOpen()) {
         if (int rc = sicher.Commit(true)) return Fehler(MELD_SCHR_SCHREIBEN, rc);
-    } else if (int rc = direkt.Close()) {
+        return 0;
+    }
+    // An append must reach the disk while it can still be cut back.
+    if (altgroesse >= 0) {
+        if (int rc = direkt.Sync()) return Fehler(MELD_SCHR_SCHREIBEN, rc);
+    }
+    if (int rc = direkt.Close()) {
         return Fehler(MELD_SCHR_SCHLIESSEN, rc);
     }
     return 0;
@@ -426,7 +432,7 @@ short SchreibLauf::Lauf() {
     if (rc) {
         sicher.Discard();
         // An append that failed is cut back, so the file is what it was.
-        if (anhaengen && altgroesse >= 0 && direkt.IsOpen())
+        if (altgroesse >= 0 && direkt.IsOpen())
             (void)::ftruncate(direkt.GetHandle(), altgroesse);
         direkt.Close();
         return rc;

@@ -28,11 +28,12 @@ class Datei;
 // file name and the system error text of the last error, kalw::Fehler_GetLetzterText).
 constexpr short MELD_SCHR_SPEICHER = 3014;   // no memory; nothing written
 constexpr short MELD_SCHR_OEFFNEN = 3069;    // the file cannot be opened (or created); target unchanged
-constexpr short MELD_SCHR_SCHREIBEN = 3070;  // a write failed; target unchanged
-constexpr short MELD_SCHR_SCHLIESSEN = 3071; // closing (or replacing) failed; target unchanged
+constexpr short MELD_SCHR_SCHREIBEN = 3070;  // a write, the sync or the replacement failed; target unchanged
+constexpr short MELD_SCHR_SCHLIESSEN = 3071; // closing a device or pipe failed
 constexpr short MELD_SCHR_SICHERUNG = 3072;  // no backup copy and the user would not go on; nothing written
-constexpr short MELD_SCHR_WIEDEROEFF = 3061; // OPEN mode: written, but the new file cannot be read again
-constexpr short MELD_SCHR_UEBERLAUF = 3489;  // an earlier command overflowed the record length; refused
+constexpr short MELD_SCHR_WIEDEROEFF =
+    3061; // OPEN mode: written, but not opened again; the area reads the old file
+constexpr short MELD_SCHR_UEBERLAUF = 3489; // an earlier command overflowed the record length; refused
 constexpr short MELD_SCHR_LENFELD = 3498; // a record too long for its two-byte length field; nothing written
 
 // Messages the writer reports itself.
