@@ -16,6 +16,7 @@
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "fileio/schreib_seam.h"
+#include "interp/bereich.h"
 #include "fileio/schreiber.h"
 #include "interp/textoperand.h"
 #include "platform/fehler.h"

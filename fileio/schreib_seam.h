@@ -1,8 +1,7 @@
 // Services of other modules that the writer and WRITE call, in the least form
-// they need until their owners' code is in the tree (schreib_seam.cpp): the
-// range list of the interpreter, state of the reader, the document save and
-// the file menu, and the entries of the remote file access, ZIP elements, the
-// file-send connection and the autosave.
+// they need until their owners' code is in the tree (schreib_seam.cpp): state
+// of the reader, the document save and the file menu, and the entries of the
+// remote file access, ZIP elements, the file-send connection and the autosave.
 #pragma once
 
 #include "core/optionen.h" // wrtemp, ftmode, namechangewrite
@@ -15,32 +14,6 @@
 
 class CKalDoc;
 class CKalView;
-
-// ---- Range list (interpreter) ----
-
-struct SpaltenPaar {
-    int16_t von, bis; // columns counted from 0, both included
-};
-struct BereichEintrag {
-    int64_t zahlvon, zahlbis;  // numeric mode (byte positions)
-    uint32_t zeilvon, zeilbis; // line numbers in 1/10000
-    SpaltenPaar* spalten;      // this range's column pairs
-    int16_t spaltenanz;
-    uint8_t vonende;  // numeric mode: written with "$", counted from the end
-    uint8_t begrenzt; // an explicit end, or the whole area
-};
-constexpr int BEREICH_MAX = 10;
-constexpr int SPALTEN_MAX = 100;
-extern BereichEintrag bereichtab[BEREICH_MAX];
-extern SpaltenPaar spaltentab[SPALTEN_MAX];
-extern unsigned char bereichart; // 0 none given, 1 the view's selection, 2 explicit ranges
-extern short bereichanz, spaltenanz;
-// Parses a range operand into the list: 0 ok, 1 syntax error, 2 too many
-// ranges, 3 too many column ranges, 4 no selection, 5 columns with a selection.
-int Ausw_Bereich(const char16_t* text, int spaltenerlaubt, CKalView* view, int sverlaubt);
-// 1 when the record with line number zeilnum lies inside the current ranges;
-// *treffer receives the matching entry, or null when no range was given.
-int Check_SatzImBereich(int32_t zeilnum, BereichEintrag** treffer, CKalView* view);
 
 // ---- Reader ----
 

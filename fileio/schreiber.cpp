@@ -20,6 +20,7 @@
 #include "fileio/datei.h"
 #include "fileio/kodierung.h"
 #include "fileio/schreib_seam.h"
+#include "interp/bereich.h"
 #include "fileio/sicherungskopie.h"
 #include "interp/kdokontext.h"
 #include "platform/datei.h"

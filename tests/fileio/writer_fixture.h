@@ -11,6 +11,7 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "fileio/schreib_seam.h"
+#include "interp/bereich.h"
 #include "fileio/schreiber.h"
 #include "interp/kdohandler.h"
 #include "interp/kdokontext.h"
@@ -72,7 +73,7 @@ class WriterTest : public CodeconvTest {
             Get_Satz(r, d)->satzende = s.satzende;
             nr += 10000;
         }
-        kdokontext->doc = d;
+        kdokontext->doc = aktdoc = d;
         return d;
     }
     CKalDoc* Arb(std::initializer_list<const char16_t*> texte, int code = -1, unsigned char satzende = 1) {
