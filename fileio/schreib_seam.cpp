@@ -9,22 +9,6 @@
 #include "platform/uihost.h"
 #include "view/kalview.h"
 
-
-// ---- Reader ----
-
-unsigned char multisichern = 0;
-FarRef multidateibeg{}, multidateiend{};
-unsigned char fernzugriff = 0;
-
-int Upd_LaengsterSatz(CKalDoc* doc, int len) {
-    if (len <= doc->m_maxsatzlen) return 0;
-    doc->m_maxsatzlen = static_cast<short>(len);
-    doc->m_maxsatzgueltig = 2;
-    return 1;
-}
-
-void Merke_DateiZeit(CKalDoc*, std::u16string_view) {}
-
 // ---- Document save and the file menu ----
 
 int dateiwahl = 0;
@@ -42,22 +26,6 @@ void Loesche_AutosaveArb(CKalDoc*) {}
 
 // ---- Remote file access ----
 
-bool Is_FernDatei(std::u16string_view name) {
-    return name.find(u" R=") != std::u16string_view::npos || name.find(u" r=") != std::u16string_view::npos;
-}
-
-int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebnis) {
-    ergebnis.assign(name);
-    return 0;
-}
-
-void Add_RecentQuoted(std::u16string_view) {}
-
-int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t*, int, char16_t, int, int, int) {
-    Meld_ERR(u"Remote file access is not available");
-    return 1;
-}
-
 int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8],
                      unsigned char gelesen[8]) {
     for (int i = 0; i < 8; ++i)
@@ -68,10 +36,6 @@ int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zei
 void Tab_UmsetzArb(CKalDoc*, CKalView*, int) {}
 
 // ---- ZIP elements ----
-
-int Zip_SplitName(std::u16string_view, ZipName*) {
-    return 0;
-}
 
 int Zip_WriteElement(const ZipName&, CKalDoc*, int, int, int, int) {
     Meld_ERR(u"ZIP elements are not available");

@@ -120,13 +120,6 @@ int Write_IsamKey(int32_t zeilnum, SchreibZiel& ziel, CKalDoc* doc, int* written
 // in the file takes the position the writer noted for it in the new file.
 void Update_OpenPositions(CKalDoc* doc);
 
-// Progress of READ (modus 0) and WRITE (1) in the status line, "RD: %2d%%" or
-// "WR: %2d%%", shown only when the percentage changed, then the message pump
-// runs once; modus 2 forgets the last percentage. Silent in procedures, command
-// files and the start command, and for totals below 100,000 (read) or 2,000
-// (write) units.
-void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
-
 // Before WRITE of a remote file: 0 nothing to ask (procedures, batch runs, the
 // start command, a zero time, equal times), else question 3237 with the two
 // 8-byte remote times (big-endian year, month, day, hour, minute, second, one
