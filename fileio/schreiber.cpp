@@ -16,7 +16,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/store_seam.h"
-#include "core/strhilf.h"
+#include "core/strhilf.h" // Frage_Box, Kuerz_Pfad
 #include "fileio/datei.h"
 #include "fileio/kodierung.h"
 #include "fileio/schreib_seam.h"
@@ -46,17 +46,13 @@ constexpr int KETTE_MAX = 32766;           // characters one length field covers
 constexpr int LENFELD2_MAX = 0xFFFF;       // value of a two-byte length field
 constexpr int32_t FORTSCHRITT_TAKT = 1024; // records between progress updates
 
-// 1 for a name ending in "_stdout_", 2 for "_stderr_" (any case), else 0.
+// 1 for a name ending in "_stdout_", 2 for "_stderr_" (any case), else 0. ASCII
+// folding, not the code table's case map, so it holds before that is loaded.
 int Std_Handle(std::u16string_view name) {
     auto endet = [&](std::u16string_view ende) {
-        if (name.size() < ende.size()) return false;
-        const std::u16string_view t = name.substr(name.size() - ende.size());
-        for (size_t i = 0; i < ende.size(); ++i) {
-            char16_t c = t[i];
-            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-            if (c != ende[i]) return false;
-        }
-        return true;
+        const auto klein = [](char16_t a, char16_t b) { return a == (b >= u'A' && b <= u'Z' ? b + 32 : b); };
+        return name.size() >= ende.size() &&
+               std::equal(ende.begin(), ende.end(), name.end() - ende.size(), klein);
     };
     if (endet(u"_stdout_")) return STDOUT_FILENO;
     if (endet(u"_stderr_")) return STDERR_FILENO;
@@ -115,7 +111,7 @@ class SchreibLauf {
     kalw::SicherSpeichern sicher;
     kalw::Datei direkt; // appended target, device or pipe
     bool anhaengen = false;
-    int64_t altgroesse = -1; // size of an appended regular file before the write, -1 otherwise
+    int64_t altgroesse = -1;    // size of an appended regular file before the write, -1 otherwise
     std::vector<char16_t> text; // record text (satzpuflen, or the fixed length)
 
     // Running state.
@@ -433,8 +429,7 @@ short SchreibLauf::Lauf() {
     if (rc) {
         sicher.Discard();
         // An append that failed is cut back, so the file is what it was.
-        if (altgroesse >= 0 && direkt.IsOpen())
-            (void)::ftruncate(direkt.GetHandle(), altgroesse);
+        if (altgroesse >= 0 && direkt.IsOpen()) (void)::ftruncate(direkt.GetHandle(), altgroesse);
         direkt.Close();
         return rc;
     }

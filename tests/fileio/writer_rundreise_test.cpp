@@ -36,6 +36,19 @@ class WriterRundreise : public WriterTest {
         return Kdo_Read(d, nullptr, u"READ", arg.data(), static_cast<int>(arg.size() - 1));
     }
 
+    // The reader core on pfad in CHAR with a length-field kind or fixed records.
+    short LiesKern(CKalDoc* d, const string& pfad, unsigned char lenkind, short fixlen = 0) {
+        const std::u16string name = kalw::NameFromNative(pfad);
+        ReadFileParams r;
+        r.name = name;
+        r.doc = d;
+        r.encoding = ENCODING_CHAR;
+        r.lenkind = lenkind;
+        r.inputkind = fixlen ? u'F' : u' ';
+        r.fixlen = fixlen;
+        return Read_FileData(r);
+    }
+
     CKalDoc* Leer() {
         CKalDoc* d = Neue_Arb(1);
         d->m_code = codeansi;
@@ -138,13 +151,7 @@ TEST_F(WriterRundreise, LengthFieldAndFixedRecordsComeBackThroughTheCores) {
         SCOPED_TRACE(f.bild);
         if (!f.kdo.empty()) Erzeuge(f.kdo);
         CKalDoc* d = Leer();
-        const std::u16string name = kalw::NameFromNative(pfad);
-        ReadFileParams r;
-        r.name = name;
-        r.doc = d;
-        r.encoding = ENCODING_CHAR;
-        r.lenkind = f.lenkind;
-        ASSERT_EQ(MELD_ZULANG, Read_FileData(r)); // the long record was cut into pieces
+        ASSERT_EQ(MELD_ZULANG, LiesKern(d, pfad, f.lenkind)); // the long record was cut into pieces
         ftmode = f.ft;
         WriteFileParams w;
         w.recmode = SCHREIB_LENFELD;
@@ -154,14 +161,7 @@ TEST_F(WriterRundreise, LengthFieldAndFixedRecordsComeBackThroughTheCores) {
 
     Erzeuge("printf 'abcdefghij12345' > '" + pfad + "'");
     CKalDoc* d = Leer();
-    const std::u16string name = kalw::NameFromNative(pfad);
-    ReadFileParams r;
-    r.name = name;
-    r.doc = d;
-    r.encoding = ENCODING_CHAR;
-    r.inputkind = u'F';
-    r.fixlen = 5;
-    ASSERT_EQ(0, Read_FileData(r));
+    ASSERT_EQ(0, LiesKern(d, pfad, 0, 5));
     WriteFileParams w;
     w.recmode = SCHREIB_FEST;
     w.fixlen = 5;
