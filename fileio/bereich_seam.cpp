@@ -33,7 +33,9 @@ BereichEintrag tab[BEREICHE];
 int anzahl = 0;
 bool angegeben = false;
 
-void Setz(int i, uint32_t von, uint32_t bis) { tab[i] = BereichEintrag{0, 0, von, bis, nullptr, 0, 0, 1}; }
+void Setz(int i, uint32_t von, uint32_t bis) {
+    tab[i] = BereichEintrag{0, 0, von, bis, nullptr, 0, 0, 1};
+}
 
 } // namespace
 

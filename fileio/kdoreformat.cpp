@@ -37,9 +37,9 @@ namespace {
 
 constexpr int MELD_PARAMETER = 3021;
 constexpr int MELD_FORMAT = 3058;
-constexpr int TRACE_FORMAT = 12;   // trace category of the format conversion
-constexpr int ERS_GROSSLEN = 10;   // ERS compares this many upper-cased characters
-constexpr int FORMAT_GROSSLEN = 12; // REFORMAT and UNFORMAT likewise
+constexpr int TRACE_FORMAT = 12;     // trace category of the format conversion
+constexpr int ERS_GROSSLEN = 10;     // ERS compares this many upper-cased characters
+constexpr int FORMAT_GROSSLEN = 12;  // REFORMAT and UNFORMAT likewise
 constexpr int UNFORMAT_SATZLEN = 64; // UNFORMAT cuts the stream into records of this length
 constexpr int TRENNER_SUCHRAND = 10; // a separator is searched within maxsatzlen - this
 constexpr int32_t NEU_SCHRITT = 100; // line numbers of the rebuilt area: 0.0100, 0.0200 ...
@@ -120,12 +120,14 @@ int Fehler_Laenge(std::u16string_view trace1, const std::u16string& trace2) {
     return 1;
 }
 
-bool Beginnt(std::u16string_view text, std::u16string_view wort) { return text.starts_with(wort); }
+bool Beginnt(std::u16string_view text, std::u16string_view wort) {
+    return text.starts_with(wort);
+}
 
 // ---------------------------------------------------------------------------
 // ERS
 
-int Kdo_Ers(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge) {
+int Ausf_Ers(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge) {
     if (laenge <= 0) return Fehler_Parameter();
     const int n = std::min(laenge, ERS_GROSSLEN);
     char16_t gross[ERS_GROSSLEN];
@@ -140,8 +142,10 @@ int Kdo_Ers(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge) {
     static constexpr Endwort MODUSWORTE[] = {
         {u"WDOS", RECEND_DOS}, {u"WMAC", RECEND_MAC}, {u"WUNIX", RECEND_UNIX}, {u"WMIXED", RECEND_MIXED}};
     // Words that give records an end type; the rest of the operand is a range.
-    static constexpr Endwort TYPWORTE[] = {{u"ON", SATZEND_AREA},    {u"OFF", SATZEND_CONT},
-                                           {u"RDOS", SATZEND_DOS},   {u"RMAC", SATZEND_MAC},
+    static constexpr Endwort TYPWORTE[] = {{u"ON", SATZEND_AREA},
+                                           {u"OFF", SATZEND_CONT},
+                                           {u"RDOS", SATZEND_DOS},
+                                           {u"RMAC", SATZEND_MAC},
                                            {u"RUNIX", SATZEND_UNIX}};
     for (const Endwort& w : MODUSWORTE) {
         if (Beginnt(wort, w.wort)) {
@@ -305,8 +309,8 @@ int Strom_Anhaengen(Strom& s, const FarRef& satz, CKalDoc* doc, int modus) {
     if (s.anf > 0 && s.ende + k->laenge >= STROM_GRENZE) s.Verdichten();
     const int neu = Append_FormatSatz(satz, s.ende, s.p, doc, modus, nullptr, 0);
     if (neu < 0)
-        return Fehler_Laenge(u"Länge < 0 ", Str_Format(u"zubel = %d, belehil = %d, satz = %ld", neu, s.Laenge(),
-                                                       zeilnum));
+        return Fehler_Laenge(u"Länge < 0 ",
+                             Str_Format(u"zubel = %d, belehil = %d, satz = %ld", neu, s.Laenge(), zeilnum));
     s.ende = neu;
     s.quellzeile = zeilnum;
     return 0;
@@ -330,7 +334,8 @@ int Strom_NimmSatz(Strom& s, const FormatWahl& w, SatzListe* liste) {
         // The separator may begin at any of the first anz positions.
         const int anz = std::max(1, std::min(rest, maxsatzlen - TRENNER_SUCHRAND));
         const std::u16string_view text(p, static_cast<size_t>(rest));
-        const size_t k = text.substr(0, static_cast<size_t>(anz) + tl - 1).find(std::u16string_view(w.trenner, tl));
+        const size_t k =
+            text.substr(0, static_cast<size_t>(anz) + tl - 1).find(std::u16string_view(w.trenner, tl));
         if (k != std::u16string_view::npos) {
             s.anf += static_cast<int>(k) + tl;
             return Liste_Satz(liste, p, static_cast<int>(k), SATZEND_DOS);
@@ -355,7 +360,8 @@ int Strom_NimmSatz(Strom& s, const FormatWahl& w, SatzListe* liste) {
         return Fehler_Laenge(u"Längenfeld falsch ",
                              Str_Format(u"salen = %d/%x, satz = %ld", static_cast<int32_t>(l),
                                         static_cast<int32_t>(l), s.quellzeile));
-    if (l > rest) return Fehler_Laenge(u"Längenfehler ", Str_Format(u"belehil = %d, satz = %ld", rest, s.quellzeile));
+    if (l > rest)
+        return Fehler_Laenge(u"Längenfehler ", Str_Format(u"belehil = %d, satz = %ld", rest, s.quellzeile));
 
     const char16_t* daten = p + feld;
     const int n = static_cast<int>(l) - feld;
@@ -364,7 +370,8 @@ int Strom_NimmSatz(Strom& s, const FormatWahl& w, SatzListe* liste) {
         if (debugwrite)
             Trace_Schreib(u"Satzlänge ok ", Str_Format(u"länge = %d/%x, satz = %ld", n, n, s.quellzeile),
                           TRACE_FORMAT);
-        if (w.format == SATZFORM_LD && n == 1 && daten[0] == w.ldwert) return Liste_Satz(liste, daten, 0, SATZEND_AREA);
+        if (w.format == SATZFORM_LD && n == 1 && daten[0] == w.ldwert)
+            return Liste_Satz(liste, daten, 0, SATZEND_AREA);
         return Liste_Satz(liste, daten, n, SATZEND_AREA);
     }
     for (int i = 0; i < n; i += maxsatzlen) {
@@ -478,7 +485,8 @@ int Arb_Neuaufbau(CKalDoc* doc, CKalView* view, SatzListe* liste, const char16_t
 // ---------------------------------------------------------------------------
 // UNFORMAT and REFORMAT
 
-void Setz_Format(CKalDoc* doc, const FormatWahl& w, unsigned char format, bool binaer, unsigned char formatkdo) {
+void Setz_Format(CKalDoc* doc, const FormatWahl& w, unsigned char format, bool binaer,
+                 unsigned char formatkdo) {
     doc->m_satzformat = format;
     std::memcpy(doc->m_satztrenner, w.trenner, sizeof(char16_t) * w.trennerlen);
     doc->m_satztrenner[w.trennerlen] = 0;
@@ -578,7 +586,7 @@ int Kdo_Reformat(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     const Befehlsrahmen rahmen(doc);
     if (doc->m_satzanz == 0) return 0;
     if (!text) laenge = 0;
-    if (kdowort[0] == u'E') return Kdo_Ers(doc, view, text, laenge);
+    if (kdowort[0] == u'E') return Ausf_Ers(doc, view, text, laenge);
     const bool unformat = kdowort[0] == u'U';
 
     Block strom(STROM_PUFLEN), oppuf(static_cast<size_t>(std::max(maxsatzlen, TRENNER_MAX)) + 1);

@@ -17,8 +17,9 @@ namespace {
 
 // "KALWFILELENGTHFIELD" in EBCDIC, fixed by the file format rather than by a
 // code table (A-I 0xC1.., J-R 0xD1.., S-Z 0xE2..).
-constexpr uint8_t MARKE_EBCDIC[LENFELD_MARKELEN] = {0xD2, 0xC1, 0xD3, 0xE6, 0xC6, 0xC9, 0xD3, 0xC5, 0xD3, 0xC5,
-                                                    0xD5, 0xC7, 0xE3, 0xC8, 0xC6, 0xC9, 0xC5, 0xD3, 0xC4};
+constexpr uint8_t MARKE_EBCDIC[LENFELD_MARKELEN] = {0xD2, 0xC1, 0xD3, 0xE6, 0xC6, 0xC9, 0xD3,
+                                                    0xC5, 0xD3, 0xC5, 0xD5, 0xC7, 0xE3, 0xC8,
+                                                    0xC6, 0xC9, 0xC5, 0xD3, 0xC4};
 constexpr uint8_t KOPFCODE_ASCII = 'A';
 constexpr uint8_t KOPFCODE_EBCDIC8 = 0xC5;
 
@@ -27,17 +28,21 @@ int anhaengstand = 0; // 0 after a reset, 1 once a record was appended, 2 after 
 int kettenrest = 0;   // following records the last length field already covers
 
 bool Endet_Mit(const char16_t* strom, int pos, const char16_t* text, int laenge) {
-    return laenge > 0 && pos >= laenge && std::memcmp(strom + pos - laenge, text, sizeof(char16_t) * laenge) == 0;
+    return laenge > 0 && pos >= laenge &&
+           std::memcmp(strom + pos - laenge, text, sizeof(char16_t) * laenge) == 0;
 }
 
 // Bytes of the length field of a format (0 for formats without one).
 int Feldlaenge(int format) {
     switch (format) {
     case SATZFORM_LF2:
-    case SATZFORM_LD: return 2;
+    case SATZFORM_LD:
+        return 2;
     case SATZFORM_BS2:
-    case SATZFORM_LF4: return 4;
-    default: return 0;
+    case SATZFORM_LF4:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -96,23 +101,29 @@ LenFieldHeader Bilde_LenFieldHeader(int code) {
 
 int Get_SatzEndeText(int satzendetyp, int satzende, char16_t* ziel) {
     switch (satzendetyp) {
-    case SATZEND_DOS: break;
-    case SATZEND_UNIX: ziel[0] = u'\n'; return 1;
-    case SATZEND_MAC: ziel[0] = u'\r'; return 1;
+    case SATZEND_DOS:
+        break;
+    case SATZEND_UNIX:
+        ziel[0] = u'\n';
+        return 1;
+    case SATZEND_MAC:
+        ziel[0] = u'\r';
+        return 1;
     case SATZEND_AREA:
         if (satzende == RECEND_UNIX) return Get_SatzEndeText(SATZEND_UNIX, 0, ziel);
         if (satzende == RECEND_MAC) return Get_SatzEndeText(SATZEND_MAC, 0, ziel);
         if (satzende > RECEND_DOS) return 0; // mixed: each record has its own end type
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     ziel[0] = u'\r';
     ziel[1] = u'\n';
     return 2;
 }
 
-int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc, int modus, const char16_t* text,
-                      int laenge) {
+int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc, int modus,
+                      const char16_t* text, int laenge) {
     switch (modus) {
     case FORMATSATZ_RESET:
         anhaengstand = 0;
@@ -134,8 +145,10 @@ int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc
         return pos;
     }
     case FORMATSATZ_SATZENDE:
-    case FORMATSATZ_FORMAT: break;
-    default: return pos;
+    case FORMATSATZ_FORMAT:
+        break;
+    default:
+        return pos;
     }
     assert(doc && strom);
 

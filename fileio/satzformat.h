@@ -28,8 +28,8 @@ constexpr unsigned char RECEND_UNIX = 2;
 constexpr unsigned char RECEND_MAC = 3;
 constexpr unsigned char RECEND_MIXED = 4; // each record keeps its own end
 
-constexpr int TRENNER_MAX = 32;         // characters of a separator
-constexpr int SATZKETTE_MAX = 32767;    // bytes one length field may cover, the field included
+constexpr int TRENNER_MAX = 32;             // characters of a separator
+constexpr int SATZKETTE_MAX = 32767;        // bytes one length field may cover, the field included
 constexpr unsigned char BS2_TRENNER = 0x15; // the separator word BS2
 constexpr unsigned char RDW_FUELLER = 0x40; // filler of the record descriptor unless given
 
@@ -62,10 +62,10 @@ LenFieldHeader Bilde_LenFieldHeader(int code);
 // ---- Stream builder ----
 
 // Modes of Append_FormatSatz.
-constexpr int FORMATSATZ_RESET = 0;   // forget the append state and the chain counter
+constexpr int FORMATSATZ_RESET = 0;    // forget the append state and the chain counter
 constexpr int FORMATSATZ_SATZENDE = 1; // the record, then the end its record-end type asks for
-constexpr int FORMATSATZ_FORMAT = 2;  // the record in the area's format with the area's separator
-constexpr int FORMATSATZ_ENDE = 3;    // finish: the given separator unless the stream already ends
+constexpr int FORMATSATZ_FORMAT = 2;   // the record in the area's format with the area's separator
+constexpr int FORMATSATZ_ENDE = 3;     // finish: the given separator unless the stream already ends
 constexpr int FORMATSATZ_NICHTS = 4;
 
 // Appends the record satz of doc to the stream strom at position pos (in
@@ -88,8 +88,8 @@ constexpr int FORMATSATZ_NICHTS = 4;
 //
 // The append state and the chain counter live here between calls; each
 // command resets them first.
-int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc, int modus, const char16_t* text,
-                      int laenge);
+int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc, int modus,
+                      const char16_t* text, int laenge);
 
 // The record end of a record-end type in an area of record-end mode satzende
 // (CR LF, LF, CR or nothing); returns its length (0..2).

@@ -27,7 +27,8 @@ inline std::string Zeichen(char16_t c) {
 
 inline std::string Zeile(const std::u16string& t) {
     std::string s;
-    for (char16_t c : t) s += Zeichen(c);
+    for (char16_t c : t)
+        s += Zeichen(c);
     return s;
 }
 
@@ -40,7 +41,8 @@ struct TSatz {
 // n characters of a byte string as a record text (one byte per unit).
 inline std::u16string Bytes(std::string_view b) {
     std::u16string t;
-    for (char c : b) t += static_cast<char16_t>(static_cast<unsigned char>(c));
+    for (char c : b)
+        t += static_cast<char16_t>(static_cast<unsigned char>(c));
     return t;
 }
 
@@ -75,12 +77,18 @@ class FmtTest : public CodeconvTest {
 
     static char Typ(int ende) {
         switch (ende) {
-        case SATZEND_AREA: return 'A';
-        case SATZEND_CONT: return 'C';
-        case SATZEND_DOS: return 'D';
-        case SATZEND_UNIX: return 'U';
-        case SATZEND_MAC: return 'M';
-        default: return '?';
+        case SATZEND_AREA:
+            return 'A';
+        case SATZEND_CONT:
+            return 'C';
+        case SATZEND_DOS:
+            return 'D';
+        case SATZEND_UNIX:
+            return 'U';
+        case SATZEND_MAC:
+            return 'M';
+        default:
+            return '?';
         }
     }
 
@@ -101,13 +109,15 @@ class FmtTest : public CodeconvTest {
     // All record texts joined (the byte stream a binary write would produce).
     std::u16string Strom(CKalDoc* d) {
         std::u16string s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) s += Text(d, r);
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+            s += Text(d, r);
         return s;
     }
 
     std::vector<int32_t> Zeilnummern(CKalDoc* d) {
         std::vector<int32_t> v;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) v.push_back(Get_Satz(r, d)->zeilnum);
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+            v.push_back(Get_Satz(r, d)->zeilnum);
         return v;
     }
 };

@@ -19,9 +19,10 @@ class Reformat : public FmtTest {
   protected:
     // REFORMAT with arg on the records (area record-end mode satzende).
     void Fall(const std::vector<TSatz>& saetze, const std::u16string& arg, const std::string& erwartet,
-              unsigned char satzende = RECEND_DOS, std::source_location wo = std::source_location::current()) {
-        SCOPED_TRACE(testing::Message() << wo.file_name() << ":" << wo.line() << " REFORMAT "
-                                        << kalw::U16ToUtf8(arg));
+              unsigned char satzende = RECEND_DOS,
+              std::source_location wo = std::source_location::current()) {
+        SCOPED_TRACE(testing::Message()
+                     << wo.file_name() << ":" << wo.line() << " REFORMAT " << kalw::U16ToUtf8(arg));
         CKalDoc* d = Arb(saetze);
         d->m_satzende = satzende;
         ASSERT_EQ(0, Kdo(d, u"REFORMAT", arg)) << Boxen();
@@ -54,7 +55,8 @@ TEST_F(Reformat, SeparatorFormats) {
 
 TEST_F(Reformat, SeparatorNotFoundCutsAtTenBelowTheMaximum) {
     const int stueck = maxsatzlen - 10;
-    const std::u16string teil1(static_cast<size_t>(stueck), u'x'), teil2(static_cast<size_t>(stueck + 5), u'x');
+    const std::u16string teil1(static_cast<size_t>(stueck), u'x'),
+        teil2(static_cast<size_t>(stueck + 5), u'x');
     CKalDoc* d = Arb({{teil1, C}, {teil2, C}});
     ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"ST'|'"));
     // The finish appended '|'; the last piece ends at it.
@@ -67,7 +69,11 @@ TEST_F(Reformat, LengthFieldAndFixedFormats) {
     Fall({{Bytes(std::string("\0\3a\0", 4)), C}, {Bytes(std::string("\4bc", 3)), C}}, u"LF2", "A:a\nA:bc");
     Fall({{Bytes(std::string("\0\0\0\5a\0\0\0\6bc", 11)), C}}, u"LF4", "A:a\nA:bc");
     // The fillers of the record descriptor are not checked.
-    Fall({{Bytes(std::string("\0\5@@a\0\6\xF0\xF0" "bc", 11)), C}}, u"LF2+", "A:a\nA:bc");
+    Fall({{Bytes(std::string("\0\5@@a\0\6\xF0\xF0"
+                             "bc",
+                             11)),
+           C}},
+         u"LF2+", "A:a\nA:bc");
     // LD 64: one data byte 0x40 is an empty record; other bytes stay.
     Fall({{Bytes(std::string("\0\3@\0\3A\0\4@@", 10)), C}}, u"LD64", "A:\nA:A\nA:@@");
     // Fixed length: the last record takes what is left.
@@ -119,7 +125,8 @@ TEST_F(Reformat, StreamLongerThanTheWorkingBufferComesBackWhole) {
         std::vector<TSatz> saetze;
         std::string erwartet;
         for (int i = 0; i < 6000; ++i) {
-            std::string t(static_cast<size_t>(i % 700 == 3 ? 1000 : 1 + i % 90), static_cast<char>('a' + i % 26));
+            std::string t(static_cast<size_t>(i % 700 == 3 ? 1000 : 1 + i % 90),
+                          static_cast<char>('a' + i % 26));
             saetze.push_back({Bytes(t)});
             erwartet += (erwartet.empty() ? "A:" : "\nA:") + t;
         }
@@ -132,7 +139,8 @@ TEST_F(Reformat, StreamLongerThanTheWorkingBufferComesBackWhole) {
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"DOS")) << Boxen();
         ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"DOS")) << Boxen();
         std::string getrennt = erwartet;
-        for (size_t p = 0; (p = getrennt.find("A:", p)) != std::string::npos;) getrennt[p] = 'D';
+        for (size_t p = 0; (p = getrennt.find("A:", p)) != std::string::npos;)
+            getrennt[p] = 'D';
         EXPECT_TRUE(getrennt == Bild(d));
     }
 }

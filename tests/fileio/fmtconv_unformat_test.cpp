@@ -23,8 +23,8 @@ class Unformat : public FmtTest {
     // UNFORMAT with arg on the records; the result is the whole stream.
     void Fall(const std::vector<TSatz>& saetze, const std::u16string& arg, const std::string& erwartet,
               std::source_location wo = std::source_location::current()) {
-        SCOPED_TRACE(testing::Message() << wo.file_name() << ":" << wo.line() << " UNFORMAT "
-                                        << kalw::U16ToUtf8(arg));
+        SCOPED_TRACE(testing::Message()
+                     << wo.file_name() << ":" << wo.line() << " UNFORMAT " << kalw::U16ToUtf8(arg));
         CKalDoc* d = Arb(saetze);
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", arg)) << Boxen();
         EXPECT_EQ(erwartet, Zeile(Strom(d)));
@@ -41,10 +41,8 @@ TEST_F(Unformat, ByteImageOfEachFormat) {
     Fall({{zehn}}, u"LF2+", "<00><0E>@@0123456789");
     Fall({{zehn}}, u"LF2+F0F0", "<00><0E><F0><F0>0123456789");
     // A record chained to the next: one field covers both, the second has none.
-    Fall({{u"AB", SATZEND_CONT}, {u"CDE"}, {u"F"}}, u"LF4",
-         "<00><00><00><09>ABCDE<00><00><00><05>F");
-    Fall({{u"AB", SATZEND_CONT}, {u"CD", SATZEND_CONT}, {u"E"}, {u"F"}}, u"LF",
-         "<00><07>ABCDE<00><03>F");
+    Fall({{u"AB", SATZEND_CONT}, {u"CDE"}, {u"F"}}, u"LF4", "<00><00><00><09>ABCDE<00><00><00><05>F");
+    Fall({{u"AB", SATZEND_CONT}, {u"CD", SATZEND_CONT}, {u"E"}, {u"F"}}, u"LF", "<00><07>ABCDE<00><03>F");
     Fall({{u"abc"}, {u"def"}}, u"RS3", "abcdef");
     Fall({{u"a"}, {u""}, {u"b"}}, u"ST'|'", "a||b|");
     Fall({{u"a"}, {u"b"}}, u"STX'0D0A'", "a<0D><0A>b<0D><0A>");
@@ -71,7 +69,8 @@ TEST_F(Unformat, WithoutOperandTakesTheAreasSeparatorAndKeepsItsFixedLength) {
 
 TEST_F(Unformat, StreamBecomesRecordsOf64ContinuedCharacters) {
     std::vector<TSatz> saetze;
-    for (char16_t c = u'a'; c < u'a' + 10; ++c) saetze.push_back({std::u16string(10, c)});
+    for (char16_t c = u'a'; c < u'a' + 10; ++c)
+        saetze.push_back({std::u16string(10, c)});
     CKalDoc* d = Arb(saetze);
     ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF"));
     // 10 records of 12 bytes: 120 = 64 + 56.
@@ -122,8 +121,9 @@ TEST_F(Unformat, MarkerRecordNamesTheAreasCode) {
         std::string kopf;
     };
     const std::string ebcdic = "\xD2\xC1\xD3\xE6\xC6\xC9\xD3\xC5\xD3\xC5\xD5\xC7\xE3\xC8\xC6\xC9\xC5\xD3\xC4";
-    for (const CodeKopf& z : {CodeKopf{codeansi, "\x00\x16"s + marke + "A"}, CodeKopf{codeebcdic8, "\x00\x16"s + ebcdic + "\xC5"},
-                           CodeKopf{codeunicode, "\x00\x16"s + marke + "A"}}) {
+    for (const CodeKopf& z :
+         {CodeKopf{codeansi, "\x00\x16"s + marke + "A"}, CodeKopf{codeebcdic8, "\x00\x16"s + ebcdic + "\xC5"},
+          CodeKopf{codeunicode, "\x00\x16"s + marke + "A"}}) {
         SCOPED_TRACE(z.code);
         CKalDoc* d = Arb({{u"AB"}}, DATENORT_M, z.code);
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF2H"));
@@ -136,9 +136,11 @@ TEST_F(Unformat, MarkerRecordNamesTheAreasCode) {
 
         // Written out, the file begins as the header detection expects.
         std::string datei;
-        for (char16_t c : Strom(d)) datei += static_cast<char>(c);
+        for (char16_t c : Strom(d))
+            datei += static_cast<char>(c);
         CDateiAtt att;
-        EXPECT_TRUE(Check_LenFieldMarker(reinterpret_cast<const unsigned char*>(datei.data()), datei.size(), att));
+        EXPECT_TRUE(
+            Check_LenFieldMarker(reinterpret_cast<const unsigned char*>(datei.data()), datei.size(), att));
         EXPECT_EQ(2, att.m_lenfeld);
     }
 }
