@@ -49,7 +49,8 @@ const char16_t* Get_TempVerz(const char16_t* verz, int /*modus*/) {
             break;
         }
     }
-    while (basis.size() > 1 && basis.back() == '/') basis.pop_back();
+    while (basis.size() > 1 && basis.back() == '/')
+        basis.pop_back();
     const std::string privat = basis + "/kalw-" + std::to_string(::geteuid());
     if (!Privat_Verzeichnis(privat)) return nullptr;
     puffer = kalw::NameFromNative(privat);
@@ -73,7 +74,8 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
         puffer += t[i++];
     }
     if (puffer.size() > 2000) puffer.resize(2000);
-    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1) puffer.pop_back();
+    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1)
+        puffer.pop_back();
     return puffer.c_str();
 }
 
@@ -159,8 +161,8 @@ FarRef Get_LetzterSatz(CKalDoc* area) {
     return area ? Satz_MitText(area, area->m_letztsatz, false, 0) : nullref;
 }
 
-int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende, FarRef* ref,
-                       int markieren, CKalView*) {
+int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
+                       FarRef* ref, int markieren, CKalView*) {
     if (laenge > maxsatzlen) laenge = maxsatzlen;
     FarRef pos = nullref;
     if (area->m_satzanz && zeilnum != 0) {
@@ -203,18 +205,13 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     return 0;
 }
 
-// ---- undo store, codes, settings records ----------------------------------
-
-void Close_Undo(CKalDoc*, int) {}
-void Clear_Undo(CKalDoc*, int) {}
-void Clear_Redo(CKalDoc*, int) {}
-
-FensterSchrift fensterschrift = {}, fensterschrift2 = {};
-char16_t delimiters[64] = {};
+// ---- settings records ----------------------------------------------------
 
 // ---- document and view ----------------------------------------------------
 
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
 
 void CKalView::Reset_SeleDok(int, int) {}
-int CKalView::Test_Sele() { return 0; }
+int CKalView::Test_Sele() {
+    return 0;
+}

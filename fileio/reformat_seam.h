@@ -1,9 +1,8 @@
 // Services of other modules that the record-format commands call, in the
-// least form they need until their owners' code is in the tree: the undo
-// switch, the trace, the range list of the interpreter and the report after a
-// file of an OPEN-mode area could not be reopened. Each stand-in lives in a
-// file of its own (undoaus_seam.cpp, trace_seam.cpp, bereich_seam.cpp,
-// writetemp_seam.cpp).
+// least form they need until their owners' code is in the tree: the range
+// list of the interpreter and the report after a file of an OPEN-mode area
+// could not be reopened. Each stand-in lives in a file of its own
+// (bereich_seam.cpp, writetemp_seam.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,18 +11,6 @@
 class CKalDoc;
 class CKalView;
 struct BereichEintrag;
-
-// ---- Undo store ----
-
-// Nonzero around whole operations whose changes are not undoable: the undo
-// writers then record nothing.
-extern unsigned char undoaus;
-
-// ---- Trace ----
-
-extern unsigned char debugwrite; // trace on
-// One trace line of text1 and text2 in category kategorie (1..64).
-void Trace_Schreib(std::u16string_view text1, std::u16string_view text2, int kategorie);
 
 // ---- Range list (interpreter) ----
 

@@ -8,6 +8,7 @@
 
 #include "core/codeconv_fixture.h"
 
+#include "core/undo.h"
 #include "fileio/reformat_seam.h"
 #include "fileio/satzformat.h"
 
