@@ -499,25 +499,35 @@ void Setz_Format(CKalDoc* doc, const FormatWahl& w, unsigned char format, bool b
     if (formatkdo) doc->m_formatkdo = formatkdo;
 }
 
-int Unformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer) {
-    Setz_Format(doc, w, w.format, true, 0);
-
-    ListeRahmen liste;
-    if (!liste.get()) return 1;
-    Strom s{puffer};
+// Appends every text record of doc except ausser to the stream in mode modus;
+// before a record that would take the stream to STROM_GRENZE, entnehmen takes
+// from its front until it fits. 0, or 1 after a failure (reported).
+template <class Entnehmen>
+int Strom_Fuellen(CKalDoc* doc, Strom& s, int modus, const FarRef& ausser, Entnehmen entnehmen) {
     int rc = 0;
     for (FarRef r = Get_ErsterSatz(doc); rc == 0 && !Ref_Null(r);) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) return 1;
         const FarRef naechster = k->naechster;
         const int laenge = k->laenge;
-        if (laenge >= 0) {
+        if (laenge >= 0 && (Ref_Null(ausser) || r != ausser)) {
             while (rc == 0 && s.Laenge() + laenge >= STROM_GRENZE)
-                rc = Strom_Abschnitt(s, liste.get());
-            if (rc == 0) rc = Strom_Anhaengen(s, r, doc, FORMATSATZ_FORMAT);
+                rc = entnehmen();
+            if (rc == 0) rc = Strom_Anhaengen(s, r, doc, modus);
         }
         r = naechster;
     }
+    return rc;
+}
+
+int Unformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer) {
+    Setz_Format(doc, w, w.format, true, 0);
+
+    ListeRahmen liste;
+    if (!liste.get()) return 1;
+    Strom s{puffer};
+    int rc =
+        Strom_Fuellen(doc, s, FORMATSATZ_FORMAT, nullref, [&] { return Strom_Abschnitt(s, liste.get()); });
     while (rc == 0 && s.Laenge() > 0)
         rc = Strom_Abschnitt(s, liste.get());
     if (rc != 0) return 1;
@@ -553,19 +563,8 @@ int Reformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer
     ListeRahmen liste;
     if (!liste.get()) return 1;
     Strom s{puffer};
-    int rc = 0;
-    for (FarRef r = Get_ErsterSatz(doc); rc == 0 && !Ref_Null(r);) {
-        SatzKopf* k = Get_Satz(r, doc);
-        if (!k) return 1;
-        const FarRef naechster = k->naechster;
-        const int laenge = k->laenge;
-        if (laenge >= 0 && (Ref_Null(dosende) || r != dosende)) {
-            while (rc == 0 && s.Laenge() + laenge >= STROM_GRENZE)
-                rc = Strom_NimmSatz(s, w, liste.get());
-            if (rc == 0) rc = Strom_Anhaengen(s, r, doc, FORMATSATZ_SATZENDE);
-        }
-        r = naechster;
-    }
+    int rc = Strom_Fuellen(doc, s, FORMATSATZ_SATZENDE, dosende,
+                           [&] { return Strom_NimmSatz(s, w, liste.get()); });
     if (rc == 0 && w.format == SATZFORM_SEP) {
         // The finish looks at the stream's last characters: none taken may count.
         s.Verdichten();

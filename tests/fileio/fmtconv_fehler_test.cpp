@@ -1,7 +1,8 @@
 // Failures and the state of the area around a conversion.
 // - Invalid or missing operands: ERR 3021, result 1, the records unchanged.
 // - Length errors (fixed length not met, bad or too long length fields, a
-//   stream that ends inside a field): ERR 3058, fehlerflag, the records unchanged.
+//   stream that ends inside a field): ERR 3058, fehlerflag, the records
+//   unchanged; with the trace on, category 12 tells which and where.
 // - An empty area: every command succeeds without looking at its operand.
 // - The area keeps its file name, kind, data location and code; it is marked
 //   modified and WRITE's question names the command; the undo switch is off again.
@@ -9,6 +10,9 @@
 //   file is gone, ERR 3377 names it, dmsflag is set and the area is to be closed.
 #include "fmtconv_fixture.h"
 
+#include "core/optionen.h"
+#include "core/protokoll.h"
+#include "core/puffertab.h"
 #include "fileio/datei.h"
 #include "tempverz.h"
 
@@ -69,6 +73,28 @@ TEST_F(Fehler, LengthErrors) {
     Fall(u"REFORMAT", {{Bytes("\0\3\5\x90\0\1"s), SATZEND_CONT}}, u"LF4", FORMAT);
     // The stream ends inside a length field.
     Fall(u"REFORMAT", {{Bytes("\0\3a\0"s), SATZEND_CONT}}, u"LD64", FORMAT);
+}
+
+TEST_F(Fehler, TraceNamesTheLengthError) {
+    TempVerz tmp;
+    std::u16string datei = kalw::NameFromNative(tmp / "trace.txt");
+    char16_t* altdatei = debugdatei;
+    debugdatei = datei.data();
+    std::u16string arten(64, u'0');
+    arten[12] = u'1';
+    Set_DebugArt(arten);
+    debugwrite = 1;
+    Fall(u"REFORMAT", {{Bytes("\0\3a"s), SATZEND_CONT}, {Bytes("\0\1"s), SATZEND_CONT}}, u"LF", FORMAT);
+    Fall(u"REFORMAT", {{Bytes("\0\5a"s), SATZEND_CONT}}, u"LF", FORMAT);
+    Fall(u"UNFORMAT", {{u"ab"}, {u"c"}}, u"RS2", FORMAT);
+    debugwrite = 0;
+    Set_DebugArt(u"");
+    debugdatei = altdatei;
+    const std::string trace = LiesDatei(tmp / "trace.txt");
+    for (const char* zeile :
+         {"Satzlänge ok länge = 1/1, satz = 20000\n", "Längenfeld falsch salen = 1/1, satz = 20000\n",
+          "Längenfehler belehil = 3, satz = 10000\n", "Länge < 0 zubel = -1, belehil = 2, satz = 20000\n"})
+        EXPECT_NE(std::string::npos, trace.find(zeile)) << zeile << "\nin\n" << trace;
 }
 
 TEST_F(Fehler, FailedConversionStateOfTheFormatMembers) {
