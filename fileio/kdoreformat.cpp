@@ -285,7 +285,12 @@ int Ausw_FormatOperand(CKalDoc* doc, bool unformat, const char16_t* text, int la
 }
 
 // ---------------------------------------------------------------------------
-// The stream: characters strom[anf .. ende) are in it.
+// The stream: characters strom[anf .. ende) are in it. Records leave at the
+// front one at a time while the stream stays nearly full; its buffer has room
+// for two streams, so the rest moves down once per STROM_GRENZE characters
+// taken rather than once per record (which measured 90 % of the run time).
+
+constexpr int STROM_PUFLEN = 2 * STROM_GRENZE + STROM_NACHLAUF;
 
 struct Strom {
     char16_t* p;
@@ -308,7 +313,7 @@ int Strom_Anhaengen(Strom& s, const FarRef& satz, CKalDoc* doc, int modus) {
     SatzKopf* k = Get_Satz(satz, doc);
     if (!k) return 1;
     const int32_t zeilnum = k->zeilnum;
-    if (s.anf > 0 && s.ende + k->laenge >= STROM_GRENZE) s.Verdichten();
+    if (s.ende + k->laenge + STROM_NACHLAUF > STROM_PUFLEN) s.Verdichten();
     const int neu = Append_FormatSatz(satz, s.ende, s.p, doc, modus, nullptr, 0);
     if (neu < 0)
         return Fehler_Laenge(u"Länge < 0 ",

@@ -34,10 +34,11 @@ constexpr unsigned char BS2_TRENNER = 0x15; // the separator word BS2
 constexpr unsigned char RDW_FUELLER = 0x40; // filler of the record descriptor unless given
 
 // The stream of one command: records are added only while the stream stays
-// below STROM_GRENZE characters; the buffer also takes what follows the last
-// record added (length field, record end or separator) and a finishing separator.
+// below STROM_GRENZE characters. Behind the last record added there must be
+// room for what follows it (length field, record end or separator) and a
+// finishing separator: STROM_NACHLAUF.
 constexpr int STROM_GRENZE = 198000;
-constexpr int STROM_PUFLEN = STROM_GRENZE + 2 * TRENNER_MAX + 8;
+constexpr int STROM_NACHLAUF = 2 * TRENNER_MAX + 8;
 
 // ---- Length-field marker record ----
 
