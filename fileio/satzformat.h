@@ -53,7 +53,6 @@ struct LenFieldHeader {
 };
 static_assert(sizeof(LenFieldHeader) == 30);
 constexpr int LENFELDKOPF_BUCHSTABE = 22; // bytes of the letter form, length field included
-constexpr int LENFELDKOPF_NAME = 30;      // bytes of the named form
 
 // The letter form for an area of the given code: the EBCDIC marker with 0xC5
 // when code is EBCDIC8, else the ASCII marker with 'A'. Only the first
@@ -80,8 +79,8 @@ constexpr int FORMATSATZ_NICHTS = 4;
 // end type SATZEND_CONT takes the following records of its chain under the same
 // field (up to SATZKETTE_MAX), and they are then appended without a field of
 // their own. Format 6 is written as format 2, an empty record as the one byte
-// of the area's LD value m_ldwert. Formats 1 and 5 take the separator m_satztrenner and
-// the exact length m_festlen.
+// of the area's LD value m_ldwert. Formats 1 and 5 take the separator
+// m_satztrenner and the exact length m_festlen.
 //
 // FORMATSATZ_ENDE appends text (laenge characters) once, after at least one
 // record was appended, unless the stream already ends with text or with the

@@ -55,6 +55,12 @@ TEST_F(Unformat, ByteImageOfEachFormat) {
     Fall({{u"ab"}, {u""}, {u"c"}}, u"LD64", "<00><04>ab<00><03>@<00><03>c");
 }
 
+TEST_F(Unformat, TwoRecordsBecomeOneBinaryRecordOfSevenCharacters) {
+    CKalDoc* d = Arb({{u"AB"}, {u"C"}});
+    ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF"));
+    EXPECT_EQ("C:<00><04>AB<00><03>C", Bild(d));
+}
+
 TEST_F(Unformat, WithoutOperandTakesTheAreasSeparatorAndKeepsItsFixedLength) {
     CKalDoc* d = Arb({{u"x"}, {u"y"}});
     d->m_satztrenner[0] = u';';
