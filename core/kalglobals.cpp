@@ -10,6 +10,7 @@
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
+short lastaktdoknum = -1;
 
 short prozstufe = 0;
 short batchmodus = 0;
@@ -180,4 +181,5 @@ void Reset_KalGlobals() {
     loopzeichen = u' ';
     loopwert = 0;
     truefalseglobal = truefalsewert = 0;
+    lastaktdoknum = -1;
 }

@@ -19,11 +19,13 @@
 #include "core/satz.h"
 #include "core/satzliste.h"
 #include "core/speicher.h"
-#include "core/store_seam.h"
+#include "core/store_seam.h" // HostVerb
 #include "core/undo.h"
 #include "fileio/reformat_seam.h"
 #include "fileio/satzformat.h"
+#include "interp/bereich.h"
 #include "interp/numerierung.h"
+#include "interp/satzhilf.h"
 #include "interp/textoperand.h"
 #include "platform/format.h"
 
@@ -162,8 +164,8 @@ int Ausf_Ers(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge) {
 
     const std::u16string bereich(text + typ->wort.size(), static_cast<size_t>(laenge) - typ->wort.size());
     const int brc = Ausw_Bereich(bereich.c_str(), 0, view, 0);
-    if (brc == 1) return Fehler_Parameter();
-    if (brc != 0) return 1;
+    if (brc == BEREICH_SYNTAX) return Fehler_Parameter();
+    if (brc != BEREICH_OK) return 1; // reported by the range parser
     if (typ->wort[0] == u'R') doc->m_satzende = RECEND_MIXED;
 
     bool geaendert = false;
@@ -171,7 +173,7 @@ int Ausf_Ers(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         const FarRef naechster = k->naechster;
-        if (k->laenge >= 0 && Check_SatzImBereich(k->zeilnum, nullptr, view)) {
+        if (k->laenge >= 0 && Check_SatzImBereich(static_cast<uint32_t>(k->zeilnum), nullptr, view)) {
             k = Get_Satz(r, doc); // the range test may have resolved other headers
             k->satzende = static_cast<uint8_t>(typ->wert);
             geaendert = true;
@@ -340,12 +342,10 @@ int Strom_NimmSatz(Strom& s, const FormatWahl& w, SatzListe* liste) {
         }
         // The separator may begin at any of the first anz positions.
         const int anz = std::max(1, std::min(rest, maxsatzlen - TRENNER_SUCHRAND));
-        const std::u16string_view text(p, static_cast<size_t>(rest));
-        const size_t k =
-            text.substr(0, static_cast<size_t>(anz) + tl - 1).find(std::u16string_view(w.trenner, tl));
-        if (k != std::u16string_view::npos) {
-            s.anf += static_cast<int>(k) + tl;
-            return Liste_Satz(liste, p, static_cast<int>(k), SATZEND_DOS);
+        const int pos = Such_PosGleich(w.trenner, p, tl, rest, anz, 0, 0, 0);
+        if (pos > 0) {
+            s.anf += pos - 1 + tl;
+            return Liste_Satz(liste, p, pos - 1, SATZEND_DOS);
         }
         s.anf += anz;
         return Liste_Satz(liste, p, anz, SATZEND_CONT);

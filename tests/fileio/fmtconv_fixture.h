@@ -69,8 +69,15 @@ class FmtTest : public CodeconvTest {
         return d;
     }
 
-    // Runs the command as the dispatcher would: keyword, argument in a writable buffer.
+    void TearDown() override {
+        aktdoc = nullptr;
+        CodeconvTest::TearDown();
+    }
+
+    // Runs the command as the dispatcher would: keyword, argument in a writable
+    // buffer; without a view, operands are evaluated in aktdoc.
     int Kdo(CKalDoc* d, const char16_t* wort, std::u16string arg, CKalView* view = nullptr) {
+        aktdoc = d;
         kdokontext->doc = d;
         kdokontext->kdowort = wort;
         return Kdo_Reformat(d, view, wort, arg.data(), static_cast<int>(arg.size()));
