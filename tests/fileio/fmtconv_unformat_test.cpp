@@ -4,8 +4,8 @@
 //   under one field, fixed length, separators, LD with an empty record, no operand.
 // - The stream is cut into records of 64 characters of type continued; a stream
 //   longer than the working buffer comes out whole, in memory and page file.
-// - The marker record in front of LF2H: ASCII or EBCDIC by the area's code, and
-//   recognised by the file-header detection.
+// - The marker record in front of LF2H: ASCII or EBCDIC by the area's code,
+//   recognised by the file-header detection and read back as the area's code.
 // - The area afterwards: binary flags, format members, line numbers, modified mark.
 #include "fmtconv_fixture.h"
 
@@ -149,6 +149,18 @@ TEST_F(Unformat, MarkerRecordNamesTheAreasCode) {
             Check_LenFieldMarker(reinterpret_cast<const unsigned char*>(datei.data()), datei.size(), att));
         EXPECT_EQ(2, att.m_lenfeld);
     }
+}
+
+TEST_F(Unformat, MarkerRecordIsReadBackAsTheAreasCode) {
+    // Cut by its length field, the marker is the record READ finds first.
+    CKalDoc* d = Arb({{u"AB"}, {u"C"}}, DATENORT_M, codeebcdic8);
+    ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF2H"));
+    ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"LF"));
+    ASSERT_EQ(3, d->m_satzanz);
+    d->m_code = static_cast<unsigned char>(codeansi);
+    ASSERT_EQ(0, Ausw_LenFieldHeader(d, nullptr));
+    EXPECT_EQ(codeebcdic8, d->m_code);
+    EXPECT_EQ("A:AB\nA:C", Bild(d));
 }
 
 TEST_F(Unformat, HeaderOnlyInFrontOfTwoByteLengthFields) {
