@@ -2,11 +2,12 @@
 // folder, headless host, shipped code page, areas on the real record store)
 // plus the command call as the dispatcher makes it. An area is compared as one
 // picture: a line per record, "end type:text", end types A (area), C
-// (continued), D (CR LF), U (LF), M (CR); control characters and units above
-// 0x7E show as "<xx>"/"<xxxx>".
+// (continued), D (CR LF), U (LF), M (CR); a CR in a text shows as "<CR>",
+// other control characters and units above 0x7E as "<xx>"/"<xxxx>".
 #pragma once
 
 #include "core/codeconv_fixture.h"
+#include "reader_fixture.h"
 
 #include "core/undo.h"
 #include "fileio/reformat_seam.h"
@@ -19,19 +20,8 @@
 
 namespace fmttest {
 
-inline std::string Zeichen(char16_t c) {
-    char puf[16];
-    if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
-    std::snprintf(puf, sizeof puf, c < 0x100 ? "<%02X>" : "<%04X>", static_cast<unsigned>(c));
-    return puf;
-}
-
-inline std::string Zeile(const std::u16string& t) {
-    std::string s;
-    for (char16_t c : t)
-        s += Zeichen(c);
-    return s;
-}
+// Record texts shown as the reader's tests show them.
+using readertest::Zeile;
 
 // A record as the tests build it: text and record-end type.
 struct TSatz {

@@ -38,14 +38,14 @@ TEST_F(Reformat, SeparatorFormats) {
     Fall({{u"a|b", C}, {u"|c", C}}, u"ST'|'", "D:a\nD:b\nD:c");
     // A text record a|b|c in a CR LF area: the stream ends with the area's
     // record end, nothing is appended, and CR LF stays in the last record.
-    Fall({{u"a|b|c"}}, u"ST'|'", "D:a\nD:b\nC:c<0D><0A>");
+    Fall({{u"a|b|c"}}, u"ST'|'", "D:a\nD:b\nC:c<CR><0A>");
     // The record ends joined the records; the words cut at them.
     Fall({{Bytes("abc\r\nde"), C}, {Bytes("f\r\n"), C}}, u"DOS", "D:abc\nD:def");
     Fall({{Bytes("abc\nde"), C}, {Bytes("f"), C}}, u"UNIX", "D:abc\nD:def");
     Fall({{Bytes("abc\x15"), C}, {Bytes("def\x15"), C}}, u"BS2", "D:abc\nD:def");
     // Records of each end type carry their own end into the stream.
     Fall({{u"a", SATZEND_UNIX}, {u"b", SATZEND_MAC}, {u"c", SATZEND_DOS}, {u"d"}}, u"UNIX",
-         "D:a\nD:b<0D>c<0D>\nD:d<0D>");
+         "D:a\nD:b<CR>c<CR>\nD:d<CR>");
     Fall({{u"a"}, {u"b"}}, u"UNIX", "D:a\nD:b", RECEND_UNIX);
     // In a mixed area a record of the area's type has no end of its own.
     Fall({{u"a"}, {u"b"}}, u"DOS", "D:ab", RECEND_MIXED);
@@ -79,7 +79,7 @@ TEST_F(Reformat, LengthFieldAndFixedFormats) {
     // Fixed length: the last record takes what is left.
     Fall({{u"abcdefgh", C}}, u"RS3", "A:abc\nA:def\nA:gh");
     // With its record end the stream of a text record is cut too.
-    Fall({{u"abcd"}}, u"RS3", "A:abc\nA:d<0D><0A>");
+    Fall({{u"abcd"}}, u"RS3", "A:abc\nA:d<CR><0A>");
 }
 
 TEST_F(Reformat, RecordsLongerThanTheMaximumComeInPieces) {

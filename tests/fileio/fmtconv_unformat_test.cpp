@@ -45,8 +45,8 @@ TEST_F(Unformat, ByteImageOfEachFormat) {
     Fall({{u"AB", SATZEND_CONT}, {u"CD", SATZEND_CONT}, {u"E"}, {u"F"}}, u"LF", "<00><07>ABCDE<00><03>F");
     Fall({{u"abc"}, {u"def"}}, u"RS3", "abcdef");
     Fall({{u"a"}, {u""}, {u"b"}}, u"ST'|'", "a||b|");
-    Fall({{u"a"}, {u"b"}}, u"STX'0D0A'", "a<0D><0A>b<0D><0A>");
-    Fall({{u"a"}, {u"b"}}, u"DOS", "a<0D><0A>b<0D><0A>");
+    Fall({{u"a"}, {u"b"}}, u"STX'0D0A'", "a<CR><0A>b<CR><0A>");
+    Fall({{u"a"}, {u"b"}}, u"DOS", "a<CR><0A>b<CR><0A>");
     Fall({{u"a"}, {u"b"}}, u"UNIX", "a<0A>b<0A>");
     Fall({{u"a"}, {u"b"}}, u"BS2", "a<15>b<15>");
     // An empty separator joins the texts.
