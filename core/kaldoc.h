@@ -240,4 +240,7 @@ public:
 
     // Writer state (writer core)
     unsigned char m_schreibt = 0; // 1 while the writer works on the area
+
+    // Record-format conversion (ERS, REFORMAT, UNFORMAT)
+    unsigned char m_ldwert = 0; // format 6: the byte that stands for an empty record
 };

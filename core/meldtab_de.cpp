@@ -328,6 +328,8 @@ const MeldEintrag meldtab_de[] = {
     {3373, u"Im OPEN-Modus sind beim Schreiben nur dann Range-Angaben erlaubt,\nwenn nicht die Eingabedatei überschrieben wird.\nBitte verwenden Sie einen anderen Dateinamen"},
     {3374, u"Zellen unvollständig für Satz"},
     {3375, u"%s\n\nProzedur wurde durch Kommando DIALOG in Ebene %d unterbrochen\nFortsetzung der Prozedur erfolgt durch Kommando RETURN"},
+    {3376, u"%s\n\nDie Daten wurden in die oben angegebene Temporärdatei geschrieben.\n\nEs konnte jedoch die Originaldatei nicht gelöscht werden\n- oder -\nEs konnte die Temporärdatei nicht in die Originaldatei umbenannt werden.\nDer Dateiinhalt kann deshalb im Openmode nicht mehr angezeigt werden.\n\nDIESES FENSTER WIRD NUN GESCHLOSSEN"},
+    {3377, u"%s\n\nDie Daten wurden in die oben angegebene Originaldatei geschrieben.\n\nEs konnte jedoch die Originaldatei nicht mehr geöffnet werden.\nDer Dateiinhalt kann deshalb im Openmode nicht mehr angezeigt werden.\n\nDIESES FENSTER WIRD NUN GESCHLOSSEN"},
     {3378, u"Element\n%s\nkann in ZIP-Archiv\n%s\nnicht gefunden werden"},
     {3379, u"Verzeichnis für Temp-Dateien kann nicht ermittelt werden"},
     {3380, u"ZIP-Archiv\n%s\nkann nicht geöffnet werden"},
