@@ -219,7 +219,7 @@ fi
 echo
 printf "%d records of %d characters + LF (%.1f MB), read and written once per run;\n" \
   "$SAETZE" "$LAENGE" "$(awk -v g="$GROESSE" 'BEGIN { print g / 1e6 }')"
-printf "wall time, fastest of %d runs, program start included\n\n" "$LAEUFE"
+printf "wall time, fastest of %d runs, program start included (not for in-process figures)\n\n" "$LAEUFE"
 printf "%-12s %10s %12s  %s\n" "editor" "seconds" "peak RSS MB" "output"
 for n in "${NAMEN[@]}"; do
   z=${ZEIT[$n]:--}
