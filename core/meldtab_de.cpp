@@ -415,6 +415,7 @@ const MeldEintrag meldtab_de[] = {
     {3492, u"Die Datei\n%s\nendet mitten in einem Satz (%I64d Bytes vorhanden).\nDiese Bytes wurden als letzter Satz übernommen."},
     {3493, u"Die Datei\n%s\nendet mit einem einzelnen Byte, das kein vollständiges UTF-16-Zeichen ist.\nEs wurde als eigenes Zeichen übernommen."},
     {3496, u"Der Wert der Option -%c ist länger als %d Zeichen und wird nicht verwendet:\n%s"},
+    {3498, u"Ein Satz ist zu lang für ein Längenfeld von 2 Bytes (höchstens 65535 Bytes je Satz).\nDie Datei wurde nicht geschrieben."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},
