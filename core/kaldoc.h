@@ -241,4 +241,10 @@ public:
     int m_dateiende = 0;          // 1 when the reader reached the end of the file
     int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
+
+    // Writer state (writer core)
+    unsigned char m_schreibt = 0; // 1 while the writer works on the area
+
+    // Record-format conversion (ERS, REFORMAT, UNFORMAT)
+    unsigned char m_ldwert = 0; // format 6: the byte that stands for an empty record
 };
