@@ -86,6 +86,10 @@ public:
 
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
+    // Use by a running procedure level (procedures; set here by the command-file
+    // runner until the procedure runtime is built)
+    unsigned char m_alsproz = 0;  // in use as the procedure area of a running level
+    unsigned char m_alsdaten = 0; // in use as the data area of a running level
     // Record store (store): the record list and what finds records in it
     FarRef m_erstsatz{}, m_letztsatz{}; // first and last record, null when empty
     FarRef m_aktsatz{};                 // current position of the area

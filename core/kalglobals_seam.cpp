@@ -5,8 +5,6 @@
 
 std::u16string inputpfadtab[16];
 CKalDoc* dataarbtab[100] = {};
-std::u16string programmdatei;
-std::u16string benutzername;
 int aktzeile = 0;
 int aktspalte = 0;
 std::u16string treeftininum;
