@@ -66,8 +66,10 @@ short Write_FileData(const WriteFileParams& p) {
     int64_t saetze = 0;
     std::u16string puf(static_cast<size_t>(satzpuflen) + 1, u'\0');
     for (FarRef r = p.doc->m_erstsatz; !Ref_Null(r);) {
-        const int n = Get_SatzText(r, p.doc, puf.data());
-        inhalt += kalw::U16ToUtf8(std::u16string_view(puf.data(), static_cast<size_t>(n < 0 ? 0 : n)));
+        const SatzKopf* kopf = Get_Satz(r, p.doc);
+        const size_t n = kopf && kopf->laenge > 0 ? static_cast<size_t>(kopf->laenge) : 0;
+        Get_SatzText(r, p.doc, puf.data());
+        inhalt += kalw::U16ToUtf8(std::u16string_view(puf.data(), n));
         inhalt += '\n';
         ++saetze;
         r = Get_NextSatz(r, p.doc, nullptr);
