@@ -99,7 +99,8 @@ int Merke_DateiZeit(std::u16string_view pfad, CKalDoc* doc) {
         doc->m_dateizeit = 0;
         return 1;
     }
-    doc->m_dateizeit = info.aenderung.sek * 10000000 + info.aenderung.nsek / 100 + 1; // never 0 for a file that exists
+    doc->m_dateizeit =
+        info.aenderung.sek * 10000000 + info.aenderung.nsek / 100 + 1; // never 0 for a file that exists
     return 0;
 }
 
@@ -126,7 +127,8 @@ int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t*, int, char16_
     return 1;
 }
 
-int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8], unsigned char gelesen[8]) {
+int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8],
+                     unsigned char gelesen[8]) {
     for (int i = 0; i < 8; ++i)
         zeit[i] = gelesen[i] = 0;
     return 0;

@@ -26,18 +26,12 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int RES_ANHAENGEN = 3046;   // title of the Append dialog
-constexpr int RES_DATEI = 3080;       // "DATEI", the name of an area holding no one file
-constexpr int RES_SICHERNALS = 3087;  // title of the Save As dialog
-constexpr int RES_MULTIALS = 3302;    // its title for one file of a multi-file area
+constexpr int RES_ANHAENGEN = 3046;    // title of the Append dialog
+constexpr int RES_DATEI = 3080;        // "DATEI", the name of an area holding no one file
+constexpr int RES_SICHERNALS = 3087;   // title of the Save As dialog
+constexpr int RES_MULTIALS = 3302;     // its title for one file of a multi-file area
 constexpr int MELD_KEINZUGRIFF = 3560; // "Kein Zugriff auf Laufwerk/Datei\n%s"
 constexpr unsigned char ARBART_ZIP = 10;
-
-std::u16string Verzeichnis_Von(std::u16string_view name) {
-    const size_t schnitt = name.find_last_of(u'/');
-    if (schnitt == std::u16string_view::npos) return {};
-    return std::u16string(name.substr(0, schnitt == 0 ? 1 : schnitt));
-}
 
 std::u16string Name_Von(std::u16string_view name) {
     const size_t schnitt = name.find_last_of(u'/');
@@ -73,7 +67,7 @@ bool Frage_SichernAlsName(CKalDoc* doc, std::u16string& name) {
     }
     r.filter = Dialog_Filter();
     for (;;) {
-        r.initialDir = Verzeichnis_Von(vorschlag);
+        r.initialDir = Dok_Verzeichnis(vorschlag);
         if (r.initialDir.empty()) r.initialDir = letztoeffnenverz;
         r.initialName = Name_Von(vorschlag);
         const std::vector<std::u16string> namen = kalw::Ui().FileDialog(r);

@@ -42,12 +42,6 @@ namespace {
 constexpr uint32_t ZEILNUM_GRENZE = 99999999; // 9999.9999: above it the area is renumbered
 constexpr int MELD_KEINENR = 3008;
 
-std::u16string Verzeichnis_Von(std::u16string_view name) {
-    const size_t schnitt = name.find_last_of(u'/');
-    if (schnitt == std::u16string_view::npos) return {};
-    return std::u16string(name.substr(0, schnitt == 0 ? 1 : schnitt));
-}
-
 // The READ handler on "'text'" with the keyword kw (remote names and ZIP elements).
 int Lies_UeberRead(CKalDoc* doc, const char16_t* kw, const std::u16string& arg) {
     std::u16string text = arg;
@@ -55,6 +49,12 @@ int Lies_UeberRead(CKalDoc* doc, const char16_t* kw, const std::u16string& arg) 
 }
 
 } // namespace
+
+std::u16string Dok_Verzeichnis(std::u16string_view name) {
+    const size_t schnitt = name.find_last_of(u'/');
+    if (schnitt == std::u16string_view::npos) return {};
+    return std::u16string(name.substr(0, schnitt == 0 ? 1 : schnitt));
+}
 
 bool CKalDoc::Read_Datei(const char16_t* name) {
     const std::u16string_view n = name ? name : u"";
@@ -67,8 +67,9 @@ bool CKalDoc::Read_Datei(const char16_t* name) {
         if (fern) {
             // The application's name up to its first blank keeps the remote part the
             // framework may have cut; the profile suffix comes from the given name.
-            const std::u16string_view oeffne = std::u16string_view(oeffnedateiname).substr(
-                0, std::min(oeffnedateiname.find(u' '), oeffnedateiname.size()));
+            const std::u16string_view oeffne =
+                std::u16string_view(oeffnedateiname)
+                    .substr(0, std::min(oeffnedateiname.find(u' '), oeffnedateiname.size()));
             const size_t blank = n.find(u' ');
             arg = Str_Format(u"'%s%s'", oeffne, blank == std::u16string_view::npos ? u"" : n.substr(blank));
         } else {
@@ -143,13 +144,14 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     Init_ArbFlags();
     if (m_satzanz > 0) {
         const SatzKopf* letzter = Get_Satz(m_letztsatz, this);
-        if (letzter && static_cast<uint32_t>(letzter->zeilnum) > ZEILNUM_GRENZE) Arb_NeuNumerieren(this, 1, 0);
+        if (letzter && static_cast<uint32_t>(letzter->zeilnum) > ZEILNUM_GRENZE)
+            Arb_NeuNumerieren(this, 1, 0);
     }
     if (!embeddingmodus) Outline_Aufbau(this, 0);
     doktab[n] = this;
     m_dateiname = echt;
     Merke_DateiZeit(echt, this);
-    if (dateiwahl == DATEIWAHL_DIALOG) letztoeffnenverz = Verzeichnis_Von(echt);
+    if (dateiwahl == DATEIWAHL_DIALOG) letztoeffnenverz = Dok_Verzeichnis(echt);
     SetModifiedFlag(false);
     return true;
 }

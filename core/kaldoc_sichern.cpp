@@ -26,13 +26,13 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int RES_DATEI = 3064;           // "Datei"
-constexpr int RES_GESCHRIEBEN = 3066;     // "geschrieben mit %I64d Sätzen und %I64d Bytes"
-constexpr int MELD_AKTIV = 3337;          // a procedure or command still runs
-constexpr int MELD_KEINZUGRIFF = 3560;    // "Kein Zugriff auf Laufwerk/Datei\n%s"
-constexpr int FRAGE_SICHERN = 3561;       // save the changes of %s?
-constexpr int FERN_PASSWORTFRAGE = 3344;  // the remote side wants a file password
-constexpr int CHECK_NEIN = 2;             // Check_FileNewer / Check_RemoteNewer: do not overwrite
+constexpr int RES_DATEI = 3064;          // "Datei"
+constexpr int RES_GESCHRIEBEN = 3066;    // "geschrieben mit %I64d Sätzen und %I64d Bytes"
+constexpr int MELD_AKTIV = 3337;         // a procedure or command still runs
+constexpr int MELD_KEINZUGRIFF = 3560;   // "Kein Zugriff auf Laufwerk/Datei\n%s"
+constexpr int FRAGE_SICHERN = 3561;      // save the changes of %s?
+constexpr int FERN_PASSWORTFRAGE = 3344; // the remote side wants a file password
+constexpr int CHECK_NEIN = 2;            // Check_FileNewer / Check_RemoteNewer: do not overwrite
 
 struct WarteCursor {
     WarteCursor() { kalw::Ui().WaitCursor(true); }
@@ -41,17 +41,12 @@ struct WarteCursor {
     WarteCursor& operator=(const WarteCursor&) = delete;
 };
 
-std::u16string Verzeichnis_Von(std::u16string_view name) {
-    const size_t schnitt = name.find_last_of(u'/');
-    if (schnitt == std::u16string_view::npos) return {};
-    return std::u16string(name.substr(0, schnitt == 0 ? 1 : schnitt));
-}
-
 // Remote write-back: asks, checks the remote time, writes; a file password the
 // remote side wants is asked for and the write repeated. The password is
 // cleared whatever the outcome, so it never outlives this save.
 bool Sichern_Fern(CKalDoc* doc) {
-    if (Frage_FormatGeaendert(doc, Str_Format(u"%s R=%s", doc->m_fernname, doc->m_fernprofil)) != kalw::ID_YES)
+    if (Frage_FormatGeaendert(doc, Str_Format(u"%s R=%s", doc->m_fernname, doc->m_fernprofil)) !=
+        kalw::ID_YES)
         return false;
     CKalView* view = Get_ErsteView(doc);
     bool ok = false;
@@ -90,7 +85,7 @@ bool Sichern_Lokal(CKalDoc* doc, const std::u16string& name) {
     if (doc->m_dateiname.empty() || namechangesaveas) doc->m_dateiname = name;
     Merke_DateiZeit(name, doc);
     if (dateiwahl == DATEIWAHL_SICHERNALS) {
-        letztoeffnenverz = Verzeichnis_Von(name);
+        letztoeffnenverz = Dok_Verzeichnis(name);
         doc->m_dateiname2 = name;
     }
     return true;

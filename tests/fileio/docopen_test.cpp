@@ -52,9 +52,7 @@ class DocOpen : public ::testing::Test {
     std::u16string Pfad(const std::string& name) const { return Utf8ToU16(verz / name); }
 
     // A new area from File New, as the application makes it.
-    static CKalDoc* Neu() {
-        return static_cast<CKalDoc*>(Prog_Objekte().dokumente.OpenNewDocument());
-    }
+    static CKalDoc* Neu() { return static_cast<CKalDoc*>(Prog_Objekte().dokumente.OpenNewDocument()); }
     // File Open as the framework does it: a new document, its open, then its path name.
     CKalDoc* Oeffne(const std::string& name) {
         auto* doc = static_cast<CKalDoc*>(Prog_Objekte().dokumente.OpenNewDocument());
@@ -76,12 +74,13 @@ class DocOpen : public ::testing::Test {
         return s;
     }
     static void Aendere(CKalDoc* doc, int32_t zeilnum, std::u16string_view text) {
-        ASSERT_EQ(0, Einf_SatzMitNummer(zeilnum, text.data(), static_cast<int>(text.size()), doc, 0, nullptr, 1,
-                                        nullptr));
+        ASSERT_EQ(0, Einf_SatzMitNummer(zeilnum, text.data(), static_cast<int>(text.size()), doc, 0, nullptr,
+                                        1, nullptr));
         doc->Set_Modif();
     }
     static bool ImKdoMem(std::u16string_view zeile) {
-        return kdomempuf && std::u16string_view(kdomempuf, KDOMEM_PUFLEN).find(zeile) != std::u16string_view::npos;
+        return kdomempuf &&
+               std::u16string_view(kdomempuf, KDOMEM_PUFLEN).find(zeile) != std::u16string_view::npos;
     }
     bool Gemeldet(std::u16string_view teil) const {
         for (const auto& b : host.boxesShown)
