@@ -267,6 +267,7 @@ public:
     // name or, for null, a name chosen in the Save As dialog.
     bool DoFileSave();
     bool DoSave(const char16_t* name, bool ersetzen = true);
+
     // Writer state (writer core)
     unsigned char m_schreibt = 0; // 1 while the writer works on the area
 };

@@ -418,8 +418,6 @@ const MeldEintrag meldtab_de[] = {
     {3498, u"Ein Satz ist zu lang für ein Längenfeld von 2 Bytes (höchstens 65535 Bytes je Satz).\nDie Datei wurde nicht geschrieben."},
     {3560, u"Kein Zugriff auf Laufwerk/Datei\n%s"},
     {3561, u"Die Änderungen in\n%s\nsind nicht gesichert.\nSollen sie gesichert werden?"},
-    {3562, u"Das Zurückschreiben in eine entfernte Datei ist in dieser Version noch nicht verfügbar.\nDer Arbeitsbereich wurde nicht gesichert."},
-    {3563, u"Das Zurückschreiben in ein ZIP-Element ist in dieser Version noch nicht verfügbar.\nDer Arbeitsbereich wurde nicht gesichert."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},
