@@ -180,8 +180,8 @@ TEST_F(DocOpen, SaveOfAnAreaWithoutANameAsksForOne) {
 
     doc->OnFileSave();
     EXPECT_TRUE(host.fileAnswers.empty());
-    // An area that was never read has no record-end type: CR LF, as WRITE gives it.
-    EXPECT_EQ("neu\r\n", LiesDatei(verz / "neu.txt"));
+    // An area that was never read ends its records with LF.
+    EXPECT_EQ("neu\n", LiesDatei(verz / "neu.txt"));
     EXPECT_EQ(Pfad("neu.txt"), doc->m_dateiname);
     EXPECT_FALSE(doc->IsModified());
 }
