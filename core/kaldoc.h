@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDriveData;
@@ -204,4 +205,14 @@ public:
     int m_dateiende = 0;          // 1 when the reader reached the end of the file
     int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
+
+    // Procedure files and markers (INPUT, MARK; the in-use flags belong to the procedures)
+    unsigned char m_kodiert = 0;     // 1 while the records come from a coded file: never printed
+    unsigned char m_alsproz = 0;     // in use as the procedure area of a running level
+    unsigned char m_alsdaten = 0;    // in use as the data area of a running level
+    unsigned char m_prozdruck = 0;   // the procedure in this area writes its lines to the protocol
+    int64_t m_dateizeitgefragt = 0;  // file time the changed-on-disk check last asked about, seconds
+    // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
+    // markerart 0 note (N), 1 warning (W), 2 other.
+    void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
 };

@@ -412,6 +412,7 @@ const MeldEintrag meldtab_de[] = {
     {3489, u"Schreiben Datei unterdrückt wegen vorherigem Satzlängenüberlauf"},
     {3490, u"Eclipse"},
     {3496, u"Der Wert der Option -%c ist länger als %d Zeichen und wird nicht verwendet:\n%s"},
+    {3530, u"Die Option PROMPT des Kommandos INPUT ist in dieser Version noch nicht verfügbar:\ndas Formular für die Parameter fehlt.\nDie Prozedur wurde nicht ausgeführt."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},

@@ -1,17 +1,19 @@
-// Stand-in for the command-file runner of the interpreter until it is built; the
-// call is recorded where the shell's stand-ins record theirs.
+// Stand-in for the hand-over of command-file lines to the execution entry until
+// the entry is built: each line is recorded with the number of its work area, and
+// a test may act on it as a command would (kdozeilenhaken).
 #include "interp/cmddatei.h"
 
-#include "core/kalglobals.h"
-#include "shell/cmdzeile.h"
+#include "core/kaldoc.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern std::vector<std::u16string> shellseamaufrufe;
+std::vector<std::pair<short, std::u16string>> kdozeilenseam;
+std::function<short(CKalDoc*, std::u16string_view)> kdozeilenhaken;
 
-short Ausf_CmdDatei(const char16_t* name) {
-    shellseamaufrufe.push_back(u"Ausf_CmdDatei " + (name ? std::u16string(name) : startkdo));
-    if (!name) startkdomodus = 0;
-    return 0;
+short Ausf_CmdDateiZeile(CKalDoc* doc, const char16_t* zeile) {
+    kdozeilenseam.emplace_back(doc->m_doknum, zeile);
+    return kdozeilenhaken ? kdozeilenhaken(doc, zeile) : 0;
 }

@@ -62,6 +62,10 @@ public:
     virtual bool IsInteractive() const = 0;
     // Gives the keyboard focus to the window of a view.
     virtual void FocusView(CViewBase* view) { (void)view; }
+    // Blocks until the next window event arrives (a host without events returns at once).
+    virtual void WaitMessage() {}
+    // True when keyboard input waits to be handled; long loops stop early then.
+    virtual bool KeyInputWaiting() { return false; }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -83,6 +87,8 @@ public:
     int pumpCount = 0;
     std::function<void()> onPump; // tests hook the pump (e.g. to set a cancel flag)
     CViewBase* focusedView = nullptr; // last view given the focus
+    int waitCount = 0;                // WaitMessage calls; the headless host never blocks
+    bool keyInputWaiting = false;     // what KeyInputWaiting reports (tests press a key)
 
     int MessageBox(const BoxRequest& req) override;
     std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
@@ -96,6 +102,8 @@ public:
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return false; }
     void FocusView(CViewBase* view) override { focusedView = view; }
+    void WaitMessage() override { ++waitCount; }
+    bool KeyInputWaiting() override { return keyInputWaiting; }
 };
 
 // The default answer of a box: the button at defaultButton of its button set.

@@ -15,6 +15,7 @@
 
 #include "core/codetab.h"
 #include "core/inispeicher.h"
+#include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
@@ -28,9 +29,12 @@
 #include <source_location>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern std::vector<std::u16string> shellseamaufrufe; // what the application stand-ins were asked
+// The lines command files handed to the execution entry (area, line).
+extern std::vector<std::pair<short, std::u16string>> kdozeilenseam;
 
 using namespace kalw;
 
@@ -87,8 +91,12 @@ class CmdZeile : public ::testing::Test {
         cmdbasisverz.clear();
         interrzaehler = 0;
         shellseamaufrufe.clear();
+        kdozeilenseam.clear();
     }
     void TearDown() override {
+        // A command file made area 0 for its lines.
+        if (doktab[0]) doktab[0]->OnCloseDocument();
+        aktdoc = nullptr;
         SetUi(nullptr);
         std::filesystem::current_path(startverz);
         prozstufe = batchmodus = startkdomodus = 0;
@@ -309,11 +317,24 @@ TEST_F(CmdZeile, PrivateSettingsFile) {
 }
 
 TEST_F(CmdZeile, StartCommandFile) {
+    SchreibDatei(tmp / "start file.cmd", "VAR\nCODE ANSI\n");
+    ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
     Starte(u"-c'start file.cmd'");
     EXPECT_EQ(1, startkdomodus);
     EXPECT_EQ(u"start file.cmd", startkdo);
     Ausf_StartDateien();
-    EXPECT_EQ((Liste{u"Open_NeueArb", u"Ausf_CmdDatei start file.cmd"}), shellseamaufrufe);
+    EXPECT_EQ(Liste{u"Open_NeueArb"}, shellseamaufrufe);
+    // its lines ran in work area 0, and the run is over
+    EXPECT_EQ((std::vector<std::pair<short, std::u16string>>{{0, u"VAR"}, {0, u"CODE ANSI"}}), kdozeilenseam);
+    EXPECT_EQ(0, startkdomodus);
+    EXPECT_EQ(Liste{}, Boxen());
+}
+
+TEST_F(CmdZeile, MissingStartCommandFileIsReportedAndItsRunEnds) {
+    ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
+    Starte(u"-c fehlt.cmd");
+    Ausf_StartDateien();
+    EXPECT_EQ(Liste{u"Fehler beim Öffnen der Datei\nfehlt.cmd"}, Boxen());
     EXPECT_EQ(0, startkdomodus);
 }
 
@@ -438,13 +459,15 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     const std::string sender = tmp / "sender";
     ASSERT_EQ(0, mkdir(sender.c_str(), 0700));
     SchreibDatei(sender + "/rel.txt", "x\n");
-    SchreibDatei(sender + "/da.cmd", "x\n");
+    SchreibDatei(sender + "/da.cmd", "x;;comment\n");
     erstdoknum = 5;
     const std::u16string zeile = u"rel.txt -r 5000 -m -L ENG -e -p p.ini -c da.cmd -i fehlt.cmd a 'b c'";
     EXPECT_EQ(0, Empf_Uebergabe(Bilde_Uebergabe(zeile, U(sender))));
     EXPECT_EQ((Liste{u"OpenDocumentFile " + U(sender) + u"/rel.txt", u"Open_NeueArb",
-                     u"Ausf_CmdDatei " + U(sender) + u"/da.cmd", u"Run_KdoDatei 0 fehlt.cmd(a,'b c')"}),
+                     u"Run_KdoDatei 0 fehlt.cmd(a,'b c')"}),
               shellseamaufrufe);
+    // the -c file, found in the sender's folder, ran its line
+    EXPECT_EQ((std::vector<std::pair<short, std::u16string>>{{0, u"x"}}), kdozeilenseam);
     // phases 5, 2, 4 and 1 are not evaluated in a hand-over
     EXPECT_EQ(32767, maxsatzlen);
     EXPECT_EQ(u"STANDARD", instanzname);
