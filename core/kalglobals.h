@@ -111,6 +111,15 @@ extern int verlorenezeichen;         // units >= 256 cut to their low byte by na
 extern CKalView* focusview;          // view that last had the keyboard focus (view)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
 
+// State of other modules that the settings set at start (settings: core/optionen.h)
+extern unsigned char einfmodus;       // insert mode in force, from InsertMode (view)
+extern short undoanz_aktiv;           // undo capacity in force, from NumberOfUndos (undo)
+extern unsigned char protseitenweise; // page-wise protocol output now, from Ack (protocol)
+extern char16_t* multipatternakt;     // many-characters wildcard in force (SYMBOLS)
+extern char16_t* singlepatternakt;    // one-character wildcard in force (SYMBOLS)
+extern int bildschirmbreite;          // screen width in pixels, taken at start (shell)
+extern int bildschirmhoehe;           // screen height in pixels (shell)
+
 // Work-area numbering and closing (document)
 extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
 extern unsigned char beendenlaeuft;  // 1 while the main window closes: no modified marks, no deleting
@@ -147,6 +156,19 @@ extern unsigned char markvonplugin; // the next MARK comes from the plug-in host
 extern unsigned char sdffehler;     // MARK ...,S-I-E or the SDF check found an error; SDFTEST clears it
 // Directory of the last file opened or saved through a file dialog (document)
 extern std::u16string letztoeffnenverz;
+// Output protocol and trace settings (main options, section "Protocoll"; protocol)
+extern int protzeilen;               // lines kept in the protocol area and each pane (Lines, 200)
+extern unsigned char protokollerase; // clear the protocol per keyboard command, else trim it (Erase, 1)
+extern unsigned char protack;        // page-wise output with a question per window (Ack, 1)
+extern unsigned char protwrite;      // protocol lines also go to the protocol file (Write, 0)
+extern unsigned char protovr;        // 1: the protocol file grows; 0: emptied at its first line of a run (Ovr)
+extern unsigned char debugwrite;     // trace on (DebugWrite, 0)
+extern unsigned char debugovr;       // 1: the trace file grows; 0: emptied at its first line of a run (DebugOvr)
+extern char16_t debugart[65];        // trace categories: character n is '1' when category n is on (DebugArt)
+// Protocol switches set by commands (protocol)
+extern unsigned char keywait;        // the page question may be asked (PARAMS K=, 1)
+extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
+extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
 
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.

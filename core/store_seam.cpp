@@ -205,14 +205,7 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     return 0;
 }
 
-// ---- undo store, codes, settings records ----------------------------------
-
-void Close_Undo(CKalDoc*, int) {}
-void Clear_Undo(CKalDoc*, int) {}
-void Clear_Redo(CKalDoc*, int) {}
-
-FensterSchrift fensterschrift = {}, fensterschrift2 = {};
-char16_t delimiters[64] = {};
+// ---- settings records ----------------------------------------------------
 
 // ---- document and view ----------------------------------------------------
 

@@ -46,15 +46,9 @@ void Clear_Redo(CKalDoc* doc, int modus);
 // Code of a new work area (the standard code, or for "Auto" the code the settings name).
 unsigned char Get_NeuArbCode();
 
-// Settings records whose arrays the global buffer table allocates.
-struct FensterSchrift {
-    int32_t* feld4a;
-    int32_t* feld4b;
-    uint8_t* feld12a;
-    uint8_t* feld12b;
-};
-extern FensterSchrift fensterschrift, fensterschrift2;
-extern char16_t delimiters[64];
+// Settings records whose arrays the global buffer table allocates (fensterschrift,
+// fensterschrift2, delimiters: the main options).
+#include "core/optionen.h"
 #include "interp/kdomem.h" // kdomemschreib
 
 // File-send connection of a work area.

@@ -1,8 +1,15 @@
-// Stand-in until the undo store is built: nothing is recorded, so the old text
-// is released as the undo store does when it records nothing.
-#include "core/undo.h"
+// Least forms of the services undo and redo call (declared in core/undo_seam.h
+// and view/kalview.h): the settings at their defaults, the view and dialog
+// parts doing nothing. The owners' code replaces them.
+#include "core/undo_seam.h"
 
-int Undo_EintrModif(const FarRef& alttext, int16_t altlaenge, int32_t, const FarRef&, CKalDoc* doc, uint8_t) {
-    Mem_FreeZellen(alttext, altlaenge, doc);
-    return 1;
+#include "view/kalview.h"
+
+
+int CKalView::Check_WinSaetze(int) {
+    return 0;
+}
+
+int Dlg_Undomem(const std::vector<UndoEintrag>&, int, int, std::vector<int>*, int*) {
+    return 0;
 }

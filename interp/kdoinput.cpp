@@ -6,7 +6,7 @@
 // case-sensitive.
 #include "interp/kdoinput.h"
 
-#include "core/doc_seam.h"
+#include "core/optionen.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"

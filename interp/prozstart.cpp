@@ -4,10 +4,19 @@
 // between polls, and commands started meanwhile run nested inside the wait.
 #include "interp/prozstart.h"
 
+#include "core/protokoll.h"
 #include "platform/prozess.h"
 #include "platform/uihost.h"
 
+namespace {
+constexpr int TRACE_PROZESS = 2; // trace category of started processes
+}
+
 short Shell_Start(const std::vector<std::u16string>& argumente, bool ohneWarten, char16_t, int* fehler) {
+    std::u16string zeile;
+    for (const std::u16string& a : argumente)
+        zeile += (zeile.empty() ? u"" : u" ") + a;
+    Trace_Schreib(u"Shell:", zeile, TRACE_PROZESS);
     kalw::ProzessStart start;
     start.argumente = argumente;
     start.ohneWarten = ohneWarten;

@@ -5,7 +5,7 @@
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
-#include "core/optionen_seam.h"
+#include "core/optionen.h"
 #include "core/satz.h"
 #include "view/kalview.h"
 

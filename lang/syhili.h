@@ -10,3 +10,6 @@ const char16_t* Syhili_Sprache(int n);
 // Chooses the highlighting language of doc again for its current contents
 // (by extension or content).
 void Syhili_AutoDetect(CKalDoc* doc);
+
+// Reads (1) or writes (2) the highlighting switches of settings section "Syntax".
+int Syhili_Einstellungen(int modus);

@@ -35,10 +35,18 @@ public:
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
     short m_tabweite = 8;
+    // Geometry as the output protocol uses it (view)
+    int m_datenzeilen = 0; // data rows the window shows (0 until measured)
     // Drops the selection (mode 3: of this view only) and redraws when anything changed.
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
     int Test_Sele();
+    // Positioning after undo and redo (undo)
+    unsigned char m_cursart = 0;   // cursor kind: 3 on a record, 5 no cursor record
+    int m_bildsaetze = 0;          // records the last paint put on the screen
+    unsigned char m_kdoimbild = 0; // 1 = the command line takes one of those lines
+    // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
+    int Check_WinSaetze(int modus);
 
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)
@@ -48,7 +56,6 @@ public:
     char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
 
     // Mark column of the records on screen (interpreter helpers)
-    int m_datenzeilen = 0; // data rows of the window (the last row is the command row)
     // Blanks the mark-column characters of the m_datenzeilen records from the top
     // record on (nothing with the setting MarkColumnAll); when any changed, the
     // area's views get HINT_MARKSPALTE. Returns the number changed.

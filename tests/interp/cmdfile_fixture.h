@@ -31,7 +31,6 @@
 extern std::vector<std::pair<short, std::u16string>> kdozeilenseam;
 extern std::function<short(CKalDoc*, std::u16string_view)> kdozeilenhaken;
 extern std::vector<std::u16string> shellseamaufrufe;
-extern std::vector<std::u16string> protseamzeilen;
 
 namespace cmdfiletest {
 
@@ -73,7 +72,6 @@ class CmdFileTest : public ::testing::Test {
         kdozeilenseam.clear();
         kdozeilenhaken = nullptr;
         shellseamaufrufe.clear();
-        protseamzeilen.clear();
     }
 
     void TearDown() override {

@@ -12,7 +12,7 @@
 //   forms, PROMPT.
 #include "cmdfile_fixture.h"
 
-#include "core/doc_seam.h"
+#include "core/optionen.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/kdoinput.h"
@@ -232,10 +232,7 @@ TEST_F(Input, NestedLevelsInheritPrintingUpToSixteen) {
     EXPECT_EQ(1, kdodoseam[0].first);
     EXPECT_EQ(34, kdodoseam[1].first); // each level runs against the area that issued it
     // the 17th was refused inside the run, so its message went to the protocol
-    bool gemeldet = false;
-    for (const std::u16string& z : protseamzeilen)
-        gemeldet = gemeldet || z.find(u"Too many nested input-commands") != std::u16string::npos;
-    EXPECT_TRUE(gemeldet);
+    EXPECT_NE(std::u16string::npos, Bild(doktab[ARB_PROTOKOLL]).find(u"ERR: Too many nested input-commands"));
     EXPECT_EQ(0, inputstufe);
     EXPECT_EQ(0, batchmodus);
 }

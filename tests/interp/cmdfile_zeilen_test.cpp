@@ -7,7 +7,7 @@
 //   with MarkColumnAll; the views hear of it.
 #include "cmdfile_fixture.h"
 
-#include "core/optionen_seam.h"
+#include "core/optionen.h"
 #include "core/store_seam.h"
 #include "interp/zeilenhilfen.h"
 
