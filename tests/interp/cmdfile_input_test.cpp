@@ -2,7 +2,7 @@
 // - Plain and coded procedure files (coded by the kalcode program without and
 //   with a password, and with a header built from the shared source) give the
 //   same INPUT area; the lines are numbered 0.0100, 0.0200 ...; the coded area
-//   is marked while DO runs; the key tables in use decode.
+//   is marked while DO runs; the key tables of the setting KalCodeKeys decode.
 // - The first byte decides: a file beginning with another byte is plain from
 //   byte 0; a coded CR is dropped; a long line continues as the next record.
 // - What DO gets: the INPUT area's number, the parameter list, P for PRINT
@@ -13,6 +13,7 @@
 #include "cmdfile_fixture.h"
 
 #include "core/optionen.h"
+#include "core/inispeicher.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/kdoinput.h"
@@ -151,8 +152,12 @@ TEST_F(Input, CodedFilesDecodeWithTheKeyTablesInUse) {
     EXPECT_EQ(0, Rufe(u"'p.kod'"));
     EXPECT_NE(PROZEDUR_BILD, sicht.bild);
 
-    std::string fehler;
-    ASSERT_EQ(0, Kod_SetzeSchluessel(tabellen, fehler)) << fehler;
+    // the tables come from the setting, read at start
+    SchreibDatei(tmp / "KALW.INI", "[Settings]\nKalCodeKeys=" + kalw::U16ToUtf8(tabellen) + "\n");
+    Ini_SetzePfade(u"", U(tmp / "std.ini"), U(tmp / "KALW.INI"), U(tmp / "KALW-ZUB.INI"));
+    Ini_Einstellungen(OPT_START);
+    Ini_SetzePfade(u"", u"", u"", u"");
+    EXPECT_EQ(Texte{}, Boxen());
     EXPECT_EQ(0, Rufe(u"'p.kod'"));
     EXPECT_EQ(PROZEDUR_BILD, sicht.bild);
     // InputSilentMode 2 keeps the procedure in its area
