@@ -79,6 +79,11 @@ public:
     FarRef m_einfbasis{};         // record after which records are being inserted, null: at the start
     FarRef m_einffolge{};         // record that follows the inserted block
 
+    // Undo counts around one command (dispatcher)
+    short m_undovorher = 0;    // m_undoanz before the command
+    short m_undonachher = 0;   // after it
+    short m_undonachrueck = 0; // after the automatic undo of an overflowing command
+
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
     // Record store (store): the record list and what finds records in it

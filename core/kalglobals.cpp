@@ -10,6 +10,7 @@
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
+short lastaktdoknum = -1;
 
 short prozstufe = 0;
 short batchmodus = 0;
@@ -203,4 +204,5 @@ void Reset_KalGlobals() {
     loopwert = 0;
     truefalseglobal = truefalsewert = 0;
     dateilauf = fernzugriff = 0;
+    lastaktdoknum = -1;
 }

@@ -15,6 +15,7 @@ constexpr int DOKNUM_NONE = 888;
 extern CKalDoc* doktab[DOKTAB_SLOTS]; // work areas by number (document)
 extern CKalDoc* aktdoc;               // current work area (interpreter)
 extern CKalDoc* lastfocusdoc;         // area whose view last had the focus (view)
+extern short lastaktdoknum;           // number of the area active last, -1 none (view)
 
 extern short prozstufe;       // procedure nesting level, 0 = none (procedures)
 extern short batchmodus;      // nonzero while an input file runs (command files)

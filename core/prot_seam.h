@@ -7,9 +7,8 @@
 
 class CKalDoc;
 
-// Interpreter: brings the frame of the area's view to the top and restores it
-// when minimised. 0, or 1 for a null area.
-int Zeige_ArbFenster(CKalDoc* area);
+// Interpreter: Zeige_ArbFenster.
+#include "interp/arbfenster.h"
 
 // Remote file access: the transfer message level (setting Filetransfer/LogLevel, 1)
 // and the transfer dump file (mode 1 appends the text and a line feed).

@@ -151,67 +151,11 @@ int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
     return 0;
 }
 
-// ---- record helpers of the interpreter ------------------------------------
-
-FarRef Get_ErsterSatz(CKalDoc* area) {
-    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true, 0) : nullref;
-}
-
-FarRef Get_LetzterSatz(CKalDoc* area) {
-    return area ? Satz_MitText(area, area->m_letztsatz, false, 0) : nullref;
-}
-
-int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
-                       FarRef* ref, int markieren, CKalView*) {
-    if (laenge > maxsatzlen) laenge = maxsatzlen;
-    FarRef pos = nullref;
-    if (area->m_satzanz && zeilnum != 0) {
-        SatzKopf* l = Get_Satz(Get_LetzterSatz(area), area);
-        if (l && static_cast<uint32_t>(l->zeilnum) >= static_cast<uint32_t>(zeilnum))
-            pos = Find_SatzZeilnum(area, zeilnum, 1, 0);
-    }
-    SatzKopf* k = Get_Satz(pos, area);
-    if (k && k->zeilnum == zeilnum) {
-        const FarRef t = Mem_StoreText(text, laenge, area);
-        if (Ref_Null(t)) return 1;
-        k = Get_Satz(pos, area);
-        if (!k) return 1;
-        const FarRef alt = k->text;
-        const int32_t altlaenge = k->laenge;
-        k->text = t;
-        k->satzende = static_cast<uint8_t>(satzende);
-        if (k->laenge < 0) area->m_satzanz++;
-        k->laenge = static_cast<int16_t>(laenge);
-        Mem_FreeZellen(alt, altlaenge, area);
-        if (ref) *ref = pos;
-    } else {
-        const FarRef t = Mem_StoreText(text, laenge, area);
-        if (Ref_Null(t)) return 1;
-        const FarRef r = Mem_AllocSatz(area, &k);
-        if (Ref_Null(r)) {
-            Mem_FreeZellen(t, laenge, area);
-            return 1;
-        }
-        k->text = t;
-        k->laenge = static_cast<int16_t>(laenge);
-        Einf_Satz(area, Ref_Null(pos) ? 2 : 3, r, pos);
-        if ((k = Get_Satz(r, area))) {
-            k->zeilnum = zeilnum;
-            k->satzende = static_cast<uint8_t>(satzende);
-        }
-        if (ref) *ref = r;
-    }
-    if (markieren) area->Set_Modif();
-    return 0;
-}
-
-// ---- settings records ----------------------------------------------------
-
 // ---- document and view ----------------------------------------------------
 
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
 
 void CKalView::Reset_SeleDok(int, int) {}
 int CKalView::Test_Sele() {
-    return 0;
+    return m_satzmark || m_seleart || m_spaltmark;
 }

@@ -32,16 +32,11 @@ extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"
 extern int openheaderendlen;          // 21
 
 // Record helpers of the interpreter.
-FarRef Get_ErsterSatz(CKalDoc* area);
-FarRef Get_LetzterSatz(CKalDoc* area);
-int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
-                       FarRef* ref, int markieren, CKalView* view);
-#include "interp/kdotext.h" // Expand_Tabs, Compress_Tabs
+#include "interp/satzhilf.h" // Get_ErsterSatz, Get_LetzterSatz, Einf_SatzMitNummer
+#include "interp/kdotext.h"  // Expand_Tabs, Compress_Tabs
 
 // Undo store.
-void Close_Undo(CKalDoc* doc, int flag);
-void Clear_Undo(CKalDoc* doc, int modus);
-void Clear_Redo(CKalDoc* doc, int modus);
+#include "core/undo.h" // Close_Undo, Clear_Undo, Clear_Redo
 
 // Code of a new work area (the standard code, or for "Auto" the code the settings name).
 unsigned char Get_NeuArbCode();

@@ -9,7 +9,8 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
-#include "interp/arbhilfe.h"
+#include "interp/arbfenster.h"
+#include "interp/kdoausf.h"
 #include "interp/kdomem.h"
 #include "interp/kdotext.h"
 #include "interp/zeilenhilfen.h"
@@ -19,6 +20,7 @@
 #include "shell/cmdzeile.h"
 #include "shell/kdodatei.h"
 #include "transfer/ftvariablen.h"
+#include "view/kalview.h"
 
 #include <cstdio>
 #include <memory>
@@ -110,6 +112,16 @@ short Ausf_CmdDatei(const char16_t* name) {
     dateiabbruch = 0;
     if (startdatei) Ende_StartDatei();
     return 0;
+}
+
+short Ausf_CmdDateiZeile(CKalDoc* doc, const char16_t* zeile) {
+    CKalView* view = Get_ErsteView(doc);
+    if (!view) {
+        // Every area the document list makes has its view; one without cannot run commands.
+        Meld_InternError(kalw::Str_Format(u"Ausf_CmdDateiZeile: work area %d has no view", doc->m_doknum));
+        return 1;
+    }
+    return view->Ausf_KdoZeile(zeile, KDOMODUS_INTERN, nullptr);
 }
 
 short Ausf_InitShutDateien(int modus) {

@@ -22,6 +22,9 @@ enum BoxButtons { BOX_OK = 0, BOX_OKCANCEL = 1, BOX_ABORTRETRYIGNORE = 2, BOX_YE
 enum BoxResult { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_RETRY = 4, ID_IGNORE = 5, ID_YES = 6, ID_NO = 7 };
 enum class BoxIcon { None, Info, Warning, Error, Question };
 enum class BeepKind { Default, Info, Warning, Error };
+// How the frame window that holds a view is to be shown (ShowFrame): Top brings it
+// to the front and restores it when minimised.
+enum class FrameShow { Top, Hide, Minimize, Maximize };
 
 struct BoxRequest {
     std::u16string text;
@@ -62,6 +65,10 @@ public:
     virtual bool IsInteractive() const = 0;
     // Gives the keyboard focus to the window of a view.
     virtual void FocusView(CViewBase* view) { (void)view; }
+    // Shows, hides, minimises or maximises the frame window of a view.
+    virtual void ShowFrame(CViewBase* view, FrameShow how) { (void)view, (void)how; }
+    // The wait cursor while a command line runs (on) and back (off); calls nest.
+    virtual void WaitCursor(bool on) { (void)on; }
     // Blocks until the next window event arrives (a host without events returns at once).
     virtual void WaitMessage() {}
     // True when keyboard input waits to be handled; long loops stop early then.
@@ -102,6 +109,10 @@ public:
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return false; }
     void FocusView(CViewBase* view) override { focusedView = view; }
+    std::vector<std::pair<CViewBase*, FrameShow>> framesShown; // frame requests, for tests
+    int waitCursorDepth = 0;                                   // wait cursors begun and not ended
+    void ShowFrame(CViewBase* view, FrameShow how) override { framesShown.emplace_back(view, how); }
+    void WaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
     void WaitMessage() override { ++waitCount; }
     bool KeyInputWaiting() override { return keyInputWaiting; }
 };

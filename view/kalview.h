@@ -5,6 +5,7 @@
 #include "core/satz.h"
 
 class CKalDoc;
+struct KdoTabEintrag;
 
 constexpr int KDOFELD_LEN = 1024; // characters of the command field
 
@@ -23,6 +24,38 @@ public:
     // Interpreter buffers (dispatcher)
     char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
 
+    // Command execution (dispatcher; interp/kdoausf.cpp). The buffers belong to the
+    // command running in this view; kdowort and kdokontext are shared (interp/kdoausf.h).
+    //
+    // The one execution entry for command lines from every source. Mode 0: the
+    // command field (m_kdofeld; any other text is first copied there); mode 1:
+    // internal (procedures, command files, dialogs ...); mode 2: internal and entered
+    // into the command memory. Internal texts are NUL-terminated, at most 1024
+    // characters are read. Runs a follow-up line a handler left in folgekdo once
+    // afterwards (in mode 1). anzahl (may be null) receives the number of commands
+    // dispatched. Returns 0, or 1 when a command failed (it has been reported).
+    short Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl);
+    // The executor: the entry without the follow-up line.
+    short Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl);
+    // The dispatcher: runs the single command of laenge characters in m_kdotext. 0 or 1.
+    short Ausf_Kdo(int laenge, int modus);
+    char16_t m_letztkdo[KDOFELD_LEN] = {}; // previous command-field text, after a successful keyboard line
+    char16_t m_kdotext[1025] = {};         // the single command being dispatched, NUL-terminated
+    char16_t m_kdonorm[1025] = {};         // the argument text without blanks, before option words are cut
+    short m_kdopos[1025] = {};             // for each unit of m_kdoparam its index from m_kdoroh (not for raw rows)
+    char16_t* m_kdoroh = nullptr;          // the raw argument text inside m_kdotext
+    const KdoTabEintrag* m_kdozeile = nullptr; // row of the command last dispatched here
+    unsigned char m_kdoprefix = 0;         // 1 = the command began with a command prefix character
+
+    // Selection in the data area as the range operands read it (view; the range
+    // operands write the bounds back). Columns count from 0 and are inclusive.
+    unsigned char m_satzmark = 0;  // 1 = whole records are marked in the mark column (selebits & m_viewbit)
+    unsigned char m_seleart = 0;   // 0 none or column marking, 1 rectangle, 2 stream
+    unsigned char m_spaltmark = 0; // column marking: columns m_selevonspalte..m_selebisspalte of every line
+    FarRef m_selevon{}, m_selebis{};              // start and end record of a rectangle or stream
+    int m_selevonspalte = 0, m_selebisspalte = 0; // their columns
+    int32_t m_selezeilvon = 0, m_selezeilbis = 0; // bounds: first and last line number
+    int m_selespaltvon = 0, m_selespaltbis = 0;   // bounds: first and last column
     // Display (CODE switches the hexadecimal display off for byte codes)
     unsigned char m_hexa = 0; // 1 = hexadecimal display on
 

@@ -1,9 +1,10 @@
 // Fixture of the command-file, procedure-file and helper tests: a clean program
 // context with a fresh temporary folder (TMP and the current directory point
 // there, the installation and user directories are its "inst/" and "user/"), a
-// quiet headless host, File New giving every area a view, and the stand-ins'
-// records emptied. Areas are written as one string: their records' texts, one a
-// line.
+// quiet headless host, File New giving every area a view, and a test handler a
+// test may put in place of every command row (kdohandlerwahl = Log_Wahl) to
+// follow the commands that run. Areas are written as one string: their records'
+// texts, one a line.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
+#include "interp/kdoausf.h"
+#include "interp/kdotab.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "tempverz.h"
@@ -26,16 +29,28 @@
 #include <utility>
 #include <vector>
 
-// What the stand-ins recorded: lines handed to the execution entry (area, text)
-// and the application's procedure-file runs.
-extern std::vector<std::pair<short, std::u16string>> kdozeilenseam;
-extern std::function<short(CKalDoc*, std::u16string_view)> kdozeilenhaken;
+// What the application's stand-in recorded: its procedure-file runs.
 extern std::vector<std::u16string> shellseamaufrufe;
 
 namespace cmdfiletest {
 
 using Zeilen = std::vector<std::pair<short, std::u16string>>;
 using Texte = std::vector<std::u16string>;
+
+// Commands the dispatcher handed to the test handler: area and "WORD(argument)".
+inline Zeilen kdoprotokoll;
+// What the test handler does besides logging (null: succeed).
+inline std::function<int(CKalDoc*, std::u16string_view wort, std::u16string_view param)> kdoverhalten;
+
+inline int Log_Handler(CKalDoc* doc, CKalView*, const char16_t* wort, char16_t* text, int laenge) {
+    const std::u16string param(text, static_cast<size_t>(laenge));
+    kdoprotokoll.emplace_back(doc ? doc->m_doknum : short{-1}, std::u16string(wort) + u"(" + param + u")");
+    return kdoverhalten ? kdoverhalten(doc, wort, param) : 0;
+}
+// Every row logs through the test handler, so lines of any command can be followed.
+inline KdoFunktion Log_Wahl(const KdoTabEintrag*) {
+    return Log_Handler;
+}
 
 inline std::u16string U(const std::string& s) {
     return kalw::NameFromNative(s);
@@ -69,13 +84,15 @@ class CmdFileTest : public ::testing::Test {
             return true;
         };
         dm.onCloseView = [](kalw::CViewBase* v) { delete v; };
-        kdozeilenseam.clear();
-        kdozeilenhaken = nullptr;
+        kdoprotokoll.clear();
+        kdoverhalten = nullptr;
+        kdohandlerwahl = nullptr;
         shellseamaufrufe.clear();
     }
 
     void TearDown() override {
-        kdozeilenhaken = nullptr;
+        kdohandlerwahl = nullptr;
+        kdoverhalten = nullptr;
         Reset_ProgKontext();
         kalw::SetUi(nullptr);
         std::filesystem::current_path(startverz);

@@ -9,7 +9,7 @@
 
 #include "core/meldung.h"
 #include "core/speicher.h"
-#include "core/store_seam.h"
+#include "interp/satzhilf.h"
 #include "interp/kdohandler.h"
 
 #include <source_location>

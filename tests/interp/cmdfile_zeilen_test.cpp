@@ -8,7 +8,7 @@
 #include "cmdfile_fixture.h"
 
 #include "core/optionen.h"
-#include "core/store_seam.h"
+#include "interp/satzhilf.h"
 #include "interp/zeilenhilfen.h"
 
 #include <source_location>

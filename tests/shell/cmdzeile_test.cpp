@@ -16,6 +16,7 @@
 #include "core/codetab.h"
 #include "core/inispeicher.h"
 #include "core/kaldoc.h"
+#include "core/progobjekte.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
@@ -24,6 +25,7 @@
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "tempverz.h"
+#include "view/kalview.h"
 
 #include <filesystem>
 #include <source_location>
@@ -33,8 +35,6 @@
 #include <vector>
 
 extern std::vector<std::u16string> shellseamaufrufe; // what the application stand-ins were asked
-// The lines command files handed to the execution entry (area, line).
-extern std::vector<std::pair<short, std::u16string>> kdozeilenseam;
 
 using namespace kalw;
 
@@ -65,6 +65,13 @@ class CmdZeile : public ::testing::Test {
     void SetUp() override {
         host.echoToStderr = false;
         SetUi(&host);
+        // Areas the command files make get a view, as the main frame gives them.
+        CDocManager& dm = Prog_Objekte().dokumente;
+        dm.onNewFrame = [](CDocBase* doc) {
+            (new CKalView)->AttachDocument(doc);
+            return true;
+        };
+        dm.onCloseView = [](CViewBase* v) { delete v; };
         Set_ResSprache(SPRACHE_DEU, {});
         Zuruecksetzen();
     }
@@ -91,12 +98,13 @@ class CmdZeile : public ::testing::Test {
         cmdbasisverz.clear();
         interrzaehler = 0;
         shellseamaufrufe.clear();
-        kdozeilenseam.clear();
     }
     void TearDown() override {
         // A command file made area 0 for its lines.
         if (doktab[0]) doktab[0]->OnCloseDocument();
         aktdoc = nullptr;
+        Prog_Objekte().dokumente.onNewFrame = nullptr;
+        Prog_Objekte().dokumente.onCloseView = nullptr;
         SetUi(nullptr);
         std::filesystem::current_path(startverz);
         prozstufe = batchmodus = startkdomodus = 0;
@@ -317,15 +325,16 @@ TEST_F(CmdZeile, PrivateSettingsFile) {
 }
 
 TEST_F(CmdZeile, StartCommandFile) {
-    SchreibDatei(tmp / "start file.cmd", "VAR\nCODE ANSI\n");
+    SchreibDatei(tmp / "start file.cmd", "CODE EBC;;to EBCDIC\n");
     ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
     Starte(u"-c'start file.cmd'");
     EXPECT_EQ(1, startkdomodus);
     EXPECT_EQ(u"start file.cmd", startkdo);
     Ausf_StartDateien();
     EXPECT_EQ(Liste{u"Open_NeueArb"}, shellseamaufrufe);
-    // its lines ran in work area 0, and the run is over
-    EXPECT_EQ((std::vector<std::pair<short, std::u16string>>{{0, u"VAR"}, {0, u"CODE ANSI"}}), kdozeilenseam);
+    // its line ran in work area 0, and the run is over
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_code);
     EXPECT_EQ(0, startkdomodus);
     EXPECT_EQ(Liste{}, Boxen());
 }
@@ -459,15 +468,16 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     const std::string sender = tmp / "sender";
     ASSERT_EQ(0, mkdir(sender.c_str(), 0700));
     SchreibDatei(sender + "/rel.txt", "x\n");
-    SchreibDatei(sender + "/da.cmd", "x;;comment\n");
+    SchreibDatei(sender + "/da.cmd", "CODE EBC;;comment\n");
     erstdoknum = 5;
     const std::u16string zeile = u"rel.txt -r 5000 -m -L ENG -e -p p.ini -c da.cmd -i fehlt.cmd a 'b c'";
     EXPECT_EQ(0, Empf_Uebergabe(Bilde_Uebergabe(zeile, U(sender))));
     EXPECT_EQ((Liste{u"OpenDocumentFile " + U(sender) + u"/rel.txt", u"Open_NeueArb",
                      u"Run_KdoDatei 0 fehlt.cmd(a,'b c')"}),
               shellseamaufrufe);
-    // the -c file, found in the sender's folder, ran its line
-    EXPECT_EQ((std::vector<std::pair<short, std::u16string>>{{0, u"x"}}), kdozeilenseam);
+    // the -c file, found in the sender's folder, ran its line in work area 0
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_code);
     // phases 5, 2, 4 and 1 are not evaluated in a hand-over
     EXPECT_EQ(32767, maxsatzlen);
     EXPECT_EQ(u"STANDARD", instanzname);

@@ -1,0 +1,295 @@
+// The execution entry, the executor and the dispatcher of command lines. They
+// are methods of the view because each view carries the buffers of the command
+// running in it; the keyword, the command record and the follow-up line are
+// shared and describe the innermost command of a nested run. The executor
+// splits from a copy of its line, so a nested run that reuses this view's
+// buffers cannot disturb the commands still to come.
+#include "interp/kdoausf.h"
+
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/protokoll.h"
+#include "core/undo.h"
+#include "interp/kdokontext.h"
+#include "interp/kdomem.h"
+#include "interp/kdotab.h"
+#include "interp/kdotext.h"
+#include "interp/numerierung.h"
+#include "interp/satzhilf.h"
+#include "lang/outline_seam.h"
+#include "platform/format.h"
+#include "platform/uihost.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+char16_t kdowort[KDOWORT_LEN + 1] = {};
+char16_t folgekdo[KDOTEXT_LEN] = {};
+unsigned char folgekdoflag = 0;
+unsigned char kdorestaus = 0;
+KdoFunktion (*kdohandlerwahl)(const KdoTabEintrag* zeile) = nullptr;
+
+static KdoKontext kdokontextsatz;
+KdoKontext* kdokontext = &kdokontextsatz;
+
+namespace {
+
+constexpr int MELD_UNBEKANNT = 3007; // "Eingegebenes Kommando\n%s\nist unbekannt"
+constexpr int TRACE_TASTATUR = 4;    // command lines typed by the user
+constexpr int TRACE_INTERN = 5;      // command lines from other sources
+constexpr int LETZTKDO_MIN = 4;      // keyboard lines this long are kept for recall
+
+bool Blank(char16_t c) {
+    return c == u' ' || c == 0;
+}
+
+// The keyword of a raw row: its argument reaches the handler as typed.
+bool Rohe_Zeile(const KdoTabEintrag* zeile) {
+    if (kdowort[0] == doscmd[0]) return true;
+    const std::u16string_view wort(zeile->wort);
+    return wort == u"ON" || wort == u"PROC" || wort == u"SYSTEM" || wort == u"DIALOG";
+}
+
+// The whole line is one PARAMS command: a prefix character, blanks, "PARAMS".
+bool Ist_ParamsZeile(const char16_t* zeile, int n) {
+    int i = 0;
+    while (i < n && zeile[i] == u' ')
+        ++i;
+    if (i >= n || !Is_KdoPrefix(zeile[i])) return false;
+    ++i;
+    while (i < n && zeile[i] == u' ')
+        ++i;
+    if (n - i < 6) return false;
+    char16_t wort[6];
+    Conv_UpperUni(wort, zeile + i, 6);
+    return std::u16string_view(wort, 6) == u"PARAMS";
+}
+
+// End of a line: an area whose numbers ran past 9999.9999 is renumbered.
+void Pruef_Neunumer(CKalDoc* doc) {
+    if (!doc) return;
+    if (doc->m_satzanz > 0 && doc->m_neunumer == 0) {
+        const SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
+        if (k && static_cast<uint32_t>(k->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX)) doc->m_neunumer = 2;
+    }
+    if (doc->m_neunumer != 1 && doc->m_neunumer != 2) return;
+    if (Arb_NeuNumerieren(doc, 1, doc->m_neunumer == 2) && !embeddingmodus) Outline_Aufbau(doc, 0);
+}
+
+} // namespace
+
+short CKalView::Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl) {
+    folgekdoflag = 0;
+    const short rc = Ausf_KdoIntern(text, modus, anzahl);
+    if (folgekdoflag != 1) return rc;
+    // The follow-up runs once; a nested line must not find the request again.
+    folgekdoflag = 0;
+    std::array<char16_t, KDOTEXT_LEN> folge{};
+    std::copy_n(folgekdo, KDOTEXT_LEN - 1, folge.begin());
+    const short rc2 = Ausf_KdoIntern(folge.data(), KDOMODUS_INTERN, nullptr);
+    folgekdoflag = 0;
+    return rc2;
+}
+
+short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
+    Reset_CodeFehler();
+    short zaehler = 0;
+    if (anzahl) *anzahl = 0;
+    const bool tastatur = modus == KDOMODUS_TASTATUR;
+    CKalDoc* doc = GetDocument();
+    // The line as it is split; the command field stays the user's text.
+    std::array<char16_t, KDOTEXT_LEN> zeile{};
+    int n = 0;
+    if (tastatur) {
+        if (text != m_kdofeld) {
+            std::fill_n(m_kdofeld, KDOFELD_LEN, u' ');
+            for (int i = 0; text && i < KDOFELD_LEN && text[i]; ++i)
+                m_kdofeld[i] = text[i];
+        }
+        int blanks = 0;
+        while (blanks < KDOFELD_LEN && Blank(m_kdofeld[blanks]))
+            ++blanks;
+        if (blanks == KDOFELD_LEN) {
+            Pruef_Neunumer(doc);
+            return 0;
+        }
+        if (blanks) {
+            std::copy(m_kdofeld + blanks, m_kdofeld + KDOFELD_LEN, m_kdofeld);
+            std::fill(m_kdofeld + KDOFELD_LEN - blanks, m_kdofeld + KDOFELD_LEN, u' ');
+        }
+        kalw::Ui().WaitCursor(true);
+        for (int i = 0; i < KDOFELD_LEN; ++i)
+            zeile[static_cast<size_t>(i)] = m_kdofeld[i] ? m_kdofeld[i] : u' ';
+        n = Kopie_OhneEndBlanks(zeile.data(), zeile.data(), KDOFELD_LEN, u' ');
+    } else {
+        if (!text || text[0] == u' ') return 0;
+        while (n < KDOFELD_LEN && text[n])
+            ++n;
+        std::copy_n(text, n, zeile.begin());
+    }
+    zeile[static_cast<size_t>(n)] = 0;
+
+    if (tastatur || modus == KDOMODUS_MERKEN) CmdMem_Eintragen(n, zeile.data());
+    const int doknum = doc ? doc->m_doknum : -1;
+    Trace_Schreib(kalw::Str_Format(tastatur ? u"(%2d) Keybrd-Cmdo:" : u"(%2d) Intern-Cmdo:", doknum).c_str(),
+                  zeile.data(), tastatur ? TRACE_TASTATUR : TRACE_INTERN);
+
+    std::fill_n(m_kdotext, KDOTEXT_LEN, u' ');
+    if (tastatur) Prot_Leeren(1);
+
+    CKalView* ziel = this;
+    int fehlerstart = -1; // where in the line the failing command began
+    // A NOTE in a nested line (a procedure line) ends that line only: the flag of
+    // the line that called it comes back when this line ends.
+    const unsigned char restausvorher = kdorestaus;
+    kdorestaus = 0;
+    // Step 8: the command stands in m_kdotext; it runs in the view that has the focus.
+    auto verteilen = [&](int laenge) -> short {
+        if (!prozstufe && !batchmodus && focusview) ziel = focusview;
+        if (ziel != this) std::copy_n(m_kdotext, KDOTEXT_LEN, ziel->m_kdotext);
+        ++zaehler;
+        return kdorestaus ? 0 : ziel->Ausf_Kdo(laenge, modus);
+    };
+
+    if (Ist_ParamsZeile(zeile.data(), n)) {
+        std::copy_n(zeile.data(), n + 1, m_kdotext);
+        if (verteilen(n)) fehlerstart = 0;
+    } else {
+        const char16_t quote = quotezeichen[0];
+        const char16_t trenner = cmdsplit[0];
+        bool inquote = false;
+        int start = 0, k = 0;
+        bool leer = true; // the command so far holds blanks only
+        for (int i = 0; i <= n; ++i) {
+            const char16_t c = zeile[static_cast<size_t>(i)];
+            if (i < n && (inquote || c != trenner)) {
+                if (c == quote) inquote = !inquote;
+                if (c != u' ') leer = false;
+                m_kdotext[k++] = c;
+                continue;
+            }
+            m_kdotext[k] = 0;
+            if (!leer && verteilen(k)) {
+                fehlerstart = start;
+                break;
+            }
+            std::fill_n(m_kdotext, KDOTEXT_LEN, u' ');
+            k = 0;
+            leer = true;
+            start = i + 1;
+        }
+    }
+
+    kdorestaus = restausvorher;
+    if (tastatur) Prot_Abschluss(1);
+    Pruef_Neunumer(doc);
+    if (tastatur) kalw::Ui().WaitCursor(false);
+    if (anzahl) *anzahl = zaehler;
+    if (fehlerstart < 0) {
+        if (tastatur) {
+            if (n >= LETZTKDO_MIN) {
+                std::copy_n(m_kdofeld, KDOFELD_LEN, m_letztkdo);
+                if (n < KDOFELD_LEN) m_letztkdo[n] = u' ';
+            }
+            std::fill_n(m_kdofeld, KDOFELD_LEN, u' ');
+        }
+        Show_CodeFehler();
+        return 0;
+    }
+    if (tastatur && fehlerstart > 0) {
+        // The failing command and the ones behind it stay for correction, as the
+        // handler left the field (a recall may have replaced it).
+        std::copy(m_kdofeld + fehlerstart, m_kdofeld + KDOFELD_LEN, m_kdofeld);
+        std::fill(m_kdofeld + KDOFELD_LEN - fehlerstart, m_kdofeld + KDOFELD_LEN, u' ');
+    }
+    Show_CodeFehler();
+    return 1;
+}
+
+short CKalView::Ausf_Kdo(int laenge, int modus) {
+    laenge = std::clamp(laenge, 0, KDOTEXT_LEN - 1);
+    m_kdotext[laenge] = 0;
+    char16_t* p = m_kdotext;
+    while (*p == u' ')
+        ++p;
+    if (!prozstufe && modus == KDOMODUS_TASTATUR)
+        CmdMem_Eintragen(static_cast<int>(m_kdotext + laenge - p), p);
+    m_kdoprefix = Is_KdoPrefix(*p) ? 1 : 0;
+    if (m_kdoprefix) ++p;
+    while (*p == u' ')
+        ++p;
+    // The undo entry names the command without its prefix character.
+    const char16_t* kdoanfang = p;
+    const int kdolaenge = static_cast<int>(m_kdotext + laenge - p);
+
+    const int wortlaenge = std::min(KDOWORT_LEN, kdolaenge);
+    Conv_UpperUni(kdowort, p, wortlaenge);
+    kdowort[wortlaenge] = 0;
+    const KdoTabEintrag* zeile = nullptr;
+    const short treffer = KdoTab_Suchen(kdowort, &zeile);
+    if (treffer <= 0 || !zeile) {
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_UNBEKANNT), std::u16string_view(kdowort)));
+        return 1;
+    }
+    m_kdozeile = zeile;
+    kdowort[treffer] = 0;
+
+    char16_t* roh = p + treffer;
+    while (*roh == u' ')
+        ++roh;
+    m_kdoroh = roh;
+    const int rohlaenge = static_cast<int>(m_kdotext + laenge - roh);
+    int paramlaenge = 0;
+    if (Rohe_Zeile(zeile)) {
+        std::copy_n(roh, rohlaenge + 1, m_kdoparam);
+        paramlaenge = rohlaenge;
+    } else {
+        const std::u16string_view wort(zeile->wort);
+        if (wort == u"PARAMS" || wort == u"EDIT") {
+            char16_t* strich = std::find(roh, roh + rohlaenge, u'-');
+            if (strich != roh + rohlaenge) *strich = u' ';
+        }
+        paramlaenge = Param_OhneBlanks(m_kdonorm, roh, rohlaenge, u' ', m_kdopos, 0);
+        if (zeile->optionen)
+            paramlaenge = Kuerze_Optionen(m_kdonorm, static_cast<short>(paramlaenge), m_kdoparam,
+                                          zeile->optionen, m_kdopos, 0);
+        else
+            std::copy_n(m_kdonorm, paramlaenge + 1, m_kdoparam);
+    }
+
+    CKalDoc* doc = GetDocument();
+    if (doc) {
+        doc->m_undovorher = doc->m_undoanz;
+        Open_UndoText(kdolaenge, kdoanfang, doc);
+    }
+    *kdokontext = KdoKontext{doc,
+                             this,
+                             kdowort,
+                             kdokontext->prozzeile,
+                             kdokontext->prozzeilnum,
+                             paramlaenge,
+                             kdokontext->datadoc,
+                             kdokontext->prozdoc};
+    KdoFunktion funktion = zeile->funktion;
+    if (kdohandlerwahl)
+        if (KdoFunktion ersatz = kdohandlerwahl(zeile)) funktion = ersatz;
+    const int ergebnis = funktion ? funktion(doc, this, kdowort, m_kdoparam, paramlaenge) : 1;
+    if (doc) {
+        Close_Undo(doc, 0);
+        doc->m_undonachher = doc->m_undoanz;
+        // A command that ran past the maximum record length and left exactly one
+        // entry is taken back at once, so no record is left cut.
+        if (doc->m_satzueberlauf && doc->m_undonachher > 0 && doc->m_undovorher == doc->m_undonachher - 1 &&
+            Exec_Undo(doc, this, 0) == 0) {
+            doc->m_undonachrueck = doc->m_undoanz;
+            if (doc->m_undoanz == doc->m_undovorher) doc->m_satzueberlauf = 0;
+        }
+    }
+    return ergebnis == 0 ? 0 : 1;
+}

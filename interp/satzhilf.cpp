@@ -1,0 +1,334 @@
+// Record helpers of the interpreter. Headers are resolved again after every
+// call that may allocate (text cells, headers, undo items), because a paged
+// header is a cache slot that the next resolution may reuse.
+#include "interp/satzhilf.h"
+
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/speicher.h"
+#include "core/strhilf.h"
+#include "core/undo.h"
+#include "interp/sortquick.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The first record from r on (forwards or backwards) whose length is not negative.
+FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
+    while (!Ref_Null(r)) {
+        const SatzKopf* k = Get_Satz(r, area);
+        if (!k) return nullref;
+        if (k->laenge >= 0) return r;
+        r = vorwaerts ? k->naechster : k->vorher;
+    }
+    return nullref;
+}
+
+int Laenge_Gekappt(int laenge) {
+    return std::clamp(laenge, 0, maxsatzlen);
+}
+
+// A new record with the stored text t, linked by modus at pos, numbered and
+// reported to the undo store; the null reference (t freed) when no header can be had.
+FarRef Neuer_Satz(CKalDoc* area, const FarRef& t, int laenge, int modus, const FarRef& pos, int32_t zeilnum,
+                  int satzende) {
+    SatzKopf* k = nullptr;
+    const FarRef r = Mem_AllocSatz(area, &k);
+    if (Ref_Null(r) || !k) {
+        Mem_FreeZellen(t, laenge, area);
+        return nullref;
+    }
+    k->text = t;
+    k->laenge = static_cast<int16_t>(laenge);
+    Einf_Satz(area, modus, r, pos);
+    if ((k = Get_Satz(r, area))) {
+        k->zeilnum = zeilnum;
+        k->satzende = static_cast<uint8_t>(satzende);
+    }
+    Undo_EintrEinf(static_cast<int16_t>(laenge), 0, r, area);
+    return r;
+}
+
+} // namespace
+
+FarRef Get_ErsterSatz(CKalDoc* area) {
+    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true) : nullref;
+}
+
+FarRef Get_LetzterSatz(CKalDoc* area) {
+    return area ? Satz_MitText(area, area->m_letztsatz, false) : nullref;
+}
+
+int Einf_LeerSatz(int art, CKalDoc* area, FarRef* neu, int32_t zeilnum, FarRef* vorher, FarRef* naechster) {
+    if (!area || art < LEERSATZ_ANFANG || art > LEERSATZ_NACH) return 1;
+    int modus = art == LEERSATZ_ANFANG ? 1 : 2;
+    FarRef pos = nullref;
+    if ((art == LEERSATZ_VOR || art == LEERSATZ_NACH) && !Ref_Null(area->m_erstsatz)) {
+        const FarRef genau = art == LEERSATZ_NACH ? Find_SatzZeilnum(area, zeilnum, 0, 0) : nullref;
+        if (!Ref_Null(genau)) {
+            pos = genau;
+            modus = 4;
+        } else if (!Ref_Null(pos = Find_SatzZeilnum(area, zeilnum, 1, 0))) {
+            modus = 3;
+        }
+    }
+    SatzKopf* k = nullptr;
+    const FarRef r = Mem_AllocSatz(area, &k);
+    if (Ref_Null(r) || !k) return 3014;
+    k->text = nullref;
+    k->laenge = LAENGE_LEERSATZ;
+    Einf_Satz(area, modus, r, pos);
+    if (!(k = Get_Satz(r, area))) return 3014;
+    k->zeilnum = ZEILNUM_LEERSATZ;
+    if (neu) *neu = r;
+    if (vorher) *vorher = k->vorher;
+    if (naechster) *naechster = k->naechster;
+    return 0;
+}
+
+int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, const FarRef& pos,
+                  int satzende, FarRef* neu) {
+    if (!area) return 1;
+    laenge = Laenge_Gekappt(laenge);
+    const FarRef t = Mem_StoreText(text, laenge, area);
+    if (Ref_Null(t)) return 1;
+    const FarRef r = Neuer_Satz(area, t, laenge, 3, pos, zeilnum, satzende);
+    if (Ref_Null(r)) return 1;
+    area->Set_Modif();
+    if (neu) *neu = r;
+    return 0;
+}
+
+int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
+                       FarRef* ref, int markieren, CKalView*) {
+    if (!area) return 1;
+    laenge = Laenge_Gekappt(laenge);
+    FarRef pos = nullref;
+    if (area->m_satzanz && zeilnum != 0) {
+        const SatzKopf* l = Get_Satz(Get_LetzterSatz(area), area);
+        if (l && static_cast<uint32_t>(l->zeilnum) >= static_cast<uint32_t>(zeilnum))
+            pos = Find_SatzZeilnum(area, zeilnum, 1, 0);
+    }
+    const FarRef t = Mem_StoreText(text, laenge, area);
+    if (Ref_Null(t)) return 1;
+    SatzKopf* k = Get_Satz(pos, area);
+    if (k && k->zeilnum == zeilnum) {
+        // The undo store takes the old text before the record changes.
+        // Copies: the writer may take the header's cache slot for its item.
+        const FarRef alt = k->text;
+        const int16_t altlaenge = k->laenge;
+        const uint8_t altende = k->satzende;
+        Undo_EintrModif(alt, altlaenge, 0, pos, area, altende);
+        if (!(k = Get_Satz(pos, area))) return 1;
+        k->text = t;
+        k->satzende = static_cast<uint8_t>(satzende);
+        if (k->laenge < 0) area->m_satzanz++;
+        k->laenge = static_cast<int16_t>(laenge);
+        if (ref) *ref = pos;
+    } else {
+        const FarRef r = Neuer_Satz(area, t, laenge, Ref_Null(pos) ? 2 : 3, pos, zeilnum, satzende);
+        if (Ref_Null(r)) return 1;
+        if (ref) *ref = r;
+    }
+    if (markieren == 1) area->Set_Modif();
+    return 0;
+}
+
+int32_t Update_AktZeile(CKalDoc* area, const FarRef& satz) {
+    if (!area || Ref_Null(Get_ErsterSatz(area))) return 0;
+    const SatzKopf* k = Get_Satz(satz, area);
+    if (!k) return 0;
+    const int32_t zeilnum = k->zeilnum;
+    if (static_cast<uint32_t>(area->m_zeilschritt[0]) < static_cast<uint32_t>(zeilnum))
+        area->m_zeilschritt[0] = zeilnum + area->m_zeilschritt[1];
+    return zeilnum;
+}
+
+// ---- sorting the records of one file ----------------------------------------
+
+namespace {
+
+struct SatzSortierung {
+    CKalDoc* area;
+    std::vector<FarRef> refs;
+    char16_t* text1;
+    char16_t* text2;
+};
+
+int Text_Laden(CKalDoc* area, const FarRef& r, char16_t* puffer) {
+    const SatzKopf* k = Get_Satz(r, area);
+    if (!k || k->laenge <= 0) return 0;
+    const int n = k->laenge;
+    return Get_SatzText(r, area, puffer) == 0 ? n : 0;
+}
+
+// The order of the bytes of a little-endian text: low byte first.
+uint16_t Byte_Folge(char16_t c) {
+    return static_cast<uint16_t>((c & 0xFF) << 8 | (c >> 8));
+}
+
+int Satz_Vergleich(void* a, void* b, int32_t, void* kontext) {
+    auto* s = static_cast<SatzSortierung*>(kontext);
+    const int la = Text_Laden(s->area, *static_cast<FarRef*>(a), s->text1);
+    const int lb = Text_Laden(s->area, *static_cast<FarRef*>(b), s->text2);
+    for (int i = 0, n = std::min(la, lb); i < n; ++i) {
+        const uint16_t x = Byte_Folge(s->text1[i]), y = Byte_Folge(s->text2[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return la - lb;
+}
+
+void* Satz_Adresse(int32_t index, void* kontext) {
+    return &static_cast<SatzSortierung*>(kontext)->refs[static_cast<size_t>(index)];
+}
+
+// What moves when two records exchange their contents.
+struct SatzInhalt {
+    FarRef text, text2;
+    int16_t laenge;
+    uint8_t satzende, markbits, markerbits;
+    uint32_t notiz;
+};
+
+SatzInhalt Inhalt_Von(const SatzKopf* k) {
+    return {k->text, k->text2, k->laenge, k->satzende, k->markbits, k->markerbits, k->notiz};
+}
+
+void Inhalt_Setzen(SatzKopf* k, const SatzInhalt& i) {
+    k->text = i.text;
+    k->text2 = i.text2;
+    k->laenge = i.laenge;
+    k->satzende = i.satzende;
+    k->markbits = i.markbits;
+    k->markerbits = i.markerbits;
+    k->notiz = i.notiz;
+}
+
+void Satz_Tausch(void* a, void* b, int32_t, void* kontext) {
+    CKalDoc* area = static_cast<SatzSortierung*>(kontext)->area;
+    const FarRef ra = *static_cast<FarRef*>(a), rb = *static_cast<FarRef*>(b);
+    const SatzKopf* ka = Get_Satz(ra, area);
+    if (!ka) return;
+    const SatzInhalt ia = Inhalt_Von(ka);
+    SatzKopf* kb = Get_Satz(rb, area);
+    if (!kb) return;
+    const SatzInhalt ib = Inhalt_Von(kb);
+    Inhalt_Setzen(kb, ia);
+    if (SatzKopf* k = Get_Satz(ra, area)) Inhalt_Setzen(k, ib);
+}
+
+} // namespace
+
+int Sort_ArbSaetze(CKalDoc* area, const FarRef& erster, int anzahl) {
+    if (!area || anzahl < 2) return 0;
+    SatzSortierung s{area, {}, nullptr, nullptr};
+    s.refs.reserve(static_cast<size_t>(anzahl));
+    for (FarRef r = erster; static_cast<int>(s.refs.size()) < anzahl; r = Get_NextSatz(r, area, nullptr)) {
+        if (Ref_Null(r)) return 1;
+        s.refs.push_back(r);
+    }
+    const size_t bytes = sizeof(char16_t) * static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1));
+    s.text1 = static_cast<char16_t*>(Mem_AllocTab(bytes));
+    s.text2 = static_cast<char16_t*>(Mem_AllocTab(bytes));
+    int rc = 1;
+    if (s.text1 && s.text2) rc = Sort_Quick(0, anzahl - 1, Satz_Vergleich, Satz_Adresse, Satz_Tausch, &s);
+    if (s.text1) Mem_FreeTab(s.text1);
+    if (s.text2) Mem_FreeTab(s.text2);
+    return rc;
+}
+
+// ---- sorting the names of a file-dialog result --------------------------------
+
+namespace {
+
+int Name_Vergleich(void* a, void* b, int32_t, void*) {
+    const std::u16string& x = **static_cast<std::u16string**>(a);
+    const std::u16string& y = **static_cast<std::u16string**>(b);
+    return x.compare(y);
+}
+
+void* Name_Adresse(int32_t index, void* kontext) {
+    return &(*static_cast<std::vector<std::u16string*>*>(kontext))[static_cast<size_t>(index)];
+}
+
+void Name_Tausch(void* a, void* b, int32_t, void*) {
+    std::swap(*static_cast<std::u16string**>(a), *static_cast<std::u16string**>(b));
+}
+
+} // namespace
+
+void Sort_Dateiliste(char16_t* ergebnis) {
+    if (!ergebnis) return;
+    char16_t* namen = ergebnis + std::char_traits<char16_t>::length(ergebnis) + 1;
+    std::vector<std::u16string> liste;
+    for (const char16_t* p = namen; *p; p += liste.back().size() + 1)
+        liste.emplace_back(p);
+    if (liste.size() < 2) return;
+    std::vector<std::u16string*> zeiger;
+    for (std::u16string& n : liste)
+        zeiger.push_back(&n);
+    Sort_Quick(0, static_cast<int32_t>(zeiger.size()) - 1, Name_Vergleich, Name_Adresse, Name_Tausch,
+               &zeiger);
+    // The names together keep their total length, so they fit where they stood.
+    char16_t* z = namen;
+    for (const std::u16string* n : zeiger) {
+        std::memcpy(z, n->c_str(), sizeof(char16_t) * (n->size() + 1));
+        z += n->size() + 1;
+    }
+}
+
+// ---- comparisons at successive positions ---------------------------------------
+
+namespace {
+
+enum class SuchArt { Groesser, Kleiner, Gleich };
+
+int Such_Pos(SuchArt art, const char16_t* muster, const char16_t* text, int musterlen, int textlen,
+             int anzahl, int rueckwaerts, int grossklein, int code) {
+    if (!muster || !text || musterlen < 0 || textlen < musterlen || anzahl <= 0) return -1;
+    anzahl = std::min(anzahl, textlen - musterlen + 1);
+    char16_t* puffer = nullptr;
+    if (grossklein) {
+        const size_t n = static_cast<size_t>(std::max({satzpuflen, musterlen, 1}));
+        puffer = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * n));
+        if (!puffer) return -1;
+    }
+    int ergebnis = -1;
+    for (int i = 0; i < anzahl && ergebnis < 0; ++i) {
+        const int pos = rueckwaerts ? anzahl - 1 - i : i;
+        const char16_t* stueck = text + pos;
+        if (puffer) {
+            Conv_UpperCode(puffer, stueck, musterlen, code);
+            stueck = puffer;
+        }
+        const int c = String_Compare(muster, stueck, musterlen);
+        const bool treffer = art == SuchArt::Groesser ? c > 0 : art == SuchArt::Kleiner ? c < 0 : c == 0;
+        if (treffer) ergebnis = pos + 1;
+    }
+    if (puffer) Mem_FreeTab(puffer);
+    return ergebnis;
+}
+
+} // namespace
+
+int Such_PosGroesser(const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,
+                     int rueckwaerts, int grossklein, int code) {
+    return Such_Pos(SuchArt::Groesser, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein,
+                    code);
+}
+
+int Such_PosKleiner(const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,
+                    int rueckwaerts, int grossklein, int code) {
+    return Such_Pos(SuchArt::Kleiner, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein,
+                    code);
+}
+
+int Such_PosGleich(const char16_t* muster, const char16_t* text, int musterlen, int textlen, int anzahl,
+                   int rueckwaerts, int grossklein, int code) {
+    return Such_Pos(SuchArt::Gleich, muster, text, musterlen, textlen, anzahl, rueckwaerts, grossklein, code);
+}

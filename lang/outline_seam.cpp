@@ -1,0 +1,4 @@
+// Stand-in until the outline is built: there is no outline to refresh.
+#include "lang/outline_seam.h"
+
+void Outline_Aufbau(CKalDoc*, int) {}
