@@ -5,6 +5,7 @@
 // ends at its next test of them.
 #include "interp/msgpump.h"
 
+#include "core/arbhilf.h"
 #include "core/kalglobals.h"
 #include "platform/uihost.h"
 
@@ -68,6 +69,7 @@ void Abbruch_Ausfuehren(AbbruchWahl wahl) {
         break;
     }
     kdoaktiv = 0;
+    Set_FocusView(nullptr); // a plug-in host gets the keyboard back
 }
 
 void Abbruch_OhneDialog() {
@@ -76,4 +78,5 @@ void Abbruch_OhneDialog() {
     StoppeWait();
     dateilauf = 0;
     StoppeFernlesen();
+    Set_FocusView(nullptr);
 }

@@ -2,7 +2,8 @@
 // - Msg_Pump: which modes pump the host, run the idle work, wait, or look for a
 //   key press; a waiting loop keeps the fake window responsive.
 // - The cancel entry: when it is enabled, when it offers the dialog, and what
-//   each choice (or the entry without dialog) stops.
+//   each choice (or the entry without dialog) stops; a plug-in host gets the
+//   keyboard back.
 #include "cmdfile_fixture.h"
 
 #include "interp/msgpump.h"
@@ -137,6 +138,17 @@ TEST_F(Pumpe, EachChoiceStopsWhatItNames) {
     Abbruch_Ausfuehren(ABBRUCH_PROZEDUR);
     EXPECT_EQ(0, prozabbruch);
     EXPECT_EQ(0, dateiabbruch);
+}
+
+TEST_F(Pumpe, PluginHostGetsTheKeyboardBackAfterTheCancel) {
+    CKalDoc* doc = Neu(1);
+    focusview = ErsteView(doc);
+    embeddingmodus = 1;
+    Abbruch_Ausfuehren(ABBRUCH_NICHTS);
+    EXPECT_EQ(focusview, host.focusedView);
+    host.focusedView = nullptr;
+    Abbruch_OhneDialog();
+    EXPECT_EQ(focusview, host.focusedView);
 }
 
 // From the keyboard there is no dialog: the entry stops what runs.
