@@ -12,6 +12,7 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzliste.h"
+#include "core/strhilf.h"
 #include "interp/satzhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
@@ -37,6 +38,7 @@ constexpr int MELD_OEFFNEN = 3050;     // "Fehler beim Öffnen der Datei\n%s"
 constexpr int MELD_FOLGEAKTION = 3399; // the command is not allowed as follow-up of IF or SET
 constexpr int MELD_DIALOGMODUS = 3173; // "Kommando ist nicht in Prozeduren erlaubt"
 constexpr int MELD_PROMPT = 3530;      // the parameter form is not available
+constexpr int MELD_LESEN = 3062;       // "Fehler beim Lesen der Datei"
 constexpr size_t LESEBLOCK = 65536;
 
 // The argument of INPUT cut into its three parts.
@@ -228,10 +230,24 @@ int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     batchmodus = 2;
 
     dateiabbruch = 0;
-    Lese_ProzDatei(datei, inarb);
+    const int leserc = Lese_ProzDatei(datei, inarb);
     doc->m_alsdaten = 0;
     dateiabbruch = 0;
     datei.Close();
+    // Part of a procedure must never run as if it were all of it.
+    if (leserc != 0) {
+        batchmodus = batchalt; // reported where the caller reports
+        if (leserc != ENOMEM) {
+            std::u16string systext;
+            Get_SysFehlerText(leserc, systext);
+            Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(MELD_LESEN), Kuerz_Pfad(pfad), systext));
+            dmsflag = 1;
+        }
+        Clear_Arb(inarb);
+        inarb->m_kodiert = 0;
+        Ende_Input();
+        return 1;
+    }
 
     const bool print = teile.optionen.find(u"PRINT") != std::u16string::npos;
     if (teile.optionen.find(u"PROMPT") != std::u16string::npos) {

@@ -24,7 +24,9 @@ constexpr int32_t INPUT_ZEILSCHRITT = 100; // line numbers 0.0100, 0.0200, ...
 // trailing CR and LF; a line longer than maxsatzlen continues as the next record.
 // Every line is cut at a doubled comment character outside quotes. Returns 0, or
 // the errno value of a failed read (the records read so far stay), or ENOMEM
-// when a record could not be stored.
+// when a record could not be stored. INPUT then runs nothing: it reports a failed
+// read (3062 with the name and the system's text, dmsflag set), empties the area
+// and returns 1.
 int Lese_ProzDatei(kalw::Datei& datei, CKalDoc* doc);
 
 // The parameter form of INPUT ... PROMPT. The run-time dialogs it is built from do

@@ -8,8 +8,8 @@
 // - What DO gets: the INPUT area's number, the parameter list, P for PRINT
 //   (inherited by a nested level, never for coded files); the state while it
 //   runs and after it (level, path, batchmodus, the area emptied or kept).
-// - Nesting limit of 16, the errors (missing file, follow-up, DIALOG), the INDEX
-//   forms, PROMPT.
+// - Nesting limit of 16, the errors (missing file, a failed read, follow-up,
+//   DIALOG), the INDEX forms, PROMPT.
 #include "cmdfile_fixture.h"
 
 #include "core/optionen.h"
@@ -19,6 +19,8 @@
 #include "interp/kdoinput.h"
 #include "interp/prozstart.h"
 #include "kalcode/kodedatei.h"
+#include "platform/datei.h"
+#include "platform/fehler.h"
 
 #include <source_location>
 
@@ -270,6 +272,24 @@ TEST_F(Input, ErrorsEndBeforeAnythingRuns) {
         EXPECT_EQ(nullptr, doktab[ARB_INPUTERST]) << "row at line " << f.wo.line();
     }
     folgeaktion = dialogmodus = 0;
+}
+
+// A file that opens but cannot be read: nothing of it runs.
+TEST_F(Input, AFailedReadRunsNothing) {
+    kalw::Datei probe;
+    size_t n = 0;
+    char c;
+    if (probe.Open(u"/proc/self/mem", kalw::DM_LESEN) != 0 || probe.Read(&c, 1, n) == 0)
+        GTEST_SKIP() << "/proc/self/mem does not refuse reading here";
+    const int fehler = kalw::Fehler_GetLetzter();
+    std::u16string systext;
+    Get_SysFehlerText(fehler, systext);
+    EXPECT_EQ(1, Rufe(u"'/proc/self/mem'"));
+    EXPECT_EQ(Texte{u"Fehler beim Lesen der Datei\n/proc/self/mem\n\n" + systext}, Boxen());
+    EXPECT_EQ(1, dmsflag);
+    EXPECT_EQ(Zeilen{}, kdodoseam);
+    EXPECT_EQ(0, inputstufe);
+    EXPECT_EQ(0, batchmodus);
 }
 
 TEST_F(Input, WithoutAFileOperandItIsIndex) {
