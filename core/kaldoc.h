@@ -235,7 +235,7 @@ public:
     unsigned char m_alsproz = 0;     // in use as the procedure area of a running level
     unsigned char m_alsdaten = 0;    // in use as the data area of a running level
     unsigned char m_prozdruck = 0;   // the procedure in this area writes its lines to the protocol
-    int64_t m_dateizeitgefragt = 0;  // file time the changed-on-disk check last asked about, seconds
+    int64_t m_dateizeitgefragt = 0;  // file time (file-time ticks) the changed-on-disk check last asked about
     // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
     // markerart 0 note (N), 1 warning (W), 2 other.
     void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);

@@ -157,6 +157,7 @@ extern unsigned char markvonplugin; // the next MARK comes from the plug-in host
 extern unsigned char sdffehler;     // MARK ...,S-I-E or the SDF check found an error; SDFTEST clears it
 // Directory of the last file opened or saved through a file dialog (document)
 extern std::u16string letztoeffnenverz;
+
 // Output protocol and trace settings (main options, section "Protocoll"; protocol)
 extern int protzeilen;               // lines kept in the protocol area and each pane (Lines, 200)
 extern unsigned char protokollerase; // clear the protocol per keyboard command, else trim it (Erase, 1)
