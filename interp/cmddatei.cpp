@@ -58,10 +58,10 @@ void Ende_StartDatei() {
 
 // One row per start-up or shut-down file, in the order they run.
 struct StartShutDatei {
-    int modus;             // 0 start-up, 1 shut-down
-    const char16_t* name;  // file name, without extension
-    bool benutzerzuerst;   // the user's file runs before the installation's
-    bool befehlsdatei;     // a command file; otherwise a procedure file
+    int modus;            // 0 start-up, 1 shut-down
+    const char16_t* name; // file name, without extension
+    bool benutzerzuerst;  // the user's file runs before the installation's
+    bool befehlsdatei;    // a command file; otherwise a procedure file
 };
 constexpr StartShutDatei startshutdateien[] = {
     {0, u"KALINITCMD", false, true},

@@ -75,7 +75,8 @@ bool Zerlege_Argument(std::u16string_view arg, CKalDoc* doc, InputArgument& teil
     std::vector<char16_t> puf(static_cast<size_t>(maxsatzlen) + 1);
     short len = 0;
     const char16_t* ende = nullptr;
-    if (Ausw_TextOperand(teile.datei.c_str(), puf.data(), &len, &ende, doc, 1, 0) < 0 || len <= 0) return false;
+    if (Ausw_TextOperand(teile.datei.c_str(), puf.data(), &len, &ende, doc, 1, 0) < 0 || len <= 0)
+        return false;
     name.assign(puf.data(), static_cast<size_t>(len));
     if (auf == std::u16string_view::npos) {
         teile.optionen = Gross(std::u16string_view(ende));

@@ -13,7 +13,7 @@ namespace kalw {
 class Datei;
 }
 
-constexpr int INPUT_STUFENMAX = 16;    // nested INPUT levels, in areas 34..49
+constexpr int INPUT_STUFENMAX = 16;        // nested INPUT levels, in areas 34..49
 constexpr int32_t INPUT_ZEILSCHRITT = 100; // line numbers 0.0100, 0.0200, ...
 
 // Reads the open procedure file into doc (appended, numbered in steps of 0.0100).

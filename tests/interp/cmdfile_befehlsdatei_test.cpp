@@ -50,8 +50,9 @@ TEST_F(BefehlsDatei, LinesRunInOrderInTheCurrentArea) {
                                 "REMARK \xE4;;\n"
                                 "VAR without end");
     EXPECT_EQ(0, Ausf_CmdDatei(U(tmp / "k.cmd").c_str()));
-    EXPECT_EQ((Zeilen{{3, u"CODE('a;;b')"}, {3, u"CODE(ANSI)"}, {3, u"REMARK(\u00E4)"}, {3, u"VAR(withoutend)"}}),
-              kdoprotokoll);
+    EXPECT_EQ(
+        (Zeilen{{3, u"CODE('a;;b')"}, {3, u"CODE(ANSI)"}, {3, u"REMARK(\u00E4)"}, {3, u"VAR(withoutend)"}}),
+        kdoprotokoll);
     EXPECT_EQ(Texte{}, Boxen());
     EXPECT_EQ(0, dmsflag);
 }
@@ -85,7 +86,8 @@ TEST_F(BefehlsDatei, LongLinesContinueAndLinesEnterTheCommandMemory) {
     SchreibDatei(tmp / "k.cmd", "VAR " + std::string(CMDDATEI_ZEILEMAX - 4, 'x') + "VAR Y\nVAR\n");
     CmdMem_Leeren();
     EXPECT_EQ(0, Ausf_CmdDatei(u"k.cmd"));
-    EXPECT_EQ((Zeilen{{1, u"VAR(" + std::u16string(CMDDATEI_ZEILEMAX - 4, u'x') + u")"}, {1, u"VAR(Y)"},
+    EXPECT_EQ((Zeilen{{1, u"VAR(" + std::u16string(CMDDATEI_ZEILEMAX - 4, u'x') + u")"},
+                      {1, u"VAR(Y)"},
                       {1, u"VAR()"}}),
               kdoprotokoll);
     // "VAR" is too short to be remembered
@@ -114,7 +116,8 @@ TEST_F(BefehlsDatei, FoundAlongTheSearchPath) {
             SchreibDatei(tmp / (ort + name), "REMARK 'in " + ort + "'\n");
         kdoprotokoll.clear();
         EXPECT_EQ(0, Ausf_CmdDatei(U(name).c_str())) << "row at line " << f.wo.line();
-        EXPECT_EQ((Zeilen{{1, u"REMARK('" + f.erwartet + u"')"}}), kdoprotokoll) << "row at line " << f.wo.line();
+        EXPECT_EQ((Zeilen{{1, u"REMARK('" + f.erwartet + u"')"}}), kdoprotokoll)
+            << "row at line " << f.wo.line();
     }
     // an absolute name is only tested
     SchreibDatei(tmp / "user/abs.cmd", "x\n");
@@ -193,8 +196,9 @@ TEST_F(BefehlsDatei, StartUpAndShutDownFilesRunInTheirOrder) {
     batchmodus = 5;
     EXPECT_EQ(0, Ausf_InitShutDateien(0));
     EXPECT_EQ((Zeilen{{1, u"REMARK('init inst/')"}, {1, u"REMARK('init user/')"}}), kdoprotokoll);
-    EXPECT_EQ((Texte{u"Run_KdoDatei 0 " + U(tmp / "inst/KALINIT"), u"Run_KdoDatei 0 " + U(tmp / "user/KALINIT")}),
-              shellseamaufrufe);
+    EXPECT_EQ(
+        (Texte{u"Run_KdoDatei 0 " + U(tmp / "inst/KALINIT"), u"Run_KdoDatei 0 " + U(tmp / "user/KALINIT")}),
+        shellseamaufrufe);
     EXPECT_EQ(5, batchmodus);
 
     kdoprotokoll.clear();
@@ -202,8 +206,9 @@ TEST_F(BefehlsDatei, StartUpAndShutDownFilesRunInTheirOrder) {
     EXPECT_EQ(4, Ausf_InitShutDateien(2));
     EXPECT_EQ(Zeilen{}, kdoprotokoll);
     EXPECT_EQ(0, Ausf_InitShutDateien(1));
-    EXPECT_EQ((Texte{u"Run_KdoDatei 0 " + U(tmp / "user/KALSHUT"), u"Run_KdoDatei 0 " + U(tmp / "inst/KALSHUT")}),
-              shellseamaufrufe);
+    EXPECT_EQ(
+        (Texte{u"Run_KdoDatei 0 " + U(tmp / "user/KALSHUT"), u"Run_KdoDatei 0 " + U(tmp / "inst/KALSHUT")}),
+        shellseamaufrufe);
     EXPECT_EQ((Zeilen{{1, u"REMARK('shut user/')"}, {1, u"REMARK('shut inst/')"}}), kdoprotokoll);
     EXPECT_EQ(5, batchmodus);
 }

@@ -91,7 +91,8 @@ class Input : public CmdFileTest {
     int Rufe(const std::u16string& arg) { return Rufe(doc, arg); }
 
     // Codes a file with the kalcode program; extra options before the files.
-    void Kalcode(const std::vector<std::u16string>& optionen, const std::string& ein, const std::string& aus) {
+    void Kalcode(const std::vector<std::u16string>& optionen, const std::string& ein,
+                 const std::string& aus) {
         std::vector<std::u16string> argumente{U(KALW_BINARY_DIR "/kalcode")};
         argumente.insert(argumente.end(), optionen.begin(), optionen.end());
         argumente.push_back(U(ein));
@@ -175,7 +176,10 @@ TEST_F(Input, TheFirstByteDecidesAndLinesAreSplitAsStored) {
     const std::string lang(static_cast<size_t>(maxsatzlen) + 3, 'y');
     const Fall faelle[] = {
         // byte 3 is no header: the file is plain from its first byte
-        {"\x03" "abc\nd", u"\x03" "abc\nd"},
+        {"\x03"
+         "abc\nd",
+         u"\x03"
+         "abc\nd"},
         {KodiertMitKopf(KODKOPF_OHNEPASSWORT, "", "a\rb\r\nc"), u"ab\nc"},
         {KodiertMitKopf(KODKOPF_OHNEPASSWORT, "", lang + "\nz"),
          std::u16string(static_cast<size_t>(maxsatzlen), u'y') + u"\nyyy\nz"},
@@ -184,7 +188,10 @@ TEST_F(Input, TheFirstByteDecidesAndLinesAreSplitAsStored) {
          std::u16string(static_cast<size_t>(maxsatzlen), u'w') + u"\nv"},
         {"", u""},
         // a header that ends before its password: nothing to decode
-        {std::string("\x01\x09" "ab", 4), u""},
+        {std::string("\x01\x09"
+                     "ab",
+                     4),
+         u""},
     };
     int n = 0;
     for (const Fall& f : faelle) {
@@ -255,8 +262,11 @@ TEST_F(Input, ErrorsEndBeforeAnythingRuns) {
     };
     const Fall faelle[] = {
         {u"'fehlt.proc'", 0, 0, {u"Fehler beim Öffnen der Datei\nfehlt.proc"}, 1},
-        {u"'p.proc'", 1, 0,
-         {u"Das Kommando INPUT ist als Folgeaktion nach Doppelpunkt\ninnerhalb des Kommandos IF oder SET nicht erlaubt"},
+        {u"'p.proc'",
+         1,
+         0,
+         {u"Das Kommando INPUT ist als Folgeaktion nach Doppelpunkt\ninnerhalb des Kommandos IF oder SET "
+          u"nicht erlaubt"},
          0},
         {u"'p.proc'", 0, 1, {u"Kommando ist nicht in Prozeduren erlaubt"}, 0},
     };

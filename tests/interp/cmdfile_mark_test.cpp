@@ -65,9 +65,9 @@ TEST_F(Mark, LettersAndNotes) {
     // one sequence: each row starts from the state the row before left
     const Fall faelle[] = {
         {u"10,E", u"E - - -"},
-        {u"10,N", u"E - - -"},             // N never replaces another marker
+        {u"10,N", u"E - - -"}, // N never replaces another marker
         {u"20,N", u"E N - -"},
-        {u"20,W", u"E W - -"},             // W replaces N
+        {u"20,W", u"E W - -"}, // W replaces N
         {u"20,S,'first'", u"E S:first - -"},
         {u"20,N,'second'", u"E S:second - -"}, // the note changes, the marker stays
         {u"20,N,'third',E=Y", u"E S:second\\nthird - -"},
@@ -75,9 +75,9 @@ TEST_F(Mark, LettersAndNotes) {
         {u"25,W,'new',e=y", u"E - W:new -"}, // nothing to join to
         {u"R=4,W,'fourth'", u"E - W:new W:fourth"},
         {u"R=3,C", u"E - - W:fourth"},
-        {u"11,W", u"E - - W:fourth"},      // no line 11: nothing, no error
+        {u"11,W", u"E - - W:fourth"}, // no line 11: nothing, no error
         {u"R=9,W", u"E - - W:fourth"},
-        {u"$,n", u"E - - W:fourth"},        // line-number operands: the last record
+        {u"$,n", u"E - - W:fourth"}, // line-number operands: the last record
         {u"%,c", u"- - - W:fourth"},
     };
     for (const Fall& f : faelle) {
@@ -89,8 +89,8 @@ TEST_F(Mark, LettersAndNotes) {
 }
 
 TEST_F(Mark, SyntaxErrorsAreReported) {
-    for (const std::u16string kdo : {u"", u"10", u"10,", u"10,X", u"10,NE", u"R=0,N", u"R=,N", u"R=x,N", u"0,N",
-                                     u"10;N", u"10,N,#S100", u"10,N,'a'x"}) {
+    for (const std::u16string kdo : {u"", u"10", u"10,", u"10,X", u"10,NE", u"R=0,N", u"R=,N", u"R=x,N",
+                                     u"0,N", u"10;N", u"10,N,#S100", u"10,N,'a'x"}) {
         host.boxesShown.clear();
         EXPECT_EQ(1, Rufe(kdo)) << kalw::U16ToUtf8(kdo);
         EXPECT_EQ(Texte{u"Ungültige oder fehlende Parameter"}, Boxen()) << kalw::U16ToUtf8(kdo);
@@ -104,6 +104,14 @@ TEST_F(Mark, SdfErrorOption) {
     EXPECT_EQ(u"E:bad - - -", Marken());
 }
 
+// A marker event as the host fetches it: the fields joined by 0x1A.
+std::u16string Ereignis(int art, int zeile, int markerart, std::u16string_view text) {
+    std::u16string e;
+    for (int zahl : {art, zeile, markerart})
+        e += kalw::Utf8ToU16(std::to_string(zahl)) + u'\x1A';
+    return e + std::u16string(text);
+}
+
 TEST_F(Mark, PluginHostHearsOfMarkersButNotOfItsOwn) {
     embeddingmodus = 1;
     EXPECT_EQ(0, Rufe(u"20,W,'note'"));
@@ -111,9 +119,9 @@ TEST_F(Mark, PluginHostHearsOfMarkersButNotOfItsOwn) {
     EXPECT_EQ(0, Rufe(u"R=4,N"));
     EXPECT_EQ(0, Rufe(u"20,C"));
     // the host counts whole lines; R= gives it the count
-    EXPECT_EQ((Texte{u"2\x1A" u"20\x1A" u"1\x1A" u"delete all markers", u"1\x1A" u"20\x1A" u"1\x1A" u"note",
-                     u"1\x1A" u"20\x1A" u"1\x1A" u"note\\nmore", u"2\x1A" u"4\x1A" u"0\x1A" u"delete all markers",
-                     u"1\x1A" u"4\x1A" u"0\x1A", u"2\x1A" u"20\x1A" u"2\x1A" u"delete all markers"}),
+    EXPECT_EQ((Texte{Ereignis(2, 20, 1, u"delete all markers"), Ereignis(1, 20, 1, u"note"),
+                     Ereignis(1, 20, 1, u"note\\nmore"), Ereignis(2, 4, 0, u"delete all markers"),
+                     Ereignis(1, 4, 0, u""), Ereignis(2, 20, 2, u"delete all markers")}),
               doc->m_ereignis2002);
     // the host's own call: no events, and the flag goes with that one call
     doc->m_ereignis2002.clear();

@@ -48,8 +48,9 @@ TEST_F(ProzessHilfen, ChildGetsItsArgumentsAndTheWindowIsPumpedWhileItRuns) {
     host.onPump = [&] { SchreibDatei(los, ""); };
     const std::u16string arg = u"a b; rm -rf x $(y) 'z'";
     int fehler = -1;
-    EXPECT_EQ(0, Shell_Start({u"/bin/sh", u"-c", u"while [ ! -e \"$1\" ]; do sleep 0.01; done; printf %s \"$2\" > \"$3\"",
-                              u"sh", U(los), arg, U(aus)},
+    EXPECT_EQ(0, Shell_Start({u"/bin/sh", u"-c",
+                              u"while [ ! -e \"$1\" ]; do sleep 0.01; done; printf %s \"$2\" > \"$3\"", u"sh",
+                              U(los), arg, U(aus)},
                              false, u' ', &fehler));
     EXPECT_EQ(0, fehler);
     EXPECT_GE(host.pumpCount, 1);
@@ -58,8 +59,8 @@ TEST_F(ProzessHilfen, ChildGetsItsArgumentsAndTheWindowIsPumpedWhileItRuns) {
 
 TEST_F(ProzessHilfen, WithoutWaitingItReturnsWhileTheChildRuns) {
     const std::string los = tmp / "los", aus = tmp / "aus";
-    EXPECT_EQ(0, Shell_Start({u"/bin/sh", u"-c", u"while [ ! -e \"$1\" ]; do sleep 0.01; done; : > \"$2\"", u"sh",
-                              U(los), U(aus)},
+    EXPECT_EQ(0, Shell_Start({u"/bin/sh", u"-c", u"while [ ! -e \"$1\" ]; do sleep 0.01; done; : > \"$2\"",
+                              u"sh", U(los), U(aus)},
                              true, u'I', nullptr));
     EXPECT_EQ(0, host.pumpCount);
     EXPECT_FALSE(std::filesystem::exists(aus));
@@ -106,8 +107,12 @@ TEST_F(ProzessHilfen, DeletingFilesAndDirectories) {
         {"fehlt", 0, 1, false, {}, 0},
         {"fehlt", LOESCH_MELDEN | LOESCH_FEHLTMELDEN, 1, false, {meldung3054("fehlt", fehltext.c_str())}, 1},
         {"voll", 0, 1, true, {}, 0},
-        {"voll", LOESCH_MELDEN, 1, true,
-         {u"Das Verzeichnis\n" + U(tmp / "voll") + u"\nkonnte nicht gelöscht werden\n\n" + vollText}, 1},
+        {"voll",
+         LOESCH_MELDEN,
+         1,
+         true,
+         {u"Das Verzeichnis\n" + U(tmp / "voll") + u"\nkonnte nicht gelöscht werden\n\n" + vollText},
+         1},
     };
     for (const Fall& f : faelle) {
         host.boxesShown.clear();

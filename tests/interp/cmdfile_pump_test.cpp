@@ -89,7 +89,7 @@ TEST_F(Pumpe, CancelEntryIsEnabledWhileSomethingRuns) {
         std::source_location wo = std::source_location::current();
     };
     const Fall faelle[] = {
-        {0, 0, 0, 0, 0, 0, false, false}, {1, 0, 0, 0, 0, 0, true, true}, {0, 1, 0, 0, 0, 0, true, true},
+        {0, 0, 0, 0, 0, 0, false, false}, {1, 0, 0, 0, 0, 0, true, true},  {0, 1, 0, 0, 0, 0, true, true},
         {0, 0, 1, 0, 0, 0, true, true},   {0, 0, 0, 1, 0, 0, true, false}, {0, 0, 0, 0, 1, 0, true, false},
         {0, 0, 0, 0, 0, 1, true, false},
     };
@@ -112,7 +112,8 @@ TEST_F(Pumpe, EachChoiceStopsWhatItNames) {
         bool operator==(const Flags&) const = default;
     };
     const auto lies = [] {
-        return Flags{prozabbruch, dateiabbruch, waitlaeuft, waitabbruch, dateilauf, fernlesen, fernabbruch, kdoaktiv};
+        return Flags{prozabbruch, dateiabbruch, waitlaeuft,  waitabbruch,
+                     dateilauf,   fernlesen,    fernabbruch, kdoaktiv};
     };
     struct Fall {
         AbbruchWahl wahl;

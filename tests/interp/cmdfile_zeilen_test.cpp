@@ -32,8 +32,8 @@ TEST_F(Zeilenhilfen, LineEndsAreRemovedTwiceAtMost) {
         std::source_location wo = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"abc\r\n", u"abc"}, {u"abc\n\n", u"abc"}, {u"abc\n\r", u"abc"},  {u"abc\r\n\n", u"abc\r"},
-        {u"abc", u"abc"},     {u"", u""},           {u"\n", u""},          {u"a\rb", u"a\rb"},
+        {u"abc\r\n", u"abc"}, {u"abc\n\n", u"abc"}, {u"abc\n\r", u"abc"}, {u"abc\r\n\n", u"abc\r"},
+        {u"abc", u"abc"},     {u"", u""},           {u"\n", u""},         {u"a\rb", u"a\rb"},
     };
     for (const Fall& f : faelle) {
         int n = -1;
@@ -59,13 +59,9 @@ TEST_F(Zeilenhilfen, DoubledCommentCharacterOutsideQuotesCuts) {
         std::source_location wo = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"A;;B", u"A"},
-        {u"A;B", u"A;B"},
-        {u"ON '%;;x' C;;y", u"ON '%;;x' C"},
-        {u"'a';;'b'", u"'a'"},
-        {u";;all comment", u""},
-        {u";;", u";;"}, // fewer than 3 characters stay
-        {u"x \"a;;b\"", u"x \"a"}, // only the quote character counts
+        {u"A;;B", u"A"},           {u"A;B", u"A;B"},        {u"ON '%;;x' C;;y", u"ON '%;;x' C"},
+        {u"'a';;'b'", u"'a'"},     {u";;all comment", u""}, {u";;", u";;"}, // fewer than 3 characters stay
+        {u"x \"a;;b\"", u"x \"a"},                                          // only the quote character counts
         {u"'open;;", u"'open;;"},
     };
     for (const Fall& f : faelle) {
