@@ -16,6 +16,7 @@
 #include "core/satz.h"
 #include "interp/kdoausf.h"
 #include "interp/kdotab.h"
+#include "interp/kdotext.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "tempverz.h"
@@ -94,6 +95,8 @@ class CmdFileTest : public ::testing::Test {
         kdohandlerwahl = nullptr;
         kdoverhalten = nullptr;
         Reset_ProgKontext();
+        // Protocol lines of the test leave this request of the protocol writer behind.
+        kdofeldzahlanf = 0;
         kalw::SetUi(nullptr);
         std::filesystem::current_path(startverz);
         for (auto it = umgebung.rbegin(); it != umgebung.rend(); ++it) {
