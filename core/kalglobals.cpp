@@ -203,6 +203,5 @@ void Reset_KalGlobals() {
     loopzeichen = u' ';
     loopwert = 0;
     truefalseglobal = truefalsewert = 0;
-    dateilauf = fernzugriff = 0;
     lastaktdoknum = -1;
 }

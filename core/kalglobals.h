@@ -144,8 +144,6 @@ extern unsigned char fernabbruch;   // stop the remote read (remote file access)
 extern unsigned char kdoaktiv;      // a command line runs (dispatcher)
 extern unsigned char eingabewartet; // keyboard input waits; long loops stop early (set by Msg_Pump 3)
 extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
-extern unsigned char dateilauf;     // a multi-file READ or FSTAT walks files (READ and FSTAT)
-extern unsigned char fernzugriff;   // the remote access or the autosave works through a temporary file (reader)
 // Procedure state that INPUT reads and writes (procedures)
 extern CKalDoc* aktdataarb;           // data area of the running level
 extern unsigned char folgeaktion;     // follow-up of IF or SET running: 0 none, 1 data line, 2 command

@@ -8,6 +8,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
+#include "fileio/leser.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/verzeichnis.h"

@@ -7,6 +7,7 @@
 
 #include "core/arbhilf.h"
 #include "core/kalglobals.h"
+#include "fileio/kdoread.h"
 #include "platform/uihost.h"
 
 void (*msgpumpleerlauf)(long zaehler) = nullptr;

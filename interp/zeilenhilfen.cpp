@@ -20,7 +20,8 @@ int Entf_CrLf(char16_t* zeile) {
 }
 
 int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell) {
-    while (laenge > 0 && (text[laenge - 1] == fuell || text[laenge - 1] == u'\t'))
+    const char16_t tab = fensterschrift.tabeingabe[0];
+    while (laenge > 0 && (text[laenge - 1] == fuell || text[laenge - 1] == tab))
         --laenge;
     return std::max(laenge, 0);
 }

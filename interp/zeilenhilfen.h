@@ -7,8 +7,9 @@
 // then one more when one now ends it (CR LF, LF LF ...). Returns the new length.
 int Entf_CrLf(char16_t* zeile);
 
-// laenge minus the trailing characters that equal fuell or the tab character;
-// 0 when all are such.
+// laenge minus the trailing characters that equal fuell or the character a typed
+// tab enters in the views (setting "Tabulator"/"Input", a blank by default); 0
+// when all are such.
 int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell);
 
 // Cuts the NUL-terminated line at the first doubled comment character (setting

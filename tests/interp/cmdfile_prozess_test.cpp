@@ -10,6 +10,7 @@
 #include "cmdfile_fixture.h"
 
 #include "core/meldung.h"
+#include "fileio/leser.h"
 #include "interp/dateihilfen.h"
 #include "interp/prozstart.h"
 #include "platform/datei.h"

@@ -6,6 +6,7 @@
 //   keyboard back.
 #include "cmdfile_fixture.h"
 
+#include "fileio/kdoread.h"
 #include "interp/msgpump.h"
 
 #include <source_location>

@@ -1,5 +1,6 @@
 // Line and view helpers of the interpreter.
-// - Entf_CrLf: up to two line-end characters go; Laenge_OhneEndBlanks; Skip_Blanks.
+// - Entf_CrLf: up to two line-end characters go; Laenge_OhneEndBlanks with the
+//   fill character and the character a tab enters; Skip_Blanks.
 // - Entf_Kommentar: the doubled comment character outside quotes cuts; the
 //   setting's character counts.
 // - Conv_NotizText and Pixel_ZuSpalte.
@@ -43,10 +44,14 @@ TEST_F(Zeilenhilfen, LineEndsAreRemovedTwiceAtMost) {
 }
 
 TEST_F(Zeilenhilfen, TrailingFillAndTabsAndLeadingBlanks) {
-    EXPECT_EQ(3, Laenge_OhneEndBlanks(u"abc  \t ", 7, u' '));
-    EXPECT_EQ(5, Laenge_OhneEndBlanks(u"ab c ..", 7, u'.'));
-    EXPECT_EQ(0, Laenge_OhneEndBlanks(u" \t ", 3, u' '));
+    EXPECT_EQ(3, Laenge_OhneEndBlanks(u"abc   ", 6, u' '));
+    EXPECT_EQ(4, Laenge_OhneEndBlanks(u"ab c ..", 7, u'.')); // the blank a tab enters goes too
+    EXPECT_EQ(6, Laenge_OhneEndBlanks(u"abc  \t", 6, u' '));
+    EXPECT_EQ(0, Laenge_OhneEndBlanks(u"  ", 2, u' '));
     EXPECT_EQ(0, Laenge_OhneEndBlanks(u"", 0, u' '));
+    fensterschrift.tabeingabe[0] = u'\t';
+    EXPECT_EQ(3, Laenge_OhneEndBlanks(u"abc.\t.", 6, u'.'));
+    fensterschrift.tabeingabe[0] = u' ';
     const char16_t* text = u" \t x y";
     EXPECT_EQ(text + 3, Skip_Blanks(text, 0));
     EXPECT_EQ(nullptr, Skip_Blanks(text, 3)); // only the first three units count
