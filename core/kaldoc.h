@@ -247,4 +247,7 @@ public:
     // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
     // markerart 0 note (N), 1 warning (W), 2 other.
     void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
+    // File Open into this area: empties it and reads the file as its document.
+    // False when the file could not be read (the failure has been reported).
+    bool OnOpenDocument(const std::u16string& pfad);
 };

@@ -8,11 +8,15 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
+#include "core/codeconv.h"
+#include "fileio/kdoread.h"
 #include "fileio/leser.h"
+#include "interp/numerierung.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/verzeichnis.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -64,6 +68,58 @@ std::vector<std::u16string> FileDialog_DoModal(kalw::FileDialogRequest anfrage) 
     std::vector<std::u16string> namen = kalw::Ui().FileDialog(anfrage);
     if (hatverz) kalw::Verz_SetAktuell(gemerkt);
     return namen;
+}
+
+short Lese_MehrfachDatei(std::u16string_view pfad, CKalDoc* doc) {
+    ReadFileParams p;
+    p.name = pfad;
+    p.doc = doc;
+    p.modus = u'M';
+    p.multi = 1;
+    return Read_FileData(p);
+}
+
+int Oeffne_MehrfachDateien(const std::vector<std::u16string>& namen, CKalDoc* doc, bool nurlesen) {
+    if (!doc || namen.empty()) return -1;
+    if (namen.size() == 1) {
+        if (!doc->OnOpenDocument(namen[0])) return -1;
+        doc->m_nurlesen = nurlesen ? 1 : 0;
+        doc->m_dateiname = namen[0];
+        doc->SetPathName(namen[0]);
+        Arb_NeuNumerieren(doc, 0, 0);
+        doc->UpdateViews();
+        return 1;
+    }
+    std::vector<std::u16string> sortiert = namen;
+    std::sort(sortiert.begin(), sortiert.end());
+    const bool leervorher = doc->m_satzanz == 0;
+    Erm_AutoCode(doc, 0, AUTOCODE_START);
+    dateilauf = 1;
+    int gelesen = 0;
+    for (size_t i = 0; i < sortiert.size() && dateilauf; ++i) {
+        const short rc = Lese_MehrfachDatei(sortiert[i], doc);
+        if (rc != 0 && rc != MELD_ZULANG) {
+            std::u16string systext;
+            Get_SysFehlerText(errno, systext);
+            Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(rc), Kuerz_Pfad(sortiert[i]), systext));
+            gelesen = -1;
+            break;
+        }
+        ++gelesen;
+        if (i + 1 < sortiert.size()) {
+            Arb_NeuNumerieren(doc, 0, 0);
+            doc->UpdateViews();
+        }
+    }
+    dateilauf = 0;
+    // The bytes stay as read; the code chosen from all the files names their meaning.
+    const int code = Erm_AutoCode(doc, 0, AUTOCODE_WAHLMULTI);
+    if (leervorher && code >= 0 && code != doc->m_code) {
+        doc->m_code = static_cast<unsigned char>(code);
+        doc->m_subcode = 0;
+        doc->Set_CodeBlank();
+    }
+    return gelesen;
 }
 
 bool Is_FernDatei(std::u16string_view name) {

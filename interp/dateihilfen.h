@@ -32,6 +32,23 @@ int Merke_DateiZeit(std::u16string_view pfad, CKalDoc* doc);
 // Returns the chosen names, empty when cancelled.
 std::vector<std::u16string> FileDialog_DoModal(kalw::FileDialogRequest anfrage);
 
+// Reads one file into a multi-file area, framed by its open-header records (the
+// reader with mode 'M'). Returns the reader's result: 0, MELD_ZULANG (read whole,
+// records split) or the message number of a failure, errno holding the system's
+// error; nothing is reported.
+short Lese_MehrfachDatei(std::u16string_view pfad, CKalDoc* doc);
+
+// Opens what a file dialog returned into doc. One name: doc opens it as its
+// document (File Open), read-only when nurlesen; its name becomes the area's file
+// name; result 1. Several names: they are read in name order into doc as a
+// multi-file area (dateilauf set meanwhile, the code chosen from all of them at
+// the end); the area is renumbered when needed and its views updated after each
+// file. A file that cannot be read is reported ("%s\n%s\n\n%s": message, name,
+// system error) and ends the loop with -1; the cancel entry (dateilauf cleared)
+// ends it after the current file. Result: the number of files read; -1 also for
+// an empty list or a null area.
+int Oeffne_MehrfachDateien(const std::vector<std::u16string>& namen, CKalDoc* doc, bool nurlesen);
+
 // True when the name carries a transfer-profile suffix (" R=" or " r=").
 bool Is_FernDatei(std::u16string_view name);
 

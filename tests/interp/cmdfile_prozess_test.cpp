@@ -6,10 +6,13 @@
 //   with and without the report flag, the question answered Yes and No.
 // - Merke_DateiZeit: the file's time, none during a remote access.
 // - FileDialog_DoModal: the last-used directory during the dialog, the old one after.
+// - The open of files chosen in a dialog: one becomes the area's document,
+//   several a multi-file area in name order; the first failure ends it.
 // - Is_FernDatei.
 #include "cmdfile_fixture.h"
 
 #include "core/meldung.h"
+#include "fileio/kdoread.h"
 #include "fileio/leser.h"
 #include "interp/dateihilfen.h"
 #include "interp/prozstart.h"
@@ -190,6 +193,62 @@ TEST_F(ProzessHilfen, FileDialogRunsInTheLastUsedDirectory) {
     FileDialog_DoModal(eigene);
     EXPECT_EQ(u"/eigen", dialog.anfrage.initialDir);
     kalw::SetUi(&host);
+}
+
+// A record text shortened for the picture: open-header records by their marker
+// and the last component of the file's name.
+std::u16string Kurz(const std::u16string& zeile) {
+    for (const char16_t* marke : {u"$$$BEG", u"$$$END"}) {
+        if (!zeile.starts_with(marke)) continue;
+        const std::u16string name = zeile.substr(22, zeile.find(u' ', 22) - 22);
+        return std::u16string(marke).substr(3) + u" " + name.substr(name.rfind(u'/') + 1);
+    }
+    return zeile;
+}
+std::u16string KurzBild(const std::u16string& bild) {
+    std::u16string aus;
+    size_t a = 0;
+    while (a <= bild.size()) {
+        size_t e = bild.find(u'\n', a);
+        if (e == std::u16string::npos) e = bild.size();
+        aus += (aus.empty() ? u"" : u"|") + Kurz(bild.substr(a, e - a));
+        a = e + 1;
+    }
+    return aus;
+}
+
+TEST_F(ProzessHilfen, OneChosenFileBecomesTheAreasDocument) {
+    CKalDoc* doc = Neu(1);
+    SchreibDatei(tmp / "eins.txt", "a\nb\n");
+    EXPECT_EQ(1, Oeffne_MehrfachDateien({U(tmp / "eins.txt")}, doc, true));
+    EXPECT_EQ(u"a\nb", Bild(doc));
+    EXPECT_EQ(1, doc->m_nurlesen);
+    EXPECT_EQ(U(tmp / "eins.txt"), doc->m_dateiname);
+    EXPECT_EQ(U(tmp / "eins.txt"), doc->GetPathName());
+    EXPECT_EQ(-1, Oeffne_MehrfachDateien({U(tmp / "fehlt.txt")}, doc, false));
+    EXPECT_EQ(1u, Boxen().size());
+}
+
+TEST_F(ProzessHilfen, SeveralChosenFilesAreReadInNameOrderIntoOneArea) {
+    CKalDoc* doc = Neu(1);
+    for (const char* n : {"c.txt", "a.txt", "b.txt"})
+        SchreibDatei(tmp / n, std::string("in ") + n + "\n");
+    EXPECT_EQ(3, Oeffne_MehrfachDateien({U(tmp / "c.txt"), U(tmp / "a.txt"), U(tmp / "b.txt")}, doc, false));
+    EXPECT_EQ(u"BEG a.txt|in a.txt|END a.txt|BEG b.txt|in b.txt|END b.txt|BEG c.txt|in c.txt|END c.txt",
+              KurzBild(Bild(doc)));
+    EXPECT_EQ(0, dateilauf);
+    EXPECT_EQ(Texte{}, Boxen());
+}
+
+TEST_F(ProzessHilfen, MultiFileOpenStopsAtTheFirstFileThatCannotBeRead) {
+    CKalDoc* doc = Neu(1);
+    SchreibDatei(tmp / "a.txt", "1\n");
+    SchreibDatei(tmp / "c.txt", "3\n");
+    EXPECT_EQ(-1, Oeffne_MehrfachDateien({U(tmp / "a.txt"), U(tmp / "b.txt"), U(tmp / "c.txt")}, doc, false));
+    EXPECT_EQ(u"BEG a.txt|1|END a.txt", KurzBild(Bild(doc)));
+    ASSERT_EQ(1u, Boxen().size());
+    EXPECT_NE(std::u16string::npos, Boxen()[0].find(U(tmp / "b.txt")));
+    EXPECT_EQ(0, dateilauf);
 }
 
 TEST_F(ProzessHilfen, RemoteNames) {
