@@ -238,6 +238,12 @@ public:
     int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 
+    // Writer state (writer core)
+    unsigned char m_schreibt = 0; // 1 while the writer works on the area
+
+    // Record-format conversion (ERS, REFORMAT, UNFORMAT)
+    unsigned char m_ldwert = 0; // format 6: the byte that stands for an empty record
+
     // Procedure files and markers (INPUT, MARK; the in-use flags belong to the procedures)
     unsigned char m_kodiert = 0;     // 1 while the records come from a coded file: never printed
     unsigned char m_alsproz = 0;     // in use as the procedure area of a running level
