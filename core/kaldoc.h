@@ -277,4 +277,15 @@ public:
 
     // Record-format conversion (ERS, REFORMAT, UNFORMAT)
     unsigned char m_ldwert = 0; // format 6: the byte that stands for an empty record
+
+    // Procedure files and markers (INPUT, MARK; the in-use flags belong to the procedures)
+    unsigned char m_kodiert = 0;     // 1 while the records come from a coded file: never printed
+    unsigned char m_prozdruck = 0;   // the procedure in this area writes its lines to the protocol
+    int64_t m_dateizeitgefragt = 0;  // file time (file-time ticks) the changed-on-disk check last asked about
+    // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
+    // markerart 0 note (N), 1 warning (W), 2 other.
+    void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
+    // File Open into this area: empties it and reads the file as its document.
+    // False when the file could not be read (the failure has been reported).
+    bool OnOpenDocument(const std::u16string& pfad);
 };

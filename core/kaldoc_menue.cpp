@@ -124,7 +124,7 @@ void CKalDoc::OnFileAppend() {
     if (einzeln && !hatteSaetze) {
         m_dateiname = namen.front();
         SetPathName(namen.front(), true);
-        Merke_DateiZeit(this, namen.front());
+        Merke_DateiZeit(namen.front(), this);
     } else if (gelesen > 0) {
         // Records of several files: no one file may be overwritten by a later Save.
         if (!einzeln) Arb_NeuNumerieren(this, 0, 0);

@@ -150,7 +150,7 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     if (!embeddingmodus) Outline_Aufbau(this, 0);
     doktab[n] = this;
     m_dateiname = echt;
-    Merke_DateiZeit(this, echt);
+    Merke_DateiZeit(echt, this);
     if (dateiwahl == DATEIWAHL_DIALOG) letztoeffnenverz = Dok_Verzeichnis(echt);
     SetModifiedFlag(false);
     return true;

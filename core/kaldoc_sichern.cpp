@@ -83,7 +83,7 @@ bool Sichern_Lokal(CKalDoc* doc, const std::u16string& name) {
     // not leave the area claiming a file that does not hold its records.
     if (!ok) return false;
     if (doc->m_dateiname.empty() || namechangesaveas) doc->m_dateiname = name;
-    Merke_DateiZeit(doc, name);
+    Merke_DateiZeit(name, doc);
     if (dateiwahl == DATEIWAHL_SICHERNALS) {
         letztoeffnenverz = Dok_Verzeichnis(name);
         doc->m_dateiname2 = name;
@@ -119,7 +119,7 @@ bool CKalDoc::OnSaveDocument(const char16_t* name) {
     if (embeddingmodus && !name) {
         if (folgekdo[0]) return true;
         ok = Write_Datei(m_dateiname.c_str());
-        if (ok) Merke_DateiZeit(this, m_dateiname);
+        if (ok) Merke_DateiZeit(m_dateiname, this);
     } else if (multisichern == MULTI_SICHERN) {
         return Write_Datei(multidateiname);
     } else if (multisichern == MULTI_SICHERNALS) {

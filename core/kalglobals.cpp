@@ -92,6 +92,23 @@ unsigned char removepagefile = 1;
 unsigned char leseaktiv = 0;
 unsigned char speichermangel = 0;
 
+unsigned char dateiabbruch = 0;
+unsigned char prozabbruch = 0;
+unsigned char waitlaeuft = 0;
+unsigned char waitabbruch = 0;
+unsigned char fernlesen = 0;
+unsigned char fernabbruch = 0;
+unsigned char kdoaktiv = 0;
+unsigned char eingabewartet = 0;
+unsigned char winupdmodus = 0;
+CKalDoc* aktdataarb = nullptr;
+unsigned char folgeaktion = 0;
+unsigned char dialogmodus = 0;
+unsigned char dialogfortsetz = 0;
+unsigned char endeanford = 0;
+unsigned char markvonplugin = 0;
+unsigned char sdffehler = 0;
+std::u16string letztoeffnenverz;
 int protzeilen = 200;
 unsigned char protokollerase = 1;
 unsigned char protack = 1;
@@ -122,6 +139,11 @@ private:
 // of one file), so that each value lives in one place only: its definition.
 const auto anfangswerte = std::make_tuple(
     Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
+    Anfangswert(dateiabbruch), Anfangswert(prozabbruch), Anfangswert(waitlaeuft), Anfangswert(waitabbruch),
+    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(kdoaktiv), Anfangswert(eingabewartet),
+    Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus),
+    Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
+    Anfangswert(letztoeffnenverz),
     Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
     Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
     Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),

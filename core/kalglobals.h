@@ -135,6 +135,29 @@ extern unsigned char removepagefile; // 1 = page files are deleted at closing wi
 extern unsigned char leseaktiv;      // 1 while the reader core fills an area
 extern unsigned char speichermangel; // 1 after the user was told that memory ran short
 
+// Command files, message pump and cancel (command files; the owners of the
+// flags that other modules raise are named in parentheses)
+extern unsigned char dateiabbruch;  // cancel request of command files and INPUT reading
+extern unsigned char prozabbruch;   // cancel request of every procedure level (procedures)
+extern unsigned char waitlaeuft;    // WAIT is counting down (WAIT command)
+extern unsigned char waitabbruch;   // WAIT was cancelled (WAIT command)
+extern unsigned char fernlesen;     // a remote read runs (remote file access)
+extern unsigned char fernabbruch;   // stop the remote read (remote file access)
+extern unsigned char kdoaktiv;      // a command line runs (dispatcher)
+extern unsigned char eingabewartet; // keyboard input waits; long loops stop early (set by Msg_Pump 3)
+extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
+// Procedure state that INPUT reads and writes (procedures)
+extern CKalDoc* aktdataarb;           // data area of the running level
+extern unsigned char folgeaktion;     // follow-up of IF or SET running: 0 none, 1 data line, 2 command
+extern unsigned char dialogmodus;     // a procedure is suspended by DIALOG
+extern unsigned char dialogfortsetz;  // the suspended procedure is being continued
+extern unsigned char endeanford;      // HALT asked for the end once no procedure runs
+// MARK (plug-in interface, language support)
+extern unsigned char markvonplugin; // the next MARK comes from the plug-in host: no events back
+extern unsigned char sdffehler;     // MARK ...,S-I-E or the SDF check found an error; SDFTEST clears it
+// Directory of the last file opened or saved through a file dialog (document)
+extern std::u16string letztoeffnenverz;
+
 // Output protocol and trace settings (main options, section "Protocoll"; protocol)
 extern int protzeilen;               // lines kept in the protocol area and each pane (Lines, 200)
 extern unsigned char protokollerase; // clear the protocol per keyboard command, else trim it (Erase, 1)

@@ -1,9 +1,8 @@
-// Stand-in storage of globals whose owners are not built yet: INPUT paths, the
-// data-area stack, the loop and true/false state, the start-up values the record store does not define yet,
-// the values the toolbar and tree record.
+// Stand-in storage of globals whose owners are not built yet: the data-area
+// stack, the loop and true/false state, the start-up values the record store does
+// not define yet, the values the toolbar and tree record.
 #include "core/kalglobals.h"
 
-std::u16string inputpfadtab[16];
 CKalDoc* dataarbtab[100] = {};
 int aktzeile = 0;
 int aktspalte = 0;

@@ -451,7 +451,7 @@ int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
         ((arg.empty() && doc->m_satzanz > 0) || (!arg.empty() && arg[0] >= u'0' && arg[0] <= u'9')))
         return Kdo_Renumber(doc, view, kdowort, text, laenge);
     if ((arg.empty() && doc->m_satzanz == 0) || arg == u"?") {
-        if (!prozstufe && !batchmodus) Show_WeitereFiles(doc, view);
+        if (!prozstufe && !batchmodus) Show_WeitereFiles(0);
         return 0;
     }
     if (doc->m_doknum == 32) return Syntaxfehler();

@@ -257,7 +257,7 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
     Tab_UmsetzArb(doc, view, 0);
     const short rc = Write_FileData(p);
     Tab_UmsetzArb(doc, view, 1);
-    if (eigen) Merke_DateiZeit(doc, name);
+    if (eigen) Merke_DateiZeit(name, doc);
     if (rc) {
         Meld_SchreibFehler(rc, name);
         return rc;
@@ -270,7 +270,7 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
     if (kdo.hatname && !kdo.anhaengen) {
         if (namewechsel || doc->m_dateiname.empty()) {
             doc->m_dateiname = name;
-            Merke_DateiZeit(doc, name);
+            Merke_DateiZeit(name, doc);
             doc->SetPathName(name, true);
             doc->m_herkunft = 1;
         } else {

@@ -361,7 +361,7 @@ void Lese_Ende(LeseLauf& l) {
         if (fernzugriff)
             doc->m_dateizeit = 0;
         else
-            Merke_DateiZeit(doc, l.name);
+            Merke_DateiZeit(l.name, doc);
     } else {
         Arb_Namenlos(doc);
         if (!l.multi) doc->Set_Modif();

@@ -57,25 +57,6 @@ std::u16string Format_ByteCount(int64_t wert, int flags) {
     return s;
 }
 
-// ---- Record helpers of the interpreter -----------------------------------------
-
-int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell) {
-    while (laenge > 0 && (text[laenge - 1] == u' ' || text[laenge - 1] == fuell))
-        --laenge;
-    return laenge;
-}
-
-void Merke_DateiZeit(CKalDoc* doc, std::u16string_view name) {
-    kalw::DateiInfo info;
-    doc->m_dateizeit = kalw::Datei_GetInfo(name, info) == 0 ? kalw::Zeit_ZuFiletime(info.aenderung) : 0;
-}
-
-bool Is_FernDatei(std::u16string_view name) {
-    return name.find(u" R=") != std::u16string_view::npos || name.find(u" r=") != std::u16string_view::npos;
-}
-
-void Show_WeitereFiles(CKalDoc*, CKalView*) {}
-
 // ---- Remote file access ----------------------------------------------------------
 
 int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebnis) {

@@ -29,15 +29,10 @@ int32_t Get_IsamKey(const char16_t* text, int* fehler);
 std::u16string Format_ByteCount(int64_t wert, int flags);
 
 // ---- Record helpers of the interpreter ----
-
-// Length of text without its trailing blanks and fill characters.
-int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell);
-// Remembers the file's modification time in m_dateizeit.
-void Merke_DateiZeit(CKalDoc* doc, std::u16string_view name);
-// True when the name carries a transfer-profile suffix " R=" or " r=".
-bool Is_FernDatei(std::u16string_view name);
-// The dialog of further files (READ without operand into an empty area).
-void Show_WeitereFiles(CKalDoc* doc, CKalView* view);
+// Laenge_OhneEndBlanks (interp/zeilenhilfen.h), Merke_DateiZeit, Is_FernDatei and
+// Show_WeitereFiles (interp/dateihilfen.h).
+#include "interp/dateihilfen.h"
+#include "interp/zeilenhilfen.h"
 
 // ---- Remote file access ----
 

@@ -11,8 +11,6 @@
 
 // ---- Document save and the file menu ----
 
-std::u16string letztoeffnenverz;
-
 int Check_FileNewer(std::u16string_view, int64_t, CKalDoc*) {
     return 0;
 }

@@ -5,7 +5,8 @@
 // stand-ins do not already give.
 #pragma once
 
-#include "core/optionen.h" // wrtemp, ftmode, namechangewrite
+#include "core/kalglobals.h" // letztoeffnenverz
+#include "core/optionen.h"   // wrtemp, ftmode, namechangewrite
 #include "core/satz.h"
 #include "fileio/leser.h"      // multisichern, multidateibeg/-end, fernzugriff, Upd_LaengsterSatz
 #include "fileio/leser_seam.h" // Merke_DateiZeit, Is_FernDatei, Prefix_Dateiname, FernCall, Zip_SplitName
@@ -21,7 +22,7 @@ class CKalView;
 // ---- Document save and the file menu ----
 
 extern int dateiwahl;                   // how the current save was chosen; 3 = Save As
-extern std::u16string letztoeffnenverz; // directory of the last file chosen in a dialog
+// letztoeffnenverz, the directory of the last file chosen in a dialog, is in core/kalglobals.h.
 // 0 the file on disk is not newer than remembered (or nobody can be asked), 1
 // overwrite it anyway, 2 not.
 int Check_FileNewer(std::u16string_view name, int64_t zeit, CKalDoc* doc);

@@ -9,10 +9,6 @@ int prozzeilnum = 0;
 const char16_t* prozzeile = nullptr;
 CKalDoc* prozarbtab[100] = {};
 
-unsigned char dialogmodus = 0;
-unsigned char dialogfortsetz = 0;
-unsigned char kdoaktiv = 0;
-
 void Reset_ProzDatenArb() {
     for (int n = 0; n <= ARB_PROTOKOLL; ++n) {
         if (CKalDoc* doc = doktab[n]) {

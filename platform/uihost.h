@@ -69,6 +69,10 @@ public:
     virtual void ShowFrame(CViewBase* view, FrameShow how) { (void)view, (void)how; }
     // The wait cursor while a command line runs (on) and back (off); calls nest.
     virtual void WaitCursor(bool on) { (void)on; }
+    // Blocks until the next window event arrives (a host without events returns at once).
+    virtual void WaitMessage() {}
+    // True when keyboard input waits to be handled; long loops stop early then.
+    virtual bool KeyInputWaiting() { return false; }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -90,6 +94,8 @@ public:
     int pumpCount = 0;
     std::function<void()> onPump; // tests hook the pump (e.g. to set a cancel flag)
     CViewBase* focusedView = nullptr; // last view given the focus
+    int waitCount = 0;                // WaitMessage calls; the headless host never blocks
+    bool keyInputWaiting = false;     // what KeyInputWaiting reports (tests press a key)
 
     int MessageBox(const BoxRequest& req) override;
     std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
@@ -107,6 +113,8 @@ public:
     int waitCursorDepth = 0;                                   // wait cursors begun and not ended
     void ShowFrame(CViewBase* view, FrameShow how) override { framesShown.emplace_back(view, how); }
     void WaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
+    void WaitMessage() override { ++waitCount; }
+    bool KeyInputWaiting() override { return keyInputWaiting; }
 };
 
 // The default answer of a box: the button at defaultButton of its button set.

@@ -1,15 +1,13 @@
 // Stand-in for the file search of the remote file access until it is built: the
-// search order it will keep, over plain files only. Lists in PATH are separated
-// by ':', those in DEREDIDI by ';' as they always were (':' is accepted as well).
+// search itself, as the command files and INPUT need it.
 #include "transfer/ftvariablen.h"
 
 #include "core/kalglobals.h"
 #include "platform/datei.h"
-#include "platform/ustring.h"
+#include "platform/umgebung.h"
 #include "platform/verzeichnis.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,46 +16,40 @@ bool IstDatei(const std::u16string& pfad) {
     return kalw::Datei_GetInfo(pfad, info) == 0 && !(info.attribute & kalw::ATTR_VERZEICHNIS);
 }
 
-std::u16string ImVerz(std::u16string_view verz, const std::u16string& name) {
+std::u16string Verbinde(std::u16string_view verz, std::u16string_view name) {
     std::u16string p(verz);
     if (!p.empty() && p.back() != u'/') p += u'/';
-    return p + name;
+    return p + std::u16string(name);
 }
 
 } // namespace
 
-int SuchDateiPfad(std::u16string_view name, std::u16string* pfad, const char16_t* endung) {
-    if (name.empty()) return 0;
+int SuchDateiPfad(std::u16string_view name, std::u16string* pfad, const char16_t* ext) {
     std::u16string n(name);
-    if (endung && *endung && !n.ends_with(endung)) n += endung;
-    std::u16string gefunden;
-    auto probe = [&](const std::u16string& p) {
-        if (!IstDatei(p)) return false;
-        gefunden = p;
-        return true;
-    };
-    bool ok = false;
-    if (n.front() == u'/') {
-        ok = probe(n);
-    } else {
-        ok = probe(n) || (!benutzerverz.empty() && probe(ImVerz(benutzerverz, n))) ||
-             (!loadpath.empty() && probe(ImVerz(loadpath, n)));
-        for (const char* var : {"PATH", "DEREDIDI"}) {
-            const char* liste = ok ? nullptr : std::getenv(var);
-            const std::u16string l = liste ? kalw::NameFromNative(liste) : std::u16string();
-            for (size_t anf = 0; !ok && anf < l.size();) {
-                size_t ende = l.find_first_of(u":;", anf);
-                if (ende == std::u16string::npos) ende = l.size();
-                if (ende > anf) ok = probe(ImVerz(std::u16string_view(l).substr(anf, ende - anf), n));
-                anf = ende + 1;
+    const std::u16string_view e = ext ? ext : u"";
+    if (!e.empty() && (n.size() < e.size() || n.compare(n.size() - e.size(), e.size(), e) != 0)) n += e;
+    if (n.empty()) return 0;
+    std::u16string aktuell;
+    if (n[0] != u'/' && kalw::Verz_GetAktuell(aktuell) != 0) aktuell.clear();
+    std::vector<std::u16string> kandidaten{n[0] == u'/' ? n : Verbinde(aktuell, n)};
+    if (n[0] != u'/') {
+        for (const std::u16string* verz : {&benutzerverz, &loadpath})
+            if (!verz->empty()) kandidaten.push_back(Verbinde(*verz, n));
+        for (std::u16string_view var : {u"PATH", u"DEREDIDI"}) {
+            const std::u16string liste = kalw::Umg_GetWert(var);
+            size_t a = 0;
+            while (a <= liste.size()) {
+                size_t b = liste.find_first_of(u":;", a);
+                if (b == std::u16string::npos) b = liste.size();
+                if (b > a) kandidaten.push_back(Verbinde(std::u16string_view(liste).substr(a, b - a), n));
+                a = b + 1;
             }
         }
     }
-    // A name found relative to the current directory is given back in full, so it
-    // still names the file after a change of directory.
-    std::u16string aktuell;
-    if (ok && gefunden.front() != u'/' && kalw::Verz_GetAktuell(aktuell) == 0)
-        gefunden = ImVerz(aktuell, gefunden);
-    if (ok && pfad) *pfad = gefunden;
-    return ok ? 1 : 0;
+    for (const std::u16string& k : kandidaten)
+        if (IstDatei(k)) {
+            if (pfad) *pfad = k;
+            return 1;
+        }
+    return 0;
 }

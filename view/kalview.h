@@ -89,4 +89,13 @@ public:
     char16_t m_htzeichen = u' ';   // tab character typed for HT
     int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
     char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
+
+    // Mark column of the records on screen (interpreter helpers)
+    // Blanks the mark-column characters of the m_datenzeilen records from the top
+    // record on (nothing with the setting MarkColumnAll); when any changed, the
+    // area's views get HINT_MARKSPALTE. Returns the number changed.
+    int Reset_MarkSpalte();
 };
+
+// The view's hint to repaint the records on screen (sent through UpdateAllViews).
+constexpr intptr_t HINT_MARKSPALTE = 1;

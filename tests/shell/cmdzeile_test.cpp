@@ -30,6 +30,7 @@
 #include "shell/kdodatei.h"
 #include "startup_fixture.h"
 #include "tempverz.h"
+#include "view/kalview.h"
 
 #include <deque>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 
@@ -98,6 +100,13 @@ class CmdZeile : public ::testing::Test {
         host.echoToStderr = false;
         SetUi(&host);
         kdodateido = Do_Recorder;
+        // Areas the command files make get a view, as the main frame gives them.
+        CDocManager& dm = Prog_Objekte().dokumente;
+        dm.onNewFrame = [](CDocBase* doc) {
+            (new CKalView)->AttachDocument(doc);
+            return true;
+        };
+        dm.onCloseView = [](CViewBase* v) { delete v; };
         Set_ResSprache(SPRACHE_DEU, {});
         Zuruecksetzen();
     }
@@ -116,8 +125,13 @@ class CmdZeile : public ::testing::Test {
         shellseamaufrufe.clear();
     }
     void TearDown() override {
+        // A command file made area 0 for its lines.
+        if (doktab[0]) doktab[0]->OnCloseDocument();
+        aktdoc = nullptr;
         Reset_ProgKontext(); // the areas the runner made
         kdodateido = Kdo_Do;
+        Prog_Objekte().dokumente.onNewFrame = nullptr;
+        Prog_Objekte().dokumente.onCloseView = nullptr;
         SetUi(nullptr);
         std::filesystem::current_path(startverz);
         prozstufe = batchmodus = startkdomodus = 0;
@@ -338,11 +352,25 @@ TEST_F(CmdZeile, PrivateSettingsFile) {
 }
 
 TEST_F(CmdZeile, StartCommandFile) {
+    SchreibDatei(tmp / "start file.cmd", "CODE EBC;;to EBCDIC\n");
+    ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
     Starte(u"-c'start file.cmd'");
     EXPECT_EQ(1, startkdomodus);
     EXPECT_EQ(u"start file.cmd", startkdo);
     Ausf_StartDateien();
-    EXPECT_EQ((Liste{u"Open_NeueArb", u"Ausf_CmdDatei start file.cmd"}), shellseamaufrufe);
+    EXPECT_EQ(Liste{u"Open_NeueArb"}, shellseamaufrufe);
+    // its line ran in work area 0, and the run is over
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_code);
+    EXPECT_EQ(0, startkdomodus);
+    EXPECT_EQ(Liste{}, Boxen());
+}
+
+TEST_F(CmdZeile, MissingStartCommandFileIsReportedAndItsRunEnds) {
+    ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
+    Starte(u"-c fehlt.cmd");
+    Ausf_StartDateien();
+    EXPECT_EQ(Liste{u"Fehler beim Öffnen der Datei\nfehlt.cmd"}, Boxen());
     EXPECT_EQ(0, startkdomodus);
 }
 
@@ -467,7 +495,7 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     const std::string sender = tmp / "sender";
     ASSERT_EQ(0, mkdir(sender.c_str(), 0700));
     SchreibDatei(sender + "/rel.txt", "x\n");
-    SchreibDatei(sender + "/da.cmd", "x\n");
+    SchreibDatei(sender + "/da.cmd", "CODE EBC;;comment\n");
     // Not in the sender's folder: the name stays for the runner's search.
     SchreibDatei(tmp / "anders.cmd", "x\n");
     ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
@@ -475,9 +503,12 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     const std::u16string zeile = u"rel.txt -r 5000 -m -L ENG -e -p p.ini -c da.cmd -i anders.cmd a 'b c'";
     EXPECT_EQ(0, app.Empf_Uebergabe(Bilde_Uebergabe(zeile, U(sender))));
     EXPECT_EQ((Liste{u"OpenDocumentFile " + U(sender) + u"/rel.txt", u"Open_NeueArb",
-                     u"Ausf_CmdDatei " + U(sender) + u"/da.cmd", u"DO 34(a,'b c')"}),
+                     u"DO 34(a,'b c')"}),
               shellseamaufrufe);
     EXPECT_EQ(U(tmp / "anders.cmd"), inputpfadtab[0]);
+    // the -c file, found in the sender's folder, ran its line in work area 0
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_code);
     // phases 5, 2, 4 and 1 are not evaluated in a hand-over
     EXPECT_EQ(32767, maxsatzlen);
     EXPECT_EQ(u"STANDARD", instanzname);

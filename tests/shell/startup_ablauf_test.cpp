@@ -11,6 +11,7 @@
 //   while work runs; the exit code of a run without a display.
 #include "startup_fixture.h"
 
+#include "core/codetab.h"
 #include "core/fensterlage.h"
 #include "core/inispeicher.h"
 #include "core/meldung.h"
@@ -91,8 +92,9 @@ class Start : public StartFixture {
 
 TEST_F(Start, StepsRunInTheirOrderAndTheTraceHoldsStartAndEnd) {
     SchreibDatei(tmp / "job.kal", "NOTE\n");
+    SchreibDatei(tmp / "start.cmd", "CODE EBC\n");
     const std::u16string zeile =
-        u"-p " + PrivatIni() + u" -e -r 100 -c start.cmd -i " + U(tmp / "job.kal") + u" x";
+        u"-p " + PrivatIni() + u" -e -r 100 -c " + U(tmp / "start.cmd") + u" -i " + U(tmp / "job.kal") + u" x";
     ASSERT_TRUE(Starte(zeile));
     EXPECT_EQ(1, initfertig);
     EXPECT_EQ(u"KALW", fenster.Titel());
@@ -101,7 +103,7 @@ TEST_F(Start, StepsRunInTheirOrderAndTheTraceHoldsStartAndEnd) {
     EXPECT_EQ(1024, maxsatzlen);
     EXPECT_EQ(1029, satzpuflen);
     EXPECT_EQ(1024 + 4, pufgroesse1);
-    EXPECT_EQ((Liste{u"Ausf_InitShutDateien 0", u"Ausf_CmdDatei start.cmd"}), shellseamaufrufe);
+    // no start-up procedure file is there: the only DO is the -i file's
     EXPECT_EQ(Liste{u"DO 34(x) @0"}, dolaeufe);
     EXPECT_EQ(U(tmp / "job.kal"), inputpfadtab[0]);
     EXPECT_EQ(0, batchmodus);
@@ -295,9 +297,13 @@ TEST_F(Start, ClosingIsRefusedWhileACommandFileOrProcedureRuns) {
     EXPECT_FALSE(theApp.SaveAllModified());
     EXPECT_EQ((Liste{meldung, meldung}), Boxen());
     prozstufe = 0;
+    // A shut-down procedure file is counted and then run when closing goes on.
+    SchreibDatei(kalw::NameToNative(benutzerverz) + "KALSHUT", "NOTE\n");
+    dolaeufe.clear();
     EXPECT_TRUE(theApp.Schliesse_Hauptfenster());
     EXPECT_EQ(1, beendenlaeuft);
-    EXPECT_EQ(Liste{u"Ausf_InitShutDateien 2"}, shellseamaufrufe);
+    ASSERT_EQ(1u, dolaeufe.size());
+    EXPECT_EQ(u"DO 34", dolaeufe[0].substr(0, 5));
 }
 
 TEST_F(Start, ARunWithoutDisplayEndsWithTheExitCodeTheCommandFileSet) {

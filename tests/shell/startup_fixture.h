@@ -26,7 +26,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-extern std::vector<std::u16string> shellseamaufrufe; // calls of the command-file stand-ins
+inline std::vector<std::u16string> shellseamaufrufe; // calls the application probes record
 
 namespace starttest {
 
