@@ -17,7 +17,8 @@ build build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 
 if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then
-  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON
+  # The fuzz targets build here as plain programs, so CI keeps them compiling.
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON
   (cd build-asan && QT_QPA_PLATFORM=offscreen \
      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$JOBS")
