@@ -11,6 +11,7 @@
 
 #include "core/kalglobals.h"
 #include "core/satz.h"
+#include "core/undo.h"
 #include "fileio/datei.h"
 #include "fileio/zipname.h"
 #include "platform/docview.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDriveData;
@@ -81,8 +83,6 @@ public:
     short m_undovorher = 0;    // m_undoanz before the command
     short m_undonachher = 0;   // after it
     short m_undonachrueck = 0; // after the automatic undo of an overflowing command
-    // Closed entries of the undo stack (undo store; here until the undo store lands)
-    short m_undoanz = 0;
 
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
@@ -127,6 +127,19 @@ public:
     int m_ftzusatz1 = 5, m_ftzusatz2 = 8;
     char16_t m_ftzusatz3 = u'S';
     int m_ftzusatz4 = -1;
+
+    // Undo and redo (undo store). A stack holds its closed entries at 0 .. count-1
+    // (0 the oldest); the entry being recorded is the slot at count. The arrays
+    // grow on demand, so the capacity in force may change while the program runs.
+    std::vector<UndoEintrag> m_undotab, m_redotab;
+    short m_undoanz = 0, m_redoanz = 0;  // closed entries on each stack
+    unsigned char m_undoein = 0;         // 1 while an entry is open for a command of this area
+    unsigned char m_undoposten = 0;      // the open undo entry received an item
+    unsigned char m_redoein = 0;         // 1 while undo builds a redo entry
+    unsigned char m_redoposten = 0;      // that redo entry received an item
+    unsigned char m_undoausf = 0;        // an entry of this area is being applied: its stacks stay
+    MemFreiListe m_undofrei;             // free memory items (paged ones: m_pagundofrei)
+    UndoBuchung m_undomem, m_undopag;    // item counts in memory and in the page file
 
     // ---- Life, number, title and modified mark (document) ----
 
@@ -202,6 +215,11 @@ public:
 
     // Event queues of the plug-in host (document): output, outline, marker, double-click
     std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
+    // Output events for the plug-in host (plug-in host interface; called by the protocol writer)
+    // One entry of m_ereignis2000: the four values as text joined by 0x1A.
+    void Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2);
+    // The entry "-1" 0x1A "-1": the host clears its copy of the protocol.
+    void Plugin_AusgLoeschen();
 
     // File object and reader/writer state (file reading and writing)
     CDatei m_datei;               // the file open for the area and the shared byte buffer

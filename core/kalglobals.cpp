@@ -1,6 +1,8 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include "core/protokoll.h"
+
 #include <algorithm>
 #include <iterator>
 #include <tuple>
@@ -12,6 +14,7 @@ short lastaktdoknum = -1;
 
 short prozstufe = 0;
 short batchmodus = 0;
+short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
 unsigned char dmsflag = 0;
@@ -55,6 +58,10 @@ unsigned char inputstufe = 0;
 std::u16string codepagefile;
 unsigned char stdcode = 0;
 
+unsigned char haltoffen = 0;
+std::u16string loadpath;
+std::u16string benutzerverz;
+std::u16string shlinifile;
 std::u16string bdir;
 std::u16string bext;
 int bmode = 0;
@@ -64,6 +71,15 @@ int verlorenezeichen = 0;
 CKalView* focusview = nullptr;
 unsigned char embeddingmodus = 0;
 
+unsigned char einfmodus = 1;
+short undoanz_aktiv = 25;
+unsigned char protseitenweise = 1;
+static char16_t multipatternaktpuf[2] = u"*";
+static char16_t singlepatternaktpuf[2] = u"/";
+char16_t* multipatternakt = multipatternaktpuf;
+char16_t* singlepatternakt = singlepatternaktpuf;
+int bildschirmbreite = 0;
+int bildschirmhoehe = 0;
 short vorwahldoknum = -1;
 unsigned char beendenlaeuft = 0;
 unsigned char protarbanlegen = 0;
@@ -73,6 +89,19 @@ unsigned char stdopenmode = 1;
 unsigned char removepagefile = 1;
 unsigned char leseaktiv = 0;
 unsigned char speichermangel = 0;
+
+int protzeilen = 200;
+unsigned char protokollerase = 1;
+unsigned char protack = 1;
+unsigned char protwrite = 0;
+unsigned char protovr = 0;
+unsigned char debugwrite = 0;
+unsigned char debugovr = 0;
+// Category 0 is always on; the settings fill the rest.
+char16_t debugart[65] = u"1000000000000000000000000000000000000000000000000000000000000000";
+unsigned char keywait = 1;
+unsigned char protdateiproz = 0;
+signed char ausgfensternr = -1;
 
 namespace {
 
@@ -99,16 +128,25 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
     Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
     Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
+    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase),
+    Anfangswert(protack), Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite),
+    Anfangswert(debugovr), Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr),
+    Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
-    Anfangswert(ignorezeilfehler));
+    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
+    Anfangswert(benutzerverz), Anfangswert(shlinifile));
+// The values the settings set at start for other modules.
+const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
+    Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
+    Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
 
 } // namespace
 
 void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
@@ -119,10 +157,17 @@ void Reset_KalGlobals() {
     stringsubstpuf[0] = u'!';
     firstrecordpuf[0] = u'%';
     lastrecordpuf[0] = u'$';
+    multipatternaktpuf[0] = u'*';
+    singlepatternaktpuf[0] = u'/';
     // Stand-ins elsewhere define these; their start values are plain zeros.
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    // Only category 0 of the trace; the protocol's own state with it.
+    std::fill(std::begin(debugart), std::end(debugart) - 1, u'0');
+    debugart[0] = u'1';
+    debugart[64] = u'\0';
+    Reset_Protokoll();
     for (std::u16string& p : inputpfadtab) p.clear();
     programmdatei.clear();
     benutzername.clear();

@@ -19,6 +19,7 @@ extern short lastaktdoknum;           // number of the area active last, -1 none
 
 extern short prozstufe;       // procedure nesting level, 0 = none (procedures)
 extern short batchmodus;      // nonzero while an input file runs (command files)
+extern short startkdomodus;   // nonzero while the start command file (-c) runs (command files)
 extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
@@ -94,6 +95,12 @@ extern int schriftbildgroesse;         // size in tenths of a point (negative si
 // Code tables
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
+// Application state (shell)
+extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
+// File locations, set at start-up by Init_Pfade (shell)
+extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
+extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown
+extern std::u16string shlinifile;   // "shl.ini", resolved by the highlighting
 
 // Working directories and text helpers (settings; helpers)
 extern std::u16string bdir;          // backup directory (Backup/BDir)
@@ -104,6 +111,15 @@ extern std::u16string tdir;          // configured temporary directory, empty = 
 extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
 extern CKalView* focusview;          // view that last had the keyboard focus (view)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
+
+// State of other modules that the settings set at start (settings: core/optionen.h)
+extern unsigned char einfmodus;       // insert mode in force, from InsertMode (view)
+extern short undoanz_aktiv;           // undo capacity in force, from NumberOfUndos (undo)
+extern unsigned char protseitenweise; // page-wise protocol output now, from Ack (protocol)
+extern char16_t* multipatternakt;     // many-characters wildcard in force (SYMBOLS)
+extern char16_t* singlepatternakt;    // one-character wildcard in force (SYMBOLS)
+extern int bildschirmbreite;          // screen width in pixels, taken at start (shell)
+extern int bildschirmhoehe;           // screen height in pixels (shell)
 
 // Work-area numbering and closing (document)
 extern short vorwahldoknum;          // number the next new work area takes, -1 = the first free one
@@ -116,6 +132,20 @@ extern unsigned char stdopenmode;    // data location of new and emptied work ar
 extern unsigned char removepagefile; // 1 = page files are deleted at closing without writing the caches back
 extern unsigned char leseaktiv;      // 1 while the reader core fills an area
 extern unsigned char speichermangel; // 1 after the user was told that memory ran short
+
+// Output protocol and trace settings (main options, section "Protocoll"; protocol)
+extern int protzeilen;               // lines kept in the protocol area and each pane (Lines, 200)
+extern unsigned char protokollerase; // clear the protocol per keyboard command, else trim it (Erase, 1)
+extern unsigned char protack;        // page-wise output with a question per window (Ack, 1)
+extern unsigned char protwrite;      // protocol lines also go to the protocol file (Write, 0)
+extern unsigned char protovr;        // 1: the protocol file grows; 0: emptied at its first line of a run (Ovr)
+extern unsigned char debugwrite;     // trace on (DebugWrite, 0)
+extern unsigned char debugovr;       // 1: the trace file grows; 0: emptied at its first line of a run (DebugOvr)
+extern char16_t debugart[65];        // trace categories: character n is '1' when category n is on (DebugArt)
+// Protocol switches set by commands (protocol)
+extern unsigned char keywait;        // the page question may be asked (PARAMS K=, 1)
+extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
+extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
 
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.

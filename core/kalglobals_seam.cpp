@@ -1,6 +1,6 @@
 // Stand-in storage of globals whose owners are not built yet: INPUT paths, the
 // data-area stack, the loop and true/false state, the start-up values the record store does not define yet,
-// the values the toolbar and tree record and the window font.
+// the values the toolbar and tree record.
 #include "core/kalglobals.h"
 
 std::u16string inputpfadtab[16];
@@ -13,9 +13,6 @@ std::u16string treeftininum;
 std::u16string treeftinifile;
 std::u16string treeftprofile;
 std::u16string treeftname;
-std::u16string schriftbildname;
-int schriftbildgroesse = 100;
 char16_t loopzeichen = u' ';
 int loopwert = 0;
-unsigned char truefalseglobal = 0;
 unsigned char truefalsewert = 0;

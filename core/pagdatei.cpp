@@ -45,14 +45,17 @@ constexpr uint32_t STEMPEL_GRENZE = 2000000000u;
 constexpr int PAGSLOTS_MAX = 64;
 constexpr char16_t PAGKENNUNG[] = u"kalw.pagefile"; // with its terminator: 28 bytes at offset 0
 
-int32_t Schritt(int32_t bildlen) { return (bildlen + 7) & ~7; }
+int32_t Schritt(int32_t bildlen) {
+    return (bildlen + 7) & ~7;
+}
 
 // ---- file primitives ------------------------------------------------------
 
 int Lies_Genau(int fd, uint64_t off, void* ziel, size_t n) {
     size_t gelesen = 0;
     while (gelesen < n) {
-        ssize_t r = ::pread(fd, static_cast<uint8_t*>(ziel) + gelesen, n - gelesen, static_cast<off_t>(off + gelesen));
+        ssize_t r = ::pread(fd, static_cast<uint8_t*>(ziel) + gelesen, n - gelesen,
+                            static_cast<off_t>(off + gelesen));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return errno ? errno : EIO;
         if (r == 0) return EIO; // short: the object is not in the file
@@ -79,9 +82,11 @@ int Schreib_Genau(int fd, uint64_t off, const void* quelle, size_t n) {
 void Cache_Freigeben(PagCache& c) {
     if (c.slots) {
         if (SLOTGIFT) {
-            for (int i = 0; i < c.kapazitaet; ++i) std::free(c.slots[i].bild);
+            for (int i = 0; i < c.kapazitaet; ++i)
+                std::free(c.slots[i].bild);
         }
-        for (int i = 0; i < c.kapazitaet; ++i) c.slots[i].~PagSlot();
+        for (int i = 0; i < c.kapazitaet; ++i)
+            c.slots[i].~PagSlot();
     }
     Mem_Free(c.slots);
     Mem_Free(c.bilder);
@@ -98,23 +103,27 @@ bool Cache_Einrichten(PagCache& c, int kapazitaet, int32_t bildlen, int32_t verg
     const size_t schritt = static_cast<size_t>(Schritt(bildlen));
     c.slots = static_cast<PagSlot*>(Mem_Alloc(sizeof(PagSlot) * static_cast<size_t>(kapazitaet)));
     if (!c.slots) return false;
-    for (int i = 0; i < kapazitaet; ++i) new (&c.slots[i]) PagSlot();
+    for (int i = 0; i < kapazitaet; ++i)
+        new (&c.slots[i]) PagSlot();
     c.kapazitaet = kapazitaet;
     c.bildlen = bildlen;
     c.vergleichlen = vergleichlen;
     c.objart = objart;
     bool ok = true;
     if (SLOTGIFT) {
-        for (int i = 0; i < kapazitaet; ++i) ok = ok && (c.slots[i].bild = static_cast<uint8_t*>(std::calloc(1, schritt)));
+        for (int i = 0; i < kapazitaet; ++i)
+            ok = ok && (c.slots[i].bild = static_cast<uint8_t*>(std::calloc(1, schritt)));
     } else {
         c.bilder = static_cast<uint8_t*>(Mem_Alloc(schritt * static_cast<size_t>(kapazitaet)));
         ok = c.bilder != nullptr;
-        for (int i = 0; ok && i < kapazitaet; ++i) c.slots[i].bild = c.bilder + schritt * static_cast<size_t>(i);
+        for (int i = 0; ok && i < kapazitaet; ++i)
+            c.slots[i].bild = c.bilder + schritt * static_cast<size_t>(i);
     }
     if (ok && vergleichlen) {
         c.schatten = static_cast<uint8_t*>(Mem_Alloc(schritt * static_cast<size_t>(kapazitaet)));
         ok = c.schatten != nullptr;
-        for (int i = 0; ok && i < kapazitaet; ++i) c.slots[i].schatten = c.schatten + schritt * static_cast<size_t>(i);
+        for (int i = 0; ok && i < kapazitaet; ++i)
+            c.slots[i].schatten = c.schatten + schritt * static_cast<size_t>(i);
     }
     if (!ok) Cache_Freigeben(c);
     return ok;
@@ -137,9 +146,12 @@ bool Slot_Geaendert(const PagCache& c, const PagSlot& s) {
 void Stempeln(PagCache& c, PagSlot& s) {
     if (c.zaehler >= STEMPEL_GRENZE) { // renumber by age so that the order survives
         int reihe[PAGSLOTS_MAX];
-        for (int i = 0; i < c.anzahl; ++i) reihe[i] = i;
-        std::sort(reihe, reihe + c.anzahl, [&](int a, int b) { return c.slots[a].stempel < c.slots[b].stempel; });
-        for (int rang = 0; rang < c.anzahl; ++rang) c.slots[reihe[rang]].stempel = static_cast<uint32_t>(rang);
+        for (int i = 0; i < c.anzahl; ++i)
+            reihe[i] = i;
+        std::sort(reihe, reihe + c.anzahl,
+                  [&](int a, int b) { return c.slots[a].stempel < c.slots[b].stempel; });
+        for (int rang = 0; rang < c.anzahl; ++rang)
+            c.slots[reihe[rang]].stempel = static_cast<uint32_t>(rang);
         c.zaehler = static_cast<uint32_t>(c.anzahl);
     }
     s.stempel = c.zaehler++;
@@ -232,7 +244,8 @@ uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen
         return s->bild;
     }
     if (sp->m_pagehandle < 0 || !c.slots) return nullptr;
-    if (off < static_cast<uint64_t>(sp->m_pagbasis) || off + static_cast<uint64_t>(minlen) > static_cast<uint64_t>(sp->m_pagende))
+    if (off < static_cast<uint64_t>(sp->m_pagbasis) ||
+        off + static_cast<uint64_t>(minlen) > static_cast<uint64_t>(sp->m_pagende))
         return nullptr; // no object of this file starts there
     PagSlot* s = Slot_Nehmen(sp, c, false);
     if (!s) return nullptr;
@@ -250,7 +263,8 @@ uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen
         }
         std::memcpy(s->schatten, s->bild, static_cast<size_t>(c.vergleichlen));
     } else {
-        int rc = Pag_LiesZelle(sp->m_pagehandle, off, reinterpret_cast<TextZelle*>(s->bild), c.bildlen - ZELLKOPF);
+        int rc =
+            Pag_LiesZelle(sp->m_pagehandle, off, reinterpret_cast<TextZelle*>(s->bild), c.bildlen - ZELLKOPF);
         if (rc) {
             Pag_Fehler(sp, 3062, rc);
             return nullptr;
@@ -285,7 +299,9 @@ bool Cache_Schreiben(SatzSpeicher* sp, PagCache& c) {
     return ok;
 }
 
-std::string Native(const std::u16string& name) { return kalw::NameToNative(name); }
+std::string Native(const std::u16string& name) {
+    return kalw::NameToNative(name);
+}
 
 // Deletes a page file only when it is this user's and no running instance
 // holds its lock; the lock is taken on the very file that is unlinked.
@@ -309,7 +325,8 @@ bool Pag_Verzeichnis(std::u16string* verz) {
     if (!t || !*t) return false;
     const char16_t* e = Expand_EnvVars(t);
     *verz = e ? e : t;
-    while (verz->size() > 1 && verz->back() == u'/') verz->pop_back();
+    while (verz->size() > 1 && verz->back() == u'/')
+        verz->pop_back();
     return !verz->empty();
 }
 
@@ -362,7 +379,9 @@ int Pag_Erstellen(SatzSpeicher* sp) {
 
 } // namespace
 
-int32_t Pag_ZellRaum() { return 2 * std::max(maxsatzlen, 1); }
+int32_t Pag_ZellRaum() {
+    return 2 * std::max(maxsatzlen, 1);
+}
 
 int Pag_Open(CKalDoc* area, int schliessen) {
     SatzSpeicher* sp = Speicher_Von(area);
@@ -395,7 +414,9 @@ void Pag_Schliessen(SatzSpeicher* sp, bool global) {
     }
 }
 
-void Pag_Close(CKalDoc* area) { Pag_Schliessen(Speicher_Von(area), area == nullptr); }
+void Pag_Close(CKalDoc* area) {
+    Pag_Schliessen(Speicher_Von(area), area == nullptr);
+}
 
 void Pag_Flush(CKalDoc* area) {
     SatzSpeicher* sp = Speicher_Von(area);
@@ -423,7 +444,9 @@ SatzKopf* Pag_HoleSatzOff(SatzSpeicher* sp, uint64_t offset) {
     return reinterpret_cast<SatzKopf*>(Cache_Holen(sp, sp->m_satzcache, offset, sizeof(SatzKopf), false));
 }
 
-SatzKopf* Pag_HoleSatz(const FarRef& ref, CKalDoc* area) { return Pag_HoleSatzOff(Speicher_Von(area), Ref_Offset(ref)); }
+SatzKopf* Pag_HoleSatz(const FarRef& ref, CKalDoc* area) {
+    return Pag_HoleSatzOff(Speicher_Von(area), Ref_Offset(ref));
+}
 
 TextZelle* Pag_HoleZelle(SatzSpeicher* sp, uint64_t offset, bool aendern) {
     return reinterpret_cast<TextZelle*>(Cache_Holen(sp, sp->m_zellcache, offset, ZELLKOPF, aendern));
@@ -431,9 +454,12 @@ TextZelle* Pag_HoleZelle(SatzSpeicher* sp, uint64_t offset, bool aendern) {
 
 TextZelle* Get_Zelle(const FarRef& ref, CKalDoc* area) {
     switch (Ref_Art(ref)) {
-    case TEXT_ZELLEN: return reinterpret_cast<TextZelle*>(Mem_Adresse(ref.adr));
-    case TEXT_PAGZELLEN: return Pag_HoleZelle(Speicher_Von(area), Ref_Offset(ref), false);
-    default: return nullptr;
+    case TEXT_ZELLEN:
+        return reinterpret_cast<TextZelle*>(Mem_Adresse(ref.adr));
+    case TEXT_PAGZELLEN:
+        return Pag_HoleZelle(Speicher_Von(area), Ref_Offset(ref), false);
+    default:
+        return nullptr;
     }
 }
 
@@ -444,13 +470,15 @@ void Pag_ZelleGeaendert(const FarRef& ref, CKalDoc* area) {
 
 UndoPosten* Get_Undo(const FarRef& ref, CKalDoc* area) {
     switch (Ref_Art(ref)) {
-    case 1: return reinterpret_cast<UndoPosten*>(Mem_Adresse(ref.adr));
+    case 1:
+        return reinterpret_cast<UndoPosten*>(Mem_Adresse(ref.adr));
     case 2: {
         SatzSpeicher* sp = Speicher_Von(area);
         return reinterpret_cast<UndoPosten*>(
             Cache_Holen(sp, sp->m_undocache, Ref_Offset(ref), UNDOPOSTEN_LEN, false));
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -464,8 +492,12 @@ FarRef Undo_Nachbar(const FarRef& ref, CKalDoc* area, UndoPosten** posten, size_
 }
 } // namespace
 
-FarRef Get_NextUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) { return Undo_Nachbar(ref, area, posten, 16); }
-FarRef Get_PrevUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) { return Undo_Nachbar(ref, area, posten, 4); }
+FarRef Get_NextUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) {
+    return Undo_Nachbar(ref, area, posten, 16);
+}
+FarRef Get_PrevUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) {
+    return Undo_Nachbar(ref, area, posten, 4);
+}
 
 namespace {
 uint8_t* Neues_Objekt(SatzSpeicher* sp, PagCache& c, uint64_t offset) {
@@ -497,7 +529,9 @@ int Pag_Seek(int handle, int64_t offset) {
     return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset) ? 0 : -1;
 }
 
-int Pag_LiesSatz(int handle, uint64_t offset, SatzKopf* kopf) { return Lies_Genau(handle, offset, kopf, sizeof *kopf); }
+int Pag_LiesSatz(int handle, uint64_t offset, SatzKopf* kopf) {
+    return Lies_Genau(handle, offset, kopf, sizeof *kopf);
+}
 int Pag_SchreibSatz(int handle, uint64_t offset, const SatzKopf* kopf) {
     return Schreib_Genau(handle, offset, kopf, sizeof *kopf);
 }
@@ -513,16 +547,18 @@ int Pag_LiesZelle(int handle, uint64_t offset, TextZelle* zelle, int32_t maxkapa
         if (r < 0) return errno ? errno : EIO;
         if (r == 0) break;
         gelesen += static_cast<size_t>(r);
-        if (gelesen >= ZELLKOPF && gelesen >= ZELLKOPF + static_cast<size_t>(std::max(zelle->kapazitaet, 0))) break;
+        if (gelesen >= ZELLKOPF && gelesen >= ZELLKOPF + static_cast<size_t>(std::max(zelle->kapazitaet, 0)))
+            break;
     }
-    if (gelesen < ZELLKOPF || zelle->kennung != 'Z' || zelle->kapazitaet < 0 || zelle->kapazitaet > maxkapazitaet ||
-        gelesen < ZELLKOPF + static_cast<size_t>(zelle->kapazitaet))
+    if (gelesen < ZELLKOPF || zelle->kennung != 'Z' || zelle->kapazitaet < 0 ||
+        zelle->kapazitaet > maxkapazitaet || gelesen < ZELLKOPF + static_cast<size_t>(zelle->kapazitaet))
         return EIO;
     return 0;
 }
 
 int Pag_SchreibZelle(int handle, uint64_t offset, const TextZelle* zelle) {
-    return Schreib_Genau(handle, offset, zelle, ZELLKOPF + static_cast<size_t>(std::max(zelle->kapazitaet, 0)));
+    return Schreib_Genau(handle, offset, zelle,
+                         ZELLKOPF + static_cast<size_t>(std::max(zelle->kapazitaet, 0)));
 }
 
 int Pag_LiesUndo(int handle, uint64_t offset, UndoPosten* posten) {

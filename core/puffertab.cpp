@@ -46,19 +46,31 @@ struct PufferZeile {
 
 void Setze(const PufferZeile& z, void* p) {
     switch (z.art) {
-    case Art::U16: *static_cast<char16_t**>(z.ziel) = static_cast<char16_t*>(p); break;
-    case Art::I32: *static_cast<int32_t**>(z.ziel) = static_cast<int32_t*>(p); break;
-    case Art::U8: *static_cast<uint8_t**>(z.ziel) = static_cast<uint8_t*>(p); break;
-    case Art::Malloc: *static_cast<MallocEintrag**>(z.ziel) = static_cast<MallocEintrag*>(p); break;
+    case Art::U16:
+        *static_cast<char16_t**>(z.ziel) = static_cast<char16_t*>(p);
+        break;
+    case Art::I32:
+        *static_cast<int32_t**>(z.ziel) = static_cast<int32_t*>(p);
+        break;
+    case Art::U8:
+        *static_cast<uint8_t**>(z.ziel) = static_cast<uint8_t*>(p);
+        break;
+    case Art::Malloc:
+        *static_cast<MallocEintrag**>(z.ziel) = static_cast<MallocEintrag*>(p);
+        break;
     }
 }
 
 void* Hole(const PufferZeile& z) {
     switch (z.art) {
-    case Art::U16: return *static_cast<char16_t**>(z.ziel);
-    case Art::I32: return *static_cast<int32_t**>(z.ziel);
-    case Art::U8: return *static_cast<uint8_t**>(z.ziel);
-    case Art::Malloc: return *static_cast<MallocEintrag**>(z.ziel);
+    case Art::U16:
+        return *static_cast<char16_t**>(z.ziel);
+    case Art::I32:
+        return *static_cast<int32_t**>(z.ziel);
+    case Art::U8:
+        return *static_cast<uint8_t**>(z.ziel);
+    case Art::Malloc:
+        return *static_cast<MallocEintrag**>(z.ziel);
     }
     return nullptr;
 }
@@ -69,9 +81,12 @@ int Baue_Tabelle(PufferZeile* t) {
     auto u16 = [&](char16_t** v, int32_t* anz) { t[n++] = {Art::U16, v, anz, 2}; };
     t[n++] = {Art::Malloc, &malloctab, &anz102, static_cast<int32_t>(sizeof(MallocEintrag))};
     u16(&tabpuffer, &pufgroesse2);
-    for (int i = 0; i < 17; ++i) u16(&satzpuffer[i], &pufgroesse2);
-    for (int i = 0; i < 2; ++i) u16(&kurzpuffer[i], &pufgroesse1);
-    for (int i = 17; i < 22; ++i) u16(&satzpuffer[i], &pufgroesse2);
+    for (int i = 0; i < 17; ++i)
+        u16(&satzpuffer[i], &pufgroesse2);
+    for (int i = 0; i < 2; ++i)
+        u16(&kurzpuffer[i], &pufgroesse1);
+    for (int i = 17; i < 22; ++i)
+        u16(&satzpuffer[i], &pufgroesse2);
     u16(&lesepuffer, &pufgroesse3);
     for (FensterSchrift* f : {&fensterschrift, &fensterschrift2}) {
         t[n++] = {Art::I32, &f->feld4a, &anz260, 4};
@@ -80,7 +95,8 @@ int Baue_Tabelle(PufferZeile* t) {
         t[n++] = {Art::U8, &f->feld12b, &anz260, 12};
     }
     t[n++] = {Art::I32, &langpuffer, &pufgroesse2, 4};
-    for (int i = 22; i < 26; ++i) u16(&satzpuffer[i], &pufgroesse2);
+    for (int i = 22; i < 26; ++i)
+        u16(&satzpuffer[i], &pufgroesse2);
     u16(&kdomempuf, &anz16004);
     u16(&tabscmdo, &pufgroesse1);
     for (int i = 2; i < 7; ++i) u16(&kurzpuffer[i], &pufgroesse1);

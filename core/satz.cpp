@@ -21,7 +21,6 @@
 #include "view/kalview.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unistd.h>
 
 const FarRef nullref = {0, 0, 0};
@@ -31,11 +30,13 @@ int satzinternnr = 0;
 
 namespace {
 
-constexpr int32_t HINWEIS_MIN = 256;   // smaller areas walk from the ring or an end
+constexpr int32_t HINWEIS_MIN = 256;    // smaller areas walk from the ring or an end
 constexpr int32_t HINWEIS_ABSTAND = 32; // records between two checkpoints
 constexpr int32_t HINWEIS_VERSUCHE = 4; // searches without checkpoints before they are taken again
 
-uint8_t Eigner(CKalDoc* area) { return static_cast<uint8_t>(area->m_doknum & 0xFF); }
+uint8_t Eigner(CKalDoc* area) {
+    return static_cast<uint8_t>(area->m_doknum & 0xFF);
+}
 
 // The free list of a store that takes headers of this kind.
 void Frei_Anhaengen(CKalDoc* area, const FarRef& ref) {
@@ -107,8 +108,11 @@ void Hinweis_Aufbauen(CKalDoc* area) {
         while (k) {
             if (k->laenge >= 0 && n++ % HINWEIS_ABSTAND == 0) {
                 uint32_t z = static_cast<uint32_t>(k->zeilnum);
-                if (!v.empty() && z <= v.back().zeilnum) { // not in line-number order: walk as the ring says
+                if (!v.empty() && z <= v.back().zeilnum) {
+                    // Not in line-number order: search as the ring says, and try again only after
+                    // work in proportion to the area, since every try walks it all.
                     v.clear();
+                    area->m_zeilhinwaend = -(area->m_satzanz / 16);
                     return;
                 }
                 v.push_back({z, ref});
@@ -170,7 +174,8 @@ bool Hinweis_Start(CKalDoc* area, uint32_t zeilnum, FarRef* start, uint32_t* sta
     }
     if (unten < 0 && drueber < 0) return false;
     ptrdiff_t wahl = unten;
-    if (unten < 0 || (drueber >= 0 && v[size_t(drueber)].zeilnum - zeilnum < zeilnum - v[size_t(unten)].zeilnum))
+    if (unten < 0 ||
+        (drueber >= 0 && v[size_t(drueber)].zeilnum - zeilnum < zeilnum - v[size_t(unten)].zeilnum))
         wahl = drueber;
     *start = v[static_cast<size_t>(wahl)].ref;
     *startzeil = v[static_cast<size_t>(wahl)].zeilnum;
@@ -477,7 +482,8 @@ int Merk_SatzPos(CKalDoc* area, const FarRef& ref) {
     }
     const bool gefunden = i < area->m_posanz;
     if (!gefunden) i = std::min<int>(area->m_posanz, POSRING_MAX - 1);
-    for (int j = i; j > 0; --j) area->m_posring[j] = area->m_posring[j - 1];
+    for (int j = i; j > 0; --j)
+        area->m_posring[j] = area->m_posring[j - 1];
     area->m_posring[0] = ref;
     if (gefunden) return 1;
     if (area->m_posanz < POSRING_MAX) area->m_posanz++;
@@ -526,79 +532,81 @@ bool Ring_Start(CKalDoc* area, uint32_t zeilnum, FarRef* start, uint32_t* startz
 
 } // namespace
 
+namespace {
+
+// Start when neither checkpoints nor the ring help: the nearer end of the records with text.
+bool Ende_Start(CKalDoc* area, uint32_t L, FarRef* start, uint32_t* startzeil) {
+    const FarRef erst = Get_ErsterSatz(area), letzt = Get_LetzterSatz(area);
+    SatzKopf* ke = Get_Satz(erst, area);
+    const uint32_t ze = ke ? static_cast<uint32_t>(ke->zeilnum) : 0;
+    SatzKopf* kl = Get_Satz(letzt, area);
+    const uint32_t zl = kl ? static_cast<uint32_t>(kl->zeilnum) : 0;
+    if (!ke || !kl) return false;
+    const bool vorn = L < ze + (zl - ze) / 2;
+    *start = vorn ? erst : letzt;
+    *startzeil = vorn ? ze : zl;
+    return true;
+}
+
+// The walk from start towards L. Placeholders are passed over; the walk turns
+// where it crosses L and ends by the mode. *nurkoepfe: every record stepped
+// onto was an open-header record (only asked while kopfflag is set).
+FarRef Wandern(CKalDoc* area, FarRef r, uint32_t startzeil, uint32_t L, int modus, int kopfflag,
+               bool* nurkoepfe) {
+    bool rueck = L < startzeil;
+    bool ueber = false, unter = false;
+    FarRef letztueber = r, letztunter = r;
+    for (;;) {
+        SatzKopf* k = Get_Satz(r, area);
+        if (!k) return nullref; // unreadable: nothing found
+        if (kopfflag && *nurkoepfe) {
+            if (Get_OpenHeaderName(area, r, nullptr) != 0) *nurkoepfe = false;
+            if (!(k = Get_Satz(r, area))) return nullref;
+        }
+        const uint32_t z = static_cast<uint32_t>(k->zeilnum);
+        if (z == L) return r;
+        if (k->laenge >= 0) {
+            if (z > L) {
+                rueck = ueber = true;
+                if (unter && modus == 0) return nullref;
+                if (unter && modus == 2) return letztunter;
+                letztueber = r;
+            } else {
+                rueck = false;
+                unter = true;
+                if (ueber && modus == 0) return nullref;
+                if (ueber && modus == 1) return letztueber;
+                letztunter = r;
+            }
+        }
+        r = rueck ? k->vorher : k->naechster;
+        if (Ref_Null(r)) { // ran off the list
+            if (!rueck && modus == 2) return letztunter;
+            if (rueck && modus == 1) return letztueber;
+            return nullref;
+        }
+    }
+}
+
+} // namespace
+
 FarRef Find_SatzZeilnum(CKalDoc* area, int32_t zeilnum, int modus, int kopfflag) {
     if (!area || modus < 0 || modus > 2) return nullref;
     if (kopfflag && !Check_MultiFile(area)) kopfflag = 0;
     if (area->m_satzanz == 0) return nullref;
     const uint32_t L = static_cast<uint32_t>(zeilnum);
     FarRef erg = nullref;
-    bool nurkoepfe = true; // every record stepped onto so far was an open-header record
+    bool nurkoepfe = true;
     if (L == 0 || L == static_cast<uint32_t>(ZEILNUM_LETZTE)) {
         erg = L == 0 ? Get_ErsterSatz(area) : Get_LetzterSatz(area);
     } else {
         FarRef start = nullref;
         uint32_t startzeil = 0;
         bool treffer = false;
-        if (!Hinweis_Start(area, L, &start, &startzeil) && !Ring_Start(area, L, &start, &startzeil, &treffer)) {
-            const FarRef erst = Get_ErsterSatz(area), letzt = Get_LetzterSatz(area);
-            SatzKopf* ke = Get_Satz(erst, area);
-            const uint32_t ze = ke ? static_cast<uint32_t>(ke->zeilnum) : 0;
-            SatzKopf* kl = Get_Satz(letzt, area);
-            const uint32_t zl = kl ? static_cast<uint32_t>(kl->zeilnum) : 0;
-            if (!ke || !kl) return nullref;
-            start = L < ze + (zl - ze) / 2 ? erst : letzt;
-            startzeil = L < ze + (zl - ze) / 2 ? ze : zl;
-        }
-        if (treffer) {
-            erg = start;
-        } else {
-            bool rueck = L < startzeil;
-            bool ueber = false, unter = false;
-            FarRef letztueber = start, letztunter = start;
-            FarRef r = start;
-            for (;;) {
-                SatzKopf* k = Get_Satz(r, area);
-                if (!k) break; // unreadable: nothing found
-                if (kopfflag && nurkoepfe) {
-                    if (Get_OpenHeaderName(area, r, nullptr) != 0) nurkoepfe = false;
-                    k = Get_Satz(r, area);
-                    if (!k) break;
-                }
-                const uint32_t z = static_cast<uint32_t>(k->zeilnum);
-                if (z == L) {
-                    erg = r;
-                    break;
-                }
-                if (k->laenge >= 0) {
-                    if (z > L) {
-                        rueck = true;
-                        ueber = true;
-                        if (modus == 0 && unter) break;
-                        if (modus == 2 && unter) {
-                            erg = letztunter;
-                            break;
-                        }
-                        letztueber = r;
-                    } else {
-                        rueck = false;
-                        unter = true;
-                        if (modus == 0 && ueber) break;
-                        if (modus == 1 && ueber) {
-                            erg = letztueber;
-                            break;
-                        }
-                        letztunter = r;
-                    }
-                }
-                const FarRef next = rueck ? k->vorher : k->naechster;
-                if (Ref_Null(next)) { // ran off the list
-                    if (!rueck && modus == 2) erg = letztunter;
-                    if (rueck && modus == 1) erg = letztueber;
-                    break;
-                }
-                r = next;
-            }
-        }
+        if (!Hinweis_Start(area, L, &start, &startzeil) &&
+            !Ring_Start(area, L, &start, &startzeil, &treffer) && !Ende_Start(area, L, &start, &startzeil))
+            return nullref;
+        erg = treffer ? start : Wandern(area, start, startzeil, L, modus, kopfflag, &nurkoepfe);
         if (!Ref_Null(erg)) Merk_SatzPos(area, erg);
     }
     if (kopfflag && nurkoepfe) Kopf_Rueckwaerts(area, erg);

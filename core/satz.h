@@ -40,17 +40,27 @@ static_assert(sizeof(FarRef) == 12);
 inline bool operator==(const FarRef& a, const FarRef& b) {
     return a.art == b.art && a.adr == b.adr && a.hoch == b.hoch;
 }
-inline bool operator!=(const FarRef& a, const FarRef& b) { return !(a == b); }
+inline bool operator!=(const FarRef& a, const FarRef& b) {
+    return !(a == b);
+}
 
 extern const FarRef nullref;
 
-inline int Ref_Art(const FarRef& r) { return static_cast<int>(r.art & 0xFF); }
-inline bool Ref_Null(const FarRef& r) { return (r.art & 0xFF) == 0; }
-inline uint64_t Ref_Offset(const FarRef& r) { return r.adr | (static_cast<uint64_t>(r.hoch & 0xFF) << 32); }
+inline int Ref_Art(const FarRef& r) {
+    return static_cast<int>(r.art & 0xFF);
+}
+inline bool Ref_Null(const FarRef& r) {
+    return (r.art & 0xFF) == 0;
+}
+inline uint64_t Ref_Offset(const FarRef& r) {
+    return r.adr | (static_cast<uint64_t>(r.hoch & 0xFF) << 32);
+}
 inline FarRef Ref_Datei(uint32_t art, uint64_t offset) {
     return FarRef{art, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32) & 0xFF};
 }
-inline FarRef Ref_Speicher(uint32_t art, uint32_t handle) { return FarRef{art, handle, 0}; }
+inline FarRef Ref_Speicher(uint32_t art, uint32_t handle) {
+    return FarRef{art, handle, 0};
+}
 
 // Kinds of a header reference
 constexpr int SATZ_MEM = 1;
@@ -86,30 +96,30 @@ constexpr int POSRING_MAX = 25;
 
 // Record header: the same 96 bytes in memory and in the page file.
 struct SatzKopf {
-    uint8_t kennung;      // 'S'
-    uint8_t frei;         // 1 on a free list
+    uint8_t kennung; // 'S'
+    uint8_t frei;    // 1 on a free list
     uint8_t res1[2];
-    FarRef vorher;        // previous record, null for the first
-    FarRef naechster;     // next record, null for the last
+    FarRef vorher;    // previous record, null for the first
+    FarRef naechster; // next record, null for the last
     FarRef text;
-    FarRef text2;         // one 16-bit companion word per character (character marks)
-    FarRef neupos;        // file offset where a rewrite of an OPEN area put the text
-    int32_t zeilnum;      // 1/10000 units, compared unsigned
-    int32_t markerpos;    // line position last reported to the plug-in host
-    int16_t laenge;       // characters; -1 placeholder, -2 unlinked
-    uint8_t besitzer;     // low byte of the area number; 255 released or new
-    uint8_t anzeige;      // display state (view)
-    uint8_t satzende;     // SATZEND_*
+    FarRef text2;      // one 16-bit companion word per character (character marks)
+    FarRef neupos;     // file offset where a rewrite of an OPEN area put the text
+    int32_t zeilnum;   // 1/10000 units, compared unsigned
+    int32_t markerpos; // line position last reported to the plug-in host
+    int16_t laenge;    // characters; -1 placeholder, -2 unlinked
+    uint8_t besitzer;  // low byte of the area number; 255 released or new
+    uint8_t anzeige;   // display state (view)
+    uint8_t satzende;  // SATZEND_*
     uint8_t res2;
     char16_t markzeichen; // line command typed into the mark column; blank when none
     uint8_t listart;      // nonzero for directory and ZIP listing entries
     uint8_t markbits;     // bit 0 = mark 1
     uint8_t markerbits;   // MARK command; nonzero = the record has markers
     uint8_t res3;
-    uint32_t notiz;       // handle of the markers' note text (Mem_HandleNeu), 0 none
-    uint8_t markerflag;   // plug-in line-position correction
+    uint32_t notiz;     // handle of the markers' note text (Mem_HandleNeu), 0 none
+    uint8_t markerflag; // plug-in line-position correction
     uint8_t resflag;
-    uint8_t selebits;     // one bit per view
+    uint8_t selebits; // one bit per view
     uint8_t viewflag;
     uint8_t res4[4];
 };
@@ -194,13 +204,13 @@ struct SatzSpeicher {
     PagFreiListe m_pagsatzfrei, m_pagzellfrei, m_pagundofrei;
 
     // Page file
-    int64_t m_pagende = 64;     // where the next paged object goes
-    int64_t m_pagbasis = 64;    // offsets below this belong to no object of the open file
-    int32_t m_pagsatzanz = 0;   // headers placed at the page end since the contents were deleted
-    int32_t m_pagzellanz = 0;   // cells likewise
+    int64_t m_pagende = 64;   // where the next paged object goes
+    int64_t m_pagbasis = 64;  // offsets below this belong to no object of the open file
+    int32_t m_pagsatzanz = 0; // headers placed at the page end since the contents were deleted
+    int32_t m_pagzellanz = 0; // cells likewise
     int m_pagehandle = -1;
     std::u16string m_pagename;
-    int m_pagfehler = 0;        // sticky: after an I/O failure the file takes no more writes
+    int m_pagfehler = 0; // sticky: after an I/O failure the file takes no more writes
     PagCache m_satzcache, m_zellcache, m_undocache;
 };
 
@@ -216,9 +226,12 @@ extern int satzinternnr;          // number of the last internal error the store
 SatzKopf* Pag_HoleSatz(const FarRef& ref, CKalDoc* area);
 inline SatzKopf* Get_Satz(const FarRef& ref, CKalDoc* area) {
     switch (ref.art & 0xFF) {
-    case SATZ_MEM: return reinterpret_cast<SatzKopf*>(Mem_Adresse(ref.adr));
-    case SATZ_PAG: return Pag_HoleSatz(ref, area);
-    default: return nullptr;
+    case SATZ_MEM:
+        return reinterpret_cast<SatzKopf*>(Mem_Adresse(ref.adr));
+    case SATZ_PAG:
+        return Pag_HoleSatz(ref, area);
+    default:
+        return nullptr;
     }
 }
 // Next (previous) record of ref; null at the end or when ref does not resolve.

@@ -6,13 +6,17 @@
 #include "core/satz.h"
 
 // The store an area argument selects: null is the global store.
-inline SatzSpeicher* Speicher_Von(CKalDoc* area) { return area ? static_cast<SatzSpeicher*>(area) : &globspeicher; }
+inline SatzSpeicher* Speicher_Von(CKalDoc* area) {
+    return area ? static_cast<SatzSpeicher*>(area) : &globspeicher;
+}
 // The area of a store, null for the global one. Not during destruction.
 inline CKalDoc* Speicher_Doc(SatzSpeicher* sp) {
     return sp == &globspeicher ? nullptr : static_cast<CKalDoc*>(sp);
 }
 // Where new objects of the area go (the global store reads openmode at each allocation).
-inline int Speicher_Ort(CKalDoc* area) { return area ? area->m_datenort : openmode; }
+inline int Speicher_Ort(CKalDoc* area) {
+    return area ? area->m_datenort : openmode;
+}
 
 // Internal-error report with the message text of nr (formatted with wert when
 // the text takes one).
@@ -35,9 +39,12 @@ void Pag_Schliessen(SatzSpeicher* sp, bool global);
 // Resolves a cell for a change: page cells are marked changed.
 inline TextZelle* Zelle_Aendern(const FarRef& ref, CKalDoc* area) {
     switch (Ref_Art(ref)) {
-    case TEXT_ZELLEN: return reinterpret_cast<TextZelle*>(Mem_Adresse(ref.adr));
-    case TEXT_PAGZELLEN: return Pag_HoleZelle(Speicher_Von(area), Ref_Offset(ref), true);
-    default: return nullptr;
+    case TEXT_ZELLEN:
+        return reinterpret_cast<TextZelle*>(Mem_Adresse(ref.adr));
+    case TEXT_PAGZELLEN:
+        return Pag_HoleZelle(Speicher_Von(area), Ref_Offset(ref), true);
+    default:
+        return nullptr;
     }
 }
 

@@ -167,7 +167,9 @@ int CopyNode_Frei(CopyNode* node) {
     return 0;
 }
 
-void CopyNode_Anh(CopyNode* node) { Knoten_Anhaengen(copyliste, node); }
+void CopyNode_Anh(CopyNode* node) {
+    Knoten_Anhaengen(copyliste, node);
+}
 
 void CopyNode_Aush(CopyNode* node) {
     if (node->vorher)
@@ -274,7 +276,8 @@ int Loesche_OpenHeaderEnde(CKalDoc* area) {
         if (!k) break;
         const FarRef next = k->naechster, vorher = k->vorher;
         const int32_t laenge = k->laenge;
-        if (laenge > 0 && laenge <= satzpuflen && Get_SatzText(akt, area, puf) == 0 && laenge >= openheaderendlen &&
+        if (laenge > 0 && laenge <= satzpuflen && Get_SatzText(akt, area, puf) == 0 &&
+            laenge >= openheaderendlen &&
             std::memcmp(puf, openheaderend, sizeof(char16_t) * static_cast<size_t>(openheaderendlen)) == 0) {
             SatzKopf* p = Get_Satz(vorher, area);
             if (p && p->laenge == 0) {

@@ -37,16 +37,16 @@ int Copy_SatzListeInArb(CKalDoc* area, CKalView* view, SatzListe* liste, int32_t
 
 // A pending mark-column command. Links are arena handles of the global store.
 struct CopyNode {
-    uint8_t kennung;  // 'C'
-    uint8_t frei;     // 1 on copyfrei
-    int16_t arbnr;    // work area of the record
-    uint32_t vorher;  // previous node
+    uint8_t kennung; // 'C'
+    uint8_t frei;    // 1 on copyfrei
+    int16_t arbnr;   // work area of the record
+    uint32_t vorher; // previous node
     uint32_t naechster;
     int32_t zeilnum;
     FarRef satz;
     char16_t zeichen; // the mark-column command character
     uint8_t res[2];
-    uint32_t selbst;  // the node's own handle
+    uint32_t selbst; // the node's own handle
 };
 static_assert(sizeof(CopyNode) == 36);
 
@@ -59,10 +59,10 @@ extern CopyListe copyfrei;  // released nodes, first in first out
 inline CopyNode* CopyNode_Zeiger(uint32_t handle) {
     return handle ? reinterpret_cast<CopyNode*>(Mem_Adresse(handle)) : nullptr;
 }
-CopyNode* CopyNode_Neu();            // null on failure
-int CopyNode_Frei(CopyNode* node);   // 0, or 1 when it was free already
-void CopyNode_Anh(CopyNode* node);   // appends to copyliste
-void CopyNode_Aush(CopyNode* node);  // takes out of copyliste; its own links stay
+CopyNode* CopyNode_Neu();           // null on failure
+int CopyNode_Frei(CopyNode* node);  // 0, or 1 when it was free already
+void CopyNode_Anh(CopyNode* node);  // appends to copyliste
+void CopyNode_Aush(CopyNode* node); // takes out of copyliste; its own links stay
 
 // Returns an emptied area to its starting state.
 void Reset_Arb(CKalDoc* area, int clearundo, int resetformat);

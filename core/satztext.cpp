@@ -193,7 +193,8 @@ void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area) {
     switch (Ref_Art(text)) {
     case TEXT_BLOCK: {
         const int32_t bytes = 2 * laenge;
-        if (laenge > 0 && bytes > ZELLKOPF) { // the block becomes a cell; a smaller one returns with the arena
+        if (laenge > 0 &&
+            bytes > ZELLKOPF) { // the block becomes a cell; a smaller one returns with the arena
             auto* z = reinterpret_cast<TextZelle*>(Mem_Adresse(text.adr));
             Neue_Zelle(z, bytes - ZELLKOPF);
             Mem_FreeZelle(Ref_Speicher(TEXT_ZELLEN, text.adr), area);
@@ -212,7 +213,8 @@ void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -253,8 +255,10 @@ int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
     case TEXT_PAGZELLEN:
         if (Kette_Lesen(text, laenge, area, puffer)) return 0;
         break;
-    case TEXT_DATEI: return GetSatzFromZelle(text, puffer, laenge, area);
-    default: break;
+    case TEXT_DATEI:
+        return GetSatzFromZelle(text, puffer, laenge, area);
+    default:
+        break;
     }
     Satz_MeldIntern(3374);
     return 1;
@@ -309,7 +313,8 @@ bool Datei_Text(CKalDoc* area, uint64_t off, int32_t laenge, char16_t* puffer, i
             bytes.resize(static_cast<size_t>(laenge));
             *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
             if (*fehler || gelesen != bytes.size()) return false;
-            for (int32_t i = 0; i < laenge; ++i) puffer[i] = static_cast<unsigned char>(bytes[size_t(i)]);
+            for (int32_t i = 0; i < laenge; ++i)
+                puffer[i] = static_cast<unsigned char>(bytes[size_t(i)]);
             return true;
         }
         case ENCODING_UCB:
@@ -342,7 +347,8 @@ bool Datei_Text(CKalDoc* area, uint64_t off, int32_t laenge, char16_t* puffer, i
             std::memcpy(puffer, t.data(), 2 * static_cast<size_t>(laenge));
             return true;
         }
-        default: return false;
+        default:
+            return false;
         }
     } catch (...) {
         *fehler = ENOMEM;
@@ -360,7 +366,8 @@ int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalD
     // Never hand back bytes that are not the record: the text says what happened.
     static constexpr char16_t meldung[] = u"Error GetSatzFromZelle";
     constexpr int32_t mlen = static_cast<int32_t>(sizeof meldung / sizeof(char16_t)) - 1;
-    for (int32_t i = 0; i < laenge; ++i) puffer[i] = i < mlen ? meldung[i] : u' ';
+    for (int32_t i = 0; i < laenge; ++i)
+        puffer[i] = i < mlen ? meldung[i] : u' ';
     if (area && !area->m_schliessen) {
         Satz_MeldDatei(3062, area->m_dateiname, fehler);
     } else if (!area) {
@@ -373,7 +380,8 @@ int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalD
 FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalView* view, char16_t* arbpuf,
                         int32_t* laenge) {
     CKalDoc* doc = view->GetDocument();
-    const int32_t n = Compress_Tabs(arbpuf, anzeige, anzlaenge, view->m_tabweite, doc->m_fuellzeichen, view, doc);
+    const int32_t n =
+        Compress_Tabs(arbpuf, anzeige, anzlaenge, view->m_tabweite, doc->m_fuellzeichen, view, doc);
     if (laenge) *laenge = n;
     return Mem_StoreText(arbpuf, n, doc);
 }
@@ -386,6 +394,6 @@ int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalView* view, c
     if (laenge) *laenge = n;
     if (n < 0) return n;
     Get_SatzText(satz, doc, text);
-    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, view->m_tabweite, doc->m_fuellzeichen, view,
-                       doc);
+    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, view->m_tabweite, doc->m_fuellzeichen,
+                       view, doc);
 }

@@ -4,13 +4,14 @@
 //   come here; records are carved from arena blocks).
 // - Arena blocks are numbered; a handle is (block number << 16) | (offset / 4),
 //   so resolving one is a table load and an add, and 65535 blocks of 256 KiB
-//   (16 GiB) can be addressed. Pieces are 4-byte aligned so the int32 fields of
+//   (16 GiB) can be addressed. Chunks are 4-byte aligned so the int32 fields of
 //   the fixed images can be read in place.
 #include "core/speicher.h"
 
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/satz.h"
+#include "core/satzintern.h"
 #include "core/store_seam.h"
 
 #include <cassert>
@@ -62,9 +63,12 @@ uint64_t MemInfo_Wert(const std::string& text, const char* name) {
         if (text.compare(pos, len, name) == 0 && pos + len < text.size() && text[pos + len] == ':') {
             uint64_t wert = 0;
             size_t i = pos + len + 1;
-            while (i < text.size() && text[i] == ' ') ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') wert = wert * 10 + uint64_t(text[i++] - '0');
-            while (i < text.size() && text[i] == ' ') ++i;
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                wert = wert * 10 + uint64_t(text[i++] - '0');
+            while (i < text.size() && text[i] == ' ')
+                ++i;
             if (text.compare(i, 2, "kB") == 0) wert *= 1024;
             return wert;
         }
@@ -149,7 +153,9 @@ uint64_t Get_SpeicherStatus(SpeicherStatus* status) {
     return st.virtFrei;
 }
 
-void Mem_SetStatusQuelle(std::function<std::string()> quelle) { statusquelle = std::move(quelle); }
+void Mem_SetStatusQuelle(std::function<std::string()> quelle) {
+    statusquelle = std::move(quelle);
+}
 
 void* Mem_Alloc(size_t bytes) {
     void* p = Mem_Pruefen() ? std::malloc(bytes ? bytes : 1) : nullptr;
@@ -163,7 +169,9 @@ void* Mem_Realloc(void* block, size_t bytes) {
     return p;
 }
 
-void Mem_Free(void* block) { std::free(block); }
+void Mem_Free(void* block) {
+    std::free(block);
+}
 
 void* Mem_AllocTab(size_t bytes) {
     const size_t s = bytes + 64;
@@ -182,7 +190,7 @@ void* Mem_AllocTab(size_t bytes) {
         e.groesse = static_cast<int32_t>(s);
         e.belegt = 1;
     } else {
-        Meld_InternError(Get_ResString(3127));
+        Satz_MeldIntern(3127);
         fehlerflag = 1;
     }
     return p;
@@ -197,7 +205,7 @@ void Mem_FreeTab(void* puffer) {
         }
     }
     std::free(puffer);
-    Meld_InternError(Get_ResString(3126));
+    Satz_MeldIntern(3126);
     fehlerflag = 1;
 }
 

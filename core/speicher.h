@@ -46,7 +46,7 @@ struct MallocEintrag {
 };
 extern MallocEintrag* malloctab; // allocated by Handle_Areas
 extern short malloctabanz;
-extern short malloctabmax;       // 102
+extern short malloctabmax; // 102
 
 // A buffer of at least bytes, reused when one of exactly that size is free; null
 // after the out-of-memory handling. A full table (3127) still hands the buffer out.
@@ -64,8 +64,8 @@ extern uint8_t* memblocktab[MEM_BLOCKNUMMERN];
 inline uint8_t* Mem_Adresse(uint32_t handle) {
     return memblocktab[handle >> 16] + ((handle & 0xFFFFu) << 2);
 }
-// A piece of bytes (rounded up to 4) from the arena of sp (null: the global
-// store's). Returns its handle, 0 when no block can be had or the piece does not
+// A chunk of bytes (rounded up to 4) from the arena of sp (null: the global
+// store's). Returns its handle, 0 when no block can be had or the chunk does not
 // fit a block; *groesse gets bytes, or 0.
 uint32_t Mem_AllocTeil(int32_t bytes, SatzSpeicher* sp, int32_t* groesse);
 // Frees all blocks of an arena at once.

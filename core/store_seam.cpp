@@ -49,7 +49,8 @@ const char16_t* Get_TempVerz(const char16_t* verz, int /*modus*/) {
             break;
         }
     }
-    while (basis.size() > 1 && basis.back() == '/') basis.pop_back();
+    while (basis.size() > 1 && basis.back() == '/')
+        basis.pop_back();
     const std::string privat = basis + "/kalw-" + std::to_string(::geteuid());
     if (!Privat_Verzeichnis(privat)) return nullptr;
     puffer = kalw::NameFromNative(privat);
@@ -73,7 +74,8 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
         puffer += t[i++];
     }
     if (puffer.size() > 2000) puffer.resize(2000);
-    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1) puffer.pop_back();
+    if (!puffer.empty() && (puffer.back() == u'\\' || puffer.back() == u'/') && puffer.size() > 1)
+        puffer.pop_back();
     return puffer.c_str();
 }
 
@@ -148,11 +150,6 @@ int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
     area->m_aktdateiname = name;
     return 0;
 }
-
-// ---- codes, settings records ----------------------------------------------
-
-FensterSchrift fensterschrift = {}, fensterschrift2 = {};
-char16_t delimiters[64] = {};
 
 // ---- document and view ----------------------------------------------------
 

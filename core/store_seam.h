@@ -36,20 +36,14 @@ extern int openheaderendlen;          // 21
 #include "interp/kdotext.h"  // Expand_Tabs, Compress_Tabs
 
 // Undo store.
-#include "core/undo_seam.h" // Close_Undo, Clear_Undo, Clear_Redo
+#include "core/undo.h" // Close_Undo, Clear_Undo, Clear_Redo
 
 // Code of a new work area (the standard code, or for "Auto" the code the settings name).
 unsigned char Get_NeuArbCode();
 
-// Settings records whose arrays the global buffer table allocates.
-struct FensterSchrift {
-    int32_t* feld4a;
-    int32_t* feld4b;
-    uint8_t* feld12a;
-    uint8_t* feld12b;
-};
-extern FensterSchrift fensterschrift, fensterschrift2;
-extern char16_t delimiters[64];
+// Settings records whose arrays the global buffer table allocates (fensterschrift,
+// fensterschrift2, delimiters: the main options).
+#include "core/optionen.h"
 #include "interp/kdomem.h" // kdomemschreib
 
 // File-send connection of a work area.

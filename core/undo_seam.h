@@ -1,27 +1,14 @@
-// The undo store's services that the dispatcher and the record helpers call, in
-// the least form they need until the undo store is in the tree (undo_seam.cpp).
+// Services of other modules that undo and redo call, in the least form they
+// need until their owners' code is in the tree (undo_seam.cpp).
 #pragma once
 
-#include "core/satz.h"
+#include <vector>
 
-#include <cstdint>
+struct UndoEintrag;
 
-class CKalDoc;
-class CKalView;
+#include "core/optionen.h" // numberofundos, findposition
 
-extern unsigned char undoaus; // 1 around operations whose changes are not undoable
-
-// Opens an entry for a command whose text is given (length 0: up to the terminator). 0, or 1 no memory.
-int Open_UndoText(int laenge, const char16_t* text, CKalDoc* doc);
-// Closes the open entry; it counts in m_undoanz when it received an item.
-void Close_Undo(CKalDoc* doc, int flag);
-// Before a record's text is replaced: hands the old text over. 0 recorded; 1 not
-// recorded, the old text has then been freed.
-int Undo_EintrModif(const FarRef& alttext, int altlaenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
-                    int altsatzende);
-// After a record was inserted. 0 recorded, 1 not.
-int Undo_EintrEinf(int neulaenge, int32_t wert, const FarRef& satz, CKalDoc* doc);
-// Undoes entry a counted from the newest (0 = the last command). 0 all undone, 1 not.
-int Exec_Undo(CKalDoc* doc, CKalView* view, int a);
-void Clear_Undo(CKalDoc* doc, int modus);
-void Clear_Redo(CKalDoc* doc, int modus);
+// The list dialog of an undo or redo stack: lists the texts of the first anz
+// entries of tab, newest first. Returns 0 cancelled, 1 OK with the chosen list
+// indices (ascending) in *auswahl, 2 "up to" with the one chosen index in *bis.
+int Dlg_Undomem(const std::vector<UndoEintrag>& tab, int anz, int redo, std::vector<int>* auswahl, int* bis);

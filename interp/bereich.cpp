@@ -8,7 +8,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
-#include "core/optionen_seam.h"
+#include "core/optionen.h"
 #include "core/satz.h"
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"

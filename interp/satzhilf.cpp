@@ -8,7 +8,7 @@
 #include "core/kalglobals.h"
 #include "core/speicher.h"
 #include "core/strhilf.h"
-#include "core/undo_seam.h"
+#include "core/undo.h"
 #include "interp/sortquick.h"
 
 #include <algorithm>

@@ -1,6 +1,15 @@
-// Syntax highlighting: the language definitions.
+// Syntax highlighting: what other subsystems call.
 #pragma once
+
+class CKalDoc;
 
 // The name by which SHL selects language n (1..32); empty when definition n is
 // unused or n is out of range.
 const char16_t* Syhili_Sprache(int n);
+
+// Chooses the highlighting language of doc again for its current contents
+// (by extension or content).
+void Syhili_AutoDetect(CKalDoc* doc);
+
+// Reads (1) or writes (2) the highlighting switches of settings section "Syntax".
+int Syhili_Einstellungen(int modus);

@@ -1,6 +1,6 @@
-// Stand-in until the language definitions are built: no language is defined.
+// Stand-in until the highlighting is built: no language is defined or chosen.
 #include "lang/syhili.h"
 
-const char16_t* Syhili_Sprache(int) {
-    return u"";
-}
+const char16_t* Syhili_Sprache(int) { return u""; }
+void Syhili_AutoDetect(CKalDoc*) {}
+int Syhili_Einstellungen(int) { return 0; }

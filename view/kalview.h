@@ -56,6 +56,8 @@ public:
     int m_selevonspalte = 0, m_selebisspalte = 0; // their columns
     int32_t m_selezeilvon = 0, m_selezeilbis = 0; // bounds: first and last line number
     int m_selespaltvon = 0, m_selespaltbis = 0;   // bounds: first and last column
+    // Display (CODE switches the hexadecimal display off for byte codes)
+    unsigned char m_hexa = 0; // 1 = hexadecimal display on
 
     // Positions the record store keeps consistent (store)
     FarRef m_topsatz{};   // record on the first data row
@@ -66,14 +68,21 @@ public:
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
     short m_tabweite = 8;
+    // Geometry as the output protocol uses it (view)
+    int m_datenzeilen = 0; // data rows the window shows (0 until measured)
     // Drops the selection (mode 3: of this view only) and redraws when anything changed.
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
     int Test_Sele();
+    // Positioning after undo and redo (undo)
+    unsigned char m_cursart = 0;   // cursor kind: 3 on a record, 5 no cursor record
+    int m_bildsaetze = 0;          // records the last paint put on the screen
+    unsigned char m_kdoimbild = 0; // 1 = the command line takes one of those lines
+    // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
+    int Check_WinSaetze(int modus);
 
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)
-    unsigned char m_hexa = 0;      // 1 = hexadecimal display
     unsigned char m_klein = 0;     // LOWER ON: lower case kept in text operands
     char16_t m_htzeichen = u' ';   // tab character typed for HT
     int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits

@@ -10,6 +10,8 @@
 #include "core/kalglobals.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
+#include "core/progobjekte.h"
+#include "prot_kontext.h"
 #include "interp/kdokontext.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -27,16 +29,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-extern std::vector<std::u16string> protseamzeilen; // lines the protocol stand-in collected
-
 using namespace kalw;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::u16string>& ProtZeilen() {
-    return protseamzeilen;
-}
 
 bool FormatterBereit() {
     return Str_Format(u"%d|%s", 7, u"x") == u"7|x";
@@ -56,6 +52,7 @@ class Meldung : public ::testing::Test {
     fs::path tmp;
 
     void SetUp() override {
+        Reset_ProgKontext(); // the protocol area of an earlier test goes with it
         host.echoToStderr = false;
         SetUi(&host);
         Set_ResSprache(SPRACHE_DEU, {});
@@ -69,7 +66,6 @@ class Meldung : public ::testing::Test {
         prozzeilnum = 0;
         prozzeile = nullptr;
         prozarbtab[0] = nullptr;
-        ProtZeilen().clear();
         char muster[] = "/tmp/kalw_meldung_XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(muster));
         tmp = muster;
@@ -80,6 +76,7 @@ class Meldung : public ::testing::Test {
         prozstufe = 0;
         batchmodus = 0;
         prozarbtab[0] = nullptr;
+        Reset_ProgKontext();
         fs::remove_all(tmp);
     }
     void Prozedur(short doknum, int zeilnum, const char16_t* zeile) {
@@ -131,7 +128,7 @@ TEST_F(Meldung, RoutingFollowsModeAndSwitches) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.bild);
         host.boxesShown.clear();
-        ProtZeilen().clear();
+        ProtSchliessen();
         fehlerflag = 0;
         prozstufe = 0;
         batchmodus = 0;
@@ -213,7 +210,7 @@ TEST_F(Meldung, DetailLevelAboveOneAddsStatusListing) {
     EXPECT_EQ(u"ERR: e", ProtZeilen()[0]);
     EXPECT_EQ(u"   >>> ", ProtZeilen()[1].substr(0, 7));
     EXPECT_EQ(u"End of status-listing", ProtZeilen().back());
-    ProtZeilen().clear();
+    ProtSchliessen();
     meldstufe = 1;
     Meld_ERR(u"e");
     EXPECT_EQ(2u, ProtZeilen().size());

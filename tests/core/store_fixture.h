@@ -29,10 +29,12 @@
 
 namespace storetest {
 
-inline std::string Satz_Utf8(const std::u16string& s) { return kalw::U16ToUtf8(s); }
+inline std::string Satz_Utf8(const std::u16string& s) {
+    return kalw::U16ToUtf8(s);
+}
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static bool puffer = Handle_Areas(1) == 1;
         ASSERT_TRUE(puffer);
@@ -55,7 +57,8 @@ protected:
 
     void TearDown() override {
         areas.clear();
-        for (int i = 0; i < SATZLISTEN; ++i) Free_SatzKette(&satzlisten[i]);
+        for (int i = 0; i < SATZLISTEN; ++i)
+            Free_SatzKette(&satzlisten[i]);
         Pag_Close(nullptr);
         Mem_SetStatusQuelle({});
         kalw::SetUi(nullptr);
@@ -81,7 +84,8 @@ protected:
     std::string Privat() const { return verz + "/kalw-" + std::to_string(::geteuid()); }
 
     // Appends a record with a line number (mode 5).
-    FarRef Satz_Neu(CKalDoc* d, int32_t zeilnum, const std::u16string& text, int modus = 5, FarRef pos = nullref) {
+    FarRef Satz_Neu(CKalDoc* d, int32_t zeilnum, const std::u16string& text, int modus = 5,
+                    FarRef pos = nullref) {
         SatzKopf* k = nullptr;
         FarRef r = Mem_AllocSatz(d, &k);
         EXPECT_FALSE(Ref_Null(r));
@@ -116,7 +120,8 @@ protected:
             s += std::to_string(k->zeilnum) + ":" + Satz_Utf8(Text(d, r));
         }
         std::vector<FarRef> rueck;
-        for (FarRef r = d->m_letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr)) rueck.insert(rueck.begin(), r);
+        for (FarRef r = d->m_letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
+            rueck.insert(rueck.begin(), r);
         EXPECT_EQ(vor.size(), rueck.size());
         EXPECT_TRUE(vor == rueck) << "backward links differ";
         return s;
@@ -125,7 +130,8 @@ protected:
     // Texts of the boxes shown so far, joined by "|".
     std::string Boxen() const {
         std::string s;
-        for (auto& b : host.boxesShown) s += (s.empty() ? "" : "|") + Satz_Utf8(b.text);
+        for (auto& b : host.boxesShown)
+            s += (s.empty() ? "" : "|") + Satz_Utf8(b.text);
         return s;
     }
 

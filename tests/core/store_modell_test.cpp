@@ -9,6 +9,7 @@
 //   resolutions evict; texts of every length up to maxsatzlen and every 16-bit
 //   value; some texts stored while reading (single blocks, append-only cells).
 // - Areas whose texts start in their source file (CHAR, UTF-8, UTF-16 BE/LE).
+// - A page file that refuses writes midway: refusals only, no record lost.
 // KALW_STORE_SEED and KALW_STORE_OPS override seed and operation count.
 #include "store_fixture.h"
 
@@ -40,7 +41,7 @@ int Env_Zahl(const char* name, int standard) {
 }
 
 class Modelllauf {
-public:
+  public:
     Modelllauf(CKalDoc* d, uint32_t seed, int zeichenart) : d(d), rng(seed), zeichenart(zeichenart) {}
 
     CKalDoc* d;
@@ -50,6 +51,7 @@ public:
     int zeichenart; // 0 any 16-bit unit; 1 bytes (CHAR); 2 BMP without surrogates and line ends (UTF-8)
     int64_t einfanz = 0;
     int schritt = 0;
+    bool darfscheitern = false; // new objects may be refused (the page file takes no more writes)
 
     uint32_t Zufall(uint32_t n) { return n ? static_cast<uint32_t>(rng() % n) : 0; }
 
@@ -61,14 +63,17 @@ public:
 
     char16_t Zeichen() {
         switch (zeichenart) {
-        case 1: return static_cast<char16_t>(Zufall(256));
+        case 1:
+            return static_cast<char16_t>(Zufall(256));
         case 2: {
             char16_t c;
-            do c = static_cast<char16_t>(Zufall(0x10000));
+            do
+                c = static_cast<char16_t>(Zufall(0x10000));
             while ((c >= 0xD800 && c <= 0xDFFF) || c == u'\n' || c == u'\r');
             return c;
         }
-        default: return static_cast<char16_t>(Zufall(0x10000));
+        default:
+            return static_cast<char16_t>(Zufall(0x10000));
         }
     }
 
@@ -83,7 +88,8 @@ public:
         else
             n = 200 + Zufall(static_cast<uint32_t>(maxsatzlen) - 199);
         std::u16string t(n, u' ');
-        for (auto& c : t) c = Zeichen();
+        for (auto& c : t)
+            c = Zeichen();
         return t;
     }
 
@@ -159,8 +165,13 @@ public:
         const std::u16string t = Text();
         SatzKopf* k = nullptr;
         const FarRef r = Mem_AllocSatz(d, &k);
+        if (darfscheitern && Ref_Null(r)) return;
         ASSERT_FALSE(Ref_Null(r));
         const FarRef tr = Speichern(t);
+        if (darfscheitern && Ref_Null(tr)) {
+            ASSERT_EQ(0, Mem_FreeSatz(r, 0, d));
+            return;
+        }
         ASSERT_FALSE(Ref_Null(tr));
         k = Get_Satz(r, d);
         k->text = tr;
@@ -188,6 +199,7 @@ public:
         const size_t i = Zufall(static_cast<uint32_t>(m.size()));
         const std::u16string t = Text();
         const FarRef tr = Speichern(t);
+        if (darfscheitern && Ref_Null(tr)) return;
         ASSERT_FALSE(Ref_Null(tr));
         SatzKopf* k = Get_Satz(m[i].ref, d);
         ASSERT_NE(k, nullptr);
@@ -223,7 +235,8 @@ public:
         if (m.empty()) return nullref;
         if (L == 0) return m.front().ref;
         if (L == static_cast<uint32_t>(ZEILNUM_LETZTE)) return m.back().ref;
-        auto p = std::lower_bound(m.begin(), m.end(), L, [](const ModellSatz& s, uint32_t z) { return s.zeilnum < z; });
+        auto p = std::lower_bound(m.begin(), m.end(), L,
+                                  [](const ModellSatz& s, uint32_t z) { return s.zeilnum < z; });
         if (p != m.end() && p->zeilnum == L) return p->ref;
         if (modus == 1) return p == m.end() ? nullref : p->ref;
         if (modus == 2) return p == m.begin() ? nullref : (p - 1)->ref;
@@ -273,7 +286,8 @@ public:
         const int n = static_cast<int>(Zufall(6));
         const bool plus = Zufall(2);
         const ptrdiff_t j = plus ? static_cast<ptrdiff_t>(i) + n : static_cast<ptrdiff_t>(i) - n;
-        const int32_t erwartet = j >= 0 && j < static_cast<ptrdiff_t>(m.size()) ? static_cast<int32_t>(m[size_t(j)].zeilnum) : 0;
+        const int32_t erwartet =
+            j >= 0 && j < static_cast<ptrdiff_t>(m.size()) ? static_cast<int32_t>(m[size_t(j)].zeilnum) : 0;
         ASSERT_EQ(erwartet, Get_ZeilnumRelativ(static_cast<int32_t>(m[i].zeilnum), plus ? u'+' : u'-', n, d));
     }
 
@@ -304,7 +318,8 @@ public:
 
     void Pruefe_Umgebung(size_t i) {
         Pruefe_Enden();
-        for (size_t j = i > 0 ? i - 1 : 0; j < std::min(i + 2, m.size()); ++j) Pruefe_Satz(j);
+        for (size_t j = i > 0 ? i - 1 : 0; j < std::min(i + 2, m.size()); ++j)
+            Pruefe_Satz(j);
     }
 
     void Pruefe_Alles() {
@@ -356,7 +371,8 @@ TEST_P(StoreModell, RandomOperationsMatchTheModel) {
     pagcacheslots = 3;
     CKalDoc* d = Neue_Arb(ort);
     Modelllauf lauf(d, static_cast<uint32_t>(Env_Zahl("KALW_STORE_SEED", 4711 + ort)), 0);
-    for (int i = 0; i < 1000; ++i) lauf.Einfuegen();
+    for (int i = 0; i < 1000; ++i)
+        lauf.Einfuegen();
     lauf.einfanz = d->m_einfanz;
     lauf.Lauf(Env_Zahl("KALW_STORE_OPS", 100000));
     if (ort != DATENORT_M) {
@@ -367,6 +383,34 @@ TEST_P(StoreModell, RandomOperationsMatchTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Datenorte, StoreModell, ::testing::Values(DATENORT_M, DATENORT_P, DATENORT_D),
+                         [](const auto& info) { return std::string(1, "?MPD"[info.param]); });
+
+// The page file refuses every write from some step on: new records and texts
+// may be refused, but nothing that was stored is lost or changed, and the user
+// is told once.
+class StoreSeitenfehler : public StoreModell {};
+
+TEST_P(StoreSeitenfehler, NothingIsLostWhenThePageFileFailsMidway) {
+    const int ort = GetParam();
+    pagcacheslots = 3;
+    CKalDoc* d = Neue_Arb(ort);
+    Modelllauf lauf(d, static_cast<uint32_t>(Env_Zahl("KALW_STORE_SEED", 815 + ort)), 0);
+    for (int i = 0; i < 600; ++i)
+        lauf.Einfuegen();
+    lauf.einfanz = d->m_einfanz;
+    lauf.Lauf(3000);
+    int nurlesen = ::open(kalw::NameToNative(d->m_pagename).c_str(), O_RDONLY);
+    ASSERT_EQ(d->m_pagehandle, ::dup2(nurlesen, d->m_pagehandle));
+    ::close(nurlesen);
+    lauf.darfscheitern = true;
+    lauf.Lauf(Env_Zahl("KALW_STORE_OPS", 100000) / 5);
+    EXPECT_NE(0, d->m_pagfehler);
+    EXPECT_EQ(0, satzinternnr);
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_NE(std::string::npos, Satz_Utf8(host.boxesShown[0].text).find(kalw::NameToNative(d->m_pagename)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenorte, StoreSeitenfehler, ::testing::Values(DATENORT_P, DATENORT_D),
                          [](const auto& info) { return std::string(1, "?MPD"[info.param]); });
 
 // Texts that start in the area's source file (OPEN mode).
@@ -383,9 +427,12 @@ std::string Kodiert(const std::u16string& t, int encoding) {
     std::string b;
     switch (encoding) {
     case ENCODING_CHAR:
-        for (char16_t c : t) b += static_cast<char>(c);
+        for (char16_t c : t)
+            b += static_cast<char>(c);
         break;
-    case ENCODING_UTF: b = kalw::U16ToUtf8(t); break;
+    case ENCODING_UTF:
+        b = kalw::U16ToUtf8(t);
+        break;
     default:
         for (char16_t c : t) {
             const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);

@@ -16,11 +16,12 @@ using namespace storetest;
 namespace {
 
 class StoreSatz : public StoreTest {
-protected:
+  protected:
     // Area with records "a".."e" numbered 1.0000 .. 5.0000 (line numbers in 1/10000).
     CKalDoc* Fuenf(int ort = DATENORT_M) {
         CKalDoc* d = Neue_Arb(ort);
-        for (int i = 0; i < 5; ++i) refs.push_back(Satz_Neu(d, (i + 1) * 10000, std::u16string(1, u'a' + i)));
+        for (int i = 0; i < 5; ++i)
+            refs.push_back(Satz_Neu(d, (i + 1) * 10000, std::u16string(1, u'a' + i)));
         return d;
     }
     FarRef Platzhalter(CKalDoc* d, int32_t zeilnum, int modus = 5, FarRef pos = nullref) {
@@ -158,10 +159,12 @@ TEST_F(StoreSatz, FreeListsAreFirstInFirstOut) {
             Unlink_Satz(d, refs[size_t(i)]);
             ASSERT_EQ(0, Mem_FreeSatz(refs[size_t(i)], 1, d));
         }
-        for (int i : {3, 1, 4}) EXPECT_TRUE(Mem_AllocSatz(d, nullptr) == refs[size_t(i)]) << ort << " " << i;
+        for (int i : {3, 1, 4})
+            EXPECT_TRUE(Mem_AllocSatz(d, nullptr) == refs[size_t(i)]) << ort << " " << i;
         // The list is empty now: the next header is a new one.
         FarRef neu = Mem_AllocSatz(d, nullptr);
-        for (const FarRef& r : refs) EXPECT_FALSE(neu == r);
+        for (const FarRef& r : refs)
+            EXPECT_FALSE(neu == r);
     }
 }
 
@@ -203,12 +206,12 @@ TEST_F(StoreSatz, FindByLineNumberInAllModes) {
         const char* erwartet; // text of the record found, "-" none
     };
     const Fall faelle[] = {
-        {30000, 0, "c"}, {30000, 1, "c"}, {30000, 2, "c"},      // exactly
-        {25000, 0, "-"}, {25000, 1, "c"}, {25000, 2, "b"},      // between two
-        {60000, 1, "-"}, {60000, 2, "e"}, {60000, 0, "-"},      // above the last
-        {5000, 2, "-"},  {5000, 1, "a"},  {5000, 0, "-"},       // below the first
-        {0, 0, "a"},     {ZEILNUM_LETZTE, 0, "e"},              // first and last record with text
-        {30000, 3, "-"},                                        // no such mode
+        {30000, 0, "c"}, {30000, 1, "c"},          {30000, 2, "c"}, // exactly
+        {25000, 0, "-"}, {25000, 1, "c"},          {25000, 2, "b"}, // between two
+        {60000, 1, "-"}, {60000, 2, "e"},          {60000, 0, "-"}, // above the last
+        {5000, 2, "-"},  {5000, 1, "a"},           {5000, 0, "-"},  // below the first
+        {0, 0, "a"},     {ZEILNUM_LETZTE, 0, "e"},                  // first and last record with text
+        {30000, 3, "-"},                                            // no such mode
     };
     for (int ort : {DATENORT_M, DATENORT_P, DATENORT_D}) {
         refs.clear();
@@ -234,15 +237,17 @@ TEST_F(StoreSatz, PlaceholdersAreSkippedButCountedRelatively) {
     EXPECT_EQ(40000, Get_ZeilnumRelativ(30000, u'+', 2, d));
     EXPECT_EQ(30000, Get_ZeilnumRelativ(40000, u'-', 2, d));
     EXPECT_EQ(30000, Get_ZeilnumRelativ(30000, u'+', 0, d));
-    EXPECT_EQ(0, Get_ZeilnumRelativ(30000, u'+', 4, d));  // runs off the end
-    EXPECT_EQ(0, Get_ZeilnumRelativ(31000, u'+', 0, d));  // no such line
+    EXPECT_EQ(0, Get_ZeilnumRelativ(30000, u'+', 4, d)); // runs off the end
+    EXPECT_EQ(0, Get_ZeilnumRelativ(31000, u'+', 0, d)); // no such line
     EXPECT_EQ(0, Get_ZeilnumRelativ(0, u'-', 0, Neue_Arb(DATENORT_M, 9)));
 }
 
 TEST_F(StoreSatz, RingOfPositions) {
     CKalDoc* d = Neue_Arb(DATENORT_M);
-    for (int i = 0; i < 30; ++i) refs.push_back(Satz_Neu(d, (i + 1) * 10, u"r"));
-    for (int i = 0; i < 26; ++i) EXPECT_EQ(0, Merk_SatzPos(d, refs[size_t(i)]));
+    for (int i = 0; i < 30; ++i)
+        refs.push_back(Satz_Neu(d, (i + 1) * 10, u"r"));
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ(0, Merk_SatzPos(d, refs[size_t(i)]));
     EXPECT_EQ(POSRING_MAX, d->m_posanz);
     EXPECT_TRUE(d->m_posring[0] == refs[25]);
     EXPECT_TRUE(d->m_posring[24] == refs[1]); // the first one was dropped
@@ -263,11 +268,13 @@ TEST_F(StoreSatz, CheckpointsSurviveRenumberingAndDeletion) {
     for (int ort : {DATENORT_M, DATENORT_D}) {
         refs.clear();
         CKalDoc* d = Neue_Arb(ort);
-        for (int i = 0; i < 2000; ++i) refs.push_back(Satz_Neu(d, (i + 1) * 10, u"z"));
+        for (int i = 0; i < 2000; ++i)
+            refs.push_back(Satz_Neu(d, (i + 1) * 10, u"z"));
         EXPECT_EQ(500, Get_Satz(Find_SatzZeilnum(d, 500, 0, 0), d)->zeilnum);
         EXPECT_FALSE(d->m_zeilhinweise.empty());
         // Renumber behind the store's back, as RENUMBER does.
-        for (size_t i = 0; i < refs.size(); ++i) Get_Satz(refs[i], d)->zeilnum = static_cast<int32_t>((i + 1) * 20);
+        for (size_t i = 0; i < refs.size(); ++i)
+            Get_Satz(refs[i], d)->zeilnum = static_cast<int32_t>((i + 1) * 20);
         for (int z : {20, 640, 660, 20000, 39980, 40000}) {
             FarRef r = Find_SatzZeilnum(d, z, 0, 0);
             ASSERT_FALSE(Ref_Null(r)) << z;
@@ -290,6 +297,24 @@ TEST_F(StoreSatz, CheckpointsSurviveRenumberingAndDeletion) {
     }
 }
 
+TEST_F(StoreSatz, AnAreaOutOfLineNumberOrderIsSearchedFromTheRing) {
+    CKalDoc* d = Neue_Arb(DATENORT_M);
+    for (int i = 0; i < 1000; ++i)
+        refs.push_back(Satz_Neu(d, (i + 1) * 10, u"u"));
+    Get_Satz(refs[512], d)->zeilnum =
+        5; // a caller left one record out of order (one a checkpoint would take)
+    EXPECT_TRUE(Ref_Null(Find_SatzZeilnum(d, 5, 0, 0))); // the walk from the first record cannot see it
+    EXPECT_EQ(0, d->m_zeilhinwok);
+    EXPECT_TRUE(Find_SatzZeilnum(d, 4000, 0, 0) == refs[399]);
+    EXPECT_TRUE(Find_SatzZeilnum(d, 9995, 1, 0) == refs[999]);
+    EXPECT_TRUE(d->m_zeilhinweise.empty());
+    Get_Satz(refs[512], d)->zeilnum = 5130; // in order again: after some work the checkpoints return
+    for (int i = 0; i < 100 && !d->m_zeilhinwok; ++i)
+        Find_SatzZeilnum(d, 10 * (i + 1), 0, 0);
+    EXPECT_EQ(1, d->m_zeilhinwok);
+    EXPECT_TRUE(Find_SatzZeilnum(d, 5130, 0, 0) == refs[512]);
+}
+
 TEST_F(StoreSatz, RecordsOfTheGlobalStore) {
     for (int ort : {DATENORT_M, DATENORT_D}) {
         openmode = static_cast<unsigned char>(ort);
@@ -298,8 +323,12 @@ TEST_F(StoreSatz, RecordsOfTheGlobalStore) {
         ASSERT_NE(k, nullptr);
         EXPECT_EQ(ort == DATENORT_D ? SATZ_PAG : SATZ_MEM, Ref_Art(r));
         EXPECT_EQ(0, Mem_FreeSatz(r, 1, nullptr));
-        EXPECT_TRUE(Mem_AllocSatz(nullptr, nullptr) == r);
-        EXPECT_EQ(0, Mem_FreeSatz(r, 1, nullptr));
+        // At the tail of the global store's list of its kind (earlier tests may have left others before it).
+        if (ort == DATENORT_D)
+            EXPECT_EQ(Ref_Offset(r), globspeicher.m_pagsatzfrei.ende);
+        else
+            EXPECT_EQ(r.adr, globspeicher.m_satzfrei.ende);
+        EXPECT_EQ(1, Get_Satz(r, nullptr)->frei);
     }
     Einf_Satz(nullptr, 1, nullref, nullref); // no list of its own: nothing happens
     Unlink_Satz(nullptr, nullref);

@@ -17,10 +17,11 @@ using namespace storetest;
 namespace {
 
 class StoreText : public StoreTest {
-protected:
+  protected:
     std::u16string Zeichen(int n, char16_t start = u'A') {
         std::u16string t;
-        for (int i = 0; i < n; ++i) t += static_cast<char16_t>(start + i % 26);
+        for (int i = 0; i < n; ++i)
+            t += static_cast<char16_t>(start + i % 26);
         return t;
     }
     int32_t Kapazitaet(const FarRef& z, CKalDoc* d) { return Get_Zelle(z, d)->kapazitaet; }
@@ -201,7 +202,7 @@ TEST_F(StoreText, SecondTexts) {
 // ---- texts still in the source file ---------------------------------------
 
 class StoreQuelltext : public StoreText {
-protected:
+  protected:
     // Area in OPEN mode over a file with the given bytes.
     CKalDoc* Quelle(const std::string& bytes, int encoding, int ort = DATENORT_P) {
         pfad = verz + "/quelle.dat";
@@ -240,7 +241,11 @@ TEST_F(StoreQuelltext, EveryEncoding) {
         std::u16string text;
     };
     const Fall faelle[] = {
-        {"CHAR", ENCODING_CHAR, std::string("xx\xE4\xFF" "b\n", 6), 2, 3, u"\u00E4\u00FFb"},
+        {"CHAR", ENCODING_CHAR,
+         std::string("xx\xE4\xFF"
+                     "b\n",
+                     6),
+         2, 3, u"\u00E4\u00FFb"},
         {"UTF-8 LF", ENCODING_UTF, "x\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E!\nnext\n", 1, 5, u"ä€𝄞!"},
         {"UTF-8 CRLF", ENCODING_UTF, "ab\r\ncd\r\n", 4, 2, u"cd"},
         {"UTF-8 last line without end", ENCODING_UTF, "ab\ncd", 3, 2, u"cd"},
@@ -280,7 +285,9 @@ TEST_F(StoreQuelltext, FailuresAreReportedOnceAndNeverGarbage) {
         FarRef r = Satz(d, f.offset, f.laenge);
         std::u16string t(static_cast<size_t>(f.laenge), u'\0');
         EXPECT_EQ(1, Get_SatzText(r, d, t.data())) << f.name;
-        EXPECT_EQ(std::u16string(u"Error GetSatzFromZelle").substr(0, size_t(f.laenge)), t.substr(0, std::min<size_t>(22, t.size()))) << f.name;
+        EXPECT_EQ(std::u16string(u"Error GetSatzFromZelle").substr(0, size_t(f.laenge)),
+                  t.substr(0, std::min<size_t>(22, t.size())))
+            << f.name;
         EXPECT_EQ(1, d->m_schliessen) << f.name;
         ASSERT_EQ(1u, host.boxesShown.size()) << f.name;
         EXPECT_NE(std::string::npos, Satz_Utf8(host.boxesShown[0].text).find(pfad)) << f.name;

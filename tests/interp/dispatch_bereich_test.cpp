@@ -8,7 +8,7 @@
 //    (3169 without one, 3365 for columns with other than whole records)
 #include "dispatch_fixture.h"
 
-#include "core/optionen_seam.h"
+#include "core/optionen.h"
 #include "interp/bereich.h"
 #include "interp/variablen.h"
 

@@ -9,9 +9,10 @@
 #include "dispatch_fixture.h"
 
 #include "core/codetab.h"
-#include "core/optionen_seam.h"
+#include "core/fensterlage.h"
+#include "core/optionen.h"
 #include "core/progobjekte.h"
-#include "core/undo_seam.h"
+#include "core/undo.h"
 #include "interp/arbfenster.h"
 #include "interp/satzhilf.h"
 #include "interp/sortquick.h"

@@ -11,7 +11,7 @@
 //  - the focus view as target, follow-up lines, the command record
 #include "dispatch_fixture.h"
 
-#include "core/undo_seam.h"
+#include "core/undo.h"
 #include "interp/kdokontext.h"
 #include "interp/kdomem.h"
 #include "interp/satzhilf.h"

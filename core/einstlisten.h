@@ -1,0 +1,106 @@
+// The list-like settings: colours of the edit view, the command memory, the
+// selection filters of the file dialogs, language and settings version, the
+// last-used files and the program-key texts. Each routine reads (mode 1: every
+// level, first file that has the key) or writes (mode 2: the private file when
+// there is one, else the standard file). Lists of numbered keys stop at the first
+// missing key and where a key comes from another file than the one before it, so a
+// list always comes whole from one file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum EinstModus { EINST_LESEN = 1, EINST_SCHREIBEN = 2 };
+
+// A numbered list key read with this default is missing.
+inline constexpr char16_t EINST_LISTENMARKE[] = u"++##--";
+
+// Colours of the edit view, in the order of their keys in "Colors".
+enum FarbNr {
+    FARB_FCOVER,
+    FARB_BCOVER,
+    FARB_FCNOVER,
+    FARB_BCNOVER,
+    FARB_FCDATSEL,
+    FARB_BCDATSEL,
+    FARB_FCRECNUM,
+    FARB_BCRECNUM,
+    FARB_FCRECSEL,
+    FARB_BCRECSEL,
+    FARB_FCRECMARK,
+    FARB_BCRECMARK,
+    FARB_FCRECMARKSELE,
+    FARB_BCRECMARKSELE,
+    FARB_FCSTATUS,
+    FARB_BCSTATUS,
+    FARB_FCCMDLINE,
+    FARB_BCCMDLINE,
+    FARB_FCCMDLSEL,
+    FARB_BCCMDLSEL,
+    FARB_FCMARKOV,
+    FARB_BCMARKOV,
+    FARB_FCMARKNOV,
+    FARB_BCMARKNOV,
+    FARB_FCFIND,
+    FARB_BCFIND,
+    FARB_FCFINDASK,
+    FARB_BCFINDASK,
+    FARB_FCFINDSEL,
+    FARB_BCFINDSEL,
+    FARB_FCFINDASKSEL,
+    FARB_BCFINDASKSEL,
+    FARB_BCNUSED,
+    FARB_FCSCALE,
+    FARB_BCSCALE,
+    FARB_FCSCALESEL,
+    FARB_BCSCALESEL,
+    FARB_FCMARKINFO,
+    FARB_BCMARKINFO,
+    FARB_FCMARKWARN,
+    FARB_BCMARKWARN,
+    FARB_FCMARKSERR,
+    FARB_BCMARKSERR,
+    FARB_FCMARKERR,
+    FARB_BCMARKERR,
+    FARB_ANZ
+};
+// Each colour as red + 256 * green + 65536 * blue.
+extern uint32_t farben[FARB_ANZ];
+
+// Selection filters of the file dialogs: entries "name|pattern|", the list ended by
+// one more "|", in dateifilter, a buffer of the global buffer table (core/puffertab.h).
+// filterindex is the entry chosen last (1-based, as the dialog counts).
+extern int filterindex;
+// Longest filter list the Sel keys may fill, and with the old "Selection" text.
+inline constexpr size_t EINST_FILTER_MAX = 7996;
+inline constexpr size_t EINST_FILTER_ALT_MAX = 7995;
+
+extern unsigned char sprache;     // 0 German user interface, otherwise English
+extern std::u16string iniversion; // "Version" read at start, "0.00.00" when missing
+
+// The program-key texts and the last-used files are program objects (core/progobjekte.h).
+
+// "Colors": 1 reads each colour as "%d %d %d" (red green blue), a value that does not
+// hold three numbers takes the key's default; 2 writes "%.3d %.3d %.3d".
+void Ini_Farben(int modus);
+
+// "Commands", Cmd1 to Cmd499: 1 enters each line into the command memory; 2 deletes the
+// section and writes the memory oldest first.
+void Ini_KdoMem(int modus);
+
+// "Filter", Sel0 to Sel99: 1 builds dateifilter, skipping entries whose text already
+// occurs in the list, takes over the old key "Selection" (deleting it from the private,
+// standard and system file) and sets filterindex from "LastSel", at most the number of
+// entries; 2 deletes the section and writes the entries and "LastSel".
+void Mach_Filter(int modus);
+
+// "Settings": "Language" into sprache, "Version" into iniversion.
+void Ini_LeseVersion();
+
+// "LastUsedFiles", File1 to File<lastrecentfiles>, File1 the oldest: 1 enters each name
+// at the head of the list; 2 deletes the section and writes the list oldest first.
+void Ini_LetzteDateien(int modus);
+
+// "ProgramKeys", Key0 to Key36: 1 replaces the text of each key present; 2 deletes the
+// section and writes every key whose text is not empty.
+void Ini_ProgTasten(int modus);

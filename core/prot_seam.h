@@ -1,0 +1,15 @@
+// Services of other modules that the output protocol and the trace call,
+// declared in the least form they need until their owners' headers are in the
+// tree (stand-ins in prot_seam.cpp).
+#pragma once
+
+#include <string_view>
+
+class CKalDoc;
+
+#include "interp/arbfenster.h" // Zeige_ArbFenster
+
+// Remote file access: the transfer message level (setting Filetransfer/LogLevel, 1)
+// and the transfer dump file (mode 1 appends the text and a line feed).
+extern int loglevel;
+void Ft_Dump(std::string_view text, int laenge, int modus);

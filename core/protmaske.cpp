@@ -1,0 +1,127 @@
+// Masking of secrets in the lines that the protocol area, the protocol file and
+// the trace keep. Command lines carry passwords as the LP= and FP= options of a
+// remote file operand and as the value that SETENV gives a password variable,
+// and the environment listing of SETENV shows such a variable as NAME=value at
+// the start of a line. Only the values are replaced, so a masked line still
+// shows which command ran with which options.
+#include "core/protokoll.h"
+
+#include "core/kalglobals.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::u16string_view MASKE = u"***";
+constexpr std::array<std::u16string_view, 2> OPTIONEN = {u"LP=", u"FP="};
+constexpr std::array<std::u16string_view, 2> PASSWORTNAMEN = {u"PASS", u"KENNWORT"};
+
+char16_t Gross(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+bool Wortzeichen(char16_t c) {
+    const char16_t g = Gross(c);
+    return (c >= u'0' && c <= u'9') || (g >= u'A' && g <= u'Z') || c == u'_';
+}
+
+bool Blank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// wort (upper-case ASCII) stands at pos, in any case.
+bool Steht(const std::u16string& s, size_t pos, std::u16string_view wort) {
+    if (pos + wort.size() > s.size()) return false;
+    for (size_t i = 0; i < wort.size(); ++i)
+        if (Gross(s[pos + i]) != wort[i]) return false;
+    return true;
+}
+
+bool Passwortname(const std::u16string& s, size_t anf, size_t ende) {
+    for (size_t i = anf; i < ende; ++i)
+        for (std::u16string_view teil : PASSWORTNAMEN)
+            if (i + teil.size() <= ende && Steht(s, i, teil)) return true;
+    return false;
+}
+
+// End of an option value: a blank outside double quotes (which may enclose
+// blanks), or the quote that closes the operand around the option (a doubled
+// quote belongs to the value).
+size_t OptionsEnde(const std::u16string& s, size_t pos) {
+    const char16_t quote = quotezeichen ? *quotezeichen : u'\'';
+    bool doppelt = false;
+    while (pos < s.size()) {
+        const char16_t c = s[pos];
+        if (c == u'"') {
+            doppelt = !doppelt;
+        } else if (!doppelt && Blank(c)) {
+            break;
+        } else if (!doppelt && c == quote) {
+            if (pos + 1 >= s.size() || s[pos + 1] != quote) break;
+            ++pos;
+        }
+        ++pos;
+    }
+    return pos;
+}
+
+// End of a SETENV value: a blank or the command separator outside quotes.
+size_t WertEnde(const std::u16string& s, size_t pos) {
+    const char16_t quote = quotezeichen ? *quotezeichen : u'\'';
+    bool inquote = false;
+    for (; pos < s.size(); ++pos) {
+        const char16_t c = s[pos];
+        if (c == quote || c == u'"')
+            inquote = !inquote;
+        else if (!inquote && (Blank(c) || c == u';'))
+            break;
+    }
+    return pos;
+}
+
+// Replaces s[anf, ende) by the mask; returns the position behind it.
+size_t Maskiere(std::u16string& s, size_t anf, size_t ende) {
+    if (ende <= anf) return anf;
+    s.replace(anf, ende - anf, MASKE);
+    return anf + MASKE.size();
+}
+
+void Mask_Optionen(std::u16string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && Wortzeichen(s[i - 1])) continue;
+        for (std::u16string_view opt : OPTIONEN) {
+            if (!Steht(s, i, opt)) continue;
+            const size_t anf = i + opt.size();
+            i = Maskiere(s, anf, OptionsEnde(s, anf)) - 1;
+            break;
+        }
+    }
+}
+
+// NAME=value from pos on (blanks before the name skipped): the value is masked
+// when NAME is a password variable.
+void Mask_Zuweisung(std::u16string& s, size_t pos) {
+    while (pos < s.size() && Blank(s[pos]))
+        ++pos;
+    const size_t name = pos;
+    while (pos < s.size() && s[pos] != u'=' && !Blank(s[pos]) && s[pos] != u';')
+        ++pos;
+    if (pos == name || pos >= s.size() || s[pos] != u'=') return;
+    if (Passwortname(s, name, pos)) Maskiere(s, pos + 1, WertEnde(s, pos + 1));
+}
+
+void Mask_SetEnv(std::u16string& s) {
+    constexpr std::u16string_view SETENV = u"SETENV";
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((i > 0 && Wortzeichen(s[i - 1])) || !Steht(s, i, SETENV)) continue;
+        Mask_Zuweisung(s, i + SETENV.size());
+    }
+}
+
+} // namespace
+
+void Prot_MaskGeheim(std::u16string& zeile) {
+    Mask_Optionen(zeile);
+    Mask_SetEnv(zeile);
+    Mask_Zuweisung(zeile, 0); // a line of the environment listing
+}

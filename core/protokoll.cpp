@@ -1,0 +1,575 @@
+// The output protocol: the line writer into work area 32 and the protocol file,
+// the output panes, and the begin and end of output (clearing, trimming,
+// renumbering, the page question).
+//
+// - Work area 32 is made like any area, through File New, while protarbanlegen
+//   lets it take its reserved number.
+// - A record header is resolved again after every store call, because a paged
+//   header lives in a cache slot that the next resolution may reuse.
+// - Writing is not re-entrant: a line reported while a line is being stored
+//   (a memory report, an error while area 32 is made, the page question's modal
+//   loop) reaches the file and the panes but not the area, so the writer never
+//   recurses into itself.
+#include "core/protokoll.h"
+
+#include "commands/dateidienst.h"
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldtab.h"
+#include "core/meldung.h"
+#include "core/progobjekte.h"
+#include "core/prot_seam.h"
+#include "core/protokoll_int.h"
+#include "core/puffertab.h"
+#include "core/satzliste.h"
+#include "core/store_seam.h"
+#include "dialogs/prtweiter.h"
+#include "interp/kdotext.h"
+#include "platform/datei.h"
+#include "platform/uihost.h"
+#include "platform/ustring.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <ctime>
+#include <exception>
+
+unsigned char protaktiv = 1;
+unsigned char protphase = 0;
+unsigned char protgeschrieben = 0;
+unsigned char protleeren = 0;
+unsigned char protzeileende = 1;
+unsigned char protmerken = 0;
+FarRef protstartsatz{};
+unsigned char protdateibegonnen = 0;
+unsigned char tracedateibegonnen = 0;
+int ausgsichtbar = 0;
+short ausgflushzeilen = 10;
+unsigned char pluginleeren = 0;
+std::u16string plugintext;
+
+namespace {
+
+constexpr int RES_PROTNAME = 3056;          // "AUSG.PRT"
+constexpr int RES_ZEITFORMAT = 3218;        // "%H:%M:%S  "
+constexpr int32_t ZEILNUM_GANZ = 10000;     // 1.0000: a new line takes the next whole number
+constexpr uint32_t RENUM_GRENZE = 90000000; // 9000.0000
+constexpr int32_t RENUM_SCHRITT = 100;      // 0.0100
+constexpr int PANE_PROZEDUR = 1;            // the pane of every line while a procedure or batch runs
+constexpr int TREE_BOTTOMPANE = 10;         // main-frame action: show the selected pane
+constexpr size_t EINSTTEXT_LEN = 16004;     // units of a setting-text buffer of the buffer table
+
+AusgRahmen standardrahmen;
+AusgRahmen* rahmen = &standardrahmen;
+AusgFenster panes[AUSGFENSTER_ANZ];
+bool schreibtgerade = false; // a line is being stored in area 32
+
+std::u16string ProtDatei() {
+    return Prot_DateiName(protdatei, u"KALWPROT.TXT");
+}
+
+bool ProzOderBatch() {
+    return prozstufe != 0 || batchmodus != 0;
+}
+
+std::u16string_view Stueck(const char16_t* text, int laenge) {
+    if (!text || laenge < 0) return {};
+    if (laenge == 0) return std::u16string_view(text);
+    return std::u16string_view(text, static_cast<size_t>(laenge));
+}
+
+CKalView* ErsteView(CKalDoc* arb) {
+    const auto& views = arb->Views();
+    return views.empty() ? nullptr : dynamic_cast<CKalView*>(views.front());
+}
+
+bool Satz_Gueltig(const SatzKopf* k) {
+    return k && !k->frei && k->laenge != LAENGE_UNLINKED;
+}
+
+// Create_Arb(32): the existing area loses its close request; a missing one is
+// made through File New.
+CKalDoc* ProtArb_Bereit() {
+    if (CKalDoc* arb = doktab[ARB_PROTOKOLL]) {
+        arb->m_schliessen = 0;
+        return arb;
+    }
+    vorwahldoknum = ARB_PROTOKOLL;
+    protarbanlegen = 1;
+    Prog_Objekte().dokumente.OpenNewDocument();
+    protarbanlegen = 0;
+    vorwahldoknum = -1;
+    return doktab[ARB_PROTOKOLL];
+}
+
+void ProtArb_Einrichten(CKalDoc* arb) {
+    arb->m_arbart = ARBART_PROTOKOLL;
+    const std::u16string name = Get_ResString(RES_PROTNAME);
+    arb->m_dateiname = name;
+    arb->SetPathName(name, false);
+    if (CKalView* view = ErsteView(arb)) {
+        std::fill(view->m_kdofeld, view->m_kdofeld + KDOFELD_LEN, u' ');
+        view->m_zeilnrmodus = 0;
+    }
+}
+
+// Appends to the area's last record, which stays within maxsatzlen. The record
+// or null when nothing could be stored.
+FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
+    const FarRef ref = arb->m_letztsatz;
+    SatzKopf* k = Get_Satz(ref, arb);
+    if (!Satz_Gueltig(k)) return nullref;
+    const int32_t altlen = std::max<int32_t>(k->laenge, 0);
+    std::u16string text(static_cast<size_t>(altlen), u' ');
+    if (altlen > 0) Get_SatzText(ref, arb, text.data());
+    const size_t platz = static_cast<size_t>(std::max(0, maxsatzlen - altlen));
+    text.append(zeile.substr(0, platz));
+    const auto neulen = static_cast<int32_t>(text.size());
+    const FarRef neutext = Mem_StoreText(text.data(), neulen, arb);
+    if (Ref_Null(neutext)) return nullref;
+    k = Get_Satz(ref, arb);
+    if (!Satz_Gueltig(k)) {
+        Mem_FreeZellen(neutext, neulen, arb);
+        return nullref;
+    }
+    const FarRef alttext = k->text;
+    if (k->laenge < 0) arb->m_satzanz++; // a placeholder becomes a counted record
+    k->text = neutext;
+    k->laenge = static_cast<int16_t>(neulen);
+    k->neupos = verweis;
+    Mem_FreeZellen(alttext, altlen, arb);
+    return ref;
+}
+
+// A new last record with the next whole line number; null when text or header
+// could not be had (a stored text is given back).
+FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
+    uint32_t zeilnum = ZEILNUM_GANZ;
+    if (const SatzKopf* letzt = Get_Satz(arb->m_letztsatz, arb))
+        zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
+    const auto laenge = static_cast<int32_t>(zeile.size());
+    const FarRef text = Mem_StoreText(zeile.data(), laenge, arb);
+    if (Ref_Null(text)) return nullref;
+    SatzKopf* k = nullptr;
+    const FarRef ref = Mem_AllocSatz(arb, &k);
+    if (Ref_Null(ref)) {
+        Mem_FreeZellen(text, laenge, arb);
+        return nullref;
+    }
+    k = Get_Satz(ref, arb);
+    k->text = text;
+    k->laenge = static_cast<int16_t>(laenge);
+    Einf_Satz(arb, 2, ref, nullref); // after the last record that carries text
+    k = Get_Satz(ref, arb);
+    k->zeilnum = static_cast<int32_t>(zeilnum);
+    k->neupos = verweis; // Einf_Satz clears it
+    return ref;
+}
+
+// After a complete line: when the first view is full, asks whether to go on and
+// scrolls so that the next page starts with the newest line. 1 when cancelled.
+int Seitenweise(CKalDoc* arb, bool imfenster) {
+    CKalView* view = ErsteView(arb);
+    // A view that was never measured shows no rows: it is never full.
+    if (!view || view->m_datenzeilen < 1) return 0;
+    const int schritte = view->m_datenzeilen - 1;
+    bool voll = true;
+    const SatzKopf* k = Get_Satz(view->m_topsatz, arb);
+    if (!Satz_Gueltig(k)) {
+        voll = arb->m_satzanz >= schritte;
+    } else {
+        for (int i = 0; i < schritte && voll; ++i) {
+            k = Get_Satz(k->naechster, arb);
+            voll = Satz_Gueltig(k);
+        }
+    }
+    if (!voll) return 0;
+    if (protseitenweise && keywait && !rahmen->Minimiert() && !imfenster && !batchmodus) {
+        Zeige_ArbFenster(arb);
+        arb->UpdateViews();
+        CPrtWeiter frage;
+        if (frage.DoModal() != kalw::ID_OK) {
+            protaktiv = 0;
+            return 1;
+        }
+    }
+    view->m_topsatz = arb->m_letztsatz;
+    view->m_topnummer = 0; // not counted yet
+    arb->m_neumessen = 1;
+    return 0;
+}
+
+// The part of a line that goes into area 32 (steps after the panes).
+int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool neu) {
+    CKalDoc* arb = ProtArb_Bereit();
+    if (!arb) return 0;
+    if (neu && ausgsichtbar) Zeige_ArbFenster(aktdoc);
+    if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
+    if (neu) ProtArb_Einrichten(arb);
+    arb->m_code = anzeigecode;
+
+    if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
+
+    const FarRef satz = !protzeileende && !Ref_Null(arb->m_letztsatz) ? Satz_Anhaengen(arb, zeile, verweis)
+                                                                      : Satz_Neu(arb, zeile, verweis);
+    if (Ref_Null(satz)) return 0;
+    arb->m_maxsatzgueltig = 0; // a record changed length
+
+    if (protmerken) protstartsatz = satz;
+    protmerken = 0;
+    if (aktdoc && aktdoc->m_doknum >= 0 && aktdoc->m_doknum < ARB_USERANZ) {
+        echtdoknum = aktdoc->m_doknum;
+        kdofeldzahlanf = 1;
+    }
+    protzeileende = static_cast<unsigned char>(modus);
+
+    if (!aktdoc) return 0;
+    if (neu) {
+        if (CKalView* view = ErsteView(arb)) {
+            view->m_topsatz = arb->m_erstsatz;
+            view->m_topnummer = 0;
+        }
+        arb->m_neumessen = 1;
+        return 0;
+    }
+    return modus && protseitenweise ? -1 : 0; // -1: the caller asks page-wise
+}
+
+int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int modus, const FarRef& verweis) {
+    if (protleeren) {
+        Prot_Leeren(4);
+        protleeren = 0;
+    }
+    protgeschrieben = 1;
+    const size_t max = static_cast<size_t>(std::max(maxsatzlen, 0));
+    std::u16string zeile(prefix.substr(0, max));
+    zeile += text.substr(0, max - zeile.size());
+    // A value the limit cut short is masked all the same; the mask may make the
+    // line longer, so it is cut once more.
+    Prot_MaskGeheim(zeile);
+    Meld_Kuerze(zeile, max);
+
+    if (embeddingmodus) {
+        if (!modus) {
+            plugintext += zeile;
+            return 0;
+        }
+        const std::u16string ganz = plugintext + zeile;
+        plugintext.clear();
+        if (aktdoc) {
+            if (pluginleeren) {
+                pluginleeren = 0;
+                aktdoc->Plugin_AusgLoeschen();
+            }
+            aktdoc->Plugin_AusgZeile(u"", 0, 0, ganz);
+        }
+        return 0;
+    }
+
+    const bool neu = doktab[ARB_PROTOKOLL] == nullptr;
+    if (neu) {
+        protzeileende = 1;
+        protdateibegonnen = 0;
+    }
+    if (!protaktiv) return 0;
+    if (!protdateibegonnen) {
+        if ((protwrite || protdateiproz) && !protovr) Prot_DateiLoeschen(ProtDatei());
+        protdateibegonnen = 1;
+    }
+
+    bool imfenster = false;
+    if (ausgfensternr >= 0) {
+        ausgsichtbar = rahmen->BottomBarSichtbar();
+        AusgFenster* pane = Get_AusgFenster(ProzOderBatch() ? PANE_PROZEDUR : ausgfensternr);
+        if (ausgsichtbar && pane) {
+            AusgFenster_Text(pane, zeile.c_str(), static_cast<int>(zeile.size()), modus ? protzeilen : 0);
+            imfenster = true;
+        }
+    }
+
+    std::replace_if(
+        zeile.begin(), zeile.end(), [](char16_t c) { return c < 0x20; }, u' ');
+
+    if (schreibtgerade) {
+        if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
+        return 0;
+    }
+    struct Sperre {
+        Sperre() { schreibtgerade = true; }
+        ~Sperre() { schreibtgerade = false; }
+    } sperre;
+    const int rc = Zeile_InArb(zeile, modus, verweis, neu);
+    return rc < 0 ? Seitenweise(doktab[ARB_PROTOKOLL], imfenster) : rc;
+}
+
+// The local time in the form of message 3218 (strftime conversions).
+std::u16string Zeit_Text() {
+    const std::string format = kalw::U16ToUtf8(Get_ResString(RES_ZEITFORMAT));
+    const std::time_t jetzt = std::time(nullptr);
+    std::tm lokal{};
+    if (!localtime_r(&jetzt, &lokal)) return {};
+    char puffer[256];
+    const size_t n = std::strftime(puffer, sizeof puffer, format.c_str(), &lokal);
+    return kalw::Utf8ToU16(std::string_view(puffer, n));
+}
+
+// Numbers the area from 0.0100 in steps of 0.0100, as RENUMBER 0.01 would.
+void Arb_Renumerieren(CKalDoc* arb) {
+    int32_t zeilnum = 0;
+    for (SatzKopf* k = Get_Satz(arb->m_erstsatz, arb); k; k = Get_Satz(k->naechster, arb)) {
+        zeilnum += RENUM_SCHRITT;
+        k->zeilnum = zeilnum;
+    }
+}
+
+void Prot_Kuerzen(CKalDoc* arb) {
+    bool geloescht = false;
+    while (arb->m_satzanz > protzeilen) {
+        const FarRef erst = arb->m_erstsatz;
+        if (Ref_Null(erst) || erst == protstartsatz) break;
+        Unlink_Satz(arb, erst);
+        Mem_FreeSatz(erst, 1, arb);
+        geloescht = true;
+    }
+    if (!geloescht) return;
+    const SatzKopf* letzt = Get_Satz(arb->m_letztsatz, arb);
+    if (letzt && static_cast<uint32_t>(letzt->zeilnum) > RENUM_GRENZE) Arb_Renumerieren(arb);
+}
+
+} // namespace
+
+void Reset_Protokoll() {
+    protaktiv = 1;
+    protphase = 0;
+    protgeschrieben = 0;
+    protleeren = 0;
+    protzeileende = 1;
+    protmerken = 0;
+    protstartsatz = nullref;
+    protseitenweise = 1;
+    protdateibegonnen = 0;
+    tracedateibegonnen = 0;
+    ausgsichtbar = 0;
+    ausgflushzeilen = 10;
+    pluginleeren = 0;
+    plugintext.clear();
+    rahmen = &standardrahmen;
+    for (int i = 0; i < AUSGFENSTER_ANZ; ++i)
+        panes[i] = AusgFenster{i, {}, 0};
+    schreibtgerade = false;
+}
+
+// ---- Writers ----
+
+int Prot_Zeile(const char16_t* prefix, int prefixlen, const char16_t* text, int textlen, int modus,
+               const FarRef& verweis) {
+    try {
+        return Zeile_Schreiben(Stueck(prefix, prefixlen), Stueck(text, textlen), modus ? 1 : 0, verweis);
+    } catch (const std::exception&) {
+        return 0; // no memory for the line: it is dropped
+    }
+}
+
+int Prot_PrefixText(const char16_t* prefix, int prefixlen, const char16_t* text, int textlen, int modus) {
+    return Prot_Zeile(prefix, prefixlen, text, textlen, modus, nullref);
+}
+
+int Prot_TextRef(const char16_t* text, int laenge, int modus, const FarRef& verweis) {
+    return Prot_Zeile(nullptr, 0, text, laenge, modus, verweis);
+}
+
+int Prot_Text(const char16_t* text, int laenge, int modus) {
+    return Prot_TextRef(text, laenge, modus, nullref);
+}
+
+int Prot_CodeTextRef(const char16_t* text, int laenge, int modus, int code, const FarRef& verweis) {
+    std::u16string kopie;
+    try {
+        kopie = Stueck(text, laenge);
+    } catch (const std::exception&) {
+        return Prot_TextRef(text, laenge, modus, verweis);
+    }
+    const int n = static_cast<int>(kopie.size());
+    Conv_Code(kopie.data(), n, anzeigecode, code);
+    // Conversion may leave zeros, so the length is always given.
+    return n ? Prot_TextRef(kopie.data(), n, modus, verweis) : Prot_TextRef(u"", 0, modus, verweis);
+}
+
+int Prot_CodeText(const char16_t* text, int laenge, int modus, int code) {
+    return Prot_CodeTextRef(text, laenge, modus, code, nullref);
+}
+
+int Prot_ZeitPrefixText(const char16_t* prefix, const char16_t* text) {
+    std::u16string zeit;
+    try {
+        zeit = Zeit_Text();
+    } catch (const std::exception&) {
+    }
+    if (Prot_Text(zeit.c_str(), 0, 0)) return 1;
+    return Prot_PrefixText(prefix, 0, text, 0, 1);
+}
+
+int Prot_ZeitText(const char16_t* text) {
+    return Prot_ZeitPrefixText(u"", text);
+}
+
+FarRef Prot_Verweis(const FarRef& satz, CKalDoc* area) {
+    const SatzKopf* k = Get_Satz(satz, area);
+    return k ? k->neupos : nullref;
+}
+
+// ---- Begin and end of output ----
+
+void Prot_Leeren(int art) {
+    switch (art) {
+    case 1:
+        if (protphase == 0) protphase = 1;
+        if (embeddingmodus && protokollerase) pluginleeren = 1;
+        break;
+    case 2:
+        if (protphase == 0) protphase = 2;
+        break;
+    case 4:
+        if (protokollerase) {
+            if (embeddingmodus) {
+                pluginleeren = 1;
+            } else {
+                if (CKalDoc* arb = doktab[ARB_PROTOKOLL]) Clear_Arb(arb);
+                if (ausgsichtbar) {
+                    for (AusgFenster& p : panes) {
+                        rahmen->Pane_Leeren(p.nr);
+                        p.text.clear();
+                        p.zeilen = 0;
+                    }
+                }
+            }
+        }
+        protseitenweise = protack;
+        protmerken = 1;
+        protaktiv = 1;
+        protstartsatz = nullref;
+        break;
+    default:
+        break;
+    }
+}
+
+void Prot_Abschluss(int art) {
+    switch (art) {
+    case 1:
+        AusgFenster_FlushAlle();
+        if (protphase == 1) {
+            if (protgeschrieben && !ProzOderBatch()) {
+                protgeschrieben = 0;
+                CKalDoc* arb = doktab[ARB_PROTOKOLL];
+                if (arb && !rahmen->BottomBarSichtbar()) Zeige_ArbFenster(arb);
+                protleeren = 1;
+            }
+            protphase = 0;
+        }
+        protaktiv = 1;
+        break;
+    case 2:
+        protaktiv = 1;
+        if (protphase == 2) Prot_Abschluss(4);
+        break;
+    case 4: {
+        protphase = 0;
+        protaktiv = 1;
+        AusgFenster_FlushAlle();
+        CKalDoc* arb = doktab[ARB_PROTOKOLL];
+        if (embeddingmodus || !arb) break;
+        if (!protokollerase) {
+            AusgFenster_KuerzenAlle();
+            Prot_Kuerzen(arb);
+        }
+        protmerken = 0;
+        protstartsatz = nullref;
+        if (!protseitenweise) {
+            if (CKalView* view = ErsteView(arb)) {
+                view->m_topsatz = arb->m_erstsatz;
+                view->m_topnummer = 0;
+            }
+        }
+        arb->m_neumessen = 1;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Output panes ----
+
+AusgRahmen& Ausg_Rahmen() {
+    return *rahmen;
+}
+
+void Set_AusgRahmen(AusgRahmen* neu) {
+    rahmen = neu ? neu : &standardrahmen;
+}
+
+AusgFenster* Get_AusgFenster(int n) {
+    return n >= 0 && n < AUSGFENSTER_ANZ ? &panes[n] : nullptr;
+}
+
+void AusgFenster_Text(AusgFenster* pane, const char16_t* text, int laenge, int zeilen) {
+    if (!pane || laenge < 0) return;
+    pane->text += Stueck(text, laenge);
+    if (zeilen <= 0) return;
+    // A line feed: the panes are the main frame's text controls on Linux.
+    pane->text += u'\n';
+    if (++pane->zeilen >= ausgflushzeilen) AusgFenster_Flush(pane);
+}
+
+void AusgFenster_Flush(AusgFenster* pane) {
+    if (!pane) return;
+    rahmen->Pane_Anfuegen(pane->nr, pane->text);
+    pane->text.clear();
+    pane->zeilen = 0;
+}
+
+void AusgFenster_FlushAlle() {
+    if (!ausgsichtbar || embeddingmodus) return;
+    for (AusgFenster& p : panes)
+        if (!p.text.empty()) AusgFenster_Flush(&p);
+}
+
+void AusgFenster_Kuerzen(AusgFenster* pane) {
+    if (!pane) return;
+    while (rahmen->Pane_Zeilen(pane->nr) > protzeilen)
+        if (!rahmen->Pane_ErsteZeileWeg(pane->nr)) break;
+}
+
+void AusgFenster_KuerzenAlle() {
+    if (!ausgsichtbar || embeddingmodus) return;
+    for (AusgFenster& p : panes)
+        AusgFenster_Kuerzen(&p);
+}
+
+void Set_BottomTab(int n) {
+    if (embeddingmodus) return;
+    rahmen->Select_BottomTab(ProzOderBatch() ? PANE_PROZEDUR : n);
+    MainFrame_TreeAktion(TREE_BOTTOMPANE, nullptr);
+}
+
+// ---- Files ----
+
+std::u16string Prot_DateiName(const char16_t* puffer, std::u16string_view standard) {
+    if (!puffer) return Expand_EnvVars(standard);
+    const char16_t* ende = std::find(puffer, puffer + EINSTTEXT_LEN, u'\0');
+    return Expand_EnvVars(std::u16string_view(puffer, static_cast<size_t>(ende - puffer)));
+}
+
+void Prot_DateiAnhaengen(const std::u16string& name, std::u16string_view text) {
+    kalw::Datei datei;
+    if (datei.Open(name, kalw::DM_SCHREIBEN | kalw::DM_ANLEGEN | kalw::DM_ANHAENGEN) != 0) return;
+    const std::string bytes = kalw::U16ToUtf8(text);
+    datei.Write(bytes.data(), bytes.size());
+    datei.Close();
+}
+
+void Prot_DateiLoeschen(const std::u16string& name) {
+    kalw::Datei_Delete(name);
+}

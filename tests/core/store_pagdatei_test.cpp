@@ -1,0 +1,327 @@
+// Page file and caches.
+// - The file: place (private folder 0700), name, mode 0600, the reserved first
+//   64 bytes, the global store's number 99, creation failures (3050, result 4).
+// - Caches: eviction writes changed headers back, reads them again; closing with
+//   and without removepagefile; flush; undo items; stamps past 2,000,000,000.
+// - Clean-up at start: only files of this user that no running instance holds.
+// - Faults: a failed write-back or read is reported once, the file takes no
+//   more writes, and changed objects stay readable from memory.
+#include "store_fixture.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+using namespace storetest;
+
+namespace {
+
+class StorePag : public StoreTest {
+  protected:
+    std::string Pfad(CKalDoc* d) { return kalw::NameToNative(d ? d->m_pagename : globspeicher.m_pagename); }
+
+    std::vector<FarRef> Koepfe(CKalDoc* d, int n) {
+        std::vector<FarRef> r;
+        for (int i = 0; i < n; ++i)
+            r.push_back(Satz_Neu(d, (i + 1) * 10, u"t" + std::u16string(1, u'a' + i % 26)));
+        return r;
+    }
+
+    // The header image in the file; all zero when it is not (yet) there.
+    SatzKopf Im_File(const std::string& pfad, uint64_t offset) {
+        SatzKopf k{};
+        int fd = ::open(pfad.c_str(), O_RDONLY);
+        if (Pag_LiesSatz(fd, offset, &k) != 0) k = SatzKopf{};
+        ::close(fd);
+        return k;
+    }
+
+    bool Im_Cache(CKalDoc* d, const FarRef& r) {
+        for (int i = 0; i < d->m_satzcache.anzahl; ++i)
+            if (d->m_satzcache.slots[i].art && d->m_satzcache.slots[i].schluessel == Ref_Offset(r))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(StorePag, FileNameLayoutAndRights) {
+    CKalDoc* d = Neue_Arb(DATENORT_D, 7);
+    FarRef r = Satz_Neu(d, 10, u"x");
+    EXPECT_EQ(64u, Ref_Offset(r)); // the first object
+    ASSERT_GE(d->m_pagehandle, 0);
+    char erwartet[64];
+    std::snprintf(erwartet, sizeof erwartet, "/KALW_%.10d_07_", prozessnr);
+    const std::string pfad = Pfad(d);
+    EXPECT_EQ(Privat() + erwartet + Satz_Utf8(rechnername) + ".PAG", pfad);
+    struct stat st;
+    ASSERT_EQ(0, ::stat(pfad.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    ASSERT_EQ(0, ::stat(Privat().c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777);
+    char16_t kopf[14] = {};
+    int fd = ::open(pfad.c_str(), O_RDONLY);
+    ASSERT_EQ(28, ::pread(fd, kopf, 28, 0));
+    ::close(fd);
+    EXPECT_EQ(std::u16string(u"kalw.pagefile"), std::u16string(kopf));
+    EXPECT_EQ(0, kopf[13]);
+    // Held locked while the area lives.
+    int andere = ::open(pfad.c_str(), O_RDONLY);
+    EXPECT_NE(0, ::flock(andere, LOCK_EX | LOCK_NB));
+    ::close(andere);
+    areas.clear(); // destroying the area deletes its page file
+    EXPECT_NE(0, ::access(pfad.c_str(), F_OK));
+}
+
+TEST_F(StorePag, TheGlobalStoreUsesNumber99) {
+    openmode = DATENORT_D;
+    SatzListe* l = Get_SatzListe(0);
+    FarRef r;
+    ASSERT_EQ(0, Append_SatzListe(l, u"global", 6, SATZEND_AREA, &r));
+    EXPECT_EQ(SATZ_PAG, Ref_Art(r));
+    const std::string pfad = Pfad(nullptr);
+    EXPECT_NE(std::string::npos, pfad.find("_99_"));
+    EXPECT_EQ(0, ::access(pfad.c_str(), F_OK));
+    const int64_t ende = globspeicher.m_pagende;
+    EXPECT_EQ(0, Free_SatzListe(0));
+    EXPECT_EQ(-1, globspeicher.m_pagehandle);
+    EXPECT_NE(0, ::access(pfad.c_str(), F_OK));
+    EXPECT_EQ(ende, globspeicher.m_pagende); // kept: old references name nothing in the next file
+    EXPECT_EQ(nullptr, Get_Satz(r, nullptr));
+    ASSERT_EQ(0, Append_SatzListe(l, u"again", 5, SATZEND_AREA, &r));
+    EXPECT_GT(Ref_Offset(r), static_cast<uint64_t>(ende)); // new objects follow the kept page end
+    EXPECT_EQ(u"again", Text(nullptr, l->erstsatz));
+}
+
+TEST_F(StorePag, CreationFailures) {
+    // A file of that name held by a running instance: 3050 at each attempt, then success.
+    CKalDoc* d = Neue_Arb(DATENORT_D, 8);
+    char name[64];
+    std::snprintf(name, sizeof name, "/KALW_%.10d_08_", prozessnr);
+    ASSERT_NE(nullptr, Get_TempVerz(nullptr, 1));
+    const std::string pfad = Privat() + name + Satz_Utf8(rechnername) + ".PAG";
+    int fremd = ::open(pfad.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(0, ::flock(fremd, LOCK_EX));
+    for (int versuch = 1; versuch <= 2; ++versuch) {
+        EXPECT_TRUE(Ref_Null(Mem_AllocSatz(d, nullptr)));
+        EXPECT_EQ(-1, d->m_pagehandle);
+        EXPECT_EQ(static_cast<size_t>(versuch), host.boxesShown.size());
+        EXPECT_EQ(kalw::Str_Format(Get_ResString(3050), kalw::NameFromNative(pfad)),
+                  host.boxesShown.back().text);
+        EXPECT_EQ(1, dmsflag);
+    }
+    ::close(fremd); // that instance ended: its leftover is removed and replaced
+    EXPECT_FALSE(Ref_Null(Mem_AllocSatz(d, nullptr)));
+    EXPECT_GE(d->m_pagehandle, 0);
+    // No usable temporary directory: result 4, no message of the page file.
+    CKalDoc* e = Neue_Arb(DATENORT_D, 9);
+    std::filesystem::remove_all(verz + "/x");
+    std::filesystem::create_directory(verz + "/x");
+    ::setenv("TMP", (verz + "/x").c_str(), 1);
+    ASSERT_EQ(0, ::symlink("/", (verz + "/x/kalw-" + std::to_string(::geteuid())).c_str()));
+    host.boxesShown.clear();
+    EXPECT_EQ(4, Pag_Open(e, 0));
+    EXPECT_TRUE(host.boxesShown.empty());
+}
+
+TEST_F(StorePag, EvictionWritesBackAndReadsAgain) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 13);
+    Get_Satz(r[0], d)->markbits = 0x5A;
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_NE(nullptr, Get_Satz(r[size_t(i)], d));
+    EXPECT_FALSE(Im_Cache(d, r[0]));
+    EXPECT_EQ(0x5A, Im_File(Pfad(d), Ref_Offset(r[0])).markbits);
+    EXPECT_EQ(0x5A, Get_Satz(r[0], d)->markbits);
+    EXPECT_EQ("10:ta\n20:tb\n30:tc\n40:td\n50:te\n60:tf\n70:tg\n80:th\n90:ti\n100:tj\n110:tk\n120:tl\n130:tm",
+              Bild(d));
+}
+
+TEST_F(StorePag, ClosingWithAndWithoutWriteBack) {
+    for (int entfernen : {0, 1}) {
+        removepagefile = static_cast<unsigned char>(entfernen);
+        CKalDoc* d = Neue_Arb(DATENORT_D);
+        std::vector<FarRef> r = Koepfe(d, 20);
+        Get_Satz(r[19], d)->markbits = 0x33; // still in its slot
+        const std::string pfad = Pfad(d);
+        EXPECT_NE(0x33, Im_File(pfad, Ref_Offset(r[19])).markbits);
+        Pag_Close(d);
+        EXPECT_EQ(-1, d->m_pagehandle);
+        if (entfernen) {
+            EXPECT_NE(0, ::access(pfad.c_str(), F_OK));
+        } else {
+            EXPECT_EQ(0x33, Im_File(pfad, Ref_Offset(r[19])).markbits);
+            ::unlink(pfad.c_str());
+        }
+    }
+}
+
+TEST_F(StorePag, FlushWritesEveryChangedSlot) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 4);
+    Get_Satz(r[2], d)->selebits = 0x11;
+    Pag_Flush(d);
+    EXPECT_EQ(0x11, Im_File(Pfad(d), Ref_Offset(r[2])).selebits);
+    EXPECT_EQ('S', Im_File(Pfad(d), Ref_Offset(r[3])).kennung);
+}
+
+TEST_F(StorePag, UndoItemsGoThroughTheirCache) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> refs;
+    for (int i = 0; i < 15; ++i) {
+        const uint64_t off = static_cast<uint64_t>(d->m_pagende);
+        auto* p = reinterpret_cast<uint8_t*>(Pag_UndoSlot(d, off));
+        ASSERT_NE(nullptr, p);
+        d->m_pagende += UNDOPOSTEN_LEN;
+        p[0] = 'U';
+        p[36] = static_cast<uint8_t>(i);
+        FarRef self = Ref_Datei(2, off);
+        if (!refs.empty()) {
+            std::memcpy(p + 4, &refs.back(), sizeof(FarRef));
+            auto* vor = reinterpret_cast<uint8_t*>(Get_Undo(refs.back(), d));
+            std::memcpy(vor + 16, &self, sizeof(FarRef));
+        }
+        refs.push_back(self);
+    }
+    UndoPosten* u = nullptr;
+    FarRef r = refs[0];
+    for (int i = 1; i < 15; ++i) {
+        r = Get_NextUndo(r, d, &u);
+        ASSERT_TRUE(r == refs[size_t(i)]);
+        EXPECT_EQ(i, reinterpret_cast<uint8_t*>(u)[36]);
+    }
+    EXPECT_TRUE(Get_PrevUndo(refs[14], d, &u) == refs[13]);
+    EXPECT_TRUE(Ref_Null(Get_NextUndo(refs[14], d, &u)));
+    EXPECT_EQ(nullptr, u);
+}
+
+TEST_F(StorePag, StampsPastTheBound) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 14);
+    for (int i = 0; i < 12; ++i)
+        Get_Satz(r[size_t(i)], d);
+    d->m_satzcache.zaehler = 2000000000u - 1;
+    Get_Satz(r[0], d);  // the last stamp below the bound
+    Get_Satz(r[12], d); // evicts r[1], the least recently used, and renumbers
+    EXPECT_TRUE(Im_Cache(d, r[0]));
+    EXPECT_FALSE(Im_Cache(d, r[1]));
+    EXPECT_LT(d->m_satzcache.zaehler, 100u);
+    Get_Satz(r[13], d);
+    EXPECT_FALSE(Im_Cache(d, r[2]));
+    EXPECT_TRUE(Im_Cache(d, r[0]));
+    EXPECT_EQ("10:ta\n20:tb\n30:tc\n40:td\n50:te\n60:tf\n70:tg\n80:th\n90:ti\n100:tj\n110:tk\n120:tl\n130:"
+              "tm\n140:tn",
+              Bild(d));
+}
+
+#ifndef NDEBUG
+TEST_F(StorePag, DebugBuildsMoveAReusedSlot) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 13);
+    SatzKopf* alt = Get_Satz(r[0], d);
+    for (int i = 1; i <= 12; ++i)
+        Get_Satz(r[size_t(i)], d);
+    SatzKopf* neu = Get_Satz(r[0], d);
+    EXPECT_NE(alt, neu); // the stale pointer now names freed memory
+}
+#endif
+
+TEST_F(StorePag, CleanUpDeletesOnlyWhatNobodyHolds) {
+    CKalDoc* d = Neue_Arb(DATENORT_D, 3);
+    Satz_Neu(d, 10, u"lives");
+    const std::string laufend = Pfad(d);
+    const std::string p = Privat() + "/";
+    auto datei = [](const std::string& pfad) { std::ofstream(pfad) << "x"; };
+    datei(p + "KALW_0000000001_02_old.PAG");
+    datei(p + "KALW_0000000002_02_held.PAG");
+    datei(p + "KALW_0000000003_02_other.PAG");
+    datei(p + "notes.PAG");
+    datei(p + "KALW_0000000004_02_old.TMP");
+    if (::geteuid() == 0) { // another user's file (only root can make one)
+        ASSERT_EQ(0, ::chown((p + "KALW_0000000003_02_other.PAG").c_str(), 12345, 12345));
+    }
+    ::symlink((p + "notes.PAG").c_str(), (p + "KALW_0000000005_02_link.PAG").c_str());
+    int gehalten = ::open((p + "KALW_0000000002_02_held.PAG").c_str(), O_RDONLY);
+    ASSERT_EQ(0, ::flock(gehalten, LOCK_EX));
+    Pag_DeleteOld();
+    EXPECT_NE(0, ::access((p + "KALW_0000000001_02_old.PAG").c_str(), F_OK));
+    EXPECT_EQ(0, ::access((p + "KALW_0000000002_02_held.PAG").c_str(), F_OK));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(0, ::access((p + "KALW_0000000003_02_other.PAG").c_str(), F_OK));
+    }
+    EXPECT_EQ(0, ::access((p + "notes.PAG").c_str(), F_OK));
+    EXPECT_EQ(0, ::access((p + "KALW_0000000004_02_old.TMP").c_str(), F_OK));
+    EXPECT_EQ(0, ::access(laufend.c_str(), F_OK)); // the running area keeps its page file
+    EXPECT_EQ("10:lives", Bild(d));
+    ::close(gehalten);
+}
+
+TEST_F(StorePag, AFailedWriteBackLosesNothing) {
+    pagcacheslots = 3;
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 10);
+    const std::string vorher = Bild(d);
+    // The file refuses writes from now on (its handle was opened read-only).
+    int nurlesen = ::open(Pfad(d).c_str(), O_RDONLY);
+    ASSERT_EQ(d->m_pagehandle, ::dup2(nurlesen, d->m_pagehandle));
+    ::close(nurlesen);
+    for (int i = 0; i < 10; ++i)
+        Get_Satz(r[size_t(i)], d)->markbits = static_cast<uint8_t>(i + 1);
+    EXPECT_NE(0, d->m_pagfehler);
+    EXPECT_EQ(1, dmsflag);
+    ASSERT_EQ(1u, host.boxesShown.size()); // reported once
+    EXPECT_EQ(std::string::npos, Satz_Utf8(host.boxesShown[0].text).find("%s"));
+    EXPECT_NE(std::string::npos, Satz_Utf8(host.boxesShown[0].text).find(Pfad(d)));
+    // Every change can still be read; new objects are refused.
+    for (int runde = 0; runde < 3; ++runde)
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(i + 1, Get_Satz(r[size_t(i)], d)->markbits);
+    EXPECT_EQ(vorher, Bild(d));
+    EXPECT_TRUE(Ref_Null(Mem_AllocSatz(d, nullptr)));
+    EXPECT_TRUE(Ref_Null(Mem_StoreText(u"new", 3, d)));
+    // Changes made now are kept as well.
+    SatzKopf* k = Get_Satz(r[4], d);
+    k->zeilnum = 55;
+    for (int i = 0; i < 10; ++i)
+        Get_Satz(r[size_t(i)], d);
+    EXPECT_EQ(55, Get_Satz(r[4], d)->zeilnum);
+    EXPECT_EQ(1u, host.boxesShown.size());
+    // Unlinking and releasing still work in memory.
+    Unlink_Satz(d, r[3]);
+    EXPECT_EQ(0, Mem_FreeSatz(r[3], 1, d));
+    EXPECT_EQ(9, d->m_satzanz);
+}
+
+TEST_F(StorePag, AFailedReadIsReportedAndRefused) {
+    pagcacheslots = 3;
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 10);
+    Pag_Flush(d);
+    ASSERT_EQ(0, ::truncate(Pfad(d).c_str(), 64 + 96)); // the file lost what was written
+    EXPECT_EQ(nullptr, Get_Satz(r[5], d));
+    EXPECT_NE(0, d->m_pagfehler);
+    EXPECT_EQ(nullptr, Get_Satz(r[6], d));
+    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_NE(nullptr, Get_Satz(r[0], d));
+    EXPECT_TRUE(Ref_Null(Mem_AllocSatz(d, nullptr)));
+    // References that name no object of the file are refused without reading.
+    host.boxesShown.clear();
+    EXPECT_EQ(nullptr, Get_Satz(Ref_Datei(SATZ_PAG, 8), d));
+    EXPECT_EQ(nullptr, Get_Satz(Ref_Datei(SATZ_PAG, 1ull << 38), d));
+    EXPECT_EQ(nullptr, Get_Zelle(Ref_Datei(TEXT_PAGZELLEN, 1ull << 38), d));
+    EXPECT_TRUE(host.boxesShown.empty());
+}
+
+TEST_F(StorePag, LargeOffsetsUseTheHighByte) {
+    FarRef r = Ref_Datei(SATZ_PAG, 0x12345678ABull);
+    EXPECT_EQ(0x345678ABu, r.adr);
+    EXPECT_EQ(0x12u, r.hoch);
+    EXPECT_EQ(0x12345678ABull, Ref_Offset(r));
+    r.hoch |= 0xFF00; // only the low byte counts
+    EXPECT_EQ(0x12345678ABull, Ref_Offset(r));
+    r.art = 0x0102;
+    EXPECT_EQ(2, Ref_Art(r));
+}
+
+} // namespace

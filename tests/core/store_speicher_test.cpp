@@ -1,0 +1,215 @@
+// Memory manager and global buffer table.
+// - The free-memory limit from the memory status: the first failing
+//   allocation tells the user (3014, or 3486 inside procedures), later ones
+//   proceed, recovery clears the state.
+// - Working buffers: reuse by exact size, a full table (3127), unknown buffers (3126).
+// - Arenas: chunks, handles, new blocks, refusals, release with the area.
+// - The buffer table's sizes, and a failure in its middle (3051).
+#include "store_fixture.h"
+
+#include <sys/wait.h>
+
+using namespace storetest;
+
+namespace {
+
+const char* GESUND = "MemTotal:        8000000 kB\nMemFree:  100 kB\nMemAvailable:    4000000 kB\n"
+                     "SwapTotal:       2000000 kB\nSwapFree:        1000000 kB\n";
+const char* KNAPP = "MemTotal:        8000000 kB\nMemAvailable:      100000 kB\nSwapTotal:  2000000 kB\n"
+                    "SwapFree:            1000 kB\n";
+
+class StoreSpeicher : public StoreTest {
+  protected:
+    // A private Malloc-Tabelle for one test, so the process's table is left as it was.
+    void Eigene_Tabelle() {
+        alttab = malloctab;
+        altanz = malloctabanz;
+        malloctab = tabelle;
+        malloctabanz = 0;
+    }
+    void TearDown() override {
+        if (alttab) {
+            for (int i = 0; i < malloctabanz; ++i)
+                Mem_Free(tabelle[i].block);
+            malloctab = alttab;
+            malloctabanz = altanz;
+        }
+        prozstufe = 0;
+        StoreTest::TearDown();
+    }
+    MallocEintrag tabelle[102] = {};
+    MallocEintrag* alttab = nullptr;
+    short altanz = 0;
+};
+
+TEST_F(StoreSpeicher, MemoryStatusFromMeminfo) {
+    Mem_SetStatusQuelle([] { return std::string(GESUND); });
+    SpeicherStatus st;
+    EXPECT_EQ((4000000ull + 1000000ull) * 1024, Get_SpeicherStatus(&st));
+    EXPECT_EQ(8000000ull * 1024, st.physGesamt);
+    EXPECT_EQ(2000000ull * 1024, st.auslagGesamt);
+    EXPECT_EQ(10000000ull * 1024, st.virtGesamt);
+    Mem_SetStatusQuelle({});
+    EXPECT_GT(Get_SpeicherStatus(nullptr), 0u); // the system's own
+}
+
+TEST_F(StoreSpeicher, ShortMemoryIsReportedOnce) {
+    Mem_SetStatusQuelle([] { return std::string(KNAPP); });
+    EXPECT_EQ(nullptr, Mem_Alloc(100));
+    EXPECT_EQ(1, speichermangel);
+    EXPECT_EQ(1, fehlerflag);
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(Get_ResString(3014), host.boxesShown[0].text);
+    void* p = Mem_Alloc(100); // carries on beyond the limit, silently
+    EXPECT_NE(nullptr, p);
+    void* q = Mem_Realloc(p, 200);
+    EXPECT_NE(nullptr, q);
+    Mem_Free(q);
+    EXPECT_EQ(1u, host.boxesShown.size());
+    Mem_SetStatusQuelle([] { return std::string(GESUND); }); // memory is back
+    Mem_Free(Mem_Alloc(10));
+    EXPECT_EQ(0, speichermangel);
+    // Inside a procedure the user is told the program ends.
+    void* alt = Mem_Alloc(8);
+    ASSERT_NE(nullptr, alt);
+    prozstufe = 1;
+    Mem_SetStatusQuelle([] { return std::string(KNAPP); });
+    EXPECT_EQ(nullptr, Mem_Realloc(alt, 16)); // the old block stays valid
+    EXPECT_EQ(2u, host.boxesShown.size());
+    EXPECT_EQ(Get_ResString(3486), host.boxesShown.back().text);
+    Mem_Free(alt);
+    speichermangel = 0;
+    Eigene_Tabelle();
+    EXPECT_EQ(nullptr, Mem_AllocTab(5000));
+    EXPECT_EQ(0, malloctabanz);
+    EXPECT_EQ(3u, host.boxesShown.size());
+}
+
+TEST_F(StoreSpeicher, UnknownStatusAppliesNoLimit) {
+    Mem_SetStatusQuelle([] { return std::string(); });
+    void* p = Mem_Alloc(10);
+    EXPECT_NE(nullptr, p);
+    Mem_Free(p);
+    EXPECT_EQ(0, speichermangel);
+}
+
+TEST_F(StoreSpeicher, WorkingBuffersAreReusedBySize) {
+    Eigene_Tabelle();
+    void* a = Mem_AllocTab(1000);
+    void* b = Mem_AllocTab(1000);
+    EXPECT_NE(a, b);
+    Mem_FreeTab(b);
+    EXPECT_EQ(b, Mem_AllocTab(1000));
+    Mem_FreeTab(a);
+    void* c = Mem_AllocTab(999); // another size never takes a free entry
+    EXPECT_NE(a, c);
+    EXPECT_EQ(3, malloctabanz);
+    EXPECT_EQ(1064, tabelle[0].groesse);
+    Mem_FreeTab(nullptr);
+    EXPECT_EQ(0, satzinternnr);
+}
+
+TEST_F(StoreSpeicher, AFullTableStillHandsOutBuffers) {
+    Eigene_Tabelle();
+    for (int i = 0; i < 102; ++i)
+        ASSERT_NE(nullptr, Mem_AllocTab(16));
+    EXPECT_EQ(0, satzinternnr);
+    void* ueber = Mem_AllocTab(16);
+    EXPECT_NE(nullptr, ueber);
+    EXPECT_EQ(3127, satzinternnr);
+    EXPECT_EQ(1, fehlerflag);
+    EXPECT_EQ(102, malloctabanz);
+    satzinternnr = 0;
+    Mem_FreeTab(ueber); // not in the table: freed and reported
+    EXPECT_EQ(3126, satzinternnr);
+}
+
+TEST_F(StoreSpeicher, ArenaChunksAndBlocks) {
+    CKalDoc* d = Neue_Arb(DATENORT_M);
+    int32_t g = -1;
+    uint32_t a = Mem_AllocTeil(10, d, &g);
+    ASSERT_NE(0u, a);
+    EXPECT_EQ(10, g);
+    EXPECT_EQ(1, d->m_memblockanz);
+    uint32_t b = Mem_AllocTeil(7, d, &g);
+    EXPECT_EQ(Mem_Adresse(a) + 12, Mem_Adresse(b)); // 10 rounded up to 4
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(Mem_Adresse(b)) % 4);
+    // Exactly the bytes left do not fit: a new block is started.
+    const int32_t rest = d->m_memfrei;
+    uint32_t c = Mem_AllocTeil(rest, d, &g);
+    ASSERT_NE(0u, c);
+    EXPECT_EQ(2, d->m_memblockanz);
+    EXPECT_NE(a >> 16, c >> 16);
+    EXPECT_EQ(0u, Mem_AllocTeil(0x40000 - 11, d, &g)); // larger than a block holds
+    EXPECT_EQ(0, g);
+    EXPECT_NE(0u, Mem_AllocTeil(0x40000 - 12, d, &g));
+    // Deleting the area's contents frees its blocks; their numbers name nothing any more.
+    Speicher_Loeschen(d);
+    EXPECT_EQ(0, d->m_memblockanz);
+    EXPECT_EQ(nullptr, memblocktab[a >> 16]);
+    EXPECT_EQ(nullptr, memblocktab[c >> 16]);
+    // Null is the global store's arena.
+    const int32_t vorher = globspeicher.m_memblockanz;
+    EXPECT_NE(0u, Mem_AllocTeil(64, nullptr, &g));
+    EXPECT_LE(vorher, globspeicher.m_memblockanz);
+}
+
+TEST_F(StoreSpeicher, HandlesOfNoteTexts) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    FarRef r = Satz_Neu(d, 10, u"note");
+    Satz_Neu(d, 20, u"other");
+    void* text = Mem_Alloc(32);
+    const uint32_t h = Mem_HandleNeu(text);
+    ASSERT_NE(0u, h);
+    EXPECT_EQ(text, Mem_HandleZeiger(h));
+    Get_Satz(r, d)->notiz = h;
+    Unlink_Satz(d, r); // frees the note
+    EXPECT_EQ(0u, Get_Satz(r, d)->notiz);
+    EXPECT_EQ(nullptr, Mem_HandleZeiger(h));
+    EXPECT_EQ(nullptr, Mem_HandleZeiger(0));
+    EXPECT_EQ(0u, Mem_HandleNeu(nullptr));
+    void* zwei = Mem_Alloc(8);
+    EXPECT_EQ(h, Mem_HandleNeu(zwei)); // the freed handle is reused
+    Mem_HandleFrei(h);
+    Mem_Free(zwei);
+}
+
+TEST_F(StoreSpeicher, BufferTableSizes) {
+    ASSERT_EQ(1024, maxsatzlen);
+    EXPECT_EQ(1028, pufgroesse1);
+    EXPECT_EQ(2056, pufgroesse2);
+    EXPECT_EQ(3084, pufgroesse3);
+    EXPECT_NE(nullptr, malloctab);
+    EXPECT_NE(nullptr, lesepuffer);
+    EXPECT_NE(nullptr, multidateiname);
+    EXPECT_NE(nullptr, fensterschrift2.feld12b);
+    EXPECT_EQ(kdomempuf, kdomemschreib);
+    EXPECT_EQ(u"+.!*();-/,?:'=\" \t", std::u16string(delimiters));
+}
+
+// Runs f in a child process and returns its exit code (the buffer table is process-wide).
+template <class F> int Im_Kind(F f) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(f());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(StoreSpeicher, ABufferTableFailureStopsTheStart) {
+    const int rc = Im_Kind([this] {
+        if (Handle_Areas(0) != 1 || malloctab || lesepuffer) return 1;
+        static int aufrufe = 0;
+        Mem_SetStatusQuelle([] { return std::string(++aufrufe <= 30 ? GESUND : KNAPP); });
+        speichermangel = 0;
+        if (Handle_Areas(1) != 0) return 2;
+        if (!malloctab || !lesepuffer) return 3; // rows before the failure stay allocated
+        if (multidateiname || dateifilter) return 4;
+        if (host.boxesShown.size() != 2) return 5; // the out-of-memory box, then 3051 once
+        if (host.boxesShown[1].text != Get_ResString(3051)) return 6;
+        return 0;
+    });
+    EXPECT_EQ(0, rc);
+}
+
+} // namespace
