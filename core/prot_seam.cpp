@@ -1,5 +1,5 @@
 // Stand-ins for the services of prot_seam.h and the plug-in output queue of
-// CKalDoc until their owners build them: no windows to raise, no dump file.
+// CKalDoc until their owners build them: no dump file.
 #include "core/prot_seam.h"
 
 #include "core/kaldoc.h"

@@ -7,7 +7,8 @@
 
 class CKalDoc;
 
-#include "interp/arbfenster.h" // Zeige_ArbFenster
+// Interpreter: Zeige_ArbFenster.
+#include "interp/arbfenster.h"
 
 // Remote file access: the transfer message level (setting Filetransfer/LogLevel, 1)
 // and the transfer dump file (mode 1 appends the text and a line feed).

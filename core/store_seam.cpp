@@ -156,4 +156,6 @@ int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
 
 void CKalView::Reset_SeleDok(int, int) {}
-int CKalView::Test_Sele() { return m_satzmark || m_seleart || m_spaltmark; }
+int CKalView::Test_Sele() {
+    return m_satzmark || m_seleart || m_spaltmark;
+}

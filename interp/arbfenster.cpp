@@ -6,7 +6,6 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/fensterlage.h"
-#include "core/optionen.h"
 #include "core/progobjekte.h"
 #include "interp/msgpump.h"
 #include "platform/uihost.h"

@@ -50,7 +50,7 @@ FarRef Neuer_Satz(CKalDoc* area, const FarRef& t, int laenge, int modus, const F
         k->zeilnum = zeilnum;
         k->satzende = static_cast<uint8_t>(satzende);
     }
-    Undo_EintrEinf(laenge, 0, r, area);
+    Undo_EintrEinf(static_cast<int16_t>(laenge), 0, r, area);
     return r;
 }
 
@@ -119,9 +119,11 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     SatzKopf* k = Get_Satz(pos, area);
     if (k && k->zeilnum == zeilnum) {
         // The undo store takes the old text before the record changes.
+        // Copies: the writer may take the header's cache slot for its item.
         const FarRef alt = k->text;
-        const int altlaenge = k->laenge;
-        Undo_EintrModif(alt, altlaenge, 0, pos, area, k->satzende);
+        const int16_t altlaenge = k->laenge;
+        const uint8_t altende = k->satzende;
+        Undo_EintrModif(alt, altlaenge, 0, pos, area, altende);
         if (!(k = Get_Satz(pos, area))) return 1;
         k->text = t;
         k->satzende = static_cast<uint8_t>(satzende);
