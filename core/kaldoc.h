@@ -23,7 +23,10 @@
 #include <vector>
 
 class CDriveData;
+class CKalView;
+struct GotoCache;
 struct HostVerb;
+struct ProzParamTab;
 
 // Work-area numbers.
 constexpr short ARB_USERANZ = 32;     // user areas 0..31
@@ -229,4 +232,16 @@ public:
     int m_dateiende = 0;          // 1 when the reader reached the end of the file
     int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
+
+    // Procedures (procedure runtime, DO, PROC; the loop values are above)
+    unsigned char m_alsproz = 0;          // in use as the procedure area of a running level
+    unsigned char m_alsdaten = 0;         // in use as the data area of a running level
+    unsigned char m_prozdruck = 0;        // the procedure in this area writes its lines to the protocol
+    unsigned char m_kodiert = 0;          // 1 while the records come from a coded file: never printed
+    char16_t m_loopzeichen = u' ';        // loop symbol of the procedure, blank when none
+    unsigned char m_loopsaetze = 0;       // 1 = the loop walks records of the data area (step in records)
+    unsigned char m_datengeschrieben = 0; // a data line was written here since the last positioning
+    std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
+    std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
+    std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
 };

@@ -90,6 +90,21 @@ unsigned char removepagefile = 1;
 unsigned char leseaktiv = 0;
 unsigned char speichermangel = 0;
 
+unsigned char prozabbruch = 0;
+unsigned char winupdmodus = 0;
+CKalDoc* aktdataarb = nullptr;
+unsigned char folgeaktion = 0;
+unsigned char dialogmodus = 0;
+unsigned char dialogfortsetz = 0;
+unsigned char endeanford = 0;
+CKalDoc* laufprozarb = nullptr;
+unsigned char prozende = 0;
+unsigned char dialogunterbr = 0;
+short pumpintervall = 10;
+short pumpzaehler = 0;
+unsigned char fposein = 0;
+unsigned char multirvar[3] = {255, 255, 255};
+
 int protzeilen = 200;
 unsigned char protokollerase = 1;
 unsigned char protack = 1;
@@ -135,7 +150,11 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
     Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
-    Anfangswert(benutzerverz), Anfangswert(shlinifile));
+    Anfangswert(benutzerverz), Anfangswert(shlinifile),
+    Anfangswert(prozabbruch), Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion),
+    Anfangswert(dialogmodus), Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(laufprozarb),
+    Anfangswert(prozende), Anfangswert(dialogunterbr), Anfangswert(pumpintervall), Anfangswert(pumpzaehler),
+    Anfangswert(fposein));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -163,6 +182,8 @@ void Reset_KalGlobals() {
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    std::fill(std::begin(prozarbtab), std::end(prozarbtab), nullptr);
+    std::fill(std::begin(dataarbtab), std::end(dataarbtab), nullptr);
     // Only category 0 of the trace; the protocol's own state with it.
     std::fill(std::begin(debugart), std::end(debugart) - 1, u'0');
     debugart[0] = u'1';
@@ -182,4 +203,5 @@ void Reset_KalGlobals() {
     loopwert = 0;
     truefalseglobal = truefalsewert = 0;
     lastaktdoknum = -1;
+    std::fill(std::begin(multirvar), std::end(multirvar), 255);
 }

@@ -87,4 +87,8 @@ public:
     char16_t m_htzeichen = u' ';   // tab character typed for HT
     int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
     char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
+
+    // Procedure line (procedures): the record of the procedure line running in this
+    // view; null between procedures
+    FarRef m_prozzeilref{};
 };
