@@ -412,6 +412,7 @@ const MeldEintrag meldtab_de[] = {
     {3489, u"Schreiben Datei unterdrückt wegen vorherigem Satzlängenüberlauf"},
     {3490, u"Eclipse"},
     {3496, u"Der Wert der Option -%c ist länger als %d Zeichen und wird nicht verwendet:\n%s"},
+    {3540, u"Zu viele geschachtelte Ebenen:\nmehr als %d Prozedur- oder Datenebenen sind nicht möglich"},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},

@@ -177,6 +177,8 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
                 continue;
             }
             prozzeilref = satz;
+            // Taken before the pump: a message handled there may change the area too.
+            const Gestalt vorher(prozdoc);
             if (laenge > 0 && Get_SatzText(satz, prozdoc, puf.data())) { // reported; the line is passed over
                 satz = Get_NextSatz(satz, prozdoc, nullptr);
                 continue;
@@ -195,7 +197,6 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
             kdokontext->prozzeile = p;
             kdokontext->prozzeilnum = zeilnum;
 
-            const Gestalt vorher(prozdoc);
             short rc;
             if (Ist_KdoZeile(p)) {
                 rc = Ausf_ProzZeile(p, aktdataarb, zeilnum, prozdoc);

@@ -157,8 +157,9 @@ short Einf_DatenZeile(const char16_t* zeile, CKalDoc* datadoc, CKalDoc* prozdoc)
         ++laenge;
 
     // Positioning puts the next line exactly where it points; after that each
-    // line goes one step on.
-    if (datadoc->m_datengeschrieben) datadoc->m_zeilschritt[0] += datadoc->m_zeilschritt[1];
+    // line goes one step on. An emptied area starts at its insertion line again.
+    if (datadoc->m_datengeschrieben && datadoc->m_satzanz > 0)
+        datadoc->m_zeilschritt[0] += datadoc->m_zeilschritt[1];
     const unsigned char undovorher = undoaus;
     undoaus = 1;
     const int rc = Einf_SatzMitNummer(datadoc->m_zeilschritt[0], daten, laenge, datadoc, SATZEND_AREA, nullptr,
