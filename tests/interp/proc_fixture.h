@@ -109,13 +109,15 @@ class ProzTest : public ::testing::Test {
         CKalDoc* d = doktab[n];
         std::string s;
         if (!d) return s;
+        bool erst = true;
         for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge < 0) continue;
             const int32_t z = k->zeilnum;
             std::u16string t(static_cast<size_t>(k->laenge), u' ');
             if (k->laenge) Get_SatzText(r, d, t.data());
-            if (!s.empty()) s += '\n';
+            if (!erst) s += '\n';
+            erst = false;
             if (nummern) s += std::to_string(z) + ":";
             s += U8(t);
         }
