@@ -131,6 +131,14 @@ public:
     char16_t m_ftzusatz3 = u'S';
     int m_ftzusatz4 = -1;
 
+    // Reader state (reader core)
+    unsigned char m_gesplittet = 0;     // 1 when lines longer than maxsatzlen were split
+    unsigned char m_nummerstatus = 0;   // 1 line numbers passed 9999.9999; 2 also appended or too many records
+    unsigned char m_einfuegenr = 0;     // 1: records go in at m_zeilschritt[0] instead of after the last
+    std::u16string m_zipkopfname;       // element name for the open headers
+    FarRef m_maxsatzref{};              // the longest record (cache of m_maxsatzlen)
+    int m_maxsatzidx = 0;               // its position, from 0
+
     // Undo and redo (undo store). A stack holds its closed entries at 0 .. count-1
     // (0 the oldest); the entry being recorded is the slot at count. The arrays
     // grow on demand, so the capacity in force may change while the program runs.

@@ -9,12 +9,16 @@
 //    words cut, the position map, the first '-' of PARAMS and EDIT; unknown words
 //  - the undo bracket, the automatic undo of an overflowing command
 //  - the focus view as target, follow-up lines, the command record
+//  - the trace lines of typed and internal lines
 #include "dispatch_fixture.h"
 
 #include "core/undo.h"
 #include "interp/kdokontext.h"
 #include "interp/kdomem.h"
 #include "interp/satzhilf.h"
+#include "core/protokoll.h"
+#include "core/puffertab.h"
+#include "tempverz.h"
 
 #include <source_location>
 
@@ -22,8 +26,25 @@ using namespace dispatchtest;
 
 namespace {
 
+// An internal line, the calls it makes and the number of commands it counts.
+struct ZeilenFall {
+    std::u16string zeile;
+    std::string log;
+    short anzahl;
+    std::source_location ort = std::source_location::current();
+};
+
 class DispatchZeile : public DispatchTest {
   protected:
+    void Pruefe(const std::vector<ZeilenFall>& faelle) {
+        for (const ZeilenFall& f : faelle) {
+            aufrufe.clear();
+            short anzahl = -1;
+            EXPECT_EQ(0, Intern(f.zeile, &anzahl)) << "line " << f.ort.line();
+            EXPECT_EQ(f.log, Log()) << "line " << f.ort.line();
+            EXPECT_EQ(f.anzahl, anzahl) << "line " << f.ort.line();
+        }
+    }
     std::vector<std::u16string> Gedaechtnis() const {
         std::vector<std::u16string> v;
         if (kdomemanz == 0) return v;
@@ -55,13 +76,7 @@ TEST_F(DispatchZeile, TheFirstFailingCommandEndsTheLine) {
 }
 
 TEST_F(DispatchZeile, SplittingAtTheSeparator) {
-    struct Fall {
-        std::u16string zeile;
-        std::string log;
-        short anzahl;
-        std::source_location ort = std::source_location::current();
-    };
-    const Fall faelle[] = {
+    Pruefe({
         {u"ON 'a;b' C;BEEP 1", "ON('a;b' C) BEEP(1)", 2},
         {u"BEEP 'x;y';BEEP z", "BEEP('x;y') BEEP(z)", 2},
         {u"BEEP 1;;BEEP 2;", "BEEP(1) BEEP(2)", 2},
@@ -70,14 +85,7 @@ TEST_F(DispatchZeile, SplittingAtTheSeparator) {
         {u"@PARAMS a;b", "PARAMS(a;b)", 1},
         {u"  @ params x;y", "", 0}, // an internal line that begins with a blank is ignored
         {u"PARAMS a;BEEP 2", "PARAMS(a) BEEP(2)", 2},
-    };
-    for (const Fall& f : faelle) {
-        aufrufe.clear();
-        short anzahl = -1;
-        EXPECT_EQ(0, Intern(f.zeile, &anzahl)) << "line " << f.ort.line();
-        EXPECT_EQ(f.log, Log()) << "line " << f.ort.line();
-        EXPECT_EQ(f.anzahl, anzahl) << "line " << f.ort.line();
-    }
+    });
     aufrufe.clear();
     EXPECT_EQ(0, Tastatur(u"  @ params x;y"));
     EXPECT_EQ("PARAMS(x;y)", Log());
@@ -123,25 +131,13 @@ TEST_F(DispatchZeile, AKeyboardLineLosesItsLeadingBlanksAndIsKeptForRecall) {
 }
 
 TEST_F(DispatchZeile, NoteStopsTheLineContinueDoesNot) {
-    struct Fall {
-        std::u16string zeile;
-        std::string log;
-        short anzahl;
-    };
-    const Fall faelle[] = {
+    Pruefe({
         {u"NOTE x;BEEP 1", "", 2},
         {u"N x;BEEP 1", "", 2},
         {u"REMARK x;BEEP 1", "", 2},
         {u"CONTINUE x;BEEP 1", "BEEP(1)", 2},
         {u"BEEP 1;NOTE;BEEP 2", "BEEP(1)", 3},
-    };
-    for (const Fall& f : faelle) {
-        aufrufe.clear();
-        short anzahl = -1;
-        EXPECT_EQ(0, Intern(f.zeile, &anzahl)) << storetest::Satz_Utf8(f.zeile);
-        EXPECT_EQ(f.log, Log()) << storetest::Satz_Utf8(f.zeile);
-        EXPECT_EQ(f.anzahl, anzahl) << storetest::Satz_Utf8(f.zeile);
-    }
+    });
     // The next line runs again.
     aufrufe.clear();
     EXPECT_EQ(0, Intern(u"BEEP 3"));
@@ -319,6 +315,24 @@ TEST_F(DispatchZeile, TheCommandRecordDescribesTheCommand) {
     EXPECT_EQ(u"COPY", std::u16string(gesehen.kdowort));
     EXPECT_EQ(3, gesehen.paramlaenge);
     EXPECT_EQ(u"1,2", std::u16string(view.m_kdoparam));
+}
+
+TEST_F(DispatchZeile, TypedAndInternalLinesAreTraced) {
+    char16_t* altdatei = debugdatei;
+    std::u16string datei = kalw::NameFromNative(verz + "/trace.txt");
+    debugdatei = datei.data();
+    std::u16string arten(64, u'0');
+    arten[4] = arten[5] = u'1';
+    Set_DebugArt(arten);
+    debugwrite = 1;
+    EXPECT_EQ(0, Tastatur(u"BEEP 1;BEEP 2"));
+    EXPECT_EQ(0, Intern(u"CONTINUE 3"));
+    debugwrite = 0;
+    Set_DebugArt(u"");
+    debugdatei = altdatei;
+    const std::string text = LiesDatei(verz + "/trace.txt");
+    EXPECT_NE(std::string::npos, text.find(" ( 0) Keybrd-Cmdo:BEEP 1;BEEP 2\n")) << text;
+    EXPECT_NE(std::string::npos, text.find(" ( 0) Intern-Cmdo:CONTINUE 3\n")) << text;
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+// READ and FILE (Kdo_Read, declared with the other handlers in
+// interp/kdohandler.h) and the state of their multi-file walks.
+#pragma once
+
+// 1 while a multi-file walk of READ or FSTAT runs; the cancel command of the
+// menu clears it and the walk stops after the current file.
+extern unsigned char dateilauf;
+// Integer variables (below 100) that receive the count of files read and the
+// count of failures after a multi-file walk; 255 = none. Set by PARAMS.
+extern unsigned char readzaehlvar, readfehlervar;
+
+// Directory walks above these ask before reading (unless a batch run).
+constexpr int READ_FRAGEDATEIEN = 128;
+constexpr long long READ_FRAGEBYTES = 1048576;

@@ -1,0 +1,64 @@
+// Services of other modules that the reader and READ call, in the least form
+// they need until their owners' code is in the tree (leser_seam.cpp): progress,
+// ISAM keys and byte counts of the editing commands, record helpers of the
+// interpreter, and the remote and ZIP entries.
+#pragma once
+
+#include "core/satz.h"
+#include "fileio/zipname.h"
+#include "interp/bereich.h"
+#include "interp/satzhilf.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CKalDoc;
+class CKalView;
+struct SatzListe;
+
+// ---- Editing-command services ----
+
+// Progress of READ (modus 0) and WRITE (1) in the status bar; modus 2 forgets
+// the last percentage. Silent in procedures and below 100,000 (read) units.
+void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
+// The 8 leading digits as a line number in 1/10000; a non-digit or 0 adds 1 to
+// *fehler and gives 0.
+int32_t Get_IsamKey(const char16_t* text, int* fehler);
+// A 64-bit count for messages; flag 1 groups the thousands.
+std::u16string Format_ByteCount(int64_t wert, int flags);
+
+// ---- Record helpers of the interpreter ----
+
+// Length of text without its trailing blanks and fill characters.
+int Laenge_OhneEndBlanks(const char16_t* text, int laenge, char16_t fuell);
+// Remembers the file's modification time in m_dateizeit.
+void Merke_DateiZeit(CKalDoc* doc, std::u16string_view name);
+// True when the name carries a transfer-profile suffix " R=" or " r=".
+bool Is_FernDatei(std::u16string_view name);
+// The dialog of further files (READ without operand into an empty area).
+void Show_WeitereFiles(CKalDoc* doc, CKalView* view);
+
+// ---- Remote file access ----
+
+// Puts the area's file-name prefix in front of a quoted remote name: 2 when the
+// name was changed, 0 otherwise.
+int Prefix_Dateiname(CKalDoc* doc, std::u16string_view name, std::u16string& ergebnis);
+void Add_RecentQuoted(std::u16string_view name);
+// Runs a remote file operation; 0, or a failure it has reported.
+int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
+             char16_t modus, int prefixgeaendert, int bereich, int key);
+
+// ---- ZIP elements ----
+
+// 1 when name is "archive(element)" with an archive part that is a container.
+int Zip_SplitName(std::u16string_view name, ZipName* split);
+// Reads an element into doc: 0, or a failure it has reported.
+int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int multi, int bereich, int key);
+// Lists an archive's elements into liste: 0, or a failure it has reported.
+int Zip_ListDir(std::u16string_view archiv, SatzListe* liste, int* anzahl, char16_t art);
+
+// ---- Directory listing ----
+
+// Set by FSTAT: entries listed and bytes of the plain files listed.
+extern int64_t fstatanz, fstatbytes;
