@@ -48,7 +48,8 @@ constexpr int MELD_ZEILE = 3185; // "Zeile %s nicht gefunden"
 constexpr int MELD_LABEL = 3186; // "Label %s nicht gefunden"
 
 bool Ist_Buchstabe(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
 char16_t Gross(char16_t c) {

@@ -38,9 +38,9 @@ namespace {
 constexpr int MELD_PARAM = 3021;       // "Ungültige oder fehlende Parameter"
 constexpr int MELD_NICHTINPROZ = 3173; // "Kommando ist nicht in Prozeduren erlaubt"
 constexpr int MELD_KEINPROC = 3180;    // "Es ist kein @PROC vorhanden, ..."
-constexpr int MELD_CODE = 3370;        // "Prozedur in Arbeitsbereich %d\nist nicht im Code ANSI/ASCII vorhanden"
-constexpr int MELD_FOLGE = 3399;       // "Das Kommando %s ist als Folgeaktion ... nicht erlaubt"
-constexpr int INTERN_ERSTE = 1;        // PROC In / DO In: areas 51..66
+constexpr int MELD_CODE = 3370;  // "Prozedur in Arbeitsbereich %d\nist nicht im Code ANSI/ASCII vorhanden"
+constexpr int MELD_FOLGE = 3399; // "Das Kommando %s ist als Folgeaktion ... nicht erlaubt"
+constexpr int INTERN_ERSTE = 1;  // PROC In / DO In: areas 51..66
 constexpr int INTERN_LETZTE = 16;
 
 char16_t Gross(char16_t c) {
@@ -232,8 +232,13 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
             if (dialogmodus) {
                 if (dialogunterbr) {
                     dialogunterbr = 0;
-                    prozhalt = ProzHalt{satz,          aktdataarb, prozdoc, aktdataarb ? aktdataarb->m_doknum : short{-1},
-                                        prozdoc->m_doknum, datastufe, prozstufe};
+                    prozhalt = ProzHalt{satz,
+                                        aktdataarb,
+                                        prozdoc,
+                                        aktdataarb ? aktdataarb->m_doknum : short{-1},
+                                        prozdoc->m_doknum,
+                                        datastufe,
+                                        prozstufe};
                 }
                 break;
             }

@@ -50,13 +50,20 @@ bool Beginnt(const char16_t* text, std::u16string_view wort) {
 // The outcome of a comparison of a with b by operator op (-1, 0, 1 ordering).
 bool Ergebnis(int op, int vergleich) {
     switch (op) {
-    case 1: return vergleich == 0;
-    case 2: return vergleich != 0;
-    case 3: return vergleich > 0;
-    case 4: return vergleich < 0;
-    case 5: return vergleich >= 0;
-    case 6: return vergleich <= 0;
-    default: return false;
+    case 1:
+        return vergleich == 0;
+    case 2:
+        return vergleich != 0;
+    case 3:
+        return vergleich > 0;
+    case 4:
+        return vergleich < 0;
+    case 5:
+        return vergleich >= 0;
+    case 6:
+        return vergleich <= 0;
+    default:
+        return false;
     }
 }
 
@@ -172,9 +179,15 @@ bool Flag_Form(const char16_t* p, CKalDoc* datadoc, Bedingung& b) {
     if (*p != u'.') return false;
     const bool gesetzt = truefalseglobal ? truefalsewert != 0 : (area && area->m_wahr != 0);
     switch (x) {
-    case u'T': b.wahr = gesetzt; break;
-    case u'F': b.wahr = !gesetzt; break;
-    default: b.wahr = !area || area->m_satzanz == 0; break;
+    case u'T':
+        b.wahr = gesetzt;
+        break;
+    case u'F':
+        b.wahr = !gesetzt;
+        break;
+    default:
+        b.wahr = !area || area->m_satzanz == 0;
+        break;
     }
     b.aktion = p + 1;
     return true;
@@ -198,18 +211,30 @@ bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b
     if (Beginnt(p, u"WINGEN")) return Dialog_Form(p, b);
     if (*p == u'.') return Flag_Form(p, datadoc, b);
     switch (Gross(*p)) {
-    case u'E': b = {fehlerflag != 0, p + 1}; return true;
-    case u'D': b = {dmsflag != 0, p + 1}; return true;
-    case u'N':
-        if (Gross(p[1]) == u'E') b = {fehlerflag == 0, p + 2};
-        else if (Gross(p[1]) == u'D') b = {dmsflag == 0, p + 2};
-        else return false;
+    case u'E':
+        b = {fehlerflag != 0, p + 1};
         return true;
-    case u'S': return Vergl_Text(p + 1, datadoc, false, b);
-    case u'V': return Vergl_Text(p + 1, datadoc, true, b);
-    case u'I': return Vergl_Int(p + 1, b);
-    case u'F': return Vergl_Float(p + 1, b);
-    case u'L': return Vergl_Zeile(p + 1, datadoc, view, b);
+    case u'D':
+        b = {dmsflag != 0, p + 1};
+        return true;
+    case u'N':
+        if (Gross(p[1]) == u'E')
+            b = {fehlerflag == 0, p + 2};
+        else if (Gross(p[1]) == u'D')
+            b = {dmsflag == 0, p + 2};
+        else
+            return false;
+        return true;
+    case u'S':
+        return Vergl_Text(p + 1, datadoc, false, b);
+    case u'V':
+        return Vergl_Text(p + 1, datadoc, true, b);
+    case u'I':
+        return Vergl_Int(p + 1, b);
+    case u'F':
+        return Vergl_Float(p + 1, b);
+    case u'L':
+        return Vergl_Zeile(p + 1, datadoc, view, b);
     default:
         return Vergl_Zeile(p, datadoc, view, b) || Vergl_Text(p, datadoc, false, b) || Vergl_Int(p, b);
     }
@@ -233,9 +258,12 @@ int Kdo_If(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text
     const char16_t* a = b.aktion;
     const int rest = static_cast<int>(text + laenge - a);
     std::u16string ziel;
-    if (Beginnt(a, u"GOTO")) ziel.assign(a + 4, static_cast<size_t>(rest - 4));
-    else if (Beginnt(a, u"RETURN") || Beginnt(a, u"RET")) return Ausf_Return(doc, view, kdowort, nullptr, 0);
-    else if (Beginnt(a, u"GO")) ziel.assign(a + 2, static_cast<size_t>(rest - 2));
+    if (Beginnt(a, u"GOTO"))
+        ziel.assign(a + 4, static_cast<size_t>(rest - 4));
+    else if (Beginnt(a, u"RETURN") || Beginnt(a, u"RET"))
+        return Ausf_Return(doc, view, kdowort, nullptr, 0);
+    else if (Beginnt(a, u"GO"))
+        ziel.assign(a + 2, static_cast<size_t>(rest - 2));
     else if (*a == u':' || *a == u'_') {
         Merk_Folgeaktion(view, text, laenge, static_cast<int>(a - text));
         return 0;

@@ -11,6 +11,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/strhilf.h"
+#include "fileio/kdoread.h"
 #include "interp/kdohandler.h"
 #include "interp/prozedur.h"
 #include "interp/variablen.h"
@@ -69,7 +70,8 @@ int Multir(const Wert& w) {
     size_t p = 0;
     for (int k = 0; k < 3; ++k) {
         if (k && (p >= w.g.size() || w.g[p++] != u',')) return UNGUELTIG;
-        if (p + 2 > w.g.size() || w.g[p] != variablesign[0] || w.g[p + 1] != (k ? u'I' : u'S')) return UNGUELTIG;
+        if (p + 2 > w.g.size() || w.g[p] != variablesign[0] || w.g[p + 1] != (k ? u'I' : u'S'))
+            return UNGUELTIG;
         p += 2;
         int n = 0;
         const size_t anfang = p;
@@ -80,6 +82,9 @@ int Multir(const Wert& w) {
     }
     if (p != w.g.size()) return UNGUELTIG;
     std::copy(std::begin(nr), std::end(nr), multirvar);
+    // READ keeps the two counters' numbers under its own names.
+    readzaehlvar = nr[1];
+    readfehlervar = nr[2];
     return 0;
 }
 
@@ -166,7 +171,8 @@ const Eintrag eintraege[] = {
     {u"SC", [](const Wert& w) { return Weiter(w, Kdo_Scale, u"SCALE"); }},
     {u"W=", Winupd},
     {u"T=", [](const Wert& w) { return w.doc ? Schalter(w, u"YN", w.doc->m_keinconv) : UNGUELTIG; }},
-    {u"R=", [](const Wert& w) {
+    {u"R=",
+     [](const Wert& w) {
          if (!w.doc) return UNGUELTIG;
          const int rc = Schalter(w, u"NY", w.doc->m_nurlesen);
          if (rc == 0) w.doc->Doknum_Filename(true);

@@ -30,9 +30,10 @@ constexpr int ZEILNUM_KURZ = 1;      // line numbers with two decimals
 constexpr uint32_t SV_LETZTE = VARI_ANZ - 1;
 
 // One protocol line: the prefix, then the text or the pieces its column pairs select.
-int Schreib_Zeile(const std::u16string& prefix, const char16_t* text, int laenge, const BereichEintrag* treffer,
-                  int code, const FarRef& verweis) {
-    if (!prefix.empty() && Prot_TextRef(prefix.c_str(), static_cast<int>(prefix.size()), 0, verweis)) return 1;
+int Schreib_Zeile(const std::u16string& prefix, const char16_t* text, int laenge,
+                  const BereichEintrag* treffer, int code, const FarRef& verweis) {
+    if (!prefix.empty() && Prot_TextRef(prefix.c_str(), static_cast<int>(prefix.size()), 0, verweis))
+        return 1;
     if (!treffer || !treffer->spalten || treffer->spaltenanz <= 0)
         return Prot_CodeTextRef(text, laenge, 1, code, verweis);
     std::u16string zeile;
@@ -75,7 +76,8 @@ int Drucke_Saetze(CKalDoc* doc, CKalView* view, bool mitprefix, std::vector<char
             const int32_t zeilnum = k->zeilnum;
             const int laenge = k->laenge;
             BereichEintrag* treffer = nullptr;
-            const int lage = laenge < 0 ? -1 : Vergl_SatzBereich(static_cast<uint32_t>(zeilnum), view, b, &treffer);
+            const int lage =
+                laenge < 0 ? -1 : Vergl_SatzBereich(static_cast<uint32_t>(zeilnum), view, b, &treffer);
             if (lage > 0) break;
             if (lage == 0) {
                 int len = 0;
@@ -133,7 +135,8 @@ int Kdo_Print(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
     }
     ausgfensternr = AUSGFENSTER_SUCHE;
     Set_BottomTab(AUSGFENSTER_SUCHE);
-    const int ergebnis = svbereich ? Drucke_Variablen(view, mitprefix, puf) : Drucke_Saetze(doc, view, mitprefix, puf);
+    const int ergebnis =
+        svbereich ? Drucke_Variablen(view, mitprefix, puf) : Drucke_Saetze(doc, view, mitprefix, puf);
     ausgfensternr = -1;
     return ergebnis ? 1 : 0;
 }

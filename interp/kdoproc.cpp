@@ -46,8 +46,9 @@ int Listen_Art(char16_t a, char16_t b) {
     static const struct {
         char16_t a, b;
         int art;
-    } arten[] = {{u'U', u'S', ARBLISTE_BENUTZT},   {u'F', u'R', ARBLISTE_FREI},      {u'N', u'U', ARBLISTE_UNBENUTZT},
-                 {u'D', u'A', ARBLISTE_DATEN},     {u'P', u'A', ARBLISTE_PROZ},      {u'D', u'S', ARBLISTE_DATENSTACK},
+    } arten[] = {{u'U', u'S', ARBLISTE_BENUTZT},   {u'F', u'R', ARBLISTE_FREI},
+                 {u'N', u'U', ARBLISTE_UNBENUTZT}, {u'D', u'A', ARBLISTE_DATEN},
+                 {u'P', u'A', ARBLISTE_PROZ},      {u'D', u'S', ARBLISTE_DATENSTACK},
                  {u'P', u'S', ARBLISTE_PROZSTACK}};
     for (const auto& e : arten)
         if (e.a == a && e.b == b) return e.art;
@@ -98,19 +99,22 @@ int Listen(const std::u16string& norm) {
         return -2 - Liste_InVariable(norm, g);
     if (!g.empty() && g[0] != u'F' && g[0] != u'N' && g[0] != u'U') {
         if (g[0] == u'D' || g[0] == u'P') {
-            Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_BEREICH), Liste_Arbeitsbereiche(ARBLISTE_DATEN),
+            Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_BEREICH),
+                                      Liste_Arbeitsbereiche(ARBLISTE_DATEN),
                                       Liste_Arbeitsbereiche(ARBLISTE_PROZ)));
             return -2;
         }
         if (g[0] == u'S') {
-            Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_STACK), Liste_Arbeitsbereiche(ARBLISTE_DATENSTACK),
+            Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_STACK),
+                                      Liste_Arbeitsbereiche(ARBLISTE_DATENSTACK),
                                       Liste_Arbeitsbereiche(ARBLISTE_PROZSTACK)));
             return -2;
         }
         return -1;
     }
     Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_BENUTZT), Liste_Arbeitsbereiche(ARBLISTE_BENUTZT),
-                              Liste_Arbeitsbereiche(ARBLISTE_FREI), Liste_Arbeitsbereiche(ARBLISTE_UNBENUTZT)));
+                              Liste_Arbeitsbereiche(ARBLISTE_FREI),
+                              Liste_Arbeitsbereiche(ARBLISTE_UNBENUTZT)));
     return -2;
 }
 

@@ -162,8 +162,8 @@ short Einf_DatenZeile(const char16_t* zeile, CKalDoc* datadoc, CKalDoc* prozdoc)
         datadoc->m_zeilschritt[0] += datadoc->m_zeilschritt[1];
     const unsigned char undovorher = undoaus;
     undoaus = 1;
-    const int rc = Einf_SatzMitNummer(datadoc->m_zeilschritt[0], daten, laenge, datadoc, SATZEND_AREA, nullptr,
-                                      hinterprefix ? 0 : 1, nullptr);
+    const int rc = Einf_SatzMitNummer(datadoc->m_zeilschritt[0], daten, laenge, datadoc, SATZEND_AREA,
+                                      nullptr, hinterprefix ? 0 : 1, nullptr);
     undoaus = undovorher;
     if (rc) return PROZ_DATENFEHLER;
     datadoc->m_datengeschrieben = 1;
@@ -182,12 +182,23 @@ std::u16string Liste_Arbeitsbereiche(int art) {
             const CKalDoc* d = doktab[n];
             bool ja = false;
             switch (art) {
-            case ARBLISTE_FREI: ja = d && d->m_satzanz == 0; break;
-            case ARBLISTE_BENUTZT: ja = d && d->m_satzanz > 0; break;
-            case ARBLISTE_UNBENUTZT: ja = !d; break;
-            case ARBLISTE_PROZ: ja = d && d->m_alsproz; break;
-            case ARBLISTE_DATEN: ja = d && d->m_alsdaten; break;
-            default: break;
+            case ARBLISTE_FREI:
+                ja = d && d->m_satzanz == 0;
+                break;
+            case ARBLISTE_BENUTZT:
+                ja = d && d->m_satzanz > 0;
+                break;
+            case ARBLISTE_UNBENUTZT:
+                ja = !d;
+                break;
+            case ARBLISTE_PROZ:
+                ja = d && d->m_alsproz;
+                break;
+            case ARBLISTE_DATEN:
+                ja = d && d->m_alsdaten;
+                break;
+            default:
+                break;
             }
             if (ja) aus += kalw::Str_Format(u"%d ", n);
         }
@@ -231,8 +242,8 @@ bool Satz_Lebt(const FarRef& ref, CKalDoc* area) {
         return false;
     }
     const SatzKopf* k = Get_Satz(ref, area);
-    return k && k->kennung == 'S' && k->frei == 0 && k->besitzer == static_cast<uint8_t>(area->m_doknum & 0xFF) &&
-           k->laenge != LAENGE_UNLINKED;
+    return k && k->kennung == 'S' && k->frei == 0 &&
+           k->besitzer == static_cast<uint8_t>(area->m_doknum & 0xFF) && k->laenge != LAENGE_UNLINKED;
 }
 
 void Merk_Folgeaktion(CKalView* view, const char16_t* param, int laenge, int doppelpunkt) {

@@ -21,11 +21,11 @@
 class CKalDoc;
 class CKalView;
 
-constexpr int PROZPARAM_MAX = 33;      // parameters one procedure may declare
-constexpr int PARAMLISTE_MAX = 1024;   // characters of an actual parameter list
-constexpr short PROZ_ERGEBNIS_DO = 333;  // runner: the follow-up begins with @DO or @INPUT
-constexpr short PROZ_DATENFEHLER = 101;  // a data line could not be stored
-constexpr int MELD_ZUTIEF = 3540;        // "too many nested levels" (%d the limit)
+constexpr int PROZPARAM_MAX = 33;       // parameters one procedure may declare
+constexpr int PARAMLISTE_MAX = 1024;    // characters of an actual parameter list
+constexpr short PROZ_ERGEBNIS_DO = 333; // runner: the follow-up begins with @DO or @INPUT
+constexpr short PROZ_DATENFEHLER = 101; // a data line could not be stored
+constexpr int MELD_ZUTIEF = 3540;       // "too many nested levels" (%d the limit)
 
 // One declared parameter.
 struct ProzParam {
@@ -49,9 +49,9 @@ struct ProzParamTab {
 
 // The saved position of a procedure that DIALOG suspended.
 struct ProzHalt {
-    FarRef naechste{};              // the line to continue with
-    CKalDoc* datendoc = nullptr;    // data area
-    CKalDoc* prozdoc = nullptr;     // procedure area
+    FarRef naechste{};               // the line to continue with
+    CKalDoc* datendoc = nullptr;     // data area
+    CKalDoc* prozdoc = nullptr;      // procedure area
     short datennr = -1, proznr = -1; // their work-area numbers, to see that they still are the same
     short datastufe = 0, prozstufe = 0;
 };
@@ -59,9 +59,9 @@ struct ProzHalt {
 // Run state of the executor, besides the program-wide flags in core/kalglobals.h;
 // the text of a pending follow-up (folgeaktion) is the global buffer folgetext
 // (core/puffertab.h).
-extern FarRef prozzeilref;     // record of the procedure line being run; null between lines
-extern FarRef gotoziel;        // record a GOTO asked to continue at; null when none is pending
-extern CKalDoc* gotoarb;       // the procedure area gotoziel belongs to
+extern FarRef prozzeilref; // record of the procedure line being run; null between lines
+extern FarRef gotoziel;    // record a GOTO asked to continue at; null when none is pending
+extern CKalDoc* gotoarb;   // the procedure area gotoziel belongs to
 extern ProzHalt prozhalt;
 
 // Where a command may run. Mode 0 only in procedures (else ERR 3175), 1 only in

@@ -249,7 +249,8 @@ int Ausw_ParamListe(const char16_t* text, const char16_t** ende, CKalDoc* area) 
             const std::u16string_view name(w.data() + a, k - a);
             for (int e = 0; e < tab->anz && !ziel; ++e) {
                 ProzParam& p = tab->eintraege[e];
-                if (p.schluessel && std::u16string_view(p.name + 1, static_cast<size_t>(p.namelen - 1)) == name)
+                if (p.schluessel &&
+                    std::u16string_view(p.name + 1, static_cast<size_t>(p.namelen - 1)) == name)
                     ziel = &p;
             }
         } else {
@@ -355,8 +356,9 @@ int Ausw_IfOperator(const char16_t* text, const char16_t** ende) {
         char16_t z[3];
         int code;
     };
-    static const Op ops[] = {{u"EQ", 1}, {u"NE", 2}, {u"GT", 3}, {u"LT", 4}, {u"GE", 5}, {u"LE", 6}, {u"==", 1},
-                             {u"<>", 2}, {u"!=", 2}, {u"<=", 6}, {u">=", 5}, {u"<", 4},  {u">", 3},  {u"=", 1}};
+    static const Op ops[] = {{u"EQ", 1}, {u"NE", 2}, {u"GT", 3}, {u"LT", 4}, {u"GE", 5},
+                             {u"LE", 6}, {u"==", 1}, {u"<>", 2}, {u"!=", 2}, {u"<=", 6},
+                             {u">=", 5}, {u"<", 4},  {u">", 3},  {u"=", 1}};
     if (!text || !*text) return 0;
     const char16_t a = Gross(text[0]), b = Gross(text[1]);
     for (const Op& o : ops) {

@@ -14,6 +14,7 @@
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
+#include "fileio/kdoread.h"
 #include "interp/kdohandler.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
@@ -29,19 +30,21 @@ class ProzBefehle : public ProzTest {
     // The settings PARAMS writes, as one line.
     std::string Zustand() {
         const CKalDoc* d = doktab[0];
-        return U8(kalw::Str_Format(
-            u"subst=%d help=%d ft=%d ort=%d std=%d/%d multir=%d,%d,%d fpos=%d/%d ile=%d tf=%d lg=%d emsg=%d/%d "
-            u"kw=%d wu=%d/%d tr=%d ro=%d",
-            stringsubston, helpmode, ftmode, d->m_datenort, stdopenmode, openmode, multirvar[0], multirvar[1],
-            multirvar[2], findposition, fposein, ignorezeilfehler, truefalseglobal, meldausgabe, fehlerausgabe,
-            meldstufe, keywait, winupdmodus, pumpintervall, d->m_keinconv, d->m_nurlesen));
+        return U8(kalw::Str_Format(u"subst=%d help=%d ft=%d ort=%d std=%d/%d multir=%d,%d,%d fpos=%d/%d "
+                                   u"ile=%d tf=%d lg=%d emsg=%d/%d "
+                                   u"kw=%d wu=%d/%d tr=%d ro=%d rv=%d,%d",
+                                   stringsubston, helpmode, ftmode, d->m_datenort, stdopenmode, openmode,
+                                   multirvar[0], multirvar[1], multirvar[2], findposition, fposein,
+                                   ignorezeilfehler, truefalseglobal, meldausgabe, fehlerausgabe, meldstufe,
+                                   keywait, winupdmodus, pumpintervall, d->m_keinconv, d->m_nurlesen,
+                                   readzaehlvar, readfehlervar));
     }
 };
 
 TEST_F(ProzBefehle, ParamsSetsWhatItsKeywordNames) {
     struct Fall {
         std::u16string befehl;
-        std::string aenderung; // "key=value" that differs afterwards; empty: nothing changed
+        std::string aenderung; // "key=value ..." that differ afterwards; empty: nothing changed
         std::source_location ort = std::source_location::current();
     };
     const Fall faelle[] = {
@@ -50,7 +53,7 @@ TEST_F(ProzBefehle, ParamsSetsWhatItsKeywordNames) {
         {u"PAR FTMODE=O", "ft=0"},
         {u"PAR DATALOCATION=P", "ort=2"},
         {u"PAR GLOBALDATALOCATION=D", "std=3/3"},
-        {u"PAR MULTIR=#S1,#I2,#I30", "multir=1,2,30"},
+        {u"PAR MULTIR=#S1,#I2,#I30", "multir=1,2,30 rv=2,30"},
         {u"PAR FPOS=-5", "fpos=5/0"},
         {u"PAR FPOS=Y", "fpos=4/1"},
         {u"PAR -IGNORE-LINE-ERROR=Y", "ile=1"},
@@ -75,6 +78,7 @@ TEST_F(ProzBefehle, ParamsSetsWhatItsKeywordNames) {
         helpmode = 1;
         ftmode = 1;
         findposition = 4;
+        readzaehlvar = readfehlervar = 255;
         const std::string vorher = Zustand();
         EXPECT_EQ(0, Kdo(0, f.befehl)) << "line " << f.ort.line();
         const std::string nachher = Zustand();
@@ -82,14 +86,17 @@ TEST_F(ProzBefehle, ParamsSetsWhatItsKeywordNames) {
             EXPECT_EQ(vorher, nachher) << "line " << f.ort.line();
         } else {
             EXPECT_NE(vorher, nachher) << "line " << f.ort.line();
-            EXPECT_NE(std::string::npos, (" " + nachher + " ").find(" " + f.aenderung + " "))
-                << nachher << " line " << f.ort.line();
+            std::istringstream paare(f.aenderung);
+            for (std::string paar; paare >> paar;)
+                EXPECT_NE(std::string::npos, (" " + nachher + " ").find(" " + paar + " "))
+                    << nachher << " line " << f.ort.line();
         }
         EXPECT_EQ("", Boxen()) << "line " << f.ort.line();
     }
     helpmode = hilfe;
     ftmode = ft;
     findposition = fpos;
+    readzaehlvar = readfehlervar = 255;
     // A read-only area shows it in its title.
     Neustart();
     EXPECT_EQ(0, Kdo(0, u"PAR READONLY=Y"));
@@ -98,8 +105,9 @@ TEST_F(ProzBefehle, ParamsSetsWhatItsKeywordNames) {
 
 TEST_F(ProzBefehle, ParamsRefusesInvalidValuesAndChangesNothing) {
     const std::u16string faelle[] = {
-        u"PAR",          u"PAR FOO=1",          u"PAR EMSG=Y,x",        u"PAR VARSUBST=Q",      u"PAR FPOS=x",
-        u"PAR W=Y,z",    u"PAR MULTIR=#S1,#I2", u"PAR MULTIR=#S100,#I2,#I3", u"PAR HLPMODE=X", u"PAR DATALOCATION=Z",
+        u"PAR",           u"PAR FOO=1",          u"PAR EMSG=Y,x",       u"PAR VARSUBST=Q",
+        u"PAR FPOS=x",    u"PAR W=Y,z",          u"PAR MULTIR=#S1,#I2", u"PAR MULTIR=#S100,#I2,#I3",
+        u"PAR HLPMODE=X", u"PAR DATALOCATION=Z",
     };
     Arb(0);
     const std::string vorher = Zustand();
@@ -126,12 +134,16 @@ TEST_F(ProzBefehle, ProcListsAreasByUse) {
         std::source_location ort = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"PROC", "Arbeitsbereiche:\nBenutzt\n3 5 \nFrei\n0 9 \nUnbenutzt\n1 2 4 6 7 8 10 11 12 13 14 15 16 17 18 19 20 "
+        {u"PROC", "Arbeitsbereiche:\nBenutzt\n3 5 \nFrei\n0 9 \nUnbenutzt\n1 2 4 6 7 8 10 11 12 13 14 15 16 "
+                  "17 18 19 20 "
                   "21 22 23 24 25 26 27 28 29 30 31 "},
-        {u"PROC FREE", "Arbeitsbereiche:\nBenutzt\n3 5 \nFrei\n0 9 \nUnbenutzt\n1 2 4 6 7 8 10 11 12 13 14 15 16 17 "
-                       "18 19 20 21 22 23 24 25 26 27 28 29 30 31 "},
-        {u"PROC darea", "Arbeitsbereiche:\nDatenbereich\n--- Keine vorhanden ---\nProzedurbereich\n--- Keine vorhanden ---"},
-        {u"PROC S", "Arbeitsbereiche:\nDatenstack\n--- Keine vorhanden ---\nProzedurstack\n--- Keine vorhanden ---"},
+        {u"PROC FREE",
+         "Arbeitsbereiche:\nBenutzt\n3 5 \nFrei\n0 9 \nUnbenutzt\n1 2 4 6 7 8 10 11 12 13 14 15 16 17 "
+         "18 19 20 21 22 23 24 25 26 27 28 29 30 31 "},
+        {u"PROC darea",
+         "Arbeitsbereiche:\nDatenbereich\n--- Keine vorhanden ---\nProzedurbereich\n--- Keine vorhanden ---"},
+        {u"PROC S",
+         "Arbeitsbereiche:\nDatenstack\n--- Keine vorhanden ---\nProzedurstack\n--- Keine vorhanden ---"},
         {u"PROC X", "Ungültige oder fehlende Parameter"},
         {u"PROC 33", "Kommando ist nur in Input-Dateien erlaubt"},
         {u"PROC I17", "Ungültige oder fehlende Parameter"},
@@ -201,7 +213,8 @@ TEST_F(ProzBefehle, PrintWritesTextsRecordsAndVariables) {
     }
     EXPECT_EQ("", Boxen());
 
-    EXPECT_EQ(1, Kdo(0, u"PRINT 'x"  u"'+"));
+    EXPECT_EQ(1, Kdo(0, u"PRINT 'x"
+                        u"'+"));
     EXPECT_EQ(1, Kdo(0, u"PRINT x"));
     EXPECT_EQ("Ungültige oder fehlende Parameter|Ungültige oder fehlende Parameter", Boxen());
     host.boxesShown.clear();
@@ -225,7 +238,8 @@ TEST_F(ProzBefehle, TheNumberSignRowsRunAVariableOrRecallTheLastCommand) {
 
     // The other symbol rows are not realised yet.
     EXPECT_EQ(1, Kdo(0, u"%"));
-    EXPECT_EQ("Die gewünschte Funktion ist\nin dieser Version des Programmes\nnoch nicht realisiert", Boxen());
+    EXPECT_EQ("Die gewünschte Funktion ist\nin dieser Version des Programmes\nnoch nicht realisiert",
+              Boxen());
 }
 
 TEST_F(ProzBefehle, ResetClearsTheErrorFlags) {
@@ -257,9 +271,10 @@ TEST_F(ProzBefehle, PlusAndMinusPositionOnlyBehindAPrefix) {
     EXPECT_EQ(1, Kdo(0, u"@+:a")); // a follow-up belongs to procedures
     EXPECT_EQ(1, Kdo(0, u"+"));
     EXPECT_EQ(10000, d->m_zeilschritt[0]);
-    EXPECT_EQ("Ungültige Zeilennummer|Ungültige oder fehlende Parameter|Kommando ist nur in Prozeduren erlaubt|"
-              "Die gewünschte Funktion ist\nin dieser Version des Programmes\nnoch nicht realisiert",
-              Boxen());
+    EXPECT_EQ(
+        "Ungültige Zeilennummer|Ungültige oder fehlende Parameter|Kommando ist nur in Prozeduren erlaubt|"
+        "Die gewünschte Funktion ist\nin dieser Version des Programmes\nnoch nicht realisiert",
+        Boxen());
 }
 
 } // namespace

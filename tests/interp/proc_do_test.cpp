@@ -30,7 +30,8 @@ class ProzDo : public ProzTest {
         EXPECT_EQ(0, datastufe) << "line " << ort.line();
         for (CKalDoc* d : doktab)
             if (d) {
-                EXPECT_FALSE(d->m_alsproz || d->m_alsdaten) << "area " << d->m_doknum << " line " << ort.line();
+                EXPECT_FALSE(d->m_alsproz || d->m_alsdaten)
+                    << "area " << d->m_doknum << " line " << ort.line();
             }
     }
 };
@@ -118,7 +119,7 @@ TEST_F(ProzDo, RefusedCallsOpenNoLevel) {
         {u"DO 32", "Ungültige oder fehlende Parameter"},
         {u"DO 33", "Ungültige oder fehlende Parameter"},
         {u"DO 0", "Ungültige oder fehlende Parameter"},
-        {u"DO 4", "Ungültige oder fehlende Parameter"},  // no such area
+        {u"DO 4", "Ungültige oder fehlende Parameter"}, // no such area
         {u"DO", "Ungültige oder fehlende Parameter"},
         {u"DO I17", "Ungültige oder fehlende Parameter"},
         {u"DO 5,#=10,1", "Ungültige oder fehlende Parameter"},
@@ -162,7 +163,8 @@ TEST_F(ProzDo, DoInsideAFollowUpIsRefused) {
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     const auto err = Zeilen("ERR: ");
     ASSERT_EQ(1u, err.size());
-    EXPECT_EQ("Das Kommando DO ist als Folgeaktion nach Doppelpunkt innerhalb des Kommandos IF oder SET nicht erlaubt",
+    EXPECT_EQ("Das Kommando DO ist als Folgeaktion nach Doppelpunkt innerhalb des Kommandos IF oder SET "
+              "nicht erlaubt",
               err[0]);
     EXPECT_EQ("after", Bild(0));
 
@@ -229,7 +231,8 @@ TEST_F(ProzDo, TheSeventeenthLevelIsRefused) {
         EXPECT_EQ(0, Kdo(0, u"DO 1")) << "line " << f.ort.line();
         const auto err = Zeilen("ERR: ");
         ASSERT_EQ(1u, err.size()) << "line " << f.ort.line();
-        EXPECT_EQ("Zu viele geschachtelte Ebenen: mehr als 16 Prozedur- oder Datenebenen sind nicht möglich", err[0]);
+        EXPECT_EQ("Zu viele geschachtelte Ebenen: mehr als 16 Prozedur- oder Datenebenen sind nicht möglich",
+                  err[0]);
         // Every level that opened ran to its end.
         std::string erwartet;
         for (int n = 16; n >= 1; --n)

@@ -81,22 +81,21 @@ class ProzTest : public ::testing::Test {
     CKalView* View(int n) { return Get_ErsteView(Arb(n)); }
 
     // Appends lines to area n, numbered erst, erst + schritt, ... (1/10000 units).
-    void Fuelle(int n, const std::vector<std::u16string>& zeilen, int32_t erst = 10000, int32_t schritt = 10000) {
+    void Fuelle(int n, const std::vector<std::u16string>& zeilen, int32_t erst = 10000,
+                int32_t schritt = 10000) {
         CKalDoc* d = Arb(n);
         int32_t z = erst;
         for (const std::u16string& t : zeilen) {
-            ASSERT_EQ(0, Einf_SatzMitNummer(z, t.data(), static_cast<int>(t.size()), d, 0, nullptr, 0, nullptr));
+            ASSERT_EQ(0,
+                      Einf_SatzMitNummer(z, t.data(), static_cast<int>(t.size()), d, 0, nullptr, 0, nullptr));
             z += schritt;
         }
     }
-    // The lines of tests/data/proc/<name> into area n, numbered 1, 2, 3 ...
+    // Reads tests/data/proc/<name> into area n with READ (lines numbered 1, 2, 3 ...).
     void Lade(int n, const std::string& name) {
-        std::ifstream f(std::string(KALW_TEST_DATA) + "/proc/" + name);
-        ASSERT_TRUE(f) << name;
-        std::vector<std::u16string> zeilen;
-        for (std::string z; std::getline(f, z);)
-            zeilen.push_back(kalw::Utf8ToU16(z));
-        Fuelle(n, zeilen);
+        const std::u16string pfad = kalw::Utf8ToU16(std::string(KALW_TEST_DATA) + "/proc/" + name);
+        ASSERT_EQ(0, Kdo(n, u"READ '" + pfad + u"'")) << name << " " << Boxen();
+        ASSERT_GT(doktab[n]->m_satzanz, 0) << name;
     }
 
     // Runs a command line in area n as procedures and command files do.

@@ -37,8 +37,9 @@ TEST_F(ProzIf, EveryConditionFormTestsWhatItNames) {
     // The lines named t... are the true ones; a data follow-up keeps its blanks.
     // Behind a quoted operand the follow-up is written with '_': a colon there
     // would begin a column selection of the operand.
-    EXPECT_EQ("hello\nt2\nt3\nt5\nt6\nt7\nt8\nt10\nt11\nt13\nt15\nt16\nt17\nt18\nt19\nt21\nt22\nt23\n two  blanks",
-              Bild(0));
+    EXPECT_EQ(
+        "hello\nt2\nt3\nt5\nt6\nt7\nt8\nt10\nt11\nt13\nt15\nt16\nt17\nt18\nt19\nt21\nt22\nt23\n two  blanks",
+        Bild(0));
     EXPECT_EQ("", Protokoll());
 }
 
@@ -49,9 +50,9 @@ TEST_F(ProzIf, FlagsAndAreasAsConditions) {
         std::source_location ort = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"@IF E:y", true},      {u"@IF NE:y", false},   {u"@IF D:y", true},    {u"@IF ND:y", false},
-        {u"@IF .T.:y", true},    {u"@IF .F(3).:y", true}, {u"@IF .E(3).:y", false}, {u"@IF .E(I2).:y", true},
-        {u"@IF .T(3).:y", false},
+        {u"@IF E:y", true},       {u"@IF NE:y", false},     {u"@IF D:y", true},
+        {u"@IF ND:y", false},     {u"@IF .T.:y", true},     {u"@IF .F(3).:y", true},
+        {u"@IF .E(3).:y", false}, {u"@IF .E(I2).:y", true}, {u"@IF .T(3).:y", false},
     };
     Fuelle(3, {u"three"});
     for (const Fall& f : faelle) {
@@ -80,9 +81,16 @@ TEST_F(ProzIf, FaultyConditionsFailTheLineOnly) {
         std::source_location ort = std::source_location::current();
     };
     const Fall faelle[] = {
-        {u"@IF"},               {u"@IF L1 NE EXIST"},    {u"@IF NX GOTO A"},   {u"@IF .X.:y"},
-        {u"@IF .E(40).:y"},     {u"@IF S'a'?'b':y"},  {u"@IF wingen 70 EQ exist:y"}, {u"@IF wingen 1 GT exist:y"},
-        {u"@IF I5>3 STOP"},     {u"@IF L1=SELECTED:y"},
+        {u"@IF"},
+        {u"@IF L1 NE EXIST"},
+        {u"@IF NX GOTO A"},
+        {u"@IF .X.:y"},
+        {u"@IF .E(40).:y"},
+        {u"@IF S'a'?'b':y"},
+        {u"@IF wingen 70 EQ exist:y"},
+        {u"@IF wingen 1 GT exist:y"},
+        {u"@IF I5>3 STOP"},
+        {u"@IF L1=SELECTED:y"},
     };
     Arb(0);
     for (const Fall& f : faelle) {
@@ -113,7 +121,8 @@ TEST_F(ProzIf, IfAndGotoBelongToProcedures) {
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     const auto err = Zeilen("ERR: ");
     ASSERT_EQ(1u, err.size());
-    EXPECT_EQ("Das Kommando IF ist als Folgeaktion nach Doppelpunkt innerhalb des Kommandos IF oder SET nicht erlaubt",
+    EXPECT_EQ("Das Kommando IF ist als Folgeaktion nach Doppelpunkt innerhalb des Kommandos IF oder SET "
+              "nicht erlaubt",
               err[0]);
     EXPECT_EQ("after", Bild(0));
 }
