@@ -47,17 +47,6 @@ constexpr int MELD_PARAM = 3021;
 constexpr int MELD_ZEILE = 3185; // "Zeile %s nicht gefunden"
 constexpr int MELD_LABEL = 3186; // "Label %s nicht gefunden"
 
-bool Ist_Buchstabe(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
-}
-
-char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
-}
-
 // The label a record declares: a command prefix, blanks, the label character,
 // the name up to the first blank. Empty when the record is no label line.
 std::u16string Label_Name(const FarRef& satz, CKalDoc* area) {
@@ -145,13 +134,13 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
 
     std::u16string name;
     int32_t nummer = 0;
-    if (Ist_Buchstabe(arg[0])) {
+    if (Ist_Namenbuchstabe(arg[0])) {
         name = arg;
-    } else if (arg[0] == label[0] && arg.size() > 2 && Gross(arg[1]) == u'L') {
+    } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'L') {
         const char16_t* e = nullptr;
         nummer = Ausw_Zeilennummer(arg.c_str() + 2, nullptr, &e, area, 1);
         if (!nummer || !e || *e) return Fehler(MELD_PARAM);
-    } else if (arg[0] == label[0] && arg.size() > 2 && Gross(arg[1]) == u'S') {
+    } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'S') {
         int n = 0;
         size_t i = 2;
         for (; i < arg.size() && arg[i] >= u'0' && arg[i] <= u'9' && n < VARI_ANZ; ++i)

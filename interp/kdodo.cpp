@@ -40,14 +40,6 @@ constexpr int MELD_NICHTINPROZ = 3173; // "Kommando ist nicht in Prozeduren erla
 constexpr int MELD_KEINPROC = 3180;    // "Es ist kein @PROC vorhanden, ..."
 constexpr int MELD_CODE = 3370;  // "Prozedur in Arbeitsbereich %d\nist nicht im Code ANSI/ASCII vorhanden"
 constexpr int MELD_FOLGE = 3399; // "Das Kommando %s ist als Folgeaktion ... nicht erlaubt"
-constexpr int INTERN_ERSTE = 1;  // PROC In / DO In: areas 51..66
-constexpr int INTERN_LETZTE = 16;
-
-char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
-}
 
 // What a changed procedure area shows at once: count and both ends.
 struct Gestalt {
@@ -264,11 +256,11 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     prozzeilref = nullref;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const char16_t* p = arg.c_str();
-    const char16_t c = Gross(*p);
+    const char16_t c = Gross_Zeichen(*p);
     if (c == u'P') {
         if (laufprozarb) {
             laufprozarb->m_prozdruck = 1;
-            protdateiproz = Gross(p[1]) == u'F';
+            protdateiproz = Gross_Zeichen(p[1]) == u'F';
         }
         return 0;
     }
@@ -282,7 +274,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     int fehler = 0;
     if (c == u'I') {
         const int64_t n = Ausw_ZahlInt(p + 1, &rest, &fehler, nullptr);
-        if (fehler || !rest || n < INTERN_ERSTE || n > INTERN_LETZTE) return Fehler(MELD_PARAM);
+        if (fehler || !rest || n < 1 || n > INTERN_ANZ) return Fehler(MELD_PARAM);
         nr = ARB_INTERNERST + static_cast<int>(n);
     } else {
         if (folgeaktion) {

@@ -32,18 +32,11 @@ namespace {
 constexpr int MELD_PARAM = 3021;
 constexpr int MELD_FOLGE = 3399;
 constexpr int EIGDIAL_ANZ = 64;
-constexpr int INTERN_LETZTE = 16;
-
-char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
-}
 
 // True when text begins with wort (upper case), compared case-insensitively.
 bool Beginnt(const char16_t* text, std::u16string_view wort) {
     for (size_t i = 0; i < wort.size(); ++i)
-        if (!text[i] || Gross(text[i]) != wort[i]) return false;
+        if (!text[i] || Gross_Zeichen(text[i]) != wort[i]) return false;
     return true;
 }
 
@@ -160,19 +153,19 @@ bool Vergl_Zeile(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung&
 
 // Forms 2 and 3: .T. .F. .E. of the data area, of area n or of internal area 50+n.
 bool Flag_Form(const char16_t* p, CKalDoc* datadoc, Bedingung& b) {
-    const char16_t x = Gross(*++p);
+    const char16_t x = Gross_Zeichen(*++p);
     if (x != u'T' && x != u'F' && x != u'E') return false;
     ++p;
     CKalDoc* area = datadoc;
     if (*p == u'(') {
         ++p;
-        const bool intern = Gross(*p) == u'I';
+        const bool intern = Gross_Zeichen(*p) == u'I';
         if (intern) ++p;
         int fehler = 0;
         const char16_t* e = nullptr;
         const int64_t n = Ausw_ZahlInt(p, &e, &fehler, nullptr);
         if (fehler || !e || *e != u')') return false;
-        if (intern ? (n < 1 || n > INTERN_LETZTE) : (n < 0 || n > ARB_PROTOKOLL)) return false;
+        if (intern ? (n < 1 || n > INTERN_ANZ) : (n < 0 || n > ARB_PROTOKOLL)) return false;
         area = doktab[intern ? ARB_INTERNERST + n : n];
         p = e + 1;
     }
@@ -210,7 +203,7 @@ bool Dialog_Form(const char16_t* p, Bedingung& b) {
 bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b) {
     if (Beginnt(p, u"WINGEN")) return Dialog_Form(p, b);
     if (*p == u'.') return Flag_Form(p, datadoc, b);
-    switch (Gross(*p)) {
+    switch (Gross_Zeichen(*p)) {
     case u'E':
         b = {fehlerflag != 0, p + 1};
         return true;
@@ -218,9 +211,9 @@ bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b
         b = {dmsflag != 0, p + 1};
         return true;
     case u'N':
-        if (Gross(p[1]) == u'E')
+        if (Gross_Zeichen(p[1]) == u'E')
             b = {fehlerflag == 0, p + 2};
-        else if (Gross(p[1]) == u'D')
+        else if (Gross_Zeichen(p[1]) == u'D')
             b = {dmsflag == 0, p + 2};
         else
             return false;

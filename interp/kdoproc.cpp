@@ -29,8 +29,7 @@ constexpr int MELD_NICHTINPROZ = 3173;
 constexpr int MELD_LISTE_BENUTZT = 3182; // used, free and unused areas
 constexpr int MELD_LISTE_BEREICH = 3183; // data and procedure areas
 constexpr int MELD_LISTE_STACK = 3184;   // data and procedure stacks
-constexpr int INTERN_LETZTE = 16;
-constexpr size_t GROSS_ZEICHEN = 10; // characters upper-cased for the comparisons
+constexpr size_t GROSS_ZEICHEN = 10;     // characters upper-cased for the comparisons
 
 int Fehler(int nr) {
     Meld_ERRNr(nr);
@@ -92,7 +91,7 @@ int Listen(const std::u16string& norm) {
         int fehler = 0;
         const char16_t* e = nullptr;
         const int64_t n = Ausw_ZahlInt(norm.c_str() + 1, &e, &fehler, nullptr);
-        if (fehler || !e || *e || n < 1 || n > INTERN_LETZTE) return -1;
+        if (fehler || !e || *e || n < 1 || n > INTERN_ANZ) return -1;
         return ARB_INTERNERST + static_cast<int>(n);
     }
     if (g.size() >= 5 && g[2] == u'=' && g[3] == variablesign[0] && (g[4] == u'I' || g[4] == u'S'))

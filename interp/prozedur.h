@@ -13,6 +13,7 @@
 // substituted before it is classified.
 #pragma once
 
+#include "core/codetab.h"
 #include "core/satz.h"
 
 #include <cstdint>
@@ -26,6 +27,18 @@ constexpr int PARAMLISTE_MAX = 1024;    // characters of an actual parameter lis
 constexpr short PROZ_ERGEBNIS_DO = 333; // runner: the follow-up begins with @DO or @INPUT
 constexpr short PROZ_DATENFEHLER = 101; // a data line could not be stored
 constexpr int MELD_ZUTIEF = 3540;       // "too many nested levels" (%d the limit)
+constexpr int INTERN_ANZ = 16;          // internal areas 51..66 of DO In, PROC In and IF .x(In).
+
+// The character case-folded to upper case (UNICODE case map).
+inline char16_t Gross_Zeichen(char16_t c) {
+    return casetab2[c];
+}
+// A letter as names of parameters and labels begin with one: A-Z, a-z and the
+// Latin letters with diacritics.
+inline bool Ist_Namenbuchstabe(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
 
 // One declared parameter.
 struct ProzParam {

@@ -24,19 +24,8 @@ namespace {
 
 constexpr int32_t EINS = 10000; // line number 1.0000, the loop defaults
 
-bool Ist_Buchstabe(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
-    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7; // Latin letters with diacritics
-}
-
 bool Ist_NamenZeichen(char16_t c) {
-    return Ist_Buchstabe(c) || (c >= u'0' && c <= u'9');
-}
-
-char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
+    return Ist_Namenbuchstabe(c) || (c >= u'0' && c <= u'9');
 }
 
 // Appends text and a NUL to the buffer at *pos; false when it does not fit.
@@ -148,7 +137,7 @@ int Ausw_ProzDeklaration(CKalDoc* area, const char16_t* text, int laenge) {
     if (p == ende) return 0;
     for (;;) {
         blanks();
-        if (p == ende || *p != u'&' || p + 1 == ende || !Ist_Buchstabe(p[1])) return fehler();
+        if (p == ende || *p != u'&' || p + 1 == ende || !Ist_Namenbuchstabe(p[1])) return fehler();
         if (tab->anz == PROZPARAM_MAX) return fehler();
         const char16_t* name = p++;
         while (p < ende && Ist_NamenZeichen(*p))
@@ -226,7 +215,7 @@ int Ausw_ParamListe(const char16_t* text, const char16_t** ende, CKalDoc* area) 
             w[--b] = 0;
         // name=value names a keyword parameter (the name without its '&').
         size_t k = a;
-        if (k < b && Ist_Buchstabe(w[k]))
+        if (k < b && Ist_Namenbuchstabe(w[k]))
             while (k < b && Ist_NamenZeichen(w[k]))
                 ++k;
         const bool istschluessel = k > a && k < b && w[k] == u'=';
@@ -281,7 +270,7 @@ int Ausw_ProzParams(const char16_t* text, const char16_t** ende, CKalDoc* area) 
             const std::u16string_view params = u"PARAMS";
             bool ist = i != std::u16string::npos && zeile.size() - i >= params.size();
             for (size_t j = 0; ist && j < params.size(); ++j)
-                ist = Gross(zeile[i + j]) == params[j];
+                ist = Gross_Zeichen(zeile[i + j]) == params[j];
             if (ist) {
                 const size_t rest = i + params.size();
                 if (Ausw_ProzDeklaration(area, zeile.data() + rest, static_cast<int>(zeile.size() - rest)))
@@ -360,7 +349,7 @@ int Ausw_IfOperator(const char16_t* text, const char16_t** ende) {
                              {u"LE", 6}, {u"==", 1}, {u"<>", 2}, {u"!=", 2}, {u"<=", 6},
                              {u">=", 5}, {u"<", 4},  {u">", 3},  {u"=", 1}};
     if (!text || !*text) return 0;
-    const char16_t a = Gross(text[0]), b = Gross(text[1]);
+    const char16_t a = Gross_Zeichen(text[0]), b = Gross_Zeichen(text[1]);
     for (const Op& o : ops) {
         if (o.z[0] != a) continue;
         if (o.z[1] && o.z[1] != b) continue;
