@@ -269,6 +269,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         return 0;
     }
 
+    if (!doc) return Fehler(MELD_PARAM); // the data area of the new level
     int nr = 0;
     const char16_t* rest = nullptr;
     int fehler = 0;

@@ -77,20 +77,23 @@ TEST_F(ProzDo, LoopValuesRunOnePassBeyondAnEndTheStepMisses) {
         std::string werte; // the records printed, one per pass
         std::source_location ort = std::source_location::current();
     };
-    // Data lines numbered 10, 20, ... 130, each naming its number.
-    std::vector<std::u16string> zeilen;
-    for (int i = 1; i <= 13; ++i)
-        zeilen.push_back(u"Z" + kalw::Utf8ToU16(std::to_string(i * 10)));
+    // Data lines 1 to 13, then 20, 30 ... 130, each naming its number.
+    std::vector<std::u16string> eng, weit;
+    for (int i = 1; i <= 13; ++i) {
+        eng.push_back(u"Z" + kalw::Utf8ToU16(std::to_string(i)));
+        if (i < 13) weit.push_back(u"Z" + kalw::Utf8ToU16(std::to_string(i * 10 + 10)));
+    }
     const Fall faelle[] = {
-        {u"#=10,100,40", "Z10 Z50 Z90 Z130"},
-        {u"#=100,10,-30", "Z100 Z70 Z40 Z10"},
-        {u"#=10,130,2L", "Z10 Z30 Z50 Z70 Z90 Z110 Z130"},
-        {u"#=10,40,2L", "Z10 Z30 Z50"},
-        {u"#=120,10,-5L", "Z120 Z70 Z20"},
+        {u"#=1,10,4", "Z1 Z5 Z9 Z13"},
+        {u"#=10,1,-3", "Z10 Z7 Z4 Z1"},
+        {u"#=20,130,2L", "Z20 Z40 Z60 Z80 Z100 Z120"}, // then the data area runs out
+        {u"#=20,50,2L", "Z20 Z40 Z60"},
+        {u"#=120,12,-4L", "Z120 Z80 Z40 Z12"},
         {u"#=30", "Z30"},
-        {u"#", ""}, // 1.0000 names no record
+        {u"#", "Z1"},
     };
-    Fuelle(0, zeilen, 100000, 100000);
+    Fuelle(0, eng);
+    Fuelle(0, weit, 200000, 100000);
     Fuelle(5, {u"@PRINT #N"});
     for (const Fall& f : faelle) {
         if (doktab[ARB_PROTOKOLL]) Clear_Arb(doktab[ARB_PROTOKOLL]);
