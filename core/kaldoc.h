@@ -241,6 +241,12 @@ public:
     int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 
+    // Writer state (writer core)
+    unsigned char m_schreibt = 0; // 1 while the writer works on the area
+
+    // Record-format conversion (ERS, REFORMAT, UNFORMAT)
+    unsigned char m_ldwert = 0; // format 6: the byte that stands for an empty record
+
     // Procedures (procedure runtime, DO, PROC; the loop values are above)
     unsigned char m_alsproz = 0;          // in use as the procedure area of a running level
     unsigned char m_alsdaten = 0;         // in use as the data area of a running level

@@ -80,6 +80,8 @@ public:
     unsigned char m_kdoimbild = 0; // 1 = the command line takes one of those lines
     // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
     int Check_WinSaetze(int modus);
+    // Saves every modified work area (File Save, or Save As for an area without a name).
+    void Save_AllArb();
 
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)

@@ -1,0 +1,69 @@
+// Least forms of the services the writer and WRITE call, until their own
+// modules are in the tree. The remote, ZIP and file-send entries refuse.
+#include "fileio/schreib_seam.h"
+
+#include "core/kaldoc.h"
+#include "core/meldung.h"
+#include "core/store_seam.h"
+#include "fileio/schreiber.h"
+#include "platform/uihost.h"
+#include "view/kalview.h"
+
+// ---- Document save and the file menu ----
+
+int dateiwahl = 0;
+std::u16string letztoeffnenverz;
+
+int Check_FileNewer(std::u16string_view, int64_t, CKalDoc*) {
+    return 0;
+}
+
+void Show_StatusText(std::u16string_view text) {
+    kalw::Ui().SetStatusText(text);
+}
+
+void Loesche_AutosaveArb(CKalDoc*) {}
+
+// ---- Remote file access ----
+
+int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8],
+                     unsigned char gelesen[8]) {
+    for (int i = 0; i < 8; ++i)
+        zeit[i] = gelesen[i] = 0;
+    return 0;
+}
+
+void Tab_UmsetzArb(CKalDoc*, CKalView*, int) {}
+
+// ---- ZIP elements ----
+
+int Zip_WriteElement(const ZipName&, CKalDoc*, int, int, int, int) {
+    Meld_ERR(u"ZIP elements are not available");
+    return 1;
+}
+
+// ---- File-send connection ----
+
+int Fsend_Verbunden(CKalDoc* doc) {
+    return doc && doc->m_hostverb && doc->m_hostverb->verbunden ? 1 : 0;
+}
+
+int Fsend_Schreiben(CKalDoc*) {
+    Meld_ERR(u"The file-send connection is not available");
+    return 1;
+}
+
+// ---- Edit view ----
+
+// Writes each modified user area that has a file name; areas without one are
+// left (they need the Save As dialog).
+void CKalView::Save_AllArb() {
+    for (int i = 0; i < ARB_USERANZ; ++i) {
+        CKalDoc* d = doktab[i];
+        if (!d || !d->IsModified() || d->m_dateiname.empty()) continue;
+        WriteFileParams p;
+        p.name = d->m_dateiname;
+        p.doc = d;
+        Write_FileData(p);
+    }
+}

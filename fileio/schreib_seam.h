@@ -1,0 +1,55 @@
+// Services of other modules that the writer and WRITE call, in the least form
+// they need until their owners' code is in the tree (schreib_seam.cpp): the
+// document save and the file menu, and the entries of the remote file access,
+// ZIP elements, the file-send connection and the autosave that the reader's
+// stand-ins do not already give.
+#pragma once
+
+#include "core/optionen.h" // wrtemp, ftmode, namechangewrite
+#include "core/satz.h"
+#include "fileio/leser.h"      // multisichern, multidateibeg/-end, fernzugriff, Upd_LaengsterSatz
+#include "fileio/leser_seam.h" // Merke_DateiZeit, Is_FernDatei, Prefix_Dateiname, FernCall, Zip_SplitName
+#include "fileio/zipname.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CKalDoc;
+class CKalView;
+
+// ---- Document save and the file menu ----
+
+extern int dateiwahl;                   // how the current save was chosen; 3 = Save As
+extern std::u16string letztoeffnenverz; // directory of the last file chosen in a dialog
+// 0 the file on disk is not newer than remembered (or nobody can be asked), 1
+// overwrite it anyway, 2 not.
+int Check_FileNewer(std::u16string_view name, int64_t zeit, CKalDoc* doc);
+// A short result in the status line.
+void Show_StatusText(std::u16string_view text);
+// Deletes the area's autosave file.
+void Loesche_AutosaveArb(CKalDoc* doc);
+
+// ---- Remote file access ----
+
+// The remote file's status: its modification time in the 8-byte remote form
+// into zeit, and the time stored when the area was read into gelesen. 0, or a
+// failure it has reported.
+int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
+                     unsigned char gelesen[8]);
+// Turns the blanks of a tab expansion back into tabs (richtung 0) or expands
+// them again (1) for an area read with tab expansion.
+void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
+
+// ---- ZIP elements ----
+
+// Writes the area into the element: 0, 1, or the writer's result.
+int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bereich, int key,
+                     int ueberschreiben);
+
+// ---- File-send connection ----
+
+// 1 while the area has a connected file-send connection.
+int Fsend_Verbunden(CKalDoc* doc);
+// Sends the area back to the peer: 0 sent, 777 another area sends, other values failed (reported).
+int Fsend_Schreiben(CKalDoc* doc);

@@ -1,0 +1,495 @@
+// Write_FileData: the passes over a work area's records, the record framing
+// (length fields joining continued records, fixed lengths, record ends, keys),
+// the backup copy, and how the result reaches the disk.
+//
+// A regular target is written through kalw::SicherSpeichern: a temporary file
+// beside it that replaces it in one rename once everything is on the disk. The
+// fixed name "<name>.kalw.tmp" of earlier versions is now "<name>.<unique>.kalw.tmp",
+// created exclusively, so no stale or planted file of that name is ever used.
+// An OPEN-mode area keeps reading its old file through the descriptor it holds
+// until the new file is open, so it never loses its record texts.
+#include "fileio/schreiber.h"
+
+#include "core/codetab.h"
+#include "core/dateihilf.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/store_seam.h"
+#include "core/strhilf.h" // Frage_Box, Kuerz_Pfad
+#include "fileio/datei.h"
+#include "fileio/kodierung.h"
+#include "fileio/schreib_seam.h"
+#include "interp/bereich.h"
+#include "fileio/sicherungskopie.h"
+#include "interp/kdokontext.h"
+#include "platform/datei.h"
+#include "platform/fehler.h"
+#include "platform/format.h"
+#include "platform/sicherspeichern.h"
+#include "platform/uihost.h"
+#include "platform/ustring.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using kalw::Str_Format;
+
+namespace {
+
+constexpr int KETTE_MAX = 32766;           // characters one length field covers
+constexpr int LENFELD2_MAX = 0xFFFF;       // value of a two-byte length field
+constexpr int32_t FORTSCHRITT_TAKT = 1024; // records between progress updates
+
+// 1 for a name ending in "_stdout_", 2 for "_stderr_" (any case), else 0. ASCII
+// folding, not the code table's case map, so it holds before that is loaded.
+int Std_Handle(std::u16string_view name) {
+    auto endet = [&](std::u16string_view ende) {
+        const auto klein = [](char16_t a, char16_t b) { return a == (b >= u'A' && b <= u'Z' ? b + 32 : b); };
+        return name.size() >= ende.size() &&
+               std::equal(ende.begin(), ende.end(), name.end() - ende.size(), klein);
+    };
+    if (endet(u"_stdout_")) return STDOUT_FILENO;
+    if (endet(u"_stderr_")) return STDERR_FILENO;
+    return 0;
+}
+
+// What the passes need of a record header, read at once because a paged
+// header is valid only until the next resolution.
+struct SatzInfo {
+    int32_t zeilnum = 0;
+    int16_t laenge = 0;
+    uint8_t satzende = 0;
+};
+
+bool Hole_Info(const FarRef& r, CKalDoc* doc, SatzInfo& info) {
+    const SatzKopf* k = Get_Satz(r, doc);
+    if (!k) return false;
+    info = {k->zeilnum, k->laenge, k->satzende};
+    return true;
+}
+
+class SchreibLauf {
+  public:
+    explicit SchreibLauf(const WriteFileParams& p) : par(p), doc(p.doc) {}
+    short Lauf();
+
+  private:
+    short Vorbereiten();
+    short Sicherungskopie();
+    short Oeffnen();
+    short Durchgang(const BereichEintrag* eintrag);
+    short Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten);
+    short Ketten_Laenge(const FarRef& r, const SatzInfo& info, const BereichEintrag* eintrag);
+    short Satzende(uint8_t satzende);
+    short Teil(char16_t* text, int n, int convert);
+    short Ende();
+    short Wechsel_OpenDatei();
+    short Fehler(short meldung, int code);
+    // Where a record lies against the range of this pass: -1 before, 0 inside, 1 after.
+    int Lage(int32_t zeilnum, const BereichEintrag* eintrag, const BereichEintrag** spalten) const;
+
+    // Configuration of the whole write.
+    const WriteFileParams& par;
+    CKalDoc* doc;
+    std::u16string name;
+    int stdhandle = 0;
+    bool eigen = false;     // the target is the area's own file
+    bool openmodus = false; // the area's texts are in its file (m_exklusiv)
+    bool multi = false;     // multi-file area
+    uint8_t satzendemodus = 1;
+    int lenfeldbytes = 2;
+    int einheit = 1; // bytes of a character in the encoding (not UTF)
+
+    // Output.
+    SchreibZiel ziel;
+    kalw::SicherSpeichern sicher;
+    kalw::Datei direkt; // appended target, device or pipe
+    bool anhaengen = false;
+    int64_t altgroesse = -1;    // size of an appended regular file before the write, -1 otherwise
+    std::vector<char16_t> text; // record text (satzpuflen, or the fixed length)
+
+    // Running state.
+    int64_t saetze = 0, bytes = 0;
+    int fortsetz = 0;               // following records the last length field covers
+    int vorlen1 = -1, vorlen2 = -1; // lengths of the two records before, -1 none
+    int32_t zukurz = 0, zulang = 0;
+};
+
+short SchreibLauf::Fehler(short meldung, int code) {
+    dmsflag = 1;
+    kalw::Fehler_Set(code ? code : EIO);
+    return meldung;
+}
+
+int SchreibLauf::Lage(int32_t zeilnum, const BereichEintrag* eintrag, const BereichEintrag** spalten) const {
+    *spalten = eintrag;
+    if (!par.range || bereichart == 0) return 0;
+    if (bereichart == 1) {
+        BereichEintrag* treffer = nullptr;
+        if (!Check_SatzImBereich(zeilnum, &treffer, kdokontext->view)) return -1;
+        *spalten = treffer;
+        return 0;
+    }
+    if (!eintrag) return 0;
+    const auto n = static_cast<uint32_t>(zeilnum);
+    if (n < eintrag->zeilvon) return -1;
+    return n > eintrag->zeilbis ? 1 : 0;
+}
+
+short SchreibLauf::Teil(char16_t* t, int n, int convert) {
+    int w = 0;
+    if (!Write_Satz(ziel, t, n, &w, SATZ_AUSGABE, doc, 1, convert)) {
+        if (w == SATZ_LENFELDFEHLER) return Fehler(MELD_SCHR_LENFELD, EFBIG);
+        return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+    }
+    bytes += w;
+    return 0;
+}
+
+short SchreibLauf::Satzende(uint8_t satzende) {
+    char16_t ende[2] = {u'\r', u'\n'};
+    char16_t* p = ende;
+    int n = 2;
+    if (par.nomark != 2) {
+        // Mixed mode keeps each record's own end; records of the area's type
+        // and those read with CR LF get CR LF.
+        const bool lf = satzendemodus == 2 || (satzendemodus == 4 && satzende == SATZEND_UNIX);
+        const bool cr = satzendemodus == 3 || (satzendemodus == 4 && satzende == SATZEND_MAC);
+        if (lf) p = ende + 1;
+        if (lf || cr) n = 1;
+    }
+    return Teil(p, n, 0);
+}
+
+short SchreibLauf::Vorbereiten() {
+    name.assign(par.name);
+    stdhandle = Std_Handle(name);
+    eigen = !stdhandle && !doc->m_dateiname.empty() && name == doc->m_dateiname;
+    openmodus = doc->m_exklusiv != 0;
+    satzendemodus = doc->m_satzende ? doc->m_satzende : 1;
+    if (!prozstufe && !batchmodus && !par.intern && !par.nomark && !fernzugriff) doc->m_aendpruefung = 1;
+
+    // The file's own attributes, overridden by what the area asked for; the
+    // file object itself keeps them until the write is done, because an
+    // OPEN-mode area reads its texts through it.
+    ziel.att = doc->m_datei.m_att;
+    if (doc->m_dateiatt.m_encoding) ziel.att.m_encoding = doc->m_dateiatt.m_encoding;
+    if (doc->m_dateiatt.m_header) ziel.att.m_header = doc->m_dateiatt.m_header;
+    if (ziel.att.m_encoding < ENCODING_CHAR || ziel.att.m_encoding > ENCODING_UCL)
+        ziel.att.m_encoding = ENCODING_CHAR;
+    ziel.att.m_lenfeldschreib = 0;
+    ziel.att.m_isamkey[0] = 0;
+    einheit = ziel.att.m_encoding == ENCODING_UCB || ziel.att.m_encoding == ENCODING_UCL ? 2 : 1;
+    lenfeldbytes = ftmode ? 4 : 2;
+    try {
+        text.assign(static_cast<size_t>(std::max<int>(satzpuflen, par.fixlen) + 1), u'\0');
+    } catch (const std::bad_alloc&) {
+        return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
+    }
+    multi = Check_MultiFile(doc) == 1;
+    return 0;
+}
+
+short SchreibLauf::Sicherungskopie() {
+    if (par.intern || par.nomark || par.append || openmodus || stdhandle) return 0;
+    std::u16string backup;
+    if (Make_Backup(name, backup) == 0) return 0;
+    const int code = kalw::Fehler_GetLetzter();
+    const std::u16string frage = Str_Format(Get_ResString(MELD_SICHERFRAGE), Kuerz_Pfad(name, 70),
+                                            Kuerz_Pfad(backup, 70), kalw::Fehler_GetText(code));
+    if (Frage_Box(frage, kalw::BOX_YESNO, kalw::BoxIcon::Question, 1) == kalw::ID_YES) return 0;
+    return Fehler(MELD_SCHR_SICHERUNG, code);
+}
+
+short SchreibLauf::Oeffnen() {
+    if (stdhandle) {
+        if (::fcntl(stdhandle, F_GETFD) < 0) return Fehler(MELD_SCHR_OEFFNEN, errno);
+        ziel.fd = stdhandle;
+        return 0;
+    }
+    if (Check_Verzeichnis(name, true, VERZ_FRAGEN | VERZ_MELDEN) != 0)
+        return Fehler(MELD_SCHR_OEFFNEN, errno ? errno : EACCES);
+    kalw::DateiInfo info;
+    const bool vorhanden = kalw::Datei_GetInfo(name, info) == 0;
+    if (vorhanden && S_ISDIR(info.modus)) return Fehler(MELD_SCHR_OEFFNEN, EISDIR);
+    int rc = 0;
+    if (par.append) {
+        anhaengen = true;
+        rc = direkt.Open(name, kalw::DM_SCHREIBEN | kalw::DM_ANLEGEN | kalw::DM_ANHAENGEN);
+        if (rc == 0 && (!vorhanden || S_ISREG(info.modus))) rc = direkt.GetGroesse(altgroesse);
+        ziel.datei = &direkt;
+    } else if (vorhanden && !S_ISREG(info.modus)) {
+        // A device or pipe can be neither replaced nor cut.
+        rc = direkt.Open(name, kalw::DM_SCHREIBEN);
+        ziel.datei = &direkt;
+    } else {
+        // The rename would replace a file whose permissions forbid writing it.
+        if (vorhanden && ::access(kalw::NameToNative(name).c_str(), W_OK) != 0)
+            return Fehler(MELD_SCHR_OEFFNEN, errno);
+        rc = sicher.Begin(name);
+        ziel.datei = &sicher.GetDatei();
+    }
+    if (rc) return Fehler(MELD_SCHR_OEFFNEN, rc);
+    if (dateiwahl == 3 && !fernzugriff) {
+        PfadTeile teile;
+        Split_PathName(name, teile);
+        letztoeffnenverz = teile.verz;
+        doc->m_dateiname2 = name;
+    }
+    Write_Satz(ziel, nullptr, 0, nullptr, SATZ_PUFFERNEU, doc, 0, 0);
+    if (!anhaengen && !par.nomark && ziel.att.m_header != HEADER_OFF) {
+        const std::string_view bom = Get_ByteOrderMark(ziel.att.m_encoding);
+        char16_t einheiten[4];
+        for (size_t i = 0; i < bom.size(); ++i)
+            einheiten[i] = static_cast<unsigned char>(bom[i]);
+        int w = 0;
+        if (!Write_Satz(ziel, einheiten, static_cast<int>(bom.size()), &w, SATZ_AUSGABE, doc, 0, 0))
+            return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+        bytes += w;
+    }
+    return 0;
+}
+
+short SchreibLauf::Ketten_Laenge(const FarRef& r, const SatzInfo& info, const BereichEintrag* eintrag) {
+    int32_t summe = info.laenge;
+    const int keybytes = par.key ? 8 * einheit : 0;
+    // A two-byte field must also hold the bytes: UTF-16 halves the characters it covers.
+    const int grenze = lenfeldbytes == 2
+                           ? std::min(KETTE_MAX, (LENFELD2_MAX - lenfeldbytes - keybytes) / einheit)
+                           : KETTE_MAX;
+    if (info.satzende == SATZEND_CONT && ziel.att.m_encoding != ENCODING_UTF) {
+        uint8_t vorende = SATZEND_CONT;
+        FarRef n = r;
+        while (vorende == SATZEND_CONT) {
+            n = Get_NextSatz(n, doc, nullptr);
+            if (Ref_Null(n) || (multisichern && n == multidateiend)) break;
+            SatzInfo folge;
+            if (!Hole_Info(n, doc, folge)) break;
+            if (folge.laenge < 0) continue;
+            const BereichEintrag* sp = nullptr;
+            if (Lage(folge.zeilnum, eintrag, &sp) != 0) break;
+            if (summe + folge.laenge > grenze) break;
+            summe += folge.laenge;
+            ++fortsetz;
+            vorende = folge.satzende;
+        }
+    }
+    ziel.att.m_lenfeldschreib = static_cast<unsigned char>(lenfeldbytes);
+    ziel.att.m_satzlaenge = static_cast<short>(summe);
+    return 0;
+}
+
+short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten) {
+    // A record is never longer than the store lets it be, but the buffer
+    // follows the record rather than trust that.
+    if (static_cast<size_t>(info.laenge) >= text.size()) {
+        try {
+            text.resize(static_cast<size_t>(info.laenge) + 1);
+        } catch (const std::bad_alloc&) {
+            return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
+        }
+    }
+    char16_t* t = text.data();
+    if (info.laenge > 0 && Get_SatzText(r, doc, t) != 0) return Fehler(MELD_SCHR_SCHREIBEN, EIO);
+    int n = info.laenge;
+    if (n > schreibmaxlen && ziel.att.m_encoding != ENCODING_UTF) schreibmaxlen = static_cast<short>(n);
+    Upd_LaengsterSatz(doc, n);
+    if (openmodus) {
+        // Where the text will stand in the new file, behind its length field and key.
+        int64_t pos = bytes;
+        if (par.recmode == SCHREIB_LENFELD && !fortsetz) pos += lenfeldbytes;
+        if (par.key) pos += 8 * (ziel.att.m_encoding == ENCODING_UTF ? 1 : einheit);
+        if (SatzKopf* k = Get_Satz(r, doc)) k->neupos = Ref_Datei(TEXT_DATEI, static_cast<uint64_t>(pos));
+    }
+
+    if (spalten && spalten->spaltenanz > 0) {
+        if (par.recmode == SCHREIB_LENFELD) {
+            Meld_ERR(u"Schreiben von Spalten im Binärmodus derzeit nicht möglich");
+            return Fehler(MELD_SCHR_SCHREIBEN, EINVAL);
+        }
+        if (par.key) {
+            int w = 0;
+            if (Write_IsamKey(info.zeilnum, ziel, doc, &w, 1))
+                return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+            bytes += w;
+        }
+        for (int i = 0; i < spalten->spaltenanz; ++i) {
+            const SpaltenPaar sp = spalten->spalten[i];
+            if (sp.von < 0 || sp.von >= n) continue;
+            const int bis = std::min<int>(sp.bis, n - 1);
+            if (short rc = Teil(t + sp.von, bis - sp.von + 1, 1)) return rc;
+        }
+    } else {
+        const bool fortsetzung = fortsetz > 0;
+        if (fortsetzung) {
+            --fortsetz;
+        } else if (par.recmode == SCHREIB_LENFELD) {
+            Ketten_Laenge(r, info, spalten);
+        }
+        if (multi && par.recmode == SCHREIB_TEXT && n >= openheaderendlen &&
+            std::u16string_view(t, static_cast<size_t>(openheaderendlen)) == openheaderend &&
+            !(vorlen1 == 0 && vorlen2 == 0)) {
+            if (short rc = Satzende(satzendemodus == 1 || satzendemodus == 4 ? SATZEND_DOS : SATZEND_UNIX))
+                return rc;
+        }
+        // The records a length field covers carry no key of their own.
+        if (par.key && !fortsetzung) Write_IsamKey(info.zeilnum, ziel, doc, nullptr, 0);
+        if (par.recmode == SCHREIB_FEST && par.fixlen > 0) {
+            if (n < par.fixlen) {
+                std::fill(t + n, t + par.fixlen, doc->m_fuellzeichen);
+                ++zukurz;
+            } else if (n > par.fixlen) {
+                ++zulang;
+            }
+            n = par.fixlen;
+        }
+        if (short rc = Teil(t, n, 1)) return rc;
+    }
+    ++saetze;
+    if (par.recmode == SCHREIB_TEXT && info.satzende != SATZEND_CONT)
+        if (short rc = Satzende(info.satzende)) return rc;
+    vorlen2 = vorlen1;
+    vorlen1 = info.laenge;
+    if (saetze % FORTSCHRITT_TAKT == 0) Show_Progress(1, saetze, doc->m_satzanz);
+    return 0;
+}
+
+short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
+    FarRef r = doc->m_erstsatz;
+    if (multisichern) r = Get_NextSatz(multidateibeg, doc, nullptr);
+    fortsetz = 0;
+    for (; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+        if (multisichern && r == multidateiend) break;
+        SatzInfo info;
+        if (!Hole_Info(r, doc, info)) return Fehler(MELD_SCHR_SCHREIBEN, EIO);
+        if (info.laenge < 0) continue;
+        const BereichEintrag* spalten = nullptr;
+        const int lage = Lage(info.zeilnum, eintrag, &spalten);
+        if (lage < 0) continue;
+        if (lage > 0) break;
+        if (short rc = Satz(r, info, spalten)) return rc;
+    }
+    return 0;
+}
+
+short SchreibLauf::Wechsel_OpenDatei() {
+    // The old descriptor stays until the new file is open, so the area can
+    // read its texts whatever happens here.
+    const int alt = doc->m_datei.m_exklhandle;
+    const CDateiAtt altatt = doc->m_datei.m_att;
+    doc->m_datei.m_exklhandle = DATEI_KEINHANDLE;
+    doc->m_datei.m_att = ziel.att;
+    doc->m_datei.m_att.m_teilweise = 0;
+    if (Open_File(DATEI_LESEN_EXKL, name, doc->m_datei, 0) == 0 && doc->m_datei.m_exklhandle >= 0) {
+        if (alt > STDERR_FILENO) ::close(alt);
+        Update_OpenPositions(doc);
+        doc->m_exklusiv = 1;
+        return 0;
+    }
+    const int code = errno;
+    doc->m_datei.m_exklhandle = alt;
+    doc->m_datei.m_att = altatt;
+    return Fehler(MELD_SCHR_WIEDEROEFF, code);
+}
+
+short SchreibLauf::Ende() {
+    int w = 0;
+    if (!Write_Satz(ziel, nullptr, 0, &w, SATZ_PUFFERRAUS, doc, 0, 0))
+        return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+    if (stdhandle) return 0;
+    if (sicher.GetDatei().IsOpen()) {
+        if (int rc = sicher.Commit(true)) return Fehler(MELD_SCHR_SCHREIBEN, rc);
+        return 0;
+    }
+    // An append must reach the disk while it can still be cut back.
+    if (altgroesse >= 0) {
+        if (int rc = direkt.Sync()) return Fehler(MELD_SCHR_SCHREIBEN, rc);
+    }
+    if (int rc = direkt.Close()) {
+        return Fehler(MELD_SCHR_SCHLIESSEN, rc);
+    }
+    return 0;
+}
+
+short SchreibLauf::Lauf() {
+    if (short rc = Vorbereiten()) return rc;
+    if (short rc = Sicherungskopie()) return rc;
+    short rc = Oeffnen();
+    const bool mitbereichen = par.range && bereichart == 2 && bereichanz > 0;
+    const int durchgaenge = mitbereichen ? bereichanz : 1;
+    for (int i = 0; rc == 0 && i < durchgaenge; ++i)
+        rc = Durchgang(mitbereichen ? &bereichtab[i] : nullptr);
+    if (rc == 0) rc = Ende();
+    if (rc) {
+        sicher.Discard();
+        // An append that failed is cut back, so the file is what it was.
+        if (altgroesse >= 0 && direkt.IsOpen()) (void)::ftruncate(direkt.GetHandle(), altgroesse);
+        direkt.Close();
+        return rc;
+    }
+    Show_Progress(1, doc->m_satzanz, doc->m_satzanz);
+    if (par.outrecords) *par.outrecords = saetze;
+    if (par.outbytes) *par.outbytes = bytes;
+
+    const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
+    if (openmodus && !stdhandle && ganz && (par.reopen || eigen)) {
+        rc = Wechsel_OpenDatei();
+    } else if (!openmodus && !stdhandle && !par.intern) {
+        // The next write without a request keeps what this one chose.
+        doc->m_datei.m_att.m_encoding = ziel.att.m_encoding;
+        doc->m_datei.m_att.m_header = ziel.att.m_header;
+    }
+    if (!par.intern && !stdhandle) {
+        if (!par.nomark) Loesche_AutosaveArb(doc);
+        // Only part of the area reached the file: the mark keeps the rest from being lost.
+        if (!par.range) doc->Reset_Modif();
+    }
+    if (verlorenezeichen && !par.intern) Meld_ERR(Str_Format(Get_ResString(MELD_VERLOREN), verlorenezeichen));
+    if (!par.intern) Show_CodeFehler();
+    if (zukurz || zulang) {
+        Meld_ERR(Str_Format(Get_ResString(MELD_FESTLAENGE), par.fixlen, zukurz, zulang));
+        doc->m_dateizeit = 0;
+    }
+    return rc;
+}
+
+} // namespace
+
+short Write_FileData(const WriteFileParams& p) {
+    CKalDoc* doc = p.doc;
+    if (!doc) return kalw::Fehler_Set(EINVAL), MELD_SCHR_OEFFNEN;
+    verlorenezeichen = 0;
+    schreibmaxlen = 0;
+    doc->m_maxsatzlen = -1;
+    doc->m_maxsatzgueltig = 0;
+    Reset_CodeFehler();
+    if (doc->m_satzueberlauf) {
+        Meld_ERR(Str_Format(Get_ResString(MELD_SATZLAENGE), u"WRITE", p.name));
+        kalw::Fehler_Set(ECANCELED);
+        return MELD_SCHR_UEBERLAUF;
+    }
+    doc->m_schreibt = 1;
+    Show_Progress(2, 0, 0);
+    short rc = 0;
+    {
+        SchreibLauf lauf(p);
+        rc = lauf.Lauf();
+    }
+    doc->m_schreibt = 0;
+    return rc;
+}
+
+void Update_OpenPositions(CKalDoc* doc) {
+    if (!doc || !doc->m_exklusiv) return;
+    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+        SatzKopf* k = Get_Satz(r, doc);
+        if (!k || k->laenge < 0 || Ref_Art(k->text) != TEXT_DATEI) continue;
+        k->text = Ref_Datei(k->text.art, Ref_Offset(k->neupos));
+    }
+}

@@ -1,0 +1,128 @@
+// The writer core: a work area, or the ranges of it that the current range list
+// names, into a file, as text lines with record ends, as records with two- or
+// four-byte length fields, or as fixed-length records; in one of the four
+// encodings with or without byte-order mark; optionally with an 8-digit ISAM
+// key in front of each record.
+//
+// A regular file is never written in place: the new content goes into a
+// temporary file beside it (name, a unique part and ".kalw.tmp"), is forced to
+// the disk and renamed over the target, which keeps its permissions (and stays
+// a symlink when it was one). So a failed write leaves the old file whole. An
+// append is undone by cutting the file back to its old length. Devices, pipes
+// and the standard streams are written directly.
+#pragma once
+
+#include "fileio/dateiatt.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class CKalDoc;
+class CKalView;
+namespace kalw {
+class Datei;
+}
+
+// Results of Write_FileData (message numbers; the caller shows them with the
+// file name and the system error text of the last error, kalw::Fehler_GetLetzterText).
+constexpr short MELD_SCHR_SPEICHER = 3014;   // no memory; nothing written
+constexpr short MELD_SCHR_OEFFNEN = 3069;    // the file cannot be opened (or created); target unchanged
+constexpr short MELD_SCHR_SCHREIBEN = 3070;  // a write, the sync or the replacement failed; target unchanged
+constexpr short MELD_SCHR_SCHLIESSEN = 3071; // closing a device or pipe failed
+constexpr short MELD_SCHR_SICHERUNG = 3072;  // no backup copy and the user would not go on; nothing written
+constexpr short MELD_SCHR_WIEDEROEFF =
+    3061; // OPEN mode: written, but not opened again; the area reads the old file
+constexpr short MELD_SCHR_UEBERLAUF = 3489; // an earlier command overflowed the record length; refused
+constexpr short MELD_SCHR_LENFELD = 3498; // a record too long for its two-byte length field; nothing written
+
+// Messages the writer reports itself.
+constexpr int MELD_SATZLAENGE = 3488;  // the refusal of an area with a record-length overflow
+constexpr int MELD_VERLOREN = 3402;    // characters above 255 lost in CHAR
+constexpr int MELD_FESTLAENGE = 3334;  // fixed records padded or cut
+constexpr int MELD_SICHERFRAGE = 3073; // the backup copy failed: write without one?
+
+// Record formats of Write_FileData.
+enum : unsigned char {
+    SCHREIB_TEXT = 0,    // record ends
+    SCHREIB_LENFELD = 1, // two- or four-byte length fields
+    SCHREIB_FEST = 2,    // fixed-length records
+};
+
+// The arguments of Write_FileData, in their traditional order.
+struct WriteFileParams {
+    std::u16string_view name; // target; ending in "_stdout_" or "_stderr_" (any case): a standard stream
+    CKalDoc* doc = nullptr;   // the work area
+    unsigned char intern = 0; // 1: internal write (no backup, no lost-character message, marks stay)
+    unsigned char nomark = 0; // 1: no byte-order mark and no backup; 2: also CR LF record ends
+    unsigned char append = 0; // 1: append to the target
+    unsigned char range = 0;  // 1: only the ranges of the current range list
+    unsigned char recmode = SCHREIB_TEXT;
+    unsigned char key = 0;         // 1: an ISAM key in front of each record
+    int64_t* outrecords = nullptr; // receives the records written (may be null)
+    int64_t* outbytes = nullptr;   // receives the bytes written (may be null)
+    short fixlen = 0;              // record length of SCHREIB_FEST
+    unsigned char reopen = 0;      // OPEN mode: the area switches to the written file
+};
+
+// Writes p.doc. Returns 0, or a MELD_SCHR_ result: nothing has then replaced a
+// good file, the last error (kalw::Fehler_GetLetzter) says why, and dmsflag is
+// set. The messages 3488, 3402 and 3334 the writer shows itself; the question
+// 3073 too. Clears the area's modified mark after writing the whole area
+// (not for intern, a range or a standard stream).
+short Write_FileData(const WriteFileParams& p);
+
+// Greatest record length of the current write: characters, or UTF-8 bytes for UTF.
+extern short schreibmaxlen;
+
+// Where the encoded bytes go, and the attributes they are encoded with.
+struct SchreibZiel {
+    CDateiAtt att;                // encoding and header; length field and key of the next record
+    kalw::Datei* datei = nullptr; // the file written, or null for
+    int fd = -1;                  // a standard stream
+    int fehler = 0;               // errno of the first failed write, 0 while all went well
+
+    // Writes all n bytes; 0, or an errno value (also kept in fehler).
+    int Schreib(const void* daten, size_t n);
+};
+
+// Modes of Write_Satz.
+enum { SATZ_AUSGABE = 0, SATZ_PUFFERNEU = 1, SATZ_PUFFERRAUS = 2 };
+// *written after a failure.
+constexpr int SATZ_SCHREIBFEHLER = 99998; // the file refused the bytes
+constexpr int SATZ_LENFELDFEHLER = 99997; // the record does not fit its two-byte length field
+
+// Encodes and writes one record part:
+// - SATZ_PUFFERNEU: empties doc's output buffer; result 1.
+// - SATZ_PUFFERRAUS: writes doc's buffered bytes and empties the buffer; 1, or 0
+//   with *written SATZ_SCHREIBFEHLER.
+// - SATZ_AUSGABE without withprefix: count raw bytes of data (one per unit, the low byte).
+// - SATZ_AUSGABE with withprefix: count characters of data encoded in
+//   ziel.att's encoding. With convert the length field (ziel.att.m_lenfeldschreib,
+//   value from m_satzlaenge) and the key (m_isamkey) go in front, and for UTF,
+//   UCB and UCL the text is first converted from doc's code to UNICODE, in place;
+//   without convert neither prefix nor conversion, and the key is dropped.
+// With doc the bytes collect in doc's 64 KB buffer (m_datei.m_puffer), which is
+// written out first when they would fill it; a part larger than the buffer is
+// written directly. Without doc (or doc not converting) the text counts as UNICODE
+// and is written at once. *written receives the encoded size. The length field and
+// key are cleared after each record. Returns 1, or 0 with *written
+// SATZ_SCHREIBFEHLER or SATZ_LENFELDFEHLER.
+int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc,
+               int withprefix, int convert);
+
+// The ISAM key of line number zeilnum: its 8 digits nnnnnnnn (of nnnn.nnnn) in
+// doc's code. With now they are written at once as a record part (result 1 when
+// that fails), else they become the key of the next record (*written 8); result 0.
+int Write_IsamKey(int32_t zeilnum, SchreibZiel& ziel, CKalDoc* doc, int* written, int now);
+
+// After a rewrite of an area held in OPEN mode: every record whose text is still
+// in the file takes the position the writer noted for it in the new file.
+void Update_OpenPositions(CKalDoc* doc);
+
+// Before WRITE of a remote file: 0 nothing to ask (procedures, batch runs, the
+// start command, a zero time, equal times), else question 3237 with the two
+// 8-byte remote times (big-endian year, month, day, hour, minute, second, one
+// byte unused): 1 Yes, 2 No.
+int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned char gelesen[8],
+                      const unsigned char aktuell[8]);

@@ -1,0 +1,307 @@
+// How the written bytes reach the disk:
+// - Replacement: the n-th write step fails for n = 1, 2, ... until the write
+//   succeeds; after each failure the file is the old one whole, the failure is
+//   reported and no temporary file is left. The same for an append.
+// - The target's permissions stay, a symlink stays a symlink, a new file gets
+//   the umask's permissions, a device is written in place, a read-only file
+//   and a folder are refused.
+// - Backup copies beside the file (BMode 1) and in a folder (BMode 2); a copy
+//   that fails asks 3073 and writes only on Yes.
+// - Standard output and names ending in "_stdout_".
+// - Progress: "WR: nn%" in the status line with the pump running, silent in procedures.
+// - An OPEN-mode area switches to its rewritten file and still reads its texts.
+#include "writer_fixture.h"
+
+#include "fileio/datei.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace writertest;
+using std::string;
+
+class WriterDatei : public WriterTest {
+  protected:
+    // Names in the files folder.
+    std::vector<string> Inhalt() const {
+        std::vector<string> v;
+        if (DIR* d = ::opendir(files.pfad.c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (string(e->d_name) != "." && string(e->d_name) != "..") v.push_back(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    static ino_t Inode(const string& pfad) {
+        struct stat st {};
+        ::stat(pfad.c_str(), &st);
+        return st.st_ino;
+    }
+    static mode_t Rechte(const string& pfad) {
+        struct stat st {};
+        ::stat(pfad.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    // An area of n records of 1,000 characters: several buffer loads.
+    CKalDoc* GrosseArb(int n, char16_t zeichen) {
+        std::vector<Satz> s(static_cast<size_t>(n), Satz{std::u16string(1000, zeichen)});
+        return Arb(s, -1, 2);
+    }
+};
+
+// The check of the fault loop, proved on a file that is neither whole.
+bool AltOderNeu(const string& inhalt, const string& alt, const string& neu) {
+    return inhalt == alt || inhalt == neu;
+}
+
+TEST_F(WriterDatei, AFailedWriteStepLeavesTheOldFileWhole) {
+    const string pfad = Datei("x.txt");
+    const string alt(300000, 'a');
+    SchreibDatei(pfad, alt);
+    CKalDoc* d = GrosseArb(200, u'n');
+    string neu;
+    for (int i = 0; i < 200; ++i)
+        neu += string(1000, 'n') + "\n";
+    EXPECT_FALSE(AltOderNeu(neu.substr(0, 70000), alt, neu)); // a partial file is caught
+    int fehlschlaege = 0;
+    for (int n = 1; n < 50; ++n) {
+        SCOPED_TRACE("write step " + std::to_string(n) + " fails");
+        d->Set_Modif();
+        dmsflag = 0;
+        kalw::Fehlersim_Set(n, ENOSPC);
+        const short rc = Schreib(d, pfad);
+        kalw::Fehlersim_Set(0, 0);
+        const string jetzt = LiesDatei(pfad);
+        ASSERT_TRUE(AltOderNeu(jetzt, alt, neu)) << jetzt.size() << " bytes";
+        EXPECT_EQ((std::vector<string>{"x.txt"}), Inhalt());
+        if (rc == 0) {
+            EXPECT_EQ(neu.size(), jetzt.size());
+            EXPECT_FALSE(d->IsModified());
+            break;
+        }
+        ++fehlschlaege;
+        EXPECT_EQ(MELD_SCHR_SCHREIBEN, rc);
+        EXPECT_EQ(ENOSPC, kalw::Fehler_GetLetzter());
+        EXPECT_EQ(alt.size(), jetzt.size());
+        EXPECT_EQ(1, dmsflag);
+        EXPECT_TRUE(d->IsModified());
+    }
+    // Four buffer loads, the sync and the rename can each fail.
+    EXPECT_GE(fehlschlaege, 5);
+}
+
+TEST_F(WriterDatei, AFailedAppendIsCutBackToTheOldFile) {
+    const string pfad = Datei("x.txt");
+    SchreibDatei(pfad, "alt\n");
+    CKalDoc* d = GrosseArb(100, u'n');
+    for (int n = 1; n < 20; ++n) {
+        SCOPED_TRACE("write step " + std::to_string(n) + " fails");
+        kalw::Fehlersim_Set(n, EIO);
+        WriteFileParams p;
+        p.append = 1;
+        const short rc = Schreib(d, pfad, p);
+        kalw::Fehlersim_Set(0, 0);
+        if (rc == 0) {
+            EXPECT_EQ(4u + 100 * 1001, LiesDatei(pfad).size());
+            EXPECT_EQ("alt\nnnn", LiesDatei(pfad).substr(0, 7));
+            return;
+        }
+        EXPECT_EQ(MELD_SCHR_SCHREIBEN, rc);
+        ASSERT_EQ("alt\n", LiesDatei(pfad).substr(0, 100));
+    }
+    ADD_FAILURE() << "the append never succeeded";
+}
+
+TEST_F(WriterDatei, TheAreasOwnFileIsReplacedNotOverwritten) {
+    const string pfad = Datei("x.txt");
+    SchreibDatei(pfad, "alt\n");
+    const ino_t vorher = Inode(pfad);
+    // A reader of the old file keeps the old content.
+    const int leser = ::open(pfad.c_str(), O_RDONLY);
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    d->m_dateiname = kalw::NameFromNative(pfad);
+    for (unsigned char wt : {0, 1}) {
+        wrtemp = wt;
+        ASSERT_EQ(0, Schreib(d, pfad));
+        EXPECT_NE(vorher, Inode(pfad));
+        EXPECT_EQ("neu\n", LiesDatei(pfad));
+    }
+    char puf[8] = {};
+    EXPECT_EQ(4, ::pread(leser, puf, sizeof puf, 0));
+    EXPECT_EQ("alt\n", string(puf));
+    ::close(leser);
+    EXPECT_EQ((std::vector<string>{"x.txt"}), Inhalt());
+}
+
+TEST_F(WriterDatei, PermissionsAndSymlinksStay) {
+    const string ziel = Datei("echt.txt"), link = Datei("link.txt");
+    SchreibDatei(ziel, "alt");
+    ::chmod(ziel.c_str(), 0640);
+    ASSERT_EQ(0, ::symlink("echt.txt", link.c_str()));
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    ASSERT_EQ(0, Schreib(d, link));
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("neu\n", LiesDatei(ziel));
+    EXPECT_EQ(0640u, Rechte(ziel));
+    EXPECT_EQ((std::vector<string>{"echt.txt", "link.txt"}), Inhalt());
+
+    const mode_t maske = ::umask(022);
+    ASSERT_EQ(0, Schreib(d, Datei("neu.txt")));
+    ::umask(maske);
+    EXPECT_EQ(0644u, Rechte(Datei("neu.txt")));
+}
+
+TEST_F(WriterDatei, ADeviceIsWrittenInPlaceAndAFolderNotAtAll) {
+    CKalDoc* d = Arb({u"neu"});
+    EXPECT_EQ(0, Schreib(d, "/dev/null"));
+    ASSERT_EQ(0, ::mkdir(Datei("verz").c_str(), 0755));
+    EXPECT_EQ(MELD_SCHR_OEFFNEN, Schreib(d, Datei("verz")));
+    EXPECT_EQ(EISDIR, kalw::Fehler_GetLetzter());
+}
+
+// The rename would replace it; the permission bits must stop that as a write would.
+TEST_F(WriterDatei, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    CKalDoc* d = Arb({u"neu"});
+    const string pfad = Datei("ro.txt");
+    SchreibDatei(pfad, "alt");
+    ::chmod(pfad.c_str(), 0444);
+    EXPECT_EQ(MELD_SCHR_OEFFNEN, Schreib(d, pfad));
+    EXPECT_EQ("alt", LiesDatei(pfad));
+}
+
+TEST_F(WriterDatei, BackupCopiesBesideTheFileAndInAFolder) {
+    const string pfad = Datei("x.txt");
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    struct Fall {
+        const char* bild;
+        int modus;
+        const char16_t* ext;
+        string verz;
+        string backup;
+    } faelle[] = {
+        {"BMode 1, Ext bak", 1, u"bak", "", Datei("x.bak")},
+        {"BMode 1, Ext ~ takes the own extension", 1, u"~ x", "", Datei("x.~tx")},
+        {"BMode 2 into BDir", 2, u"", Datei("sich"), Datei("sich/x.txt")},
+    };
+    ASSERT_EQ(0, ::mkdir(Datei("sich").c_str(), 0755));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        SchreibDatei(pfad, "alt");
+        bmode = f.modus;
+        bext = f.ext;
+        bdir = kalw::NameFromNative(f.verz);
+        ASSERT_EQ(0, Schreib(d, pfad));
+        EXPECT_EQ("alt", LiesDatei(f.backup));
+        EXPECT_EQ("neu\n", LiesDatei(pfad));
+    }
+    // No backup for a new file, an internal write or without the setting its mode needs.
+    bmode = 1;
+    bext.clear();
+    SchreibDatei(Datei("y.txt"), "alt");
+    ASSERT_EQ(0, Schreib(d, Datei("y.txt")));
+    for (const string& n : Inhalt())
+        EXPECT_TRUE(n.rfind("y.", 0) != 0 || n == "y.txt") << n;
+}
+
+TEST_F(WriterDatei, AFailedBackupAsksAndWritesOnlyOnYes) {
+    const string pfad = Datei("x.txt");
+    SchreibDatei(Datei("keinverz"), "eine Datei");
+    bmode = 2;
+    bdir = kalw::NameFromNative(Datei("keinverz"));
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    for (int antwort : {kalw::ID_NO, kalw::ID_YES}) {
+        SCOPED_TRACE(antwort == kalw::ID_YES ? "Yes" : "No");
+        SchreibDatei(pfad, "alt");
+        host.boxesShown.clear();
+        // The folder check reports first that the folder is a file.
+        host.boxAnswers = {kalw::ID_OK, antwort};
+        const short rc = Schreib(d, pfad);
+        ASSERT_FALSE(host.boxesShown.empty());
+        const std::u16string& frage = host.boxesShown.back().text;
+        EXPECT_NE(std::u16string::npos, frage.find(u"keinverz/x.txt")) << kalw::U16ToUtf8(frage);
+        EXPECT_EQ(kalw::BOX_YESNO, host.boxesShown.back().buttons);
+        EXPECT_EQ(1, host.boxesShown.back().defaultButton);
+        EXPECT_EQ(antwort == kalw::ID_YES ? 0 : MELD_SCHR_SICHERUNG, rc);
+        EXPECT_EQ(antwort == kalw::ID_YES ? "neu\n" : "alt", LiesDatei(pfad));
+    }
+}
+
+TEST_F(WriterDatei, StandardOutputGetsTheBytes) {
+    CKalDoc* d = Arb({u"eins", u"zwei"}, -1, 2);
+    d->Set_Modif();
+    const string pfad = Datei("umgeleitet");
+    for (const char* name : {"_stdout_", "irgendwas_STDOUT_"}) {
+        SCOPED_TRACE(name);
+        std::fflush(stdout);
+        const int alt = ::dup(STDOUT_FILENO);
+        const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+        const short rc = Schreib(d, name);
+        ::dup2(alt, STDOUT_FILENO);
+        ::close(alt);
+        EXPECT_EQ(0, rc);
+        EXPECT_EQ("eins\nzwei\n", LiesDatei(pfad));
+        EXPECT_TRUE(d->IsModified()); // the area's own file has not been saved
+    }
+}
+
+TEST_F(WriterDatei, AnOpenModeAreaSwitchesToItsRewrittenFile) {
+    const string pfad = Datei("o.txt");
+    SchreibDatei(pfad, "abc\ndefg\n");
+    CKalDoc* d = Neue_Arb(1);
+    d->m_code = codeansi;
+    d->m_satzende = 2;
+    d->m_dateiname = kalw::NameFromNative(pfad);
+    d->m_datei.m_att.m_encoding = ENCODING_CHAR;
+    ASSERT_EQ(0, Open_File(DATEI_LESEN_EXKL, d->m_dateiname, d->m_datei, 0));
+    ASSERT_GE(d->m_datei.m_exklhandle, 0);
+    d->m_exklusiv = 1;
+    kdokontext->doc = d;
+    // Two records whose texts stay in the file, as an OPEN-mode read leaves them.
+    const struct {
+        uint64_t off;
+        int16_t laenge;
+    } saetze[] = {{0, 3}, {4, 4}};
+    int32_t nr = 10000;
+    for (const auto& s : saetze) {
+        SatzKopf* k = nullptr;
+        const FarRef r = Mem_AllocSatz(d, &k);
+        k = Get_Satz(r, d);
+        k->text = Ref_Datei(TEXT_DATEI, s.off);
+        k->laenge = s.laenge;
+        Einf_Satz(d, 5, r, nullref);
+        Get_Satz(r, d)->zeilnum = nr;
+        nr += 10000;
+    }
+    d->m_dateiatt.m_encoding = ENCODING_UCB;
+    ASSERT_EQ(0, Schreib(d, pfad));
+    EXPECT_EQ("FE FF 00 61 00 62 00 63 00 0A 00 64 00 65 00 66 00 67 00 0A", Hex(LiesDatei(pfad)));
+    EXPECT_EQ(1, d->m_exklusiv);
+    EXPECT_EQ(ENCODING_UCB, d->m_datei.m_att.m_encoding);
+    EXPECT_EQ("10000:abc\n20000:defg", Bild(d));
+}
+
+TEST_F(WriterDatei, ProgressShowsInTheStatusLineAndPumps) {
+    CKalDoc* d = GrosseArb(4096, u'p');
+    std::vector<std::u16string> texte;
+    host.onPump = [&] { texte.push_back(host.statusText); };
+    ASSERT_EQ(0, Schreib(d, Datei("p.txt")));
+    ASSERT_FALSE(texte.empty());
+    EXPECT_EQ(u"WR: 25%", texte.front());
+    EXPECT_EQ(u"WR: 100%", texte.back());
+    // Silent in procedures.
+    texte.clear();
+    prozstufe = 1;
+    ASSERT_EQ(0, Schreib(d, Datei("p.txt")));
+    EXPECT_TRUE(texte.empty());
+}
+
+} // namespace
