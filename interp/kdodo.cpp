@@ -283,7 +283,8 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
             return 1;
         }
         if (dialogmodus) {
-            Prot_ZeitText(Get_ResString(MELD_NICHTINPROZ));
+            // A copy: the time format comes from the same shared text buffer.
+            Prot_ZeitText(std::u16string(Get_ResString(MELD_NICHTINPROZ)).c_str());
             Meld_Stelle(nullptr);
             return 1;
         }

@@ -84,6 +84,16 @@ int Liste_InVariable(const std::u16string& n, const std::u16string& g) {
     return 0;
 }
 
+// The lists first: each may fetch the text of 3181, which would overwrite the
+// shared buffer of the message text.
+void Zeige_Listen(int meldung, std::initializer_list<int> arten) {
+    std::vector<std::u16string> l;
+    for (int art : arten)
+        l.push_back(Liste_Arbeitsbereiche(art));
+    const std::u16string text(Get_ResString(meldung));
+    Meld_INF(l.size() == 2 ? kalw::Str_Format(text, l[0], l[1]) : kalw::Str_Format(text, l[0], l[1], l[2]));
+}
+
 int Listen(const std::u16string& norm) {
     std::u16string g = norm.substr(0, GROSS_ZEICHEN);
     Conv_UpperUni(g.data(), g.data(), static_cast<int>(g.size()));
@@ -98,22 +108,16 @@ int Listen(const std::u16string& norm) {
         return -2 - Liste_InVariable(norm, g);
     if (!g.empty() && g[0] != u'F' && g[0] != u'N' && g[0] != u'U') {
         if (g[0] == u'D' || g[0] == u'P') {
-            Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_BEREICH),
-                                      Liste_Arbeitsbereiche(ARBLISTE_DATEN),
-                                      Liste_Arbeitsbereiche(ARBLISTE_PROZ)));
+            Zeige_Listen(MELD_LISTE_BEREICH, {ARBLISTE_DATEN, ARBLISTE_PROZ});
             return -2;
         }
         if (g[0] == u'S') {
-            Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_STACK),
-                                      Liste_Arbeitsbereiche(ARBLISTE_DATENSTACK),
-                                      Liste_Arbeitsbereiche(ARBLISTE_PROZSTACK)));
+            Zeige_Listen(MELD_LISTE_STACK, {ARBLISTE_DATENSTACK, ARBLISTE_PROZSTACK});
             return -2;
         }
         return -1;
     }
-    Meld_INF(kalw::Str_Format(Get_ResString(MELD_LISTE_BENUTZT), Liste_Arbeitsbereiche(ARBLISTE_BENUTZT),
-                              Liste_Arbeitsbereiche(ARBLISTE_FREI),
-                              Liste_Arbeitsbereiche(ARBLISTE_UNBENUTZT)));
+    Zeige_Listen(MELD_LISTE_BENUTZT, {ARBLISTE_BENUTZT, ARBLISTE_FREI, ARBLISTE_UNBENUTZT});
     return -2;
 }
 

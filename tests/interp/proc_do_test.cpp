@@ -8,11 +8,13 @@
 //  - levels: RETURN ends one level, PROC and END, a 17th level refused whether
 //    reached by DO or by @DO follow-ups, the cancel flag from the pump
 //  - a line that takes its own procedure record away does not derail the run
+//  - a procedure suspended by DIALOG continues behind the DIALOG line
 #include "proc_fixture.h"
 
 #include "core/codetab.h"
 #include "core/satzliste.h"
 #include "core/meldung.h"
+#include "interp/kdotab.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
 
@@ -281,6 +283,37 @@ TEST_F(ProzDo, ALineThatTakesItsOwnRecordAwayDoesNotDerailTheRun) {
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     EXPECT_EQ("a\nb\nc", Bild(0));
     Erwarte_Ruhe();
+}
+
+// DIALOG is not built: a handler of the test plays its part, suspending the
+// procedure as DIALOG does.
+int Dialog_Haelt(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+    dialogmodus = dialogunterbr = 1;
+    return 0;
+}
+KdoFunktion Dialog_Wahl(const KdoTabEintrag* zeile) {
+    return zeile->funktion == Kdo_Dialog ? Dialog_Haelt : nullptr;
+}
+
+TEST_F(ProzDo, ASuspendedProcedureContinuesBehindTheDialogLine) {
+    kdohandlerwahl = Dialog_Wahl;
+    Fuelle(5, {u"a", u"@DIALOG x", u"b"});
+    EXPECT_EQ(0, Kdo(0, u"DO 5"));
+    EXPECT_EQ("a", Bild(0));
+    EXPECT_EQ(doktab[5], prozhalt.prozdoc);
+    // While suspended, DO is refused with 3173 in the protocol.
+    batchmodus = 1;
+    EXPECT_EQ(1, Kdo(0, u"DO 5"));
+    EXPECT_NE(std::string::npos, Protokoll().find("Kommando ist nicht in Prozeduren erlaubt"))
+        << Protokoll() << Boxen();
+    // RETURN clears dialogmodus; the command-file runner then calls DO once more.
+    dialogmodus = 0;
+    dialogfortsetz = 1;
+    EXPECT_EQ(0, Kdo(0, u"DO 5"));
+    EXPECT_EQ("a\nb", Bild(0));
+    EXPECT_EQ(0, dialogfortsetz);
+    batchmodus = 0;
+    kdohandlerwahl = nullptr;
 }
 
 } // namespace
