@@ -136,7 +136,34 @@ bool Ist_KdoZeile(const char16_t* p) {
     return !Is_KdoPrefix(*p);
 }
 
-// One level's run over all loop values. Returns DO's result.
+// The record to run after the line of record satz (line number zeilnum): a
+// pending GOTO target, else the next record. Both are followed only when the
+// area kept its shape during the line or the record is still a live one.
+FarRef Naechste_Zeile(CKalDoc* prozdoc, const FarRef& satz, int32_t zeilnum, const Gestalt& vorher) {
+    const bool unveraendert = Gestalt(prozdoc) == vorher;
+    FarRef naechste;
+    if (!Ref_Null(gotoziel) && gotoarb == prozdoc && (unveraendert || Satz_Lebt(gotoziel, prozdoc)))
+        naechste = gotoziel;
+    else if (unveraendert || Satz_Lebt(satz, prozdoc))
+        naechste = Get_NextSatz(satz, prozdoc, nullptr);
+    else // the line took its own record away: go on behind its number
+        naechste = zeilnum < ZEILNUM_MAX ? Find_SatzZeilnum(prozdoc, zeilnum + 1, 1, 0) : nullref;
+    gotoziel = nullref;
+    gotoarb = nullptr;
+    return naechste;
+}
+
+// DIALOG suspends the run: where it continues, once.
+void Merk_Halt(const FarRef& naechste, CKalDoc* prozdoc) {
+    dialogunterbr = 0;
+    prozhalt =
+        ProzHalt{naechste,          aktdataarb, prozdoc,  aktdataarb ? aktdataarb->m_doknum : short{-1},
+                 prozdoc->m_doknum, datastufe,  prozstufe};
+}
+
+// One level's run over all loop values. Returns DO's result. The record loop
+// stays in one piece so that the order of its steps (substitute, pump, run, then
+// decide the next record) can be read off directly.
 short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
     short ergebnis = 0;
     const short dix = datastufe;
@@ -211,27 +238,9 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
             if (prozende) return ergebnis;
             if (prozabbruch) break;
 
-            const bool unveraendert = Gestalt(prozdoc) == vorher;
-            if (!Ref_Null(gotoziel) && gotoarb == prozdoc && (unveraendert || Satz_Lebt(gotoziel, prozdoc)))
-                satz = gotoziel;
-            else if (unveraendert || Satz_Lebt(satz, prozdoc))
-                satz = Get_NextSatz(satz, prozdoc, nullptr);
-            else // the line took its own record away: go on behind its number
-                satz = zeilnum < ZEILNUM_MAX ? Find_SatzZeilnum(prozdoc, zeilnum + 1, 1, 0) : nullref;
-            gotoziel = nullref;
-            gotoarb = nullptr;
-
+            satz = Naechste_Zeile(prozdoc, satz, zeilnum, vorher);
             if (dialogmodus) {
-                if (dialogunterbr) {
-                    dialogunterbr = 0;
-                    prozhalt = ProzHalt{satz,
-                                        aktdataarb,
-                                        prozdoc,
-                                        aktdataarb ? aktdataarb->m_doknum : short{-1},
-                                        prozdoc->m_doknum,
-                                        datastufe,
-                                        prozstufe};
-                }
+                if (dialogunterbr) Merk_Halt(satz, prozdoc);
                 break;
             }
         }
