@@ -10,6 +10,7 @@
 #include "core/arbhilf.h"
 #include "core/codetab.h"
 #include "core/doc_seam.h"
+#include "core/dokdatei.h"
 #include "core/kalglobals.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
@@ -123,6 +124,8 @@ void CKalDoc::DeleteContents() {
 }
 
 void CKalDoc::SetPathName(const std::u16string& path, bool addToRecent) {
+    // Internal reads and the further-files list leave the recent-file list alone.
+    if (internlesen || weitfileoeffnen) addToRecent = false;
     CDocBase::SetPathName(path, addToRecent);
     Doknum_Filename(true);
 }

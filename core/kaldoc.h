@@ -241,6 +241,36 @@ public:
     int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 
+    // ---- Open, save and close (document files) ----
+    // Reads name into the area and gives it its number (vorwahldoknum, else the
+    // first free one; 3008 when none). False when the read failed (reported).
+    bool OnOpenDocument(const char16_t* name);
+    // Reads a file into the area: a remote name and a ZIP element through READ,
+    // any other through the reader core. False when nothing usable was read (reported).
+    bool Read_Datei(const char16_t* name);
+    // Writes the area to name (null: its own file in plug-in mode), remote,
+    // file-send or local as the area is. False when refused or failed.
+    bool OnSaveDocument(const char16_t* name);
+    // Writes the whole area to name with the writer core; success goes to the
+    // status line, failure is reported. False on failure.
+    bool Write_Datei(const char16_t* name);
+    // May the area close? Refused (3337) while a command or procedure runs;
+    // a modified area asks Yes (save) / No (discard) / Cancel (keep open).
+    bool SaveModified();
+    // Closes a file-send connection of the area, then the area itself.
+    void OnCloseDocument() override;
+    // File menu and toolbar bodies.
+    void OnFileOpen();
+    void OnFileAppend();
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void SaveWithStatus(); // File Save with m_sicherergebnis as the caller's result
+    // The framework's saves: to the area's file (Save As when it has none), and to
+    // name or, for null, a name chosen in the Save As dialog.
+    bool DoFileSave();
+    bool DoSave(const char16_t* name, bool ersetzen = true);
+
     // Writer state (writer core)
     unsigned char m_schreibt = 0; // 1 while the writer works on the area
 

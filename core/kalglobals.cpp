@@ -10,6 +10,7 @@
 CKalDoc* doktab[DOKTAB_SLOTS] = {};
 CKalDoc* aktdoc = nullptr;
 CKalDoc* lastfocusdoc = nullptr;
+short focusdoknum = -1;
 short lastaktdoknum = -1;
 
 short prozstufe = 0;
@@ -59,6 +60,7 @@ std::u16string codepagefile;
 unsigned char stdcode = 0;
 
 unsigned char haltoffen = 0;
+int exitcode = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
 std::u16string shlinifile;
@@ -150,11 +152,14 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
     Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
-    Anfangswert(benutzerverz), Anfangswert(shlinifile),
-    Anfangswert(prozabbruch), Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion),
-    Anfangswert(dialogmodus), Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(laufprozarb),
-    Anfangswert(prozende), Anfangswert(dialogunterbr), Anfangswert(pumpintervall), Anfangswert(pumpzaehler),
-    Anfangswert(fposein));
+    Anfangswert(benutzerverz), Anfangswert(shlinifile));
+// The procedures' values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangswert(winupdmodus),
+    Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus), Anfangswert(dialogfortsetz),
+    Anfangswert(endeanford), Anfangswert(laufprozarb), Anfangswert(prozende), Anfangswert(dialogunterbr),
+    Anfangswert(pumpintervall), Anfangswert(pumpzaehler), Anfangswert(fposein));
+// The shell's values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -166,6 +171,8 @@ void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

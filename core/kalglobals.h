@@ -15,6 +15,7 @@ constexpr int DOKNUM_NONE = 888;
 extern CKalDoc* doktab[DOKTAB_SLOTS]; // work areas by number (document)
 extern CKalDoc* aktdoc;               // current work area (interpreter)
 extern CKalDoc* lastfocusdoc;         // area whose view last had the focus (view)
+extern short focusdoknum;             // number of the area whose view has the focus, -1 none (view)
 extern short lastaktdoknum;           // number of the area active last, -1 none (view)
 
 extern short prozstufe;       // procedure nesting level, 0 = none (procedures)
@@ -100,6 +101,7 @@ extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
 // Application state (shell)
 extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
+extern int exitcode;               // exit code of the program, set by the command language (HALT)
 // File locations, set at start-up by Init_Pfade (shell)
 extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
 extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown

@@ -4,8 +4,6 @@
 #include "core/kalglobals.h"
 
 std::u16string inputpfadtab[16];
-std::u16string programmdatei;
-std::u16string benutzername;
 int aktzeile = 0;
 int aktspalte = 0;
 std::u16string treeftininum;

@@ -81,13 +81,6 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
 
 // ---- identity and application services ------------------------------------
 
-int prozessnr = static_cast<int>(::getpid());
-std::u16string rechnername = [] {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) std::strcpy(name, "localhost");
-    return kalw::NameFromNative(name);
-}();
-void Post_ProgEnde() {}
 void MainFrame_TreeAktion(int, void*) {}
 
 // ---- multi-file areas -----------------------------------------------------

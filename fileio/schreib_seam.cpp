@@ -11,7 +11,6 @@
 
 // ---- Document save and the file menu ----
 
-int dateiwahl = 0;
 std::u16string letztoeffnenverz;
 
 int Check_FileNewer(std::u16string_view, int64_t, CKalDoc*) {

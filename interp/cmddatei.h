@@ -6,3 +6,8 @@
 // there is none). Returns 0, or 1 when the file could not be opened (message 3050
 // shown, dmsflag set). After the -c file startkdomodus is 0 again.
 short Ausf_CmdDatei(const char16_t* name);
+
+// The start-up and shutdown command files. Mode 0 runs the start-up files, mode 1
+// the shutdown files (KALSHUTCMD, one command a line, then KALSHUT, a procedure
+// file); mode 2 only counts the shutdown files present.
+short Ausf_InitShutDateien(int modus);

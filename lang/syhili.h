@@ -13,3 +13,7 @@ void Syhili_AutoDetect(CKalDoc* doc);
 
 // Reads (1) or writes (2) the highlighting switches of settings section "Syntax".
 int Syhili_Einstellungen(int modus);
+
+// After a procedure or command file: loads the keyword files whose loading was
+// postponed while procedures ran, for the language of every open work area.
+void Syhili_LadeAlleArb();

@@ -4,3 +4,4 @@
 const char16_t* Syhili_Sprache(int) { return u""; }
 void Syhili_AutoDetect(CKalDoc*) {}
 int Syhili_Einstellungen(int) { return 0; }
+void Syhili_LadeAlleArb() {}

@@ -32,15 +32,11 @@ std::u16string Bilde_CmdZeile(int argc, const char* const* argv);
 
 // Runs the start-command file (-c) and then the command file (-i) when they were
 // given, each followed by Post_ProgEnde when HALT asked for the end meanwhile.
-void Ausf_StartDateien();
+// Returns 1 when one of them could not be run (reported), else 0.
+int Ausf_StartDateien();
 
 // Hand-over to a running instance. The bytes a second instance sends: the command
 // line as UTF-16LE with its terminating zero, then the sender's current directory,
 // also UTF-16LE and zero-terminated, so that the receiver finds relative names.
 std::string Bilde_Uebergabe(std::u16string_view cmdzeile, std::u16string_view verz);
-
-// The receiving instance's evaluation of those bytes: phase 6 (-p) and 3 (-c, -i)
-// with the start-up flag, then phase 0 (files), then the -c and -i files run as at
-// the end of the start-up. Relative file names are taken against the sender's
-// directory. Text after a zero unit is ignored; an odd last byte too. Returns 0.
-int Empf_Uebergabe(std::string_view daten);
+// The receiving instance evaluates those bytes with CKalApp::Empf_Uebergabe.

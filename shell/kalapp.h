@@ -16,6 +16,41 @@ class CKalDoc;
 
 class CKalApp {
   public:
+    virtual ~CKalApp() = default;
+
+    // The command line as the program received it, without the program's name
+    // (Bilde_CmdZeile); set before InitInstance.
+    std::u16string m_cmdzeile;
+
+    // The start-up: settings, command line, instance count and hand-over, the main
+    // window (hauptfenster, made by the caller, created here), the global buffers,
+    // the files of the command line and, last, the start-up command files and the
+    // -c and -i files. True: run the message loop (initfertig is set). False: the
+    // process ends at once, after a failure (reported) or after the command line
+    // went to a running instance; initfertig stays 0.
+    bool InitInstance();
+    // The end: trace block, settings saved as configured, this instance's
+    // temporary files removed, the global page file closed. Returns exitcode;
+    // does nothing and returns 0 unless InitInstance completed.
+    int ExitInstance();
+    // The close of the main window before the program ends: the shutdown command
+    // files when there are any, the window layout when the settings are saved at the
+    // end. False when closing is refused (a procedure, command file or command runs;
+    // message 3336 shown).
+    bool Schliesse_Hauptfenster();
+    // Refuses (false, message 3336, beendenlaeuft cleared) while a -i command
+    // file, a procedure or a command runs; otherwise true.
+    bool SaveAllModified();
+
+    // A run without a display: the start-up with a HauptFensterStumm, the close,
+    // the end. Protocol lines the run left in work area 32 go to standard error
+    // at the end. Returns the exit code: exitcode, or 1 when it is 0 and the -c
+    // or -i file could not be run; 1 when the start failed, 0 when the command
+    // line went to a running instance.
+    int Lauf_OhneAnzeige();
+    // True when the last InitInstance ended by handing the command line over.
+    bool Uebergeben() const { return m_uebergeben; }
+
     // Walks the command line once and evaluates every token for the phase (0..6);
     // start is 1 in the start-up phases 1 to 6 and 0 in phase 0. Returns the OR of
     // the token results 1 and 3: 0 when no option of this phase was evaluated, 3
@@ -31,14 +66,23 @@ class CKalApp {
     // 3 (an option of this phase was evaluated).
     int Ausw_CmdEintrag(std::u16string_view token, int start, int phase, int index, int& pending);
 
-    // Creates an empty work area (the framework's File New with the new-area flag)
-    // and re-arms the automatic window arrangement.
-    void Open_NeueArb();
+    // Creates an empty work area (the framework's File New); it takes the number
+    // in vorwahldoknum, or the first free one.
+    virtual void Open_NeueArb();
 
-    // Opens a file into a work area (the preselected one, an empty one or the first
-    // free number) through READ; returns the work area, or null after READ or the
-    // work-area search reported the failure. "_stdin_" reads standard input.
-    CKalDoc* OpenDocumentFile(const std::u16string& pfad);
+    // Opens a file into a work area (the preselected one when it is free or empty,
+    // else an empty one or the first free number) through the READ handler; returns
+    // the work area, or null after READ or the work-area search (3008) reported the
+    // failure. A name ending in "_stdin_" reads standard input into an area without
+    // a file name, marked modified.
+    virtual CKalDoc* OpenDocumentFile(const std::u16string& pfad);
+
+    // The receiving instance's evaluation of hand-over bytes (Bilde_Uebergabe):
+    // phase 6 (-p) and 3 (-c, -i) with the start-up flag, then phase 0 (files),
+    // then the -c and -i files run as at the end of the start-up. Relative file
+    // names are taken against the sender's directory. Text after a zero unit is
+    // ignored; an odd last byte too. Returns 0.
+    int Empf_Uebergabe(std::string_view daten);
 
   private:
     // Evaluates the value of an option with a value (code as for pending).
@@ -47,6 +91,8 @@ class CKalApp {
     int Oeffne_CmdDatei(std::u16string_view name);
 
     bool m_batchabgelehnt = false; // the -i name of this walk was refused
+    int m_startdateifehler = 0;    // the -c or -i file of the start could not be run
+    bool m_uebergeben = false;     // the start ended by handing the command line over
 };
 
 // The one application object.
@@ -56,6 +102,25 @@ extern CKalApp theApp;
 // to close, unless internal errors were reported (interrzaehler), so the user can
 // read them.
 void Post_ProgEnde();
+
+// Number of the first existing work area 0..31 that holds no records and has no
+// file name; -1 when there is none.
+int Get_LeereArb();
+
+// The directory checks of the start-up: backup directory with the backup mode,
+// autosave directory, temporary directory. Always 0: the start goes on.
+int Check_Verzeichnisse();
+
+// Application state of the start-up (exitcode and haltoffen are in core/kalglobals.h).
+extern unsigned char initfertig;    // 1 once InitInstance completed; ExitInstance works only then
+extern std::u16string stationsname; // computer name, or the user name when it is empty (47 characters)
+extern std::u16string startverz;    // the current directory at start-up
+extern char16_t plattform;          // 'N' (the only platform family here)
+// Name templates of this instance's temporary and batch files: the ten x become the
+// process id at start-up, "yy" is filled in by their users.
+extern std::u16string tmpvorlage1; // "KALW_xxxxxxxxxx_@1yy.TMP"
+extern std::u16string tmpvorlage2; // "KALW_xxxxxxxxxx_@2yy.TMP"
+extern std::u16string batvorlage;  // "KALW_xxxxxxxxxx_@4yy.BAT"
 
 // Application state of the command line (the scanner sets them).
 constexpr size_t INSTANZNAME_MAX = 16;

@@ -60,15 +60,17 @@ std::u16string Bilde_CmdZeile(int argc, const char* const* argv) {
     return zeile;
 }
 
-void Ausf_StartDateien() {
+int Ausf_StartDateien() {
+    int fehler = 0;
     if (startkdomodus) {
-        Ausf_CmdDatei(nullptr);
+        fehler |= Ausf_CmdDatei(nullptr) != 0;
         if (haltoffen) Post_ProgEnde();
     }
     if (batchmodus) {
-        Run_KdoDatei(0, nullptr);
+        fehler |= Run_KdoDatei(0, nullptr) != 0;
         if (haltoffen) Post_ProgEnde();
     }
+    return fehler;
 }
 
 std::string Bilde_Uebergabe(std::u16string_view cmdzeile, std::u16string_view verz) {
@@ -79,7 +81,7 @@ std::string Bilde_Uebergabe(std::u16string_view cmdzeile, std::u16string_view ve
     return daten;
 }
 
-int Empf_Uebergabe(std::string_view daten) {
+int CKalApp::Empf_Uebergabe(std::string_view daten) {
     std::u16string teile[2];
     size_t teil = 0;
     for (size_t i = 0; i + 1 < daten.size() && teil < 2; i += 2) {
@@ -94,9 +96,9 @@ int Empf_Uebergabe(std::string_view daten) {
     // Only an absolute folder can anchor names; anything else leaves them to the receiver.
     cmdbasisverz = !teile[1].empty() && teile[1].front() == u'/' ? teile[1] : std::u16string();
     batchindex = 0;
-    theApp.Ausw_CmdZeile(text, 1, 6);
-    theApp.Ausw_CmdZeile(text, 1, 3);
-    theApp.Ausw_CmdZeile(text, 0, 0);
+    Ausw_CmdZeile(text, 1, 6);
+    Ausw_CmdZeile(text, 1, 3);
+    Ausw_CmdZeile(text, 0, 0);
     cmdbasisverz.clear();
     Ausf_StartDateien();
     erstdoknum = -1;

@@ -1,39 +1,70 @@
-// Entry of the kalw program. Without a display the program runs headless;
-// with one it starts the Qt application and its main window.
+// Entry of the kalw program. With a display it starts the Qt application and its
+// main window. Without one (no DISPLAY or WAYLAND_DISPLAY, or the offscreen
+// platform) only a run with a command file makes sense: -c or -i run headless on
+// the same start-up path, the messages go to standard error, and the exit code is
+// the one the command language set.
+#include "core/kalglobals.h"
+#include "core/progobjekte.h"
 #include "platform/qt/uihost_qt.h"
+#include "shell/cmdzeile.h"
+#include "shell/kalapp.h"
+#include "shell/qt/hauptfenster_qt.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QStatusBar>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
-static bool HaveDisplay() {
+namespace {
+
+bool HatAnzeige() {
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     if (qpa && *qpa) return std::string_view(qpa) != "offscreen" && std::string_view(qpa) != "minimal";
     return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
            (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
 }
 
-int main(int argc, char** argv) {
-    if (!HaveDisplay()) {
-        std::fprintf(stderr, "KALW: no display found; the editor needs a window system to start.\n");
-        return 0;
+// Options begin with '-', so a file name never looks like -c or -i.
+bool HatKdoDatei(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.starts_with("-c") || a.starts_with("-i")) return true;
     }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    theApp.m_cmdzeile = Bilde_CmdZeile(argc, argv);
+    if (!HatAnzeige()) {
+        if (!HatKdoDatei(argc, argv)) {
+            std::fprintf(stderr, "KALW: no display found; without one KALW only runs a command file "
+                                 "(-c file or -i file).\n");
+            return 0;
+        }
+        return theApp.Lauf_OhneAnzeige();
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALW"));
-    QMainWindow win;
-    win.setWindowTitle(QStringLiteral("KALW"));
-    auto* host = new kalw::QtUiHost(&win);
-    host->SetStatusBar(win.statusBar());
-    kalw::SetUi(host);
-    win.setCentralWidget(new QLabel(QStringLiteral("KALW")));
-    win.resize(900, 600);
-    win.show();
-    const int rc = app.exec();
-    kalw::SetUi(nullptr);
-    delete host;
+    int rc = 0;
+    {
+        QtHauptFenster fenster;
+        kalw::QtUiHost host(&fenster);
+        host.SetStatusBar(fenster.statusBar());
+        kalw::SetUi(&host);
+        hauptfenster = &fenster;
+        const bool gestartet = theApp.InitInstance();
+        if (gestartet) app.exec();
+        Prog_Objekte().dokumente.CloseAllDocuments();
+        beendenlaeuft = 0;
+        rc = theApp.ExitInstance();
+        if (!gestartet && !theApp.Uebergeben()) rc = 1;
+        hauptfenster = nullptr;
+        kalw::SetUi(nullptr);
+    }
     return rc;
 }

@@ -46,7 +46,7 @@ TEST_F(WriterFormate, RecordEndsByAreaModeAndRecordType) {
         unsigned char modus, nomark;
         const char* bytes;
     } faelle[] = {
-        {"mode 0 is CR LF", 0, 0, "64 0D 0A 75 0D 0A 6D 0D 0A 61 0D 0A"},
+        {"mode 0 (not set) is LF", 0, 0, "64 0A 75 0A 6D 0A 61 0A"},
         {"mode 2 LF for all", 2, 0, "64 0A 75 0A 6D 0A 61 0A"},
         {"mode 3 CR for all", 3, 0, "64 0D 75 0D 6D 0D 61 0D"},
         {"mode 4 each its own", 4, 0, "64 0D 0A 75 0A 6D 0D 61 0D 0A"},

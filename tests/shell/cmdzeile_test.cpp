@@ -11,26 +11,34 @@
 // - Arguments joined into one line and split back the same way.
 // - Hand-over: the bytes sent, the receiver's three phases, names relative to
 //   the sender's folder, -c and -i run.
+// The application is a probe that records which work areas the scanner asks
+// for; the command-file runner is real up to the DO it starts, which is recorded.
 #include <gtest/gtest.h>
 
 #include "core/codetab.h"
 #include "core/inispeicher.h"
+#include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/progobjekte.h"
+#include "core/puffertab.h"
 #include "core/strhilf.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
+#include "shell/kdodatei.h"
+#include "startup_fixture.h"
 #include "tempverz.h"
 
+#include <deque>
 #include <filesystem>
 #include <source_location>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-extern std::vector<std::u16string> shellseamaufrufe; // what the application stand-ins were asked
 
 using namespace kalw;
 
@@ -46,10 +54,35 @@ std::u16string Meldung3124(std::u16string_view token) {
     return u"Fehlerhafte Option:\n" + std::u16string(token);
 }
 
+// The application as the scanner sees it: the work areas asked for are recorded
+// with the stand-ins' calls; a file "opens" when it exists (or is standard input),
+// into an area numbered by the position of the call in the record.
+class AppProbe : public CKalApp {
+  public:
+    void Open_NeueArb() override { shellseamaufrufe.push_back(u"Open_NeueArb"); }
+    CKalDoc* OpenDocumentFile(const std::u16string& pfad) override {
+        shellseamaufrufe.push_back(u"OpenDocumentFile " + pfad);
+        struct stat st {};
+        if (pfad != u"_stdin_" && stat(NameToNative(pfad).c_str(), &st) != 0) return nullptr;
+        m_doks.emplace_back().m_doknum = static_cast<short>(shellseamaufrufe.size() - 1);
+        return &m_doks.back();
+    }
+
+  private:
+    std::deque<CKalDoc> m_doks;
+};
+
+// The DO the command-file runner starts, recorded with its operand.
+int Do_Recorder(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+    shellseamaufrufe.push_back(u"DO " + std::u16string(text, static_cast<size_t>(laenge)));
+    return 0;
+}
+
 class CmdZeile : public ::testing::Test {
   protected:
     TempVerz tmp;
     HeadlessUiHost host;
+    AppProbe app;
     int ergebnis[7] = {}; // result of each phase of the last Starte
     std::string startverz = std::filesystem::current_path().string();
 
@@ -57,10 +90,14 @@ class CmdZeile : public ::testing::Test {
     static void SetUpTestSuite() {
         codepagefile = NameFromNative(KALW_BINARY_DIR "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
+        // The runner's working buffer comes from the buffer table.
+        static const bool puffer = Handle_Areas(1) == 1;
+        ASSERT_TRUE(puffer);
     }
     void SetUp() override {
         host.echoToStderr = false;
         SetUi(&host);
+        kdodateido = Do_Recorder;
         Set_ResSprache(SPRACHE_DEU, {});
         Zuruecksetzen();
     }
@@ -68,27 +105,19 @@ class CmdZeile : public ::testing::Test {
     void Zuruecksetzen() {
         host.boxesShown.clear();
         prozstufe = batchmodus = startkdomodus = 0;
-        batchindex = 0;
-        geoeffnet = 0;
-        erstdoknum = -1;
-        inputparams.clear();
-        batchdatei.clear();
-        startkdo.clear();
-        instanzname = u"STANDARD";
-        ohneuebergabe = 1;
-        englisch = 0;
+        starttest::Ohne_Befehlszeile();
         embeddingmodus = ddestart = haltoffen = 0;
         maxsatzlen = 32767;
         zellmin = 64;
         Check_Grenzwerte();
         stdopenmode = openmode = removepagefile = 1;
         Ini_SetzePfade(u"", U(tmp / "std.ini"), U(tmp / "KALW.INI"), U(tmp / "KALW-ZUB.INI"));
-        prviniverz.clear();
-        cmdbasisverz.clear();
         interrzaehler = 0;
         shellseamaufrufe.clear();
     }
     void TearDown() override {
+        Reset_ProgKontext(); // the areas the runner made
+        kdodateido = Kdo_Do;
         SetUi(nullptr);
         std::filesystem::current_path(startverz);
         prozstufe = batchmodus = startkdomodus = 0;
@@ -102,8 +131,8 @@ class CmdZeile : public ::testing::Test {
     // The phases in the order of the start-up.
     void Starte(std::u16string_view zeile) {
         for (int phase : {6, 5, 2, 4, 1, 3})
-            ergebnis[phase] = theApp.Ausw_CmdZeile(zeile, 1, phase);
-        ergebnis[0] = theApp.Ausw_CmdZeile(zeile, 0, 0);
+            ergebnis[phase] = app.Ausw_CmdZeile(zeile, 1, phase);
+        ergebnis[0] = app.Ausw_CmdZeile(zeile, 0, 0);
     }
     Liste Boxen() const {
         Liste texte;
@@ -206,7 +235,7 @@ TEST_F(CmdZeile, CommandFileGetsItsParametersAndNothingOfItIsOpened) {
         EXPECT_EQ(f.params, inputparams) << "row at line " << f.wo.line();
         EXPECT_EQ(f.geoeffnet, shellseamaufrufe) << "row at line " << f.wo.line();
         Ausf_StartDateien();
-        EXPECT_EQ(u"Run_KdoDatei 0 cmd.txt" + f.params, shellseamaufrufe.back())
+        EXPECT_EQ(u"DO 34" + f.params, shellseamaufrufe.back())
             << "row at line " << f.wo.line();
     }
 }
@@ -286,7 +315,7 @@ TEST_F(CmdZeile, Language) {
     };
     for (const Fall& f : faelle) {
         Zuruecksetzen();
-        ergebnis[5] = theApp.Ausw_CmdZeile(f.zeile, 1, 5);
+        ergebnis[5] = app.Ausw_CmdZeile(f.zeile, 1, 5);
         EXPECT_EQ(f.ergebnis5, ergebnis[5]) << "row at line " << f.wo.line();
         EXPECT_EQ(f.englisch, englisch) << "row at line " << f.wo.line();
         EXPECT_EQ(f.boxen, Boxen()) << "row at line " << f.wo.line();
@@ -332,7 +361,7 @@ TEST_F(CmdZeile, MissingValueIsReportedByEveryPhaseThatEndsWaitingForIt) {
     for (std::u16string_view zeile : {u"-p", u"x.txt -r", u"-i"}) {
         Zuruecksetzen();
         for (int phase : {6, 5, 2, 4, 1, 3}) {
-            EXPECT_EQ(1, theApp.Ausw_CmdZeile(zeile, 1, phase) & 1);
+            EXPECT_EQ(1, app.Ausw_CmdZeile(zeile, 1, phase) & 1);
             EXPECT_EQ(Liste{u"Missing Parameter for option"}, Boxen());
             host.boxesShown.clear();
         }
@@ -439,12 +468,16 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     ASSERT_EQ(0, mkdir(sender.c_str(), 0700));
     SchreibDatei(sender + "/rel.txt", "x\n");
     SchreibDatei(sender + "/da.cmd", "x\n");
+    // Not in the sender's folder: the name stays for the runner's search.
+    SchreibDatei(tmp / "anders.cmd", "x\n");
+    ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
     erstdoknum = 5;
-    const std::u16string zeile = u"rel.txt -r 5000 -m -L ENG -e -p p.ini -c da.cmd -i fehlt.cmd a 'b c'";
-    EXPECT_EQ(0, Empf_Uebergabe(Bilde_Uebergabe(zeile, U(sender))));
+    const std::u16string zeile = u"rel.txt -r 5000 -m -L ENG -e -p p.ini -c da.cmd -i anders.cmd a 'b c'";
+    EXPECT_EQ(0, app.Empf_Uebergabe(Bilde_Uebergabe(zeile, U(sender))));
     EXPECT_EQ((Liste{u"OpenDocumentFile " + U(sender) + u"/rel.txt", u"Open_NeueArb",
-                     u"Ausf_CmdDatei " + U(sender) + u"/da.cmd", u"Run_KdoDatei 0 fehlt.cmd(a,'b c')"}),
+                     u"Ausf_CmdDatei " + U(sender) + u"/da.cmd", u"DO 34(a,'b c')"}),
               shellseamaufrufe);
+    EXPECT_EQ(U(tmp / "anders.cmd"), inputpfadtab[0]);
     // phases 5, 2, 4 and 1 are not evaluated in a hand-over
     EXPECT_EQ(32767, maxsatzlen);
     EXPECT_EQ(u"STANDARD", instanzname);
@@ -456,16 +489,18 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
 }
 
 TEST_F(CmdZeile, ReceiverReportsUnknownOptionsTwice) {
-    EXPECT_EQ(0, Empf_Uebergabe(Bilde_Uebergabe(u"-x -i k.cmd", u"/")));
+    SchreibDatei(tmp / "k.cmd", "x\n");
+    ASSERT_EQ(0, chdir(tmp.pfad.c_str()));
+    EXPECT_EQ(0, app.Empf_Uebergabe(Bilde_Uebergabe(u"-x -i k.cmd", u"/")));
     EXPECT_EQ((Liste{Meldung3124(u"-x"), Meldung3124(u"-x")}), Boxen());
-    EXPECT_EQ((Liste{u"Run_KdoDatei 0 k.cmd"}), shellseamaufrufe);
+    EXPECT_EQ((Liste{u"DO 34"}), shellseamaufrufe);
 }
 
 TEST_F(CmdZeile, ReceiverTakesMalformedBytesWithoutHarm) {
     geoeffnet = 1; // an instance that runs has opened something
     for (const std::string& daten : {std::string(), std::string("a"), std::string("a\0b", 3),
                                      std::string("x", 1) + '\0', Bilde_Uebergabe(u"y", u"rel")})
-        EXPECT_EQ(0, Empf_Uebergabe(daten));
+        EXPECT_EQ(0, app.Empf_Uebergabe(daten));
     // an empty line asks for an empty area; a relative folder anchors nothing
     EXPECT_EQ((Liste{u"Open_NeueArb", u"Open_NeueArb", u"OpenDocumentFile a", u"OpenDocumentFile x",
                      u"OpenDocumentFile y"}),

@@ -1,0 +1,166 @@
+// CKalDoc: opening a file into a work area, and closing it.
+//
+// The File menu reaches these directly, never through the interpreter. A
+// remote name or a ZIP element is read by the READ handler, which knows those
+// roads; every other name by the reader core. The area takes its number only
+// after the read succeeded, so a failed open leaves doktab as it was.
+#include "core/dokdatei.h"
+#include "core/dokdatei_seam.h"
+#include "core/kaldoc.h"
+
+#include "core/arbhilf.h"
+#include "core/codeconv.h"
+#include "core/dateihilf.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/satzliste.h"
+#include "core/store_seam.h"
+#include "core/strhilf.h"
+#include "fileio/letztedateien.h"
+#include "interp/arbfenster.h"
+#include "interp/kdoausf.h"
+#include "interp/kdohandler.h"
+#include "interp/numerierung.h"
+#include "lang/outline_seam.h"
+#include "platform/format.h"
+
+#include <algorithm>
+#include <cerrno>
+
+using kalw::Str_Format;
+
+std::u16string oeffnedateiname;
+CKalDoc* leerarb = nullptr;
+int dateiwahl = DATEIWAHL_KEINE;
+unsigned char menusichern = 0;
+std::u16string fernpasswort;
+unsigned char internlesen = 0;
+unsigned char weitfileoeffnen = 0;
+
+namespace {
+
+constexpr uint32_t ZEILNUM_GRENZE = 99999999; // 9999.9999: above it the area is renumbered
+constexpr int MELD_KEINENR = 3008;
+
+// The READ handler on "'text'" with the keyword kw (remote names and ZIP elements).
+int Lies_UeberRead(CKalDoc* doc, const char16_t* kw, const std::u16string& arg) {
+    std::u16string text = arg;
+    return Kdo_Read(doc, Get_ErsteView(doc), kw, text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+std::u16string Dok_Verzeichnis(std::u16string_view name) {
+    const size_t schnitt = name.find_last_of(u'/');
+    if (schnitt == std::u16string_view::npos) return {};
+    return std::u16string(name.substr(0, schnitt == 0 ? 1 : schnitt));
+}
+
+bool CKalDoc::Read_Datei(const char16_t* name) {
+    const std::u16string_view n = name ? name : u"";
+    if (embeddingmodus && n.empty()) return true;
+
+    ZipName zip;
+    const bool fern = Is_FernDatei(n);
+    if (fern || Zip_SplitName(n, &zip)) {
+        std::u16string arg;
+        if (fern) {
+            // The application's name up to its first blank keeps the remote part the
+            // framework may have cut; the profile suffix comes from the given name.
+            const std::u16string_view oeffne =
+                std::u16string_view(oeffnedateiname)
+                    .substr(0, std::min(oeffnedateiname.find(u' '), oeffnedateiname.size()));
+            const size_t blank = n.find(u' ');
+            arg = Str_Format(u"'%s%s'", oeffne, blank == std::u16string_view::npos ? u"" : n.substr(blank));
+        } else {
+            arg = Str_Format(u"'%s'", n);
+        }
+        if (Lies_UeberRead(this, fern ? u"REAX" : u"READ", arg) != 0) {
+            Update_LastUsedFiles(std::u16string(n).c_str(), 0);
+            return false;
+        }
+        return true;
+    }
+
+    ReadFileParams p;
+    p.name = n;
+    p.doc = this;
+    p.encoding = 0;
+    p.modus = u'M';
+    p.inputkind = u' ';
+    p.location = 1;
+    errno = 0;
+    const short r = Read_FileData(p);
+    const int fehler = errno;
+    if (r == 0) {
+        Loesche_OpenHeaderEnde(this);
+        Ausw_LenFieldHeader(this, Get_ErsteView(this));
+        return true;
+    }
+    Update_LastUsedFiles(std::u16string(n).c_str(), 0);
+    const std::u16string text = Get_ResString(r);
+    if (r == MELD_ZULANG) {
+        // Complete, only split: the area keeps what was read.
+        Meld_ERR(Str_Format(u"%s\n%s", text, Kuerz_Pfad(n, 80)));
+        return true;
+    }
+    std::u16string systext;
+    Get_SysFehlerText(fehler, systext);
+    Meld_ERR(Str_Format(u"%s\n%s\n\n%s", text, Kuerz_Pfad(n, 70), systext));
+    return false;
+}
+
+bool CKalDoc::OnOpenDocument(const char16_t* name) {
+    SetModifiedFlag(false);
+    if (embeddingmodus) {
+        if (!name) {
+            // The host named the file before the area existed; it is taken over unread.
+            m_dateiname = folgekdo;
+            folgekdo[0] = u'\0';
+            return true;
+        }
+        const size_t n = std::min(std::char_traits<char16_t>::length(name), size_t{KDOTEXT_LEN - 1});
+        std::copy(name, name + n, folgekdo);
+        folgekdo[n] = u'\0';
+    }
+    const bool vorgewaehlt = vorwahldoknum != -1;
+    const int n = vorgewaehlt ? vorwahldoknum : Get_ArbNr(embeddingmodus ? this : nullptr);
+    if (n < 0) {
+        Meld_ERRNr(MELD_KEINENR);
+        return false;
+    }
+
+    const std::u16string echt = Get_EchtFilename(name ? name : u"");
+    m_opendateiname = echt.c_str();
+    const bool ok = Read_Datei(echt.c_str());
+    m_opendateiname = nullptr;
+    if (!ok) {
+        // Only a number this open took is given back, never one another area holds.
+        if (!vorgewaehlt && n < DOKTAB_SLOTS && doktab[n] == this) Free_ArbNr(n);
+        return false;
+    }
+
+    m_doknum = static_cast<short>(n);
+    Init_ArbFlags();
+    if (m_satzanz > 0) {
+        const SatzKopf* letzter = Get_Satz(m_letztsatz, this);
+        if (letzter && static_cast<uint32_t>(letzter->zeilnum) > ZEILNUM_GRENZE)
+            Arb_NeuNumerieren(this, 1, 0);
+    }
+    if (!embeddingmodus) Outline_Aufbau(this, 0);
+    doktab[n] = this;
+    m_dateiname = echt;
+    Merke_DateiZeit(this, echt);
+    if (dateiwahl == DATEIWAHL_DIALOG) letztoeffnenverz = Dok_Verzeichnis(echt);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CKalDoc::OnCloseDocument() {
+    if (m_hostverb && m_hostverb->verbunden && m_hostverb->aktiv) {
+        Fsend_Kommando(this, u"$CLOSEPORT$", 2);
+        m_hostverb->verbunden = 0;
+        m_hostverb->aktiv = 0;
+    }
+    CDocBase::OnCloseDocument();
+}

@@ -1,0 +1,98 @@
+// The clean-up of the temporary and batch files of instances. The temporary
+// directory may be shared with other users and other instances, so a file is
+// deleted only when it is a plain file of this user, its instance (the process id
+// in its name) no longer runs, and nobody holds a lock on it: the lock is taken
+// on the very file that is unlinked, so a file that an instance is just creating
+// or using is never taken from under it.
+#include "core/autosave.h"
+
+#include "commands/dateidienst.h"
+#include "core/arbverz.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "platform/format.h"
+#include "platform/tempverz.h"
+#include "platform/ustring.h"
+#include "platform/verzeichnis.h"
+#include "shell/instanzen.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int MELD_NICHTGELOESCHT = 3054; // "Die Datei\n%s\nkonnte nicht gelöscht werden\n\n%s"
+
+// The configured temporary directory when there is one (tested, never created or
+// asked for), else the private folder the program's files go to by default.
+bool Hole_TempVerz(std::u16string& verz) {
+    if (!tdir.empty()) {
+        const std::optional<std::u16string> t = Get_TempVerz(std::nullopt, TEMP_AUFRAEUM);
+        if (!t) return false;
+        verz = Expand_EnvVars(*t);
+        return !verz.empty();
+    }
+    return kalw::Temp_GetPrivatVerz(verz) == 0;
+}
+
+// Deletes the file when it is this user's plain file and nobody holds it. Returns
+// 0 when deleted or left alone, else the errno value of the failed unlink.
+int Loesche_WennFrei(const std::string& pfad) {
+    struct stat st;
+    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return 0;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    int rc = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat offen, jetzt;
+        if (::fstat(fd, &offen) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 && offen.st_dev == jetzt.st_dev &&
+            offen.st_ino == jetzt.st_ino && ::unlink(pfad.c_str()) != 0)
+            rc = errno;
+    }
+    ::close(fd);
+    return rc;
+}
+
+// The clean-up over one pattern; eigene: the pattern names this instance's files,
+// which are taken whatever the instance count says.
+void Loesche_Muster(std::u16string_view muster, bool eigene) {
+    std::u16string verz;
+    std::vector<kalw::DateiInfo> eintraege;
+    if (!Hole_TempVerz(verz) || kalw::Verz_List(verz, muster, eintraege) != 0) return;
+    if (verz.back() != u'/') verz += u'/';
+    for (const kalw::DateiInfo& e : eintraege) {
+        if (!eigene && Count_Instanzen(2, e.name) != 0) continue;
+        const std::u16string pfad = verz + e.name;
+        if (const int rc = Loesche_WennFrei(kalw::NameToNative(pfad))) {
+            std::u16string systext;
+            Get_SysFehlerText(rc, systext);
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTGELOESCHT), pfad, systext));
+            dmsflag = 1;
+        }
+    }
+}
+
+// A pattern with the ten question marks of the process id replaced by this one's.
+std::u16string EigenesMuster(std::u16string_view muster) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%.10d", prozessnr);
+    std::u16string m(muster);
+    return m.replace(m.find(u"??????????"), 10, kalw::AsciiToU16(id));
+}
+
+} // namespace
+
+void Loesche_TempDateien(std::u16string_view muster) {
+    Loesche_Muster(muster, false);
+}
+
+void Loesche_EigTempDateien() {
+    for (const char16_t* muster : {TEMPMUSTER_TMP, TEMPMUSTER_BAT})
+        Loesche_Muster(EigenesMuster(muster), true);
+}

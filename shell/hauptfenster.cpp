@@ -1,0 +1,36 @@
+// The main window's defaults: work areas get views without widgets, and a command
+// line cannot be handed to another instance until a main window serves the hand-over.
+#include "shell/hauptfenster.h"
+
+#include "core/kaldoc.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <cerrno>
+
+HauptFenster* hauptfenster = nullptr;
+
+HauptFenster::HauptFenster() = default;
+
+HauptFenster::~HauptFenster() {
+    if (hauptfenster == this) hauptfenster = nullptr;
+}
+
+int HauptFenster::Uebergabe_Senden(std::u16string_view, std::string_view) {
+    return ENOSYS;
+}
+
+bool HauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool) {
+    m_views.push_back(std::make_unique<CKalView>());
+    m_views.back()->AttachDocument(doc);
+    return true;
+}
+
+void HauptFenster::ArbFenster_Schliessen(kalw::CViewBase* view) {
+    const auto it = std::find_if(m_views.begin(), m_views.end(),
+                                 [view](const std::unique_ptr<CKalView>& v) { return v.get() == view; });
+    if (it != m_views.end())
+        m_views.erase(it); // the view detaches itself as it goes
+    else if (view)
+        view->DetachDocument();
+}

@@ -1,0 +1,96 @@
+// The application's road from a file name to a work area: the area is chosen
+// (the preselected one, an empty one or the first free number), created through
+// File New when missing, and filled by the READ handler, as a READ typed for that
+// area would fill it. Files of the command line, of the shell and of dropped
+// names all take this road.
+#include "shell/kalapp.h"
+
+#include "core/arbhilf.h"
+#include "core/dateihilf.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/progobjekte.h"
+#include "interp/arbfenster.h"
+#include "interp/kdohandler.h"
+#include "interp/kdomem.h"
+#include "interp/numerierung.h"
+#include "platform/format.h"
+#include "platform/uihost.h"
+#include "view/kalview.h"
+
+namespace {
+
+constexpr int MELD_KEINENR = 3008; // "Kein freie Arbeitsbereichs-Nummer verfügbar ..."
+constexpr int RES_DATEI = 3080;    // "DATEI", the name of an area without a file
+constexpr std::u16string_view STDIN_NAME = u"_stdin_";
+
+// The file operand of READ: the name in quote characters, a quote inside it
+// doubled, so that no character of a file name can end the operand early.
+std::u16string Dateioperand(std::u16string_view name) {
+    const char16_t q = *quotezeichen;
+    std::u16string op(1, q);
+    for (char16_t c : name) {
+        op += c;
+        if (c == q) op += q;
+    }
+    return op + q;
+}
+
+// The number the file goes to, or -1 after message 3008.
+int Waehle_Arb() {
+    int n = vorwahldoknum;
+    if (n == -1) {
+        n = Get_LeereArb();
+        if (n < 0) n = Get_ArbNr(nullptr);
+    } else if (n < 0 || n >= DOKTAB_SLOTS || (doktab[n] && doktab[n]->m_satzanz > 0)) {
+        n = Get_ArbNr(nullptr);
+    }
+    if (n < 0) Meld_ERRNr(MELD_KEINENR);
+    return n;
+}
+
+} // namespace
+
+int Get_LeereArb() {
+    for (int n = 0; n < ARB_USERANZ; ++n)
+        if (doktab[n] && doktab[n]->m_satzanz == 0 && doktab[n]->m_dateiname.empty()) return n;
+    return -1;
+}
+
+void CKalApp::Open_NeueArb() {
+    Prog_Objekte().dokumente.OpenNewDocument();
+}
+
+CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
+    const bool stdein = pfad.ends_with(STDIN_NAME);
+    const std::u16string name = stdein ? pfad : Get_EchtFilename(pfad);
+    const int n = Waehle_Arb();
+    if (n < 0) {
+        vorwahldoknum = -1;
+        return nullptr;
+    }
+    vorwahldoknum = static_cast<short>(n);
+    if (!doktab[n]) Open_NeueArb();
+    CKalDoc* doc = doktab[n];
+    int rc = 1;
+    if (doc) {
+        std::u16string operand = Dateioperand(name);
+        rc = Kdo_Read(doc, Get_ErsteView(doc), u"READ", operand.data(), static_cast<int>(operand.size()));
+    }
+    vorwahldoknum = -1;
+    if (!doc || rc != 0) return nullptr;
+
+    const std::u16string kdo = u"READ " + Dateioperand(name);
+    CmdMem_Eintragen(static_cast<int>(kdo.size()), kdo.c_str());
+    Arb_NeuNumerieren(doc, 0, 0);
+    if (stdein) {
+        // Standard input has no name to save under.
+        doc->m_dateiname.clear();
+        doc->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(RES_DATEI)), n), false);
+        doc->Set_Modif();
+    }
+    doc->UpdateViews();
+    if (CKalView* view = Get_ErsteView(doc)) kalw::Ui().FocusView(view);
+    return doc;
+}
