@@ -23,7 +23,10 @@
 #include <vector>
 
 class CDriveData;
+class CKalView;
+struct GotoCache;
 struct HostVerb;
+struct ProzParamTab;
 
 // Work-area numbers.
 constexpr short ARB_USERANZ = 32;     // user areas 0..31
@@ -86,10 +89,6 @@ public:
 
     // Procedure state of the area (procedures)
     int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
-    // Use by a running procedure level (procedures; set here by the command-file
-    // runner until the procedure runtime is built)
-    unsigned char m_alsproz = 0;  // in use as the procedure area of a running level
-    unsigned char m_alsdaten = 0; // in use as the data area of a running level
     // Record store (store): the record list and what finds records in it
     FarRef m_erstsatz{}, m_letztsatz{}; // first and last record, null when empty
     FarRef m_aktsatz{};                 // current position of the area
@@ -288,4 +287,13 @@ public:
     // File Open into this area: empties it and reads the file as its document.
     // False when the file could not be read (the failure has been reported).
     bool OnOpenDocument(const std::u16string& pfad);
+    // Procedures (procedure runtime, DO, PROC; the loop values are above)
+    unsigned char m_alsproz = 0;          // in use as the procedure area of a running level
+    unsigned char m_alsdaten = 0;         // in use as the data area of a running level
+    char16_t m_loopzeichen = u' ';        // loop symbol of the procedure, blank when none
+    unsigned char m_loopsaetze = 0;       // 1 = the loop walks records of the data area (step in records)
+    unsigned char m_datengeschrieben = 0; // a data line was written here since the last positioning
+    std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
+    std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
+    std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
 };

@@ -109,6 +109,14 @@ unsigned char endeanford = 0;
 unsigned char markvonplugin = 0;
 unsigned char sdffehler = 0;
 std::u16string letztoeffnenverz;
+CKalDoc* laufprozarb = nullptr;
+unsigned char prozende = 0;
+unsigned char dialogunterbr = 0;
+short pumpintervall = 10;
+short pumpzaehler = 0;
+unsigned char fposein = 0;
+unsigned char multirvar[3] = {255, 255, 255};
+
 int protzeilen = 200;
 unsigned char protokollerase = 1;
 unsigned char protack = 1;
@@ -160,6 +168,11 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
     Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
     Anfangswert(benutzerverz), Anfangswert(shlinifile));
+// The procedures' values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangswert(winupdmodus),
+    Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus), Anfangswert(dialogfortsetz),
+    Anfangswert(endeanford), Anfangswert(laufprozarb), Anfangswert(prozende), Anfangswert(dialogunterbr),
+    Anfangswert(pumpintervall), Anfangswert(pumpzaehler), Anfangswert(fposein));
 // The shell's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum));
 // The values the settings set at start for other modules.
@@ -174,6 +187,7 @@ void Reset_KalGlobals() {
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
@@ -190,6 +204,8 @@ void Reset_KalGlobals() {
     beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
+    std::fill(std::begin(prozarbtab), std::end(prozarbtab), nullptr);
+    std::fill(std::begin(dataarbtab), std::end(dataarbtab), nullptr);
     // Only category 0 of the trace; the protocol's own state with it.
     std::fill(std::begin(debugart), std::end(debugart) - 1, u'0');
     debugart[0] = u'1';
@@ -209,4 +225,5 @@ void Reset_KalGlobals() {
     loopwert = 0;
     truefalseglobal = truefalsewert = 0;
     lastaktdoknum = -1;
+    std::fill(std::begin(multirvar), std::end(multirvar), 255);
 }

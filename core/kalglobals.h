@@ -40,7 +40,10 @@ extern unsigned char beep;          // message beeps on (settings Settings/Beep,
 // Procedure location (procedures; written by the line runner before each line)
 extern int prozzeilnum;             // line number of the procedure line, 1/10000 units
 extern const char16_t* prozzeile;   // its text
-extern CKalDoc* prozarbtab[];       // procedure area of each level, level n at n - 1
+// Nesting limits of the procedure levels (DO) and of the data levels opened by PROC.
+constexpr int PROZSTUFE_MAX = 16;
+constexpr int DATASTUFE_MAX = 16;
+extern CKalDoc* prozarbtab[PROZSTUFE_MAX]; // procedure area of each level, level n at n - 1
 
 // Encoding detection (file reading)
 // Setting Shell/UtfHeadLes (settings): 0 off; 1 a file detected as CHAR without a
@@ -72,7 +75,7 @@ extern unsigned char truefalsewert;   // true/false flag of the last search (ON)
 
 extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
 extern std::u16string inputpfadtab[16]; // path of each INPUT level, level n at n - 1 (INPUT command)
-extern CKalDoc* dataarbtab[];           // data area of each data level (procedures)
+extern CKalDoc* dataarbtab[DATASTUFE_MAX + 1]; // data area of each data level, 0..datastufe (procedures)
 
 // Program values fixed at start-up (shell)
 extern std::u16string programmdatei; // full path of the program file
@@ -147,6 +150,9 @@ extern unsigned char kdoaktiv;      // a command line runs (dispatcher)
 extern unsigned char eingabewartet; // keyboard input waits; long loops stop early (set by Msg_Pump 3)
 extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
 // Procedure state that INPUT reads and writes (procedures)
+// Procedure state that INPUT reads and writes (procedures)
+extern unsigned char prozabbruch;   // cancel request of every procedure level (procedures)
+extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
 extern CKalDoc* aktdataarb;           // data area of the running level
 extern unsigned char folgeaktion;     // follow-up of IF or SET running: 0 none, 1 data line, 2 command
 extern unsigned char dialogmodus;     // a procedure is suspended by DIALOG
@@ -157,6 +163,14 @@ extern unsigned char markvonplugin; // the next MARK comes from the plug-in host
 extern unsigned char sdffehler;     // MARK ...,S-I-E or the SDF check found an error; SDFTEST clears it
 // Directory of the last file opened or saved through a file dialog (document)
 extern std::u16string letztoeffnenverz;
+// Run state of DO and the settings PARAMS makes (procedures)
+extern CKalDoc* laufprozarb;        // procedure area whose command line runs now, null between lines
+extern unsigned char prozende;      // the running level ends after the current line (RETURN, results above 1)
+extern unsigned char dialogunterbr; // DIALOG asks the running DO to save its position once
+extern short pumpintervall;         // procedure lines between two drains of the message queue (10)
+extern short pumpzaehler;           // lines since the last drain
+extern unsigned char fposein;       // find-position switch (PARAMS FPOS=Y/N, 0)
+extern unsigned char multirvar[3];  // READ results of multi-file areas: #S, #I, #I numbers; 255 none
 
 // Output protocol and trace settings (main options, section "Protocoll"; protocol)
 extern int protzeilen;               // lines kept in the protocol area and each pane (Lines, 200)

@@ -95,6 +95,9 @@ public:
     // record on (nothing with the setting MarkColumnAll); when any changed, the
     // area's views get HINT_MARKSPALTE. Returns the number changed.
     int Reset_MarkSpalte();
+    // Procedure line (procedures): the record of the procedure line running in this
+    // view; null between procedures
+    FarRef m_prozzeilref{};
 };
 
 // The view's hint to repaint the records on screen (sent through UpdateAllViews).

@@ -22,7 +22,6 @@
 
 #include <source_location>
 
-extern std::vector<std::pair<short, std::u16string>> kdodoseam;
 
 using namespace cmdfiletest;
 
@@ -70,13 +69,12 @@ TEST_F(BefehlsDatei, RealCommandsChangeTheAreaAndInputReachesDo) {
     kdohandlerwahl = nullptr;
     CKalDoc* zwei = Neu(2);
     aktdoc = zwei;
-    SchreibDatei(tmp / "p.proc", "data\n");
-    SchreibDatei(tmp / "k.cmd", "CODE EBC\nINPUT 'p.proc'(1)\n");
-    kdodoseam.clear();
+    // the procedure gets its parameter and runs against the area that issued INPUT
+    SchreibDatei(tmp / "p.proc", "@PARAMS &A\n@CODE &A\n");
+    SchreibDatei(tmp / "k.cmd", "INPUT 'p.proc'(EBC)\n");
+    ASSERT_NE(Get_CodeIndex(u"EBCDIC"), zwei->m_code);
     EXPECT_EQ(0, Ausf_CmdDatei(u"k.cmd"));
     EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), zwei->m_code);
-    EXPECT_EQ((Zeilen{{2, u"34(1)"}}), kdodoseam);
-    // DO is not built yet and says so: into the protocol, as INPUT runs as a batch
     EXPECT_EQ(Texte{}, Boxen());
 }
 

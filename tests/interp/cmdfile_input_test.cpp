@@ -17,15 +17,20 @@
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/kdoinput.h"
+#include "interp/prozedur.h"
 #include "interp/prozstart.h"
 #include "kalcode/kodedatei.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"
 
+#include <set>
 #include <source_location>
 
-extern std::vector<std::pair<short, std::u16string>> kdodoseam;
-extern std::function<int(CKalDoc*, CKalView*, std::u16string_view)> kdodohaken;
+// The DO runs INPUT started, seen from the procedure's commands (the test handler
+// logs them): the data area they ran in and "34" or "34P" (the procedure area and
+// whether it prints its lines); and what a test lets a run do meanwhile.
+inline std::vector<std::pair<short, std::u16string>> dolaeufe;
+inline std::function<int(CKalDoc*, CKalView*, std::u16string_view)> dohaken;
 
 using namespace cmdfiletest;
 
@@ -53,15 +58,27 @@ class Input : public CmdFileTest {
   protected:
     CKalDoc* doc = nullptr;
     DoSicht sicht;
+    static inline std::set<CKalDoc*> gesehen; // procedure areas of the runs seen so far
     unsigned char silentalt = inputsilentmode;
 
     void SetUp() override {
         CmdFileTest::SetUp();
         Set_ResSprache(SPRACHE_DEU, {});
-        kdodoseam.clear();
+        dolaeufe.clear();
         doc = Neu(1);
         ASSERT_NE(nullptr, doc);
-        kdodohaken = [this](CKalDoc*, CKalView*, std::u16string_view) {
+        kdohandlerwahl = Log_Wahl;
+        kdoverhalten = [this](CKalDoc* d, std::u16string_view, std::u16string_view) {
+            if (!gesehen.insert(laufprozarb).second) return 0;
+            std::u16string lauf = kalw::AsciiToU16(std::to_string(laufprozarb ? laufprozarb->m_doknum : -1));
+            // the actual parameter list as the procedure got it
+            if (laufprozarb && laufprozarb->m_hilfspuf && laufprozarb->m_hilfspuf->werte[0] != 0)
+                lauf += u"(" + std::u16string(laufprozarb->m_hilfspuf->werte.c_str()) + u")";
+            if (laufprozarb && laufprozarb->m_prozdruck) lauf += u'P';
+            dolaeufe.emplace_back(d ? d->m_doknum : short{-1}, lauf);
+            return dohaken ? dohaken(d, nullptr, lauf) : 0;
+        };
+        dohaken = [this](CKalDoc*, CKalView*, std::u16string_view) {
             CKalDoc* inarb = doktab[ARB_INPUTERST + inputstufe - 1];
             sicht.bild = Bild(inarb);
             SatzKopf* k = Get_Satz(inarb->m_erstsatz, inarb);
@@ -76,7 +93,7 @@ class Input : public CmdFileTest {
         };
     }
     void TearDown() override {
-        kdodohaken = nullptr;
+        dohaken = nullptr;
         inputsilentmode = silentalt;
         std::string fehler;
         Kod_SetzeSchluessel(u"", fehler);
@@ -86,6 +103,7 @@ class Input : public CmdFileTest {
     static int Rufe(CKalDoc* d, const std::u16string& arg) {
         std::vector<char16_t> text(arg.begin(), arg.end());
         text.push_back(0);
+        if (inputstufe == 0) gesehen.clear();
         return Kdo_InputNew(d, ErsteView(d), u"INPUT", text.data(), static_cast<int>(arg.size()));
     }
     int Rufe(const std::u16string& arg) { return Rufe(doc, arg); }
@@ -123,7 +141,7 @@ TEST_F(Input, PlainAndCodedFilesGiveTheSameProcedure) {
     const Fall faelle[] = {{"p.proc", 0}, {"o.kod", 1}, {"p.kod", 1}, {"k.kod", 1}};
     for (const Fall& f : faelle) {
         sicht = {};
-        kdodoseam.clear();
+        dolaeufe.clear();
         EXPECT_EQ(0, Rufe(u"'" + U(f.datei) + u"'")) << "row at line " << f.wo.line();
         EXPECT_EQ(PROZEDUR_BILD, sicht.bild) << "row at line " << f.wo.line();
         EXPECT_EQ(100, sicht.ersteNummer) << "row at line " << f.wo.line();
@@ -132,7 +150,7 @@ TEST_F(Input, PlainAndCodedFilesGiveTheSameProcedure) {
         EXPECT_EQ(1, sicht.inputstufe) << "row at line " << f.wo.line();
         EXPECT_EQ(2, sicht.batchmodus) << "row at line " << f.wo.line();
         EXPECT_EQ(U(tmp / f.datei), sicht.pfad) << "row at line " << f.wo.line();
-        EXPECT_EQ((Zeilen{{1, u"34"}}), kdodoseam) << "row at line " << f.wo.line();
+        EXPECT_EQ((Zeilen{{1, u"34"}}), dolaeufe) << "row at line " << f.wo.line();
     }
     EXPECT_EQ(Texte{}, Boxen());
     // After the run (InputSilentMode 1): the level is gone and its area emptied.
@@ -193,13 +211,15 @@ TEST_F(Input, TheFirstByteDecidesAndLinesAreSplitAsStored) {
                      4),
          u""},
     };
+    // the area is kept after the run, so the records read can be looked at
+    inputsilentmode = 2;
     int n = 0;
     for (const Fall& f : faelle) {
         const std::string name = "f" + std::to_string(n++);
         SchreibDatei(tmp / name, f.inhalt);
-        sicht = {};
         EXPECT_EQ(0, Rufe(u"'" + U(name) + u"'")) << "row at line " << f.wo.line();
-        EXPECT_EQ(f.bild, sicht.bild) << "row at line " << f.wo.line();
+        ASSERT_NE(nullptr, doktab[ARB_INPUTERST]);
+        EXPECT_EQ(f.bild, Bild(doktab[ARB_INPUTERST])) << "row at line " << f.wo.line();
     }
 }
 
@@ -214,16 +234,16 @@ TEST_F(Input, ParametersAndPrintingReachDo) {
     };
     const Fall faelle[] = {
         {u"'p.proc'", u"34"},
-        {u"'p.proc'(1,'a b')", u"34(1,'a b')"},
-        {u"'p.proc'(x=')')print", u"34(x=')')P"},
+        {u"'p.proc'('a b')", u"34(a b)"}, // the value as the procedure gets it, unquoted
+        {u"'p.proc'(')')print", u"34())P"},
         {u"'p.proc'PRINT", u"34P"},
         {u"'k.kod'(1)PRINT", u"34(1)"}, // coded lines are never printed
         {u"'mit (klammer).proc'(2)", u"34(2)"},
     };
     for (const Fall& f : faelle) {
-        kdodoseam.clear();
+        dolaeufe.clear();
         EXPECT_EQ(0, Rufe(f.arg)) << "row at line " << f.wo.line();
-        EXPECT_EQ((Zeilen{{1, f.dotext}}), kdodoseam) << "row at line " << f.wo.line();
+        EXPECT_EQ((Zeilen{{1, f.dotext}}), dolaeufe) << "row at line " << f.wo.line();
     }
     EXPECT_EQ(Texte{}, Boxen());
 }
@@ -231,7 +251,7 @@ TEST_F(Input, ParametersAndPrintingReachDo) {
 TEST_F(Input, NestedLevelsInheritPrintingUpToSixteen) {
     SchreibDatei(tmp / "p.proc", PROZEDUR);
     int tiefste = 0;
-    kdodohaken = [&](CKalDoc*, CKalView*, std::u16string_view text) {
+    dohaken = [&](CKalDoc*, CKalView*, std::u16string_view text) {
         tiefste = std::max<int>(tiefste, inputstufe);
         // DO switches printing on for a text ending in P; the next level is run from here.
         doktab[ARB_INPUTERST + inputstufe - 1]->m_prozdruck = text.back() == u'P';
@@ -239,12 +259,12 @@ TEST_F(Input, NestedLevelsInheritPrintingUpToSixteen) {
     };
     EXPECT_EQ(0, Rufe(u"'p.proc'PRINT"));
     EXPECT_EQ(16, tiefste);
-    ASSERT_EQ(16u, kdodoseam.size());
-    EXPECT_EQ(u"34P", kdodoseam[0].second);
-    EXPECT_EQ(u"35P", kdodoseam[1].second);
-    EXPECT_EQ(u"49P", kdodoseam[15].second);
-    EXPECT_EQ(1, kdodoseam[0].first);
-    EXPECT_EQ(34, kdodoseam[1].first); // each level runs against the area that issued it
+    ASSERT_EQ(16u, dolaeufe.size());
+    EXPECT_EQ(u"34P", dolaeufe[0].second);
+    EXPECT_EQ(u"35P", dolaeufe[1].second);
+    EXPECT_EQ(u"49P", dolaeufe[15].second);
+    EXPECT_EQ(1, dolaeufe[0].first);
+    EXPECT_EQ(34, dolaeufe[1].first); // each level runs against the area that issued it
     // the 17th was refused inside the run, so its message went to the protocol
     EXPECT_NE(std::u16string::npos, Bild(doktab[ARB_PROTOKOLL]).find(u"ERR: Too many nested input-commands"));
     EXPECT_EQ(0, inputstufe);
@@ -278,7 +298,7 @@ TEST_F(Input, ErrorsEndBeforeAnythingRuns) {
         EXPECT_EQ(1, Rufe(f.arg)) << "row at line " << f.wo.line();
         EXPECT_EQ(f.boxen, Boxen()) << "row at line " << f.wo.line();
         EXPECT_EQ(f.dmsflag, dmsflag) << "row at line " << f.wo.line();
-        EXPECT_EQ(Zeilen{}, kdodoseam) << "row at line " << f.wo.line();
+        EXPECT_EQ(Zeilen{}, dolaeufe) << "row at line " << f.wo.line();
         EXPECT_EQ(nullptr, doktab[ARB_INPUTERST]) << "row at line " << f.wo.line();
     }
     folgeaktion = dialogmodus = 0;
@@ -297,7 +317,7 @@ TEST_F(Input, AFailedReadRunsNothing) {
     EXPECT_EQ(1, Rufe(u"'/proc/self/mem'"));
     EXPECT_EQ(Texte{u"Fehler beim Lesen der Datei\n/proc/self/mem\n\n" + systext}, Boxen());
     EXPECT_EQ(1, dmsflag);
-    EXPECT_EQ(Zeilen{}, kdodoseam);
+    EXPECT_EQ(Zeilen{}, dolaeufe);
     EXPECT_EQ(0, inputstufe);
     EXPECT_EQ(0, batchmodus);
 }
@@ -309,7 +329,7 @@ TEST_F(Input, WithoutAFileOperandItIsIndex) {
         ASSERT_EQ(1u, Boxen().size()) << kalw::U16ToUtf8(arg);
         EXPECT_NE(std::u16string::npos, Boxen()[0].find(u"INPUT (Index)")) << kalw::U16ToUtf8(arg);
     }
-    EXPECT_EQ(Zeilen{}, kdodoseam);
+    EXPECT_EQ(Zeilen{}, dolaeufe);
 }
 
 TEST_F(Input, PromptSaysTheFormIsNotThereAndRunsNothing) {
@@ -323,7 +343,7 @@ TEST_F(Input, PromptSaysTheFormIsNotThereAndRunsNothing) {
     // a procedure that begins with a data line is not run, and nothing is said
     EXPECT_EQ(0, Rufe(u"'daten.proc'PROMPT"));
     EXPECT_EQ(1u, Boxen().size());
-    EXPECT_EQ(Zeilen{}, kdodoseam);
+    EXPECT_EQ(Zeilen{}, dolaeufe);
     EXPECT_EQ(0, inputstufe);
     EXPECT_EQ(0, batchmodus);
 }
@@ -331,9 +351,9 @@ TEST_F(Input, PromptSaysTheFormIsNotThereAndRunsNothing) {
 TEST_F(Input, FoundAlongTheSearchPath) {
     std::filesystem::create_directory(tmp / "ded");
     Setze_Umgebung("DEREDIDI", tmp / "ded");
-    SchreibDatei(tmp / "ded/weit.proc", "weit\n");
+    SchreibDatei(tmp / "ded/weit.proc", "@VAR weit\n");
     EXPECT_EQ(0, Rufe(u"'weit.proc'"));
-    EXPECT_EQ(u"weit", sicht.bild);
+    EXPECT_EQ(u"@VAR weit", sicht.bild);
     EXPECT_EQ(U(tmp / "ded/weit.proc"), sicht.pfad);
 }
 

@@ -1,0 +1,178 @@
+// GOTO and the label line ":" of procedures. GOTO looks up its target in the
+// procedure area of the running level and leaves it in gotoziel, where DO
+// continues after the current line.
+// GOTO name | GOTO :Lline | GOTO :Snn (the label name in string variable nn)
+//
+// Targets found are kept per procedure area, keyed by the GOTO's line and the
+// label, so a loop does not search the area on every pass. A kept reference
+// is never trusted on its own: the cache is dropped when the area's count or
+// ends changed, and each hit must still be a live record that carries the same
+// label (or line number); otherwise it is forgotten and the area searched
+// again. DO drops the whole cache when a run starts and when it ends.
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "interp/kdohandler.h"
+#include "interp/kdotext.h"
+#include "interp/prozedur.h"
+#include "interp/satzhilf.h"
+#include "interp/variablen.h"
+#include "interp/zeilnum.h"
+#include "platform/format.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+struct GotoCache {
+    struct Eintrag {
+        FarRef zeile;        // the procedure line that holds the GOTO
+        std::u16string name; // label name; empty for a line-number target
+        int32_t nummer;      // line number of the target
+        FarRef ziel;
+    };
+    static constexpr size_t MAX = 400; // a full table takes no further entries
+    std::vector<Eintrag> eintraege;
+    int satzanz = 0;
+    FarRef erst{}, letzt{};
+};
+
+namespace {
+
+constexpr int MELD_PARAM = 3021;
+constexpr int MELD_ZEILE = 3185; // "Zeile %s nicht gefunden"
+constexpr int MELD_LABEL = 3186; // "Label %s nicht gefunden"
+
+// The label a record declares: a command prefix, blanks, the label character,
+// the name up to the first blank. Empty when the record is no label line.
+std::u16string Label_Name(const FarRef& satz, CKalDoc* area) {
+    const SatzKopf* k = Get_Satz(satz, area);
+    if (!k || k->laenge <= 0) return {};
+    std::u16string t(static_cast<size_t>(k->laenge), u' ');
+    if (Get_SatzText(satz, area, t.data())) return {};
+    size_t i = t.find_first_not_of(u' ');
+    if (i == std::u16string::npos || !Is_KdoPrefix(t[i])) return {};
+    i = t.find_first_not_of(u' ', i + 1);
+    if (i == std::u16string::npos || t[i] != label[0]) return {};
+    i = t.find_first_not_of(u' ', i + 1);
+    if (i == std::u16string::npos) return {};
+    return t.substr(i, t.find(u' ', i) - i);
+}
+
+FarRef Such_Label(CKalDoc* area, const std::u16string& name) {
+    for (FarRef r = area->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, area, nullptr))
+        if (Label_Name(r, area) == name) return r;
+    return nullref;
+}
+
+bool Gestalt_Gleich(const GotoCache& c, const CKalDoc* area) {
+    return c.satzanz == area->m_satzanz && c.erst == area->m_erstsatz && c.letzt == area->m_letztsatz;
+}
+
+// A kept target, verified; null when there is none to trust.
+FarRef Aus_Cache(CKalDoc* area, const std::u16string& name, int32_t nummer) {
+    GotoCache* c = area->m_gotocache.get();
+    if (!c || Ref_Null(prozzeilref)) return nullref;
+    if (!Gestalt_Gleich(*c, area)) {
+        area->m_gotocache.reset();
+        return nullref;
+    }
+    for (auto it = c->eintraege.begin(); it != c->eintraege.end(); ++it) {
+        if (it->zeile != prozzeilref || it->name != name || (name.empty() && it->nummer != nummer)) continue;
+        const SatzKopf* k = Satz_Lebt(it->ziel, area) ? Get_Satz(it->ziel, area) : nullptr;
+        const bool gilt = k && k->laenge >= 0 && k->zeilnum == it->nummer &&
+                          (name.empty() || Label_Name(it->ziel, area) == name);
+        if (gilt) return it->ziel;
+        c->eintraege.erase(it);
+        return nullref;
+    }
+    return nullref;
+}
+
+void In_Cache(CKalDoc* area, const std::u16string& name, const FarRef& ziel) {
+    if (Ref_Null(prozzeilref) || !Satz_Lebt(prozzeilref, area)) return;
+    const SatzKopf* k = Get_Satz(ziel, area);
+    if (!k) return;
+    const int32_t nummer = k->zeilnum;
+    try {
+        if (!area->m_gotocache) area->m_gotocache = std::make_shared<GotoCache>();
+        GotoCache& c = *area->m_gotocache;
+        if (c.eintraege.empty()) {
+            c.satzanz = area->m_satzanz;
+            c.erst = area->m_erstsatz;
+            c.letzt = area->m_letztsatz;
+        }
+        if (c.eintraege.size() < GotoCache::MAX) c.eintraege.push_back({prozzeilref, name, nummer, ziel});
+    } catch (const std::bad_alloc&) {
+        area->m_gotocache.reset(); // only slower without it
+    }
+}
+
+int Fehler(int nr) {
+    Meld_ERRNr(nr);
+    return 1;
+}
+
+} // namespace
+
+int Kdo_Marke(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+    return Check_ProzModus(0) ? 0 : 1;
+}
+
+int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+    if (!Check_ProzModus(0)) return 1;
+    CKalDoc* area = prozarbtab[prozstufe - 1];
+    std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
+    while (!arg.empty() && arg.back() == u' ')
+        arg.pop_back();
+    arg.erase(0, std::min(arg.find_first_not_of(u' '), arg.size()));
+    if (arg.empty() || !area) return Fehler(MELD_PARAM);
+
+    std::u16string name;
+    int32_t nummer = 0;
+    if (Ist_Namenbuchstabe(arg[0])) {
+        name = arg;
+    } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'L') {
+        const char16_t* e = nullptr;
+        nummer = Ausw_Zeilennummer(arg.c_str() + 2, nullptr, &e, area, 1);
+        if (!nummer || !e || *e) return Fehler(MELD_PARAM);
+    } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'S') {
+        int n = 0;
+        size_t i = 2;
+        for (; i < arg.size() && arg[i] >= u'0' && arg[i] <= u'9' && n < VARI_ANZ; ++i)
+            n = n * 10 + (arg[i] - u'0');
+        if (i == 2 || i < arg.size() || n >= VARI_ANZ) return Fehler(MELD_PARAM);
+        std::u16string v(static_cast<size_t>(maxsatzlen) + 1, u' ');
+        v.resize(static_cast<size_t>(Get_VarS(n, v.data(), false)));
+        if (v.empty()) return Fehler(MELD_PARAM);
+        name = v;
+    } else {
+        return Fehler(MELD_PARAM);
+    }
+
+    FarRef ziel = Aus_Cache(area, name, nummer);
+    if (Ref_Null(ziel)) {
+        if (!name.empty()) {
+            ziel = Such_Label(area, name);
+            if (Ref_Null(ziel)) {
+                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_LABEL), name));
+                return 1;
+            }
+        } else {
+            ziel = Find_SatzZeilnum(area, nummer, 0, 0);
+            const SatzKopf* k = Get_Satz(ziel, area);
+            if (!k || k->laenge < 0 || k->zeilnum != nummer) {
+                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ZEILE), Format_Zeilennummer(nummer, 6)));
+                return 1;
+            }
+        }
+        In_Cache(area, name, ziel);
+    }
+    gotoziel = ziel;
+    gotoarb = area;
+    return 0;
+}
