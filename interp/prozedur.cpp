@@ -158,8 +158,11 @@ short Einf_DatenZeile(const char16_t* zeile, CKalDoc* datadoc, CKalDoc* prozdoc)
 
     // Positioning puts the next line exactly where it points; after that each
     // line goes one step on. An emptied area starts at its insertion line again.
+    // Summed in 64 bits: a number near the top must not wrap; past ZEILNUM_MAX
+    // the area is renumbered below anyway.
     if (datadoc->m_datengeschrieben && datadoc->m_satzanz > 0)
-        datadoc->m_zeilschritt[0] += datadoc->m_zeilschritt[1];
+        datadoc->m_zeilschritt[0] = static_cast<int32_t>(std::min<int64_t>(
+            static_cast<int64_t>(datadoc->m_zeilschritt[0]) + datadoc->m_zeilschritt[1], INT32_MAX));
     const unsigned char undovorher = undoaus;
     undoaus = 1;
     const int rc = Einf_SatzMitNummer(datadoc->m_zeilschritt[0], daten, laenge, datadoc, SATZEND_AREA,
