@@ -61,6 +61,7 @@ unsigned char stdcode = 0;
 
 unsigned char haltoffen = 0;
 int exitcode = 0;
+unsigned char doinputaktiv = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
 std::u16string shlinifile;
@@ -174,7 +175,8 @@ const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangsw
     Anfangswert(endeanford), Anfangswert(laufprozarb), Anfangswert(prozende), Anfangswert(dialogunterbr),
     Anfangswert(pumpintervall), Anfangswert(pumpzaehler), Anfangswert(fposein));
 // The shell's values, in a tuple of their own so the lists merge line by line.
-const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum));
+const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum),
+    Anfangswert(doinputaktiv));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),

@@ -102,6 +102,7 @@ extern unsigned char stdcode;       // standard code of new work areas; anzcodes
 // Application state (shell)
 extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
 extern int exitcode;               // exit code of the program, set by the command language (HALT)
+extern unsigned char doinputaktiv; // a procedure started from the DO or INPUT dialog runs: HALT returns from it
 // File locations, set at start-up by Init_Pfade (shell)
 extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
 extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown

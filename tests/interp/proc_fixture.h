@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage_env.h"
+
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr char NICHT_GEBAUT[] = "ist noch nicht verfügbar"; // the answer of a command not built yet
 
 struct Ergebnis {
     int rc = -1;
@@ -89,18 +88,6 @@ class Kalw : public ::testing::Test {
             ++n;
         return n;
     }
-    // Skips when a command of the run is not built yet.
-    static bool NichtGebaut(const Ergebnis& e) { return Enthaelt(e.fehler, NICHT_GEBAUT); }
-    // Whether HALT takes an exit code (in a command file of its own).
-    bool HaltNimmtCode() {
-        SchreibDatei(tmp / "halt.kal", "@HALT 9\n");
-        return Starte({"-e", "-i", "halt.kal"}).rc == 9;
-    }
-    // Whether the start-command file runs its lines (its runner is built).
-    bool StartdateiLaeuft() {
-        SchreibDatei(tmp / "probe.txt", "XYZUNBEKANNT\n");
-        return Enthaelt(Starte({"-e", "-c", "probe.txt"}).fehler, "XYZUNBEKANNT");
-    }
 };
 
 TEST_F(Kalw, WithoutDisplayOrCommandFileItSaysSoAndEnds) {
@@ -155,13 +142,10 @@ TEST_F(Kalw, MinusRSetsTheMaximumRecordLengthOfAtLeast1024) {
 }
 
 TEST_F(Kalw, AStartCommandFileConvertsAFileAndEndsWithItsHaltCode) {
-    if (!StartdateiLaeuft()) GTEST_SKIP() << "the runner of the start-command file is not built yet";
     SchreibDatei(tmp / "ein.txt", "eins\nzwei\n");
     SchreibDatei(tmp / "kdo.txt", "READ 'ein.txt'\nWRITE 'aus.txt',O,D\nHALT 3\n");
     const Ergebnis e = Starte({"-e", "-c", "kdo.txt"});
-    if (NichtGebaut(e)) GTEST_SKIP() << e.fehler;
     EXPECT_EQ("eins\r\nzwei\r\n", LiesDatei(tmp / "aus.txt")) << e.fehler;
-    if (e.rc == 0 && !HaltNimmtCode()) GTEST_SKIP() << "HALT takes no exit code yet";
     EXPECT_EQ(3, e.rc) << e.fehler;
 }
 
@@ -170,7 +154,6 @@ TEST_F(Kalw, ACommandFileGetsItsParameters) {
     // Command lines of a procedure begin with the command prefix; other lines are data.
     SchreibDatei(tmp / "job.kal", "@PARAMS &A,&B\n@READ '&A'\n@WRITE '&B',O,D\n");
     const Ergebnis e = Starte({"-e", "-i", "job.kal", "ein.txt", "aus.txt"});
-    if (NichtGebaut(e)) GTEST_SKIP() << e.fehler;
     EXPECT_EQ(0, e.rc) << e.fehler;
     EXPECT_EQ("eins\r\nzwei\r\n", LiesDatei(tmp / "aus.txt")) << e.fehler;
 }
@@ -178,8 +161,6 @@ TEST_F(Kalw, ACommandFileGetsItsParameters) {
 TEST_F(Kalw, ACommandFileEndsWithItsHaltCode) {
     SchreibDatei(tmp / "job.kal", "@PARAMS &A\n@HALT &A\n");
     const Ergebnis e = Starte({"-e", "-i", "job.kal", "5"});
-    if (NichtGebaut(e)) GTEST_SKIP() << e.fehler;
-    if (e.rc == 0 && !HaltNimmtCode()) GTEST_SKIP() << "HALT takes no exit code yet";
     EXPECT_EQ(5, e.rc) << e.fehler;
 }
 
