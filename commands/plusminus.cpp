@@ -104,12 +104,17 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
             r = Get_NextSatz(r, doc, nullptr);
         }
         view->m_findposanz = 0;
-        return Suche_MarkSatz(doc, view, r, true);
+        Suche_MarkSatz(doc, view, r, true);
+        return 0;
     }
     if (letztetaste == (richtung > 0 ? TASTE_F3 : TASTE_F4)) {
+        const int findposanz = view->m_findposanz;
         Reset_FindPos(doc, view, &top);
         const FarRef start = richtung > 0 ? Get_NextSatz(top, doc, nullptr) : Get_PrevSatz(top, doc, nullptr);
-        return Suche_MarkSatz(doc, view, start, richtung > 0);
+        // Nothing found: the view stays as it is, offset included, so that the next
+        // search starts from the same hit again.
+        if (!Suche_MarkSatz(doc, view, start, richtung > 0)) view->m_findposanz = findposanz;
+        return 0;
     }
     if (laenge == 0) {
         if (richtung > 0)

@@ -98,7 +98,7 @@ void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
         n = std::min(n, grenze);
         if (n < 1) return;
         int rest = grenze;
-        while (schritte < n - 1) {
+        while (schritte < n) {
             const SatzKopf* k = Get_Satz(r, area);
             if (!k || Ref_Null(k->vorher)) break;
             const int z = Get_SatzZeilen(k->vorher, view, area) + 1;
@@ -263,7 +263,7 @@ void Set_AktDateiName(CKalDoc* area, const char16_t* name) {
     Show_StatusFile(area);
 }
 
-int Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts) {
+bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts) {
     const bool multi = Check_MultiFile(area) == 1;
     const std::u16string gemerkt = area->m_aktdateiname;
     for (FarRef r = start; !Ref_Null(r);) {
@@ -281,7 +281,7 @@ int Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts) 
             view->m_topsatz = top;
             view->m_topnummer = 0;
             Neu_Zeichnen(area);
-            return 0;
+            return true;
         }
         r = vorwaerts ? k->naechster : k->vorher;
     }
@@ -289,7 +289,7 @@ int Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts) 
         Set_AktDateiName(area, gemerkt.c_str());
     else
         area->m_aktdateiname.clear();
-    return 0;
+    return false;
 }
 
 int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
@@ -297,11 +297,15 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
     view->m_langversatz = 0;
     const FarRef letzt = Get_LetzterSatz(doc);
     if (Ref_Null(letzt)) return 0;
-    if (letztetaste == TASTE_SHIFTF3) return Suche_MarkSatz(doc, view, letzt, false);
+    if (letztetaste == TASTE_SHIFTF3) {
+        Suche_MarkSatz(doc, view, letzt, false);
+        return 0;
+    }
     // The last record at the bottom: records are taken backwards while they fit.
     const bool multi = Check_MultiFile(doc) == 1;
     const int platz = view->m_bildsaetze - 1;
     FarRef top = letzt;
+    Folge_Datei(doc, top, multi);
     int belegt = Get_SatzZeilen(letzt, view, doc);
     for (;;) {
         const SatzKopf* k = Get_Satz(top, doc);
@@ -323,7 +327,10 @@ int Kdo_MinusMinus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int
     view->m_langversatz = 0;
     const FarRef erst = Get_ErsterSatz(doc);
     if (Ref_Null(erst)) return 0;
-    if (letztetaste == TASTE_SHIFTF4) return Suche_MarkSatz(doc, view, erst, true);
+    if (letztetaste == TASTE_SHIFTF4) {
+        Suche_MarkSatz(doc, view, erst, true);
+        return 0;
+    }
     view->m_topsatz = erst;
     view->m_topnummer = 0;
     if (Check_MultiFile(doc) == 1) Get_OpenHeaderName(doc, erst, nullptr);

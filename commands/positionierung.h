@@ -36,8 +36,8 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
 // The marked-record search: from start on (start included) in the direction, the
 // first record that carries the view's hit bit or a marker becomes the top record
 // (moved back by Set_FindPos) and its note goes to the status line. Without one
-// nothing moves and the current-file name is what it was. Returns 0.
-int Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts);
+// nothing moves and the current-file name is what it was. True when one was found.
+bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts);
 
 constexpr int AKTDATEI_LEN = 261; // characters of a current-file name buffer, with the NUL
 

@@ -268,11 +268,12 @@ int Test_Bed(const char16_t* text, int laenge, int start, const SeleCondition& c
     const int anzahl = bis - start + 1;
     const char16_t* t = text + start - 1;
     const int tlen = laenge - start + 1;
+    // '<' asks for text lower than the pattern: the pattern compares greater there.
     int pos;
     if (c.vergleich == u'<')
-        pos = Such_PosKleiner(m, t, c.laenge, tlen, anzahl, 0, c.fall, code);
-    else if (c.vergleich == u'>')
         pos = Such_PosGroesser(m, t, c.laenge, tlen, anzahl, 0, c.fall, code);
+    else if (c.vergleich == u'>')
+        pos = Such_PosKleiner(m, t, c.laenge, tlen, anzahl, 0, c.fall, code);
     else
         pos = Such_PosGleich(m, t, c.laenge, tlen, anzahl, 0, c.fall, code);
     if (c.vorzeichen == u'-') return pos > 0 ? -1 : 0;
