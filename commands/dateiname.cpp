@@ -1,6 +1,7 @@
 // Byte counts with unit letters and the file-name helpers.
 #include "commands/dateiname.h"
 
+#include "core/dateihilf.h"
 #include "core/kalglobals.h"
 #include "platform/ustring.h"
 
@@ -68,34 +69,16 @@ namespace {
 // The absolute form of name with "." and ".." resolved, as the system's full-path
 // function gives it: nothing on disk is asked but the current directory.
 bool Voll_Pfad(const std::u16string& name, std::u16string& voll) {
-    std::u16string pfad;
-    if (name.empty() || name[0] != u'/') {
-        std::vector<char> cwd(PATH_MAX + 1);
-        if (!::getcwd(cwd.data(), cwd.size())) return false;
-        pfad = kalw::NameFromNative(cwd.data());
-        pfad += u'/';
+    if (name[0] == u'/') {
+        voll = Get_EchtFilename(name);
+        return true;
     }
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (!::getcwd(cwd.data(), cwd.size())) return false;
+    std::u16string pfad = kalw::NameFromNative(cwd.data());
+    pfad += u'/';
     pfad += name;
-    std::vector<std::u16string> teile;
-    size_t i = 0;
-    while (i <= pfad.size()) {
-        size_t j = pfad.find(u'/', i);
-        if (j == std::u16string::npos) j = pfad.size();
-        const std::u16string teil = pfad.substr(i, j - i);
-        if (teil == u"..") {
-            if (!teile.empty()) teile.pop_back();
-        } else if (!teil.empty() && teil != u".") {
-            teile.push_back(teil);
-        }
-        i = j + 1;
-    }
-    voll.clear();
-    for (const std::u16string& t : teile) {
-        voll += u'/';
-        voll.append(t);
-    }
-    if (voll.empty()) voll.push_back(u'/');
-    if (!name.empty() && name.back() == u'/' && voll.size() > 1) voll += u'/';
+    voll = Get_EchtFilename(pfad);
     return true;
 }
 

@@ -110,22 +110,24 @@ TEST_F(Selefilter, DefinitionsSelectAndReportTheirHits) {
     }
 }
 
-TEST_F(Selefilter, CaseSensitiveSettingMakesPlainLiteralsExactInTheFirstSlots) {
-    casesensitive = 1;
-    ASSERT_EQ(0, Save_Sele(u"'ab'", 1, codeunicode, nullptr));
-    EXPECT_EQ("-1", Pruefe(u"AB", 1, 0));
-    EXPECT_EQ("1 1:2", Pruefe(u"ab", 1, 0));
-    ASSERT_EQ(0, Save_Sele(u"A'ab'", 1, codeunicode, nullptr));
-    EXPECT_EQ("1 1:2", Pruefe(u"AB", 1, 0));
-}
-
-TEST_F(Selefilter, StringVariablePatternIsExact) {
+TEST_F(Selefilter, CaseSettingAndStringVariablesShapeThePattern) {
+    casesensitive = 1; // plain literals of slots 1 and 2 become exact
     Set_VarS(7, u"Ab", 2);
-    ASSERT_EQ(0, Save_Sele(u"#S7", 3, codeunicode, nullptr));
-    EXPECT_EQ("1 2:2", Pruefe(u"xAb", 3, 0));
-    EXPECT_EQ("-1", Pruefe(u"xAB", 3, 0));
-    ASSERT_EQ(0, Save_Sele(u":2:#s07", 3, codeunicode, nullptr));
-    EXPECT_EQ("1 2:2", Pruefe(u"xAb", 3, 0));
+    struct Fall {
+        const char16_t* def;
+        int nr;
+        const char16_t* text;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {u"'ab'", 1, u"AB", "-1"},      {u"'ab'", 1, u"ab", "1 1:2"},   {u"A'ab'", 1, u"AB", "1 1:2"},
+        {u"#S7", 3, u"xAb", "1 2:2"},   {u"#S7", 3, u"xAB", "-1"},      // a variable is exact
+        {u":2:#s07", 3, u"xAb", "1 2:2"}, {u":3:#S7", 3, u"xAb", "-1"},
+    };
+    for (const Fall& f : faelle) {
+        ASSERT_EQ(0, Save_Sele(f.def, f.nr, codeunicode, nullptr)) << U8(f.def);
+        EXPECT_EQ(f.erwartet, Pruefe(f.text, f.nr, 0)) << U8(f.def) << " on " << U8(f.text);
+    }
 }
 
 TEST_F(Selefilter, ErrorsLeaveThePreviousFilterInForce) {
