@@ -373,6 +373,7 @@ int Check_Sele(const char16_t* text, int laenge, int nr, int allehits, int code)
     const char16_t* pool = slot.pool.data();
     int anz = 0;
     auto treffer = [&](int spalte, int len) {
+        if (static_cast<size_t>(anz) >= platz) return;
         trefferspalten[static_cast<size_t>(anz)] = spalte;
         trefferlaengen[static_cast<size_t>(anz)] = len;
         ++anz;
