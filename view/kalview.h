@@ -98,6 +98,12 @@ public:
     // Procedure line (procedures): the record of the procedure line running in this
     // view; null between procedures
     FarRef m_prozzeilref{};
+
+    // Tabs and window commands (HT, TABS, the Window menu)
+    char16_t m_tabzeichen = u' ';   // tab character of the TABS positions
+    short m_tabanz = 0;             // TABS positions in use
+    short m_tabpos[33] = {};        // TABS columns, stored minus one, ascending
+    unsigned char m_umschalt = 0;   // Shift is held (toolbar next/previous buttons)
 };
 
 // The view's hint to repaint the records on screen (sent through UpdateAllViews).
