@@ -76,7 +76,7 @@ bool Gestalt_Gleich(const GotoCache& c, const CKalDoc* area) {
 }
 
 // A kept target, verified; null when there is none to trust.
-FarRef Aus_Cache(CKalDoc* area, const std::u16string& name, int32_t nummer) {
+FarRef Find_GotoZiel(CKalDoc* area, const std::u16string& name, int32_t nummer) {
     GotoCache* c = area->m_gotocache.get();
     if (!c || Ref_Null(prozzeilref)) return nullref;
     if (!Gestalt_Gleich(*c, area)) {
@@ -95,7 +95,7 @@ FarRef Aus_Cache(CKalDoc* area, const std::u16string& name, int32_t nummer) {
     return nullref;
 }
 
-void In_Cache(CKalDoc* area, const std::u16string& name, const FarRef& ziel) {
+void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel) {
     if (Ref_Null(prozzeilref) || !Satz_Lebt(prozzeilref, area)) return;
     const SatzKopf* k = Get_Satz(ziel, area);
     if (!k) return;
@@ -167,7 +167,7 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         }
     }
 
-    FarRef ziel = Aus_Cache(area, name, nummer);
+    FarRef ziel = Find_GotoZiel(area, name, nummer);
     if (Ref_Null(ziel)) {
         if (!name.empty()) {
             ziel = Such_Label(area, name);
@@ -183,7 +183,7 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
                 return 1;
             }
         }
-        In_Cache(area, name, ziel);
+        Add_GotoZiel(area, name, ziel);
     }
     gotoziel = ziel;
     gotoarb = area;

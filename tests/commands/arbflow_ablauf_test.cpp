@@ -4,6 +4,8 @@
 // with its two hooks, S and the unrealised GREP.
 #include "interp/proc_fixture.h"
 
+#include "arbflow_rufe.h"
+
 #include "commands/check.h"
 #include "commands/fenster.h"
 #include "core/meldung.h"
@@ -21,20 +23,7 @@ using proctest::U8;
 
 constexpr const char* PARAM = "Ungültige oder fehlende Parameter";
 
-// Commands that S runs, caught at the command table.
-struct Ruf {
-    std::u16string wort, text;
-    int taste;
-};
-std::vector<Ruf> rufe;
-int Merke_Ruf(CKalDoc*, CKalView*, const char16_t* wort, char16_t* text, int laenge) {
-    rufe.push_back({wort, std::u16string(text ? text : u"", static_cast<size_t>(laenge)), letztetaste});
-    return 0;
-}
-KdoFunktion Fange_Suche(const KdoTabEintrag* zeile) {
-    const std::u16string_view w = zeile->wort;
-    return w == u"ON" || w == u"+" || w == u"-" || w == u"++" || w == u"--" ? Merke_Ruf : nullptr;
-}
+using arbflowtest::rufe;
 
 class Ablauf : public ProzTest {
   protected:
@@ -311,7 +300,7 @@ TEST_F(Ablauf, CheckHooksReportChangedRecordsAndTheLimit) {
 }
 
 TEST_F(Ablauf, SRunsThePositioningCommandsAndSearchesCountedRecords) {
-    kdohandlerwahl = Fange_Suche;
+    arbflowtest::Fange_Rufe({u"ON", u"+", u"-", u"++", u"--"});
     EXPECT_EQ(0, Kdo(0, u"S")); // an empty area: nothing
     EXPECT_TRUE(rufe.empty());
 

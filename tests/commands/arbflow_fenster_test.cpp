@@ -3,6 +3,8 @@
 // and the Window-menu commands, with window requests seen by the headless host.
 #include "interp/proc_fixture.h"
 
+#include "arbflow_rufe.h"
+
 #include "commands/fenster.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
@@ -19,20 +21,7 @@ using proctest::U8;
 
 constexpr const char* PARAM = "Ungültige oder fehlende Parameter";
 
-// Commands that SETF runs, caught at the command table.
-struct Ruf {
-    std::u16string wort, text;
-    int doknum;
-};
-std::vector<Ruf> rufe;
-int Merke_Ruf(CKalDoc* doc, CKalView*, const char16_t* wort, char16_t* text, int laenge) {
-    rufe.push_back({wort, std::u16string(text, static_cast<size_t>(laenge)), doc ? doc->m_doknum : -1});
-    return 0;
-}
-KdoFunktion Fange_Positionierung(const KdoTabEintrag* zeile) {
-    const std::u16string_view w = zeile->wort;
-    return w == u"#" || w == u"+" || w == u"-" || w == u"<" || w == u">" ? Merke_Ruf : nullptr;
-}
+using arbflowtest::rufe;
 
 class ArbFenster : public ProzTest {
   protected:
@@ -108,7 +97,7 @@ TEST_F(ArbFenster, LineNumberCommandsPositionTheDataLinesOfAProcedure) {
 }
 
 TEST_F(ArbFenster, SetfActivatesAnAreaAndPositionsItsView) {
-    kdohandlerwahl = Fange_Positionierung;
+    arbflowtest::Fange_Rufe({u"#", u"+", u"-", u"<", u">"});
     EXPECT_EQ(0, Kdo(0, u"SETF (3)"));
     ASSERT_NE(nullptr, doktab[3]);
     EXPECT_EQ(3, focusdoknum);
