@@ -6,7 +6,7 @@
 // The keyword digit and the argument form one text, so 12 is area 12 and 123
 // too many digits. A line-number command positions the data line of the running
 // procedure (or of the area itself); behind ':' it may leave a follow-up, which
-// outside procedures and command files has no meaning, so the positioning is
+// outside procedures has no meaning, so the positioning is
 // undone there rather than left half done.
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
@@ -87,7 +87,8 @@ int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* vi
         zurueck();
         return 1;
     }
-    if (prozstufe == 0 && batchmodus == 0 && startkdomodus == 0) {
+    // Only the procedure line runner takes follow-ups.
+    if (prozstufe == 0) {
         zurueck();
         return 0;
     }

@@ -14,10 +14,10 @@ class CKalView;
 // 0, or 1 for a value of 0 or a missing ')' (nothing changed, nothing reported).
 int Ausw_ZeilnrMitSchritt(const char16_t* text, CKalDoc* area, const char16_t** rest);
 
-// The line-number command: text is the whole operand ("10(2)", "+5:text").
+// The line-number command: text is the whole operand ("10(2)", "10:text").
 // Works on the data area of the running procedure level while one runs, else on
 // area. A ':' or '_' part leaves a follow-up for the procedure executor; outside
-// procedures and command files it undoes the positioning instead. laenge is the
+// procedures it undoes the positioning instead. laenge is the
 // length of text. With versatz >= 0, text from index versatz on is the view's
 // argument buffer (m_kdoparam; the area digit stands in front), and a data
 // follow-up keeps the blanks of the raw command. 0; 1 when the operand is invalid
