@@ -296,4 +296,8 @@ public:
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+
+    // Remote directory of the area (CD ...,n); wins over the global one while switched on
+    std::u16string m_ferndir;         // a path, " R=" and a transfer-profile name; empty when none
+    unsigned char m_ferndirein = 0;   // m_ferndir is in effect
 };

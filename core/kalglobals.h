@@ -187,6 +187,10 @@ extern unsigned char keywait;        // the page question may be asked (PARAMS K
 extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
 extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
 
+// Remote directories chosen by CD (file-system commands); each area has its own too
+extern std::u16string ferndirglobal;    // global remote directory: a path, " R=" and a profile name
+extern unsigned char ferndirglobalein;  // the global remote directory is in effect (0)
+
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.
 void Reset_KalGlobals();
