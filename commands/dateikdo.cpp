@@ -213,7 +213,7 @@ int Kdo_Create(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
         if (!Lies_Operand(p, teil, &ende, doc, 0, codemodus)) return Param_Fehler();
         satz += teil;
         p = ende;
-        if (*p == u',')
+        if (*p == u',' && p[1])
             ++p;
         else if (*p)
             return Param_Fehler();
