@@ -186,6 +186,13 @@ TEST_F(DateiKdo, MkdirCreatesEveryLevelAskingUnlessTold) {
     host.boxAnswers = {kalw::ID_YES};
     EXPECT_EQ(0, Kdo(0, u"MKDIR " + Q("ja/x")));
     EXPECT_TRUE(fs::is_directory(P("ja/x")));
+    // A command file asks nobody.
+    host.boxesShown.clear();
+    batchmodus = 1;
+    EXPECT_EQ(0, Kdo(0, u"MD " + Q("batch")));
+    batchmodus = 0;
+    EXPECT_TRUE(fs::is_directory(P("batch")));
+    EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
     // An existing directory is no error; %NAME% is expanded.
     SetVar("KALWT_BASIS", tmp.pfad);
     host.boxesShown.clear();
