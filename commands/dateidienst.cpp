@@ -8,6 +8,7 @@
 #include "core/satzintern.h"
 #include "core/store_seam.h" // openheaderbeg, openheaderend
 #include "interp/msgpump.h"
+#include "interp/satzhilf.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
 #include "platform/sicherspeichern.h"
@@ -71,17 +72,6 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
 
 namespace {
 
-// The first record from r on (vorwaerts) or back that is no placeholder.
-FarRef Satz_OhnePlatzhalter(CKalDoc* area, FarRef r, bool vorwaerts) {
-    while (!Ref_Null(r)) {
-        const SatzKopf* k = Get_Satz(r, area);
-        if (!k) return nullref;
-        if (k->laenge >= 0) return r;
-        r = vorwaerts ? k->naechster : k->vorher;
-    }
-    return nullref;
-}
-
 // True when the record's text is held in memory and begins with marke.
 bool Beginnt_Mit(CKalDoc* area, const FarRef& r, const char16_t* marke) {
     const SatzKopf* k = Get_Satz(r, area);
@@ -97,9 +87,9 @@ int Check_MultiFile(CKalDoc* area) {
     if (!area) return 0;
     int ok = 0;
     if (area->m_satzanz > 0) {
-        const FarRef erst = Satz_OhnePlatzhalter(area, area->m_erstsatz, true);
-        const FarRef letzt = Satz_OhnePlatzhalter(area, area->m_letztsatz, false);
-        ok = Beginnt_Mit(area, erst, openheaderbeg) && Beginnt_Mit(area, letzt, openheaderend);
+        // Placeholders of the view are passed over at both ends.
+        ok = Beginnt_Mit(area, Get_ErsterSatz(area), openheaderbeg) &&
+             Beginnt_Mit(area, Get_LetzterSatz(area), openheaderend);
     }
     if (!ok) area->m_aktdateiname.clear();
     return ok;

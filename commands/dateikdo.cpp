@@ -186,7 +186,7 @@ int Kdo_Create(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
     // Target: a string variable or a line number.
     int varnr = -1;
     int32_t zeilnum = 0;
-    if (p[0] == variablesign[0]) {
+    if (p[0] == variablesign[0] && (p[1] == u'S' || p[1] == u's')) {
         varnr = Lies_VarZiel(p);
         if (varnr < 0) return Param_Fehler();
     } else {

@@ -87,6 +87,10 @@ TEST_F(DateiKdo, CreateWritesRecordsAndVariables) {
     Neustart();
     EXPECT_EQ(0, Kdo(0, u"CREATE 1:'abc'"));
     EXPECT_EQ("ABC", Bild(0));
+    // A line-number variable names a record, not a text target.
+    Set_VarL(1, 40000);
+    EXPECT_EQ(0, Kdo(0, u"CREATE #L1:'vier'")) << Boxen();
+    EXPECT_EQ("10000:ABC\n40000:VIER", Bild(0, true));
 
     // A string variable, its number moved by #I.
     Set_VarI(2, 3);
