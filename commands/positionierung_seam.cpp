@@ -8,7 +8,6 @@
 #include "fileio/schreib_seam.h"
 
 unsigned char seqmodus = 0;
-unsigned char dmsfehlerflag = 0;
 
 void Show_StatusFile(CKalDoc* area) {
     if (area && !area->m_aktdateiname.empty() && Check_MultiFile(area) == 1)

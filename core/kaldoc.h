@@ -298,4 +298,8 @@ public:
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
     // Line-number commands (area digits with a prefix or a step)
     unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
+
+    // Remote directory of the area (CD ...,n); wins over the global one while switched on
+    std::u16string m_ferndir;         // a path, " R=" and a transfer-profile name; empty when none
+    unsigned char m_ferndirein = 0;   // m_ferndir is in effect
 };

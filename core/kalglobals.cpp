@@ -138,6 +138,9 @@ unsigned char keywait = 1;
 unsigned char protdateiproz = 0;
 signed char ausgfensternr = -1;
 
+std::u16string ferndirglobal;
+unsigned char ferndirglobalein = 0;
+
 namespace {
 
 // Remembers a variable and the value it has when the program starts.
@@ -188,6 +191,8 @@ const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswer
 const auto anfangswertearbflow = std::make_tuple(Anfangswert(fensteranordnung), Anfangswert(anordnungfaellig),
     Anfangswert(checkmodus), Anfangswert(checklimit), Anfangswert(waitrest), Anfangswert(waittimer),
     Anfangswert(letztetaste));
+// The file-system commands' values, in a tuple of their own so the lists merge line by line.
+const auto anfangswertedatei = std::make_tuple(Anfangswert(ferndirglobal), Anfangswert(ferndirglobalein));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -202,6 +207,7 @@ void Reset_KalGlobals() {
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertearbflow);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertedatei);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

@@ -195,6 +195,9 @@ extern short checklimit;                // byte limit of CHECK ...,n; 0 none
 extern int waitrest;                    // seconds WAIT still waits (Wait_Takt counts it down)
 extern unsigned char waittimer;         // 1 while the main frame's one-second timer calls Wait_Takt
 extern int letztetaste;                 // key code of the last key (S sets F3/F4 codes before + and -)
+// Remote directories chosen by CD (file-system commands); each area has its own too
+extern std::u16string ferndirglobal;    // global remote directory: a path, " R=" and a profile name
+extern unsigned char ferndirglobalein;  // the global remote directory is in effect (0)
 
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.

@@ -79,6 +79,8 @@ public:
     virtual void WaitMessage() {}
     // True when keyboard input waits to be handled; long loops stop early then.
     virtual bool KeyInputWaiting() { return false; }
+    // Hands a menu command (its command id) to the main window, as its menu would.
+    virtual void MainCommand(int id) { (void)id; }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -125,6 +127,8 @@ public:
     void ArrangeFrames(char16_t art) override { framesArranged += art; }
     void WaitMessage() override { ++waitCount; }
     bool KeyInputWaiting() override { return keyInputWaiting; }
+    std::vector<int> mainCommands; // command ids handed to the main window, for tests
+    void MainCommand(int id) override { mainCommands.push_back(id); }
 };
 
 // The default answer of a box: the button at defaultButton of its button set.
