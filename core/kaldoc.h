@@ -296,4 +296,6 @@ public:
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+    // Compare listing (COMPARE): the two areas compared into this one
+    short m_verglarb1 = -1, m_verglarb2 = -1;
 };
