@@ -108,7 +108,14 @@ int Hole_Text(const FarRef& r, CKalDoc* d, char16_t* puf) {
     const SatzKopf* k = Get_Satz(r, d);
     if (!k || k->laenge <= 0) return 0;
     const int n = std::min<int>(k->laenge, maxsatzlen);
-    Get_SatzText(r, d, puf);
+    if (k->laenge > n) {
+        // Longer than the buffers (the limit was lowered after reading): compare its start.
+        std::u16string lang(static_cast<size_t>(k->laenge), u' ');
+        Get_SatzText(r, d, lang.data());
+        std::copy_n(lang.data(), n, puf);
+    } else {
+        Get_SatzText(r, d, puf);
+    }
     if (vg.trans && d->m_code != vg.code) Conv_Code(puf, n, vg.code, d->m_code);
     return n;
 }
