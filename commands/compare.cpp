@@ -48,7 +48,7 @@ struct Kandidat {
 struct Vergleich {
     CKalDoc* arb[2] = {};
     bool trans = true;
-    int code = 0; // comparison code
+    int code = 0;          // comparison code
     char16_t* puf[4] = {}; // first line, second line, header, listing line
     int ergebnis = 0;
     bool gelistet = false;
@@ -125,7 +125,8 @@ bool Compare_LineVector(int a) {
     CKalDoc* d = vg.arb[a];
     // The record count gives the size; it grows only if the count was short.
     int kap = std::max(d->m_satzanz, 0) + 2;
-    CompareLine* v = static_cast<CompareLine*>(Compare_MyAlloc(sizeof(CompareLine) * static_cast<size_t>(kap)));
+    CompareLine* v =
+        static_cast<CompareLine*>(Compare_MyAlloc(sizeof(CompareLine) * static_cast<size_t>(kap)));
     if (!v) return false;
     int n = 0;
     char16_t* puf = vg.puf[0];
@@ -140,7 +141,8 @@ bool Compare_LineVector(int a) {
         if (weiter) puf[l++] = u'\x0001';
         if (n + 2 >= kap) {
             kap += std::max(200, kap / 2);
-            auto* neu = static_cast<CompareLine*>(Compare_MyRealloc(v, sizeof(CompareLine) * static_cast<size_t>(kap)));
+            auto* neu = static_cast<CompareLine*>(
+                Compare_MyRealloc(v, sizeof(CompareLine) * static_cast<size_t>(kap)));
             if (!neu) {
                 Mem_Free(v);
                 return false;
@@ -202,9 +204,12 @@ bool Compare_Classes(CompareLine* a, int m1, CompareLine* b, int n1) {
     }
     int i = 1, j = 1;
     while (i <= m1 && j <= n1) {
-        if (a[i].hash < b[j].hash) tmp[a[i++].serial] = 0;
-        else if (a[i].hash == b[j].hash) tmp[a[i++].serial] = j;
-        else ++j;
+        if (a[i].hash < b[j].hash)
+            tmp[a[i++].serial] = 0;
+        else if (a[i].hash == b[j].hash)
+            tmp[a[i++].serial] = j;
+        else
+            ++j;
     }
     while (i <= m1)
         tmp[a[i++].serial] = 0;
@@ -230,7 +235,8 @@ bool Compare_Classes(CompareLine* a, int m1, CompareLine* b, int n1) {
 int Neuer_Kandidat(int x, int y, int pred) {
     if (vg.canz >= vg.ckap) {
         const int kap = vg.ckap + std::max(50, vg.ckap / 2);
-        auto* neu = static_cast<Kandidat*>(Compare_MyRealloc(vg.clist, sizeof(Kandidat) * static_cast<size_t>(kap)));
+        auto* neu =
+            static_cast<Kandidat*>(Compare_MyRealloc(vg.clist, sizeof(Kandidat) * static_cast<size_t>(kap)));
         if (!neu) return -1;
         vg.clist = neu;
         vg.ckap = kap;
@@ -244,9 +250,12 @@ int Compare_SearchK(int low, int high, int y) {
     int mid = (low + high) / 2;
     while (mid > low) {
         const int t = vg.clist[vg.klist[mid]].y;
-        if (t > y) high = mid;
-        else if (t < y) low = mid;
-        else return mid;
+        if (t > y)
+            high = mid;
+        else if (t < y)
+            low = mid;
+        else
+            return mid;
         mid = (low + high) / 2;
     }
     return low + 1;
@@ -352,13 +361,14 @@ bool Anhaengen(std::u16string text) {
 
 bool Kopfzeile(int a) {
     CKalDoc* d = vg.arb[a];
-    const std::u16string_view f2 = a == 0 ? u"LINE#(%2d)            FILENAME: %s %s\n"
-                                          : u"           LINE#(%2d) FILENAME: %s %s\n";
-    const std::u16string_view f1 = a == 0 ? u"LINE#(%2d)            FILENAME: %s\n"
-                                          : u"           LINE#(%2d) FILENAME: %s\n";
-    std::u16string s = !d->m_fernprofil.empty() && !d->m_fernname.empty()
-                           ? kalw::Str_Format(f2, static_cast<int>(d->m_doknum), d->m_fernprofil, d->m_fernname)
-                           : kalw::Str_Format(f1, static_cast<int>(d->m_doknum), d->m_dateiname);
+    const std::u16string_view f2 =
+        a == 0 ? u"LINE#(%2d)            FILENAME: %s %s\n" : u"           LINE#(%2d) FILENAME: %s %s\n";
+    const std::u16string_view f1 =
+        a == 0 ? u"LINE#(%2d)            FILENAME: %s\n" : u"           LINE#(%2d) FILENAME: %s\n";
+    std::u16string s =
+        !d->m_fernprofil.empty() && !d->m_fernname.empty()
+            ? kalw::Str_Format(f2, static_cast<int>(d->m_doknum), d->m_fernprofil, d->m_fernname)
+            : kalw::Str_Format(f1, static_cast<int>(d->m_doknum), d->m_dateiname);
     std::replace(s.begin(), s.end(), u'\\', u'/');
     return Anhaengen(std::move(s));
 }
@@ -495,8 +505,10 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
     const size_t w = t.find(u'W'), i = t.find(u'I'), l = t.find(u'L'), tr = t.find(u'T');
     const bool nf = t.find(u",NF") != std::u16string::npos;
     int liste = LISTE_VORGABE;
-    if (i != std::u16string::npos) liste = Zahl_Bei(t, i + 1);
-    else if (l != std::u16string::npos) liste = Zahl_Bei(t, l + 1);
+    if (i != std::u16string::npos)
+        liste = Zahl_Bei(t, i + 1);
+    else if (l != std::u16string::npos)
+        liste = Zahl_Bei(t, l + 1);
     int a1 = 0, a2 = 0;
     if (w != std::u16string::npos) {
         a1 = erste;
@@ -519,9 +531,12 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
     vg.trans = !d1->m_keinconv && !d2->m_keinconv;
     if (tr != std::u16string::npos) {
         const std::u16string_view rest = std::u16string_view(t).substr(tr + 1);
-        if (rest.empty() || rest.starts_with(u"ON") || rest.starts_with(u",")) vg.trans = true;
-        else if (rest[0] == u'O') vg.trans = rest.size() > 1 && rest[1] == u'N';
-        else return Meld_ERRNr(MELD_PARAM), 1;
+        if (rest.empty() || rest.starts_with(u"ON") || rest.starts_with(u","))
+            vg.trans = true;
+        else if (rest[0] == u'O')
+            vg.trans = rest.size() > 1 && rest[1] == u'N';
+        else
+            return Meld_ERRNr(MELD_PARAM), 1;
     }
     CKalDoc* ld = doktab[liste];
     if (ld && Frage_ArbUeberschreib(ld) != kalw::ID_YES) return 1;
@@ -540,7 +555,7 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
         vg.arb[1] = d2;
         vg.code = d1->m_code == d2->m_code                                 ? d1->m_code
                   : d1->m_code == codeunicode || d2->m_code == codeunicode ? codeunicode
-                                                                            : codeansi;
+                                                                           : codeansi;
         const int ergebnis = Compare_Run();
         undoaus = undovorher;
         switch (ergebnis) {
@@ -558,8 +573,8 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
             ld->m_datenort = datenort;
             openmode = datenort;
             undoaus = 1;
-            const int kopie = Copy_SatzListeInArb(ld, Get_ErsteView(ld), &satzlisten[0], LISTSCHRITT, LISTSCHRITT,
-                                                  vg.puf[2]);
+            const int kopie = Copy_SatzListeInArb(ld, Get_ErsteView(ld), &satzlisten[0], LISTSCHRITT,
+                                                  LISTSCHRITT, vg.puf[2]);
             undoaus = undovorher;
             if (kopie) {
                 Meld_ERRNr(MELD_SPEICHER);
@@ -579,7 +594,8 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
             ld->m_arbart = ARBART_VERGLEICH;
             ld->m_verglarb1 = static_cast<short>(a1);
             ld->m_verglarb2 = static_cast<short>(a2);
-            ld->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_DATEI)), liste), false);
+            ld->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_DATEI)), liste),
+                            false);
             ld->UpdateViews();
             rc = 0;
             break;

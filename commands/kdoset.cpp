@@ -234,10 +234,14 @@ bool Ausdruck_Float(const char16_t* p, double* wert) {
         if (op != u'+' && op != u'-' && op != u'*' && op != u'/') return false;
         const double b = Ausw_ZahlFloat(e + 1, &e, &fehler, nullptr);
         if (fehler || !e) return false;
-        if (op == u'+') w += b;
-        else if (op == u'-') w -= b;
-        else if (op == u'*') w *= b;
-        else if (b != 0) w /= b;
+        if (op == u'+')
+            w += b;
+        else if (op == u'-')
+            w -= b;
+        else if (op == u'*')
+            w *= b;
+        else if (b != 0)
+            w /= b;
     }
     *wert = w;
     return true;
@@ -283,12 +287,17 @@ bool Lies_String(const char16_t* text, int p, const RohText& roh, bool* rechts, 
     while (text[q] && ((text[q] >= u'A' && text[q] <= u'Z') || (text[q] >= u'a' && text[q] <= u'z')))
         ++q;
     std::u16string g = roh.Gruppe(text, p, q);
-    if (g.starts_with(u"STRING")) g.erase(0, 6);
-    else if (g.starts_with(u"ST")) g.erase(0, 2);
-    else return false;
+    if (g.starts_with(u"STRING"))
+        g.erase(0, 6);
+    else if (g.starts_with(u"ST"))
+        g.erase(0, 2);
+    else
+        return false;
     *rechts = true;
-    if (g == u"L" || g == u"LEFT") *rechts = false;
-    else if (!g.empty() && g != u"R" && g != u"RIGHT") return false;
+    if (g == u"L" || g == u"LEFT")
+        *rechts = false;
+    else if (!g.empty() && g != u"R" && g != u"RIGHT")
+        return false;
     *hinter = q;
     return true;
 }
@@ -323,11 +332,16 @@ int Zahlfeld_Flags(const char16_t* text, int p, const RohText& roh) {
         ++q;
     std::u16string g = roh.Gruppe(text, p, q);
     int flags = 0;
-    if (g.starts_with(u"CHAR")) g.erase(0, 4);
-    else if (g.starts_with(u"VALUE")) g.erase(0, 5), flags = ZAHLFELD_VARIABEL;
-    else if (g.starts_with(u"C")) g.erase(0, 1);
-    else if (g.starts_with(u"V")) g.erase(0, 1), flags = ZAHLFELD_VARIABEL;
-    else return -1;
+    if (g.starts_with(u"CHAR"))
+        g.erase(0, 4);
+    else if (g.starts_with(u"VALUE"))
+        g.erase(0, 5), flags = ZAHLFELD_VARIABEL;
+    else if (g.starts_with(u"C"))
+        g.erase(0, 1);
+    else if (g.starts_with(u"V"))
+        g.erase(0, 1), flags = ZAHLFELD_VARIABEL;
+    else
+        return -1;
     if (!(flags & ZAHLFELD_VARIABEL) && g.starts_with(u"L")) g.erase(0, 1), flags |= ZAHLFELD_LANG;
     if (g.starts_with(u"K")) g.erase(0, 1), flags |= ZAHLFELD_K;
     return g.empty() ? flags : -1;
@@ -374,16 +388,20 @@ bool Format_Float(const char16_t* p, std::u16string& aus) {
         size_t z = a;
         while (z + 1 < punkt && s[z] == '0')
             ++z;
-        if (fuellint == u'B') std::fill(s.begin() + static_cast<long>(a), s.begin() + static_cast<long>(z), ' ');
-        else if (fuellint == u'C') s.erase(a, z - a);
+        if (fuellint == u'B')
+            std::fill(s.begin() + static_cast<long>(a), s.begin() + static_cast<long>(z), ' ');
+        else if (fuellint == u'C')
+            s.erase(a, z - a);
         size_t pk = s.find('.');
         size_t ende = s.find_first_of("Ee", pk);
         if (ende == std::string::npos) ende = s.size();
         size_t t = ende;
         while (t > pk + 1 && s[t - 1] == '0')
             --t;
-        if (fuelldez == u'B') std::fill(s.begin() + static_cast<long>(t), s.begin() + static_cast<long>(ende), ' ');
-        else if (fuelldez == u'C') s.erase(t == pk + 1 ? pk : t, ende - (t == pk + 1 ? pk : t));
+        if (fuelldez == u'B')
+            std::fill(s.begin() + static_cast<long>(t), s.begin() + static_cast<long>(ende), ' ');
+        else if (fuelldez == u'C')
+            s.erase(t == pk + 1 ? pk : t, ende - (t == pk + 1 ? pk : t));
         pk = s.find('.');
         if (pk != std::string::npos) s[pk] = static_cast<char>(trenner);
     }
@@ -398,19 +416,26 @@ bool Format_Datum(const char16_t* text, int p, const RohText& roh, std::u16strin
     while (text[q] && text[q] != variablesign[0])
         ++q;
     std::u16string g = roh.Gruppe(text, p, q);
-    if (g.starts_with(datum ? u"DATE" : u"TIME")) g.erase(0, 4);
-    else g.erase(0, 1);
+    if (g.starts_with(datum ? u"DATE" : u"TIME"))
+        g.erase(0, 4);
+    else
+        g.erase(0, 1);
     bool vier = false, iso = false, de = false, en = false;
     for (size_t i = 0; i < g.size();) {
         auto wort = [&](std::u16string_view w) {
             if (std::u16string_view(g).substr(i).starts_with(w)) return i += w.size(), true;
             return false;
         };
-        if (wort(u"4")) vier = true;
-        else if (wort(u"ISO") || wort(u"I")) iso = true;
-        else if (wort(u"GERMAN") || wort(u"G")) de = true;
-        else if (wort(u"ENGLISH") || wort(u"E")) en = true;
-        else return false;
+        if (wort(u"4"))
+            vier = true;
+        else if (wort(u"ISO") || wort(u"I"))
+            iso = true;
+        else if (wort(u"GERMAN") || wort(u"G"))
+            de = true;
+        else if (wort(u"ENGLISH") || wort(u"E"))
+            en = true;
+        else
+            return false;
     }
     int64_t sek = 0;
     if (!Sekunden_Oder_Jetzt(text + q, &sek)) return false;
@@ -444,7 +469,7 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     } else if (c == u'C') {
         if (!Ende(op + 1)) return Fehler(MELD_PARAM);
         w = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                   programmstart)
+                                                                  programmstart)
                 .count();
         if (w <= 0) {
             fehlerflag = 1;
@@ -467,7 +492,8 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         bool rechts = true;
         int q = 0;
         std::u16string t;
-        if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t)) return Fehler(MELD_PARAM);
+        if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t))
+            return Fehler(MELD_PARAM);
         w = static_cast<int64_t>(Text_Bytes(t, 8, rechts));
     } else if (c == u'S') {
         std::u16string t;
@@ -563,8 +589,8 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
         if (c == u'V') return 2;
         if (const char16_t* e = Lies_Var(op + 1, u'S', &nr)) {
             if (!Ende(e)) return Fehler(MELD_PARAM);
-            return Schreib_Text(z, Ascii(("#S" + std::string(nr < 10 ? "0" : "") + std::to_string(nr)).c_str()),
-                                doc, view);
+            return Schreib_Text(
+                z, Ascii(("#S" + std::string(nr < 10 ? "0" : "") + std::to_string(nr)).c_str()), doc, view);
         }
         const char16_t* e = nullptr;
         int32_t s = 0;
@@ -595,8 +621,10 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         if (nachhex) {
             if (n > maxsatzlen / (hex4 ? 4 : 2)) return Fehler(MELD_INHALT);
             wert.assign(static_cast<size_t>(n) * (hex4 ? 4 : 2) + 1, 0);
-            if (hex4) String_UniToHex4(wert.data(), t.data(), n);
-            else String_UniToHex2(wert.data(), t.data(), n);
+            if (hex4)
+                String_UniToHex4(wert.data(), t.data(), n);
+            else
+                String_UniToHex2(wert.data(), t.data(), n);
             wert.resize(static_cast<size_t>(n) * (hex4 ? 4 : 2));
         } else {
             const int gruppe = hex4 ? 4 : 2;
@@ -605,8 +633,10 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
             });
             if (n % gruppe || !hex) return Fehler(MELD_INHALT);
             wert.assign(static_cast<size_t>(n / gruppe) + 1, 0);
-            if (hex4) String_Hex4ToUni(wert.data(), t.data(), n / gruppe);
-            else String_Hex2ToUni(wert.data(), t.data(), n / gruppe);
+            if (hex4)
+                String_Hex4ToUni(wert.data(), t.data(), n / gruppe);
+            else
+                String_Hex2ToUni(wert.data(), t.data(), n / gruppe);
             wert.resize(static_cast<size_t>(n / gruppe));
         }
         return Schreib_Text(z, wert, doc, view);
@@ -622,8 +652,8 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         }
         if (const char16_t* e = Lies_Var(op + 1, u'S', &nr)) {
             if (!Ende(e)) return Fehler(MELD_PARAM);
-            return Schreib_Text(z, Ascii(("#S" + std::string(nr < 10 ? "0" : "") + std::to_string(nr)).c_str()),
-                                doc, view);
+            return Schreib_Text(
+                z, Ascii(("#S" + std::string(nr < 10 ? "0" : "") + std::to_string(nr)).c_str()), doc, view);
         }
         const char16_t* e = nullptr;
         int32_t s = 0;
@@ -663,7 +693,8 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         bool rechts = true;
         int q = 0;
         std::u16string t;
-        if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t)) return Fehler(MELD_PARAM);
+        if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t))
+            return Fehler(MELD_PARAM);
         Set_VarL(z.nr, static_cast<int>(static_cast<uint32_t>(Text_Bytes(t, 4, rechts))));
         return 0;
     }
@@ -696,8 +727,9 @@ int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohT
         std::u16string rest(arg.substr(1));
         const char16_t wort[2] = {text[0], 0};
         setaufruf = 1;
-        const int rc = text[0] == u'+' ? Kdo_Plus(doc, view, wort, rest.data(), static_cast<int>(rest.size()))
-                                       : Kdo_Minus(doc, view, wort, rest.data(), static_cast<int>(rest.size()));
+        const int rc = text[0] == u'+'
+                           ? Kdo_Plus(doc, view, wort, rest.data(), static_cast<int>(rest.size()))
+                           : Kdo_Minus(doc, view, wort, rest.data(), static_cast<int>(rest.size()));
         setaufruf = 0;
         return rc;
     }
@@ -773,8 +805,8 @@ int Ausw_DatumZeit(const char16_t* text, int laenge, int64_t* sekunden) {
     if (!punkt && !strich && !minus) {
         int h = 0, m = 0, s = 0;
         const bool ok = t.find(u':') != std::u16string::npos
-                            ? t.size() == 8 && t[2] == u':' && t[5] == u':' && zahl(0, 2, &h) && zahl(3, 2, &m) &&
-                                  zahl(6, 2, &s)
+                            ? t.size() == 8 && t[2] == u':' && t[5] == u':' && zahl(0, 2, &h) &&
+                                  zahl(3, 2, &m) && zahl(6, 2, &s)
                             : t.size() == 6 && zahl(0, 2, &h) && zahl(2, 2, &m) && zahl(4, 2, &s);
         if (!ok || h > 23 || m > 59 || s > 59) return 1;
         *sekunden = h * 3600 + m * 60 + s;
@@ -818,7 +850,8 @@ int Ausw_DatumZeit(const char16_t* text, int laenge, int64_t* sekunden) {
     return 0;
 }
 
-std::u16string Format_DatumZeit(bool datum, int64_t sekunden, bool vier, bool iso, bool deutsch, bool englisch) {
+std::u16string Format_DatumZeit(bool datum, int64_t sekunden, bool vier, bool iso, bool deutsch,
+                                bool englisch) {
     std::tm t{};
     if (!Zerlege_Zeit(sekunden, false, &t)) return {};
     char puf[64];
@@ -872,8 +905,10 @@ int Kdo_Set(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
     if (view && view->m_kdoroh && view->m_kdozeile && view->m_kdozeile->optionen) {
         const std::u16string_view param(view->m_kdoparam);
         int versatz = -1;
-        if (std::u16string_view(arg) == param) versatz = 0;
-        else if (!arg.empty() && std::u16string_view(arg).substr(1) == param) versatz = 1;
+        if (std::u16string_view(arg) == param)
+            versatz = 0;
+        else if (!arg.empty() && std::u16string_view(arg).substr(1) == param)
+            versatz = 1;
         if (versatz >= 0) {
             roh.roh = view->m_kdoroh;
             roh.rohlen = static_cast<int>(kalw::U16Len(view->m_kdoroh));

@@ -23,7 +23,8 @@ int Ausw_DatumZeit(const char16_t* text, int laenge, int64_t* sekunden);
 
 // The date (datum) or time of the seconds as SET writes it. Letters: vier
 // (four-digit year), iso, deutsch, englisch as in the operand.
-std::u16string Format_DatumZeit(bool datum, int64_t sekunden, bool vier, bool iso, bool deutsch, bool englisch);
+std::u16string Format_DatumZeit(bool datum, int64_t sekunden, bool vier, bool iso, bool deutsch,
+                                bool englisch);
 
 // Flags of Format_ZahlFeld.
 constexpr int ZAHLFELD_LANG = 4;

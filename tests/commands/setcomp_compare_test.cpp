@@ -29,7 +29,9 @@ class Compare : public ProzTest {
         }
         return s;
     }
-    SatzKopf* Satz(int n, int32_t zeilnum) { return Get_Satz(Find_SatzZeilnum(doktab[n], zeilnum, 0, 0), doktab[n]); }
+    SatzKopf* Satz(int n, int32_t zeilnum) {
+        return Get_Satz(Find_SatzZeilnum(doktab[n], zeilnum, 0, 0), doktab[n]);
+    }
 };
 
 TEST_F(Compare, DifferencesAreListedAndMarked) {
@@ -71,10 +73,10 @@ TEST_F(Compare, InsertionsDeletionsAndMovesInTheMiddle) {
     for (int i = 0; i < 300; ++i)
         a.push_back(u"line " + kalw::AsciiToU16(std::to_string(i)));
     b = a;
-    b.erase(b.begin() + 100);                // 101 deleted
-    b.insert(b.begin() + 200, u"new");       // after old 201
-    b[250] = u"changed";                     // old 251
-    std::swap(b[10], b[11]);                 // old 11 and 12 change places
+    b.erase(b.begin() + 100);          // 101 deleted
+    b.insert(b.begin() + 200, u"new"); // after old 201
+    b[250] = u"changed";               // old 251
+    std::swap(b[10], b[11]);           // old 11 and 12 change places
     Fuelle(1, a);
     Fuelle(2, b);
     ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();

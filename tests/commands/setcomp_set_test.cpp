@@ -28,11 +28,13 @@ class Set : public ProzTest {
     void SetUp() override {
         ProzTest::SetUp();
         ::setenv("TZ", "UTC", 1);
+        ::setenv("SETCOMPVAR", "abc", 1);
         ::tzset();
         Vorbereiten();
     }
     void TearDown() override {
         ::unsetenv("TZ");
+        ::unsetenv("SETCOMPVAR");
         ::tzset();
         ProzTest::TearDown();
     }
@@ -113,6 +115,8 @@ TEST_F(Set, TextsConversionsAndFormattedNumbers) {
         {{u"SET #I1=-42", u"SET #S2=V#I1"}, 'S', 2, "-42"},
         {{u"SET #I1=1234567", u"SET #S2=VK#I1"}, 'S', 2, "1.234.567"},
         {{u"SET #S2=C#S7"}, 'S', 2, "#S07"},
+        {{u"SET #S2='v=!%SETCOMPVAR%'", u"SET #S1=V#S2"}, 'S', 1, "v=abc"},
+        {{u"SET #S2='v=!%SETCOMPVAR%'", u"SET #S1=VARSUBST #S2"}, 'S', 1, "v=abc"},
         {{u"SET #S2=I#S5"}, 'S', 2, "#S05"},
         {{u"SET #S2=C5"}, 'S', 2, "   5.0000"},
         {{u"SET #I1=-123456789", u"SET #S1=I#I1", u"SET #I2=ST#S1"}, 'I', 2, "-123456789"},
@@ -287,8 +291,7 @@ TEST_F(Set, LineSymbolsPositionAssignAndRecall) {
 
 TEST(SetZahlFeld, FieldWidths) {
     EXPECT_EQ(u" 00000000000000000007", Format_ZahlFeld(7, ZAHLFELD_LANG));
-    EXPECT_EQ(u"-9223372036854775808",
-              Format_ZahlFeld(INT64_MIN, ZAHLFELD_VARIABEL).substr(0, 20));
+    EXPECT_EQ(u"-9223372036854775808", Format_ZahlFeld(INT64_MIN, ZAHLFELD_VARIABEL).substr(0, 20));
     EXPECT_EQ(27u, Format_ZahlFeld(INT64_MIN, ZAHLFELD_LANG | ZAHLFELD_K).size());
     int64_t s = 0;
     EXPECT_EQ(1, Ausw_DatumZeit(u"25:00:00", 8, &s));
