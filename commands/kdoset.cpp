@@ -561,6 +561,24 @@ int32_t Zeilennummer_Ausdruck(const char16_t* op, CKalDoc* doc) {
     return static_cast<int32_t>(summe);
 }
 
+// "#Snn" gives the variable's name ("#S" and two digits); otherwise a
+// line-number operand gives the text form makes of it.
+template <class Form>
+int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* view, Form form) {
+    int nr = 0;
+    if (const char16_t* e = Lies_Var(p, u'S', &nr)) {
+        if (!Ende(e)) return Fehler(MELD_PARAM);
+        char name[8];
+        std::snprintf(name, sizeof name, "#S%.2d", nr);
+        return Schreib_Text(z, Ascii(name), doc, view);
+    }
+    const char16_t* e = nullptr;
+    int32_t s = 0;
+    const int32_t zn = Ausw_Zeilennummer(p, &s, &e, doc, 1);
+    if (zn <= 0 || !Ende(e)) return Fehler(MELD_ZEILE);
+    return Schreib_Text(z, form(zn), doc, view);
+}
+
 // Formatted values that go to #S or into a record: C, V, D, T (and for #S the
 // further forms). Returns 0 done, 1 failed (reported), 2 not such a form.
 int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc,
@@ -587,18 +605,11 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
             return Schreib_Text(z, Format_ZahlFeld(Get_VarI(nr), flags), doc, view);
         }
         if (c == u'V') return 2;
-        if (const char16_t* e = Lies_Var(op + 1, u'S', &nr)) {
-            if (!Ende(e)) return Fehler(MELD_PARAM);
-            return Schreib_Text(
-                z, Ascii(("#S" + std::string(nr < 10 ? "0" : "") + std::to_string(nr)).c_str()), doc, view);
-        }
-        const char16_t* e = nullptr;
-        int32_t s = 0;
-        const int32_t zn = Ausw_Zeilennummer(op + 1, &s, &e, doc, 1);
-        if (zn <= 0 || !Ende(e)) return Fehler(MELD_ZEILE);
-        wert = Format_Zeilennummer(zn, 2);
-        if (wert.size() < 9) wert.insert(0, 9 - wert.size(), u' ');
-        return Schreib_Text(z, wert, doc, view);
+        return Name_Oder_Zeilnr(z, op + 1, doc, view, [](int32_t zn) {
+            std::u16string w = Format_Zeilennummer(zn, 2);
+            if (w.size() < 9) w.insert(0, 9 - w.size(), u' ');
+            return w;
+        });
     }
     if (c == u'D' || c == u'T') {
         if (!Format_Datum(text, p, roh, wert)) return Fehler(MELD_PARAM);
@@ -650,16 +661,8 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
             if (!Ende(e)) return Fehler(MELD_PARAM);
             return Schreib_Text(z, Bytes_Text(static_cast<uint64_t>(Get_VarI(nr)), 8), doc, view);
         }
-        if (const char16_t* e = Lies_Var(op + 1, u'S', &nr)) {
-            if (!Ende(e)) return Fehler(MELD_PARAM);
-            return Schreib_Text(
-                z, Ascii(("#S" + std::string(nr < 10 ? "0" : "") + std::to_string(nr)).c_str()), doc, view);
-        }
-        const char16_t* e = nullptr;
-        int32_t s = 0;
-        const int32_t zn = Ausw_Zeilennummer(op + 1, &s, &e, doc, 1);
-        if (zn <= 0 || !Ende(e)) return Fehler(MELD_ZEILE);
-        return Schreib_Text(z, Bytes_Text(static_cast<uint32_t>(zn), 4), doc, view);
+        return Name_Oder_Zeilnr(z, op + 1, doc, view,
+                                [](int32_t zn) { return Bytes_Text(static_cast<uint32_t>(zn), 4); });
     }
     if (g.starts_with(u"E") || g.starts_with(u"F")) {
         if (!Format_Float(op, wert)) return Fehler(MELD_PARAM);
