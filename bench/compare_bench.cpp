@@ -2,7 +2,7 @@
 // that differ in a few places spread over the whole area (changed, inserted and
 // deleted records), compared through the execution entry as a command line.
 // Figures: time to build the areas, time of COMPARE, listing lines and marks.
-// Usage: bench_compare_bench [records] [differences]...
+// Usage: bench_compare_bench [records[D]] [differences]...  (D: records in the page files)
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -86,7 +86,7 @@ int Marken(CKalDoc* d) {
     return n;
 }
 
-int Lauf(int n, int d) {
+int Lauf(int n, int d, unsigned char ort) {
     Reset_ProgKontext();
     std::vector<std::unique_ptr<CKalView>> views;
     Prog_Objekte().dokumente.onNewFrame = [&views](kalw::CDocBase* doc) {
@@ -98,6 +98,7 @@ int Lauf(int n, int d) {
         std::fprintf(stderr, "areas could not be created\n");
         return 1;
     }
+    doktab[1]->m_datenort = doktab[2]->m_datenort = ort;
     auto t0 = Uhr::now();
     if (!Baue(n, d)) {
         std::fprintf(stderr, "building failed\n");
@@ -108,9 +109,10 @@ int Lauf(int n, int d) {
     const short rc = Get_ErsteView(doktab[1])->Ausf_KdoZeile(u"COMPARE 2 LIST 9", KDOMODUS_INTERN, nullptr);
     const double tvergl = Sekunden(t0);
     const int liste = doktab[9] ? doktab[9]->m_satzanz : 0;
-    std::printf("%9d records, %4d differences: build %.2f s, COMPARE %.3f s (rc %d), listing %d lines, "
+    std::printf("%c %9d records, %4d differences: build %.2f s, COMPARE %.3f s (rc %d), listing %d lines, "
                 "marks %d + %d\n",
-                n, d, tbau, tvergl, rc, liste, Marken(doktab[1]), Marken(doktab[2]));
+                ort == DATENORT_D ? 'D' : 'M', n, d, tbau, tvergl, rc, liste, Marken(doktab[1]),
+                Marken(doktab[2]));
     Reset_ProgKontext();
     return rc == 0 ? 0 : 1;
 }
@@ -119,6 +121,7 @@ int Lauf(int n, int d) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const unsigned char ort = argc > 1 && std::string(argv[1]).ends_with('D') ? DATENORT_D : DATENORT_M;
     std::vector<int> diffs;
     for (int i = 2; i < argc; ++i)
         diffs.push_back(std::atoi(argv[i]));
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     }
     int fehler = 0;
     for (int d : diffs)
-        fehler |= Lauf(n, d);
+        fehler |= Lauf(n, d, ort);
     kalw::SetUi(nullptr);
     return fehler;
 }

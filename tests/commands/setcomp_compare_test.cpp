@@ -79,6 +79,7 @@ TEST_F(Compare, InsertionsDeletionsAndMovesInTheMiddle) {
     std::swap(b[10], b[11]);           // old 11 and 12 change places
     Fuelle(1, a);
     Fuelle(2, b);
+    ASSERT_EQ(SATZ_PAG, Ref_Art(doktab[1]->m_letztsatz));
     ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();
     const std::string bild = Bild(9);
     EXPECT_EQ("0011.0000            line 10\n"
@@ -231,6 +232,34 @@ TEST_F(Compare, FocusQuestionAndHashCollision) {
     EXPECT_EQ(nullptr, doktab[6]);
     EXPECT_EQ(1, fehlerflag);
     EXPECT_EQ(U8(Get_ResString(3081)), Boxen());
+}
+
+} // namespace
+
+namespace {
+
+// Areas whose records live in their page files: headers come through a small
+// cache, so marks and texts must be taken while each header is at hand.
+TEST_F(Compare, PagedAreas) {
+    for (int n : {1, 2}) {
+        Arb(n)->m_datenort = DATENORT_D;
+    }
+    std::vector<std::u16string> a, b;
+    for (int i = 0; i < 2000; ++i)
+        a.push_back(u"paged " + kalw::AsciiToU16(std::to_string(i)));
+    b = a;
+    b[500] = u"other";
+    b.erase(b.begin() + 1500);
+    Fuelle(1, a);
+    Fuelle(2, b);
+    ASSERT_EQ(SATZ_PAG, Ref_Art(doktab[1]->m_letztsatz));
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();
+    const std::string bild = Bild(9);
+    EXPECT_EQ("0501.0000            paged 500\n           0501.0000 other\n1501.0000            paged 1500",
+              bild.substr(bild.find(STRICHE) + 73));
+    EXPECT_EQ("501 1501 ", Marken(1));
+    EXPECT_EQ("501 ", Marken(2));
+    EXPECT_EQ(DATENORT_D, openmode);
 }
 
 } // namespace
