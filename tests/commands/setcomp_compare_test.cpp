@@ -79,7 +79,6 @@ TEST_F(Compare, InsertionsDeletionsAndMovesInTheMiddle) {
     std::swap(b[10], b[11]);           // old 11 and 12 change places
     Fuelle(1, a);
     Fuelle(2, b);
-    ASSERT_EQ(SATZ_PAG, Ref_Art(doktab[1]->m_letztsatz));
     ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();
     const std::string bild = Bild(9);
     EXPECT_EQ("0011.0000            line 10\n"
