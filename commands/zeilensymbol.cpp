@@ -1,41 +1,71 @@
-// The line-symbol rows "#" (the variable sign and the fixed "#"): #Snn runs the
-// text of string variable nn as a command line after the current one; with '='
-// the argument goes to SET; "#" alone brings the previous command back into
-// the command field. #S<nn>, #<set-text>, #
-//
-// The other symbol rows (%, $, *, ?) and the positioning forms of "#" belong to
-// the editing commands and are answered as not realised yet (3009).
+// The line-symbol rows: the first-record, last-record, current-line and
+// cursor-line symbols (%, $, *, ?) and the variable sign (#).
+//   %... $... *... ?...   line-number command with the symbol
+//   #<set-text>           with '=': SET
+//   #Lnn...               line-number command
+//   #Snn                  the text of string variable nn runs after this line
+//   #<line number>        the view's first row shows that line
+//   #                     the previous command comes back into the command field
+#include "commands/fenster.h"
+#include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/satz.h"
 #include "interp/kdoausf.h"
 #include "interp/kdohandler.h"
 #include "interp/variablen.h"
+#include "interp/zeilnum.h"
 #include "view/kalview.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-constexpr int MELD_NICHTREALISIERT = 3009;
+constexpr int MELD_PARAM = 3021;
+constexpr int ERGEBNIS_KDOFELD = 200; // the command field was given the previous command
+
+int Zeilnr_Kdo(CKalDoc* doc, CKalView* view, const std::u16string& text) {
+    CKalDoc* area = prozstufe > 0 && aktdataarb ? aktdataarb : doc;
+    const int rc = Ausw_ZeilnrKdo(text.c_str(), static_cast<int>(text.size()), area, view, -1);
+    if (rc > 0) {
+        Meld_ERRNr(MELD_PARAM);
+        return 1;
+    }
+    return rc < 0 ? 1 : 0;
+}
+
+// The view's first row becomes the first record whose line number is not below zeilnum.
+int Zeige_Ab(CKalDoc* doc, CKalView* view, int32_t zeilnum) {
+    FarRef ziel = Find_SatzZeilnum(doc, zeilnum, 1, 1);
+    if (Ref_Null(ziel)) ziel = Find_SatzZeilnum(doc, ZEILNUM_LETZTE, 2, 1);
+    if (Ref_Null(ziel)) return 0;
+    int index = 0;
+    for (FarRef r = doc->m_erstsatz; !Ref_Null(r) && r != ziel; r = Get_NextSatz(r, doc, nullptr))
+        ++index;
+    view->m_topsatz = ziel;
+    view->m_topnummer = index;
+    doc->UpdateViews();
+    return 0;
+}
 } // namespace
 
 int Kdo_ZeilenSymbol(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
-    const bool raute = kdowort && (kdowort[0] == u'#' || kdowort[0] == variablesign[0]);
-    if (!raute) {
-        Meld_ERRNr(MELD_NICHTREALISIERT);
-        return 1;
-    }
+    const char16_t zeichen = kdowort ? kdowort[0] : 0;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
+    if (zeichen != variablesign[0] && zeichen != u'#')
+        return Zeilnr_Kdo(doc, view, std::u16string(1, zeichen) + arg);
+
     if (arg.empty()) {
-        // A failure, so that the executor leaves the recalled text in the field.
         if (view) std::copy(std::begin(view->m_letztkdo), std::end(view->m_letztkdo), view->m_kdofeld);
-        return 1;
+        return ERGEBNIS_KDOFELD;
     }
     if (arg.find(u'=') != std::u16string::npos) {
         std::u16string satz = variablesign[0] + arg;
         return Kdo_Set(doc, view, u"SET", satz.data(), static_cast<int>(satz.size()));
     }
-    if ((arg[0] == u'S' || arg[0] == u's') && arg.size() >= 2 && arg.size() <= 3 &&
+    const char16_t art = arg[0] >= u'a' && arg[0] <= u'z' ? static_cast<char16_t>(arg[0] - 32) : arg[0];
+    if (art == u'L') return Zeilnr_Kdo(doc, view, variablesign[0] + arg);
+    if (art == u'S' && arg.size() >= 2 && arg.size() <= 3 &&
         std::all_of(arg.begin() + 1, arg.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
         int n = 0;
         for (size_t i = 1; i < arg.size(); ++i)
@@ -49,6 +79,11 @@ int Kdo_ZeilenSymbol(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
         folgekdoflag = 1;
         return 0;
     }
-    Meld_ERRNr(MELD_NICHTREALISIERT);
+    if (doc && view) {
+        const char16_t* ende = nullptr;
+        const int32_t z = Ausw_Zeilennummer(arg.c_str(), nullptr, &ende, doc, 1);
+        if (z > 0 && ende && !*ende) return Zeige_Ab(doc, view, z);
+    }
+    Meld_ERRNr(MELD_PARAM);
     return 1;
 }

@@ -302,4 +302,7 @@ public:
     // Remote directory of the area (CD ...,n); wins over the global one while switched on
     std::u16string m_ferndir;         // a path, " R=" and a transfer-profile name; empty when none
     unsigned char m_ferndirein = 0;   // m_ferndir is in effect
+
+    // Compare listing (COMPARE): the two areas compared into this one
+    short m_verglarb1 = -1, m_verglarb2 = -1;
 };

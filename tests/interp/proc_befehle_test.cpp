@@ -236,10 +236,12 @@ TEST_F(ProzBefehle, TheNumberSignRowsRunAVariableOrRecallTheLastCommand) {
     EXPECT_EQ(1, Kdo(0, u"#"));
     EXPECT_EQ(u"BEEP ", std::u16string(v->m_kdofeld, 5));
 
-    // The other symbol rows are not realised yet.
-    EXPECT_EQ(1, Kdo(0, u"%"));
-    EXPECT_EQ("Die gewünschte Funktion ist\nin dieser Version des Programmes\nnoch nicht realisiert",
-              Boxen());
+    // The other symbol rows are line-number commands.
+    host.boxesShown.clear();
+    EXPECT_EQ(0, Kdo(0, u"%"));
+    EXPECT_EQ("", Boxen());
+    EXPECT_EQ(1, Kdo(0, u"%X"));
+    EXPECT_EQ("Ungültige oder fehlende Parameter", Boxen());
 }
 
 TEST_F(ProzBefehle, ResetClearsTheErrorFlags) {

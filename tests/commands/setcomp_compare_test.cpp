@@ -1,0 +1,264 @@
+// COMPARE through the real execution entry: the listing of the differences,
+// the hit marks, the listing area's kind and name, equal areas, the refusals,
+// codes and translation, continued records, cut listing lines, file names in
+// the header, the focus option, the overwrite question and a hash collision.
+#include "interp/proc_fixture.h"
+
+#include "commands/compare.h"
+#include "core/codetab.h"
+#include "core/meldung.h"
+
+namespace {
+
+using proctest::ProzTest;
+using proctest::U8;
+
+const std::string KOPF1 = "LINE#( 1)            FILENAME: ";
+const std::string KOPF3 = "           LINE#( 3) FILENAME: ";
+const std::string STRICHE(72, '-');
+
+class Compare : public ProzTest {
+  protected:
+    // Line numbers of the records of area n that carry view 1's hit mark.
+    std::string Marken(int n) {
+        std::string s;
+        CKalDoc* d = doktab[n];
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+            const SatzKopf* k = Get_Satz(r, d);
+            if (k && (k->markbits & 1)) s += std::to_string(k->zeilnum / 10000) + " ";
+        }
+        return s;
+    }
+    SatzKopf* Satz(int n, int32_t zeilnum) {
+        return Get_Satz(Find_SatzZeilnum(doktab[n], zeilnum, 0, 0), doktab[n]);
+    }
+};
+
+TEST_F(Compare, DifferencesAreListedAndMarked) {
+    Fuelle(1, {u"a", u"b", u"c", u"d", u"e"});
+    Fuelle(3, {u"a", u"x", u"c", u"d", u"e", u"f"});
+    Satz(1, 10000)->markbits = 1; // an old mark on an equal line goes
+    fehlerflag = 0;
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3")) << Boxen();
+    EXPECT_EQ(KOPF1 + "\n" + KOPF3 + "\n" + STRICHE +
+                  "\n0002.0000            b\n           0002.0000 x\n           0006.0000 f",
+              Bild(9));
+    EXPECT_EQ("2 ", Marken(1));
+    EXPECT_EQ("2 6 ", Marken(3));
+    CKalDoc* l = doktab[9];
+    EXPECT_EQ(ARBART_VERGLEICH, l->m_arbart);
+    EXPECT_EQ(1, l->m_verglarb1);
+    EXPECT_EQ(3, l->m_verglarb2);
+    EXPECT_EQ("DATEI.009", U8(l->GetPathName()));
+    EXPECT_TRUE(l->m_dateiname.empty());
+    EXPECT_EQ(0, l->m_geaendert);
+    EXPECT_EQ(1, fehlerflag);
+    EXPECT_EQ(9, focusdoknum);
+    // Numbered in ascending order (1, 2, 3 ... once the renumbering has run).
+    int32_t vorher = 0;
+    for (FarRef r = l->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, l, nullptr)) {
+        EXPECT_LT(vorher, Get_Satz(r, l)->zeilnum);
+        vorher = Get_Satz(r, l)->zeilnum;
+    }
+
+    // Against the other direction, explicitly named, into another listing area.
+    ASSERT_EQ(0, Kdo(0, u"COMPARE 3 WITH 1 LIST 7")) << Boxen();
+    EXPECT_EQ("           LINE#( 1) FILENAME: ", Bild(7).substr(KOPF1.size() + 1, KOPF3.size()));
+    EXPECT_EQ("0002.0000            x\n           0002.0000 b\n0006.0000            f",
+              Bild(7).substr(Bild(7).find(STRICHE) + 73));
+}
+
+TEST_F(Compare, InsertionsDeletionsAndMovesInTheMiddle) {
+    std::vector<std::u16string> a, b;
+    for (int i = 0; i < 300; ++i)
+        a.push_back(u"line " + kalw::AsciiToU16(std::to_string(i)));
+    b = a;
+    b.erase(b.begin() + 100);          // 101 deleted
+    b.insert(b.begin() + 200, u"new"); // after old 201
+    b[250] = u"changed";               // old 251
+    std::swap(b[10], b[11]);           // old 11 and 12 change places
+    Fuelle(1, a);
+    Fuelle(2, b);
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();
+    const std::string bild = Bild(9);
+    EXPECT_EQ("0011.0000            line 10\n"
+              "           0012.0000 line 10\n"
+              "0101.0000            line 100\n"
+              "           0201.0000 new\n"
+              "0251.0000            line 250\n"
+              "           0251.0000 changed",
+              bild.substr(bild.find(STRICHE) + 73));
+    EXPECT_EQ("11 101 251 ", Marken(1));
+    EXPECT_EQ("12 201 251 ", Marken(2));
+}
+
+TEST_F(Compare, EqualAreasLeaveTheListingAlone) {
+    Fuelle(1, {u"a", u"b"});
+    Fuelle(3, {u"a", u"b"});
+    Fuelle(9, {u"old listing"});
+    Satz(1, 20000)->markbits = 1;
+    Satz(3, 10000)->markbits = 1;
+    fehlerflag = 0;
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3"));
+    EXPECT_EQ("old listing", Bild(9));
+    EXPECT_EQ("", Marken(1) + Marken(3));
+    EXPECT_EQ(0, fehlerflag);
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ("Die Arbeitsbereiche 1 und 3 sind gleich\nEs wurden keine Unterschiede festgestellt",
+              U8(host.boxesShown[0].text));
+}
+
+TEST_F(Compare, RefusedOperands) {
+    Fuelle(1, {u"a"});
+    Fuelle(3, {u"b"});
+    Arb(5);
+    const std::string param = U8(Get_ResString(3021));
+    const struct {
+        const char16_t* zeile;
+        std::string meldung;
+    } faelle[] = {
+        {u"COMPARE", param},
+        {u"COMPARE 1", param},
+        {u"COMPARE 32", param},
+        {u"COMPARE 3 LIST 1", param},
+        {u"COMPARE 3 WITH 3", param},
+        {u"COMPARE 3 WITH 1 LIST 3", param},
+        {u"COMPARE X", param},
+        {u"COMPARE 3 TRANS X", param},
+        {u"COMPARE 3 WITH 1 LIST 9,NF,NF,NF,NF,NF,NF,NF", param},
+        {u"COMPARE 4", "Arbeitsbereich 4 existiert nicht"},
+        {u"COMPARE 4 WITH 1", "Arbeitsbereich 4 existiert nicht"},
+        {u"COMPARE 5", "Arbeitsbereich 5 ist leer"},
+        {u"COMPARE 5 WITH 1", "Arbeitsbereich 5 ist leer"},
+    };
+    for (const auto& f : faelle) {
+        host.boxesShown.clear();
+        EXPECT_EQ(1, Kdo(1, f.zeile)) << U8(f.zeile);
+        EXPECT_EQ(f.meldung, Boxen()) << U8(f.zeile);
+        EXPECT_EQ(nullptr, doktab[9]) << U8(f.zeile);
+        EXPECT_EQ("", Marken(1) + Marken(3)) << U8(f.zeile);
+    }
+}
+
+TEST_F(Compare, CodesAndTranslation) {
+    // The same letter stored in two single-byte codes; compared in ANSI.
+    Fuelle(1, {u"\u00C4"});
+    Fuelle(3, {u"\u008E"});
+    doktab[1]->m_code = codeansi;
+    doktab[3]->m_code = codedos;
+    ASSERT_NE(codeansi, codedos);
+    host.boxesShown.clear();
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3"));
+    EXPECT_EQ(nullptr, doktab[9]) << "equal when translated";
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3 TRANS"));
+    EXPECT_EQ(nullptr, doktab[9]);
+    // Untranslated, the stored characters differ.
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3 TRANS OFF")) << Boxen();
+    ASSERT_NE(nullptr, doktab[9]);
+    EXPECT_EQ(codeansi, doktab[9]->m_code);
+    EXPECT_EQ("1 ", Marken(3));
+    // An area that is not translated compares as stored unless TRANS ON says otherwise.
+    doktab[3]->m_keinconv = 1;
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3 LIST 7"));
+    ASSERT_NE(nullptr, doktab[7]);
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3 LIST 8 TRANS ON"));
+    EXPECT_EQ(nullptr, doktab[8]);
+
+    // UNICODE with DOS: compared (and listed) in UNICODE.
+    doktab[3]->m_keinconv = 0;
+    Fuelle(4, {u"\u20AC"});
+    doktab[4]->m_code = codeunicode;
+    ASSERT_EQ(0, Kdo(4, u"COMPARE 3 LIST 6"));
+    ASSERT_NE(nullptr, doktab[6]);
+    EXPECT_EQ(codeunicode, doktab[6]->m_code);
+    EXPECT_NE(std::string::npos, Bild(6).find("0001.0000            \u20AC"));
+    EXPECT_NE(std::string::npos, Bild(6).find("           0001.0000 \u00C4")) << Bild(6);
+}
+
+TEST_F(Compare, ContinuedRecordsLongLinesAndFileNames) {
+    const std::u16string lang(static_cast<size_t>(maxsatzlen - 4), u'y');
+    Fuelle(1, {u"a", u"b", lang + u"1"});
+    Fuelle(3, {u"a", u"b", lang + u"2"});
+    Satz(3, 20000)->satzende = SATZEND_CONT;
+    doktab[1]->m_dateiname = u"C:\\daten\\eins.txt";
+    doktab[3]->m_fernprofil = u"PROF";
+    doktab[3]->m_fernname = u"$USER.\\ZWEI";
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3")) << Boxen();
+    EXPECT_EQ("2 3 ", Marken(1));
+    EXPECT_EQ("2 3 ", Marken(3));
+    CKalDoc* l = doktab[9];
+    std::vector<std::string> zeilen;
+    std::istringstream in(Bild(9));
+    for (std::string z; std::getline(in, z);)
+        zeilen.push_back(z);
+    ASSERT_EQ(7u, zeilen.size());
+    EXPECT_EQ(KOPF1 + "C:/daten/eins.txt", zeilen[0]);
+    EXPECT_EQ(KOPF3 + "PROF $USER./ZWEI", zeilen[1]);
+    EXPECT_EQ(static_cast<size_t>(maxsatzlen), zeilen[4].size());
+    EXPECT_EQ("0003.0000            yyy", zeilen[4].substr(0, 24));
+    EXPECT_EQ(ARBART_VERGLEICH, l->m_arbart);
+}
+
+TEST_F(Compare, FocusQuestionAndHashCollision) {
+    Fuelle(1, {u"a"});
+    Fuelle(3, {u"b"});
+    focusdoknum = 1;
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3,NF"));
+    ASSERT_NE(nullptr, doktab[9]);
+    EXPECT_NE(9, focusdoknum);
+
+    // A modified listing area with records asks first; No keeps it.
+    Fuelle(7, {u"keep"});
+    doktab[7]->Set_Modif();
+    host.boxesShown.clear();
+    host.boxAnswers.push_back(kalw::ID_NO);
+    EXPECT_EQ(1, Kdo(1, u"COMPARE 3 LIST 7"));
+    EXPECT_EQ("keep", Bild(7));
+    ASSERT_EQ(1u, host.boxesShown.size());
+    host.boxAnswers.push_back(kalw::ID_YES);
+    EXPECT_EQ(0, Kdo(1, u"COMPARE 3 LIST 7"));
+    EXPECT_NE(std::string::npos, Bild(7).find(STRICHE));
+
+    // Two different lines with the same CRC-32: the comparison says it is incomplete.
+    EXPECT_EQ(Compare_Hash(u"plumless", 8), Compare_Hash(u"buckeroo", 8));
+    EXPECT_EQ(0xCBF43926u, Compare_Hash(u"123456789", 9));
+    EXPECT_NE(Compare_Hash(u"\u0141", 1), Compare_Hash(u"\u0041", 1));
+    Fuelle(4, {u"plumless"});
+    Fuelle(5, {u"buckeroo"});
+    host.boxesShown.clear();
+    fehlerflag = 0;
+    EXPECT_EQ(0, Kdo(4, u"COMPARE 5 LIST 6"));
+    EXPECT_EQ(nullptr, doktab[6]);
+    EXPECT_EQ(1, fehlerflag);
+    EXPECT_EQ(U8(Get_ResString(3081)), Boxen());
+}
+
+} // namespace
+
+namespace {
+
+// Areas whose records live in their page files: headers come through a small
+// cache, so marks and texts must be taken while each header is at hand.
+TEST_F(Compare, PagedAreas) {
+    for (int n : {1, 2}) {
+        Arb(n)->m_datenort = DATENORT_D;
+    }
+    std::vector<std::u16string> a, b;
+    for (int i = 0; i < 2000; ++i)
+        a.push_back(u"paged " + kalw::AsciiToU16(std::to_string(i)));
+    b = a;
+    b[500] = u"other";
+    b.erase(b.begin() + 1500);
+    Fuelle(1, a);
+    Fuelle(2, b);
+    ASSERT_EQ(SATZ_PAG, Ref_Art(doktab[1]->m_letztsatz));
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();
+    const std::string bild = Bild(9);
+    EXPECT_EQ("0501.0000            paged 500\n           0501.0000 other\n1501.0000            paged 1500",
+              bild.substr(bild.find(STRICHE) + 73));
+    EXPECT_EQ("501 1501 ", Marken(1));
+    EXPECT_EQ("501 ", Marken(2));
+    EXPECT_EQ(DATENORT_D, openmode);
+}
+
+} // namespace
