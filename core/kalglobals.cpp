@@ -131,6 +131,10 @@ unsigned char keywait = 1;
 unsigned char protdateiproz = 0;
 signed char ausgfensternr = -1;
 
+// Editing switches set by commands (switch commands)
+unsigned char seqmodus = 0;
+unsigned char nilmodus = 0;
+
 namespace {
 
 // Remembers a variable and the value it has when the program starts.
@@ -177,6 +181,8 @@ const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangsw
 // The shell's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum),
     Anfangswert(doinputaktiv));
+// The switch commands' values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangswert(nilmodus));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -190,6 +196,7 @@ void Reset_KalGlobals() {
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteschalter);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

@@ -187,6 +187,10 @@ extern unsigned char keywait;        // the page question may be asked (PARAMS K
 extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
 extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
 
+// Editing switches set by commands (switch commands)
+extern unsigned char seqmodus; // sequential editing (ES, EDIT SEQUENTIAL); + and - read it (0)
+extern unsigned char nilmodus; // SHOWNIL: 0 F, 1 S, 2 P; character input reads it (0)
+
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.
 void Reset_KalGlobals();
