@@ -152,32 +152,26 @@ int Kdo_Edit(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
         seqmodus = 0;
         return 0;
     }
+    using Schalterkdo = int (*)(CKalDoc*, CKalView*, const char16_t*, char16_t*, int);
+    struct Weiter {
+        const char16_t* kuerzel; // upper-cased start of the operand
+        const char16_t* wort;
+        Schalterkdo kdo;
+    };
+    // SC before S: the ruler is named by two letters.
+    static const Weiter weiter[] = {{u"SC", u"SCALE", Kdo_Scale}, {u"F", u"EF", Kdo_Ef}, {u"H", u"HEXA", Kdo_Hexa},
+                                    {u"I", u"EI", Kdo_Ei},        {u"L", u"EL", Kdo_El}, {u"W", u"EW", Kdo_Ew},
+                                    {u"S", u"ES", Kdo_Es}};
     const std::u16string g = Gross(text, laenge, 2);
-    if (g == u"SC") {
-        char16_t* rest = text + 2;
-        int restlen = laenge - 2;
+    for (const Weiter& w : weiter) {
+        if (!g.starts_with(w.kuerzel)) continue;
+        const int n = static_cast<int>(std::char_traits<char16_t>::length(w.kuerzel));
+        char16_t* rest = text + n;
+        int restlen = laenge - n;
         Ohne_Gleich(rest, restlen);
-        return Kdo_Scale(doc, view, u"SCALE", rest, restlen);
+        return w.kdo(doc, view, w.wort, rest, restlen);
     }
-    char16_t* rest = text + 1;
-    int restlen = laenge - 1;
-    Ohne_Gleich(rest, restlen);
-    switch (g[0]) {
-    case u'F':
-        return Kdo_Ef(doc, view, u"EF", rest, restlen);
-    case u'H':
-        return Kdo_Hexa(doc, view, u"HEXA", rest, restlen);
-    case u'I':
-        return Kdo_Ei(doc, view, u"EI", rest, restlen);
-    case u'L':
-        return Kdo_El(doc, view, u"EL", rest, restlen);
-    case u'W':
-        return Kdo_Ew(doc, view, u"EW", rest, restlen);
-    case u'S':
-        return Kdo_Es(doc, view, u"ES", rest, restlen);
-    default:
-        return Fehler();
-    }
+    return Fehler();
 }
 
 // INDEX [ON|6|8|L|OFF]: the line-number column; the grid is measured anew.
@@ -251,26 +245,11 @@ int Kdo_Beep(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
             kalw::Ui().Tone(hz, static_cast<int>(dauer));
         return 0;
     }
-    kalw::BeepKind art = kalw::BeepKind::Simple;
-    switch (n) {
-    case 1:
-        art = kalw::BeepKind::Info;
-        break;
-    case 2:
-        art = kalw::BeepKind::Warning;
-        break;
-    case 3:
-        art = kalw::BeepKind::Error;
-        break;
-    case 4:
-        art = kalw::BeepKind::Question;
-        break;
-    case 5:
-        art = kalw::BeepKind::Default;
-        break;
-    default:
-        break;
-    }
+    using kalw::BeepKind;
+    // n = 1 .. 5: asterisk, exclamation, hand, question, default sound.
+    static const BeepKind arten[] = {BeepKind::Simple,   BeepKind::Info,     BeepKind::Warning,
+                                     BeepKind::Error,    BeepKind::Question, BeepKind::Default};
+    const BeepKind art = n >= 1 && n <= 5 ? arten[n] : BeepKind::Simple;
     for (int64_t i = 0; i < anzahl; ++i)
         kalw::Ui().Beep(art);
     return 0;

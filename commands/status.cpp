@@ -92,10 +92,30 @@ bool Liste_Float(Liste& l) {
     return true;
 }
 
-bool Liste_Integer(Liste& l) {
-    bool kopf = false;
+// Collects items into protocol lines of n items each.
+struct Sammler {
+    Sammler(Liste& liste, int proZeile) : l(liste), n(proZeile) {}
+    Liste& l;
+    int n;
     std::u16string zeile;
     int anzahl = 0;
+
+    bool Dazu(std::u16string_view item) {
+        zeile += item;
+        return ++anzahl < n || Aus();
+    }
+    bool Aus() {
+        if (!anzahl) return true;
+        anzahl = 0;
+        const std::u16string z = std::move(zeile);
+        zeile.clear();
+        return l.Zeile(z);
+    }
+};
+
+bool Liste_Integer(Liste& l) {
+    bool kopf = false;
+    Sammler s{l, 4};
     for (int n = 0; n < VARI_ANZ; ++n) {
         const int64_t v = Get_VarI(n);
         if (v == 0) continue;
@@ -103,42 +123,26 @@ bool Liste_Integer(Liste& l) {
         if (v >= -INT_EINZELN && v <= INT_EINZELN) {
             char puf[64];
             std::snprintf(puf, sizeof puf, "#I%.2d = %+.10lld ", n, static_cast<long long>(v));
-            zeile += Breit(puf);
-            if (++anzahl == 4) {
-                if (!l.Zeile(zeile)) return false;
-                zeile.clear();
-                anzahl = 0;
-            }
+            if (!s.Dazu(Breit(puf))) return false;
             continue;
         }
-        if (anzahl) {
-            if (!l.Zeile(zeile)) return false;
-            zeile.clear();
-            anzahl = 0;
-        }
-        if (!l.Zeile(kalw::Str_Format(u"#I%.2d = %s (%s)", n, Format_ByteCount(v, 0x401),
-                                      Format_ByteCount(v, 0x5C0))))
+        if (!s.Aus() || !l.Zeile(kalw::Str_Format(u"#I%.2d = %s (%s)", n, Format_ByteCount(v, 0x401),
+                                                  Format_ByteCount(v, 0x5C0))))
             return false;
     }
-    return !anzahl || l.Zeile(zeile);
+    return s.Aus();
 }
 
 bool Liste_Zeilen(Liste& l) {
     bool kopf = false;
-    std::u16string zeile;
-    int anzahl = 0;
+    Sammler s{l, 5};
     for (int n = 0; n < VARI_ANZ; ++n) {
         const int v = Get_VarL(n);
         if (v == 0) continue;
-        if (!l.Kopf(kopf, u"Line - Variables")) return false;
-        zeile += kalw::Str_Format(u"#L%.2d = %s ", n, Zeilnum(v));
-        if (++anzahl == 5) {
-            if (!l.Zeile(zeile)) return false;
-            zeile.clear();
-            anzahl = 0;
-        }
+        if (!l.Kopf(kopf, u"Line - Variables") || !s.Dazu(kalw::Str_Format(u"#L%.2d = %s ", n, Zeilnum(v))))
+            return false;
     }
-    return !anzahl || l.Zeile(zeile);
+    return s.Aus();
 }
 
 bool Liste_Strings(Liste& l) {
