@@ -4,6 +4,7 @@
 
 #include "core/kalglobals.h"
 #include "core/optionen.h"
+#include "core/inispeicher.h"
 #include "interp/variablen.h"
 
 #include <functional>
@@ -244,6 +245,32 @@ TEST_F(Schalter, BeepPlaysSoundsAndTonesAndNeverFails) {
     EXPECT_EQ(0, Kdo(1, u"BEEP 1,#I3"));
     EXPECT_EQ((std::vector<std::string>{b(BeepKind::Info), b(BeepKind::Info)}), klang.klaenge);
     kalw::SetUi(&host);
+}
+
+} // namespace
+
+namespace {
+
+// RESINS, ERPR and TRACE set what the settings store writes.
+TEST_F(Schalter, SettingSwitchesAreWhatTheSettingsStoreWrites) {
+    const std::u16string privat = kalw::Utf8ToU16(verz + "/privat.ini");
+    Ini_SetzePfade(privat, kalw::Utf8ToU16(verz + "/standard.ini"), kalw::Utf8ToU16(verz + "/KALW.INI"),
+                   kalw::Utf8ToU16(verz + "/KALW-ZUB.INI"));
+    struct Fall {
+        const char16_t* zeilen[3];
+        int insertreset, erase, debugwrite;
+    };
+    const Fall faelle[] = {{{u"RESINS", u"ERPR OFF", u"TRACE ON"}, 1, 0, 1},
+                           {{u"RESINS OFF", u"ERPR", u"TRACE OFF"}, 0, 1, 0}};
+    for (const Fall& f : faelle) {
+        for (const char16_t* z : f.zeilen)
+            ASSERT_EQ(0, Kdo(1, z)) << U8(z);
+        Ini_Einstellungen(OPT_SCHREIBEN);
+        EXPECT_EQ(f.insertreset, Ini_LeseInt(u"Settings", u"InsertReset", -1, 1, nullptr));
+        EXPECT_EQ(f.erase, Ini_LeseInt(u"Protocoll", u"Erase", -1, 1, nullptr));
+        EXPECT_EQ(f.debugwrite, Ini_LeseInt(u"Protocoll", u"DebugWrite", -1, 1, nullptr));
+    }
+    Ini_SetzePfade(u"", u"", u"", u"");
 }
 
 } // namespace
