@@ -159,9 +159,9 @@ int Kdo_Edit(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
         Schalterkdo kdo;
     };
     // SC before S: the ruler is named by two letters.
-    static const Weiter weiter[] = {{u"SC", u"SCALE", Kdo_Scale}, {u"F", u"EF", Kdo_Ef}, {u"H", u"HEXA", Kdo_Hexa},
-                                    {u"I", u"EI", Kdo_Ei},        {u"L", u"EL", Kdo_El}, {u"W", u"EW", Kdo_Ew},
-                                    {u"S", u"ES", Kdo_Es}};
+    static const Weiter weiter[] = {
+        {u"SC", u"SCALE", Kdo_Scale}, {u"F", u"EF", Kdo_Ef}, {u"H", u"HEXA", Kdo_Hexa}, {u"I", u"EI", Kdo_Ei},
+        {u"L", u"EL", Kdo_El},        {u"W", u"EW", Kdo_Ew}, {u"S", u"ES", Kdo_Es}};
     const std::u16string g = Gross(text, laenge, 2);
     for (const Weiter& w : weiter) {
         if (!g.starts_with(w.kuerzel)) continue;
@@ -205,8 +205,7 @@ int Kdo_SearchOption(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int l
         casesensitive = 1;
         return 0;
     }
-    const std::u16string g =
-        Gross(text + gleich + 1, laenge - static_cast<int>(gleich) - 1, 2);
+    const std::u16string g = Gross(text + gleich + 1, laenge - static_cast<int>(gleich) - 1, 2);
     if (g == u"ON")
         casesensitive = 0;
     else if (g == u"OF")
@@ -247,8 +246,8 @@ int Kdo_Beep(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     }
     using kalw::BeepKind;
     // n = 1 .. 5: asterisk, exclamation, hand, question, default sound.
-    static const BeepKind arten[] = {BeepKind::Simple,   BeepKind::Info,     BeepKind::Warning,
-                                     BeepKind::Error,    BeepKind::Question, BeepKind::Default};
+    static const BeepKind arten[] = {BeepKind::Simple, BeepKind::Info,     BeepKind::Warning,
+                                     BeepKind::Error,  BeepKind::Question, BeepKind::Default};
     const BeepKind art = n >= 1 && n <= 5 ? arten[n] : BeepKind::Simple;
     for (int64_t i = 0; i < anzahl; ++i)
         kalw::Ui().Beep(art);

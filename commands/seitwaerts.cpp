@@ -75,7 +75,8 @@ int Kdo_RechtsMax(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text,
         // The longest of the records on screen.
         int zeilen = view->m_datenzeilen - (view->m_skala ? 1 : 0);
         int laengste = 0;
-        for (FarRef r = view->m_topsatz; zeilen > 0 && !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr), --zeilen) {
+        for (FarRef r = view->m_topsatz; zeilen > 0 && !Ref_Null(r);
+             r = Get_NextSatz(r, doc, nullptr), --zeilen) {
             const SatzKopf* k = Get_Satz(r, doc);
             if (!k) break;
             laengste = std::max<int>(laengste, k->laenge);

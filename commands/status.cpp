@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int MELD_PARAM = 3021;
-constexpr char16_t PARK_SET[] = u"@@__@@"; // the live variables wait here while a set is shown
+constexpr char16_t PARK_SET[] = u"@@__@@";  // the live variables wait here while a set is shown
 constexpr int64_t INT_EINZELN = 2000000000; // larger integers get a line of their own
 
 // Writes the listing's lines, each after the indent; remembers whether a heading
@@ -176,14 +176,16 @@ bool Liste_Bereiche(Liste& l) {
             if (!l.Kopf(kopf, u"Procedure - Variables")) return false;
             char schritt[32];
             std::snprintf(schritt, sizeof schritt, "%+.8d", d->m_loopstep);
-            if (!l.Zeile(kalw::Str_Format(u"(%2d) loop: act=%s, beg=%s, end=%s step=%s", n, Zeilnum(d->m_loopakt),
-                                          Zeilnum(d->m_loopbeg), Zeilnum(d->m_loopend), Breit(schritt))))
+            if (!l.Zeile(kalw::Str_Format(u"(%2d) loop: act=%s, beg=%s, end=%s step=%s", n,
+                                          Zeilnum(d->m_loopakt), Zeilnum(d->m_loopbeg), Zeilnum(d->m_loopend),
+                                          Breit(schritt))))
                 return false;
         }
         const int32_t erst = Zeilnum_Von(d->m_erstsatz, d);
         const int32_t letzt = Zeilnum_Von(d->m_letztsatz, d);
         const int32_t akt = Zeilnum_Von(d->m_aktsatz, d);
-        if (d->m_zeilschritt[0] != EINS || !Ref_Null(d->m_erstsatz) || !Ref_Null(d->m_letztsatz) || letzt != akt) {
+        if (d->m_zeilschritt[0] != EINS || !Ref_Null(d->m_erstsatz) || !Ref_Null(d->m_letztsatz) ||
+            letzt != akt) {
             if (!l.Kopf(kopf, u"Procedure - Variables")) return false;
             if (!l.Zeile(kalw::Str_Format(u"(%2d)         *=%s   %%=%s   $=%s    ?=%s", n,
                                           Zeilnum(d->m_zeilschritt[0]), Zeilnum(erst), Zeilnum(letzt),
@@ -234,8 +236,8 @@ int Status_Fsend(const FsendHeader& kopf, std::u16string_view einzug) {
         zeile("%s%s", "DESTINATION=", kopf.destination) && zeile("%s%s", "IPADDR=", kopf.ipaddr) &&
         zeile("%s%s", "FILE=", kopf.file) && zeile("%s%s", "HOST=", kopf.host) &&
         zeile("%s%s", "CODE=", kopf.code) && zeile("%s%s", "ID=", kopf.id) &&
-        zeile("%s%s", "LASTUPD=", kopf.lastupd) &&
-        zeile("%s%c%d", "RECFORM=", kopf.recformat, kopf.reclen) && zeile("%s%c", "ISAM=", kopf.isam))
+        zeile("%s%s", "LASTUPD=", kopf.lastupd) && zeile("%s%c%d", "RECFORM=", kopf.recformat, kopf.reclen) &&
+        zeile("%s%c", "ISAM=", kopf.isam))
         zeile("%s%d", "BUFLEN=", kopf.buflen);
     return l.abbruch ? 1 : 0;
 }

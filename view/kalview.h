@@ -97,12 +97,12 @@ public:
     int Reset_MarkSpalte();
     // Display and input switches (switch commands); painting, the caret and
     // character input read them
-    unsigned char m_lang = 0;   // 1 = long-record mode: a record wraps over as many rows as it needs
-    unsigned char m_skala = 0;  // 1 = column ruler row shown
-    int m_eingabemodus = 0;     // input mode: 0 off, 1 full-screen (EDIT FULL), 2 word mode (EDIT WORD)
+    unsigned char m_lang = 0;     // 1 = long-record mode: a record wraps over as many rows as it needs
+    unsigned char m_skala = 0;    // 1 = column ruler row shown
+    int m_eingabemodus = 0;       // input mode: 0 off, 1 full-screen (EDIT FULL), 2 word mode (EDIT WORD)
     unsigned char m_einrueck = 0; // indent mode
     unsigned char m_kleinanz = 0; // lower-case display (SHOWLOW, LOWER DISP)
-    int m_datenspalten = 0;     // data columns the window shows (0 until measured)
+    int m_datenspalten = 0;       // data columns the window shows (0 until measured)
     // Computes the grid anew; with messen the font is measured first. 1 when it
     // measured the font, 0 when it used the cached cell size.
     unsigned char Calc_WinSize(unsigned char messen);

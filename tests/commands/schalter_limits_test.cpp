@@ -20,8 +20,8 @@ class Limits : public SchalterTest {
   protected:
     // The lines after the first-record part: current line, step, structure, code.
     std::string Rest(CKalDoc* d, const std::string& struktur, const std::string& code) {
-        return "Akt. Zeile: " + Zn(d->m_zeilschritt[0]) + "\nSchrittweite: " + Zn(d->m_zeilschritt[1]) + "\n" +
-               struktur + "Code: " + code + "\n";
+        return "Akt. Zeile: " + Zn(d->m_zeilschritt[0]) + "\nSchrittweite: " + Zn(d->m_zeilschritt[1]) +
+               "\n" + struktur + "Code: " + code + "\n";
     }
     static std::string Zn(int32_t z) { return U8(Format_Zeilennummer(z, 4)); }
 };

@@ -62,7 +62,7 @@ TEST_F(Schalter, EverySwitchFollowsTheOnOffRule) {
         const char16_t* text;
         bool ein; // else off
     };
-    const Operand operanden[] = {{u"", true}, {u" ON", true}, {u" once", true}, {u" OFF", false},
+    const Operand operanden[] = {{u"", true},    {u" ON", true},  {u" once", true}, {u" OFF", false},
                                  {u" O", false}, {u" ox", false}, {u" Of", false}};
     constexpr int VORHER = 7;
     for (const Schalterzeile& z : zeilen) {
@@ -142,8 +142,11 @@ TEST_F(Schalter, ShownilPicksTheEntryModeByItsFirstLetter) {
         short ergebnis;
         int nil;
     };
-    const Fall faelle[] = {{u"SHOWNIL S", 0, 1}, {u"SHOWNIL p", 0, 2}, {u"SHOWNIL FULL", 0, 0},
-                           {u"SHOWNIL X", 1, 9}, {u"SHOWNIL ON", 1, 9}};
+    const Fall faelle[] = {{u"SHOWNIL S", 0, 1},
+                           {u"SHOWNIL p", 0, 2},
+                           {u"SHOWNIL FULL", 0, 0},
+                           {u"SHOWNIL X", 1, 9},
+                           {u"SHOWNIL ON", 1, 9}};
     for (const Fall& f : faelle) {
         nilmodus = 9;
         View(1)->m_kleinanz = 0;
@@ -161,8 +164,8 @@ TEST_F(Schalter, IndexSetsTheLineNumberColumnAndRepaints) {
         short ergebnis;
         int modus;
     };
-    const Fall faelle[] = {{u"INDEX", 0, 1},     {u"INDEX 8", 0, 2},  {u"IND L", 0, 2},
-                           {u"INDEX OFF", 0, 0}, {u"INDEX 6", 0, 1},  {u"INDEX ONCE", 0, 1},
+    const Fall faelle[] = {{u"INDEX", 0, 1},     {u"INDEX 8", 0, 2}, {u"IND L", 0, 2},
+                           {u"INDEX OFF", 0, 0}, {u"INDEX 6", 0, 1}, {u"INDEX ONCE", 0, 1},
                            {u"INDEX O", 0, 0},   {u"INDEX 7", 1, 5}, {u"INDEX X", 1, 5}};
     for (const Fall& f : faelle) {
         View(1)->m_zeilnrmodus = 5;
@@ -205,7 +208,9 @@ TEST_F(Schalter, SearchOptionSetsTheCaseSwitchInForceOnly) {
 // A host that keeps the sounds it was asked to play.
 struct KlangHost : kalw::HeadlessUiHost {
     std::vector<std::string> klaenge;
-    void Beep(kalw::BeepKind art) override { klaenge.push_back("beep" + std::to_string(static_cast<int>(art))); }
+    void Beep(kalw::BeepKind art) override {
+        klaenge.push_back("beep" + std::to_string(static_cast<int>(art)));
+    }
     void Tone(int hz, int ms) override { klaenge.push_back(std::to_string(hz) + "Hz" + std::to_string(ms)); }
 };
 

@@ -87,8 +87,9 @@ TEST_F(Status, LettersChooseTheListingsAndTheEnglishInterfaceKeepsPoints) {
     Set_ResSprache(SPRACHE_DEU, u"");
     const Zeilen z = ProtZeilen();
     ASSERT_LE(2u, z.size());
-    EXPECT_EQ("#F00 = +00000000000000000001.50000000000000000000 = +1.50000000000000000000E+00 = 000000000000F83F",
-              z[z.size() - 2]);
+    EXPECT_EQ(
+        "#F00 = +00000000000000000001.50000000000000000000 = +1.50000000000000000000E+00 = 000000000000F83F",
+        z[z.size() - 2]);
 }
 
 TEST_F(Status, WorkAreasListLoopAndLineSymbolsFromTheTopDown) {
@@ -185,9 +186,10 @@ TEST_F(Status, FileSendHeaderListsItsTwelveKeys) {
     k.isam = 'N';
     k.buflen = 32000;
     EXPECT_EQ(0, Status_Fsend(k, u" "));
-    const Zeilen erwartet = {" VERSION=002.3",      " SENDPORT=4711",  " DESTINATION=ziel",  " IPADDR=127.0.0.1",
-                             " FILE=:A:$X.DATEI",  " HOST=D016ZE04",  " CODE=EBCDIC",       " ID=ID1",
-                             " LASTUPD=2024-01-02", " RECFORM=V256",  " ISAM=N",            " BUFLEN=32000"};
+    const Zeilen erwartet = {" VERSION=002.3",    " SENDPORT=4711",    " DESTINATION=ziel",
+                             " IPADDR=127.0.0.1", " FILE=:A:$X.DATEI", " HOST=D016ZE04",
+                             " CODE=EBCDIC",      " ID=ID1",           " LASTUPD=2024-01-02",
+                             " RECFORM=V256",     " ISAM=N",           " BUFLEN=32000"};
     EXPECT_EQ(erwartet, ProtZeilen());
 }
 
