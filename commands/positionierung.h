@@ -17,7 +17,7 @@ constexpr int TASTE_SHIFTF4 = 0x4073; // --
 // Code of the last key the view handled (S sets it before it runs + - ++ --).
 extern int letztetaste; // core/kalglobals.h
 // Sequential editing (ES): the prefixed + and - stop at existing records.
-extern unsigned char seqmodus;
+extern unsigned char seqmodus; // core/kalglobals.h
 
 // Moves *satz back so that the hit appears FindPosition records below the top
 // (fewer when the window is small); m_findposanz receives the records moved.

@@ -140,6 +140,9 @@ signed char ausgfensternr = -1;
 
 std::u16string ferndirglobal;
 unsigned char ferndirglobalein = 0;
+// Editing switches set by commands (switch commands)
+unsigned char seqmodus = 0;
+unsigned char nilmodus = 0;
 
 namespace {
 
@@ -193,6 +196,8 @@ const auto anfangswertearbflow = std::make_tuple(Anfangswert(fensteranordnung), 
     Anfangswert(letztetaste));
 // The file-system commands' values, in a tuple of their own so the lists merge line by line.
 const auto anfangswertedatei = std::make_tuple(Anfangswert(ferndirglobal), Anfangswert(ferndirglobalein));
+// The switch commands' values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangswert(nilmodus));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -208,6 +213,7 @@ void Reset_KalGlobals() {
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertearbflow);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertedatei);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteschalter);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

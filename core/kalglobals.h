@@ -198,6 +198,9 @@ extern int letztetaste;                 // key code of the last key (S sets F3/F
 // Remote directories chosen by CD (file-system commands); each area has its own too
 extern std::u16string ferndirglobal;    // global remote directory: a path, " R=" and a profile name
 extern unsigned char ferndirglobalein;  // the global remote directory is in effect (0)
+// Editing switches set by commands (switch commands)
+extern unsigned char seqmodus; // sequential editing (ES, EDIT SEQUENTIAL); + and - read it (0)
+extern unsigned char nilmodus; // SHOWNIL: 0 F, 1 S, 2 P; character input reads it (0)
 
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.

@@ -21,7 +21,9 @@ enum BoxButtons { BOX_OK = 0, BOX_OKCANCEL = 1, BOX_ABORTRETRYIGNORE = 2, BOX_YE
                   BOX_RETRYCANCEL = 5 };
 enum BoxResult { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_RETRY = 4, ID_IGNORE = 5, ID_YES = 6, ID_NO = 7 };
 enum class BoxIcon { None, Info, Warning, Error, Question };
-enum class BeepKind { Default, Info, Warning, Error };
+// Default, Info, Warning, Error and Question are the system sounds of those
+// names; Simple is the plain speaker beep.
+enum class BeepKind { Default, Info, Warning, Error, Question, Simple };
 // How the frame window that holds a view is to be shown (ShowFrame): Top brings it
 // to the front and restores it when minimised; Normal restores it from minimised or
 // maximised.
@@ -62,6 +64,9 @@ public:
     // Clipboard by MIME type ("text/plain" travels as UTF-8).
     virtual bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) = 0;
     virtual std::optional<std::string> GetClipboard(const std::string& mime) = 0;
+    // Plays a tone of hz Hertz for ms milliseconds and returns when it has ended
+    // (a host without a tone generator does nothing).
+    virtual void Tone(int hz, int ms) { (void)hz, (void)ms; }
     // True when there is a window the user can see.
     virtual bool IsInteractive() const = 0;
     // Gives the keyboard focus to the window of a view.

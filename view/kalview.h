@@ -95,16 +95,25 @@ public:
     // record on (nothing with the setting MarkColumnAll); when any changed, the
     // area's views get HINT_MARKSPALTE. Returns the number changed.
     int Reset_MarkSpalte();
+    // Display and input switches (switch commands); painting, the caret and
+    // character input read them
+    unsigned char m_lang = 0;     // 1 = long-record mode: a record wraps over as many rows as it needs
+    unsigned char m_skala = 0;    // 1 = column ruler row shown
+    int m_eingabemodus = 0;       // input mode: 0 off, 1 full-screen (EDIT FULL), 2 word mode (EDIT WORD)
+    unsigned char m_einrueck = 0; // indent mode
+    unsigned char m_kleinanz = 0; // lower-case display (SHOWLOW, LOWER DISP)
+    int m_datenspalten = 0;       // data columns the window shows (0 until measured)
+    // Computes the grid anew; with messen the font is measured first. 1 when it
+    // measured the font, 0 when it used the cached cell size.
+    unsigned char Calc_WinSize(unsigned char messen);
+
     // Procedure line (procedures): the record of the procedure line running in this
     // view; null between procedures
     FarRef m_prozzeilref{};
 
     // Hit positioning and the + - ++ -- commands (the view acts on these at its
     // next update; the scroll operations are the view's own)
-    unsigned char m_lang = 0;      // long-record display: a record wraps over several rows
-    unsigned char m_skala = 0;     // the ruler row is shown
     int m_langversatz = 0;         // long-record display: columns of the top record above the window
-    int m_datenspalten = 0;        // data columns the window shows (0 until measured)
     int m_anztrefferspalte = -1;   // display column of the hit a question shows, -1 none
     int m_anztrefferlaenge = -1;   // its length, -1 none
     int m_findposanz = 0;          // records Set_FindPos last moved the top back by

@@ -109,6 +109,9 @@ void QtUiHost::SetProgress(long pos, long max) {
 
 void QtUiHost::Beep(BeepKind) { QApplication::beep(); }
 
+// Qt has no tone generator: the tone is the system beep.
+void QtUiHost::Tone(int, int) { QApplication::beep(); }
+
 bool QtUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
         if (mode == QClipboard::Selection && !QApplication::clipboard()->supportsSelection()) continue;

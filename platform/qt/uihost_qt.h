@@ -24,6 +24,7 @@ public:
     void SetStatusText(std::u16string_view text) override;
     void SetProgress(long pos, long max) override;
     void Beep(BeepKind kind) override;
+    void Tone(int hz, int ms) override;
     bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return true; }

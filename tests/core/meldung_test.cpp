@@ -209,7 +209,7 @@ TEST_F(Meldung, DetailLevelAboveOneAddsStatusListing) {
     ASSERT_LE(3u, ProtZeilen().size());
     EXPECT_EQ(u"ERR: e", ProtZeilen()[0]);
     EXPECT_EQ(u"   >>> ", ProtZeilen()[1].substr(0, 7));
-    EXPECT_EQ(u"End of status-listing", ProtZeilen().back());
+    EXPECT_EQ(u"   No Variable was to print", ProtZeilen().back()); // no variables set: the closing note, indented
     ProtSchliessen();
     meldstufe = 1;
     Meld_ERR(u"e");

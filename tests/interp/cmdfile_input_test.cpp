@@ -323,11 +323,19 @@ TEST_F(Input, AFailedReadRunsNothing) {
 }
 
 TEST_F(Input, WithoutAFileOperandItIsIndex) {
-    for (const std::u16string arg : {u"", u"6", u"8", u"#S100", u"fehlt.proc"}) {
+    struct Fall {
+        std::u16string arg;
+        int ergebnis;
+        int zeilnrmodus; // of the view afterwards
+    };
+    const Fall faelle[] = {
+        {u"", 0, 1}, {u"8", 0, 2}, {u"6", 0, 1}, {u"#S100", 1, 1}, {u"fehlt.proc", 1, 1},
+    };
+    for (const Fall& f : faelle) {
         host.boxesShown.clear();
-        EXPECT_EQ(1, Rufe(arg)) << kalw::U16ToUtf8(arg);
-        ASSERT_EQ(1u, Boxen().size()) << kalw::U16ToUtf8(arg);
-        EXPECT_NE(std::u16string::npos, Boxen()[0].find(u"INPUT (Index)")) << kalw::U16ToUtf8(arg);
+        EXPECT_EQ(f.ergebnis, Rufe(f.arg)) << kalw::U16ToUtf8(f.arg);
+        EXPECT_EQ(f.ergebnis ? Texte{Get_ResString(3021)} : Texte{}, Boxen()) << kalw::U16ToUtf8(f.arg);
+        EXPECT_EQ(f.zeilnrmodus, ErsteView(doc)->m_zeilnrmodus) << kalw::U16ToUtf8(f.arg);
     }
     EXPECT_EQ(Zeilen{}, dolaeufe);
 }

@@ -119,8 +119,10 @@ TEST_F(ProzBefehle, ParamsRefusesInvalidValuesAndChangesNothing) {
     }
     // EDIT... goes to the EDIT command with the text behind its letter.
     host.boxesShown.clear();
-    EXPECT_EQ(1, Kdo(0, u"PAR EDIT-LONG"));
-    EXPECT_NE(std::string::npos, Boxen().find("EDIT")) << Boxen();
+    EXPECT_EQ(0, Kdo(0, u"PAR EDIT-LONG")) << Boxen();
+    EXPECT_EQ(1, View(0)->m_lang);
+    EXPECT_EQ(1, Kdo(0, u"PAR EDIT-X"));
+    EXPECT_EQ("Ungültige oder fehlende Parameter", Boxen());
 }
 
 TEST_F(ProzBefehle, ProcListsAreasByUse) {
