@@ -1,0 +1,1028 @@
+// ON: walks the records of a range (or string variables #S), finds the hits of
+// one record at a time and acts on them: mark, print, copy, delete, change.
+// ON [range] FIND|PRINT|DELETE|CHANGE|SEARCH [modifiers] term-or-filter [action]
+//
+// The same handler resumes a command after the per-hit question was answered
+// (keyword "QON"): the stored text is parsed again and the walk goes on at the
+// record asked about. A host without windows answers the question at once;
+// those answers are carried out in a loop here, never by recursion, so a
+// thousand questions do not nest a thousand handler calls.
+//
+// Speed: a walk reads each record once into one buffer, expands its tabs and
+// searches the display text in place; nothing is allocated per record unless
+// the record changes.
+#include "commands/on_intern.h"
+
+#include "commands/check.h"
+#include "commands/positionierung.h"
+#include "commands/selefilter.h"
+#include "commands/seletreffer.h"
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/protokoll.h"
+#include "core/undo.h"
+#include "interp/arbfenster.h"
+#include "interp/bereich.h"
+#include "interp/kdohandler.h"
+#include "interp/kdotext.h"
+#include "interp/numerierung.h"
+#include "interp/prozedur.h"
+#include "interp/satzhilf.h"
+#include "interp/variablen.h"
+#include "platform/format.h"
+#include "platform/uihost.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int MELD_PARAM = 3021;
+constexpr int MELD_NICHTGEFUNDEN = 3047;
+constexpr int MELD_FRAGEOFFEN = 3230;
+constexpr int MELD_BEREICHENDE = 3231;
+constexpr int MELD_FOLGESATZ = 3242;
+constexpr int SELE_ON = 1;
+constexpr int FOLGESATZ_FILTER = 500; // characters of a continuation record a filter sees
+
+// Progress of one run.
+enum Zustand { ZUST_NICHTS = 0, ZUST_TREFFER = 1, ZUST_KOPIE = 2, ZUST_GELOESCHT = 3, ZUST_ZURUECK = 4 };
+
+bool Ist_Markierart(int art) {
+    return art == ONART_MARK || art == ONART_SEARCH || art == ONART_LAENGE || art == ONART_SATZENDE;
+}
+bool Ist_Kopierart(int art) {
+    return art == ONART_COPY || art == ONART_COPYMARK || art == ONART_SEARCHCOPY;
+}
+bool Ist_Satzart(int art) { // record-level kinds, question mode 0
+    return art == ONART_COPYMARK || art == ONART_DELMARK || art == ONART_DELLEER || art == ONART_RESET ||
+           art == ONART_LAENGE || art == ONART_SATZENDE;
+}
+bool Ist_Filterart(int art) {
+    return art == ONART_SEARCH || art == ONART_SEARCHCOPY || art == ONART_SEARCHDEL;
+}
+bool Ist_Trefferfrage(int art) { // one question per hit
+    return art == ONART_INSPREFIX || art == ONART_INSSUFFIX || art == ONART_DELTERM || art == ONART_CHANGE;
+}
+bool Ist_Aenderart(int art) {
+    return (art >= ONART_CHGPREFIX && art <= ONART_DELSUFFIX) || art == ONART_DELTERM || art == ONART_CHANGE;
+}
+bool Kann_Verbinden(int art) { // joins a record with its continuation
+    return art == ONART_MARK || art == ONART_DELTERM || art == ONART_CHANGE || art == ONART_SEARCH;
+}
+
+struct Hit {
+    int spalte; // display column, 0-based
+    int laenge;
+};
+
+struct OnLauf {
+    CKalDoc* doc = nullptr;
+    CKalView* view = nullptr;
+    OnBefehl b;
+    bool neu = true;
+    OnEintritt eintritt = ONEIN_ON;
+    uint8_t bit = 1;
+    int zustand = ZUST_NICHTS;
+    int ergebnis = 0;
+    bool ende = false;  // the command ends (question shown, failure)
+    bool ohneabschluss = false; // a failure skips the end processing
+    bool frage = false; // a question was shown
+    bool folgesatz = false;
+    // first hit
+    bool erst = false;
+    FarRef ersthit{};
+    int32_t erstzeile = 0;
+    int erstspalte = 0, erstlaenge = 0, erstvar = -1;
+    FarRef letztkopie{};  // in the target
+    FarRef letztquelle{}; // the source record copied last
+    // copy target
+    CKalDoc* ziel = nullptr;
+    FarRef platzhalter{};
+    int32_t zaehler = 1;
+    bool zielundo = false;
+    // search
+    SuchBegriff sb;
+    std::u16string trenner;
+    int uebertrag = 0; // rest of a hit carried into the next record
+    // buffers of one record
+    std::vector<char16_t> text, anz, suche, arbeit;
+    std::vector<char> arten;
+    std::vector<Hit> hits;
+};
+
+// The question step; a shown question ends the command.
+int Frage(OnLauf& l, int modus, const FarRef& satz, int spalte, int laenge) {
+    const int q = Frage_Treffer(modus, satz, spalte, laenge, l.b.art, l.doc, l.view, l.arten.data());
+    if (q == 2) l.frage = l.ende = true;
+    return q;
+}
+
+// ---- Reading a record ----
+
+struct SatzDaten {
+    FarRef satz{};
+    int32_t zeilnum = 0;
+    int laenge = 0; // stored text
+    int alen = 0;   // display text
+    int slen = 0;   // searched text (display + joined continuation)
+    uint8_t satzende = 0;
+    bool expandiert = false;
+};
+
+void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
+    if (s.laenge > 0) Get_SatzText(s.satz, l.doc, l.text.data());
+    l.text[static_cast<size_t>(s.laenge)] = 0;
+    s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
+                         l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    l.arten[static_cast<size_t>(s.alen)] = 0;
+    s.expandiert = s.alen != s.laenge;
+    s.slen = s.alen;
+}
+
+int TextSpalte(const OnLauf& l, const SatzDaten& s, int anzspalte) {
+    return s.expandiert ? Get_TextPosAusAnzPos(anzspalte, l.arten.data()) : anzspalte;
+}
+
+// The searched text: the display text, joined with the start of a continuation
+// record for the kinds that can use it, upper-cased when the term is caseless.
+void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
+    const char16_t* quelle = l.anz.data();
+    int n = s.alen;
+    if (s.satzende == SATZEND_CONT && !Ref_Null(naechst)) {
+        if (!Kann_Verbinden(l.b.art)) {
+            l.folgesatz = true;
+        } else if (const SatzKopf* k = Get_Satz(naechst, l.doc); k && k->laenge > 0) {
+            const int dazu = std::min<int>(k->laenge, Ist_Filterart(l.b.art) ? FOLGESATZ_FILTER
+                                                                              : std::max(0, l.sb.laenge - 1));
+            if (dazu > 0 && s.alen + k->laenge <= static_cast<int>(l.arbeit.size()) - 2) {
+                std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.alen));
+                Get_SatzText(naechst, l.doc, l.arbeit.data());
+                std::memcpy(l.suche.data() + s.alen, l.arbeit.data(), sizeof(char16_t) * static_cast<size_t>(dazu));
+                quelle = l.suche.data();
+                n = s.alen + dazu;
+            }
+        }
+    }
+    if (l.b.ohnefall) {
+        Conv_UpperCode(l.suche.data(), quelle, n, l.doc->m_code);
+    } else if (quelle != l.suche.data()) {
+        std::memcpy(l.suche.data(), quelle, sizeof(char16_t) * static_cast<size_t>(n));
+    }
+    s.slen = n;
+}
+
+// ---- Finding the hits of one text ----
+
+// Fills l.hits (display columns) and tells whether the record is a hit.
+bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int startspalte) {
+    l.hits.clear();
+    const OnBefehl& b = l.b;
+    bool treffer;
+    if (Ist_Filterart(b.art)) {
+        const int rc = Check_Sele(l.suche.data(), s.slen, SELE_ON, b.alle ? 1 : 0, l.doc->m_code);
+        treffer = rc >= 0;
+        if (rc > 0) {
+            const int32_t *sp = nullptr, *ln = nullptr;
+            const int n = Get_SeleTreffer(&sp, &ln);
+            for (int i = 0; i < n && sp && ln; ++i)
+                if (sp[i] >= 1 && sp[i] <= s.alen) l.hits.push_back({sp[i] - 1, ln[i]});
+        }
+        if (b.nicht) {
+            treffer = !treffer;
+            l.hits.clear();
+        }
+    } else {
+        const char* arten = l.arten.data();
+        const char16_t* t = l.suche.data();
+        if (b.alle) {
+            int start = startspalte, len = 0;
+            for (;;) {
+                const int pos = Such_Treffer(t, s.slen, l.sb, be, 0, start, &len, arten);
+                if (pos < 0 || pos - 1 >= s.alen) break;
+                l.hits.push_back({pos - 1, len});
+                start = pos - 1 + std::max(len, 1);
+            }
+            if (b.nicht) {
+                treffer = l.hits.empty();
+                l.hits.clear();
+            } else if (b.nter > 1) {
+                treffer = static_cast<int>(l.hits.size()) >= b.nter;
+                if (treffer) {
+                    const Hit h = b.rueck ? l.hits[l.hits.size() - static_cast<size_t>(b.nter)]
+                                          : l.hits[static_cast<size_t>(b.nter - 1)];
+                    l.hits.assign(1, h);
+                } else {
+                    l.hits.clear();
+                }
+            } else {
+                treffer = !l.hits.empty();
+            }
+        } else {
+            int len = 0;
+            int pos = Such_Treffer(t, s.slen, l.sb, be, b.rueck ? 1 : 0, startspalte, &len, arten);
+            if (pos - 1 >= s.alen) pos = -1; // starts in the continuation: found there
+            if (b.nicht) {
+                treffer = pos < 0;
+            } else {
+                treffer = pos > 0;
+                if (treffer) l.hits.push_back({pos - 1, len});
+            }
+        }
+    }
+    // A hit carried over from the record before starts this one.
+    if (l.uebertrag > 0) {
+        l.hits.insert(l.hits.begin(), Hit{0, std::min(l.uebertrag, s.alen)});
+        treffer = true;
+    }
+    return treffer;
+}
+
+// ---- Changing records ----
+
+void Satz_Loeschen(OnLauf& l, const FarRef& satz) {
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return;
+    const FarRef text = k->text;
+    const int16_t laenge = k->laenge;
+    const int32_t zeilnum = k->zeilnum;
+    const uint8_t ende = k->satzende;
+    const int behalten = Undo_EintrLoesch(text, laenge, zeilnum, satz, doc, ende);
+    if (Ref_Art(doc->m_aktsatz) && doc->m_aktsatz == satz) doc->m_aktsatz = nullref;
+    Unlink_Satz(doc, satz);
+    if (behalten != 0) Mem_FreeSatz(satz, 1, doc);
+    doc->Set_Modif();
+    l.zustand = std::max(l.zustand, static_cast<int>(ZUST_GELOESCHT));
+}
+
+// Stores a new text in the record (undo keeps the old one). false when the
+// text could not be stored: the command ends then.
+bool Satz_Schreiben(OnLauf& l, const FarRef& satz, const char16_t* neu, int laenge) {
+    CKalDoc* doc = l.doc;
+    if (laenge == 0 && deleteemptyrecords) {
+        Satz_Loeschen(l, satz);
+        return true;
+    }
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return false;
+    const int32_t zeilnum = k->zeilnum;
+    Check_ProtSatz(neu, laenge, zeilnum, doc, satz);
+    const FarRef t = Mem_StoreText(neu, laenge, doc);
+    if (Ref_Null(t) && laenge > 0) return false;
+    if (!(k = Get_Satz(satz, doc))) return false;
+    const FarRef alt = k->text;
+    const int16_t altlaenge = k->laenge;
+    const uint8_t altende = k->satzende;
+    Undo_EintrModif(alt, altlaenge, zeilnum, satz, doc, altende);
+    // The character marks belong to the old text.
+    Free_SatzText2(satz, doc);
+    if (!(k = Get_Satz(satz, doc))) return false;
+    k->text = t;
+    k->laenge = static_cast<int16_t>(laenge);
+    doc->m_maxsatzgueltig = 0;
+    doc->Set_Modif();
+    return true;
+}
+
+void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeichen) {
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return;
+    k->markbits |= l.bit;
+    if (!zeichen || s.laenge <= 0 || l.hits.empty()) return;
+    std::vector<uint16_t> w(static_cast<size_t>(s.laenge), 0);
+    if (!Ref_Null(k->text2)) Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
+    for (const Hit& h : l.hits) {
+        const int von = TextSpalte(l, s, h.spalte);
+        const int bis = std::min(s.laenge, TextSpalte(l, s, std::min(h.spalte + h.laenge, s.alen)));
+        if (bis > von) Set_CharMarks(w.data() + von, bis - von, l.bit);
+    }
+    const FarRef t2 = Mem_StoreText(reinterpret_cast<const char16_t*>(w.data()), s.laenge, doc);
+    if (Ref_Null(t2)) return;
+    Free_SatzText2(satz, doc);
+    if ((k = Get_Satz(satz, doc))) k->text2 = t2;
+}
+
+// Clears this view's marks of a record before it is tested again (AutoFindReset).
+void Satz_MarkeWeg(OnLauf& l, const FarRef& satz) {
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k || !(k->markbits & l.bit)) return;
+    k->markbits = static_cast<uint8_t>(k->markbits & ~l.bit);
+    if (Ref_Null(k->text2)) return;
+    if (k->laenge > 0) {
+        std::vector<uint16_t> w(static_cast<size_t>(k->laenge));
+        const int laenge = k->laenge;
+        Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
+        if (Reset_CharMarks(w.data(), laenge, l.bit)) {
+            const FarRef t2 = Mem_StoreText(reinterpret_cast<const char16_t*>(w.data()), laenge, doc);
+            Free_SatzText2(satz, doc);
+            if (!Ref_Null(t2) && (k = Get_Satz(satz, doc))) k->text2 = t2;
+        }
+    } else {
+        Free_SatzText2(satz, doc);
+    }
+}
+
+// ---- Copying ----
+
+bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum, uint8_t satzende) {
+    CKalDoc* z = l.ziel;
+    std::vector<char16_t> puf(text, text + laenge);
+    puf.push_back(0);
+    Conv_Code(puf.data(), laenge, z->m_code, l.doc->m_code);
+    FarRef neu{};
+    int rc;
+    if (!Ref_Null(l.platzhalter)) {
+        rc = Einf_SatzNach(0, puf.data(), laenge, z, l.platzhalter, satzende, &neu);
+    } else {
+        const int32_t nr = l.b.keep ? zeilnum : l.zaehler++;
+        rc = Einf_SatzMitNummer(nr, puf.data(), laenge, z, satzende, &neu, 1, nullptr);
+        if (rc == 0) Update_AktZeile(z, neu);
+    }
+    if (rc != 0) return false;
+    Check_ProtSatz(puf.data(), laenge, Get_Satz(neu, z) ? Get_Satz(neu, z)->zeilnum : 0, z, neu);
+    z->Set_Modif();
+    l.letztkopie = neu;
+    if (l.b.frage)
+        if (CKalView* v = Get_ErsteView(z)) v->Check_WinSaetze(3);
+    l.zustand = std::max(l.zustand, static_cast<int>(ZUST_KOPIE));
+    return true;
+}
+
+// ---- The first hit ----
+
+void Merke_Erst(OnLauf& l, const FarRef& satz, int32_t zeilnum, int var) {
+    if (l.zustand < ZUST_TREFFER) l.zustand = ZUST_TREFFER;
+    if (l.erst) return;
+    l.erst = true;
+    l.ersthit = satz;
+    l.erstzeile = zeilnum;
+    l.erstvar = var;
+    l.erstspalte = 0;
+    l.erstlaenge = 0;
+    if (!l.hits.empty()) {
+        const Hit* m = &l.hits[0];
+        for (const Hit& h : l.hits)
+            if (h.spalte < m->spalte) m = &h;
+        l.erstspalte = m->spalte;
+        l.erstlaenge = m->laenge;
+    }
+}
+
+bool Zu_Lang(OnLauf& l, size_t laenge, bool erreicht) {
+    if (laenge < static_cast<size_t>(maxsatzlen) + (erreicht ? 0 : 1)) return false;
+    Meld_SatzlaengeUeber(l.doc, u"ON", l.doc->m_ontext);
+    l.ergebnis = 1;
+    l.ende = true;
+    l.ohneabschluss = true;
+    return true;
+}
+
+// ---- Acting on the hits of one record or variable ----
+
+// The changing kinds on one text. neu receives the new text; returns the number
+// of hits applied, or -1 when the command ends.
+int Aendere_Text(OnLauf& l, const FarRef& satz, const SatzDaten& s, std::u16string& neu) {
+    const OnBefehl& b = l.b;
+    const std::u16string& e = b.ersatz;
+    const bool aufanzeige = b.art != ONART_DELTERM && b.art != ONART_CHANGE;
+    const char16_t* basis = aufanzeige ? l.anz.data() : l.text.data();
+    const int blen = aufanzeige ? s.alen : s.laenge;
+    neu.assign(basis, static_cast<size_t>(blen));
+    auto spalte = [&](const Hit& h, int* len) {
+        if (aufanzeige) {
+            *len = h.laenge;
+            return h.spalte;
+        }
+        const int von = TextSpalte(l, s, h.spalte);
+        *len = TextSpalte(l, s, h.spalte + h.laenge) - von;
+        return von;
+    };
+    auto fragen = [&](int col, int len) { return b.frage ? Frage(l, 2, satz, col, len) : 1; };
+    if (!Ist_Trefferfrage(b.art)) {
+        const bool praefix = b.art == ONART_CHGPREFIX || b.art == ONART_DELPREFIX;
+        const Hit& h = praefix ? l.hits.back() : l.hits.front();
+        const int q = fragen(TextSpalte(l, s, h.spalte), h.laenge);
+        if (q == 2) return -1;
+        if (q == 0) return 0;
+        std::u16string r;
+        const bool mitersatz = b.art == ONART_CHGPREFIX || b.art == ONART_CHGSUFFIX;
+        if (praefix) {
+            r = mitersatz ? e : std::u16string();
+            r.append(basis + h.spalte, static_cast<size_t>(blen - h.spalte));
+        } else {
+            r.assign(basis, static_cast<size_t>(std::min(blen, h.spalte + h.laenge)));
+            if (mitersatz) r += e;
+        }
+        if (Zu_Lang(l, r.size(), false)) return -1;
+        neu = std::move(r);
+        return 1;
+    }
+    int delta = 0, angewandt = 0;
+    for (const Hit& h : l.hits) {
+        int len = 0;
+        const int col = spalte(h, &len) + delta;
+        const int q = fragen(aufanzeige ? TextSpalte(l, s, h.spalte) + delta : col, len);
+        if (q == 2) return angewandt ? -(angewandt + 1) : -1;
+        if (q == 0) continue;
+        const size_t neulen = neu.size() + e.size() - (b.art == ONART_INSPREFIX || b.art == ONART_INSSUFFIX ? 0 : len);
+        if (Zu_Lang(l, neulen, true)) return angewandt ? -(angewandt + 1) : -1;
+        switch (b.art) {
+        case ONART_INSPREFIX:
+            neu.insert(static_cast<size_t>(col), e);
+            delta += static_cast<int>(e.size());
+            break;
+        case ONART_INSSUFFIX:
+            neu.insert(static_cast<size_t>(col + len), e);
+            delta += static_cast<int>(e.size());
+            break;
+        default:
+            neu.replace(static_cast<size_t>(col), static_cast<size_t>(len), e);
+            delta += static_cast<int>(e.size()) - len;
+            break;
+        }
+        ++angewandt;
+    }
+    return angewandt;
+}
+
+// Drops tab fill of a display text before it is stored.
+int Anzeige_ZuText(OnLauf& l, std::u16string& t) {
+    if (t.empty()) return 0;
+    const int n = Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()), l.view ? l.view->m_tabweite : 8,
+                                l.doc->m_fuellzeichen, l.view, l.doc);
+    t.resize(static_cast<size_t>(n));
+    return n;
+}
+
+// A hit of kinds 12 and 13 reaching into the continuation record: its
+// characters there move to the end of this record first.
+bool Hole_Uebertrag(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
+    int rest = 0;
+    for (const Hit& h : l.hits)
+        rest = std::max(rest, h.spalte + h.laenge - s.alen);
+    if (rest <= 0 || Ref_Null(naechst)) return true;
+    const SatzKopf* k = Get_Satz(naechst, l.doc);
+    if (!k || k->laenge < rest) return true;
+    const int nlen = k->laenge;
+    std::vector<char16_t> nt(static_cast<size_t>(nlen) + 1);
+    Get_SatzText(naechst, l.doc, nt.data());
+    std::u16string eigen(l.text.data(), static_cast<size_t>(s.laenge));
+    eigen.append(nt.data(), static_cast<size_t>(rest));
+    if (Zu_Lang(l, eigen.size(), false)) return false;
+    const bool alt = deleteemptyrecords;
+    deleteemptyrecords = 0; // the continuation stays, even when it is emptied
+    const bool ok = Satz_Schreiben(l, s.satz, eigen.data(), static_cast<int>(eigen.size())) &&
+                    Satz_Schreiben(l, naechst, nt.data() + rest, nlen - rest);
+    deleteemptyrecords = alt;
+    if (!ok) return false;
+    // This record now holds the whole hit: read it again.
+    s.laenge = static_cast<int>(eigen.size());
+    std::copy(eigen.begin(), eigen.end(), l.text.begin());
+    s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
+                         l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    l.arten[static_cast<size_t>(s.alen)] = 0;
+    s.expandiert = s.alen != s.laenge;
+    return true;
+}
+
+// The action on a record with hits. Returns false when the walk of the range ends.
+bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
+    const OnBefehl& b = l.b;
+    CKalDoc* doc = l.doc;
+    const FarRef satz = s.satz;
+    if (Ist_Aenderart(b.art)) {
+        if (l.hits.empty()) return true;
+        if ((b.art == ONART_DELTERM || b.art == ONART_CHANGE) && !Hole_Uebertrag(l, s, naechst)) return false;
+        std::u16string neu;
+        int n = Aendere_Text(l, satz, s, neu);
+        if (l.ende && l.ohneabschluss) return false;
+        const bool stopp = n < 0;
+        if (n < -1) n = -n - 1; // applied before the question
+        if (n > 0) {
+            if (b.art != ONART_DELTERM && b.art != ONART_CHANGE) Anzeige_ZuText(l, neu);
+            Merke_Erst(l, satz, s.zeilnum, -1);
+            if (!Satz_Schreiben(l, satz, neu.data(), static_cast<int>(neu.size()))) {
+                l.ende = l.ohneabschluss = true;
+                return false;
+            }
+        }
+        return !stopp;
+    }
+    if (b.frage) {
+        const int col = l.hits.empty() ? 0 : TextSpalte(l, s, l.hits[0].spalte);
+        const int len = l.hits.empty() ? 0 : l.hits[0].laenge;
+        const int q = Frage(l, 1, satz, col, len);
+        if (q == 2) return false;
+        if (q == 0) return true;
+    }
+    switch (b.art) {
+    case ONART_PRINT: {
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        if (!b.ohnepraefix) {
+            const std::u16string p =
+                kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2), static_cast<int>(doc->m_doknum));
+            if (Prot_TextRef(p.c_str(), static_cast<int>(p.size()), 0, satz)) return false;
+        }
+        if (Prot_CodeTextRef(l.text.data(), s.laenge, 1, doc->m_code, satz)) return false;
+        if (b.frage)
+            if (CKalDoc* p = doktab[ARB_PROTOKOLL]) p->UpdateViews();
+        return true;
+    }
+    case ONART_MARK:
+    case ONART_SEARCH:
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        if (!batchmodus) Satz_Markieren(l, satz, s, true);
+        return true;
+    case ONART_COPY:
+    case ONART_SEARCHCOPY:
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        if (!Satz_Kopieren(l, l.text.data(), s.laenge, s.zeilnum, s.satzende)) {
+            l.ende = l.ohneabschluss = true;
+            return false;
+        }
+        l.letztquelle = satz;
+        return true;
+    case ONART_DELSATZ:
+    case ONART_SEARCHDEL:
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        Satz_Loeschen(l, satz);
+        return true;
+    default:
+        return true;
+    }
+}
+
+// Record-level kinds (11, 14, 15, 16, 20, 21). Returns false when the walk ends;
+// *gefunden tells whether a test found the record.
+bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {
+    const OnBefehl& b = l.b;
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(s.satz, doc);
+    if (!k) return true;
+    const bool markiert = (k->markbits & l.bit) != 0;
+    bool wahl = false;
+    switch (b.art) {
+    case ONART_COPYMARK:
+    case ONART_DELMARK:
+        wahl = markiert != b.nicht;
+        break;
+    case ONART_DELLEER:
+        wahl = s.laenge == 0 && !b.nicht;
+        break;
+    case ONART_RESET:
+        wahl = markiert;
+        break;
+    case ONART_LAENGE: {
+        Lies_Anzeige(l, s);
+        const int n = s.alen;
+        if (b.lbereich) wahl = n >= b.lvon && n <= b.lbis;
+        else if (b.vergleich == u'<') wahl = n < b.lvon;
+        else if (b.vergleich == u'>') wahl = n > b.lvon;
+        else wahl = n == b.lvon;
+        wahl = wahl != b.nicht;
+        *gefunden = wahl;
+        break;
+    }
+    case ONART_SATZENDE: {
+        const int t = k->satzende, m = doc->m_satzende;
+        switch (b.endeart) {
+        case u'D':
+            wahl = t == SATZEND_DOS || (t == SATZEND_AREA && m <= 1);
+            break;
+        case u'U':
+            wahl = t == SATZEND_UNIX || (t == SATZEND_AREA && m == 2);
+            break;
+        case u'M':
+            wahl = t == SATZEND_MAC || (t == SATZEND_AREA && m == 3);
+            break;
+        default:
+            wahl = t == SATZEND_CONT;
+            break;
+        }
+        wahl = wahl != b.nicht;
+        *gefunden = wahl;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!wahl) return true;
+    if (b.frage) {
+        const int q = Frage(l, 0, s.satz, -1, -1);
+        if (q == 2) return false;
+        if (q == 0) return true;
+    }
+    l.hits.clear();
+    switch (b.art) {
+    case ONART_COPYMARK:
+        if (s.laenge > 0) Get_SatzText(s.satz, doc, l.text.data());
+        Merke_Erst(l, s.satz, s.zeilnum, -1);
+        if (!Satz_Kopieren(l, l.text.data(), s.laenge, s.zeilnum, s.satzende)) {
+            l.ende = l.ohneabschluss = true;
+            return false;
+        }
+        l.letztquelle = s.satz;
+        break;
+    case ONART_DELMARK:
+    case ONART_DELLEER:
+        Merke_Erst(l, s.satz, s.zeilnum, -1);
+        Satz_Loeschen(l, s.satz);
+        break;
+    case ONART_RESET:
+        Free_SatzText2(s.satz, doc);
+        if ((k = Get_Satz(s.satz, doc))) k->markbits = static_cast<uint8_t>(k->markbits & ~l.bit);
+        l.zustand = std::max(l.zustand, static_cast<int>(ZUST_ZURUECK));
+        break;
+    default: // 20, 21: marked, a hit at column 1
+        Merke_Erst(l, s.satz, s.zeilnum, -1);
+        Satz_Markieren(l, s.satz, s, false);
+        break;
+    }
+    return true;
+}
+
+// ---- The walk ----
+
+void Walk_Bereich(OnLauf& l, int nr) {
+    const OnBefehl& b = l.b;
+    CKalDoc* doc = l.doc;
+    BereichEintrag& be = bereichtab[nr];
+    const bool kopfname = Ist_Markierart(b.art);
+    FarRef satz;
+    int startspalte = 0;
+    if (!l.neu && nr == doc->m_onbereich) {
+        satz = Satz_Lebt(doc->m_ontreffer, doc) ? doc->m_ontreffer
+                                                : Find_SatzZeilnum(doc, doc->m_ontrefferzeile, 1, 0);
+        if (Ist_Trefferfrage(b.art) && satz == doc->m_ontreffer) startspalte = doc->m_ontrefferspalte;
+    } else {
+        satz = Find_SatzZeilnum(doc, static_cast<int32_t>(be.zeilvon), 1, kopfname ? 1 : 0);
+    }
+    bool bereichtreffer = false;
+    l.uebertrag = 0;
+    while (!Ref_Null(satz) && !l.ende) {
+        SatzKopf* k = Get_Satz(satz, doc);
+        if (!k) break;
+        const FarRef naechst = k->naechster;
+        SatzDaten s;
+        s.satz = satz;
+        s.zeilnum = k->zeilnum;
+        s.laenge = k->laenge;
+        s.satzende = k->satzende;
+        BereichEintrag* tb = nullptr;
+        const int v = Vergl_SatzBereich(static_cast<uint32_t>(s.zeilnum), l.view, &be, &tb);
+        if (v > 0) break;
+        if (v < 0 || s.laenge < 0) {
+            satz = naechst;
+            continue;
+        }
+        if (kopfname && !bereichtreffer) Get_OpenHeaderName(doc, satz, nullptr);
+        if (Ist_Markierart(b.art) && autofindreset) Satz_MarkeWeg(l, satz);
+        bool gefunden = false;
+        if (Ist_Satzart(b.art)) {
+            if (!Aktion_Satz(l, s, &gefunden)) break;
+        } else {
+            Lies_Anzeige(l, s);
+            Bereite_Suche(l, s, naechst);
+            const int start = satz == doc->m_ontreffer && startspalte > 0 && s.expandiert
+                                  ? Get_AnzPosAusTextPos(startspalte, l.arten.data())
+                                  : (satz == doc->m_ontreffer ? startspalte : 0);
+            gefunden = Finde_Treffer(l, s, tb, start);
+            l.uebertrag = 0;
+            if (gefunden) {
+                // Cut a hit that reaches into the continuation; its rest is a hit there.
+                for (Hit& h : l.hits)
+                    if (h.spalte + h.laenge > s.alen && b.art != ONART_DELTERM && b.art != ONART_CHANGE) {
+                        l.uebertrag = std::max(l.uebertrag, h.spalte + h.laenge - s.alen);
+                        h.laenge = s.alen - h.spalte;
+                    }
+                if (!Aktion_Text(l, s, naechst)) break;
+            }
+        }
+        startspalte = 0;
+        if (gefunden) bereichtreffer = true;
+        if (gefunden && (b.erst || (batchmodus && (b.art == ONART_MARK || b.art == ONART_SEARCH)))) break;
+        satz = naechst;
+    }
+}
+
+// String variables #S<from> .. #S<to> (at most #S99).
+void Walk_Variablen(OnLauf& l, int nr) {
+    const OnBefehl& b = l.b;
+    const BereichEintrag& be = bereichtab[nr];
+    if (Ist_Satzart(b.art)) return;
+    for (uint32_t v = be.zeilvon; v <= be.zeilbis && v < VARI_ANZ && !l.ende; ++v) {
+        SatzDaten s;
+        s.laenge = Get_VarS(static_cast<int>(v), l.text.data(), true);
+        std::memcpy(l.anz.data(), l.text.data(), sizeof(char16_t) * static_cast<size_t>(s.laenge + 1));
+        std::memset(l.arten.data(), TABART_NORMAL, static_cast<size_t>(s.laenge));
+        l.arten[static_cast<size_t>(s.laenge)] = 0;
+        s.alen = s.slen = s.laenge;
+        if (l.b.ohnefall) Conv_UpperCode(l.suche.data(), l.anz.data(), s.laenge, l.doc->m_code);
+        else std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.laenge));
+        l.uebertrag = 0;
+        if (!Finde_Treffer(l, s, nullptr, 0)) continue;
+        const int var = static_cast<int>(v);
+        switch (b.art) {
+        case ONART_PRINT: {
+            Merke_Erst(l, nullref, 0, var);
+            if (!b.ohnepraefix) {
+                const std::u16string p = kalw::Str_Format(u"#S%.2d ", var);
+                if (Prot_Text(p.c_str(), static_cast<int>(p.size()), 0)) return;
+            }
+            if (Prot_CodeText(l.text.data(), s.laenge, 1, l.doc->m_code)) return;
+            break;
+        }
+        case ONART_COPY:
+        case ONART_SEARCHCOPY:
+            Merke_Erst(l, nullref, 0, var);
+            if (!Satz_Kopieren(l, l.text.data(), s.laenge, 0, SATZEND_AREA)) {
+                l.ende = l.ohneabschluss = true;
+                return;
+            }
+            break;
+        case ONART_DELSATZ:
+        case ONART_SEARCHDEL:
+            Merke_Erst(l, nullref, 0, var);
+            Set_VarS(var, u"", 0);
+            l.zustand = std::max(l.zustand, static_cast<int>(ZUST_GELOESCHT));
+            break;
+        default:
+            if (Ist_Aenderart(b.art)) {
+                if (l.hits.empty()) break;
+                std::u16string neu;
+                const int n = Aendere_Text(l, nullref, s, neu);
+                if (n < 0) return;
+                if (n > 0) {
+                    Merke_Erst(l, nullref, 0, var);
+                    Set_VarS(var, neu.data(), static_cast<int>(neu.size()));
+                }
+            } else { // marking: nothing is marked in a variable
+                Merke_Erst(l, nullref, 0, var);
+            }
+            break;
+        }
+        if (b.erst || (batchmodus && (b.art == ONART_MARK || b.art == ONART_SEARCH))) break;
+    }
+}
+
+// ---- Before and after the walk ----
+
+void Leere_Ziel(CKalDoc* z) {
+    FarRef r = z->m_erstsatz;
+    bool geaendert = false;
+    while (!Ref_Null(r)) {
+        SatzKopf* k = Get_Satz(r, z);
+        if (!k) break;
+        const FarRef naechst = k->naechster;
+        const FarRef text = k->text;
+        const int16_t laenge = k->laenge;
+        const int32_t zeilnum = k->zeilnum;
+        const uint8_t ende = k->satzende;
+        const int behalten = Undo_EintrLoesch(text, laenge, zeilnum, r, z, ende);
+        Unlink_Satz(z, r);
+        if (behalten != 0) Mem_FreeSatz(r, 1, z);
+        geaendert = true;
+        r = naechst;
+    }
+    if (geaendert) z->Set_Modif();
+}
+
+bool Ziel_Vorbereiten(OnLauf& l) {
+    CKalDoc* z = l.ziel = doktab[l.b.ziel];
+    if (!z) return false;
+    l.zielundo = Open_UndoKdo(z) == 0 && z->m_undoein;
+    if (l.b.zielpos) {
+        int art = l.b.zielpos == u'F' ? LEERSATZ_ANFANG : l.b.zielpos == u'L' ? LEERSATZ_ENDE
+                  : l.b.zielpos == u'B' ? LEERSATZ_VOR : LEERSATZ_NACH;
+        int32_t zeile = l.b.zielzeile;
+        // A resumed copy goes on behind its last copy, so the copies keep their order.
+        if (!l.neu && Satz_Lebt(l.doc->m_onkopieletzt, z)) {
+            art = LEERSATZ_NACH;
+            zeile = Get_Satz(l.doc->m_onkopieletzt, z)->zeilnum;
+        }
+        FarRef vorher{};
+        if (Einf_LeerSatz(art, z, &l.platzhalter, zeile, &vorher, nullptr) != 0) return false;
+        Init_EinfNumer(z, vorher);
+        return true;
+    }
+    if (l.neu && !l.b.old) {
+        Leere_Ziel(z);
+        l.zaehler = 1;
+        return true;
+    }
+    // Behind the records the target holds: never onto one of them.
+    l.zaehler = z->m_zeilschritt[0];
+    if (const SatzKopf* k = Get_Satz(Get_LetzterSatz(z), z))
+        if (static_cast<uint32_t>(l.zaehler) <= static_cast<uint32_t>(k->zeilnum)) l.zaehler = k->zeilnum + 1;
+    return true;
+}
+
+void Ziel_Abschluss(OnLauf& l) {
+    CKalDoc* z = l.ziel;
+    if (!z) return;
+    if (!Ref_Null(l.platzhalter)) {
+        const FarRef folge = Get_NextSatz(l.platzhalter, z, nullptr);
+        Unlink_Satz(z, l.platzhalter);
+        Mem_FreeSatz(l.platzhalter, 1, z);
+        l.platzhalter = nullref;
+        Numer_EingefSaetze(z, folge, 0);
+    } else if (!l.b.keep && l.zustand >= ZUST_KOPIE) {
+        Arb_NeuNumerieren(z, 1, 0);
+    }
+    l.doc->m_onkopieletzt = l.letztkopie;
+    if (CKalView* v = Get_ErsteView(z)) v->Check_WinSaetze(3);
+    z->UpdateViews();
+    if (l.zielundo) Close_Undo(z, 0);
+}
+
+void Setze_Ergebnisse(OnLauf& l) {
+    CKalDoc* doc = l.doc;
+    const OnBefehl& b = l.b;
+    const bool ergebnisse = prozstufe || batchmodus || Ist_Markierart(b.art);
+    if (!ergebnisse || (l.zustand != ZUST_TREFFER && l.zustand != ZUST_KOPIE) || !l.erst) return;
+    if (b.sv) {
+        Set_VarI(0, l.erstspalte + 1);
+        Set_VarI(1, l.erstspalte + std::max(l.erstlaenge, 1));
+        Set_VarI(99, l.erstvar);
+    } else {
+        const FarRef akt = Ist_Kopierart(b.art) && !Ref_Null(l.letztquelle) ? l.letztquelle : l.ersthit;
+        doc->m_aktsatz = akt;
+        const SatzKopf* ak = Get_Satz(akt, doc);
+        Set_VarL(0, ak ? ak->zeilnum : l.erstzeile);
+        if (Ist_Markierart(b.art) && l.eintritt != ONEIN_OP && fposein && l.view) {
+            FarRef top = akt;
+            Set_FindPos(doc, l.view, &top);
+            l.view->m_topsatz = top;
+        }
+        if (b.art == ONART_MARK || b.art == ONART_SEARCH) {
+            doc->m_trefferspalte = static_cast<short>(l.erstspalte + 1);
+            doc->m_trefferende = static_cast<short>(l.erstspalte + std::max(l.erstlaenge, 1));
+            Set_VarI(0, doc->m_trefferspalte);
+            Set_VarI(1, doc->m_trefferende);
+        }
+    }
+    doc->m_wahr = 1;
+    truefalsewert = 1;
+}
+
+// The answer bytes of a resumed command.
+void Antwort_Uebernehmen(CKalDoc* doc) {
+    doc->m_onalle = doc->m_onende = doc->m_onja = doc->m_onnein = 0;
+    switch (doc->m_onantwort) {
+    case ONANTWORT_ALLE:
+    case ONANTWORT_ENDE:
+        (doc->m_onantwort == ONANTWORT_ALLE ? doc->m_onalle : doc->m_onende) = 1;
+        doc->m_onfrage = 0;
+        kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+        break;
+    case ONANTWORT_JA:
+        doc->m_onja = 1;
+        break;
+    default:
+        doc->m_onnein = 1;
+        break;
+    }
+}
+
+OnEintritt Eintritt(const char16_t* kdowort) {
+    if (kdowort[1] == u'S' && kdowort[2] == 0) return ONEIN_OS;
+    if (kdowort[1] == u'P' && kdowort[2] == 0) return ONEIN_OP;
+    if (kdowort[1] == u'I' && kdowort[2] == 0) return ONEIN_OI;
+    return ONEIN_ON;
+}
+
+int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_t* text, int laenge) {
+    const bool neu = kdowort && (kdowort[0] == u'O' || kdowort[0] == u'o');
+    OnLauf l;
+    l.doc = doc;
+    l.view = view ? view : Get_LaufView(doc);
+    l.neu = neu;
+    l.bit = l.view ? l.view->m_viewbit : 1;
+    if (neu) {
+        if (!text || laenge <= 0) {
+            Meld_ERRNr(MELD_PARAM);
+            return 1;
+        }
+        if (doc->m_onfrage) {
+            Meld_ERRNr(MELD_FRAGEOFFEN);
+            return 0;
+        }
+        doc->m_ontext.assign(text, static_cast<size_t>(laenge));
+        doc->m_oneintritt = Eintritt(kdowort);
+        doc->m_onalle = doc->m_onende = doc->m_onja = doc->m_onnein = 0;
+    } else {
+        Antwort_Uebernehmen(doc);
+    }
+    l.eintritt = static_cast<OnEintritt>(doc->m_oneintritt);
+    truefalsewert = 0;
+    doc->m_wahr = 0;
+
+    const int rc = On_Parse(doc, l.view, doc->m_ontext, l.eintritt, neu, l.b);
+    if (rc) return 1;
+    const OnBefehl& b = l.b;
+    doc->m_onart = b.art;
+    std::u16string altname;
+    Get_AktDateiName(doc, altname);
+
+    const size_t puf = static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 5)) * 2 + 16;
+    l.text.assign(puf, 0);
+    l.anz.assign(puf, 0);
+    l.suche.assign(puf, 0);
+    l.arbeit.assign(puf, 0);
+    l.arten.assign(puf + 1, 0);
+    l.sb.text = b.begriff.data();
+    l.sb.laenge = static_cast<int>(b.begriff.size());
+    l.sb.wortgrenze = b.wortgrenze;
+    if (b.muster) {
+        l.sb.muster = b.seg;
+        l.sb.musteranz = b.seganz;
+    }
+    l.trenner = delimiters;
+    l.trenner += doc->m_fuellzeichen;
+    l.trenner += u'\t';
+    Conv_Code(l.trenner.data(), static_cast<int>(l.trenner.size()) - 2, doc->m_code, codestandard);
+    l.sb.trenner = l.trenner.c_str();
+
+    // Steps before the walk.
+    if (b.art == ONART_PRINT) {
+        ausgfensternr = 0;
+        Set_BottomTab(0);
+    }
+    if (neu && Ist_Markierart(b.art) && autofindreset && !prozstufe && !batchmodus && !startkdomodus && !b.sv) {
+        char16_t leer[1] = {0};
+        Kdo_Dma(doc, l.view, u"DMA", leer, 0);
+    }
+    bool zielok = true;
+    if (Ist_Kopierart(b.art)) zielok = Ziel_Vorbereiten(l);
+
+    if (zielok && !doc->m_onende) {
+        const int anfang = neu ? 0 : std::clamp<int>(doc->m_onbereich, 0, std::max(0, bereichanz - 1));
+        for (int r = anfang; r < std::max<int>(bereichanz, 1) && !l.ende; ++r) {
+            if (b.sv) Walk_Variablen(l, r);
+            else Walk_Bereich(l, r);
+            if (l.frage) doc->m_onbereich = static_cast<short>(r);
+        }
+    } else if (!zielok) {
+        l.ohneabschluss = true;
+        l.ergebnis = 0;
+    }
+    const bool fragezeigt = l.frage;
+
+    if (b.art == ONART_PRINT) ausgfensternr = -1;
+    if (!l.ohneabschluss) {
+        Setze_Ergebnisse(l);
+        if (Ist_Kopierart(b.art)) Ziel_Abschluss(l);
+        if (l.zustand == ZUST_NICHTS) {
+            if (!altname.empty()) Set_AktDateiName(doc, altname);
+            if (neu && !prozstufe && !batchmodus && !doc->m_onfrage &&
+                (l.eintritt == ONEIN_ON || l.eintritt == ONEIN_OS))
+                Meld_MSGNr(MELD_NICHTGEFUNDEN);
+        }
+        if (!neu && !fragezeigt && (doc->m_onantwort == ONANTWORT_JA || doc->m_onantwort == ONANTWORT_NEIN)) {
+            doc->m_onfrage = 0;
+            kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+            Meld_MSGNr(MELD_BEREICHENDE);
+        }
+        if (neu && l.folgesatz && !Ist_Satzart(b.art)) Meld_MSGNr(MELD_FOLGESATZ);
+    } else if (Ist_Kopierart(b.art)) {
+        Ziel_Abschluss(l);
+    }
+    if (!fragezeigt && doc->m_onfrage && !neu) {
+        // The command ended without a new question: none is pending any more.
+        doc->m_onfrage = 0;
+        kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+    }
+    doc->m_onja = doc->m_onnein = 0;
+    doc->UpdateViews();
+    return l.ergebnis;
+}
+
+unsigned char onantwortlaeuft = 0; // the loop below runs: answers given at once wait for it
+
+} // namespace
+
+int Kdo_On(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+    if (!doc) return 1;
+    const unsigned char altdq = doppelquote;
+    int rc = On_Lauf(doc, view, kdowort ? kdowort : u"ON", text, laenge);
+    doppelquote = altdq;
+    if (onantwortlaeuft) return rc;
+    // Answers a host gave at once resume the command here, one after the other.
+    onantwortlaeuft = 1;
+    while (doc->m_onsofort >= 0 && doc->m_onfrage) {
+        const short a = doc->m_onsofort;
+        doc->m_onsofort = -1;
+        rc = OnQuery_Antwort(a, doc);
+    }
+    doc->m_onsofort = -1;
+    onantwortlaeuft = 0;
+    return rc;
+}
