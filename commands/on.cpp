@@ -49,6 +49,7 @@ constexpr int MELD_BEREICHENDE = 3231;
 constexpr int MELD_FOLGESATZ = 3242;
 constexpr int SELE_ON = 1;
 constexpr int FOLGESATZ_FILTER = 500; // characters of a continuation record a filter sees
+constexpr int32_t ZEILNUM_EINS = 10000; // line 1.0000
 
 // Progress of one run.
 enum Zustand { ZUST_NICHTS = 0, ZUST_TREFFER = 1, ZUST_KOPIE = 2, ZUST_GELOESCHT = 3, ZUST_ZURUECK = 4 };
@@ -342,7 +343,10 @@ bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum,
     if (!Ref_Null(l.platzhalter)) {
         rc = Einf_SatzNach(0, puf.data(), laenge, z, l.platzhalter, satzende, &neu);
     } else {
-        const int32_t nr = l.b.keep ? zeilnum : l.zaehler++;
+        // Whole line numbers while they last, then single steps: the target is
+        // renumbered at the end anyway.
+        const int32_t nr = l.b.keep ? zeilnum : l.zaehler;
+        if (!l.b.keep) l.zaehler += l.zaehler + ZEILNUM_EINS <= ZEILNUM_MAX ? ZEILNUM_EINS : 1;
         rc = Einf_SatzMitNummer(nr, puf.data(), laenge, z, satzende, &neu, 1, nullptr);
         if (rc == 0) Update_AktZeile(z, neu);
     }
@@ -815,13 +819,15 @@ bool Ziel_Vorbereiten(OnLauf& l) {
     }
     if (l.neu && !l.b.old) {
         Leere_Ziel(z);
-        l.zaehler = 1;
+        l.zaehler = ZEILNUM_EINS;
         return true;
     }
-    // Behind the records the target holds: never onto one of them.
+    // Behind the records the target holds: never onto one of them, which
+    // would overwrite it.
     l.zaehler = z->m_zeilschritt[0];
     if (const SatzKopf* k = Get_Satz(Get_LetzterSatz(z), z))
-        if (static_cast<uint32_t>(l.zaehler) <= static_cast<uint32_t>(k->zeilnum)) l.zaehler = k->zeilnum + 1;
+        if (static_cast<uint32_t>(l.zaehler) <= static_cast<uint32_t>(k->zeilnum))
+            l.zaehler = k->zeilnum + (k->zeilnum + ZEILNUM_EINS <= ZEILNUM_MAX ? ZEILNUM_EINS : 1);
     return true;
 }
 
