@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
 
     const auto t0 = Uhr::now();
     for (int32_t i = 0; i < anzahl; ++i) {
-        std::u16string t = kalw::Str_Format(u"%.8ld Lorem ipsum dolor sit amet, consectetur adipiscing elit %s",
-                                            static_cast<long>(i), i % 1000 == 0 ? u"needle" : u"nothing");
+        std::u16string t =
+            kalw::Str_Format(u"%.8ld Lorem ipsum dolor sit amet, consectetur adipiscing elit %s",
+                             static_cast<long>(i), i % 1000 == 0 ? u"needle" : u"nothing");
         Einf_SatzMitNummer(i + 1, t.data(), static_cast<int>(t.size()), d, 0, nullptr, 0, nullptr);
     }
     std::printf("%d records built in %.3f s\n", anzahl, Sekunden(t0));

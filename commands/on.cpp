@@ -48,7 +48,7 @@ constexpr int MELD_FRAGEOFFEN = 3230;
 constexpr int MELD_BEREICHENDE = 3231;
 constexpr int MELD_FOLGESATZ = 3242;
 constexpr int SELE_ON = 1;
-constexpr int FOLGESATZ_FILTER = 500; // characters of a continuation record a filter sees
+constexpr int FOLGESATZ_FILTER = 500;   // characters of a continuation record a filter sees
 constexpr int32_t ZEILNUM_EINS = 10000; // line 1.0000
 
 // Progress of one run.
@@ -91,9 +91,9 @@ struct OnLauf {
     uint8_t bit = 1;
     int zustand = ZUST_NICHTS;
     int ergebnis = 0;
-    bool ende = false;  // the command ends (question shown, failure)
+    bool ende = false;          // the command ends (question shown, failure)
     bool ohneabschluss = false; // a failure skips the end processing
-    bool frage = false; // a question was shown
+    bool frage = false;         // a question was shown
     bool folgesatz = false;
     // first hit
     bool erst = false;
@@ -110,7 +110,8 @@ struct OnLauf {
     // search
     SuchBegriff sb;
     std::u16string trenner;
-    int uebertrag = 0; // rest of a hit carried into the next record
+    char16_t dollar = u'$'; // first character of an open header in the area's code
+    int uebertrag = 0;      // rest of a hit carried into the next record
     // buffers of one record
     std::vector<char16_t> text, anz, suche, arbeit;
     std::vector<char> arten;
@@ -160,11 +161,12 @@ void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
             l.folgesatz = true;
         } else if (const SatzKopf* k = Get_Satz(naechst, l.doc); k && k->laenge > 0) {
             const int dazu = std::min<int>(k->laenge, Ist_Filterart(l.b.art) ? FOLGESATZ_FILTER
-                                                                              : std::max(0, l.sb.laenge - 1));
+                                                                             : std::max(0, l.sb.laenge - 1));
             if (dazu > 0 && s.alen + k->laenge <= static_cast<int>(l.arbeit.size()) - 2) {
                 std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.alen));
                 Get_SatzText(naechst, l.doc, l.arbeit.data());
-                std::memcpy(l.suche.data() + s.alen, l.arbeit.data(), sizeof(char16_t) * static_cast<size_t>(dazu));
+                std::memcpy(l.suche.data() + s.alen, l.arbeit.data(),
+                            sizeof(char16_t) * static_cast<size_t>(dazu));
                 quelle = l.suche.data();
                 n = s.alen + dazu;
             }
@@ -354,8 +356,11 @@ bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum,
     Check_ProtSatz(puf.data(), laenge, Get_Satz(neu, z) ? Get_Satz(neu, z)->zeilnum : 0, z, neu);
     z->Set_Modif();
     l.letztkopie = neu;
-    if (l.b.frage)
+    if (l.b.frage) {
+        // The user sees the copy before the next question.
         if (CKalView* v = Get_ErsteView(z)) v->Check_WinSaetze(3);
+        z->UpdateViews();
+    }
     l.zustand = std::max(l.zustand, static_cast<int>(ZUST_KOPIE));
     return true;
 }
@@ -436,7 +441,8 @@ int Aendere_Text(OnLauf& l, const FarRef& satz, const SatzDaten& s, std::u16stri
         const int q = fragen(aufanzeige ? TextSpalte(l, s, h.spalte) + delta : col, len);
         if (q == 2) return angewandt ? -(angewandt + 1) : -1;
         if (q == 0) continue;
-        const size_t neulen = neu.size() + e.size() - (b.art == ONART_INSPREFIX || b.art == ONART_INSSUFFIX ? 0 : len);
+        const size_t neulen =
+            neu.size() + e.size() - (b.art == ONART_INSPREFIX || b.art == ONART_INSSUFFIX ? 0 : len);
         if (Zu_Lang(l, neulen, true)) return angewandt ? -(angewandt + 1) : -1;
         switch (b.art) {
         case ONART_INSPREFIX:
@@ -460,8 +466,8 @@ int Aendere_Text(OnLauf& l, const FarRef& satz, const SatzDaten& s, std::u16stri
 // Drops tab fill of a display text before it is stored.
 int Anzeige_ZuText(OnLauf& l, std::u16string& t) {
     if (t.empty()) return 0;
-    const int n = Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()), l.view ? l.view->m_tabweite : 8,
-                                l.doc->m_fuellzeichen, l.view, l.doc);
+    const int n = Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()),
+                                l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
     t.resize(static_cast<size_t>(n));
     return n;
 }
@@ -531,8 +537,8 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     case ONART_PRINT: {
         Merke_Erst(l, satz, s.zeilnum, -1);
         if (!b.ohnepraefix) {
-            const std::u16string p =
-                kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2), static_cast<int>(doc->m_doknum));
+            const std::u16string p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
+                                                      static_cast<int>(doc->m_doknum));
             if (Prot_TextRef(p.c_str(), static_cast<int>(p.size()), 0, satz)) return false;
         }
         if (Prot_CodeTextRef(l.text.data(), s.laenge, 1, doc->m_code, satz)) return false;
@@ -587,10 +593,14 @@ bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {
     case ONART_LAENGE: {
         Lies_Anzeige(l, s);
         const int n = s.alen;
-        if (b.lbereich) wahl = n >= b.lvon && n <= b.lbis;
-        else if (b.vergleich == u'<') wahl = n < b.lvon;
-        else if (b.vergleich == u'>') wahl = n > b.lvon;
-        else wahl = n == b.lvon;
+        if (b.lbereich)
+            wahl = n >= b.lvon && n <= b.lbis;
+        else if (b.vergleich == u'<')
+            wahl = n < b.lvon;
+        else if (b.vergleich == u'>')
+            wahl = n > b.lvon;
+        else
+            wahl = n == b.lvon;
         wahl = wahl != b.nicht;
         *gefunden = wahl;
         break;
@@ -687,13 +697,18 @@ void Walk_Bereich(OnLauf& l, int nr) {
             satz = naechst;
             continue;
         }
-        if (kopfname && !bereichtreffer) Get_OpenHeaderName(doc, satz, nullptr);
+        // Until the first hit the current-file name follows the open headers passed.
+        if (kopfname && !bereichtreffer && (b.art != ONART_MARK && b.art != ONART_SEARCH))
+            Get_OpenHeaderName(doc, satz, nullptr);
         if (Ist_Markierart(b.art) && autofindreset) Satz_MarkeWeg(l, satz);
         bool gefunden = false;
         if (Ist_Satzart(b.art)) {
             if (!Aktion_Satz(l, s, &gefunden)) break;
         } else {
             Lies_Anzeige(l, s);
+            // Open headers begin with the marker's '$': only those are offered.
+            if (kopfname && !bereichtreffer && s.laenge > 0 && l.text[0] == l.dollar)
+                Get_OpenHeaderName(doc, satz, nullptr);
             Bereite_Suche(l, s, naechst);
             const int start = satz == doc->m_ontreffer && startspalte > 0 && s.expandiert
                                   ? Get_AnzPosAusTextPos(startspalte, l.arten.data())
@@ -729,8 +744,10 @@ void Walk_Variablen(OnLauf& l, int nr) {
         std::memset(l.arten.data(), TABART_NORMAL, static_cast<size_t>(s.laenge));
         l.arten[static_cast<size_t>(s.laenge)] = 0;
         s.alen = s.slen = s.laenge;
-        if (l.b.ohnefall) Conv_UpperCode(l.suche.data(), l.anz.data(), s.laenge, l.doc->m_code);
-        else std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.laenge));
+        if (l.b.ohnefall)
+            Conv_UpperCode(l.suche.data(), l.anz.data(), s.laenge, l.doc->m_code);
+        else
+            std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.laenge));
         l.uebertrag = 0;
         if (!Finde_Treffer(l, s, nullptr, 0)) continue;
         const int var = static_cast<int>(v);
@@ -804,8 +821,10 @@ bool Ziel_Vorbereiten(OnLauf& l) {
     if (!z) return false;
     l.zielundo = Open_UndoKdo(z) == 0 && z->m_undoein;
     if (l.b.zielpos) {
-        int art = l.b.zielpos == u'F' ? LEERSATZ_ANFANG : l.b.zielpos == u'L' ? LEERSATZ_ENDE
-                  : l.b.zielpos == u'B' ? LEERSATZ_VOR : LEERSATZ_NACH;
+        int art = l.b.zielpos == u'F'   ? LEERSATZ_ANFANG
+                  : l.b.zielpos == u'L' ? LEERSATZ_ENDE
+                  : l.b.zielpos == u'B' ? LEERSATZ_VOR
+                                        : LEERSATZ_NACH;
         int32_t zeile = l.b.zielzeile;
         // A resumed copy goes on behind its last copy, so the copies keep their order.
         if (!l.neu && Satz_Lebt(l.doc->m_onkopieletzt, z)) {
@@ -863,7 +882,7 @@ void Setze_Ergebnisse(OnLauf& l) {
         doc->m_aktsatz = akt;
         const SatzKopf* ak = Get_Satz(akt, doc);
         Set_VarL(0, ak ? ak->zeilnum : l.erstzeile);
-        if (Ist_Markierart(b.art) && l.eintritt != ONEIN_OP && fposein && l.view) {
+        if (Ist_Markierart(b.art) && l.neu && l.eintritt != ONEIN_OP && fposein && l.view) {
             FarRef top = akt;
             Set_FindPos(doc, l.view, &top);
             l.view->m_topsatz = top;
@@ -956,13 +975,15 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     l.trenner += u'\t';
     Conv_Code(l.trenner.data(), static_cast<int>(l.trenner.size()) - 2, doc->m_code, codestandard);
     l.sb.trenner = l.trenner.c_str();
+    Conv_Code(&l.dollar, 1, doc->m_code, codestandard);
 
     // Steps before the walk.
     if (b.art == ONART_PRINT) {
         ausgfensternr = 0;
         Set_BottomTab(0);
     }
-    if (neu && Ist_Markierart(b.art) && autofindreset && !prozstufe && !batchmodus && !startkdomodus && !b.sv) {
+    if (neu && Ist_Markierart(b.art) && autofindreset && !prozstufe && !batchmodus && !startkdomodus &&
+        !b.sv) {
         char16_t leer[1] = {0};
         Kdo_Dma(doc, l.view, u"DMA", leer, 0);
     }
@@ -972,8 +993,10 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     if (zielok && !doc->m_onende) {
         const int anfang = neu ? 0 : std::clamp<int>(doc->m_onbereich, 0, std::max(0, bereichanz - 1));
         for (int r = anfang; r < std::max<int>(bereichanz, 1) && !l.ende; ++r) {
-            if (b.sv) Walk_Variablen(l, r);
-            else Walk_Bereich(l, r);
+            if (b.sv)
+                Walk_Variablen(l, r);
+            else
+                Walk_Bereich(l, r);
             if (l.frage) doc->m_onbereich = static_cast<short>(r);
         }
     } else if (!zielok) {

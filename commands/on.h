@@ -15,27 +15,27 @@ class CKalView;
 
 // ON kinds (CKalDoc::m_onart), by the command form after the range.
 enum OnArt : short {
-    ONART_PRINT = 1,        // PRINT term [N]
-    ONART_MARK = 2,         // FIND term [MARK]
-    ONART_COPY = 3,         // FIND term COPY TO (n)
-    ONART_CHGPREFIX = 4,    // FIND term CHANGE PREFIX text
-    ONART_CHGSUFFIX = 5,    // FIND term CHANGE SUFFIX text
-    ONART_INSPREFIX = 6,    // FIND term INSERT PREFIX text
-    ONART_INSSUFFIX = 7,    // FIND term INSERT SUFFIX text
-    ONART_DELPREFIX = 8,    // FIND term DELETE PREFIX
-    ONART_DELSUFFIX = 9,    // FIND term DELETE SUFFIX
-    ONART_DELSATZ = 10,     // FIND term DELETE
-    ONART_COPYMARK = 11,    // FIND MARK [RECORDS] COPY TO (n)
-    ONART_DELTERM = 12,     // DELETE term
-    ONART_CHANGE = 13,      // CHANGE term TO text
-    ONART_DELMARK = 14,     // FIND MARK [RECORDS] DELETE
-    ONART_DELLEER = 15,     // FIND EMPTY [RECORDS] DELETE
-    ONART_RESET = 16,       // FIND MARK RECORDS RESET
-    ONART_SEARCH = 17,      // SEARCH filter
-    ONART_SEARCHCOPY = 18,  // SEARCH filter COPY TO (n)
-    ONART_SEARCHDEL = 19,   // SEARCH filter DELETE
-    ONART_LAENGE = 20,      // FIND LENGTH [<=>] n[-m]
-    ONART_SATZENDE = 21,    // FIND * D|M|N|U
+    ONART_PRINT = 1,       // PRINT term [N]
+    ONART_MARK = 2,        // FIND term [MARK]
+    ONART_COPY = 3,        // FIND term COPY TO (n)
+    ONART_CHGPREFIX = 4,   // FIND term CHANGE PREFIX text
+    ONART_CHGSUFFIX = 5,   // FIND term CHANGE SUFFIX text
+    ONART_INSPREFIX = 6,   // FIND term INSERT PREFIX text
+    ONART_INSSUFFIX = 7,   // FIND term INSERT SUFFIX text
+    ONART_DELPREFIX = 8,   // FIND term DELETE PREFIX
+    ONART_DELSUFFIX = 9,   // FIND term DELETE SUFFIX
+    ONART_DELSATZ = 10,    // FIND term DELETE
+    ONART_COPYMARK = 11,   // FIND MARK [RECORDS] COPY TO (n)
+    ONART_DELTERM = 12,    // DELETE term
+    ONART_CHANGE = 13,     // CHANGE term TO text
+    ONART_DELMARK = 14,    // FIND MARK [RECORDS] DELETE
+    ONART_DELLEER = 15,    // FIND EMPTY [RECORDS] DELETE
+    ONART_RESET = 16,      // FIND MARK RECORDS RESET
+    ONART_SEARCH = 17,     // SEARCH filter
+    ONART_SEARCHCOPY = 18, // SEARCH filter COPY TO (n)
+    ONART_SEARCHDEL = 19,  // SEARCH filter DELETE
+    ONART_LAENGE = 20,     // FIND LENGTH [<=>] n[-m]
+    ONART_SATZENDE = 21,   // FIND * D|M|N|U
 };
 
 // Answers of the question window (CKalDoc::m_onantwort).
@@ -87,7 +87,7 @@ int Such_Muster(const MusterSegment* seg, short anzahl, const char16_t* text, in
 struct SuchBegriff {
     const char16_t* text = nullptr; // the term (upper-cased when caseless)
     int laenge = 0;
-    short wortgrenze = 0; // 2 the hit must start a word, 4 it must end one
+    short wortgrenze = 0;                  // 2 the hit must start a word, 4 it must end one
     const MusterSegment* muster = nullptr; // non-null: a wildcard search
     short musteranz = 0;
     const char16_t* trenner = nullptr; // word delimiters in the area's code, terminated
@@ -97,7 +97,8 @@ struct SuchBegriff {
 // inside one column range, must not cover a tab-fill position (arten, may be
 // null) and must meet the word bounds. Returns the 1-based position with its
 // length in *treflen, or -1.
-int Such_Treffer(const char16_t* text, int laenge, const SuchBegriff& begriff, const struct BereichEintrag* bereich,
-                 int rueck, int startspalte, int* treflen, const char* arten);
+int Such_Treffer(const char16_t* text, int laenge, const SuchBegriff& begriff,
+                 const struct BereichEintrag* bereich, int rueck, int startspalte, int* treflen,
+                 const char* arten);
 // True when one of anzahl display positions from spalte on is a tab fill.
 bool Test_TabFuell(const char* arten, int spalte, int anzahl);

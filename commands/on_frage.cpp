@@ -32,8 +32,8 @@ int OnQuery_TextNr(int art) {
     return fragetexte[art];
 }
 
-int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc, CKalView* view,
-                  const char* arten) {
+int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc,
+                  CKalView* view, const char* arten) {
     (void)arten;
     if (doc->m_onalle) return 1;
     if (doc->m_onende) return 0;
@@ -61,7 +61,8 @@ int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art
     doc->m_ontrefferlaenge = modus == 0 ? 0 : laenge;
     doc->m_onfrage = 1;
     doc->UpdateViews();
-    if (const std::optional<int> a = kalw::Ui().ShowOnQuery(art, doc->m_doknum, true)) doc->m_onsofort = static_cast<short>(*a);
+    if (const std::optional<int> a = kalw::Ui().ShowOnQuery(art, doc->m_doknum, true))
+        doc->m_onsofort = static_cast<short>(*a);
     return 2;
 }
 

@@ -95,7 +95,8 @@ int Finde_Literal(const char16_t* text, int laenge, int von, const char16_t* lit
 }
 
 // Matches the segments with the match starting at start: the end (exclusive) or -1.
-int Muster_Ab(const MusterSegment* seg, short anzahl, const char16_t* text, int laenge, int start, bool exakt) {
+int Muster_Ab(const MusterSegment* seg, short anzahl, const char16_t* text, int laenge, int start,
+              bool exakt) {
     int p = start;
     bool nachviele = false;
     for (int i = 0; i < anzahl; ++i) {
@@ -201,8 +202,8 @@ bool Grenzen_Ok(const char16_t* text, int laenge, int pos, int len, const SuchBe
 }
 
 // The hit inside text[von..bis] (inclusive): 0-based position or -1.
-int Such_Stueck(const char16_t* text, int laenge, int von, int bis, const SuchBegriff& b, int rueck, int* treflen,
-                const char* arten) {
+int Such_Stueck(const char16_t* text, int laenge, int von, int bis, const SuchBegriff& b, int rueck,
+                int* treflen, const char* arten) {
     if (b.muster) {
         int len = 0;
         const int pos = Such_Muster(b.muster, b.musteranz, text + von, bis - von + 1, rueck, &len);

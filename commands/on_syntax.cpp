@@ -239,7 +239,8 @@ bool Lies_Find(Leser& l, CKalDoc* doc, OnBefehl& b) {
     const char16_t w = Gross(l.p[1]);
     if (a == u'D') {
         if (l.p[1] == 0) return b.art = ONART_DELSATZ, true;
-        if ((w == u'P' || w == u'S') && l.p[2] == 0) return b.art = w == u'P' ? ONART_DELPREFIX : ONART_DELSUFFIX, true;
+        if ((w == u'P' || w == u'S') && l.p[2] == 0)
+            return b.art = w == u'P' ? ONART_DELPREFIX : ONART_DELSUFFIX, true;
         return false;
     }
     if ((a == u'C' || a == u'I') && (w == u'P' || w == u'S')) {
@@ -258,20 +259,28 @@ int Fehler() {
 
 } // namespace
 
-int Ausw_OnOptionen(const char16_t* text, unsigned char* alle, bool* rueck, bool* nicht, bool* erst, bool* frage,
-                    bool* muster) {
+int Ausw_OnOptionen(const char16_t* text, unsigned char* alle, bool* rueck, bool* nicht, bool* erst,
+                    bool* frage, bool* muster) {
     int i = 0;
     for (;; ++i) {
         // A is always ALL here, even before a quote: "ALL 'x'" loses its blank.
         const char16_t c = Gross(text[i]);
-        if (c == u'A') *alle = ONALLE_ALLE;
-        else if (c == u'O') *alle = ONALLE_EINMAL;
-        else if (c == u'R') *rueck = true;
-        else if (c == u'N') *nicht = true;
-        else if (c == u'F') *erst = true;
-        else if (c == u'Q') *frage = true;
-        else if (c == u'P') *muster = true;
-        else break;
+        if (c == u'A')
+            *alle = ONALLE_ALLE;
+        else if (c == u'O')
+            *alle = ONALLE_EINMAL;
+        else if (c == u'R')
+            *rueck = true;
+        else if (c == u'N')
+            *nicht = true;
+        else if (c == u'F')
+            *erst = true;
+        else if (c == u'Q')
+            *frage = true;
+        else if (c == u'P')
+            *muster = true;
+        else
+            break;
     }
     return i;
 }
@@ -297,7 +306,8 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
     const std::u16string norm1 = Normiere(roh.substr(a), kdoopt_on, false);
     int pos = 1;
     if (eintritt != ONEIN_OS)
-        pos += Ausw_OnOptionen(norm1.c_str() + 1, &b.alleangabe, &b.rueck, &b.nicht, &b.erst, &b.frage, &b.muster);
+        pos += Ausw_OnOptionen(norm1.c_str() + 1, &b.alleangabe, &b.rueck, &b.nicht, &b.erst, &b.frage,
+                               &b.muster);
     if (b.sv) b.frage = false;
 
     // Kept alive while the reader points into it.

@@ -28,9 +28,9 @@ TEST_F(OnAktion, TextChangingKinds) {
         {u"ON & CHANGE REVERSE 'a' TO 'Q'", "a-b-Q-b\nxyz"},
         {u"ON & DELETE ALL '-'", "abab\nxyz"},
         {u"ON & FIND 'b' CHANGE PREFIX '>'", ">b-a-b\nxyz"},
-        {u"ON & FIND ALL 'b' CHANGE PREFIX '>'", ">b\nxyz"},         // everything before the last hit
+        {u"ON & FIND ALL 'b' CHANGE PREFIX '>'", ">b\nxyz"}, // everything before the last hit
         {u"ON & FIND 'b' CHANGE SUFFIX '<'", "a-b<\nxyz"},
-        {u"ON & FIND ALL 'b' CHANGE SUFFIX '<'", "a-b<\nxyz"},        // the text up to the first hit
+        {u"ON & FIND ALL 'b' CHANGE SUFFIX '<'", "a-b<\nxyz"}, // the text up to the first hit
         {u"ON & FIND 'b' DELETE PREFIX", "b-a-b\nxyz"},
         {u"ON & FIND 'b' DELETE SUFFIX", "a-b\nxyz"},
         {u"ON & FIND ALL 'b' INSERT PREFIX '('", "a-(b-a-(b\nxyz"},
@@ -140,12 +140,9 @@ TEST_F(OnAktion, RecordLevelKinds) {
     };
     // record 2 carries the hit mark, record 3 is empty
     const Fall faelle[] = {
-        {u"ON & FIND EMPTY DELETE", "a|*b|c"},
-        {u"ON & FIND EMPTY RECORDS DELETE", "a|*b|c"},
-        {u"ON & FIND NOT EMPTY DELETE", "a|*b||c"},
-        {u"ON & FIND MARK DELETE", "a||c"},
-        {u"ON & FIND MARK RECORDS DELETE", "a||c"},
-        {u"ON & FIND NOT MARK DELETE", "*b"},
+        {u"ON & FIND EMPTY DELETE", "a|*b|c"},      {u"ON & FIND EMPTY RECORDS DELETE", "a|*b|c"},
+        {u"ON & FIND NOT EMPTY DELETE", "a|*b||c"}, {u"ON & FIND MARK DELETE", "a||c"},
+        {u"ON & FIND MARK RECORDS DELETE", "a||c"}, {u"ON & FIND NOT MARK DELETE", "*b"},
         {u"ON & FIND 'c' DELETE", "a|*b|"},
     };
     for (const Fall& f : faelle) {

@@ -116,7 +116,7 @@ TEST_F(OnFrage, TheRecordAskedAboutMayGoAwayBeforeTheAnswer) {
     Fuelle(1, {u"a1", u"a2", u"a3"});
     CKalDoc* d = doktab[1];
     ASSERT_EQ(0, Kdo(1, u"ON & CHANGE QUERY 'a' TO 'Q'"));
-    ASSERT_EQ(0, Kdo(1, u"ON 2 CHANGE 'a' TO 'Q'") ); // refused: the question waits
+    ASSERT_EQ(0, Kdo(1, u"ON 2 CHANGE 'a' TO 'Q'")); // refused: the question waits
     // the user deletes the record the question is about (here directly)
     const FarRef weg = Get_NextSatz(d->m_erstsatz, d, nullptr);
     ASSERT_EQ(0, OnQuery_Antwort(ONANTWORT_NEIN, d)); // a1 stays, a2 is asked next

@@ -16,29 +16,29 @@ class OnSuche : public OnTest {};
 
 TEST_F(OnSuche, BadCommandTextsAreRefusedAndChangeNothing) {
     const char16_t* faelle[] = {
-        u"ON",                              // empty text
-        u"ON & X 'a'",                      // no action letter
-        u"ON 7-3 FIND 'a'",                 // bad range
-        u"ON & FIND MARK RESET",            // the reset form needs RECORDS
-        u"ON & FIND",                       // no term
-        u"ON & FIND ''",                    // empty term
-        u"ON & FIND 'a',0",                 // count below 1
-        u"ON & CHANGE NOT 'a' TO 'b'",      // NOT with a changing kind
-        u"ON & DELETE NOT 'a'",             //
-        u"ON & FIND 'a' COPY TO (40)",      // no such target
-        u"ON & FIND 'a' COPY TO (1)",       // the area itself
-        u"ON & FIND 'a' COPY TO (5) F K",   // a position with KEEP
-        u"ON & FIND 'a' COPY TO (5) F L",   // two positions
-        u"ON & FIND 'a' COPY TO (5) A",     // AFTER without a line
-        u"ON & FIND LENGTH 5-3",            // m < n
-        u"ON & FIND LENGTH 99999999",       // above the maximum record length
-        u"ON & FIND PATTERN '**a'",         // two many-wildcards
-        u"ON & FIND PATTERN '*/a'",         // many next to single
-        u"ON & FIND 'a' XX",                // words the grammar does not allow
-        u"ON & FIND * X",                   // no record-end kind
-        u"ON & CHANGE 'a' 'b'",             // no TO
-        u"ON & CHANGE 'a' TO 'b' X",        // the text must end the command
-        u"ON & FIND EMPTY DELETE X",        //
+        u"ON",                            // empty text
+        u"ON & X 'a'",                    // no action letter
+        u"ON 7-3 FIND 'a'",               // bad range
+        u"ON & FIND MARK RESET",          // the reset form needs RECORDS
+        u"ON & FIND",                     // no term
+        u"ON & FIND ''",                  // empty term
+        u"ON & FIND 'a',0",               // count below 1
+        u"ON & CHANGE NOT 'a' TO 'b'",    // NOT with a changing kind
+        u"ON & DELETE NOT 'a'",           //
+        u"ON & FIND 'a' COPY TO (40)",    // no such target
+        u"ON & FIND 'a' COPY TO (1)",     // the area itself
+        u"ON & FIND 'a' COPY TO (5) F K", // a position with KEEP
+        u"ON & FIND 'a' COPY TO (5) F L", // two positions
+        u"ON & FIND 'a' COPY TO (5) A",   // AFTER without a line
+        u"ON & FIND LENGTH 5-3",          // m < n
+        u"ON & FIND LENGTH 99999999",     // above the maximum record length
+        u"ON & FIND PATTERN '**a'",       // two many-wildcards
+        u"ON & FIND PATTERN '*/a'",       // many next to single
+        u"ON & FIND 'a' XX",              // words the grammar does not allow
+        u"ON & FIND * X",                 // no record-end kind
+        u"ON & CHANGE 'a' 'b'",           // no TO
+        u"ON & CHANGE 'a' TO 'b' X",      // the text must end the command
+        u"ON & FIND EMPTY DELETE X",      //
     };
     for (const char16_t* f : faelle) {
         Neustart();
@@ -69,9 +69,9 @@ TEST_F(OnSuche, MarkingFollowsAllOnceReverseNotAndCount) {
         {u"ON & FIND 'bc' MARK", 1, "*a[bc]a[bc]|xa|yz"},
         {u"ON & F A 'bc' M", 0, "*a[bc]a[bc]|xa|yz"},
         {u"ON & FIND ALL 'a'", 0, "*[a]bc[a]bc|*x[a]|yz"},
-        {u"ON & FIND 'A'", 1, ""},                     // exact by default
+        {u"ON & FIND 'A'", 1, ""},                      // exact by default
         {u"ON & FIND V'A'", 1, "*[a]bc[a]bc|*x[a]|yz"}, // caseless
-        {u"ON & FIND L'bc'", 1, "*a[bc]a[bc]|xa|yz"},  // L'..' is a literal, not LENGTH
+        {u"ON & FIND L'bc'", 1, "*a[bc]a[bc]|xa|yz"},   // L'..' is a literal, not LENGTH
         {u"ON &:2-4: FIND 'a'", 1, "*abc[a]bc|*x[a]|yz"},
         {u"ON &:1-1,5-6: FIND 'bc'", 1, "*abca[bc]|xa|yz"},
         {u"ON 2-3 FIND 'a'", 1, "abcabc|*x[a]|yz"},
