@@ -5,6 +5,7 @@
 #include "on_fixture.h"
 
 #include "commands/on.h"
+#include "interp/kdohandler.h"
 #include "interp/variablen.h"
 
 namespace {
@@ -246,6 +247,59 @@ TEST_F(OnSuche, NothingFoundIsReportedOnlyInteractively) {
     Fuelle(5, {u"@ON & FIND 'q'"});
     EXPECT_EQ(0, Kdo(1, u"DO 5"));
     EXPECT_EQ("", Boxen());
+}
+
+} // namespace
+
+namespace {
+
+using ontest::OnTest;
+using proctest::U8;
+
+class OnFilter : public OnTest {};
+
+TEST_F(OnFilter, SearchMarksCopiesAndDeletesWhatPassesTheFilter) {
+    struct Fall {
+        const char16_t* kdo;
+        const char* bild1;
+        const char* bild5;
+    };
+    const Fall faelle[] = {
+        {u"ON & SEARCH :2:'b'", "*ab|ba|*cbc", ""},
+        {u"ON & SEARCH :2:'b' DELETE", "ba", ""},
+        {u"ON & SEARCH :2:'b' COPY TO (5)", "ab|ba|cbc", "ab\ncbc"},
+        {u"ON & SEARCH NOT :2:'b'", "ab|*ba|cbc", ""},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Standard();
+        Fuelle(1, {u"ab", u"ba", u"cbc"});
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        EXPECT_EQ(f.bild1, Marken(1)) << U8(f.kdo);
+        EXPECT_EQ(f.bild5, Bild(5)) << U8(f.kdo);
+    }
+}
+
+TEST_F(OnFilter, TheSCommandsKeywordReadsNoModifiers) {
+    Fuelle(1, {u"ab", u"qa"});
+    View(1)->m_klein = 1;
+    char16_t gut[] = u"& F 'a'";
+    EXPECT_EQ(0, Kdo_On(doktab[1], View(1), u"OS", gut, 7));
+    EXPECT_EQ("*[a]b|*q[a]", Marken(1));
+    char16_t schlecht[] = u"& F Q 'a'";
+    EXPECT_EQ(1, Kdo_On(doktab[1], View(1), u"OS", schlecht, 9));
+    EXPECT_EQ(Meldung(3021), Boxen());
+}
+
+TEST_F(OnFilter, InACommandFileFindStopsAtTheFirstHitAndMarksNothing) {
+    Fuelle(1, {u"xa", u"a", u"ya"});
+    batchmodus = 1;
+    EXPECT_EQ(0, Kdo(1, u"ON 1,3 FIND 'a'"));
+    batchmodus = 0;
+    EXPECT_EQ("xa|a|ya", Marken(1));
+    EXPECT_EQ(10000, Get_VarL(0));
+    EXPECT_EQ(2, Get_VarI(0));
+    EXPECT_EQ(1, truefalsewert);
 }
 
 } // namespace
