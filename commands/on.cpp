@@ -248,10 +248,10 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
 
 // ---- Changing records ----
 
-void Satz_Loeschen(OnLauf& l, const FarRef& satz) {
-    CKalDoc* doc = l.doc;
+// Takes a record out of the area, kept for undo (or freed when undo does not keep it).
+bool Satz_Entfernen(CKalDoc* doc, const FarRef& satz) {
     SatzKopf* k = Get_Satz(satz, doc);
-    if (!k) return;
+    if (!k) return false;
     const FarRef text = k->text;
     const int16_t laenge = k->laenge;
     const int32_t zeilnum = k->zeilnum;
@@ -260,6 +260,12 @@ void Satz_Loeschen(OnLauf& l, const FarRef& satz) {
     if (Ref_Art(doc->m_aktsatz) && doc->m_aktsatz == satz) doc->m_aktsatz = nullref;
     Unlink_Satz(doc, satz);
     if (behalten != 0) Mem_FreeSatz(satz, 1, doc);
+    return true;
+}
+
+void Satz_Loeschen(OnLauf& l, const FarRef& satz) {
+    CKalDoc* doc = l.doc;
+    if (!Satz_Entfernen(doc, satz)) return;
     doc->Set_Modif();
     l.zustand = std::max(l.zustand, static_cast<int>(ZUST_GELOESCHT));
 }
@@ -803,14 +809,7 @@ void Leere_Ziel(CKalDoc* z) {
         SatzKopf* k = Get_Satz(r, z);
         if (!k) break;
         const FarRef naechst = k->naechster;
-        const FarRef text = k->text;
-        const int16_t laenge = k->laenge;
-        const int32_t zeilnum = k->zeilnum;
-        const uint8_t ende = k->satzende;
-        const int behalten = Undo_EintrLoesch(text, laenge, zeilnum, r, z, ende);
-        Unlink_Satz(z, r);
-        if (behalten != 0) Mem_FreeSatz(r, 1, z);
-        geaendert = true;
+        geaendert = Satz_Entfernen(z, r) || geaendert;
         r = naechst;
     }
     if (geaendert) z->Set_Modif();

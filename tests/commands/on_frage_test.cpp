@@ -79,10 +79,21 @@ class WartendeFrage : public kalw::HeadlessUiHost {
     }
 };
 
-TEST_F(OnFrage, AWaitingQuestionRefusesNewCommandsUntilItIsAnswered) {
+class OnWartend : public OnFrage {
+  protected:
     WartendeFrage fenster;
-    fenster.echoToStderr = false;
-    kalw::SetUi(&fenster);
+    void SetUp() override {
+        OnFrage::SetUp();
+        fenster.echoToStderr = false;
+        kalw::SetUi(&fenster);
+    }
+    void TearDown() override {
+        kalw::SetUi(&host);
+        OnFrage::TearDown();
+    }
+};
+
+TEST_F(OnWartend, AWaitingQuestionRefusesNewCommandsUntilItIsAnswered) {
     Fuelle(1, {u"xa", u"b", u"ya"});
     CKalDoc* d = doktab[1];
     EXPECT_EQ(0, Kdo(1, u"ON & CHANGE QUERY 'a' TO 'Q'"));
@@ -106,13 +117,9 @@ TEST_F(OnFrage, AWaitingQuestionRefusesNewCommandsUntilItIsAnswered) {
     OnQuery_Schliessen();
     EXPECT_EQ(0, d->m_onfrage);
     EXPECT_EQ("xQ\nb\nya", Bild(1));
-    kalw::SetUi(&host);
 }
 
-TEST_F(OnFrage, TheRecordAskedAboutMayGoAwayBeforeTheAnswer) {
-    WartendeFrage fenster;
-    fenster.echoToStderr = false;
-    kalw::SetUi(&fenster);
+TEST_F(OnWartend, TheRecordAskedAboutMayGoAwayBeforeTheAnswer) {
     Fuelle(1, {u"a1", u"a2", u"a3"});
     CKalDoc* d = doktab[1];
     ASSERT_EQ(0, Kdo(1, u"ON & CHANGE QUERY 'a' TO 'Q'"));
@@ -127,7 +134,6 @@ TEST_F(OnFrage, TheRecordAskedAboutMayGoAwayBeforeTheAnswer) {
     EXPECT_EQ(0, OnQuery_Antwort(ONANTWORT_JA, d)); // goes on behind the place of a2
     EXPECT_EQ("a1\nQ3", Bild(1));
     EXPECT_EQ(0, d->m_onfrage);
-    kalw::SetUi(&host);
 }
 
 TEST_F(OnFrage, CopiesWithAPositionKeepTheirOrderOverSeveralAnswers) {

@@ -13,7 +13,11 @@ namespace {
 using ontest::OnTest;
 using proctest::U8;
 
-class OnSuche : public OnTest {};
+class OnSuche : public OnTest {
+  protected:
+    // The first record of area n continues on the next one.
+    void Folgesatz(int n) { Get_Satz(doktab[n]->m_erstsatz, doktab[n])->satzende = SATZEND_CONT; }
+};
 
 TEST_F(OnSuche, BadCommandTextsAreRefusedAndChangeNothing) {
     const char16_t* faelle[] = {
@@ -195,24 +199,21 @@ TEST_F(OnSuche, StringVariablesAreSearchedAndChanged) {
 
 TEST_F(OnSuche, AHitAcrossAContinuedRecordIsMarkedOnBothSides) {
     Fuelle(1, {u"xxab", u"cdyy", u"abcd"});
-    CKalDoc* d = doktab[1];
-    Get_Satz(d->m_erstsatz, d)->satzende = SATZEND_CONT;
+    Folgesatz(1);
     ASSERT_EQ(0, Kdo(1, u"ON & FIND 'abcd'")) << Boxen();
     EXPECT_EQ("*xx[ab]|*[cd]yy|*[abcd]", Marken(1));
 }
 
 TEST_F(OnSuche, AChangeAcrossAContinuedRecordMovesTheHitFirst) {
     Fuelle(1, {u"xxab", u"cdyy"});
-    CKalDoc* d = doktab[1];
-    Get_Satz(d->m_erstsatz, d)->satzende = SATZEND_CONT;
+    Folgesatz(1);
     ASSERT_EQ(0, Kdo(1, u"ON & CHANGE 'abcd' TO '#'")) << Boxen();
     EXPECT_EQ("xx#\nyy", Bild(1));
 }
 
 TEST_F(OnSuche, KindsThatCannotJoinContinuedRecordsSaySo) {
     Fuelle(1, {u"xxab", u"cdyy"});
-    CKalDoc* d = doktab[1];
-    Get_Satz(d->m_erstsatz, d)->satzende = SATZEND_CONT;
+    Folgesatz(1);
     ASSERT_EQ(0, Kdo(1, u"ON & FIND 'x' DELETE SUFFIX")) << Boxen();
     EXPECT_EQ(Meldung(3242), Boxen());
 }
