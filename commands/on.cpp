@@ -950,7 +950,15 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     doc->m_wahr = 0;
 
     const int rc = On_Parse(doc, l.view, doc->m_ontext, l.eintritt, neu, l.b);
-    if (rc) return 1;
+    if (rc) {
+        // A resumed command that can no longer be read leaves no question behind,
+        // or the area would refuse every later ON.
+        if (!neu && doc->m_onfrage) {
+            doc->m_onfrage = 0;
+            kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+        }
+        return 1;
+    }
     const OnBefehl& b = l.b;
     doc->m_onart = b.art;
     std::u16string altname;

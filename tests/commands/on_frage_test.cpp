@@ -144,4 +144,19 @@ TEST_F(OnFrage, CopiesWithAPositionKeepTheirOrderOverSeveralAnswers) {
     EXPECT_EQ("x1\nx2\nx3\nold", Bild(5));
 }
 
+TEST_F(OnWartend, AResumedCommandThatCannotBeReadLeavesNoQuestionBehind) {
+    Fuelle(1, {u"a1", u"a2", u"zz"});
+    CKalDoc* d = doktab[1];
+    ASSERT_EQ(0, Kdo(1, u"ON 1-2 CHANGE QUERY 'a' TO 3")); // the text of line 3
+    ASSERT_EQ(1, d->m_onfrage);
+    // line 3 goes away: the stored command no longer reads
+    const FarRef drei = Find_SatzZeilnum(d, 30000, 0, 0);
+    Unlink_Satz(d, drei);
+    Mem_FreeSatz(drei, 1, d);
+    EXPECT_EQ(1, OnQuery_Antwort(ONANTWORT_JA, d));
+    EXPECT_EQ(0, d->m_onfrage);
+    EXPECT_EQ(0, Kdo(1, u"ON & FIND '2'")); // the area takes ON commands again
+    EXPECT_EQ("a1|*a[2]", Marken(1));
+}
+
 } // namespace
