@@ -15,7 +15,6 @@
 
 #include "commands/on_intern.h"
 
-#include "commands/check.h"
 #include "commands/positionierung.h"
 #include "commands/selefilter.h"
 #include "commands/seletreffer.h"
