@@ -180,6 +180,16 @@ TEST_F(OnSuche, MarkedRecordsAreResetOnlyWithTheRecordsWord) {
     EXPECT_EQ("abc|x|ab", Marken(1));
 }
 
+TEST_F(OnSuche, AutoFindResetClearsTheOldMarksOfEachRecordTested) {
+    Fuelle(1, {u"ab", u"a", u"b", u"a"});
+    ASSERT_EQ(0, Kdo(1, u"ON & FIND 'a'"));
+    ASSERT_EQ("*[a]b|*[a]|b|*[a]", Marken(1));
+    autofindreset = 1;
+    Fuelle(5, {u"@ON 1-3 FIND 'b'"}); // in a procedure: record by record, no DMA first
+    ASSERT_EQ(0, Kdo(1, u"DO 5")) << Boxen();
+    EXPECT_EQ("*a[b]|a|*[b]|*[a]", Marken(1));
+}
+
 TEST_F(OnSuche, StringVariablesAreSearchedAndChanged) {
     Set_VarS(1, u"xx", 2);
     Set_VarS(2, u"abcab", 5);
