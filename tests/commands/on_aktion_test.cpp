@@ -168,3 +168,35 @@ TEST_F(OnAktion, PrintWritesTheHitRecordsToTheProtocol) {
 }
 
 } // namespace
+
+namespace {
+
+using ontest::OnTest;
+
+class OnOrt : public OnTest {};
+
+// Paged areas hand out headers from a small cache: every step must resolve its
+// record again after anything that may have reused the slot.
+TEST_F(OnOrt, PagedAreasGiveTheSameResultsAsMemory) {
+    std::string erwartet[2];
+    const unsigned char orte[] = {DATENORT_M, DATENORT_P};
+    for (int i = 0; i < 2; ++i) {
+        Neustart();
+        Standard();
+        Arb(1)->m_datenort = orte[i];
+        std::vector<std::u16string> z;
+        for (int n = 0; n < 60; ++n)
+            z.push_back(u"a" + std::u16string(static_cast<size_t>(n % 7), u'b') + u"a" + (n % 5 ? u"" : u"q"));
+        Fuelle(1, z);
+        ASSERT_EQ(0, Kdo(1, u"ON & CHANGE ALL 'a' TO 'xyz'")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND 'bbb'")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND 'q' DELETE")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND MARK COPY TO (5)")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND 'bb' INSERT SUFFIX '+'")) << Boxen();
+        erwartet[i] = Marken(1) + "\n" + Bild(5, true);
+    }
+    EXPECT_EQ(erwartet[0], erwartet[1]);
+    EXPECT_NE(std::string::npos, erwartet[0].find("xyzbb+bxyz"));
+}
+
+} // namespace
