@@ -12,6 +12,7 @@
 
 class CKalDoc;
 class CKalView;
+struct BereichEintrag;
 
 // ON kinds (CKalDoc::m_onart), by the command form after the range.
 enum OnArt : short {
@@ -97,8 +98,7 @@ struct SuchBegriff {
 // inside one column range, must not cover a tab-fill position (arten, may be
 // null) and must meet the word bounds. Returns the 1-based position with its
 // length in *treflen, or -1.
-int Such_Treffer(const char16_t* text, int laenge, const SuchBegriff& begriff,
-                 const struct BereichEintrag* bereich, int rueck, int startspalte, int* treflen,
-                 const char* arten);
+int Such_Treffer(const char16_t* text, int laenge, const SuchBegriff& begriff, const BereichEintrag* bereich,
+                 int rueck, int startspalte, int* treflen, const char* arten);
 // True when one of anzahl display positions from spalte on is a tab fill.
 bool Test_TabFuell(const char* arten, int spalte, int anzahl);
