@@ -302,6 +302,19 @@ TEST_F(OnFilter, TheSCommandsKeywordReadsNoModifiers) {
     EXPECT_EQ(Meldung(3021), Boxen());
 }
 
+TEST_F(OnFilter, OnlyTheCommandLineAndTheSCommandReportNothingFound) {
+    const std::pair<const char16_t*, bool> faelle[] = {
+        {u"ON", true}, {u"O", true}, {u"OS", true}, {u"OP", false}, {u"OI", false}};
+    for (const auto& [wort, meldung] : faelle) {
+        Neustart();
+        Standard();
+        Fuelle(1, {u"ab"});
+        char16_t text[] = u"& F 'q'";
+        EXPECT_EQ(0, Kdo_On(doktab[1], View(1), wort, text, 7)) << U8(wort);
+        EXPECT_EQ(meldung ? Meldung(3047) : "", Boxen()) << U8(wort);
+    }
+}
+
 TEST_F(OnFilter, InACommandFileFindStopsAtTheFirstHitAndMarksNothing) {
     Fuelle(1, {u"xa", u"a", u"ya"});
     batchmodus = 1;
