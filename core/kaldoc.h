@@ -305,4 +305,21 @@ public:
 
     // Compare listing (COMPARE): the two areas compared into this one
     short m_verglarb1 = -1, m_verglarb2 = -1;
+
+    // ON command: the stored command, its pending question and its first hit (ON)
+    std::u16string m_ontext;            // argument text of the last ON command, re-read on resume
+    short m_onart = 0;                  // its kind 1..21
+    unsigned char m_oneintritt = 0;     // keyword it came with: 0 ON, 1 OS, 2 OP, 3 OI
+    unsigned char m_onfrage = 0;        // 1 while a question of this area waits for its answer
+    short m_onantwort = 0;              // answer handed in: 0 no, 1 yes, 3 all, 4 end
+    unsigned char m_onalle = 0, m_onende = 0, m_onja = 0, m_onnein = 0; // derived from the answer
+    FarRef m_ontreffer{};               // record of the hit asked about
+    int32_t m_ontrefferzeile = 0;       // its line number, for when the record went away meanwhile
+    int m_ontrefferspalte = 0;          // text column (0-based) of that hit
+    int m_ontrefferlaenge = 0;          // and its length
+    short m_onbereich = 0;              // range of the command the pending hit lies in
+    short m_onsofort = -1;              // answer a host without windows gave at once, -1 none
+    FarRef m_onkopieletzt{};            // last copy the command made in its target (resumed copies follow it)
+    short m_trefferspalte = 0;          // first hit of the last ON: 1-based first display column
+    short m_trefferende = 0;            // and the display column of its last character
 };

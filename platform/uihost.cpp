@@ -67,6 +67,15 @@ void HeadlessUiHost::PumpMessages() {
 
 void HeadlessUiHost::SetStatusText(std::u16string_view text) { statusText.assign(text); }
 
+std::optional<int> HeadlessUiHost::ShowOnQuery(int art, int arbnr, bool) {
+    if (art <= 0) return std::nullopt;
+    onQueriesShown.emplace_back(art, arbnr);
+    if (onQueryAnswers.empty()) return 4;
+    const int a = onQueryAnswers.front();
+    onQueryAnswers.pop_front();
+    return a;
+}
+
 bool HeadlessUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
     clipboard = formats;
     return true;

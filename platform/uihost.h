@@ -86,6 +86,15 @@ public:
     virtual bool KeyInputWaiting() { return false; }
     // Hands a menu command (its command id) to the main window, as its menu would.
     virtual void MainCommand(int id) { (void)id; }
+    // The modeless ON question of kind art (1..21) for work area arbnr; kind 0: no
+    // question waits for that area any more (the window stays and says so); -1
+    // closes the window. A host with windows returns nullopt and hands the answer
+    // in later (OnQuery_Antwort); a host without them answers at once: 1 yes, 0 no,
+    // 3 all, 4 end. This default ends every question.
+    virtual std::optional<int> ShowOnQuery(int art, int arbnr, bool aktivieren) {
+        (void)arbnr, (void)aktivieren;
+        return art > 0 ? std::optional<int>(4) : std::nullopt;
+    }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -134,6 +143,11 @@ public:
     bool KeyInputWaiting() override { return keyInputWaiting; }
     std::vector<int> mainCommands; // command ids handed to the main window, for tests
     void MainCommand(int id) override { mainCommands.push_back(id); }
+    // ON questions: each asked (kind, area) is logged and answered from the script,
+    // else with 4 (end), which changes nothing further.
+    std::deque<int> onQueryAnswers;
+    std::vector<std::pair<int, int>> onQueriesShown;
+    std::optional<int> ShowOnQuery(int art, int arbnr, bool aktivieren) override;
 };
 
 // The default answer of a box: the button at defaultButton of its button set.

@@ -1,0 +1,104 @@
+// The ON family: search a range of records (or string variables) for a term,
+// a wildcard pattern, a selection filter, a record length, empty records, hit
+// marks or a record-end kind, and act on each hit: mark, print, copy, delete,
+// change. The handler is Kdo_On (interp/kdohandler.h); this header holds what
+// other modules call: the question window's answer path, the per-character
+// mark helpers and the search primitives.
+#pragma once
+
+#include "core/satz.h"
+
+#include <cstdint>
+
+class CKalDoc;
+class CKalView;
+struct BereichEintrag;
+
+// ON kinds (CKalDoc::m_onart), by the command form after the range.
+enum OnArt : short {
+    ONART_PRINT = 1,       // PRINT term [N]
+    ONART_MARK = 2,        // FIND term [MARK]
+    ONART_COPY = 3,        // FIND term COPY TO (n)
+    ONART_CHGPREFIX = 4,   // FIND term CHANGE PREFIX text
+    ONART_CHGSUFFIX = 5,   // FIND term CHANGE SUFFIX text
+    ONART_INSPREFIX = 6,   // FIND term INSERT PREFIX text
+    ONART_INSSUFFIX = 7,   // FIND term INSERT SUFFIX text
+    ONART_DELPREFIX = 8,   // FIND term DELETE PREFIX
+    ONART_DELSUFFIX = 9,   // FIND term DELETE SUFFIX
+    ONART_DELSATZ = 10,    // FIND term DELETE
+    ONART_COPYMARK = 11,   // FIND MARK [RECORDS] COPY TO (n)
+    ONART_DELTERM = 12,    // DELETE term
+    ONART_CHANGE = 13,     // CHANGE term TO text
+    ONART_DELMARK = 14,    // FIND MARK [RECORDS] DELETE
+    ONART_DELLEER = 15,    // FIND EMPTY [RECORDS] DELETE
+    ONART_RESET = 16,      // FIND MARK RECORDS RESET
+    ONART_SEARCH = 17,     // SEARCH filter
+    ONART_SEARCHCOPY = 18, // SEARCH filter COPY TO (n)
+    ONART_SEARCHDEL = 19,  // SEARCH filter DELETE
+    ONART_LAENGE = 20,     // FIND LENGTH [<=>] n[-m]
+    ONART_SATZENDE = 21,   // FIND * D|M|N|U
+};
+
+// Answers of the question window (CKalDoc::m_onantwort).
+constexpr short ONANTWORT_NEIN = 0;
+constexpr short ONANTWORT_JA = 1;
+constexpr short ONANTWORT_ALLE = 3;
+constexpr short ONANTWORT_ENDE = 4;
+
+// The message number of the question text for an ON kind (0: "no question
+// pending"); the window's caption is "<%d> %s" with the area number.
+int OnQuery_TextNr(int art);
+
+// The answer path of the question window: the area (null: the last active one)
+// takes the answer and its ON command resumes with the keyword "QON" inside an
+// undo entry. An area without a pending question gets message 3229. Returns
+// the handler's result, or 1 when nothing was resumed.
+int OnQuery_Antwort(short antwort, CKalDoc* doc);
+// "Close" of the question window: every area 0..31 with a pending question is
+// answered "end".
+void OnQuery_Schliessen();
+
+// Sets (clears) bit in anzahl companion words of a second text. Reset_CharMarks
+// returns how many words carried the bit.
+void Set_CharMarks(uint16_t* worte, int anzahl, uint16_t bit);
+int Reset_CharMarks(uint16_t* worte, int anzahl, uint16_t bit);
+
+// ---- Search primitives ----
+
+// One piece of a compiled wildcard pattern: a literal run (text, anzahl
+// characters), a many-characters wildcard (null, 0) or a run of anzahl
+// single-character wildcards (null, anzahl).
+struct MusterSegment {
+    const char16_t* text;
+    int16_t anzahl;
+};
+constexpr int MUSTER_MAX = 33;
+
+// Compiles a wildcard pattern (the wildcards of the settings, converted into
+// code) into seg. The literal pieces point into muster, which must outlive the
+// segments. 0 success, 1 more than 33 segments, 3 a many-characters wildcard
+// next to another wildcard.
+int Comp_Muster(const char16_t* muster, int laenge, MusterSegment* seg, short* anzahl, int code);
+// Matches the compiled pattern against text: the 1-based position of the match
+// (the last one with rueck) and its length in *treflen; -1 when none.
+int Such_Muster(const MusterSegment* seg, short anzahl, const char16_t* text, int laenge, int rueck,
+                int* treflen);
+
+// What a literal search needs besides the text.
+struct SuchBegriff {
+    const char16_t* text = nullptr; // the term (upper-cased when caseless)
+    int laenge = 0;
+    short wortgrenze = 0;                  // 2 the hit must start a word, 4 it must end one
+    const MusterSegment* muster = nullptr; // non-null: a wildcard search
+    short musteranz = 0;
+    const char16_t* trenner = nullptr; // word delimiters in the area's code, terminated
+};
+// The next hit in one (display) text: searched within each column range of
+// bereich in turn (none: the whole text) from startspalte on; a hit must lie
+// inside one column range, must not cover a tab-fill position (arten, may be
+// null) and must meet the word bounds. Returns the 1-based position with its
+// length in *treflen, or -1.
+int Such_Treffer(const char16_t* text, int laenge, const SuchBegriff& begriff, const BereichEintrag* bereich,
+                 int rueck, int startspalte, int* treflen, const char* arten);
+// True when one of anzahl display positions from spalte on is a tab fill.
+bool Test_TabFuell(const char* arten, int spalte, int anzahl);

@@ -1,0 +1,478 @@
+// The actions of ON on the hits of one record: marking (the record's hit bit
+// and the per-character marks of its second text), printing, copying to a
+// target area, deleting records, and the changing kinds, which build a new
+// text hit by hit and store it with the old one kept for undo. A change that
+// would pass the maximum record length ends the command before anything of
+// that record is stored.
+
+#include "commands/on_intern.h"
+
+#include "commands/check.h"
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/protokoll.h"
+#include "core/undo.h"
+#include "interp/arbfenster.h"
+#include "interp/kdotext.h"
+#include "interp/satzhilf.h"
+#include "interp/variablen.h"
+#include "platform/format.h"
+#include "platform/uihost.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace onlauf {
+
+int Frage(OnLauf& l, int modus, const FarRef& satz, int spalte, int laenge) {
+    const int q = Frage_Treffer(modus, satz, spalte, laenge, l.b.art, l.doc, l.view, l.arten.data());
+    if (q == 2) l.frage = l.ende = true;
+    return q;
+}
+
+void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
+    if (s.laenge > 0) Get_SatzText(s.satz, l.doc, l.text.data());
+    l.text[static_cast<size_t>(s.laenge)] = 0;
+    s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
+                         l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    l.arten[static_cast<size_t>(s.alen)] = 0;
+    s.expandiert = s.alen != s.laenge;
+    s.slen = s.alen;
+}
+
+int TextSpalte(const OnLauf& l, const SatzDaten& s, int anzspalte) {
+    return s.expandiert ? Get_TextPosAusAnzPos(anzspalte, l.arten.data()) : anzspalte;
+}
+
+// The searched text: the display text, joined with the start of a continuation
+// record for the kinds that can use it, upper-cased when the term is caseless.
+
+// ---- Changing records ----
+
+// Takes a record out of the area, kept for undo (or freed when undo does not keep it).
+bool Satz_Entfernen(CKalDoc* doc, const FarRef& satz) {
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return false;
+    const FarRef text = k->text;
+    const int16_t laenge = k->laenge;
+    const int32_t zeilnum = k->zeilnum;
+    const uint8_t ende = k->satzende;
+    const int behalten = Undo_EintrLoesch(text, laenge, zeilnum, satz, doc, ende);
+    if (Ref_Art(doc->m_aktsatz) && doc->m_aktsatz == satz) doc->m_aktsatz = nullref;
+    Unlink_Satz(doc, satz);
+    if (behalten != 0) Mem_FreeSatz(satz, 1, doc);
+    return true;
+}
+
+void Satz_Loeschen(OnLauf& l, const FarRef& satz) {
+    CKalDoc* doc = l.doc;
+    if (!Satz_Entfernen(doc, satz)) return;
+    doc->Set_Modif();
+    l.zustand = std::max(l.zustand, static_cast<int>(ZUST_GELOESCHT));
+}
+
+// Stores a new text in the record (undo keeps the old one). false when the
+// text could not be stored: the command ends then.
+bool Satz_Schreiben(OnLauf& l, const FarRef& satz, const char16_t* neu, int laenge) {
+    CKalDoc* doc = l.doc;
+    if (laenge == 0 && deleteemptyrecords) {
+        Satz_Loeschen(l, satz);
+        return true;
+    }
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return false;
+    const int32_t zeilnum = k->zeilnum;
+    Check_ProtSatz(neu, laenge, zeilnum, doc, satz);
+    const FarRef t = Mem_StoreText(neu, laenge, doc);
+    if (Ref_Null(t) && laenge > 0) return false;
+    if (!(k = Get_Satz(satz, doc))) return false;
+    const FarRef alt = k->text;
+    const int16_t altlaenge = k->laenge;
+    const uint8_t altende = k->satzende;
+    Undo_EintrModif(alt, altlaenge, zeilnum, satz, doc, altende);
+    // The character marks belong to the old text.
+    Free_SatzText2(satz, doc);
+    if (!(k = Get_Satz(satz, doc))) return false;
+    k->text = t;
+    k->laenge = static_cast<int16_t>(laenge);
+    doc->m_maxsatzgueltig = 0;
+    doc->Set_Modif();
+    return true;
+}
+
+void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeichen) {
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return;
+    k->markbits |= l.bit;
+    if (!zeichen || s.laenge <= 0 || l.hits.empty()) return;
+    std::vector<uint16_t> w(static_cast<size_t>(s.laenge), 0);
+    if (!Ref_Null(k->text2)) Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
+    for (const Hit& h : l.hits) {
+        const int von = TextSpalte(l, s, h.spalte);
+        const int bis = std::min(s.laenge, TextSpalte(l, s, std::min(h.spalte + h.laenge, s.alen)));
+        if (bis > von) Set_CharMarks(w.data() + von, bis - von, l.bit);
+    }
+    const FarRef t2 = Mem_StoreText(reinterpret_cast<const char16_t*>(w.data()), s.laenge, doc);
+    if (Ref_Null(t2)) return;
+    Free_SatzText2(satz, doc);
+    if ((k = Get_Satz(satz, doc))) k->text2 = t2;
+}
+
+// Clears this view's marks of a record before it is tested again (AutoFindReset).
+void Satz_MarkeWeg(OnLauf& l, const FarRef& satz) {
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k || !(k->markbits & l.bit)) return;
+    k->markbits = static_cast<uint8_t>(k->markbits & ~l.bit);
+    if (Ref_Null(k->text2)) return;
+    if (k->laenge > 0) {
+        std::vector<uint16_t> w(static_cast<size_t>(k->laenge));
+        const int laenge = k->laenge;
+        Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
+        if (Reset_CharMarks(w.data(), laenge, l.bit)) {
+            const FarRef t2 = Mem_StoreText(reinterpret_cast<const char16_t*>(w.data()), laenge, doc);
+            Free_SatzText2(satz, doc);
+            if (!Ref_Null(t2) && (k = Get_Satz(satz, doc))) k->text2 = t2;
+        }
+    } else {
+        Free_SatzText2(satz, doc);
+    }
+}
+
+// ---- Copying ----
+
+bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum, uint8_t satzende) {
+    CKalDoc* z = l.ziel;
+    std::vector<char16_t> puf(text, text + laenge);
+    puf.push_back(0);
+    Conv_Code(puf.data(), laenge, z->m_code, l.doc->m_code);
+    FarRef neu{};
+    int rc;
+    if (!Ref_Null(l.platzhalter)) {
+        rc = Einf_SatzNach(0, puf.data(), laenge, z, l.platzhalter, satzende, &neu);
+    } else {
+        // Whole line numbers while they last, then single steps: the target is
+        // renumbered at the end anyway.
+        const int32_t nr = l.b.keep ? zeilnum : l.zaehler;
+        if (!l.b.keep) l.zaehler += l.zaehler + ZEILNUM_EINS <= ZEILNUM_MAX ? ZEILNUM_EINS : 1;
+        rc = Einf_SatzMitNummer(nr, puf.data(), laenge, z, satzende, &neu, 1, nullptr);
+        if (rc == 0) Update_AktZeile(z, neu);
+    }
+    if (rc != 0) return false;
+    Check_ProtSatz(puf.data(), laenge, Get_Satz(neu, z) ? Get_Satz(neu, z)->zeilnum : 0, z, neu);
+    z->Set_Modif();
+    l.letztkopie = neu;
+    if (l.b.frage) {
+        // The user sees the copy before the next question.
+        if (CKalView* v = Get_ErsteView(z)) v->Check_WinSaetze(3);
+        z->UpdateViews();
+    }
+    l.zustand = std::max(l.zustand, static_cast<int>(ZUST_KOPIE));
+    return true;
+}
+
+// ---- The first hit ----
+
+void Merke_Erst(OnLauf& l, const FarRef& satz, int32_t zeilnum, int var) {
+    if (l.zustand < ZUST_TREFFER) l.zustand = ZUST_TREFFER;
+    if (l.erst) return;
+    l.erst = true;
+    l.ersthit = satz;
+    l.erstzeile = zeilnum;
+    l.erstvar = var;
+    l.erstspalte = 0;
+    l.erstlaenge = 0;
+    if (!l.hits.empty()) {
+        const Hit* m = &l.hits[0];
+        for (const Hit& h : l.hits)
+            if (h.spalte < m->spalte) m = &h;
+        l.erstspalte = m->spalte;
+        l.erstlaenge = m->laenge;
+    }
+}
+
+bool Zu_Lang(OnLauf& l, size_t laenge, bool erreicht) {
+    if (laenge < static_cast<size_t>(maxsatzlen) + (erreicht ? 0 : 1)) return false;
+    Meld_SatzlaengeUeber(l.doc, u"ON", l.doc->m_ontext);
+    l.ergebnis = 1;
+    l.ende = true;
+    l.ohneabschluss = true;
+    return true;
+}
+
+// ---- Acting on the hits of one record or variable ----
+
+// The changing kinds on one text. neu receives the new text; returns the number
+// of hits applied, or -1 when the command ends.
+int Aendere_Text(OnLauf& l, const FarRef& satz, const SatzDaten& s, std::u16string& neu) {
+    const OnBefehl& b = l.b;
+    const std::u16string& e = b.ersatz;
+    const bool aufanzeige = b.art != ONART_DELTERM && b.art != ONART_CHANGE;
+    const char16_t* basis = aufanzeige ? l.anz.data() : l.text.data();
+    const int blen = aufanzeige ? s.alen : s.laenge;
+    neu.assign(basis, static_cast<size_t>(blen));
+    auto spalte = [&](const Hit& h, int* len) {
+        if (aufanzeige) {
+            *len = h.laenge;
+            return h.spalte;
+        }
+        const int von = TextSpalte(l, s, h.spalte);
+        *len = TextSpalte(l, s, h.spalte + h.laenge) - von;
+        return von;
+    };
+    auto fragen = [&](int col, int len) { return b.frage ? Frage(l, 2, satz, col, len) : 1; };
+    if (!Ist_Trefferfrage(b.art)) {
+        const bool praefix = b.art == ONART_CHGPREFIX || b.art == ONART_DELPREFIX;
+        const Hit& h = praefix ? l.hits.back() : l.hits.front();
+        const int q = fragen(TextSpalte(l, s, h.spalte), h.laenge);
+        if (q == 2) return -1;
+        if (q == 0) return 0;
+        std::u16string r;
+        const bool mitersatz = b.art == ONART_CHGPREFIX || b.art == ONART_CHGSUFFIX;
+        if (praefix) {
+            r = mitersatz ? e : std::u16string();
+            r.append(basis + h.spalte, static_cast<size_t>(blen - h.spalte));
+        } else {
+            r.assign(basis, static_cast<size_t>(std::min(blen, h.spalte + h.laenge)));
+            if (mitersatz) r += e;
+        }
+        if (Zu_Lang(l, r.size(), false)) return -1;
+        neu = std::move(r);
+        return 1;
+    }
+    int delta = 0, angewandt = 0;
+    for (const Hit& h : l.hits) {
+        int len = 0;
+        const int col = spalte(h, &len) + delta;
+        const int q = fragen(aufanzeige ? TextSpalte(l, s, h.spalte) + delta : col, len);
+        if (q == 2) return angewandt ? -(angewandt + 1) : -1;
+        if (q == 0) continue;
+        const size_t neulen =
+            neu.size() + e.size() - (b.art == ONART_INSPREFIX || b.art == ONART_INSSUFFIX ? 0 : len);
+        if (Zu_Lang(l, neulen, true)) return angewandt ? -(angewandt + 1) : -1;
+        switch (b.art) {
+        case ONART_INSPREFIX:
+            neu.insert(static_cast<size_t>(col), e);
+            delta += static_cast<int>(e.size());
+            break;
+        case ONART_INSSUFFIX:
+            neu.insert(static_cast<size_t>(col + len), e);
+            delta += static_cast<int>(e.size());
+            break;
+        default:
+            neu.replace(static_cast<size_t>(col), static_cast<size_t>(len), e);
+            delta += static_cast<int>(e.size()) - len;
+            break;
+        }
+        ++angewandt;
+    }
+    return angewandt;
+}
+
+// Drops tab fill of a display text before it is stored.
+int Anzeige_ZuText(OnLauf& l, std::u16string& t) {
+    if (t.empty()) return 0;
+    const int n = Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()),
+                                l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    t.resize(static_cast<size_t>(n));
+    return n;
+}
+
+// A hit of kinds 12 and 13 reaching into the continuation record: its
+// characters there move to the end of this record first.
+bool Hole_Uebertrag(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
+    int rest = 0;
+    for (const Hit& h : l.hits)
+        rest = std::max(rest, h.spalte + h.laenge - s.alen);
+    if (rest <= 0 || Ref_Null(naechst)) return true;
+    const SatzKopf* k = Get_Satz(naechst, l.doc);
+    if (!k || k->laenge < rest) return true;
+    const int nlen = k->laenge;
+    std::vector<char16_t> nt(static_cast<size_t>(nlen) + 1);
+    Get_SatzText(naechst, l.doc, nt.data());
+    std::u16string eigen(l.text.data(), static_cast<size_t>(s.laenge));
+    eigen.append(nt.data(), static_cast<size_t>(rest));
+    if (Zu_Lang(l, eigen.size(), false)) return false;
+    const bool alt = deleteemptyrecords;
+    deleteemptyrecords = 0; // the continuation stays, even when it is emptied
+    const bool ok = Satz_Schreiben(l, s.satz, eigen.data(), static_cast<int>(eigen.size())) &&
+                    Satz_Schreiben(l, naechst, nt.data() + rest, nlen - rest);
+    deleteemptyrecords = alt;
+    if (!ok) return false;
+    // This record now holds the whole hit: read it again.
+    s.laenge = static_cast<int>(eigen.size());
+    std::copy(eigen.begin(), eigen.end(), l.text.begin());
+    s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
+                         l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    l.arten[static_cast<size_t>(s.alen)] = 0;
+    s.expandiert = s.alen != s.laenge;
+    return true;
+}
+
+// The action on a record with hits. Returns false when the walk of the range ends.
+bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
+    const OnBefehl& b = l.b;
+    CKalDoc* doc = l.doc;
+    const FarRef satz = s.satz;
+    if (Ist_Aenderart(b.art)) {
+        if (l.hits.empty()) return true;
+        if ((b.art == ONART_DELTERM || b.art == ONART_CHANGE) && !Hole_Uebertrag(l, s, naechst)) return false;
+        std::u16string neu;
+        int n = Aendere_Text(l, satz, s, neu);
+        if (l.ende && l.ohneabschluss) return false;
+        const bool stopp = n < 0;
+        if (n < -1) n = -n - 1; // applied before the question
+        if (n > 0) {
+            if (b.art != ONART_DELTERM && b.art != ONART_CHANGE) Anzeige_ZuText(l, neu);
+            Merke_Erst(l, satz, s.zeilnum, -1);
+            if (!Satz_Schreiben(l, satz, neu.data(), static_cast<int>(neu.size()))) {
+                l.ende = l.ohneabschluss = true;
+                return false;
+            }
+        }
+        return !stopp;
+    }
+    if (b.frage) {
+        const int col = l.hits.empty() ? 0 : TextSpalte(l, s, l.hits[0].spalte);
+        const int len = l.hits.empty() ? 0 : l.hits[0].laenge;
+        const int q = Frage(l, 1, satz, col, len);
+        if (q == 2) return false;
+        if (q == 0) return true;
+    }
+    switch (b.art) {
+    case ONART_PRINT: {
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        if (!b.ohnepraefix) {
+            const std::u16string p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
+                                                      static_cast<int>(doc->m_doknum));
+            if (Prot_TextRef(p.c_str(), static_cast<int>(p.size()), 0, satz)) return false;
+        }
+        if (Prot_CodeTextRef(l.text.data(), s.laenge, 1, doc->m_code, satz)) return false;
+        if (b.frage)
+            if (CKalDoc* p = doktab[ARB_PROTOKOLL]) p->UpdateViews();
+        return true;
+    }
+    case ONART_MARK:
+    case ONART_SEARCH:
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        if (!batchmodus) Satz_Markieren(l, satz, s, true);
+        return true;
+    case ONART_COPY:
+    case ONART_SEARCHCOPY:
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        if (!Satz_Kopieren(l, l.text.data(), s.laenge, s.zeilnum, s.satzende)) {
+            l.ende = l.ohneabschluss = true;
+            return false;
+        }
+        l.letztquelle = satz;
+        return true;
+    case ONART_DELSATZ:
+    case ONART_SEARCHDEL:
+        Merke_Erst(l, satz, s.zeilnum, -1);
+        Satz_Loeschen(l, satz);
+        return true;
+    default:
+        return true;
+    }
+}
+
+// Record-level kinds (11, 14, 15, 16, 20, 21). Returns false when the walk ends;
+// *gefunden tells whether a test found the record.
+bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {
+    const OnBefehl& b = l.b;
+    CKalDoc* doc = l.doc;
+    SatzKopf* k = Get_Satz(s.satz, doc);
+    if (!k) return true;
+    const bool markiert = (k->markbits & l.bit) != 0;
+    bool wahl = false;
+    switch (b.art) {
+    case ONART_COPYMARK:
+    case ONART_DELMARK:
+        wahl = markiert != b.nicht;
+        break;
+    case ONART_DELLEER:
+        wahl = s.laenge == 0 && !b.nicht;
+        break;
+    case ONART_RESET:
+        wahl = markiert;
+        break;
+    case ONART_LAENGE: {
+        Lies_Anzeige(l, s);
+        const int n = s.alen;
+        if (b.lbereich)
+            wahl = n >= b.lvon && n <= b.lbis;
+        else if (b.vergleich == u'<')
+            wahl = n < b.lvon;
+        else if (b.vergleich == u'>')
+            wahl = n > b.lvon;
+        else
+            wahl = n == b.lvon;
+        wahl = wahl != b.nicht;
+        *gefunden = wahl;
+        break;
+    }
+    case ONART_SATZENDE: {
+        const int t = k->satzende, m = doc->m_satzende;
+        switch (b.endeart) {
+        case u'D':
+            wahl = t == SATZEND_DOS || (t == SATZEND_AREA && m <= 1);
+            break;
+        case u'U':
+            wahl = t == SATZEND_UNIX || (t == SATZEND_AREA && m == 2);
+            break;
+        case u'M':
+            wahl = t == SATZEND_MAC || (t == SATZEND_AREA && m == 3);
+            break;
+        default:
+            wahl = t == SATZEND_CONT;
+            break;
+        }
+        wahl = wahl != b.nicht;
+        *gefunden = wahl;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!wahl) return true;
+    if (b.frage) {
+        const int q = Frage(l, 0, s.satz, -1, -1);
+        if (q == 2) return false;
+        if (q == 0) return true;
+    }
+    l.hits.clear();
+    switch (b.art) {
+    case ONART_COPYMARK:
+        if (s.laenge > 0) Get_SatzText(s.satz, doc, l.text.data());
+        Merke_Erst(l, s.satz, s.zeilnum, -1);
+        if (!Satz_Kopieren(l, l.text.data(), s.laenge, s.zeilnum, s.satzende)) {
+            l.ende = l.ohneabschluss = true;
+            return false;
+        }
+        l.letztquelle = s.satz;
+        break;
+    case ONART_DELMARK:
+    case ONART_DELLEER:
+        Merke_Erst(l, s.satz, s.zeilnum, -1);
+        Satz_Loeschen(l, s.satz);
+        break;
+    case ONART_RESET:
+        Free_SatzText2(s.satz, doc);
+        if ((k = Get_Satz(s.satz, doc))) k->markbits = static_cast<uint8_t>(k->markbits & ~l.bit);
+        l.zustand = std::max(l.zustand, static_cast<int>(ZUST_ZURUECK));
+        break;
+    default: // 20, 21: marked, a hit at column 1
+        Merke_Erst(l, s.satz, s.zeilnum, -1);
+        Satz_Markieren(l, s.satz, s, false);
+        break;
+    }
+    return true;
+}
+
+} // namespace onlauf

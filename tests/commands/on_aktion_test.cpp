@@ -1,0 +1,202 @@
+// ON's actions on hits: changing, deleting, inserting and the prefix and
+// suffix kinds, records emptied by a change, the maximum record length,
+// copying to another area with and without a position, KEEP and OLD, the
+// record-level kinds, PRINT to the protocol, and undo of a change.
+#include "on_fixture.h"
+
+#include "core/undo.h"
+#include "platform/format.h"
+#include "interp/variablen.h"
+
+namespace {
+
+using ontest::OnTest;
+using proctest::U8;
+
+class OnAktion : public OnTest {};
+
+TEST_F(OnAktion, TextChangingKinds) {
+    struct Fall {
+        const char16_t* kdo;
+        const char* bild;
+    };
+    // records: "a-b-a-b" and "xyz"
+    const Fall faelle[] = {
+        {u"ON & CHANGE 'a' TO 'Q'", "Q-b-a-b\nxyz"},
+        {u"ON & CHANGE ALL 'a' TO 'Q'", "Q-b-Q-b\nxyz"},
+        {u"ON & CHANGE ALL 'a' = ''", "-b--b\nxyz"},
+        {u"ON & CHANGE REVERSE 'a' TO 'Q'", "a-b-Q-b\nxyz"},
+        {u"ON & DELETE ALL '-'", "abab\nxyz"},
+        {u"ON & FIND 'b' CHANGE PREFIX '>'", ">b-a-b\nxyz"},
+        {u"ON & FIND ALL 'b' CHANGE PREFIX '>'", ">b\nxyz"}, // everything before the last hit
+        {u"ON & FIND 'b' CHANGE SUFFIX '<'", "a-b<\nxyz"},
+        {u"ON & FIND ALL 'b' CHANGE SUFFIX '<'", "a-b<\nxyz"}, // the text up to the first hit
+        {u"ON & FIND 'b' DELETE PREFIX", "b-a-b\nxyz"},
+        {u"ON & FIND 'b' DELETE SUFFIX", "a-b\nxyz"},
+        {u"ON & FIND ALL 'b' INSERT PREFIX '('", "a-(b-a-(b\nxyz"},
+        {u"ON & FIND ALL 'b' INSERT SUFFIX ')'", "a-b)-a-b)\nxyz"},
+        {u"ON & FIND 'b' INSERT SUFFIX ')'", "a-b)-a-b\nxyz"},
+        {u"ON & FIND 'y' DELETE", "a-b-a-b"},
+        {u"ON & FIND NOT 'y' DELETE", "xyz"},
+        {u"ON 2 CHANGE 'y' TO #S07", "a-b-a-b\nx<7>z"},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Standard();
+        Set_VarS(7, u"<7>", 3);
+        Fuelle(1, {u"a-b-a-b", u"xyz"});
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        EXPECT_EQ(f.bild, Bild(1)) << U8(f.kdo);
+        EXPECT_EQ("", Boxen()) << U8(f.kdo);
+        EXPECT_TRUE(doktab[1]->m_geaendert) << U8(f.kdo);
+    }
+}
+
+TEST_F(OnAktion, AChangeThatEmptiesARecordDeletesItOnlyWithDeleteEmptyRecords) {
+    Fuelle(1, {u"a", u"ba"});
+    ASSERT_EQ(0, Kdo(1, u"ON & DELETE 'a'"));
+    EXPECT_EQ("b", Bild(1));
+    Neustart();
+    Standard();
+    deleteemptyrecords = 0;
+    Fuelle(1, {u"a", u"ba"});
+    ASSERT_EQ(0, Kdo(1, u"ON & DELETE 'a'"));
+    EXPECT_EQ("\nb", Bild(1));
+    EXPECT_EQ(2, doktab[1]->m_satzanz);
+}
+
+TEST_F(OnAktion, TabsAreKeptWhenPrefixKindsRebuildTheText) {
+    Fuelle(1, {u"ab\tcd"});
+    ASSERT_EQ(0, Kdo(1, u"ON & FIND 'c' INSERT PREFIX '*'"));
+    EXPECT_EQ("ab\t*cd", Bild(1));
+}
+
+TEST_F(OnAktion, RunningPastTheMaximumRecordLengthStopsAndIsTakenBack) {
+    const std::u16string lang(static_cast<size_t>(maxsatzlen - 2), u'x');
+    Fuelle(1, {u"ab", lang + u"ab", u"ab"});
+    EXPECT_EQ(1, Kdo(1, u"ON & CHANGE 'a' TO 'aaaa'"));
+    EXPECT_EQ(proctest::U8(kalw::Str_Format(Get_ResString(3488), u"ON", u"& CHANGE 'a' TO 'aaaa'")), Boxen());
+    // the dispatcher takes the whole command back: nothing stays half done
+    EXPECT_EQ("ab\n" + U8(lang) + "ab\nab", Bild(1));
+}
+
+TEST_F(OnAktion, UndoBringsAChangedAreaBack) {
+    Fuelle(1, {u"abc", u"xbx", u"b"});
+    ASSERT_EQ(0, Kdo(1, u"ON & CHANGE ALL 'b' TO 'yy'"));
+    ASSERT_EQ("ayyc\nxyyx\nyy", Bild(1));
+    ASSERT_EQ(0, Kdo(1, u"ON & FIND 'x' DELETE"));
+    ASSERT_EQ("ayyc\nyy", Bild(1));
+    ASSERT_EQ(0, Exec_Undo(doktab[1], View(1), 0));
+    EXPECT_EQ("ayyc\nxyyx\nyy", Bild(1));
+    ASSERT_EQ(0, Exec_Undo(doktab[1], View(1), 0));
+    EXPECT_EQ("abc\nxbx\nb", Bild(1));
+}
+
+TEST_F(OnAktion, CopiesToAnotherArea) {
+    struct Fall {
+        const char16_t* kdo;
+        const char* ziel; // "zeilnum:text" of area 5 afterwards
+    };
+    // area 5 holds 1:old1, 2:old2 before each case; the hits are records 2 and 4 of area 1
+    const Fall faelle[] = {
+        {u"ON & FIND 'x' COPY TO (5)", "10000:x2\n20000:x4"},
+        {u"ON & FIND 'x' CT (5)", "10000:x2\n20000:x4"},
+        {u"ON & FIND 'x' (5) KEEP", "20000:x2\n40000:x4"},
+        {u"ON & FIND 'x' COPY TO (5) OLD", "10000:old1\n20000:old2\n30000:x2\n40000:x4"},
+        {u"ON & FIND 'x' COPY TO (5) FIRST", "100:x2\n200:x4\n10000:old1\n20000:old2"},
+        {u"ON & FIND 'x' COPY TO (5) LAST", "10000:old1\n20000:old2\n30000:x2\n40000:x4"},
+        {u"ON & FIND 'x' COPY TO (5) AFTER 1", "10000:old1\n11000:x2\n12000:x4\n20000:old2"},
+        {u"ON & FIND 'x' COPY TO (5) BEFORE 2", "10000:old1\n11000:x2\n12000:x4\n20000:old2"},
+        {u"ON & FIND MARK COPY TO (5)", "10000:a1"},
+        {u"ON & FIND NOT MARK RECORDS COPY TO (5)", "10000:x2\n20000:a3\n30000:x4"},
+        {u"ON & FIND 'q' COPY TO (5)", ""}, // the target is emptied first, whatever is found
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Standard();
+        Fuelle(1, {u"a1", u"x2", u"a3", u"x4"});
+        Fuelle(5, {u"old1", u"old2"});
+        Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markbits = 1;
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        EXPECT_EQ(f.ziel, Bild(5, true)) << U8(f.kdo);
+        EXPECT_EQ("a1\nx2\na3\nx4", Bild(1)) << U8(f.kdo);
+    }
+}
+
+TEST_F(OnAktion, ACopyTargetThatDoesNotExistIsMadeWithTheSourceCode) {
+    Fuelle(1, {u"x1", u"y"});
+    doktab[1]->m_code = static_cast<unsigned char>(codeunicode);
+    ASSERT_EQ(nullptr, doktab[7]);
+    ASSERT_EQ(0, Kdo(1, u"ON & FIND 'x' COPY TO (7)"));
+    ASSERT_NE(nullptr, doktab[7]);
+    EXPECT_EQ(doktab[1]->m_code, doktab[7]->m_code);
+    EXPECT_EQ("x1", Bild(7));
+}
+
+TEST_F(OnAktion, RecordLevelKinds) {
+    struct Fall {
+        const char16_t* kdo;
+        const char* bild;
+    };
+    // record 2 carries the hit mark, record 3 is empty
+    const Fall faelle[] = {
+        {u"ON & FIND EMPTY DELETE", "a|*b|c"},      {u"ON & FIND EMPTY RECORDS DELETE", "a|*b|c"},
+        {u"ON & FIND NOT EMPTY DELETE", "a|*b||c"}, {u"ON & FIND MARK DELETE", "a||c"},
+        {u"ON & FIND MARK RECORDS DELETE", "a||c"}, {u"ON & FIND NOT MARK DELETE", "*b"},
+        {u"ON & FIND 'c' DELETE", "a|*b|"},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Standard();
+        Fuelle(1, {u"a", u"b", u"", u"c"});
+        CKalDoc* d = doktab[1];
+        Get_Satz(Get_NextSatz(d->m_erstsatz, d, nullptr), d)->markbits = 1;
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        EXPECT_EQ(f.bild, Marken(1)) << U8(f.kdo);
+    }
+}
+
+TEST_F(OnAktion, PrintWritesTheHitRecordsToTheProtocol) {
+    Fuelle(1, {u"abc", u"xyz", u"cab"}, 10000, 15000);
+    ASSERT_EQ(0, Kdo(1, u"ON & PRINT 'ab'")) << Boxen();
+    EXPECT_EQ("   1.0000(01) abc\n   4.0000(01) cab", Protokoll());
+    ASSERT_EQ(0, Kdo(1, u"ON & PRINT 'ab' N")) << Boxen();
+    EXPECT_EQ("abc\ncab", Protokoll().substr(Protokoll().size() - 7));
+    host.boxesShown.clear();
+    EXPECT_EQ(1, Kdo(ARB_PROTOKOLL, u"ON & PRINT 'ab'"));
+    EXPECT_EQ(Meldung(3422), Boxen());
+}
+
+} // namespace
+
+namespace {
+
+using ontest::OnTest;
+
+class OnOrt : public OnTest {};
+
+// Paged areas hand out headers from a small cache: every step must resolve its
+// record again after anything that may have reused the slot.
+TEST_F(OnOrt, PagedAreasGiveTheSameResultsAsMemory) {
+    std::string erwartet[2];
+    const unsigned char orte[] = {DATENORT_M, DATENORT_P};
+    for (int i = 0; i < 2; ++i) {
+        Neustart();
+        Standard();
+        Arb(1)->m_datenort = orte[i];
+        std::vector<std::u16string> z;
+        for (int n = 0; n < 60; ++n)
+            z.push_back(u"a" + std::u16string(static_cast<size_t>(n % 7), u'b') + u"a" + (n % 5 ? u"" : u"q"));
+        Fuelle(1, z);
+        ASSERT_EQ(0, Kdo(1, u"ON & CHANGE ALL 'a' TO 'xyz'")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND 'bbb'")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND 'q' DELETE")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND MARK COPY TO (5)")) << Boxen();
+        ASSERT_EQ(0, Kdo(1, u"ON & FIND 'bb' INSERT SUFFIX '+'")) << Boxen();
+        erwartet[i] = Marken(1) + "\n" + Bild(5, true);
+    }
+    EXPECT_EQ(erwartet[0], erwartet[1]);
+    EXPECT_NE(std::string::npos, erwartet[0].find("xyzbb+bxyz"));
+}
+
+} // namespace
