@@ -296,4 +296,10 @@ public:
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+
+    // Record text commands (STRIP ... RENUMBER); the record-length overflow flag
+    // they set is m_satzueberlauf above
+    unsigned char m_tabexpandiert = 0; // 1 while records hold tabs READ expanded; STT and TTS clear it
+    // Queues an outline event for the plug-in host: four numbers and a text.
+    void Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
 };

@@ -98,6 +98,9 @@ public:
     // Procedure line (procedures): the record of the procedure line running in this
     // view; null between procedures
     FarRef m_prozzeilref{};
+
+    // Lower-case display (record text commands: LOWER ON/OFF, DISP)
+    unsigned char m_kleinanz = 0; // 1 = lower-case letters are shown as such
 };
 
 // The view's hint to repaint the records on screen (sent through UpdateAllViews).
