@@ -63,12 +63,10 @@ int Kdo_LowerUpper(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16
     const std::u16string bereich(arg);
     if (Satztext_Bereich(bereich.c_str(), 1, view, 1)) return 1;
 
-    SatztextPuffer altpuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t));
-    SatztextPuffer neupuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t));
-    SatztextPuffer artpuf(static_cast<size_t>(satzpuflen));
-    if (!altpuf.ok() || !neupuf.ok() || !artpuf.ok()) return 1;
-    char16_t* alt = altpuf.text();
-    char16_t* neu = neupuf.text();
+    const SatztextArbeit puf;
+    if (!puf.ok()) return 1;
+    char16_t* alt = puf.alt();
+    char16_t* neu = puf.neu();
 
     if (svbereich) {
         Satztext_VarLauf(view, [&](int n, BereichEintrag* treffer) {
@@ -91,7 +89,7 @@ int Kdo_LowerUpper(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16
         if (len <= 0) return 0;
         if (Get_SatzText(satz, doc, alt)) return 1;
         bool expandiert = false;
-        int n = Satztext_Expand(neu, artpuf.bytes(), alt, len, view, doc, &expandiert);
+        int n = Satztext_Expand(neu, puf.arten(), alt, len, view, doc, &expandiert);
         Satztext_Spalten(treffer, n, [&](int von, int bis) {
             if (gross)
                 Conv_UpperCode(neu + von, neu + von, bis - von + 1, code);

@@ -29,6 +29,10 @@ SatztextPuffer::~SatztextPuffer() {
     if (m_p) Mem_FreeTab(m_p);
 }
 
+SatztextArbeit::SatztextArbeit()
+    : altpuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t)),
+      neupuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t)), artpuf(static_cast<size_t>(satzpuflen)) {}
+
 int Satztext_ParamFehler() {
     Meld_ERRNr(MELD_PARAMETER);
     return 1;

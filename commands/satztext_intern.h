@@ -29,6 +29,17 @@ class SatztextPuffer {
     void* m_p;
 };
 
+// The three buffers of a rewrite: the old text, the new (display) line and
+// its kinds of positions, each for satzpuflen characters.
+struct SatztextArbeit {
+    SatztextArbeit();
+    SatztextPuffer altpuf, neupuf, artpuf;
+    bool ok() const { return altpuf.ok() && neupuf.ok() && artpuf.ok(); }
+    char16_t* alt() const { return altpuf.text(); }
+    char16_t* neu() const { return neupuf.text(); }
+    char* arten() const { return artpuf.bytes(); }
+};
+
 // Parses the range operand (Ausw_Bereich with the command's two flags). 0 on
 // success; 1 on failure, reported: a missing selection by the range parser
 // alone (3169), every other fault as ERR 3021.

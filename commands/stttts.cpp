@@ -90,12 +90,10 @@ int Kdo_SttTts(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     }
     if (Satztext_Bereich(arg.c_str(), 0, view, 0)) return 1;
 
-    SatztextPuffer altpuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t));
-    SatztextPuffer neupuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t));
-    SatztextPuffer artpuf(static_cast<size_t>(satzpuflen));
-    if (!altpuf.ok() || !neupuf.ok() || !artpuf.ok()) return 1;
-    char16_t* alt = altpuf.text();
-    char16_t* neu = neupuf.text();
+    const SatztextArbeit puf;
+    if (!puf.ok()) return 1;
+    char16_t* alt = puf.alt();
+    char16_t* neu = puf.neu();
     const int weite = Satztext_Tabweite(view);
     const char16_t blank = doc->m_fuellzeichen;
 
@@ -106,11 +104,11 @@ int Kdo_SttTts(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
         if (Get_SatzText(satz, doc, alt)) return 1;
         int n;
         if (!zutabs)
-            n = Tabs_ZuBlanks(alt, len, neu, artpuf.bytes(), weite, blank);
+            n = Tabs_ZuBlanks(alt, len, neu, puf.arten(), weite, blank);
         else if (alle)
             n = Laeufe_ZuTabs(alt, len, neu, blank);
         else
-            n = Blanks_ZuTabs(alt, len, neu, artpuf.bytes(), weite, blank);
+            n = Blanks_ZuTabs(alt, len, neu, puf.arten(), weite, blank);
         if (n < 0 || (n == len && std::memcmp(neu, alt, static_cast<size_t>(n) * sizeof(char16_t)) == 0))
             return 0;
         geaendert = true;
