@@ -63,7 +63,8 @@ int Kdo_Cat(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge
     int anzahl = 0;
     for (int i = 0; i < n; ++i) {
         const int len = Get_VarS(a + i, wertpuf.text(), false);
-        if (ergebnis.size() + trenner.size() + static_cast<size_t>(len) >= static_cast<size_t>(maxsatzlen)) break;
+        if (ergebnis.size() + trenner.size() + static_cast<size_t>(len) >= static_cast<size_t>(maxsatzlen))
+            break;
         ergebnis.append(wertpuf.text(), static_cast<size_t>(len));
         if (i < n - 1) ergebnis += trenner;
         ++anzahl;

@@ -27,10 +27,10 @@
 namespace {
 
 struct SpaltenAuftrag {
-    int c = 0;         // first column, from 1
-    int e = 0;         // last column of REPLACE, 0 without
+    int c = 0; // first column, from 1
+    int e = 0; // last column of REPLACE, 0 without
     char16_t aktion = u'C';
-    std::u16string op; // the text operand
+    std::u16string op;     // the text operand
     bool behalten = false; // ,N: trailing blanks stay
 };
 
@@ -46,7 +46,8 @@ bool Aktion(char16_t c) {
 bool Var_Nummer(std::u16string_view s, size_t& i, bool mitzeichen) {
     size_t j = i;
     if (mitzeichen) {
-        if (j + 1 >= s.size() || s[j] != variablesign[0] || (s[j + 1] != u'S' && s[j + 1] != u's')) return false;
+        if (j + 1 >= s.size() || s[j] != variablesign[0] || (s[j + 1] != u'S' && s[j + 1] != u's'))
+            return false;
         j += 2;
     }
     if (j >= s.size() || !Ziffer(s[j])) return false;
@@ -91,7 +92,8 @@ size_t Operand_Anfang(std::u16string_view rest, size_t ab) {
             }
             return i;
         }
-        if (c == variablesign[0] && i + 1 < rest.size() && (rest[i + 1] == u'S' || rest[i + 1] == u's')) return i;
+        if (c == variablesign[0] && i + 1 < rest.size() && (rest[i + 1] == u'S' || rest[i + 1] == u's'))
+            return i;
     }
     return std::u16string_view::npos;
 }
@@ -154,8 +156,8 @@ bool Column_Zeile(const std::u16string& alt, std::u16string& neu, const SpaltenA
     std::u16string z(static_cast<size_t>(satzpuflen), u'\0');
     std::string k(static_cast<size_t>(satzpuflen), '\0');
     bool expandiert = false;
-    const int n = Satztext_Expand(z.data(), k.data(), alt.data(), static_cast<int>(alt.size()), view, doc,
-                                  &expandiert);
+    const int n =
+        Satztext_Expand(z.data(), k.data(), alt.data(), static_cast<int>(alt.size()), view, doc, &expandiert);
     z.resize(static_cast<size_t>(n));
     k.resize(static_cast<size_t>(n));
     const size_t c0 = static_cast<size_t>(a.c - 1);
@@ -184,8 +186,8 @@ bool Column_Zeile(const std::u16string& alt, std::u16string& neu, const SpaltenA
         tab_zu_blank();
         std::u16string s = z;
         if (expandiert)
-            s.resize(static_cast<size_t>(Compress_Tabs(s.data(), s.data(), static_cast<int>(s.size()), weite, blank,
-                                                       view, doc)));
+            s.resize(static_cast<size_t>(
+                Compress_Tabs(s.data(), s.data(), static_cast<int>(s.size()), weite, blank, view, doc)));
         k.push_back('\0');
         const size_t tp = static_cast<size_t>(Get_TextPosAusAnzPos(static_cast<int>(c0), k.data()));
         s.insert(tp, a.op);
@@ -282,20 +284,20 @@ int Kdo_Column(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
             rc = 1;
             break;
         }
-        rc = Satztext_LaufEintrag(doc, view, &bereichtab[i], [&](const FarRef& satz, SatzKopf* kopf,
-                                                                  BereichEintrag*) {
-            const int len = kopf->laenge;
-            if (len < 0) return 0;
-            if (Get_SatzText(satz, doc, t)) return 1;
-            alt.assign(t, static_cast<size_t>(len));
-            if (!Column_Zeile(alt, neu, a, doc->m_fuellzeichen, view, doc, false)) {
-                doc->m_satzueberlauf = 1;
-                doc->Reset_Modif();
-                return 0;
-            }
-            geaendert = true;
-            return Satztext_Ersetzen(doc, satz, neu.data(), static_cast<int>(neu.size()), true);
-        });
+        rc = Satztext_LaufEintrag(
+            doc, view, &bereichtab[i], [&](const FarRef& satz, SatzKopf* kopf, BereichEintrag*) {
+                const int len = kopf->laenge;
+                if (len < 0) return 0;
+                if (Get_SatzText(satz, doc, t)) return 1;
+                alt.assign(t, static_cast<size_t>(len));
+                if (!Column_Zeile(alt, neu, a, doc->m_fuellzeichen, view, doc, false)) {
+                    doc->m_satzueberlauf = 1;
+                    doc->Reset_Modif();
+                    return 0;
+                }
+                geaendert = true;
+                return Satztext_Ersetzen(doc, satz, neu.data(), static_cast<int>(neu.size()), true);
+            });
     }
     if (geaendert) doc->UpdateViews();
     if (rc == 0 && ueberlauf()) rc = 1;

@@ -96,7 +96,8 @@ int Kdo_LowerUpper(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16
             else
                 Conv_LowerCode(neu + von, neu + von, bis - von + 1, code);
         });
-        if (expandiert) n = Compress_Tabs(neu, neu, n, Satztext_Tabweite(view), doc->m_fuellzeichen, view, doc);
+        if (expandiert)
+            n = Compress_Tabs(neu, neu, n, Satztext_Tabweite(view), doc->m_fuellzeichen, view, doc);
         if (n == len && std::memcmp(neu, alt, static_cast<size_t>(n) * sizeof(char16_t)) == 0) return 0;
         geaendert = true;
         return Satztext_Ersetzen(doc, satz, neu, n, false);

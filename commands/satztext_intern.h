@@ -65,8 +65,7 @@ int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, in
 // list, from the record of the entry's first line on; treffer is the matching
 // entry with its columns (null when no range was given). A nonzero result of
 // fn ends the walk and is returned; else 0. fn must not unlink records.
-template <class F>
-int Satztext_LaufEintrag(CKalDoc* doc, CKalView* view, BereichEintrag* eintrag, F&& fn) {
+template <class F> int Satztext_LaufEintrag(CKalDoc* doc, CKalView* view, BereichEintrag* eintrag, F&& fn) {
     FarRef r = Find_SatzZeilnum(doc, static_cast<int32_t>(eintrag->zeilvon), 1, 0);
     while (!Ref_Null(r)) {
         SatzKopf* kopf = Get_Satz(r, doc);
@@ -84,8 +83,7 @@ int Satztext_LaufEintrag(CKalDoc* doc, CKalView* view, BereichEintrag* eintrag, 
 }
 
 // The same over every entry of the range list in list order (at least one).
-template <class F>
-int Satztext_Lauf(CKalDoc* doc, CKalView* view, F&& fn) {
+template <class F> int Satztext_Lauf(CKalDoc* doc, CKalView* view, F&& fn) {
     const int anz = bereichanz > 0 ? bereichanz : 1;
     for (int i = 0; i < anz; ++i)
         if (const int rc = Satztext_LaufEintrag(doc, view, &bereichtab[i], fn)) return rc;
@@ -101,8 +99,7 @@ int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int la
                     const CKalDoc* doc, bool* expandiert);
 
 // Calls fn(n, treffer) for every string variable n (0..99) in the range list.
-template <class F>
-void Satztext_VarLauf(CKalView* view, F&& fn) {
+template <class F> void Satztext_VarLauf(CKalView* view, F&& fn) {
     for (int n = 0; n < VARI_ANZ; ++n) {
         BereichEintrag* treffer = nullptr;
         if (Check_SatzImBereich(static_cast<uint32_t>(n), &treffer, view)) fn(n, treffer);
@@ -112,8 +109,7 @@ void Satztext_VarLauf(CKalView* view, F&& fn) {
 // The column pairs of a match, clipped to a line of laenge positions: calls
 // fn(von, bis) with 0-based inclusive bounds inside the line. Without pairs
 // (or without a match) the whole line.
-template <class F>
-void Satztext_Spalten(const BereichEintrag* treffer, int laenge, F&& fn) {
+template <class F> void Satztext_Spalten(const BereichEintrag* treffer, int laenge, F&& fn) {
     if (laenge <= 0) return;
     if (!treffer || treffer->spaltenanz <= 0 || !treffer->spalten) {
         fn(0, laenge - 1);

@@ -4,5 +4,6 @@
 #include "platform/format.h"
 
 void CKalDoc::Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text) {
-    m_ereignis2001.push_back(kalw::Str_Format(u"%d\x1A%d\x1A%d\x1A%d\x1A%s", zahl1, zahl2, zahl3, zahl4, text));
+    m_ereignis2001.push_back(
+        kalw::Str_Format(u"%d\x1A%d\x1A%d\x1A%d\x1A%s", zahl1, zahl2, zahl3, zahl4, text));
 }
