@@ -20,34 +20,35 @@
 
 namespace {
 
-// The value after DISP: empty or ON shows lower case, O... does not. 0, or 1 after ERR 3021.
-int Disp_Wert(CKalView* view, std::u16string_view wert) {
-    unsigned char an;
-    if (wert.empty() || (wert.size() == 2 && Satztext_Beginnt(wert, u"ON")))
-        an = 1;
-    else if (Satztext_Beginnt(wert, u"O"))
-        an = 0;
-    else
-        return Satztext_ParamFehler();
-    if (view) view->m_kleinanz = an;
-    return 0;
+// The value after DISP: empty or ON shows lower case (1), O... does not (0); -1
+// for anything else.
+int Disp_Wert(std::u16string_view wert) {
+    if (wert.empty() || (wert.size() == 2 && Satztext_Beginnt(wert, u"ON"))) return 1;
+    return Satztext_Beginnt(wert, u"O") ? 0 : -1;
 }
 
 // The mode forms of LOWER: 0 or 1 when the operand was one (the command ends),
-// -1 when it is a range.
+// -1 when it is a range. A faulty form changes neither mode.
 int Lower_Modus(CKalView* view, std::u16string_view arg) {
+    int klein = -1, anzeige = -1;
     if (arg.empty() || (arg.size() == 2 && Satztext_Beginnt(arg, u"ON"))) {
-        if (view) view->m_klein = view->m_kleinanz = 1;
-        return 0;
+        klein = anzeige = 1;
+    } else if (Satztext_Beginnt(arg, u"DISP")) {
+        if ((anzeige = Disp_Wert(arg.substr(4))) < 0) return Satztext_ParamFehler();
+    } else if (Satztext_Beginnt(arg, u"O")) {
+        klein = 0;
+        const size_t komma = arg.find(u',');
+        if (komma != std::u16string_view::npos) {
+            const std::u16string_view rest = arg.substr(komma + 1);
+            if (!Satztext_Beginnt(rest, u"DISP") || (anzeige = Disp_Wert(rest.substr(4))) < 0)
+                return Satztext_ParamFehler();
+        }
+    } else {
+        return -1;
     }
-    if (Satztext_Beginnt(arg, u"DISP")) return Disp_Wert(view, arg.substr(4));
-    if (!Satztext_Beginnt(arg, u"O")) return -1;
-    if (view) view->m_klein = 0;
-    const size_t komma = arg.find(u',');
-    if (komma == std::u16string_view::npos) return 0;
-    const std::u16string_view rest = arg.substr(komma + 1);
-    if (!Satztext_Beginnt(rest, u"DISP")) return Satztext_ParamFehler();
-    return Disp_Wert(view, rest.substr(4));
+    if (view && klein >= 0) view->m_klein = static_cast<unsigned char>(klein);
+    if (view && anzeige >= 0) view->m_kleinanz = static_cast<unsigned char>(anzeige);
+    return 0;
 }
 
 } // namespace

@@ -85,7 +85,8 @@ TEST_F(Gross, LowerModeForms) {
         {u"LOWER DISP OFF", 1, 1, 0, 1, 0},
         {u"LOWER DISP ON", 1, 0, 0, 1, 1},
         {u"LOWER DISP X", 1, 1, 1, 1, 1},
-        {u"LOWER OFF,X", 1, 1, 1, 0, 1},
+        {u"LOWER OFF,X", 1, 1, 1, 1, 1},
+        {u"LOWER OFF,DISP X", 1, 1, 1, 1, 1},
     };
     for (const Fall& f : faelle) {
         Neustart();
