@@ -7,7 +7,6 @@
 #include "core/store_seam.h"
 #include "fileio/schreib_seam.h"
 
-int letztetaste = 0;
 unsigned char seqmodus = 0;
 unsigned char dmsfehlerflag = 0;
 

@@ -83,6 +83,7 @@ int Kdo_Renumber(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* tex
 
     Loesche_LeerSaetze(doc);
     doc->m_zeilschritt[1] = schritt;
+    doc->m_zeilegesetzt = 0; // the numbering replaces what a line-number command set
     int64_t zeilnum = start;
     bool komplett = true;
     for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {

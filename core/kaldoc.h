@@ -296,6 +296,8 @@ public:
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+    // Line-number commands (area digits with a prefix or a step)
+    unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
 
     // Record text commands (STRIP ... RENUMBER); the record-length overflow flag
     // they set is m_satzueberlauf above
