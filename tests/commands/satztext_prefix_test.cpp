@@ -187,3 +187,31 @@ TEST_F(Column, ReplaceThatWouldPushTextPastTheMaximumKeepsTheRecord) {
 }
 
 } // namespace
+
+namespace {
+
+using satztexttest::SatztextTest;
+
+class CheckProt : public SatztextTest {
+  protected:
+    bool Treffer(int n, int32_t zeilnum) {
+        return (Get_Satz(Find_SatzZeilnum(doktab[n], zeilnum, 0, 0), doktab[n])->markbits & 1) != 0;
+    }
+};
+
+TEST_F(CheckProt, PrefixSuffixAndColumnReportEachRecordTheyChange) {
+    Fuelle(1, {u"a", u"b", u"c"});
+    EXPECT_EQ(0, Kdo(1, u"CHECK ON"));
+    EXPECT_EQ(0, Kdo(1, u"PREFIX 1-2 WITH L'p'"));
+    EXPECT_EQ(0, Kdo(1, u"COLUMN 3 ON 3 L'q'"));
+    EXPECT_EQ(0, Kdo(1, u"UPPER 2")); // not one of the commands that report
+    EXPECT_EQ("pa\nPB\nc q", Bild(1));
+    const std::string prot = Protokoll();
+    EXPECT_NE(std::string::npos, prot.find("1.0000 (01) pa")) << prot;
+    EXPECT_NE(std::string::npos, prot.find("2.0000 (01) pb")) << prot;
+    EXPECT_NE(std::string::npos, prot.find("3.0000 (01) c q")) << prot;
+    EXPECT_EQ(std::string::npos, prot.find("PB")) << prot;
+    EXPECT_TRUE(Treffer(1, 10000) && Treffer(1, 20000) && Treffer(1, 30000));
+}
+
+} // namespace
