@@ -1,4 +1,4 @@
-// Shared pieces of the record text commands: working buffers, the range
+// Shared helpers of the record text commands: working buffers, the range
 // operand, and the rewrite of one record. Every command that changes a text
 // goes through Satztext_Ersetzen, so undo, the modified mark, the second text
 // and the CHECK protocol are handled in one place.

@@ -1,4 +1,4 @@
-// Pieces the record text commands (STRIP, STT/TTS, LOWER/UPPER, PREFIX/SUFFIX,
+// What the record text commands (STRIP, STT/TTS, LOWER/UPPER, PREFIX/SUFFIX,
 // COLUMN) share: their working buffers, the range operand with its one error
 // rule, the walk over the records of the range list, and the one way a record
 // gets a new text (undo item, modified mark, CHECK protocol).
