@@ -322,4 +322,10 @@ public:
     FarRef m_onkopieletzt{};            // last copy the command made in its target (resumed copies follow it)
     short m_trefferspalte = 0;          // first hit of the last ON: 1-based first display column
     short m_trefferende = 0;            // and the display column of its last character
+
+    // Record text commands (STRIP ... RENUMBER); the record-length overflow flag
+    // they set is m_satzueberlauf above
+    unsigned char m_tabexpandiert = 0; // 1 while records hold tabs READ expanded; STT and TTS clear it
+    // Queues an outline event for the plug-in host: four numbers and a text.
+    void Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
 };

@@ -17,3 +17,8 @@ int Syhili_Einstellungen(int modus);
 // After a procedure or command file: loads the keyword files whose loading was
 // postponed while procedures ran, for the language of every open work area.
 void Syhili_LadeAlleArb();
+
+// For an area in a C or C++ language: scans all records for block comments and
+// records each comment's line range for the colouring. -1 when done, 0 when the
+// area's language has none.
+int Syhili_CppKommentare(CKalDoc* doc);

@@ -96,13 +96,17 @@ TEST_F(ReaderKdo, FileOnlyNamesTheArea) {
 
 TEST_F(ReaderKdo, FileOrRWithANumberIsRenumber) {
     CKalDoc* d = Arb();
-    Kdo(d, u"FI", "5");
-    Kdo(d, u"R", "5");
-    EXPECT_EQ(2u, host.boxesShown.size());
-    EXPECT_NE(std::string::npos, Boxen().find("Renumber")) << Boxen();
-    host.boxesShown.clear();
-    Kdo(d, u"READ", "5"); // READ takes 5 as a file operand
-    EXPECT_EQ(std::string::npos, Boxen().find("Renumber")) << Boxen();
+    for (int32_t z : {10000, 20000})
+        ASSERT_EQ(0, Einf_SatzMitNummer(z, u"x", 1, d, 0, nullptr, 0, nullptr));
+    const auto erste = [d] { return Get_Satz(d->m_erstsatz, d)->zeilnum; };
+    EXPECT_EQ(0, Kdo(d, u"FI", "5"));
+    EXPECT_EQ(50000, erste());
+    EXPECT_EQ(0, Kdo(d, u"R", "7"));
+    EXPECT_EQ(70000, erste());
+    EXPECT_EQ(0u, host.boxesShown.size()) << Boxen();
+    Kdo(d, u"READ", "5"); // READ takes 5 as a file operand, never as a start number
+    const SatzKopf* k = Get_Satz(d->m_erstsatz, d);
+    EXPECT_TRUE(!k || k->zeilnum != 50000);
 }
 
 TEST_F(ReaderKdo, StandardInput) {
