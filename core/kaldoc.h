@@ -296,4 +296,7 @@ public:
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+
+    // DEBUG (debugging marks)
+    FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)
 };
