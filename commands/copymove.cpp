@@ -68,10 +68,6 @@ struct Auftrag {
     std::vector<ToZiel> ziele;
 };
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
 bool Ziffer(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -80,7 +76,7 @@ bool Ziffer(char16_t c) {
 // variable sign names a #L variable.
 int Such_Option(const std::u16string& t) {
     for (size_t i = 0; i < t.size(); ++i) {
-        const char16_t c = Gross(t[i]);
+        const char16_t c = casetab2[t[i]];
         if (c != u'T' && c != u'A' && c != u'B' && c != u'F' && c != u'L') continue;
         if (c == u'L' && i > 0 && t[i - 1] == variablesign[0]) continue;
         return static_cast<int>(i);
@@ -162,17 +158,17 @@ int Lies_Auftrag(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
 
     const char16_t* p = t.c_str() + opt + 1;
     const char16_t* e = p;
-    switch (Gross(t[static_cast<size_t>(opt)])) {
+    switch (casetab2[t[static_cast<size_t>(opt)]]) {
     case u'A':
     case u'B':
         a.ziel = Ziel::Block;
-        a.blockart = Gross(t[static_cast<size_t>(opt)]) == u'A' ? LEERSATZ_NACH : LEERSATZ_VOR;
+        a.blockart = casetab2[t[static_cast<size_t>(opt)]] == u'A' ? LEERSATZ_NACH : LEERSATZ_VOR;
         a.blockzeile = Ausw_Zeilennummer(p, nullptr, &e, doc, 1);
         return a.blockzeile == 0 || !e || *e ? MELD_PARAM : 0;
     case u'F':
     case u'L':
         a.ziel = Ziel::Block;
-        a.blockart = Gross(t[static_cast<size_t>(opt)]) == u'F' ? LEERSATZ_ANFANG : LEERSATZ_ENDE;
+        a.blockart = casetab2[t[static_cast<size_t>(opt)]] == u'F' ? LEERSATZ_ANFANG : LEERSATZ_ENDE;
         return *p ? MELD_PARAM : 0;
     default:
         a.ziel = Ziel::To;
@@ -385,16 +381,14 @@ void Kopierer::Block_Abschliessen() {
 }
 
 void Kopierer::Bewegte_Loeschen() {
-    bool geloescht = false;
     for (const FarRef& r : m_markiert) {
         SatzKopf* k = Get_Satz(r, m_q);
         if (!k || k->frei != 0) continue;
         const bool weg = k->bewegmark == BEWEG_LOESCHEN;
         k->bewegmark = 0;
-        if (weg && Loesche_Satz(m_q, r) == 0) geloescht = true;
+        if (weg) Loesche_Satz(m_q, r);
     }
     m_markiert.clear();
-    if (geloescht) m_q->Set_Modif();
     m_q->m_neumessen = 1;
 }
 
@@ -449,7 +443,7 @@ int Kopierer::Ausfuehren() {
 int Kdo_CopyMove(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (!doc) return 1;
     Auftrag a;
-    a.move = kdowort && Gross(kdowort[0]) == u'M';
+    a.move = kdowort && casetab2[kdowort[0]] == u'M';
     const int rc = Lies_Auftrag(doc, view, text, laenge, a);
     if (rc != 0) {
         if (rc > 0) Meld_ERRNr(rc);
@@ -468,11 +462,11 @@ int Kdo_CopyMove(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
         Meld_ERRNr(MELD_PARAM);
         return 1;
     }
-    if (doc->m_datenort == DATENORT_M) doc->m_datenort = a.quelle->m_datenort;
     if (a.quelle->m_satzanz == 0 && !svbereich) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ARBLEER), static_cast<int>(a.quelle->m_doknum)));
         return 1;
     }
+    if (doc->m_datenort == DATENORT_M) doc->m_datenort = a.quelle->m_datenort;
     // Only MOVE changes another source area: COPY opens no entry there, which
     // with a full stack would drop the oldest one for nothing.
     const bool quellundo = a.move && !svbereich && a.quelle != doc;

@@ -8,6 +8,7 @@
 // once; leading and trailing runs give no empty field. The targets must not
 // start below the source and reach it (m >= n or m + count < n), and m + count
 // stays below 100. The source is read whole before anything is stored.
+#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -40,9 +41,7 @@ bool Ziffer(char16_t c) {
 
 // #<art><nn> with one or two digits; the number, or -1.
 int Lies_Variable(const char16_t*& p, char16_t art) {
-    if (p[0] != variablesign[0] || (p[1] != art && p[1] != static_cast<char16_t>(art + (u'a' - u'A'))) ||
-        !Ziffer(p[2]))
-        return -1;
+    if (p[0] != variablesign[0] || casetab2[p[1]] != art || !Ziffer(p[2])) return -1;
     int n = p[2] - u'0';
     p += 3;
     if (Ziffer(*p)) n = n * 10 + (*p++ - u'0');

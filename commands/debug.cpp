@@ -7,6 +7,7 @@
 //
 // The remembered current-line record is used only while it is still a live
 // record of the area, so a record deleted meanwhile is never written to.
+#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -32,13 +33,9 @@ struct DebugAuftrag {
     uint8_t wert = 0;        // the kind 0..4
 };
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
 bool Lies_Auftrag(const char16_t* p, CKalDoc* doc, DebugAuftrag& a) {
     const char16_t* e = nullptr;
-    if (Gross(p[0]) == u'R' && p[1] == u'=') {
+    if (casetab2[p[0]] == u'R' && p[1] == u'=') {
         int fehler = 0;
         a.satznummer = true;
         a.n = Get_ZahlInt(p + 2, &e, &fehler);
@@ -49,7 +46,7 @@ bool Lies_Auftrag(const char16_t* p, CKalDoc* doc, DebugAuftrag& a) {
     }
     if (*e != u',') return false;
     p = e + 1;
-    a.art = Gross(p[0]);
+    a.art = casetab2[p[0]];
     if ((a.art != u'B' && a.art != u'C') || p[1] < u'0' || p[1] > u'0' + DEBUGART_MAX) return false;
     a.wert = static_cast<uint8_t>(p[1] - u'0');
     p += 2;

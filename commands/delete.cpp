@@ -16,6 +16,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/satzliste.h"
+#include "core/strhilf.h"
 #include "core/undo.h"
 #include "interp/bereich.h"
 #include "interp/kdohandler.h"
@@ -34,15 +35,8 @@ constexpr int MELD_PARAM = 3021;
 constexpr int MELD_NICHTGELOESCHT = 3043; // "Es wurden keine Daten gelöscht"
 constexpr short TABWEITE_OHNEVIEW = 8;
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
 bool Gleich_OhneFall(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Gross(a[i]) != Gross(b[i])) return false;
-    return true;
+    return a.size() == b.size() && String_CompareNoCase(a.data(), b.data(), static_cast<int>(a.size())) == 0;
 }
 
 void Alle_VariablenLeeren() {

@@ -98,6 +98,20 @@ TEST_F(CopyMove, FromAndOutOfAnotherArea) {
     }
 }
 
+TEST_F(CopyMove, TheSelectionOfWholeRecords) {
+    Grundstand();
+    CKalView* v = View(1);
+    Kopf(1, 20000)->selebits |= v->m_viewbit;
+    Kopf(1, 40000)->selebits |= v->m_viewbit;
+    v->m_satzmark = 1;
+    EXPECT_EQ(0, Kdo(1, u"COPY | LAST"));
+    EXPECT_EQ("1:a|2:b|3:c|4:d|5:e|6:b|7:d", Zeilen(1));
+    EXPECT_EQ(0, Kdo(3, u"COPY |(1) F")); // the selection of the source area's view
+    EXPECT_EQ("0.01:b|0.02:d", Zeilen(3));
+    EXPECT_EQ(0, Kdo(1, u"MOVE | TO 20"));
+    EXPECT_EQ("1:a|3:c|5:e|6:b|7:d|20:b|21:d", Zeilen(1));
+}
+
 TEST_F(CopyMove, RecordEndsTravelAndCodesAreConverted) {
     Fuelle_Enden(1, {{u"a", SATZEND_DOS}, {u"b", SATZEND_UNIX}});
     EXPECT_EQ(0, Kdo(1, u"COPY 1-2 LAST"));
@@ -187,6 +201,31 @@ TEST_F(CopyMove, BadOperandsChangeNothing) {
     host.boxesShown.clear();
     EXPECT_EQ(1, Kdo(4, u"COPY & A 10"));
     EXPECT_EQ(Meldung(3040, 4), Boxen());
+}
+
+TEST_F(CopyMove, AreasInThePageFileGiveTheSameResults) {
+    // every data location gives the same pictures
+    const char16_t* kommandos[] = {
+        u"COPY 1-5 TO 3",     u"MOVE 2-3 LAST", u"COPY &(2) A 1", u"MOVE &(2) F",
+        u"DELETE 2-3 MULTIPLE", u"DELETE &:1-1:", u"UNDO",        u"DELETE 1,4",
+    };
+    std::vector<std::string> ergebnisse[4];
+    for (int ort : {DATENORT_M, DATENORT_P, DATENORT_D}) {
+        Neustart();
+        Arb(1)->m_datenort = static_cast<unsigned char>(ort);
+        Arb(2)->m_datenort = static_cast<unsigned char>(ort);
+        Fuelle(1, {u"aa", u"bb", u"bb", u"cc", u"dd"});
+        Fuelle(2, {u"xx", u"yy", u"zz"});
+        for (const char16_t* kdo : kommandos) {
+            EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo) << Boxen();
+            ergebnisse[ort].push_back(U8(kdo) + " -> " + Zeilen(1) + " / " + Zeilen(2));
+        }
+        // P keeps the texts in the page file, D the headers too
+        EXPECT_EQ(ort == DATENORT_M ? TEXT_ZELLEN : TEXT_PAGZELLEN, Ref_Art(Get_Satz(doktab[1]->m_erstsatz, doktab[1])->text)) << ort;
+        EXPECT_EQ(ort == DATENORT_D ? SATZ_PAG : SATZ_MEM, Ref_Art(doktab[1]->m_erstsatz)) << ort;
+    }
+    EXPECT_EQ(ergebnisse[DATENORT_M], ergebnisse[DATENORT_P]);
+    EXPECT_EQ(ergebnisse[DATENORT_M], ergebnisse[DATENORT_D]);
 }
 
 TEST_F(CopyMove, UndoGivesBothAreasBackExactly) {
