@@ -86,13 +86,13 @@ bool Lauf(int32_t n) {
     const std::u16string ende = kalw::AsciiToU16(std::to_string(n * SCHRITT / 10000 + 1));
     return Kdo(2, u"COPY &(1) LAST", n, n) &&                       // block into another area
            Kdo(1, u"COPY %.$ TO " + ende + u"(0.001)", 2 * n, n) && // same area, line numbers
-           Kdo(1, u"UNDO", n, n) &&                                // takes the copies back
-           Kdo(1, u"COPY %.$ AFTER 0.001", 2 * n, n) &&            // block after the first line
-           Kdo(1, u"UNDO", n, n) &&                                //
-           Kdo(3, u"MOVE &(2) FIRST", n, n) &&                     // and out of area 2
-           Kdo(3, u"DELETE & MULTIPLE", n - n / 10, n) &&          // runs of equal records
-           Kdo(3, u"DELETE &:1-10:", n - n / 10, n) &&             // columns
-           Kdo(1, u"DELETE 0.001-" + ende, 0, n) &&                // every record
+           Kdo(1, u"UNDO", n, n) &&                                 // takes the copies back
+           Kdo(1, u"COPY %.$ AFTER 0.001", 2 * n, n) &&             // block after the first line
+           Kdo(1, u"UNDO", n, n) &&                                 //
+           Kdo(3, u"MOVE &(2) FIRST", n, n) &&                      // and out of area 2
+           Kdo(3, u"DELETE & MULTIPLE", n - n / 10, n) &&           // runs of equal records
+           Kdo(3, u"DELETE &:1-10:", n - n / 10, n) &&              // columns
+           Kdo(1, u"DELETE 0.001-" + ende, 0, n) &&                 // every record
            Kdo(1, u"UNDO", n, n);
 }
 

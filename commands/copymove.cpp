@@ -37,12 +37,12 @@
 namespace {
 
 constexpr int MELD_PARAM = 3021;
-constexpr int MELD_ZEILE = 3022;      // "Ungültige Zeilennummer"
-constexpr int MELD_ARBFEHLT = 3039;   // "Arbeitsbereich %d existiert nicht"
-constexpr int MELD_ARBLEER = 3040;    // "Arbeitsbereich %d ist leer"
+constexpr int MELD_ZEILE = 3022;    // "Ungültige Zeilennummer"
+constexpr int MELD_ARBFEHLT = 3039; // "Arbeitsbereich %d existiert nicht"
+constexpr int MELD_ARBLEER = 3040;  // "Arbeitsbereich %d ist leer"
 constexpr int MELD_NICHTKOPIERT = 3041;
 constexpr int MELD_NICHTBEWEGT = 3042;
-constexpr int ARB_QUELLEMAX = 32;     // highest area number "(n)" may name
+constexpr int ARB_QUELLEMAX = 32; // highest area number "(n)" may name
 
 enum class Ziel { Nummer, To, Block };
 
@@ -214,9 +214,9 @@ class Kopierer {
     CKalView* m_view;
     Auftrag& m_a;
     CKalDoc* m_q;
-    std::vector<char16_t> m_puf;       // one record text
+    std::vector<char16_t> m_puf;        // one record text
     std::vector<char16_t> m_vorhertext; // texts of the records taken before the command
-    std::vector<FarRef> m_markiert;    // records of m_q whose move mark this command set
+    std::vector<FarRef> m_markiert;     // records of m_q whose move mark this command set
     int64_t m_kopien = 0;
     int32_t m_blockkopien = 0;
     FarRef m_leersatz{}, m_erstkopie{};
@@ -312,7 +312,8 @@ Kopierer::Stand Kopierer::Lauf_Bereich(int i, const FarRef& start) {
             r = weiter;
             continue;
         }
-        const int lage = Vergl_SatzBereich(static_cast<uint32_t>(zeilnum), m_a.quellview, &bereichtab[i], nullptr);
+        const int lage =
+            Vergl_SatzBereich(static_cast<uint32_t>(zeilnum), m_a.quellview, &bereichtab[i], nullptr);
         if (lage > 0) break;
         if (lage < 0) {
             r = weiter;
@@ -402,7 +403,8 @@ int Kopierer::Ausfuehren() {
     std::vector<FarRef> anfaenge(static_cast<size_t>(bereichanz), nullref);
     if (!svbereich)
         for (int i = 0; i < bereichanz; ++i)
-            anfaenge[static_cast<size_t>(i)] = Find_SatzZeilnum(m_q, static_cast<int32_t>(bereichtab[i].zeilvon), 1, 0);
+            anfaenge[static_cast<size_t>(i)] =
+                Find_SatzZeilnum(m_q, static_cast<int32_t>(bereichtab[i].zeilvon), 1, 0);
 
     std::vector<std::vector<Vorher>> vorher;
     if (m_a.ziel == Ziel::To && Gleiche_Arb() && !svbereich) {
@@ -484,6 +486,7 @@ int Kdo_CopyMove(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     }
     doc->m_neumessen = 1;
     doc->UpdateViews();
-    if (ergebnis == 0 && kopien == 0 && !batchmodus) Meld_MSGNr(a.move ? MELD_NICHTBEWEGT : MELD_NICHTKOPIERT);
+    if (ergebnis == 0 && kopien == 0 && !batchmodus)
+        Meld_MSGNr(a.move ? MELD_NICHTBEWEGT : MELD_NICHTKOPIERT);
     return ergebnis;
 }

@@ -79,7 +79,7 @@ class Loescher {
 
     CKalDoc* m_doc;
     CKalView* m_view;
-    int m_anzahl = 0; // records and variables deleted or changed
+    int m_anzahl = 0;                   // records and variables deleted or changed
     std::vector<char16_t> m_text;       // a record text
     std::vector<char16_t> m_anzeige[2]; // display lines (tabs expanded)
     std::vector<char> m_arten[2];       // the kind of each display position (TABART_*)
@@ -100,7 +100,8 @@ int Loescher::Lies_Anzeige(const FarRef& r, int laenge, int puffer) {
                        maxsatzlen, tabweite, m_doc->m_fuellzeichen, m_view, m_doc);
 }
 
-Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, int32_t zeilnum, const BereichEintrag* b) {
+Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, int32_t zeilnum,
+                                           const BereichEintrag* b) {
     const int n = Lies_Anzeige(r, laenge, 0);
     if (n < 0) return FEHLER;
     const char16_t* anzeige = m_anzeige[0].data();
@@ -203,7 +204,8 @@ Loescher::Stand Loescher::Satz_Vergleich(const FarRef& a, const FarRef& b, const
     if (la < 0 || lb < 0) return FEHLER;
     if (!spalten) {
         if (la != lb || la < 1) return OK;
-        if (Get_SatzText(a, m_doc, m_anzeige[0].data()) != 0 || Get_SatzText(b, m_doc, m_anzeige[1].data()) != 0)
+        if (Get_SatzText(a, m_doc, m_anzeige[0].data()) != 0 ||
+            Get_SatzText(b, m_doc, m_anzeige[1].data()) != 0)
             return FEHLER;
         gleich = std::equal(m_anzeige[0].data(), m_anzeige[0].data() + la, m_anzeige[1].data());
         return OK;
@@ -233,7 +235,8 @@ Loescher::Stand Loescher::Lauf_Mehrfach(int i, bool erster) {
         const SatzKopf* k = Get_Satz(r, m_doc);
         if (!k) return FEHLER;
         BereichEintrag* treffer = nullptr;
-        const int lage = Vergl_SatzBereich(static_cast<uint32_t>(k->zeilnum), m_view, &bereichtab[i], &treffer);
+        const int lage =
+            Vergl_SatzBereich(static_cast<uint32_t>(k->zeilnum), m_view, &bereichtab[i], &treffer);
         if (lage > 0) break;
         const FarRef f = mit_text(k->naechster);
         if (Ref_Null(f)) break;
@@ -244,7 +247,8 @@ Loescher::Stand Loescher::Lauf_Mehrfach(int i, bool erster) {
         const BereichEintrag* spalten = Spalten(i, treffer);
         const SatzKopf* kf = Get_Satz(f, m_doc);
         if (!kf) return FEHLER;
-        const int flage = Vergl_SatzBereich(static_cast<uint32_t>(kf->zeilnum), m_view, &bereichtab[i], nullptr);
+        const int flage =
+            Vergl_SatzBereich(static_cast<uint32_t>(kf->zeilnum), m_view, &bereichtab[i], nullptr);
         if (flage > 0) break;
         bool gleich = false;
         if (flage == 0 && Satz_Vergleich(r, f, spalten, gleich) != OK) return FEHLER;

@@ -44,7 +44,8 @@ int Umrech_PosSatz(int modus, CKalDoc* area, int32_t* a, int32_t* b, FarRef* ref
     int64_t offset = 0;
     int32_t c = 0;
     SatzKopf* k = nullptr;
-    for (FarRef r = area->m_erstsatz; (k = Get_Satz(r, area)) != nullptr; r = Get_NextSatz(r, area, nullptr), ++c) {
+    for (FarRef r = area->m_erstsatz; (k = Get_Satz(r, area)) != nullptr;
+         r = Get_NextSatz(r, area, nullptr), ++c) {
         bool treffer = false;
         if (modus == UMRECH_ZEILNUM) {
             treffer = k->zeilnum == *b;

@@ -10,8 +10,9 @@
 class CKalDoc;
 
 constexpr int UMRECH_ZEILNUM = 1; // *b a line number -> *a the ordinal of the record with exactly that number
-constexpr int UMRECH_ORDINAL = 2; // *a an ordinal -> *b its line number (records without text are never chosen)
-constexpr int UMRECH_OFFSET = 3;  // *a a 0-based character offset -> *a the ordinal, *b the line number
+constexpr int UMRECH_ORDINAL =
+    2; // *a an ordinal -> *b its line number (records without text are never chosen)
+constexpr int UMRECH_OFFSET = 3; // *a a 0-based character offset -> *a the ordinal, *b the line number
 
 // Converts as modus says. Returns 0 (ref, may be null, receives the record), 1 an
 // unknown mode, 2 a or b null, 3 no record at that ordinal or offset, 5 an empty

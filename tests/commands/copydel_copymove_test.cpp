@@ -168,21 +168,21 @@ TEST_F(CopyMove, BadOperandsChangeNothing) {
     };
     const std::string param = Meldung(3021);
     const Fall faelle[] = {
-        {u"COPY 1-5", param, 1},                 // no option and no source area
-        {u"COPY 1-5 T", param, 1},               // TO without a target
-        {u"COPY 1-5 TO 100:50", param, 1},       // bound below the start
-        {u"COPY 1-5 TO 100(0)", param, 1},       // no step
-        {u"COPY 1-5 TO 100,", param, 1},         // empty target
-        {u"COPY 1-5 TO 100X", param, 1},         // junk behind a target
-        {u"COPY 1-5 A", param, 1},               // AFTER without a line
-        {u"COPY 1-5 B 2,3", param, 1},           // BEFORE with more than a line
-        {u"COPY 1-5 F 3", param, 1},             // FIRST with something behind
-        {u"COPY F", param, 1},                   // no range in the own area
-        {u"COPY 7-x L", param, 1},               // bad range
-        {u"COPY #S01 (2)", param, 1},            // variables keep no numbers
-        {u"COPY &(9) F", Meldung(3039, 9), 1},   // no area 9
-        {u"COPY &(3) F", Meldung(3040, 3), 1},   // area 3 empty
-        {u"COPY 7-9 TO 100", Meldung(3041), 0},  // nothing in the range
+        {u"COPY 1-5", param, 1},                // no option and no source area
+        {u"COPY 1-5 T", param, 1},              // TO without a target
+        {u"COPY 1-5 TO 100:50", param, 1},      // bound below the start
+        {u"COPY 1-5 TO 100(0)", param, 1},      // no step
+        {u"COPY 1-5 TO 100,", param, 1},        // empty target
+        {u"COPY 1-5 TO 100X", param, 1},        // junk behind a target
+        {u"COPY 1-5 A", param, 1},              // AFTER without a line
+        {u"COPY 1-5 B 2,3", param, 1},          // BEFORE with more than a line
+        {u"COPY 1-5 F 3", param, 1},            // FIRST with something behind
+        {u"COPY F", param, 1},                  // no range in the own area
+        {u"COPY 7-x L", param, 1},              // bad range
+        {u"COPY #S01 (2)", param, 1},           // variables keep no numbers
+        {u"COPY &(9) F", Meldung(3039, 9), 1},  // no area 9
+        {u"COPY &(3) F", Meldung(3040, 3), 1},  // area 3 empty
+        {u"COPY 7-9 TO 100", Meldung(3041), 0}, // nothing in the range
         {u"MOVE 7-9 L", Meldung(3042), 0},
     };
     for (const Fall& f : faelle) {
@@ -206,8 +206,8 @@ TEST_F(CopyMove, BadOperandsChangeNothing) {
 TEST_F(CopyMove, AreasInThePageFileGiveTheSameResults) {
     // every data location gives the same pictures
     const char16_t* kommandos[] = {
-        u"COPY 1-5 TO 3",     u"MOVE 2-3 LAST", u"COPY &(2) A 1", u"MOVE &(2) F",
-        u"DELETE 2-3 MULTIPLE", u"DELETE &:1-1:", u"UNDO",        u"DELETE 1,4",
+        u"COPY 1-5 TO 3",       u"MOVE 2-3 LAST", u"COPY &(2) A 1", u"MOVE &(2) F",
+        u"DELETE 2-3 MULTIPLE", u"DELETE &:1-1:", u"UNDO",          u"DELETE 1,4",
     };
     std::vector<std::string> ergebnisse[4];
     for (int ort : {DATENORT_M, DATENORT_P, DATENORT_D}) {
@@ -221,7 +221,9 @@ TEST_F(CopyMove, AreasInThePageFileGiveTheSameResults) {
             ergebnisse[ort].push_back(U8(kdo) + " -> " + Zeilen(1) + " / " + Zeilen(2));
         }
         // P keeps the texts in the page file, D the headers too
-        EXPECT_EQ(ort == DATENORT_M ? TEXT_ZELLEN : TEXT_PAGZELLEN, Ref_Art(Get_Satz(doktab[1]->m_erstsatz, doktab[1])->text)) << ort;
+        EXPECT_EQ(ort == DATENORT_M ? TEXT_ZELLEN : TEXT_PAGZELLEN,
+                  Ref_Art(Get_Satz(doktab[1]->m_erstsatz, doktab[1])->text))
+            << ort;
         EXPECT_EQ(ort == DATENORT_D ? SATZ_PAG : SATZ_MEM, Ref_Art(doktab[1]->m_erstsatz)) << ort;
     }
     EXPECT_EQ(ergebnisse[DATENORT_M], ergebnisse[DATENORT_P]);
@@ -230,14 +232,15 @@ TEST_F(CopyMove, AreasInThePageFileGiveTheSameResults) {
 
 TEST_F(CopyMove, UndoGivesBothAreasBackExactly) {
     const char16_t* kommandos[] = {
-        u"COPY 1-5 TO 3",    u"COPY 1-3 TO 50,60", u"COPY 2-3 FIRST", u"COPY 4-5 AFTER 1",
-        u"MOVE 2-3 LAST",    u"MOVE 1-5 TO 3",     u"MOVE 1-2 TO 1.5", u"MOVE 4 B 2",
-        u"COPY &(2) L",      u"MOVE &(2) A 2",     u"MOVE 20(2) TO 4", u"COPY 10(2)",
+        u"COPY 1-5 TO 3", u"COPY 1-3 TO 50,60", u"COPY 2-3 FIRST",  u"COPY 4-5 AFTER 1",
+        u"MOVE 2-3 LAST", u"MOVE 1-5 TO 3",     u"MOVE 1-2 TO 1.5", u"MOVE 4 B 2",
+        u"COPY &(2) L",   u"MOVE &(2) A 2",     u"MOVE 20(2) TO 4", u"COPY 10(2)",
     };
     for (const char16_t* kdo : kommandos) {
         Neustart();
         host.boxesShown.clear();
-        Fuelle_Enden(1, {{u"a", SATZEND_DOS}, {u"b", 0}, {u"c", SATZEND_UNIX}, {u"d", SATZEND_MAC}, {u"e", 0}});
+        Fuelle_Enden(1,
+                     {{u"a", SATZEND_DOS}, {u"b", 0}, {u"c", SATZEND_UNIX}, {u"d", SATZEND_MAC}, {u"e", 0}});
         Fuelle_Enden(2, {{u"x", SATZEND_UNIX}, {u"y", SATZEND_DOS}});
         // give area 2 its own numbers 10 and 20
         EXPECT_EQ(0, Kdo(2, u"MOVE 1-2 TO 10(10)"));

@@ -25,7 +25,7 @@ TEST_F(Cut, SplitsIntoFields) {
     struct Fall {
         const char16_t* quelle;
         const char16_t* kdo;
-        const char* felder; // #S10.. #S14 joined by '|'
+        const char* felder;        // #S10.. #S14 joined by '|'
         int gespeichert, gefunden; // #I00, #I01 unless named
         std::source_location wo = std::source_location::current();
     };
@@ -76,12 +76,12 @@ TEST_F(Cut, BadOperandsStoreNothing) {
         u"CUT #S01",
         u"CUT #S01,3",
         u"CUT #S01,0,#S10",
-        u"CUT #S01,3,#S97",     // m + count must stay below 100
-        u"CUT #S05,3,#S03",     // the targets would reach the source from below
+        u"CUT #S01,3,#S97", // m + count must stay below 100
+        u"CUT #S05,3,#S03", // the targets would reach the source from below
         u"CUT #S100,1,#S10",
         u"CUT #I01,1,#S10",
         u"CUT #S01,3,#S10,0",
-        u"CUT #S01,3,#S10,,''", // an empty delimiter text
+        u"CUT #S01,3,#S10,,''",   // an empty delimiter text
         u"CUT #S01,3,#S10,,X'4'", // half a byte
         u"CUT #S01,3,#S10,,,#S02",
         u"CUT #S01,3,#S10,,,#I01,#I02,#I03",
@@ -165,8 +165,9 @@ TEST_F(Debug, ADeletedCurrentLineIsNotWrittenTo) {
 
 TEST_F(Debug, BadOperands) {
     const char16_t* faelle[] = {
-        u"DEBUG", u"DEBUG 2", u"DEBUG 2,", u"DEBUG 2,X1", u"DEBUG 2,B5", u"DEBUG 2,B", u"DEBUG R=0,B1",
-        u"DEBUG R=-1,C1", u"DEBUG R=,C1", u"DEBUG x,B1", u"DEBUG 2,B1,X'4'", u"DEBUG 2,B12", u"DEBUG 2,B1,",
+        u"DEBUG",           u"DEBUG 2",      u"DEBUG 2,",      u"DEBUG 2,X1",  u"DEBUG 2,B5",
+        u"DEBUG 2,B",       u"DEBUG R=0,B1", u"DEBUG R=-1,C1", u"DEBUG R=,C1", u"DEBUG x,B1",
+        u"DEBUG 2,B1,X'4'", u"DEBUG 2,B12",  u"DEBUG 2,B1,",
     };
     for (const char16_t* kdo : faelle) {
         host.boxesShown.clear();

@@ -157,8 +157,8 @@ TEST_F(Delete, NothingToDeleteAndBadOperands) {
 
 TEST_F(Delete, UndoGivesTheAreaBackExactly) {
     const char16_t* kommandos[] = {
-        u"DELETE 2-3", u"DELETE 1-10:1-2:", u"DELETE & MULTIPLE", u"DELETE & MULTIPLE FIRST",
-        u"DELETE &:1:M", u"DELETE 1,4", u"DELETE %.$",
+        u"DELETE 2-3",   u"DELETE 1-10:1-2:", u"DELETE & MULTIPLE", u"DELETE & MULTIPLE FIRST",
+        u"DELETE &:1:M", u"DELETE 1,4",       u"DELETE %.$",
     };
     for (const char16_t* kdo : kommandos) {
         Neustart();

@@ -78,7 +78,8 @@ class CopyDelTest : public proctest::ProzTest {
         CKalDoc* d = Arb(n);
         int32_t z = 10000;
         for (const auto& [t, ende] : saetze) {
-            ASSERT_EQ(0, Einf_SatzMitNummer(z, t.data(), static_cast<int>(t.size()), d, ende, nullptr, 0, nullptr));
+            ASSERT_EQ(
+                0, Einf_SatzMitNummer(z, t.data(), static_cast<int>(t.size()), d, ende, nullptr, 0, nullptr));
             z += 10000;
         }
     }
@@ -87,8 +88,7 @@ class CopyDelTest : public proctest::ProzTest {
         return Get_Satz(Find_SatzZeilnum(doktab[n], zeilnum, 0, 0), doktab[n]);
     }
     // The text of message nr with its arguments, as a box shows it.
-    template <typename... A>
-    static std::string Meldung(int nr, A... args) {
+    template <typename... A> static std::string Meldung(int nr, A... args) {
         if constexpr (sizeof...(A) == 0)
             return U8(Get_ResString(nr));
         else
