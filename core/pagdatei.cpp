@@ -18,6 +18,7 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "core/store_seam.h"
+#include "platform/sperre.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 
@@ -303,22 +304,6 @@ std::string Native(const std::u16string& name) {
     return kalw::NameToNative(name);
 }
 
-// Deletes a page file only when it is this user's and no running instance
-// holds its lock; the lock is taken on the very file that is unlinked.
-void Loesche_WennFrei(const std::string& pfad) {
-    struct stat st;
-    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
-    int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        struct stat offen, jetzt;
-        if (::fstat(fd, &offen) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 && offen.st_dev == jetzt.st_dev &&
-            offen.st_ino == jetzt.st_ino)
-            ::unlink(pfad.c_str());
-    }
-    ::close(fd);
-}
-
 // The page file directory: the private temporary folder, variables expanded.
 bool Pag_Verzeichnis(std::u16string* verz) {
     const char16_t* t = Get_TempVerz(nullptr, 1);
@@ -342,7 +327,7 @@ int Pag_Erstellen(SatzSpeicher* sp) {
     const std::string pfad = Native(name);
     int fd = -1;
     for (int versuch = 0; versuch < 3 && fd < 0; ++versuch) {
-        Loesche_WennFrei(pfad);
+        kalw::Sperre_LoescheWennFrei(pfad);
         fd = ::open(pfad.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) continue;
         struct stat st;
@@ -435,7 +420,7 @@ void Pag_DeleteOld() {
     while (struct dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
         if (n.size() >= 9 && n.compare(0, 5, "KALW_") == 0 && n.compare(n.size() - 4, 4, ".PAG") == 0)
-            Loesche_WennFrei(dir + "/" + n);
+            kalw::Sperre_LoescheWennFrei(dir + "/" + n);
     }
     ::closedir(d);
 }

@@ -127,23 +127,6 @@ int Check_MultiFile(CKalDoc* area) {
     return ok;
 }
 
-int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
-    if (!Get_Satz(satz, area)) return 11;
-    const std::u16string t = Satz_Text(area, satz);
-    if (t.empty()) return 12;
-    const bool beg = Beginnt(t, openheaderbeg), end = Beginnt(t, openheaderend);
-    if (!beg && !end) return 13;
-    std::u16string name = t.substr(static_cast<size_t>(openheaderendlen));
-    const size_t groesse = name.find(u" size=");
-    if (groesse != std::u16string::npos) name.resize(groesse);
-    if (ziel) {
-        std::memcpy(ziel, name.c_str(), sizeof(char16_t) * (name.size() + 1));
-        return beg ? 1 : 2;
-    }
-    area->m_aktdateiname = name;
-    return 0;
-}
-
 // ---- document and view ----------------------------------------------------
 
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}

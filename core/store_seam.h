@@ -26,7 +26,7 @@ void MainFrame_TreeAktion(int code, void* objekt);
 
 // Multi-file areas.
 int Check_MultiFile(CKalDoc* area);
-int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel);
+#include "commands/positionierung.h" // Get_OpenHeaderName
 extern const char16_t* openheaderbeg; // "$$$BEG###>>>--->>>---"
 extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"
 extern int openheaderendlen;          // 21

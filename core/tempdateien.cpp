@@ -10,6 +10,7 @@
 #include "core/arbverz.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "platform/sperre.h"
 #include "platform/format.h"
 #include "platform/tempverz.h"
 #include "platform/ustring.h"
@@ -41,24 +42,6 @@ bool Hole_TempVerz(std::u16string& verz) {
     return kalw::Temp_GetPrivatVerz(verz) == 0;
 }
 
-// Deletes the file when it is this user's plain file and nobody holds it. Returns
-// 0 when deleted or left alone, else the errno value of the failed unlink.
-int Loesche_WennFrei(const std::string& pfad) {
-    struct stat st;
-    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return 0;
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    int rc = 0;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        struct stat offen, jetzt;
-        if (::fstat(fd, &offen) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 && offen.st_dev == jetzt.st_dev &&
-            offen.st_ino == jetzt.st_ino && ::unlink(pfad.c_str()) != 0)
-            rc = errno;
-    }
-    ::close(fd);
-    return rc;
-}
-
 // The clean-up over one pattern; eigene: the pattern names this instance's files,
 // which are taken whatever the instance count says.
 void Loesche_Muster(std::u16string_view muster, bool eigene) {
@@ -69,7 +52,7 @@ void Loesche_Muster(std::u16string_view muster, bool eigene) {
     for (const kalw::DateiInfo& e : eintraege) {
         if (!eigene && Count_Instanzen(2, e.name) != 0) continue;
         const std::u16string pfad = verz + e.name;
-        if (const int rc = Loesche_WennFrei(kalw::NameToNative(pfad))) {
+        if (const int rc = kalw::Sperre_LoescheWennFrei(kalw::NameToNative(pfad))) {
             std::u16string systext;
             Get_SysFehlerText(rc, systext);
             Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTGELOESCHT), pfad, systext));

@@ -49,14 +49,6 @@ int32_t Get_IsamKey(const char16_t* text, int* fehler) {
     return wert;
 }
 
-std::u16string Format_ByteCount(int64_t wert, int flags) {
-    std::u16string s = kalw::AsciiToU16(std::to_string(wert));
-    if (flags & 1)
-        for (int i = static_cast<int>(s.size()) - 3; i > (s[0] == u'-' ? 1 : 0); i -= 3)
-            s.insert(static_cast<size_t>(i), 1, u'.');
-    return s;
-}
-
 // ---- Remote file access ----------------------------------------------------------
 
 int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebnis) {

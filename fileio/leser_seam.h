@@ -25,8 +25,7 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
 // The 8 leading digits as a line number in 1/10000; a non-digit or 0 adds 1 to
 // *fehler and gives 0.
 int32_t Get_IsamKey(const char16_t* text, int* fehler);
-// A 64-bit count for messages; flag 1 groups the thousands.
-std::u16string Format_ByteCount(int64_t wert, int flags);
+#include "commands/dateiname.h" // Format_ByteCount
 
 // ---- Record helpers of the interpreter ----
 // Laenge_OhneEndBlanks (interp/zeilenhilfen.h), Merke_DateiZeit, Is_FernDatei and

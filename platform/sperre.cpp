@@ -92,4 +92,20 @@ int Sperre_GetLaufzeitVerz(std::u16string& verz) {
     return Temp_GetPrivatVerz(verz);
 }
 
+int Sperre_LoescheWennFrei(const std::string& pfad) {
+    struct stat st;
+    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return 0;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    int rc = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat offen, jetzt;
+        if (::fstat(fd, &offen) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 && offen.st_dev == jetzt.st_dev &&
+            offen.st_ino == jetzt.st_ino && ::unlink(pfad.c_str()) != 0)
+            rc = errno;
+    }
+    ::close(fd);
+    return rc;
+}
+
 } // namespace kalw

@@ -36,6 +36,12 @@ class Sperre {
 // Sperre or Datei::LockExklusiv). A missing file is held by nobody.
 bool Sperre_IsGehalten(std::u16string_view name);
 
+// Deletes the file (a native name) when it is this user's regular file (never a
+// link) and nobody holds a lock on it; the lock is taken on the very file that is
+// unlinked, so a file an instance is just creating or still holds stays. Returns
+// 0 when deleted or left alone, else the errno value of the failed unlink.
+int Sperre_LoescheWennFrei(const std::string& pfad);
+
 // The per-user runtime folder for instance lock files and sockets: $XDG_RUNTIME_DIR/
 // kalw when that folder is set and is our own, else the private temporary folder.
 int Sperre_GetLaufzeitVerz(std::u16string& verz);

@@ -98,6 +98,23 @@ public:
     // Procedure line (procedures): the record of the procedure line running in this
     // view; null between procedures
     FarRef m_prozzeilref{};
+
+    // Hit positioning and the + - ++ -- commands (the view acts on these at its
+    // next update; the scroll operations are the view's own)
+    unsigned char m_lang = 0;      // long-record display: a record wraps over several rows
+    unsigned char m_skala = 0;     // the ruler row is shown
+    int m_langversatz = 0;         // long-record display: columns of the top record above the window
+    int m_datenspalten = 0;        // data columns the window shows (0 until measured)
+    int m_anztrefferspalte = -1;   // display column of the hit a question shows, -1 none
+    int m_anztrefferlaenge = -1;   // its length, -1 none
+    int m_findposanz = 0;          // records Set_FindPos last moved the top back by
+    // Scrolls: direction 1 left, 2 right (n columns), 3 up, 4 down (n records),
+    // 7/8 up/down in long-record steps, 5 to column n, 6 to record position n.
+    void Scroll_Win(int richtung, int n, int voll);
+    void Scroll_SeiteHoch();
+    void Scroll_SeiteRunter();
+    // Keeps the cursor inside the visible part (and places the caret when asked).
+    void Check_CursPos(int zeigen);
 };
 
 // The view's hint to repaint the records on screen (sent through UpdateAllViews).

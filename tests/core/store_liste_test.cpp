@@ -215,8 +215,10 @@ TEST_F(StoreListe, FindWithOpenHeadersSetsTheCurrentFile) {
     const std::u16string beg = openheaderbeg, end = openheaderend;
     CKalDoc* d = Neue_Arb(DATENORT_M);
     int z = 0;
-    for (const std::u16string& t : {beg + u"/a.txt size=3", std::u16string(u"a1"), end + u"/a.txt",
-                                    beg + u"/b.txt size=9", std::u16string(u"b1"), end + u"/b.txt"})
+    const std::u16string begzu = u" ---<<<---<<<###BEG$$$", endzu = u" ---<<<---<<<###END$$$";
+    for (const std::u16string& t :
+         {beg + u" /a.txt size=3" + begzu, std::u16string(u"a1"), end + u" /a.txt size=3" + endzu,
+          beg + u" /b.txt size=9" + begzu, std::u16string(u"b1"), end + u" /b.txt size=9" + endzu})
         Satz_Neu(d, ++z * 10, t);
     FarRef r = Find_SatzZeilnum(d, 40, 0, 1);
     EXPECT_EQ(40, Get_Satz(r, d)->zeilnum);

@@ -269,12 +269,10 @@ TEST_F(ProzBefehle, PlusAndMinusPositionOnlyBehindAPrefix) {
     EXPECT_EQ(1, Kdo(0, u"@-"));
     EXPECT_EQ(1, Kdo(0, u"@+x"));
     EXPECT_EQ(1, Kdo(0, u"@+:a")); // a follow-up belongs to procedures
-    EXPECT_EQ(1, Kdo(0, u"+"));
+    EXPECT_EQ(0, Kdo(0, u"+")); // without the prefix it scrolls: nothing in an empty area
     EXPECT_EQ(10000, d->m_zeilschritt[0]);
-    EXPECT_EQ(
-        "Ungültige Zeilennummer|Ungültige oder fehlende Parameter|Kommando ist nur in Prozeduren erlaubt|"
-        "Die gewünschte Funktion ist\nin dieser Version des Programmes\nnoch nicht realisiert",
-        Boxen());
+    EXPECT_EQ("Ungültige Zeilennummer|Ungültige oder fehlende Parameter|Kommando ist nur in Prozeduren erlaubt",
+              Boxen());
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// Stand-ins for the view's scrolling until the edit view is built: the top record
+// moves by records and the views are told to redraw; no pixels, no long-record steps.
+#include "core/kaldoc.h"
+#include "view/kalview.h"
+
+void CKalView::Scroll_Win(int richtung, int n, int) {
+    CKalDoc* doc = GetDocument();
+    if (!doc || n <= 0 || (richtung != 3 && richtung != 4)) return;
+    if (!Get_Satz(m_topsatz, doc)) m_topsatz = doc->m_erstsatz;
+    for (int i = 0; i < n; ++i) {
+        const SatzKopf* k = Get_Satz(m_topsatz, doc);
+        if (!k) break;
+        const FarRef r = richtung == 4 ? k->naechster : k->vorher;
+        if (Ref_Null(r)) break;
+        m_topsatz = r;
+        m_topnummer += richtung == 4 ? 1 : -1;
+    }
+    if (m_topnummer < 0) m_topnummer = 0;
+    doc->UpdateViews(nullptr, 0, nullptr);
+}
+
+void CKalView::Scroll_SeiteHoch() {
+    Scroll_Win(3, m_bildsaetze > 1 ? m_bildsaetze - 1 : 1, 1);
+}
+
+void CKalView::Scroll_SeiteRunter() {
+    Scroll_Win(4, m_bildsaetze > 0 ? m_bildsaetze : 1, 1);
+}
+
+void CKalView::Check_CursPos(int) {}

@@ -1,0 +1,60 @@
+// Placing a view on a hit: the FindPosition offset, the placement for a pending
+// question, the current file of multi-file areas, the screen rows of a record and
+// the commands + - ++ -- (handlers in interp/kdohandler.h).
+#pragma once
+
+#include "core/satz.h"
+
+class CKalDoc;
+class CKalView;
+
+// Key codes that select the marked-record mode of + - ++ -- (letztetaste).
+constexpr int TASTE_F3 = 0x72;       // +
+constexpr int TASTE_F4 = 0x73;       // -
+constexpr int TASTE_SHIFTF3 = 0x4072; // ++
+constexpr int TASTE_SHIFTF4 = 0x4073; // --
+
+// Code of the last key the view handled (S sets it before it runs + - ++ --).
+extern int letztetaste;
+// Sequential editing (ES): the prefixed + and - stop at existing records.
+extern unsigned char seqmodus;
+
+// Moves *satz back so that the hit appears FindPosition records below the top
+// (fewer when the window is small); m_findposanz receives the records moved.
+void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz);
+// Undoes the last Set_FindPos: *satz moves forward by m_findposanz records (the
+// current file follows them), then m_findposanz is 0.
+void Reset_FindPos(CKalDoc* area, CKalView* view, FarRef* satz);
+// Screen rows the record takes in the view.
+int Get_SatzZeilen(const FarRef& satz, CKalView* view, CKalDoc* area);
+
+// Places the view for the hit of a pending question (ON): modus 1 or 2 with the
+// hit's text column spalte (from 0) and length, modus 0 without a hit. Sets the
+// top record, m_erstespalte / m_langversatz and the hit members; flags a redraw.
+void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus, int spalte, int laenge);
+
+// The marked-record search: from start on (start included) in the direction, the
+// first record that carries the view's hit bit or a marker becomes the top record
+// (moved back by Set_FindPos) and its note goes to the status line. Without one
+// nothing moves and the current-file name is what it was. True when one was found.
+bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts);
+
+constexpr int AKTDATEI_LEN = 261; // characters of a current-file name buffer, with the NUL
+
+// The file path of an open-header record of a multi-file area. With ziel (of
+// AKTDATEI_LEN characters) the path goes there and the result is 1 (begin record)
+// or 2 (end record); without it the path becomes the area's current-file name,
+// the status line follows, and the result is 0. Otherwise: 11 no record, 12 the
+// text is not at hand, 13 no open-header record, 14 no multi-file area, 15 no
+// working buffer, 16 the closing marker is missing.
+int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel);
+// The current-file name of a multi-file area into puffer (AKTDATEI_LEN
+// characters); empty for other areas.
+void Get_AktDateiName(CKalDoc* area, char16_t* puffer);
+// Stores a non-empty name as the current-file name of a multi-file area and
+// refreshes the status line.
+void Set_AktDateiName(CKalDoc* area, const char16_t* name);
+
+// Status line for the area: the current-file name of a multi-file area, else the
+// last status text.
+void Show_StatusFile(CKalDoc* area);
