@@ -7,6 +7,7 @@
 //
 // The remembered current-line record is used only while it is still a live
 // record of the area, so a record deleted meanwhile is never written to.
+#include "commands/positionierung.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
