@@ -163,6 +163,20 @@ TEST_F(Debug, ADeletedCurrentLineIsNotWrittenTo) {
     EXPECT_EQ("00 00 01 00 00 00 00 00", Marken());
 }
 
+TEST_F(Debug, TheWalkKeepsTheCurrentFileOfAMultiFileArea) {
+    auto kopf = [](const char* art, const std::u16string& name) {
+        const std::u16string a = kalw::AsciiToU16(art);
+        return u"$$$" + a + u"###>>>--->>>--- " + name + u" size=3 date=01.01.2020 ---<<<---<<<###" + a +
+               u"$$$";
+    };
+    Fuelle(2, {kopf("BEG", u"/d/a.txt"), u"a1", kopf("END", u"/d/a.txt"), kopf("BEG", u"/d/b.txt"), u"b1",
+               kopf("END", u"/d/b.txt")});
+    EXPECT_EQ(0, Kdo(2, u"DEBUG 5,B1"));
+    EXPECT_EQ(u"/d/b.txt", doktab[2]->m_aktdateiname);
+    EXPECT_EQ(0, Kdo(2, u"DEBUG R=2,C1"));
+    EXPECT_EQ(u"/d/a.txt", doktab[2]->m_aktdateiname);
+}
+
 TEST_F(Debug, BadOperands) {
     const char16_t* faelle[] = {
         u"DEBUG",           u"DEBUG 2",      u"DEBUG 2,",      u"DEBUG 2,X1",  u"DEBUG 2,B5",
