@@ -275,8 +275,11 @@ Kopierer::Stand Kopierer::Kopiere(const char16_t* text, int laenge, uint8_t satz
     if (rc != 0) return FEHLER;
     if (m_a.move && Gleiche_Arb() && m_a.ziel != Ziel::Block) Markiere(neu, BEWEG_ZIEL);
     ++m_kopien;
-    const SatzKopf* k = Get_Satz(neu, m_doc);
-    Check_ProtSatz(text, laenge, k ? k->zeilnum : 0, m_doc, neu);
+    // Block copies are reported once they have their line numbers.
+    if (m_a.ziel != Ziel::Block) {
+        const SatzKopf* k = Get_Satz(neu, m_doc);
+        Check_ProtSatz(text, laenge, k ? k->zeilnum : 0, m_doc, neu);
+    }
     return WEITER;
 }
 
@@ -379,6 +382,18 @@ void Kopierer::Block_Abschliessen() {
     Init_EinfNumer(m_doc, basis);
     m_doc->m_einfanz = m_blockkopien;
     Numer_EingefSaetze(m_doc, folge, 0);
+    if (!checkmodus) return;
+    FarRef r = m_erstkopie;
+    for (int32_t i = 0; i < m_blockkopien && !Ref_Null(r); ++i) {
+        const SatzKopf* c = Get_Satz(r, m_doc);
+        if (!c) return;
+        const FarRef weiter = c->naechster;
+        const int32_t zeilnum = c->zeilnum;
+        const int laenge = c->laenge;
+        if (laenge > 0 && Get_SatzText(r, m_doc, m_puf.data()) != 0) return;
+        Check_ProtSatz(m_puf.data(), laenge, zeilnum, m_doc, r);
+        r = weiter;
+    }
 }
 
 void Kopierer::Bewegte_Loeschen() {

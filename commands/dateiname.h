@@ -40,5 +40,3 @@ void Copy_FileNameUnquoted(char16_t* puffer, const char16_t* name);
 // Occurrences of c in the NUL-terminated text.
 int Count_Char(const char16_t* text, char16_t c);
 
-// Switch of failed file operations, tested by IF and cleared by RESET.
-extern unsigned char dmsfehlerflag;

@@ -1,7 +1,9 @@
 // GOTO and the label line ":" of procedures. GOTO looks up its target in the
 // procedure area of the running level and leaves it in gotoziel, where DO
 // continues after the current line.
-// GOTO name | GOTO :Lline | GOTO :Snn (the label name in string variable nn)
+// GOTO name | GOTO line | GOTO #Lnn | GOTO #Snn (the label name in string
+// variable nn) | GOTO :Lline | GOTO :Snn
+// An operand that is no complete line number is taken as a label name.
 //
 // Targets found are kept per procedure area, keyed by the GOTO's line and the
 // label, so a loop does not search the area on every pass. A kept reference
@@ -74,7 +76,7 @@ bool Gestalt_Gleich(const GotoCache& c, const CKalDoc* area) {
 }
 
 // A kept target, verified; null when there is none to trust.
-FarRef Aus_Cache(CKalDoc* area, const std::u16string& name, int32_t nummer) {
+FarRef Find_GotoZiel(CKalDoc* area, const std::u16string& name, int32_t nummer) {
     GotoCache* c = area->m_gotocache.get();
     if (!c || Ref_Null(prozzeilref)) return nullref;
     if (!Gestalt_Gleich(*c, area)) {
@@ -93,7 +95,7 @@ FarRef Aus_Cache(CKalDoc* area, const std::u16string& name, int32_t nummer) {
     return nullref;
 }
 
-void In_Cache(CKalDoc* area, const std::u16string& name, const FarRef& ziel) {
+void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel) {
     if (Ref_Null(prozzeilref) || !Satz_Lebt(prozzeilref, area)) return;
     const SatzKopf* k = Get_Satz(ziel, area);
     if (!k) return;
@@ -140,7 +142,8 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         const char16_t* e = nullptr;
         nummer = Ausw_Zeilennummer(arg.c_str() + 2, nullptr, &e, area, 1);
         if (!nummer || !e || *e) return Fehler(MELD_PARAM);
-    } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'S') {
+    } else if ((arg[0] == label[0] || arg[0] == variablesign[0]) && arg.size() > 2 &&
+               Gross_Zeichen(arg[1]) == u'S') {
         int n = 0;
         size_t i = 2;
         for (; i < arg.size() && arg[i] >= u'0' && arg[i] <= u'9' && n < VARI_ANZ; ++i)
@@ -150,11 +153,21 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         v.resize(static_cast<size_t>(Get_VarS(n, v.data(), false)));
         if (v.empty()) return Fehler(MELD_PARAM);
         name = v;
+    } else if (arg[0] == variablesign[0]) {
+        // Only a line-number variable is left among the variables.
+        const char16_t* e = nullptr;
+        nummer = Gross_Zeichen(arg[1 % arg.size()]) == u'L' ? Ausw_Zeilennummer(arg.c_str(), nullptr, &e, area, 1) : 0;
+        if (!nummer || !e || *e) return Fehler(MELD_PARAM);
     } else {
-        return Fehler(MELD_PARAM);
+        const char16_t* e = nullptr;
+        nummer = Ausw_Zeilennummer(arg.c_str(), nullptr, &e, area, 1);
+        if (!nummer || !e || *e) {
+            nummer = 0;
+            name = arg;
+        }
     }
 
-    FarRef ziel = Aus_Cache(area, name, nummer);
+    FarRef ziel = Find_GotoZiel(area, name, nummer);
     if (Ref_Null(ziel)) {
         if (!name.empty()) {
             ziel = Such_Label(area, name);
@@ -170,7 +183,7 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
                 return 1;
             }
         }
-        In_Cache(area, name, ziel);
+        Add_GotoZiel(area, name, ziel);
     }
     gotoziel = ziel;
     gotoarb = area;

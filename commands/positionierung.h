@@ -15,7 +15,7 @@ constexpr int TASTE_SHIFTF3 = 0x4072; // ++
 constexpr int TASTE_SHIFTF4 = 0x4073; // --
 
 // Code of the last key the view handled (S sets it before it runs + - ++ --).
-extern int letztetaste;
+extern int letztetaste; // core/kalglobals.h
 // Sequential editing (ES): the prefixed + and - stop at existing records.
 extern unsigned char seqmodus;
 

@@ -7,9 +7,7 @@
 #include "core/store_seam.h"
 #include "fileio/schreib_seam.h"
 
-int letztetaste = 0;
 unsigned char seqmodus = 0;
-unsigned char dmsfehlerflag = 0;
 
 void Show_StatusFile(CKalDoc* area) {
     if (area && !area->m_aktdateiname.empty() && Check_MultiFile(area) == 1)

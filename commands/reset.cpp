@@ -1,21 +1,27 @@
 // RESET without operand clears the error flags that IF E and IF D test and
 // the memory-shortage switch; it is the only way back to 0 for them besides
 // the start of the program. A pending memory shortage is confirmed (3188).
-// The forms with an operand belong to the editing commands and are answered as
-// not realised yet (3009).
+// RESET M clears the area's modified mark, so no question about unsaved
+// changes follows.
+// RESET [M]
+#include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 
 namespace {
-constexpr int MELD_NICHTREALISIERT = 3009;
+constexpr int MELD_PARAM = 3021;
 constexpr int MELD_SPEICHERRESET = 3188; // "Schalter für Speicheranforderungsfehler wurde rückgesetzt"
 } // namespace
 
-int Kdo_Reset(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Reset(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
     if (text && laenge > 0 && *text) {
-        Meld_ERRNr(MELD_NICHTREALISIERT);
-        return 1;
+        if ((text[0] != u'M' && text[0] != u'm') || !doc) {
+            Meld_ERRNr(MELD_PARAM);
+            return 1;
+        }
+        doc->Reset_Modif();
+        return 0;
     }
     fehlerflag = 0;
     dmsflag = 0;

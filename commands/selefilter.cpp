@@ -233,7 +233,7 @@ int Lies_Listendatei(const std::u16string& name, std::u16string& definition) {
     std::FILE* f = std::fopen(kalw::NameToNative(pfad).c_str(), "rb");
     if (!f) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_OEFFNEN), pfad));
-        dmsfehlerflag = 1;
+        dmsflag = 1;
         return 2;
     }
     std::vector<char16_t> zeile(static_cast<size_t>(SELE_POOLLEN + 2));

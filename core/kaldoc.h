@@ -296,6 +296,12 @@ public:
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
     std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+    // Line-number commands (area digits with a prefix or a step)
+    unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
+
+    // Remote directory of the area (CD ...,n); wins over the global one while switched on
+    std::u16string m_ferndir;         // a path, " R=" and a transfer-profile name; empty when none
+    unsigned char m_ferndirein = 0;   // m_ferndir is in effect
 
     // DEBUG (debugging marks)
     FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)

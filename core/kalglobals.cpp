@@ -108,6 +108,13 @@ unsigned char dialogmodus = 0;
 unsigned char dialogfortsetz = 0;
 unsigned char endeanford = 0;
 unsigned char markvonplugin = 0;
+char16_t fensteranordnung = 0;
+char16_t anordnungfaellig = 0;
+unsigned char checkmodus = 0;
+short checklimit = 0;
+int waitrest = 0;
+unsigned char waittimer = 0;
+int letztetaste = 0;
 unsigned char sdffehler = 0;
 std::u16string letztoeffnenverz;
 CKalDoc* laufprozarb = nullptr;
@@ -130,6 +137,9 @@ char16_t debugart[65] = u"100000000000000000000000000000000000000000000000000000
 unsigned char keywait = 1;
 unsigned char protdateiproz = 0;
 signed char ausgfensternr = -1;
+
+std::u16string ferndirglobal;
+unsigned char ferndirglobalein = 0;
 
 namespace {
 
@@ -177,6 +187,12 @@ const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangsw
 // The shell's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum),
     Anfangswert(doinputaktiv));
+// The work-area, window and procedure-flow commands' values.
+const auto anfangswertearbflow = std::make_tuple(Anfangswert(fensteranordnung), Anfangswert(anordnungfaellig),
+    Anfangswert(checkmodus), Anfangswert(checklimit), Anfangswert(waitrest), Anfangswert(waittimer),
+    Anfangswert(letztetaste));
+// The file-system commands' values, in a tuple of their own so the lists merge line by line.
+const auto anfangswertedatei = std::make_tuple(Anfangswert(ferndirglobal), Anfangswert(ferndirglobalein));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
     Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
@@ -190,6 +206,8 @@ void Reset_KalGlobals() {
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertearbflow);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertedatei);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

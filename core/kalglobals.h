@@ -187,6 +187,18 @@ extern unsigned char keywait;        // the page question may be asked (PARAMS K
 extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
 extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
 
+// Work-area, window and procedure-flow commands (window commands, WAIT, CHECK, S)
+extern char16_t fensteranordnung;       // automatic window arrangement: 'H', 'V', 'C' or 0
+extern char16_t anordnungfaellig;       // arrangement to apply at the next idle time, 0 none
+extern unsigned char checkmodus;        // CHECK on: changed records go to the output protocol
+extern short checklimit;                // byte limit of CHECK ...,n; 0 none
+extern int waitrest;                    // seconds WAIT still waits (Wait_Takt counts it down)
+extern unsigned char waittimer;         // 1 while the main frame's one-second timer calls Wait_Takt
+extern int letztetaste;                 // key code of the last key (S sets F3/F4 codes before + and -)
+// Remote directories chosen by CD (file-system commands); each area has its own too
+extern std::u16string ferndirglobal;    // global remote directory: a path, " R=" and a profile name
+extern unsigned char ferndirglobalein;  // the global remote directory is in effect (0)
+
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.
 void Reset_KalGlobals();

@@ -10,12 +10,11 @@
 class CKalDoc;
 class CKalView;
 
-// Temporary directory and environment text.
+// Temporary directory.
 // The private temporary folder of this user (mode 0700) below TMP, TEMP, TMPDIR
 // or /tmp; null when none can be had. Static buffer, overwritten by the next call.
 const char16_t* Get_TempVerz(const char16_t* verz, int modus);
-// %NAME% replaced by the environment variable NAME. Static buffer.
-const char16_t* Expand_EnvVars(const char16_t* text);
+#include "commands/dateidienst.h" // Expand_EnvVars, Check_MultiFile
 
 // Identity of this instance and application services.
 extern int prozessnr;
@@ -25,7 +24,6 @@ void Post_ProgEnde();
 void MainFrame_TreeAktion(int code, void* objekt);
 
 // Multi-file areas.
-int Check_MultiFile(CKalDoc* area);
 #include "commands/positionierung.h" // Get_OpenHeaderName
 extern const char16_t* openheaderbeg; // "$$$BEG###>>>--->>>---"
 extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"

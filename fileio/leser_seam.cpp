@@ -18,37 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 
-// ---- Editing-command services --------------------------------------------------
-
-void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
-    static int letzt = -1;
-    if (modus == 2) {
-        if (letzt >= 0) kalw::Ui().SetProgress(0, 0);
-        letzt = -1;
-        return;
-    }
-    if (prozstufe || batchmodus || gesamt < (modus == 0 ? 100000 : 2000)) return;
-    const int prozent = static_cast<int>(std::min<int64_t>(100, fertig / (gesamt / 100)));
-    if (prozent == letzt || prozent <= 0) return;
-    letzt = prozent;
-    kalw::Ui().SetProgress(prozent, 100);
-    kalw::Ui().SetStatusText(kalw::Str_Format(modus == 0 ? u"RD: %2d%%" : u"WR: %2d%%", prozent));
-    Msg_Pump(0);
-}
-
-int32_t Get_IsamKey(const char16_t* text, int* fehler) {
-    int32_t wert = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (text[i] < u'0' || text[i] > u'9') {
-            ++*fehler;
-            return 0;
-        }
-        wert = wert * 10 + (text[i] - u'0');
-    }
-    if (!wert) ++*fehler;
-    return wert;
-}
-
 // ---- Remote file access ----------------------------------------------------------
 
 int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebnis) {
@@ -106,6 +75,10 @@ int Zip_NichtVerfuegbar(std::u16string_view archiv) {
 
 int Zip_ReadElement(const ZipName& split, CKalDoc*, char16_t, int, int, int) {
     return Zip_NichtVerfuegbar(split.archiv);
+}
+
+int Zip_DeleteElement(std::u16string_view archiv, std::u16string_view) {
+    return Zip_NichtVerfuegbar(archiv);
 }
 
 int Zip_ListDir(std::u16string_view archiv, SatzListe*, int* anzahl, char16_t) {

@@ -19,12 +19,7 @@ struct SatzListe;
 
 // ---- Editing-command services ----
 
-// Progress of READ (modus 0) and WRITE (1) in the status bar; modus 2 forgets
-// the last percentage. Silent in procedures and below 100,000 (read) units.
-void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
-// The 8 leading digits as a line number in 1/10000; a non-digit or 0 adds 1 to
-// *fehler and gives 0.
-int32_t Get_IsamKey(const char16_t* text, int* fehler);
+#include "commands/dateidienst.h" // Show_Progress, Get_IsamKey
 #include "commands/dateiname.h" // Format_ByteCount
 
 // ---- Record helpers of the interpreter ----
@@ -49,6 +44,8 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
 int Zip_SplitName(std::u16string_view name, ZipName* split);
 // Reads an element into doc: 0, or a failure it has reported.
 int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int multi, int bereich, int key);
+// Deletes one element from an archive: 0, or a failure it has reported.
+int Zip_DeleteElement(std::u16string_view archiv, std::u16string_view element);
 // Lists an archive's elements into liste: 0, or a failure it has reported.
 int Zip_ListDir(std::u16string_view archiv, SatzListe* liste, int* anzahl, char16_t art);
 

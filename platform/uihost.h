@@ -23,8 +23,9 @@ enum BoxResult { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_RETRY = 4, ID_IGNORE
 enum class BoxIcon { None, Info, Warning, Error, Question };
 enum class BeepKind { Default, Info, Warning, Error };
 // How the frame window that holds a view is to be shown (ShowFrame): Top brings it
-// to the front and restores it when minimised.
-enum class FrameShow { Top, Hide, Minimize, Maximize };
+// to the front and restores it when minimised; Normal restores it from minimised or
+// maximised.
+enum class FrameShow { Top, Hide, Minimize, Maximize, Normal };
 
 struct BoxRequest {
     std::u16string text;
@@ -69,10 +70,17 @@ public:
     virtual void ShowFrame(CViewBase* view, FrameShow how) { (void)view, (void)how; }
     // The wait cursor while a command line runs (on) and back (off); calls nest.
     virtual void WaitCursor(bool on) { (void)on; }
+    // Minimises, maximises or restores (Normal) the main window; Top brings it to the front.
+    virtual void ShowMainWindow(FrameShow how) { (void)how; }
+    // Arranges the frames of the work areas: 'H' tiled one below the other, 'V' side
+    // by side, 'C' cascaded.
+    virtual void ArrangeFrames(char16_t art) { (void)art; }
     // Blocks until the next window event arrives (a host without events returns at once).
     virtual void WaitMessage() {}
     // True when keyboard input waits to be handled; long loops stop early then.
     virtual bool KeyInputWaiting() { return false; }
+    // Hands a menu command (its command id) to the main window, as its menu would.
+    virtual void MainCommand(int id) { (void)id; }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -113,8 +121,14 @@ public:
     int waitCursorDepth = 0;                                   // wait cursors begun and not ended
     void ShowFrame(CViewBase* view, FrameShow how) override { framesShown.emplace_back(view, how); }
     void WaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
+    std::vector<FrameShow> mainWindowShown; // main-window requests, for tests
+    std::u16string framesArranged;          // arrangement requests in order, for tests
+    void ShowMainWindow(FrameShow how) override { mainWindowShown.push_back(how); }
+    void ArrangeFrames(char16_t art) override { framesArranged += art; }
     void WaitMessage() override { ++waitCount; }
     bool KeyInputWaiting() override { return keyInputWaiting; }
+    std::vector<int> mainCommands; // command ids handed to the main window, for tests
+    void MainCommand(int id) override { mainCommands.push_back(id); }
 };
 
 // The default answer of a box: the button at defaultButton of its button set.

@@ -48,6 +48,13 @@ int Umg_Set(std::u16string_view name, std::u16string_view wert) {
     return 0;
 }
 
+std::vector<std::u16string> Umg_Liste() {
+    std::vector<std::u16string> liste;
+    for (char** e = environ; e && *e; ++e)
+        liste.push_back(NameFromNative(*e));
+    return liste;
+}
+
 int Umg_Unset(std::u16string_view name) {
     std::string n;
     if (int rc = PruefeName(name, n)) return rc;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalw {
 
@@ -20,6 +21,9 @@ int Umg_Set(std::u16string_view name, std::u16string_view wert);
 
 // Removes a variable; removing one that is not set is no error.
 int Umg_Unset(std::u16string_view name);
+
+// Every NAME=value text of the process environment, in its order.
+std::vector<std::u16string> Umg_Liste();
 
 // The name of the user the program runs as (password database, else $USER).
 int Umg_GetBenutzer(std::u16string& name);

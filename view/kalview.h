@@ -115,6 +115,12 @@ public:
     void Scroll_SeiteRunter();
     // Keeps the cursor inside the visible part (and places the caret when asked).
     void Check_CursPos(int zeigen);
+
+    // Tabs and window commands (HT, TABS, the Window menu)
+    char16_t m_tabzeichen = u' ';   // tab character of the TABS positions
+    short m_tabanz = 0;             // TABS positions in use
+    short m_tabpos[33] = {};        // TABS columns, stored minus one, ascending
+    unsigned char m_umschalt = 0;   // Shift is held (toolbar next/previous buttons)
 };
 
 // The view's hint to repaint the records on screen (sent through UpdateAllViews).

@@ -4,7 +4,8 @@
 // - Within one area: TO copies the range as it stood, MOVE keeps what it wrote.
 // - Other areas "(n)": copy, move (the source loses the records), code
 //   conversion unless an area is binary, the data location taken over.
-// - String-variable ranges; record ends travel with the records.
+// - String-variable ranges; record ends travel with the records; CHECK mode
+//   lists each copy with its final line number; every data location alike.
 // - Errors and notices: 3021, 3039, 3040, 3041/3042; a refused command changes nothing.
 // - UNDO gives both areas back exactly.
 #include "copydel_fixture.h"
@@ -110,6 +111,19 @@ TEST_F(CopyMove, TheSelectionOfWholeRecords) {
     EXPECT_EQ("0.01:b|0.02:d", Zeilen(3));
     EXPECT_EQ(0, Kdo(1, u"MOVE | TO 20"));
     EXPECT_EQ("1:a|3:c|5:e|6:b|7:d|20:b|21:d", Zeilen(1));
+}
+
+TEST_F(CopyMove, CheckModeListsEveryCopyWithItsLineNumber) {
+    Grundstand();
+    ASSERT_EQ(0, Kdo(1, u"CHECK ON"));
+    EXPECT_EQ(0, Kdo(1, u"COPY 1-2 TO 10"));
+    EXPECT_EQ(0, Kdo(1, u"COPY 4-5 AFTER 1"));
+    EXPECT_EQ(0, Kdo(1, u"CHECK OFF"));
+    const std::string prot = Protokoll();
+    for (const char* zeile : {"10.0000 (01) a", "11.0000 (01) b", "1.1000 (01) d", "1.2000 (01) e"})
+        EXPECT_NE(std::string::npos, prot.find(zeile)) << zeile << "\n" << prot;
+    EXPECT_EQ(1, Kopf(1, 11000)->markbits & 1);
+    EXPECT_EQ(0, Kopf(1, 20000)->markbits & 1);
 }
 
 TEST_F(CopyMove, RecordEndsTravelAndCodesAreConverted) {

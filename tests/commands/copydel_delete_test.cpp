@@ -4,6 +4,7 @@
 //   no text), MULTIPLE with and without FIRST and with columns.
 // - String variables: emptied, or their columns removed; ALL VARIABLES.
 // - The view's selection of whole records, walked without starting over.
+// - CHECK mode lists shortened records.
 // - Notice 3043 when nothing went; 3021 for bad operands, which change nothing.
 // - UNDO gives the area back exactly.
 #include "copydel_fixture.h"
@@ -153,6 +154,15 @@ TEST_F(Delete, NothingToDeleteAndBadOperands) {
     host.boxesShown.clear();
     EXPECT_EQ(0, Kdo(4, u"DELETE 1-5"));
     EXPECT_EQ("", Boxen());
+}
+
+TEST_F(Delete, CheckModeListsTheShortenedRecords) {
+    Fuelle(1, {u"abc", u"x"});
+    ASSERT_EQ(0, Kdo(1, u"CHECK ON"));
+    EXPECT_EQ(0, Kdo(1, u"DELETE &:1-1:"));
+    EXPECT_EQ(0, Kdo(1, u"CHECK OFF"));
+    EXPECT_NE(std::string::npos, Protokoll().find("1.0000 (01) bc")) << Protokoll();
+    EXPECT_EQ("1:bc", Zeilen(1)); // "x" went as a whole
 }
 
 TEST_F(Delete, UndoGivesTheAreaBackExactly) {

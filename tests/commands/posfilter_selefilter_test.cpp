@@ -192,11 +192,11 @@ TEST_F(Selefilter, ListFileLinesBecomeAlternatives) {
     EXPECT_EQ("1 1:3", Pruefe(u"DEF", 6, 0));
 
     // a missing file: message, file-error switch, result 2, slot unchanged
-    dmsfehlerflag = 0;
+    dmsflag = 0;
     host.boxesShown.clear();
     const std::u16string fehlt = u"(" + kalw::Utf8ToU16(verz) + u"/none.txt)";
     EXPECT_EQ(2, Save_Sele(fehlt.c_str(), 5, codeunicode, nullptr));
-    EXPECT_EQ(1, dmsfehlerflag);
+    EXPECT_EQ(1, dmsflag);
     EXPECT_NE(std::string::npos, Boxen().find("none.txt")) << Boxen();
     EXPECT_EQ("1 1:3", Pruefe(u"DEF", 5, 0));
 }

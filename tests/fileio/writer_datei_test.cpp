@@ -297,11 +297,14 @@ TEST_F(WriterDatei, ProgressShowsInTheStatusLineAndPumps) {
     ASSERT_FALSE(texte.empty());
     EXPECT_EQ(u"WR: 25%", texte.front());
     EXPECT_EQ(u"WR: 100%", texte.back());
-    // Silent in procedures.
-    texte.clear();
-    prozstufe = 1;
-    ASSERT_EQ(0, Schreib(d, Datei("p.txt")));
-    EXPECT_TRUE(texte.empty());
+    // Silent while a command file (-i) or the start command file (-c) runs.
+    for (short* lauf : {&batchmodus, &startkdomodus}) {
+        texte.clear();
+        *lauf = 1;
+        ASSERT_EQ(0, Schreib(d, Datei("p.txt")));
+        EXPECT_TRUE(texte.empty());
+        *lauf = 0;
+    }
 }
 
 } // namespace

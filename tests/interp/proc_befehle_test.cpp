@@ -247,7 +247,12 @@ TEST_F(ProzBefehle, ResetClearsTheErrorFlags) {
     EXPECT_EQ(0, Kdo(0, u"RESET"));
     EXPECT_EQ(0, fehlerflag + dmsflag);
     EXPECT_EQ("", Boxen());
-    EXPECT_EQ(1, Kdo(0, u"RESET M")); // the operand forms are the editing commands'
+    Fuelle(0, {u"x"});
+    Arb(0)->Set_Modif();
+    ASSERT_TRUE(Arb(0)->IsModified());
+    EXPECT_EQ(0, Kdo(0, u"RESET M")); // only the modified mark
+    EXPECT_FALSE(Arb(0)->IsModified());
+    EXPECT_EQ(1, Kdo(0, u"RESET X"));
     // A memory shortage still standing is confirmed (the memory manager clears it
     // itself once memory is there again, so the handler is called directly).
     host.boxesShown.clear();

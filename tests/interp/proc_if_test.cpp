@@ -145,13 +145,21 @@ TEST_F(ProzIf, GotoFindsLabelsLinesAndLabelsInVariables) {
         {u"GOTO Ziel", "skipped", "Label Ziel nicht gefunden"}, // names are compared exactly
         {u"GOTO :L9", "skipped", "Zeile 9.0000 nicht gefunden"},
         {u"GOTO :S03", "skipped", "Ungültige oder fehlende Parameter"}, // empty variable
-        {u"GOTO :X3", "skipped", "Ungültige oder fehlende Parameter"},
+        {u"GOTO :X3", "skipped", "Label :X3 nicht gefunden"}, // no complete line number: a label
+        {u"GOTO 4", "z", ""},
+        {u"GOTO 9", "skipped", "Zeile 9.0000 nicht gefunden"},
+        {u"GOTO #S02", "z", ""},
+        {u"GOTO #S03", "skipped", "Ungültige oder fehlende Parameter"},
+        {u"GOTO #S100", "skipped", "Ungültige oder fehlende Parameter"},
+        {u"GOTO #L07", "z", ""},
+        {u"GOTO #I07", "skipped", "Ungültige oder fehlende Parameter"},
         {u"GOTO", "skipped", "Ungültige oder fehlende Parameter"},
     };
     for (const Fall& f : faelle) {
         Neustart();
         Set_VarS(2, u"ZIEL", 4);
         Set_VarS(3, u"", 0);
+        Set_VarL(7, 40000);
         // The label line has blanks between its parts.
         Fuelle(5, {u"@" + f.sprung, u"skipped", u"@RETURN", u"@ :  ZIEL rest", u"z"});
         EXPECT_EQ(0, Kdo(0, u"DO 5")) << "line " << f.ort.line();

@@ -1,0 +1,74 @@
+// CHECK: while it is on, every record an editing command changes is written to
+// the output protocol with its line number and area and gets view 1's hit mark,
+// so the changes can be reviewed (and deleted with DMR) afterwards. A byte limit
+// set with CHECK ...,n makes character input report records that grow past it.
+// CHECK [ON|OFF][,n]
+#include "commands/check.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/protokoll.h"
+#include "interp/kdohandler.h"
+#include "interp/kdotext.h"
+#include "platform/format.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+constexpr int MELD_PARAM = 3021;
+constexpr int MELD_LIMIT = 3194; // "Satz %s überschreitet mit %d Bytes\ndas mit CHECK gesetzte Limit von %d Bytes"
+constexpr int ZEILNUM_RECHTS = 2; // line number right-aligned with leading blanks
+
+int Fehler() {
+    Meld_ERRNr(MELD_PARAM);
+    return 1;
+}
+} // namespace
+
+int Kdo_Check(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+    const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
+    const size_t komma = op.find(u',');
+    const std::u16string_view modus = op.substr(0, komma);
+    auto gross = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+    int neumodus = -1; // -1 keeps the mode
+    if (op.empty())
+        neumodus = 1;
+    else if (modus.size() == 2 && gross(modus[0]) == u'O' && gross(modus[1]) == u'N')
+        neumodus = 1;
+    else if (!modus.empty() && gross(modus[0]) == u'O')
+        neumodus = 0;
+    else if (!modus.empty())
+        return Fehler();
+    long limit = -1;
+    if (komma != std::u16string_view::npos) {
+        const std::u16string_view zahl = op.substr(komma + 1);
+        if (zahl.empty()) return Fehler();
+        limit = 0;
+        for (char16_t c : zahl) {
+            if (c < u'0' || c > u'9') return Fehler();
+            if (limit <= maxsatzlen) limit = limit * 10 + (c - u'0');
+        }
+        if (limit < 1 || limit > maxsatzlen) return Fehler();
+    }
+    if (neumodus >= 0) checkmodus = static_cast<unsigned char>(neumodus);
+    if (limit > 0) checklimit = static_cast<short>(limit);
+    return 0;
+}
+
+void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* doc, const FarRef& satz) {
+    if (!checkmodus || !doc) return;
+    const std::u16string prefix =
+        kalw::Str_Format(u"%s (%.2d) ", Format_Zeilennummer(zeilnum, ZEILNUM_RECHTS), static_cast<int>(doc->m_doknum));
+    Prot_Text(prefix.c_str(), static_cast<int>(prefix.size()), 0);
+    // A length of 0 would mean "up to the terminator" to the protocol writer.
+    Prot_CodeText(text, laenge > 0 && text ? laenge : -1, 1, doc->m_code);
+    if (SatzKopf* k = Get_Satz(satz, doc)) k->markbits |= 1; // view 1's hit mark
+}
+
+int Check_SatzLimit(int laenge, int32_t zeilnum) {
+    if (checklimit <= 0 || laenge <= checklimit) return 0;
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_LIMIT), Format_Zeilennummer(zeilnum, ZEILNUM_RECHTS), laenge,
+                              static_cast<int>(checklimit)));
+    return 1;
+}

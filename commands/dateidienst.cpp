@@ -1,0 +1,130 @@
+// File services of the reader, the writer and the file-system commands.
+#include "commands/dateidienst.h"
+
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/satz.h"
+#include "core/satzintern.h"
+#include "core/store_seam.h" // openheaderbeg, openheaderend
+#include "interp/msgpump.h"
+#include "interp/satzhilf.h"
+#include "platform/fehler.h"
+#include "platform/format.h"
+#include "platform/sicherspeichern.h"
+#include "platform/uihost.h"
+#include "platform/umgebung.h"
+
+#include <algorithm>
+
+// ---- %NAME% in paths ---------------------------------------------------------------
+
+std::u16string Expand_EnvVars(std::u16string_view text) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'%') {
+            const size_t zu = text.find(u'%', i + 1);
+            std::u16string wert;
+            if (zu != std::u16string_view::npos && zu > i + 1 && zu - i - 1 <= UMGNAME_MAX &&
+                kalw::Umg_Get(text.substr(i + 1, zu - i - 1), wert) == 0) {
+                if (out.size() + wert.size() > UMGTEXT_MAX) break;
+                out += wert;
+                i = zu + 1;
+                continue;
+            }
+        }
+        if (out.size() >= UMGTEXT_MAX) break;
+        out.push_back(text[i++]);
+    }
+    // The root alone keeps its separator: an empty path would mean the current directory.
+    if (out.size() > 1 && out.back() == u'/') out.pop_back();
+    return out;
+}
+
+const char16_t* Expand_EnvVars(const char16_t* text) {
+    static std::u16string puffer;
+    puffer = Expand_EnvVars(std::u16string_view(text ? text : u""));
+    return puffer.c_str();
+}
+
+// ---- Progress in the status line ---------------------------------------------------
+
+namespace {
+int letzterprozent = 0; // last percentage shown, 0 = none
+} // namespace
+
+void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
+    if (modus == 2) {
+        letzterprozent = 0;
+        return;
+    }
+    if (gesamt <= 0 || gesamt < (modus == 0 ? 100000 : 2000) || batchmodus || startkdomodus) return;
+    const int64_t hundertstel = gesamt / 100;
+    const int prozent = hundertstel ? static_cast<int>(std::clamp<int64_t>(fertig / hundertstel, 0, 100)) : 0;
+    if (prozent == letzterprozent || prozent == 0) return;
+    letzterprozent = prozent;
+    kalw::Ui().SetStatusText(kalw::Str_Format(modus == 0 ? u"RD: %2d%%" : u"WR: %2d%%", prozent));
+    Msg_Pump(0);
+}
+
+// ---- Multi-file areas --------------------------------------------------------------
+
+namespace {
+
+// True when the record's text is held in memory and begins with marke.
+bool Beginnt_Mit(CKalDoc* area, const FarRef& r, const char16_t* marke) {
+    const SatzKopf* k = Get_Satz(r, area);
+    const size_t n = std::char_traits<char16_t>::length(marke);
+    if (!k || k->laenge < static_cast<int>(n) || Ref_Art(k->text) == TEXT_DATEI) return false;
+    std::u16string t(static_cast<size_t>(k->laenge), u' ');
+    return Get_SatzText(r, area, t.data()) == 0 && t.compare(0, n, marke) == 0;
+}
+
+} // namespace
+
+int Check_MultiFile(CKalDoc* area) {
+    if (!area) return 0;
+    int ok = 0;
+    if (area->m_satzanz > 0) {
+        // Placeholders of the view are passed over at both ends.
+        ok = Beginnt_Mit(area, Get_ErsterSatz(area), openheaderbeg) &&
+             Beginnt_Mit(area, Get_LetzterSatz(area), openheaderend);
+    }
+    if (!ok) area->m_aktdateiname.clear();
+    return ok;
+}
+
+// ---- Indexed files ---------------------------------------------------------------
+
+int32_t Get_IsamKey(const char16_t* text, int* fehler) {
+    int32_t wert = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!text || text[i] < u'0' || text[i] > u'9') {
+            ++*fehler;
+            return 0;
+        }
+        wert = wert * 10 + (text[i] - u'0');
+    }
+    if (!wert) ++*fehler;
+    return wert;
+}
+
+// ---- Replacing files -----------------------------------------------------------
+
+void Show_WriteTempError(CKalDoc* doc, std::u16string_view dateiname, int art) {
+    constexpr int MELD_TEMPBLEIBT = 3376, MELD_NICHTGEOEFFNET = 3377;
+    if (doc) doc->m_schliessen = 1;
+    Meld_ERR(kalw::Str_Format(Get_ResString(art == 1 ? MELD_TEMPBLEIBT : MELD_NICHTGEOEFFNET), dateiname));
+}
+
+int Replace_FileByTemp(std::u16string_view temp, std::u16string_view ziel) {
+    constexpr int MELD_UMBENANNT = 3371, MELD_SCHREIBFEHLER = 3070;
+    // One rename replaces the target: it is never deleted first, so a failure
+    // leaves the old file where it was and the new data in temp.
+    const int rc = kalw::Datei_ReplaceByTemp(temp, ziel);
+    if (rc == 0) return 0;
+    dmsflag = 1;
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_UMBENANNT), temp, ziel, kalw::Fehler_GetText(rc)));
+    return MELD_SCHREIBFEHLER;
+}

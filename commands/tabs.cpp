@@ -1,0 +1,187 @@
+// HT and TABS: the tab character and width of a view, and tab positions that
+// TABS R spreads the records' tab characters to.
+// HT [c][,][w] | TABS [::|1] | TABS ON|OFF | TABS R[=]range | TABS [:c:]col[,col...]
+//
+// TABS R changes records like any editing command: one modify item per record in
+// the command's undo entry and the area marked modified. A tab character with no
+// position left before the maximum record length stays as it is, so no text is
+// lost to a missing position.
+#include "commands/fenster.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/satz.h"
+#include "core/speicher.h"
+#include "core/undo.h"
+#include "interp/bereich.h"
+#include "interp/kdohandler.h"
+#include "interp/kdotext.h"
+#include "interp/variablen.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int MELD_PARAM = 3021;
+constexpr int MELD_KEINETABS = 3248; // "Es sind keine Tabulatoren definiert"
+constexpr int MELD_TABSFEHLER = 3122; // "Werte für TABS sind fehlerhaft"
+
+int Fehler(int nr = MELD_PARAM) {
+    Meld_ERRNr(nr);
+    return 1;
+}
+
+struct TabFrei {
+    void operator()(char16_t* p) const { Mem_FreeTab(p); }
+};
+using TabPuffer = std::unique_ptr<char16_t, TabFrei>;
+
+TabPuffer Puffer() {
+    return TabPuffer(static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * static_cast<size_t>(satzpuflen))));
+}
+
+// Replaces the record's text, booking the old one for undo.
+int Ersetze_Text(CKalDoc* doc, const FarRef& satz, const char16_t* text, int laenge) {
+    const FarRef neu = Mem_StoreText(text, laenge, doc);
+    if (Ref_Null(neu) && laenge > 0) return 1;
+    SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return 1;
+    const FarRef alt = k->text;
+    const int16_t altlaenge = k->laenge;
+    const uint8_t altende = k->satzende;
+    Undo_EintrModif(alt, altlaenge, 0, satz, doc, altende);
+    if (!(k = Get_Satz(satz, doc))) return 1;
+    k->text = neu;
+    k->laenge = static_cast<int16_t>(laenge);
+    return 0;
+}
+
+// TABS R: the records (or string variables) of the range get their tab
+// characters spread to the positions.
+int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
+    if (view->m_tabanz <= 0) return Fehler(MELD_KEINETABS);
+    const std::u16string b(bereich);
+    const int brc = Ausw_Bereich(b.c_str(), 0, view, 1);
+    if (brc == BEREICH_SYNTAX) return Fehler();
+    if (brc != BEREICH_OK) return 1; // the range parser has reported it
+    TabPuffer ein = Puffer(), aus = Puffer();
+    if (!ein || !aus) return 1;
+    const char16_t blank = doc->m_fuellzeichen ? doc->m_fuellzeichen : u' ';
+    if (svbereich) {
+        for (int i = 0; i < bereichanz; ++i)
+            for (uint32_t n = bereichtab[i].zeilvon; n <= bereichtab[i].zeilbis && n < VARI_ANZ; ++n) {
+                const int len = Get_VarS(static_cast<int>(n), ein.get(), false);
+                const int neu = Set_TabsAusgleich(ein.get(), aus.get(), len, view, blank);
+                Set_VarS(static_cast<int>(n), aus.get(), neu);
+            }
+        return 0;
+    }
+    bool geaendert = false;
+    SatzKopf* k = nullptr;
+    for (FarRef r = doc->m_erstsatz; (k = Get_Satz(r, doc)) != nullptr;) {
+        const FarRef naechster = k->naechster;
+        if (k->laenge >= 0 && Check_SatzImBereich(static_cast<uint32_t>(k->zeilnum), nullptr, view)) {
+            const int len = k->laenge;
+            if (Get_SatzText(r, doc, ein.get())) return 1;
+            const int neu = Set_TabsAusgleich(ein.get(), aus.get(), len, view, blank);
+            if (neu != len || !std::equal(aus.get(), aus.get() + neu, ein.get())) {
+                if (Ersetze_Text(doc, r, aus.get(), neu)) return 1;
+                geaendert = true;
+            }
+        }
+        r = naechster;
+    }
+    if (geaendert) {
+        doc->Set_Modif();
+        doc->UpdateViews(nullptr, 0, nullptr);
+    }
+    return 0;
+}
+
+} // namespace
+
+int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKalView* view, char16_t blank) {
+    int n = 0;
+    for (int i = 0; i < laenge && n < maxsatzlen; ++i) {
+        if (text[i] != view->m_tabzeichen) {
+            aus[n++] = text[i];
+            continue;
+        }
+        int ziel = -1;
+        for (int t = 0; t < view->m_tabanz; ++t)
+            if (view->m_tabpos[t] >= n) {
+                ziel = view->m_tabpos[t];
+                break;
+            }
+        if (ziel < 0 || ziel >= maxsatzlen) {
+            aus[n++] = text[i];
+            continue;
+        }
+        while (n < ziel)
+            aus[n++] = blank;
+    }
+    return n;
+}
+
+int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+    if (!view) return 1;
+    std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
+    if (op.empty()) {
+        view->m_htzeichen = u' ';
+        return 0;
+    }
+    char16_t zeichen = 0;
+    if (op.starts_with(u",,")) {
+        zeichen = u',';
+        op.remove_prefix(2);
+    } else if (op[0] == u',') {
+        op.remove_prefix(1);
+    } else {
+        zeichen = op[0];
+        op.remove_prefix(1);
+        if (op.starts_with(u',')) op.remove_prefix(1);
+    }
+    long breite = -1;
+    if (!op.empty()) {
+        breite = 0;
+        for (char16_t c : op) {
+            if (c < u'0' || c > u'9') return Fehler();
+            if (breite < 1000000) breite = breite * 10 + (c - u'0');
+        }
+        if (breite < 1 || breite > maxsatzlen - 1) return Fehler();
+    }
+    if (zeichen) view->m_htzeichen = zeichen;
+    if (breite > 0) view->m_tabweite = static_cast<short>(std::min(breite, 32767L));
+    return 0;
+}
+
+int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+    if (!view || !doc) return 1;
+    const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
+    auto gross = [&](size_t i) { return i < op.size() && op[i] >= u'a' && op[i] <= u'z' ? op[i] - 32 : op[i]; };
+    if (op.empty() || op == u"::" || op == u"1") {
+        tabanzahl = 0;
+        view->m_tabanz = 0;
+        return 0;
+    }
+    if (gross(0) == u'O') {
+        tabsein = op.size() == 2 && gross(1) == u'N' ? 1 : 0;
+        return 0;
+    }
+    if (gross(0) == u'R') {
+        std::u16string_view bereich = op.substr(1);
+        if (bereich.starts_with(u'=')) bereich.remove_prefix(1);
+        return Tabs_Bereich(doc, view, bereich);
+    }
+    const std::u16string def(op);
+    if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Fehler(MELD_TABSFEHLER);
+    tabsein = 1;
+    view->m_tabzeichen = tabzeichen;
+    view->m_tabanz = tabanzahl;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), view->m_tabpos);
+    return 0;
+}
