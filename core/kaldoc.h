@@ -328,4 +328,7 @@ public:
     unsigned char m_tabexpandiert = 0; // 1 while records hold tabs READ expanded; STT and TTS clear it
     // Queues an outline event for the plug-in host: four numbers and a text.
     void Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
+
+    // DEBUG (debugging marks)
+    FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)
 };

@@ -366,6 +366,9 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     k->satzende = SATZEND_AREA;
     k->markerpos = 0;
     k->notiz = 0;
+    k->debughalt = k->debugzeile = 0;
+    k->debugpos = 0;
+    k->bewegmark = 0;
     k->kennung = 'S';
     k->markzeichen = u' ';
     k->text2 = nullref;

@@ -90,6 +90,8 @@ constexpr int16_t LAENGE_OHNETEXT = -1; // placeholder record, not counted
 constexpr int16_t LAENGE_UNLINKED = -2;
 constexpr uint8_t BESITZER_KEINER = 255;
 constexpr int POSRING_MAX = 25;
+constexpr uint8_t BEWEG_LOESCHEN = 255; // copied by MOVE: deleted when the copying is done
+constexpr uint8_t BEWEG_ZIEL = 1;       // written by MOVE as a target: never deleted by it
 
 // ---------------------------------------------------------------------------
 // Fixed images
@@ -98,7 +100,8 @@ constexpr int POSRING_MAX = 25;
 struct SatzKopf {
     uint8_t kennung; // 'S'
     uint8_t frei;    // 1 on a free list
-    uint8_t res1[2];
+    uint8_t debughalt;  // DEBUG: breakpoint kind 0..4
+    uint8_t debugzeile; // DEBUG: current-line kind 0..4
     FarRef vorher;    // previous record, null for the first
     FarRef naechster; // next record, null for the last
     FarRef text;
@@ -110,7 +113,7 @@ struct SatzKopf {
     uint8_t besitzer;  // low byte of the area number; 255 released or new
     uint8_t anzeige;   // display state (view)
     uint8_t satzende;  // SATZEND_*
-    uint8_t res2;
+    uint8_t bewegmark; // MOVE while it runs: BEWEG_LOESCHEN or BEWEG_ZIEL; 0 otherwise
     char16_t markzeichen; // line command typed into the mark column; blank when none
     uint8_t listart;      // nonzero for directory and ZIP listing entries
     uint8_t markbits;     // bit 0 = mark 1
@@ -121,7 +124,7 @@ struct SatzKopf {
     uint8_t resflag;
     uint8_t selebits; // one bit per view
     uint8_t viewflag;
-    uint8_t res4[4];
+    int32_t debugpos; // DEBUG: position value of the breakpoint
 };
 static_assert(sizeof(SatzKopf) == 96);
 static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 16);
@@ -130,7 +133,7 @@ static_assert(offsetof(SatzKopf, neupos) == 52 && offsetof(SatzKopf, zeilnum) ==
 static_assert(offsetof(SatzKopf, laenge) == 72 && offsetof(SatzKopf, satzende) == 76);
 static_assert(offsetof(SatzKopf, markzeichen) == 78 && offsetof(SatzKopf, listart) == 80);
 static_assert(offsetof(SatzKopf, notiz) == 84 && offsetof(SatzKopf, markerflag) == 88);
-static_assert(offsetof(SatzKopf, selebits) == 90 && offsetof(SatzKopf, res4) == 92);
+static_assert(offsetof(SatzKopf, selebits) == 90 && offsetof(SatzKopf, debugpos) == 92);
 
 // Text cell: 20 bytes, then kapazitaet bytes of UTF-16 text.
 struct TextZelle {

@@ -402,3 +402,12 @@ int Vergl_SatzBereich(uint32_t zeilnum, CKalView* view, BereichEintrag* bereich,
     if (treffer) *treffer = t;
     return 0;
 }
+
+void Bereich_SatzWeg(CKalDoc* doc, const FarRef& satz) {
+    if (!doc || auswahlstand.doc != doc || auswahlstand.satz != satz) return;
+    const SatzKopf* k = Get_Satz(satz, doc);
+    FarRef r = k ? k->vorher : nullref;
+    while ((k = Get_Satz(r, doc)) && k->laenge < 0)
+        r = k->vorher;
+    auswahlstand.satz = k ? r : nullref;
+}

@@ -11,6 +11,8 @@
 // record is written with a full stop, %.$ (or the whole-area symbol).
 #pragma once
 
+#include "core/satz.h"
+
 #include <cstdint>
 
 class CKalDoc;
@@ -77,3 +79,8 @@ int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, CKalView* vi
 // given 0; with a selection -1 for outside, and a match from whole-record marking
 // takes over the columns of bereich. treffer as above.
 int Vergl_SatzBereich(uint32_t zeilnum, CKalView* view, BereichEintrag* bereich, BereichEintrag** treffer);
+
+// Before a record of doc is deleted: when the selection walk stands on it, the
+// walk steps back to the record before it, so that the next test goes on from
+// there instead of starting again at the first record.
+void Bereich_SatzWeg(CKalDoc* doc, const FarRef& satz);

@@ -24,10 +24,6 @@ static int Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name) {
     }
 
 KDO_NOCHNICHT(Ads)
-KDO_NOCHNICHT(CopyMove)
-KDO_NOCHNICHT(Cut)
-KDO_NOCHNICHT(Debug)
-KDO_NOCHNICHT(Delete)
 KDO_NOCHNICHT(Dialog)
 KDO_NOCHNICHT(DialogBox)
 KDO_NOCHNICHT(FtProfile)

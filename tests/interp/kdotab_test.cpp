@@ -249,11 +249,12 @@ TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
     host.echoToStderr = false;
     SetUi(&host);
     const KdoTabEintrag* z = nullptr;
-    ASSERT_EQ(1, KdoTab_Suchen(u"C", &z));
-    char16_t arg[] = u"1T2";
-    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"C", arg, 3));
+    // LIST belongs to the edit view, whose commands come after the editing commands.
+    ASSERT_EQ(4, KdoTab_Suchen(u"LIST", &z));
+    char16_t arg[] = u"1-2";
+    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"LIST", arg, 3));
     SetUi(nullptr);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"\nC (CopyMove)\n"));
+    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"\nLIST (List)\n"));
 }
