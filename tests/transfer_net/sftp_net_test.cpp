@@ -181,10 +181,11 @@ class SftpNetz : public ProzTest {
 
 TEST_F(SftpNetz, UnbekannterHostFragtUndNurJaNimmtDenSchluesselAuf) {
     SchreibDatei(home + "/a.txt", "Inhalt\n");
-    // No: refused, the file stays as it was, nothing fetched.
+    // Unanswered (the box's default) and No: refused, no known-hosts entry, nothing fetched.
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt")));
     host.boxAnswers.push_back(kalw::ID_NO);
     EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt")));
-    ASSERT_EQ(1u, host.boxesShown.size());
+    ASSERT_EQ(2u, host.boxesShown.size());
     const std::string frage = proctest::U8(host.boxesShown[0].text);
     EXPECT_NE(std::string::npos, frage.find("Public key hash: ")) << frage;
     EXPECT_EQ(kalw::BOX_YESNO, host.boxesShown[0].buttons);
