@@ -192,7 +192,7 @@ TEST_F(Sitzung, IntegrityValues) {
     };
     for (const auto& f : faelle) {
         const Bytes w = Hex(f.wert);
-        std::memcpy(ftsicherheit.integwert, w.data(), w.size());
+        if (!w.empty()) std::memcpy(ftsicherheit.integwert, w.data(), w.size());
         ftsicherheit.integwertlang = static_cast<int>(w.size());
         ftsicherheit.hashverfahren = f.verfahren;
         EXPECT_EQ(f.rc, AuswertIntegWert(ftsicherheit, daten.data(), static_cast<int>(daten.size())))
