@@ -33,13 +33,15 @@ void Meld(int level, const char* format, ...) {
 }
 
 // AES-128-CBC without padding from the fixed vector; in and out may be the same.
-bool Aes(bool ver, const unsigned char* schluessel, const unsigned char* ein, int laenge, unsigned char* aus) {
+bool Aes(bool ver, const unsigned char* schluessel, const unsigned char* ein, int laenge,
+         unsigned char* aus) {
     EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
     if (!c) return false;
     int n = 0, m = 0;
-    const bool ok = EVP_CipherInit_ex(c, EVP_aes_128_cbc(), nullptr, schluessel, ftinitvektor, ver ? 1 : 0) == 1 &&
-                    EVP_CIPHER_CTX_set_padding(c, 0) == 1 && EVP_CipherUpdate(c, aus, &n, ein, laenge) == 1 &&
-                    EVP_CipherFinal_ex(c, aus + n, &m) == 1;
+    const bool ok =
+        EVP_CipherInit_ex(c, EVP_aes_128_cbc(), nullptr, schluessel, ftinitvektor, ver ? 1 : 0) == 1 &&
+        EVP_CIPHER_CTX_set_padding(c, 0) == 1 && EVP_CipherUpdate(c, aus, &n, ein, laenge) == 1 &&
+        EVP_CipherFinal_ex(c, aus + n, &m) == 1;
     EVP_CIPHER_CTX_free(c);
     return ok && n + m == laenge;
 }
@@ -50,9 +52,10 @@ int Rsa(EVP_PKEY* key, bool ver, const unsigned char* ein, size_t laenge, unsign
     EVP_PKEY_CTX* c = EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr);
     if (!c) return -1;
     size_t n = raum;
-    const bool ok = (ver ? EVP_PKEY_encrypt_init(c) : EVP_PKEY_decrypt_init(c)) == 1 &&
-                    EVP_PKEY_CTX_set_rsa_padding(c, RSA_PKCS1_PADDING) == 1 &&
-                    (ver ? EVP_PKEY_encrypt(c, aus, &n, ein, laenge) : EVP_PKEY_decrypt(c, aus, &n, ein, laenge)) == 1;
+    const bool ok =
+        (ver ? EVP_PKEY_encrypt_init(c) : EVP_PKEY_decrypt_init(c)) == 1 &&
+        EVP_PKEY_CTX_set_rsa_padding(c, RSA_PKCS1_PADDING) == 1 &&
+        (ver ? EVP_PKEY_encrypt(c, aus, &n, ein, laenge) : EVP_PKEY_decrypt(c, aus, &n, ein, laenge)) == 1;
     EVP_PKEY_CTX_free(c);
     return ok ? static_cast<int>(n) : -1;
 }
@@ -85,8 +88,8 @@ EVP_PKEY* HostSchluessel(const BIGNUM* n, const BIGNUM* e) {
     OSSL_PARAM* params = nullptr;
     EVP_PKEY_CTX* c = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
     if (bld && c && OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_N, n) == 1 &&
-        OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_E, e) == 1 && (params = OSSL_PARAM_BLD_to_param(bld)) &&
-        EVP_PKEY_fromdata_init(c) == 1)
+        OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_E, e) == 1 &&
+        (params = OSSL_PARAM_BLD_to_param(bld)) && EVP_PKEY_fromdata_init(c) == 1)
         if (EVP_PKEY_fromdata(c, &key, EVP_PKEY_PUBLIC_KEY, params) != 1) key = nullptr;
     OSSL_PARAM_free(params);
     OSSL_PARAM_BLD_free(bld);
@@ -119,7 +122,9 @@ void FtNeu_HashGeheimnis(unsigned char geheimnis[20]) {
         const int h = HexWert(text[2 * i]);
         const int l = h < 0 ? -1 : HexWert(text[2 * i + 1]);
         if (l < 0) {
-            Meld(1, "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
+            Meld(
+                1,
+                "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
             return;
         }
         wert[i] = static_cast<unsigned char>(h << 4 | l);
@@ -156,7 +161,8 @@ int AuswertPublicKey(FtSicherheit& s) {
         return 1;
     }
     const int el = s.hostexplang;
-    const int edig = el > 0 && el <= static_cast<int>(sizeof s.hostexponent) ? ZahlAusBytes(&e, s.hostexponent, el) : 0;
+    const int edig =
+        el > 0 && el <= static_cast<int>(sizeof s.hostexponent) ? ZahlAusBytes(&e, s.hostexponent, el) : 0;
     if (edig / 2 != el || el <= 0) {
         Meld(1, "Public Exponent error: %d %d", edig / 2, el);
         BN_free(n);
@@ -191,9 +197,10 @@ int AuswertPublicKey(FtSicherheit& s) {
 
 int AuswertKeyBestaetigung(FtSicherheit& s) {
     unsigned char klar[FT_RSAMAX];
-    const int n = ftschluessel && s.keybestlang > 0 && s.keybestlang <= FT_RSAMAX
-                      ? Rsa(ftschluessel, false, s.keybest, static_cast<size_t>(s.keybestlang), klar, sizeof klar)
-                      : -1;
+    const int n =
+        ftschluessel && s.keybestlang > 0 && s.keybestlang <= FT_RSAMAX
+            ? Rsa(ftschluessel, false, s.keybest, static_cast<size_t>(s.keybestlang), klar, sizeof klar)
+            : -1;
     // AES-128 needs 16 key bytes; the confirmation hash is whole AES blocks.
     const int hl = s.bestaetighashlang;
     if (n < 16 || hl < 0 || hl > static_cast<int>(sizeof s.bestaetighash) || hl % 16 != 0) {
@@ -217,8 +224,8 @@ int AuswertKeyBestaetigung(FtSicherheit& s) {
 
 int AuswertAuthentAnforderung(FtSicherheit& s) {
     const int n = ftschluessel && s.challengelang > 0 && s.challengelang <= FT_RSAMAX
-                      ? Rsa(ftschluessel, false, s.challenge, static_cast<size_t>(s.challengelang), s.challengeklar,
-                            sizeof s.challengeklar)
+                      ? Rsa(ftschluessel, false, s.challenge, static_cast<size_t>(s.challengelang),
+                            s.challengeklar, sizeof s.challengeklar)
                       : -1;
     if (n < 0) {
         ERR_clear_error();
@@ -238,7 +245,8 @@ int AuswertIntegWert(FtSicherheit& s, const unsigned char* daten, int laenge) {
     if (laenge < 0) laenge = 0;
     if (s.hashverfahren == 1) {
         name = "SHA1";
-        if (EVP_Digest(daten, static_cast<size_t>(laenge), wert, &wertlang, EVP_sha1(), nullptr) != 1) wertlang = 0;
+        if (EVP_Digest(daten, static_cast<size_t>(laenge), wert, &wertlang, EVP_sha1(), nullptr) != 1)
+            wertlang = 0;
     } else if (s.hashverfahren == 2) {
         name = "HMAC-SHA1";
         if (!HMAC(EVP_sha1(), s.challengeklar, s.challengeklarlang, daten, static_cast<size_t>(laenge), wert,

@@ -18,8 +18,8 @@ struct FtSicherheit {
     int hostexplang = 0;
     unsigned char sessionkeyaus[FT_RSAMAX] = {}; // the session key enciphered for the host, L bytes
     int sessionkeyauslang = 0;
-    unsigned char sessionkey[32] = {};    // AES-128 takes its first 16 bytes
-    unsigned char hashgeheimnis[20] = {}; // behind the session key
+    unsigned char sessionkey[32] = {};       // AES-128 takes its first 16 bytes
+    unsigned char hashgeheimnis[20] = {};    // behind the session key
     unsigned char hashgeheimnisenc[32] = {}; // sent in S_READY
     unsigned char keybest[FT_RSAMAX] = {};   // enciphered key confirmation
     int keybestlang = 0;
@@ -58,15 +58,14 @@ int AuswertAuthentAnforderung(FtSicherheit& s);
 // its 7-byte transport header). 0 equal; 10 different; 12 unknown method.
 int AuswertIntegWert(FtSicherheit& s, const unsigned char* daten, int laenge);
 
-// Under the session key of ftsicherheit: enciphers laenge plain bytes of puffer in place: zero padding to a multiple of
-// 16, then one byte laenge mod 16. puffer needs room for the padded length + 1;
-// arbeit (the crypt area) for laenge + 200. 0, or 11.
+// Under the session key of ftsicherheit: enciphers laenge plain bytes of puffer in place: zero padding to a
+// multiple of 16, then one byte laenge mod 16. puffer needs room for the padded length + 1; arbeit (the crypt
+// area) for laenge + 200. 0, or 11.
 int EncryptSend(unsigned char* puffer, unsigned char* arbeit, int laenge, int* laengeaus);
 // Deciphers a received message of laenge bytes. ziel 0: the plain text replaces
 // the bytes in puffer; 1: it goes to arbeit and puffer stays as received.
 // 0, or 11 (key not set or a length that no enciphered message has).
-int DecryptReceive(unsigned char* puffer, unsigned char* arbeit, int laenge, int* klarlaenge,
-                   int ziel);
+int DecryptReceive(unsigned char* puffer, unsigned char* arbeit, int laenge, int* klarlaenge, int ziel);
 
 // The hash secret in force: the setting "Filetransfer"/"FtHashSecret" (40
 // hexadecimal digits) when valid, else the built-in value.

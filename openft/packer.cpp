@@ -182,7 +182,8 @@ size_t Packer_PoolEintraege(size_t* belegt) {
     return packerpoolanz;
 }
 
-int Packer_Compress(unsigned char* aus, unsigned int* auslang, const unsigned char* ein, unsigned int einlang) {
+int Packer_Compress(unsigned char* aus, unsigned int* auslang, const unsigned char* ein,
+                    unsigned int einlang) {
     bz_stream s{};
     s.bzalloc = Bz_Hole;
     s.bzfree = Bz_Gib;
@@ -203,7 +204,8 @@ int Packer_Compress(unsigned char* aus, unsigned int* auslang, const unsigned ch
     return rc;
 }
 
-int Packer_Extract(unsigned char* aus, unsigned int* auslang, const unsigned char* ein, unsigned int einlang) {
+int Packer_Extract(unsigned char* aus, unsigned int* auslang, const unsigned char* ein,
+                   unsigned int einlang) {
     return BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(aus), auslang,
                                       const_cast<char*>(reinterpret_cast<const char*>(ein)), einlang, 0, 0);
 }
@@ -404,7 +406,8 @@ int Entpacke(PackerInhalt& inh, const PackerPasswort& pw, const unsigned char* e
     if (inh.modus != 'C') {
         klar.resize(inh.modus == 'B' ? PACKER_KOMPR : PACKER_PUFF1);
         size_t erzeugt = 0;
-        const int rc = Packer_Crypt(klar.data(), klar.size(), einheit, lang, &erzeugt, 'd', pw, inh.versionnummer);
+        const int rc =
+            Packer_Crypt(klar.data(), klar.size(), einheit, lang, &erzeugt, 'd', pw, inh.versionnummer);
         if (rc == PCRYPT_PRUEF && packerfehlerwartezeit > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(packerfehlerwartezeit));
         if (rc != 0) return rc;
@@ -447,7 +450,8 @@ int Packer_Lies(const unsigned char* strom, size_t laenge, const char* passwort,
         !Zahlfeld(k.totallang, sizeof k.totallang, total) ||
         !Zahlfeld(k.headerlang, sizeof k.headerlang, kopflang) || kopflang != PACKER_HEADERLANG ||
         !Zahlfeld(k.namelang, sizeof k.namelang, namelang) || namelang < 1 ||
-        namelang > static_cast<long>(PACKER_NAMEMAX) + 1 || !Zahlfeld(k.datenlang, sizeof k.datenlang, datenlang) ||
+        namelang > static_cast<long>(PACKER_NAMEMAX) + 1 ||
+        !Zahlfeld(k.datenlang, sizeof k.datenlang, datenlang) ||
         total != PACKER_HEADERLANG + namelang + datenlang || static_cast<size_t>(total) > laenge ||
         (k.art != 'B' && k.art != 'R') || (k.modus != 'B' && k.modus != 'E' && k.modus != 'C'))
         return Lies_Fehler(PACKER_ARGUMENT, "Packer: header invalid");
@@ -514,7 +518,8 @@ int Packer_Lies(const unsigned char* strom, size_t laenge, const char* passwort,
             ++inh.einheiten;
         }
     }
-    if (rc == 0 && inarbeit) rc = Lies_Fehler(PACKER_LAENGEN, "Fehler Laengen %ld", static_cast<long>(bisher));
+    if (rc == 0 && inarbeit)
+        rc = Lies_Fehler(PACKER_LAENGEN, "Fehler Laengen %ld", static_cast<long>(bisher));
     OPENSSL_cleanse(&pw, sizeof pw);
     return rc;
 }

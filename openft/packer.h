@@ -110,7 +110,8 @@ size_t Packer_PoolEintraege(size_t* belegt = nullptr);
 
 // bzip2 on buffers, the compression with the pool as bzip2's allocator. *auslang
 // is the room on entry and the length produced on return. BZ_OK (0) or bzip2's code.
-int Packer_Compress(unsigned char* aus, unsigned int* auslang, const unsigned char* ein, unsigned int einlang);
+int Packer_Compress(unsigned char* aus, unsigned int* auslang, const unsigned char* ein,
+                    unsigned int einlang);
 int Packer_Extract(unsigned char* aus, unsigned int* auslang, const unsigned char* ein, unsigned int einlang);
 
 // Reading a whole packed stream (the other direction of the format).
@@ -121,8 +122,8 @@ struct PackerInhalt {
     char flag2 = 0;
     uint32_t versionnummer = 0;
     std::string name;
-    std::vector<unsigned char> kopfdaten;         // the data given with the header
-    std::vector<unsigned char> daten;             // kind 'B': the bytes
+    std::vector<unsigned char> kopfdaten;           // the data given with the header
+    std::vector<unsigned char> daten;               // kind 'B': the bytes
     std::vector<std::vector<unsigned char>> saetze; // kind 'R': the records
     uint32_t einheiten = 0;
 };

@@ -73,7 +73,8 @@ void Schluesseltext1(unsigned char text[56], const PackerPasswort& pw) {
 void Schluesseltext2(unsigned char text[56], const unsigned char text1[56], uint32_t sek, uint32_t ms) {
     std::memcpy(text, text1, 56);
     char zeit[32];
-    const int n = std::snprintf(zeit, sizeof zeit, "%d %d ", static_cast<int32_t>(sek), static_cast<int32_t>(ms));
+    const int n =
+        std::snprintf(zeit, sizeof zeit, "%d %d ", static_cast<int32_t>(sek), static_cast<int32_t>(ms));
     std::memcpy(text, zeit, static_cast<size_t>(n));
 }
 
@@ -330,7 +331,8 @@ int Packer_SuffixAusText(const char16_t* text, unsigned char suffix[8]) {
 void Packer_Suffix(unsigned char suffix[8]) {
     static bool gemeldet = false;
     Packer_SuffixAusText(PACKER_SUFFIX_VORGABE, suffix);
-    const char16_t* wert = Ini_LeseString(u"Filetransfer", PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
+    const char16_t* wert =
+        Ini_LeseString(u"Filetransfer", PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
     if (Packer_SuffixAusText(wert, suffix) != 0 && !gemeldet) {
         gemeldet = true;
         Ft_MeldungA("Packer: setting Filetransfer/PackerKeySuffix is not 16 hexadecimal digits; "

@@ -8,6 +8,8 @@
 #include "platform/ustring.h"
 #include "tempverz.h"
 
+#include "packer_bytes.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -20,22 +22,6 @@
 
 namespace {
 
-std::vector<unsigned char> Hex(const std::string& h) {
-    std::vector<unsigned char> b;
-    for (size_t i = 0; i + 1 < h.size(); i += 2)
-        b.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
-    return b;
-}
-std::string HexText(const unsigned char* p, size_t n) {
-    std::string s;
-    char h[3];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(h, sizeof h, "%02x", p[i]);
-        s += h;
-    }
-    return s;
-}
-
 PackerPasswort Pw(const std::string& text) {
     PackerPasswort pw;
     Packer_Substitution(pw, reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -46,13 +32,14 @@ struct Ergebnis {
     int rc;
     std::vector<unsigned char> daten;
 };
-Ergebnis Crypt(char modus, const std::vector<unsigned char>& quelle, const PackerPasswort& pw, uint32_t version,
-               uint32_t sek = 1700000000, uint32_t ms = 0, size_t raum = 0) {
+Ergebnis Crypt(char modus, const std::vector<unsigned char>& quelle, const PackerPasswort& pw,
+               uint32_t version, uint32_t sek = 1700000000, uint32_t ms = 0, size_t raum = 0) {
     Ergebnis e;
     e.daten.resize(raum ? raum : quelle.size() * 2 + 4096);
     size_t n = 12345;
     const uint32_t zeit[2] = {sek, ms};
-    e.rc = Packer_Crypt(e.daten.data(), e.daten.size(), quelle.data(), quelle.size(), &n, modus, pw, version, zeit);
+    e.rc = Packer_Crypt(e.daten.data(), e.daten.size(), quelle.data(), quelle.size(), &n, modus, pw, version,
+                        zeit);
     e.daten.resize(n);
     return e;
 }
@@ -69,7 +56,8 @@ std::vector<unsigned char> Folge(size_t n) {
 // loaded for the rest of the test program.
 struct OsslBlowfish {
     OsslBlowfish() {
-        static const bool geladen = OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
+        static const bool geladen =
+            OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
         (void)geladen;
     }
     // Deciphers one block under a 56-byte key; empty when the provider is missing.
@@ -91,13 +79,9 @@ struct OsslBlowfish {
     }
 };
 
-uint32_t Wort(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 // The chained step undone by hand: decipher, then subtract the previous cipher block.
-std::pair<uint32_t, uint32_t> Klar(OsslBlowfish& bf, const unsigned char* k, const unsigned char* strom, size_t i,
-                                   bool kettenanfang) {
+std::pair<uint32_t, uint32_t> Klar(OsslBlowfish& bf, const unsigned char* k, const unsigned char* strom,
+                                   size_t i, bool kettenanfang) {
     const std::vector<unsigned char> e = bf.Ent(k, strom + 8 * i);
     uint32_t l = Wort(e.data()), r = Wort(e.data() + 4);
     if (!kettenanfang) {
@@ -155,9 +139,11 @@ TEST(PackerCrypt, LayoutMatchesAnIndependentBlowfish) {
     std::memcpy(k2, k1, 56);
     std::memcpy(k2, "1700000123 517 ", 15);
 
-    if (bf.Ent(k1, e.daten.data()).empty()) GTEST_SKIP() << "OpenSSL has no Blowfish (legacy provider missing)";
+    if (bf.Ent(k1, e.daten.data()).empty())
+        GTEST_SKIP() << "OpenSSL has no Blowfish (legacy provider missing)";
     EXPECT_EQ(std::make_pair(sek, ms), Klar(bf, k1, e.daten.data(), 12, false)) << "time block";
-    EXPECT_EQ(std::make_pair(0x4B414C57u, 0x50414B31u), Klar(bf, k1, e.daten.data(), 13, false)) << "check block";
+    EXPECT_EQ(std::make_pair(0x4B414C57u, 0x50414B31u), Klar(bf, k1, e.daten.data(), 13, false))
+        << "check block";
     // After the chain reset: 8 random blocks, then the data blocks, then {2, 2}.
     const size_t erster = 14 + 8;
     const auto d1 = Klar(bf, k2, e.daten.data(), erster, false);
@@ -177,13 +163,13 @@ TEST(PackerCrypt, LengthsFollowTheGroupsOfRandomBlocks) {
         size_t bloecke;
     } faelle[] = {
         // 14 head blocks + data + count per group + the last block.
-        {0, PACKER_VERSION_104, 16, 14 + 0 + 3 + 1},        // empty: one group
-        {8, PACKER_VERSION_104, 0, 14 + 1 + 3 + 1},         // one data block
-        {9, PACKER_VERSION_104, 0, 14 + 2 + 3 + 1},         // two data blocks
-        {480, PACKER_VERSION_104, 0, 14 + 60 + 2 * 3 + 1},  // count 3: a group after the 60th block too
+        {0, PACKER_VERSION_104, 16, 14 + 0 + 3 + 1},       // empty: one group
+        {8, PACKER_VERSION_104, 0, 14 + 1 + 3 + 1},        // one data block
+        {9, PACKER_VERSION_104, 0, 14 + 2 + 3 + 1},        // two data blocks
+        {480, PACKER_VERSION_104, 0, 14 + 60 + 2 * 3 + 1}, // count 3: a group after the 60th block too
         {488, PACKER_VERSION_104, 0, 14 + 61 + 2 * 3 + 1},
-        {48, 0x010003, 0, 14 + 6 + 2 * 3 + 1},              // older version: every 6 blocks
-        {56, 0x010003, 15, 14 + 7 + 1 * 18 + 1},            // count 18, interval 36
+        {48, 0x010003, 0, 14 + 6 + 2 * 3 + 1},   // older version: every 6 blocks
+        {56, 0x010003, 15, 14 + 7 + 1 * 18 + 1}, // count 18, interval 36
     };
     for (const auto& f : faelle) {
         const Ergebnis e = Crypt('e', Folge(f.laenge), pw, f.version, 1700000000, f.ms);

@@ -9,6 +9,8 @@
 #include "platform/ustring.h"
 #include "tempverz.h"
 
+#include "packer_bytes.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/bn.h>
@@ -20,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes Hex(const std::string& h) {
-    Bytes b;
-    for (size_t i = 0; i + 1 < h.size(); i += 2)
-        b.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
-    return b;
-}
-Bytes B(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
 
 // The session key 00 01 .. 0F (then 16 .. 31, unused by AES-128); the vectors
 // below were made with
@@ -132,7 +122,8 @@ TEST_F(Sitzung, DecryptReceiveTakesTheRestByte) {
             Bytes puffer = Hex(f.empfangen);
             const Bytes vorher = puffer;
             int klar = -1;
-            ASSERT_EQ(0, DecryptReceive(puffer.data(), ftcryptbereich, static_cast<int>(puffer.size()), &klar, ziel));
+            ASSERT_EQ(0, DecryptReceive(puffer.data(), ftcryptbereich, static_cast<int>(puffer.size()), &klar,
+                                        ziel));
             ASSERT_EQ(static_cast<int>(f.klar.size()), klar);
             const unsigned char* p = ziel == 0 ? puffer.data() : ftcryptbereich;
             EXPECT_EQ(f.klar, std::string(p, p + klar)) << ziel;
@@ -148,7 +139,8 @@ TEST_F(Sitzung, DecryptReceiveTakesTheRestByte) {
         Bytes puffer = Hex(f.empfangen);
         puffer.reserve(1);
         int klar = -1;
-        EXPECT_EQ(11, DecryptReceive(puffer.data(), ftcryptbereich, static_cast<int>(puffer.size()), &klar, 0))
+        EXPECT_EQ(11,
+                  DecryptReceive(puffer.data(), ftcryptbereich, static_cast<int>(puffer.size()), &klar, 0))
             << f.empfangen;
     }
 }
@@ -181,13 +173,10 @@ TEST_F(Sitzung, IntegrityValues) {
         std::string wert;
         int rc;
     } faelle[] = {
-        {1, sha1, 0},
-        {1, sha1.substr(0, 16), 0}, // the first n bytes
-        {1, hmac, 10},
-        {2, hmac, 0},
-        {2, sha1, 10},
-        {2, "", 10},         // an empty value proves nothing
-        {1, sha1 + "00", 10}, // longer than the digest
+        {1, sha1, 0},         {1, sha1.substr(0, 16), 0}, // the first n bytes
+        {1, hmac, 10},        {2, hmac, 0},
+        {2, sha1, 10},        {2, "", 10}, // an empty value proves nothing
+        {1, sha1 + "00", 10},              // longer than the digest
         {3, sha1, 12},
     };
     for (const auto& f : faelle) {

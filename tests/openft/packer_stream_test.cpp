@@ -5,6 +5,8 @@
 #include "openft/packer.h"
 
 #include <bzlib.h>
+#include "packer_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,21 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes Hex(const std::string& h) {
-    Bytes b;
-    for (size_t i = 0; i + 1 < h.size(); i += 2)
-        b.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
-    return b;
-}
-Bytes B(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
-uint32_t Wort(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 PackerParam Param(char art, char modus) {
     PackerParam p;
@@ -46,7 +33,7 @@ struct Teil {
 
 struct Strom {
     int rc = 0;
-    Bytes bytes;              // header and every part as delivered
+    Bytes bytes; // header and every part as delivered
     std::vector<Teil> teile;
 };
 
@@ -65,7 +52,8 @@ int Hole(Strom& s, const unsigned char* ein, int32_t n, int32_t* schluss = nullp
             continue;
         }
         s.bytes.insert(s.bytes.end(), aus, aus + auslang);
-        s.teile.push_back({Wort(aus), Wort(aus + 4), Wort(aus + 8), Wort(aus + 12), Bytes(aus + 16, aus + auslang)});
+        s.teile.push_back(
+            {Wort(aus), Wort(aus + 4), Wort(aus + 8), Wort(aus + 12), Bytes(aus + 16, aus + auslang)});
     }
 }
 
@@ -126,7 +114,8 @@ TEST(PackerStrom, HeaderAndPartByteForByte) {
     std::memcpy(erwartet.data() + 68, "0", 1);
     const Bytes name = B(std::string("file.test.txt") + '\0');
     erwartet.insert(erwartet.end(), name.begin(), name.end());
-    const unsigned char teilkopf[16] = {0, 0, 0, 1, 0, 0, 0, static_cast<unsigned char>(bz.size()),
+    const unsigned char teilkopf[16] = {0, 0, 0, 1,
+                                        0, 0, 0, static_cast<unsigned char>(bz.size()),
                                         0, 0, 0, static_cast<unsigned char>(bz.size()),
                                         0, 0, 0, static_cast<unsigned char>(bz.size())};
     erwartet.insert(erwartet.end(), teilkopf, teilkopf + 16);
@@ -247,9 +236,10 @@ TEST(PackerStrom, ArgumentsAreChecked) {
     for (const auto& f : faelle) {
         unsigned char* aus = nullptr;
         int32_t auslang = 0;
-        EXPECT_EQ(f.rc, Packer_HeaderWrite(f.pw, f.name.c_str(), daten, f.datenlang, &aus, &auslang, f.maxteil,
-                                           Param(f.art, f.modus)))
-            << (f.pw ? f.pw : "(none)") << " " << f.name.size() << " " << f.art << f.modus << " " << f.maxteil;
+        EXPECT_EQ(f.rc, Packer_HeaderWrite(f.pw, f.name.c_str(), daten, f.datenlang, &aus, &auslang,
+                                           f.maxteil, Param(f.art, f.modus)))
+            << (f.pw ? f.pw : "(none)") << " " << f.name.size() << " " << f.art << f.modus << " "
+            << f.maxteil;
         Packer_Ende();
     }
 
@@ -260,9 +250,11 @@ TEST(PackerStrom, ArgumentsAreChecked) {
         ASSERT_EQ(0, Packer_HeaderWrite("abcd", "x", nullptr, 0, &aus, &auslang, 32000, Param('B', 'B')));
         std::vector<unsigned char> ein(PACKER_EINGABEMAX + 1, 'x');
         int32_t einlang = n;
-        EXPECT_EQ(n == 0 || n == -4 ? PACKER_LAENGE0 : PACKER_ZULANG, bb_data(ein.data(), &einlang, &aus, &auslang));
+        EXPECT_EQ(n == 0 || n == -4 ? PACKER_LAENGE0 : PACKER_ZULANG,
+                  bb_data(ein.data(), &einlang, &aus, &auslang));
         einlang = 1;
-        EXPECT_EQ(PACKER_RICHTUNG, bb_data(ein.data(), &einlang, &aus, &auslang)) << "the stream was released";
+        EXPECT_EQ(PACKER_RICHTUNG, bb_data(ein.data(), &einlang, &aus, &auslang))
+            << "the stream was released";
     }
     size_t belegt = 0;
     Packer_PoolEintraege(&belegt);
@@ -276,8 +268,8 @@ TEST(PackerStrom, HeaderDataAndAStreamLeftOpen) {
     ASSERT_EQ(0, Packer_HeaderWrite(nullptr, "a", nullptr, 0, &aus, &auslang, 32000, Param('B', 'C')));
     // A second header without Packer_Ende: the larger header still fits its buffer.
     const std::string lang(200, 'L');
-    ASSERT_EQ(0, Packer_HeaderWrite(nullptr, lang.c_str(), daten.data(), static_cast<int32_t>(daten.size()), &aus,
-                                    &auslang, 32000, Param('B', 'C')));
+    ASSERT_EQ(0, Packer_HeaderWrite(nullptr, lang.c_str(), daten.data(), static_cast<int32_t>(daten.size()),
+                                    &aus, &auslang, 32000, Param('B', 'C')));
     Strom s;
     s.bytes.assign(aus, aus + auslang);
     ASSERT_EQ(0, Hole(s, daten.data(), static_cast<int32_t>(daten.size())));
@@ -337,7 +329,8 @@ TEST(PackerStrom, FileSendNameAndPassword) {
         {"1734180000", "7", "pc.example.org", "file.1734180000.7.pc.example.org.txt",
          "#1734180000.e!7!c.pc.example.org.x"},
         // Cut to 32 characters.
-        {"1734180000", "7", "abcdefghijklmnopqrstuvwxyz0123456789", "file.1734180000.7.abcdefghijklmnopqrstuvwxyz012345.txt",
+        {"1734180000", "7", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "file.1734180000.7.abcdefghijklmnopqrstuvwxyz012345.txt",
          "#1734180000.d!7!b.abcdefghijklmnopqrstuvwxyz012345.e"},
     };
     for (const auto& f : faelle) {
@@ -378,7 +371,8 @@ TEST(PackerStrom, BrokenStreamsAreRefused) {
     };
     std::vector<Fall> faelle;
     faelle.push_back({"cut inside a part", Bytes(s.bytes.begin(), s.bytes.end() - 5), PACKER_LAENGEN});
-    faelle.push_back({"cut after a part", Bytes(s.bytes.begin(), s.bytes.begin() + static_cast<long>(kopf + 4000)),
+    faelle.push_back({"cut after a part",
+                      Bytes(s.bytes.begin(), s.bytes.begin() + static_cast<long>(kopf + 4000)),
                       PACKER_LAENGEN});
     faelle.push_back({"cut in the header", Bytes(s.bytes.begin(), s.bytes.begin() + 50), PACKER_ARGUMENT});
     Bytes falsch = s.bytes;
@@ -414,8 +408,10 @@ TEST(PackerStrom, BrokenStreamsAreRefused) {
     ASSERT_EQ(BZ_OK, Packer_Compress(roh.data(), &n, satz.data(), static_cast<unsigned int>(satz.size())));
     Bytes strom(s.bytes.begin(), s.bytes.begin() + static_cast<long>(kopf));
     strom[61] = 'C';
-    const unsigned char teilkopf[16] = {0, 0, 0, 1, 0, 0, 0, static_cast<unsigned char>(n),
-                                        0, 0, 0, static_cast<unsigned char>(n), 0, 0, 0, static_cast<unsigned char>(n)};
+    const unsigned char teilkopf[16] = {0, 0, 0, 1,
+                                        0, 0, 0, static_cast<unsigned char>(n),
+                                        0, 0, 0, static_cast<unsigned char>(n),
+                                        0, 0, 0, static_cast<unsigned char>(n)};
     strom.insert(strom.end(), teilkopf, teilkopf + 16);
     strom.insert(strom.end(), roh.begin(), roh.begin() + n);
     EXPECT_EQ(PACKER_SAETZE, Packer_Lies(strom.data(), strom.size(), nullptr, inh));
