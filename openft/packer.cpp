@@ -249,6 +249,8 @@ int Packer_HeaderWrite(const char* passwort, const char* name, const unsigned ch
     pz.modus = param.modus;
     pz.maxteil = maxteil;
     pz.param = param;
+    // The cipher must use the version the header states, whatever number the caller left.
+    Packer_SetzeVersion(pz.param, param.major, param.minor, param.patch);
     if (mitpass)
         Packer_Substitution(pz.pw, reinterpret_cast<const unsigned char*>(passwort), passlang);
     else
