@@ -1,46 +1,21 @@
 // SORT through the execution entry: whole texts and column keys, ranges and
 // the selection, SORT R, the errors, the index blocks, and undo giving the
 // area back exactly in memory and in the page file.
-#include "proc_fixture.h"
+#include "commands/satztext_fixture.h"
 
-#include "core/meldung.h"
 #include "core/undo.h"
 #include "interp/kdosort.h"
-#include "interp/variablen.h"
 
 #include <algorithm>
 #include <random>
 
 namespace {
 
-using proctest::ProzTest;
 using proctest::U8;
+using satztexttest::SatzBild;
 
-struct SatzBild {
-    int32_t zeilnum;
-    int16_t laenge;
-    uint8_t satzende;
-    std::u16string text;
-    bool operator==(const SatzBild&) const = default;
-};
-
-class Sort : public ProzTest {
+class Sort : public satztexttest::SatztextTest {
   protected:
-    // Every record's line number, length, record end and text.
-    std::vector<SatzBild> Abbild(int n) {
-        std::vector<SatzBild> v;
-        CKalDoc* d = doktab[n];
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
-            const SatzKopf* k = Get_Satz(r, d);
-            SatzBild b{k->zeilnum, k->laenge, k->satzende, {}};
-            if (k->laenge > 0) {
-                b.text.assign(static_cast<size_t>(k->laenge), u'\0');
-                Get_SatzText(r, d, b.text.data());
-            }
-            v.push_back(b);
-        }
-        return v;
-    }
     std::vector<std::u16string> Texte(int n) {
         std::vector<std::u16string> v;
         for (const SatzBild& b : Abbild(n))
@@ -189,6 +164,26 @@ TEST_F(Sort, MarksAndRecordEndsTravelWithTheText) {
     EXPECT_EQ(1, b->markbits);
     EXPECT_EQ(1, b->markerbits);
     EXPECT_EQ(SATZEND_DOS, b->satzende);
+}
+
+// A placeholder the view inserted is no record: it keeps its place and takes
+// no text, so no record ends up at its line number.
+TEST_F(Sort, PlaceholdersStayOutOfTheSort) {
+    Fuelle(1, {u"d", u"c", u"b", u"a"});
+    CKalDoc* d = doktab[1];
+    FarRef leer{};
+    ASSERT_EQ(0, Einf_LeerSatz(LEERSATZ_VOR, d, &leer, 30000, nullptr, nullptr));
+    const auto vorher = Abbild(1);
+    for (const char16_t* kdo : {u"SORT", u"SORT R", u"SORT 1-4:1:D"}) {
+        EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo);
+        const auto nachher = Abbild(1);
+        ASSERT_EQ(vorher.size(), nachher.size());
+        for (size_t i = 0; i < vorher.size(); ++i) {
+            EXPECT_EQ(vorher[i].zeilnum, nachher[i].zeilnum) << U8(kdo) << i;
+            EXPECT_EQ(vorher[i].laenge == LAENGE_LEERSATZ, nachher[i].laenge == LAENGE_LEERSATZ) << U8(kdo) << i;
+        }
+    }
+    EXPECT_EQ(4, d->m_satzanz);
 }
 
 // Many records over several index blocks, with a range across block borders:
