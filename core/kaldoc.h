@@ -331,4 +331,7 @@ public:
 
     // DEBUG (debugging marks)
     FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)
+
+    // SORT's index: the chain hangs at m_sortbloecke (interp/kdosort.cpp)
+    int m_sortblockanz = 0; // blocks in the chain
 };

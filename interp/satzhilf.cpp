@@ -210,8 +210,13 @@ void Inhalt_Setzen(SatzKopf* k, const SatzInhalt& i) {
 }
 
 void Satz_Tausch(void* a, void* b, int32_t, void* kontext) {
-    CKalDoc* area = static_cast<SatzSortierung*>(kontext)->area;
-    const FarRef ra = *static_cast<FarRef*>(a), rb = *static_cast<FarRef*>(b);
+    Satz_InhaltTausch(static_cast<SatzSortierung*>(kontext)->area, *static_cast<FarRef*>(a),
+                      *static_cast<FarRef*>(b));
+}
+
+} // namespace
+
+void Satz_InhaltTausch(CKalDoc* area, const FarRef& ra, const FarRef& rb) {
     const SatzKopf* ka = Get_Satz(ra, area);
     if (!ka) return;
     const SatzInhalt ia = Inhalt_Von(ka);
@@ -221,8 +226,6 @@ void Satz_Tausch(void* a, void* b, int32_t, void* kontext) {
     Inhalt_Setzen(kb, ia);
     if (SatzKopf* k = Get_Satz(ra, area)) Inhalt_Setzen(k, ib);
 }
-
-} // namespace
 
 int Sort_ArbSaetze(CKalDoc* area, const FarRef& erster, int anzahl) {
     if (!area || anzahl < 2) return 0;

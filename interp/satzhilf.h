@@ -64,6 +64,11 @@ int32_t Update_AktZeile(CKalDoc* area, const FarRef& satz);
 // records. Returns 0, or 1 when a record did not resolve or no buffer could be had.
 int Sort_ArbSaetze(CKalDoc* area, const FarRef& erster, int anzahl);
 
+// Exchanges the contents of two records as the sorts do (texts, second texts,
+// lengths, record-end types, mark bytes and marker note); line numbers, links and
+// selection stay with the places. Nothing when either does not resolve.
+void Satz_InhaltTausch(CKalDoc* area, const FarRef& a, const FarRef& b);
+
 // Sorts the names of a multi-select result in place: the directory, NUL, the names
 // each ended by NUL, and a second NUL at the end. A result of one name is left alone.
 void Sort_Dateiliste(char16_t* ergebnis);

@@ -5,6 +5,10 @@
 // frames even for a range of millions of records.
 #include "interp/sortquick.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
 int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdresse adresse,
                SortTausch tausch, void* kontext) {
     while (erster < letzter) {
@@ -36,4 +40,27 @@ int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdr
         }
     }
     return 0;
+}
+
+void Sort_Mischen(int32_t erster, int32_t letzter, SortAdresse adresse, SortTausch tausch, void* kontext) {
+    const int32_t n = letzter - erster + 1;
+    if (n < 16) return;
+    const int32_t tausche = std::clamp(n / 32, 8, 22048);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The generator's values are taken as 0..32767 and scaled to the range.
+    auto ziehen = [&]() -> int32_t {
+        const int64_t w = std::rand() % 32768;
+        int64_t s;
+        if (n > 32767)
+            s = w * (n / 32767);
+        else if (n == 32767)
+            s = w;
+        else
+            s = w / (32767 / n);
+        return static_cast<int32_t>(std::min<int64_t>(erster + s, letzter));
+    };
+    for (int32_t k = 0; k < tausche; ++k) {
+        const int32_t a = ziehen(), b = ziehen();
+        if (a != b) tausch(adresse(a, kontext), adresse(b, kontext), a, kontext);
+    }
 }

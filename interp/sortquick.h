@@ -17,3 +17,9 @@ using SortTausch = void (*)(void* a, void* b, int32_t index, void* kontext);
 // Returns 0.
 int Sort_Quick(int32_t erster, int32_t letzter, SortVergleich vergleich, SortAdresse adresse,
                SortTausch tausch, void* kontext);
+
+// The random pre-shuffle before a quicksort of 16 or more elements: n / 32
+// exchanges (at least 8, at most 22048) of elements drawn at random from
+// erster..letzter, with the generator seeded from the clock. It keeps an already
+// ordered range from being the quicksort's worst case.
+void Sort_Mischen(int32_t erster, int32_t letzter, SortAdresse adresse, SortTausch tausch, void* kontext);

@@ -1,0 +1,434 @@
+// SORT: the handler, its operands, the sort index and the callbacks of the
+// quicksort. The records keep their places; the callbacks exchange contents.
+//
+// SORT cannot be undone: it empties the area's undo and redo stacks.
+#include "interp/kdosort.h"
+
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/speicher.h"
+#include "core/strhilf.h"
+#include "core/undo.h"
+#include "interp/kdohandler.h"
+#include "interp/satzhilf.h"
+#include "interp/sortquick.h"
+#include "interp/zeilnum.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+// ---- the sort index ---------------------------------------------------------
+
+namespace {
+
+SortBlock* Erster_Block(CKalDoc* area) {
+    return static_cast<SortBlock*>(area->m_sortbloecke);
+}
+
+} // namespace
+
+SortBlock* SortIndex_Neu(CKalDoc* area) {
+    if (!area) return nullptr;
+    auto* b = static_cast<SortBlock*>(Mem_Alloc(sizeof(SortBlock)));
+    if (!b) return nullptr;
+    std::memset(static_cast<void*>(b), 0, sizeof(SortBlock));
+    b->eintraege = b->eintrag;
+    b->frei = SORTBLOCK_ANZ;
+    SortBlock* erster = Erster_Block(area);
+    if (!erster) {
+        b->vorher = b; // the only block is also the last
+        area->m_sortbloecke = b;
+    } else {
+        SortBlock* letzter = erster->vorher;
+        letzter->naechster = b;
+        b->vorher = letzter;
+        erster->vorher = b;
+    }
+    ++area->m_sortblockanz;
+    return b;
+}
+
+int SortIndex_Add(const FarRef& satz, CKalDoc* area) {
+    if (!area) return 1;
+    SortBlock* erster = Erster_Block(area);
+    SortBlock* b = erster ? erster->vorher : nullptr;
+    if (!b || b->frei == 0) b = SortIndex_Neu(area);
+    if (!b) return 1;
+    b->eintraege[b->belegt] = satz;
+    ++b->belegt;
+    ++b->belegt2;
+    --b->frei;
+    return 0;
+}
+
+int SortIndex_Fuellen(CKalDoc* area) {
+    if (!area) return 1;
+    for (FarRef r = area->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, area, nullptr)) {
+        const SatzKopf* k = Get_Satz(r, area);
+        if (!k) break;
+        if (k->laenge >= 0 && SortIndex_Add(r, area) != 0) return 1;
+    }
+    return 0;
+}
+
+FarRef* SortIndex_Adresse(int32_t index, CKalDoc* area) {
+    if (!area || index < 0) return nullptr;
+    for (SortBlock* b = Erster_Block(area); b; b = b->naechster) {
+        if (index < b->belegt) return &b->eintraege[index];
+        index -= b->belegt;
+    }
+    return nullptr;
+}
+
+void SortIndex_Frei(CKalDoc* area) {
+    if (!area) return;
+    SortBlock* b = Erster_Block(area);
+    for (int i = 0; b && i < area->m_sortblockanz; ++i) {
+        SortBlock* n = b->naechster;
+        Mem_Free(b);
+        b = n;
+    }
+    area->m_sortbloecke = nullptr;
+    area->m_sortblockanz = 0;
+}
+
+// ---- reversing ----------------------------------------------------------------
+
+namespace {
+
+// The next (previous) record with text after r; null at the end.
+FarRef Naechster_MitText(FarRef r, CKalDoc* area, bool vorwaerts) {
+    for (;;) {
+        r = vorwaerts ? Get_NextSatz(r, area, nullptr) : Get_PrevSatz(r, area, nullptr);
+        if (Ref_Null(r)) return r;
+        const SatzKopf* k = Get_Satz(r, area);
+        if (!k) return nullref;
+        if (k->laenge >= 0) return r;
+    }
+}
+
+} // namespace
+
+void Sort_Umkehren(CKalDoc* area) {
+    if (!area) return;
+    FarRef vorn = Get_ErsterSatz(area), hinten = Get_LetzterSatz(area);
+    for (int i = 0, n = area->m_satzanz / 2; i < n && !Ref_Null(vorn) && !Ref_Null(hinten); ++i) {
+        if (vorn == hinten) break;
+        Satz_InhaltTausch(area, vorn, hinten);
+        vorn = Naechster_MitText(vorn, area, true);
+        hinten = Naechster_MitText(hinten, area, false);
+    }
+}
+
+// ---- the sort state and the callbacks ---------------------------------------
+
+namespace {
+
+struct SortZustand {
+    CKalDoc* area = nullptr;
+    int code = 0;
+    int schluesselanz = 0;
+    SortSchluessel schluessel[SORT_SCHLUESSELMAX] = {};
+    bool absteigend = false, ohnecase = false;
+    std::vector<SortBlock*> bloecke; // the index blocks in order: entry k lies in block k / 1000
+    // The two records compared: their texts and case-folded copies, zero
+    // beyond the record's end; which record each holds, and since which exchange.
+    char16_t* text[2] = {};
+    char16_t* gross[2] = {};
+    int geladen[2] = {};
+    FarRef satz[2] = {};
+    uint64_t stand[2] = {};
+    bool gefaltet[2] = {};
+    uint64_t tausche = 1; // counts exchanges; a loaded text is valid while it is unchanged
+};
+
+// Loads record r into slot s (unless it is loaded and unchanged). Returns its length.
+int Laden(SortZustand& z, int s, const FarRef& r) {
+    if (z.stand[s] == z.tausche && z.satz[s] == r) return z.geladen[s];
+    const SatzKopf* k = Get_Satz(r, z.area);
+    int n = k ? std::max<int>(k->laenge, 0) : 0;
+    if (n > 0 && Get_SatzText(r, z.area, z.text[s]) != 0) n = 0;
+    if (n < z.geladen[s]) {
+        const size_t rest = static_cast<size_t>(z.geladen[s] - n) * sizeof(char16_t);
+        std::memset(z.text[s] + n, 0, rest);
+        std::memset(z.gross[s] + n, 0, rest);
+    }
+    z.geladen[s] = n;
+    z.satz[s] = r;
+    z.stand[s] = z.tausche;
+    z.gefaltet[s] = false;
+    return n;
+}
+
+// The case-folded copy of slot s over its whole text (made once per load).
+void Falten(SortZustand& z, int s) {
+    if (z.gefaltet[s]) return;
+    Conv_UpperCode(z.gross[s], z.text[s], z.geladen[s], z.code);
+    z.gefaltet[s] = true;
+}
+
+int Sort_Vergleich(void* a, void* b, int32_t, void* kontext) {
+    SortZustand& z = *static_cast<SortZustand*>(kontext);
+    const int la = Laden(z, 0, *static_cast<FarRef*>(a));
+    const int lb = Laden(z, 1, *static_cast<FarRef*>(b));
+    if (z.schluesselanz > 0) {
+        for (int i = 0; i < z.schluesselanz; ++i) {
+            const SortSchluessel& s = z.schluessel[i];
+            int r = 0;
+            if (s.ohnecase) {
+                Falten(z, 0);
+                Falten(z, 1);
+                r = String_Compare(z.gross[0] + s.von, z.gross[1] + s.von, s.laenge);
+            }
+            if (r == 0) r = String_Compare(z.text[0] + s.von, z.text[1] + s.von, s.laenge);
+            if (r != 0) return s.absteigend ? -r : r;
+        }
+        return 0;
+    }
+    const int n = std::min(la, lb);
+    int r = 0;
+    if (z.ohnecase) {
+        Falten(z, 0);
+        Falten(z, 1);
+        r = String_Compare(z.gross[0], z.gross[1], n);
+    }
+    if (r == 0) r = String_Compare(z.text[0], z.text[1], n);
+    if (r == 0 && la != lb) r = la < lb ? -1 : 1;
+    return z.absteigend ? -r : r;
+}
+
+void* Sort_Adresse(int32_t index, void* kontext) {
+    const SortZustand& z = *static_cast<SortZustand*>(kontext);
+    return &z.bloecke[static_cast<size_t>(index / SORTBLOCK_ANZ)]->eintraege[index % SORTBLOCK_ANZ];
+}
+
+void Sort_Tausch(void* a, void* b, int32_t, void* kontext) {
+    SortZustand& z = *static_cast<SortZustand*>(kontext);
+    Satz_InhaltTausch(z.area, *static_cast<FarRef*>(a), *static_cast<FarRef*>(b));
+    ++z.tausche;
+}
+
+// ---- operands -------------------------------------------------------------------
+
+bool Ist_Ziffer(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A column number of a key at p; 0 when there are no digits or it is too large.
+int Lies_Spalte(const char16_t*& p) {
+    if (!Ist_Ziffer(*p)) return 0;
+    int64_t w = 0;
+    while (Ist_Ziffer(*p)) {
+        w = w * 10 + (*p++ - u'0');
+        if (w > 1000000) return 0;
+    }
+    return static_cast<int>(w);
+}
+
+// The keys from p (which stands on the first ':'); false on a syntax error.
+bool Lies_Schluessel(const char16_t* p, SortZustand& z) {
+    for (;;) {
+        if (*p != u':' || z.schluesselanz == SORT_SCHLUESSELMAX) return false;
+        ++p;
+        const int von = Lies_Spalte(p);
+        int bis = maxsatzlen;
+        if (von == 0) return false;
+        if (*p == u'-') {
+            ++p;
+            bis = Lies_Spalte(p);
+            if (bis == 0) return false;
+        }
+        if (von > bis || bis > maxsatzlen) return false;
+        if (*p == u':') ++p;
+        SortSchluessel& s = z.schluessel[z.schluesselanz++];
+        s = {static_cast<int16_t>(von - 1), static_cast<int16_t>(bis - 1), static_cast<int16_t>(bis - von + 1),
+             0, 0};
+        if (*p == u'A' || *p == u'a') {
+            ++p;
+        } else if (*p == u'D' || *p == u'd') {
+            s.absteigend = 1;
+            ++p;
+        }
+        if (*p == u'I' || *p == u'i') {
+            s.ohnecase = 1;
+            ++p;
+        }
+        if (*p == 0) return true;
+        if (*p != u',') return false;
+        ++p;
+    }
+}
+
+int Parameter_Fehler() {
+    Meld_ERRNr(3021);
+    return 1;
+}
+
+// Index (among the records with text, from 0) of the first record at or above
+// von and of the last at or below bis; false when either is missing or they cross.
+bool Zeilen_Bereich(CKalDoc* doc, uint32_t von, uint32_t bis, int32_t& erster, int32_t& letzter,
+                    FarRef& rerster, FarRef& rletzter) {
+    erster = letzter = -1;
+    int32_t i = 0;
+    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+        const SatzKopf* k = Get_Satz(r, doc);
+        if (!k) break;
+        if (k->laenge >= 0) {
+            const uint32_t z = static_cast<uint32_t>(k->zeilnum);
+            if (erster < 0 && z >= von) {
+                erster = i;
+                rerster = r;
+            }
+            if (z <= bis) {
+                letzter = i;
+                rletzter = r;
+            }
+            ++i;
+        }
+    }
+    return erster >= 0 && letzter >= erster;
+}
+
+// The first contiguous run of records selected in the view: 0, or a message number.
+int Auswahl_Bereich(CKalDoc* doc, CKalView* view, int32_t& erster, int32_t& letzter, FarRef& rerster,
+                    FarRef& rletzter) {
+    if (!view || !view->Test_Sele()) return 3169;
+    erster = letzter = -1;
+    int32_t i = 0;
+    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+        const SatzKopf* k = Get_Satz(r, doc);
+        if (!k || k->laenge == -2) break;
+        if (k->laenge >= 0) {
+            const bool gewaehlt = (k->selebits & view->m_viewbit) != 0;
+            if (erster < 0 && gewaehlt) {
+                erster = letzter = i;
+                rerster = rletzter = r;
+            } else if (erster >= 0) {
+                if (!gewaehlt) break;
+                letzter = i;
+                rletzter = r;
+            }
+            ++i;
+        }
+    }
+    return erster < 0 ? 3351 : 0;
+}
+
+// The quicksort over the index range (letzter -1: to the end) with its buffers;
+// false without memory.
+bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
+    CKalDoc* doc = z.area;
+    if (SortIndex_Fuellen(doc) != 0) return false;
+    try {
+        for (SortBlock* b = Erster_Block(doc); b; b = b->naechster)
+            z.bloecke.push_back(b);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int32_t anzahl = static_cast<int32_t>(z.bloecke.empty() ? 0
+                                                : (z.bloecke.size() - 1) * SORTBLOCK_ANZ + z.bloecke.back()->belegt);
+    if (letzter < 0 || letzter >= anzahl) letzter = anzahl - 1;
+    if (erster >= letzter) return true;
+    const size_t bytes = sizeof(char16_t) * static_cast<size_t>(maxsatzlen + 5);
+    char16_t* puffer[4];
+    bool ok = true;
+    for (char16_t*& p : puffer) {
+        p = static_cast<char16_t*>(Mem_Alloc(bytes));
+        if (p)
+            std::memset(p, 0, bytes);
+        else
+            ok = false;
+    }
+    if (ok) {
+        z.text[0] = puffer[0];
+        z.text[1] = puffer[1];
+        z.gross[0] = puffer[2];
+        z.gross[1] = puffer[3];
+        Sort_Mischen(erster, letzter, Sort_Adresse, Sort_Tausch, &z);
+        Sort_Quick(erster, letzter, Sort_Vergleich, Sort_Adresse, Sort_Tausch, &z);
+    }
+    for (char16_t* p : puffer)
+        Mem_Free(p);
+    return ok;
+}
+
+} // namespace
+
+// ---- the handler ------------------------------------------------------------------
+
+int Kdo_Sort(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+    if (!doc) return 1;
+    if (doc->m_satzanz <= 1) return 0;
+    const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
+    const char16_t* p = arg.c_str();
+    SortZustand z;
+    z.area = doc;
+    z.code = doc->m_code;
+
+    FarRef rerster = Get_ErsterSatz(doc), rletzter = Get_LetzterSatz(doc);
+    int32_t erster = 0, letzter = -1; // -1: up to the last record
+    const bool umkehren = *p == u'R' || *p == u'r';
+    if (!umkehren) {
+        if (Ist_Ziffer(*p) || *p == variablesign[0]) {
+            const char16_t* ende = p;
+            const int32_t von = Ausw_Zeilennummer(p, nullptr, &ende, doc, 0);
+            p = ende;
+            if (*p == u'.') ++p;
+            if (von == 0 || *p != u'-') return Parameter_Fehler();
+            ++p;
+            if (*p == u'.') ++p;
+            const int32_t bis = Ausw_Zeilennummer(p, nullptr, &ende, doc, 0);
+            p = ende;
+            if (bis == 0 || static_cast<uint32_t>(bis) < static_cast<uint32_t>(von)) return Parameter_Fehler();
+            if (bis == von) {
+                doc->Set_Modif();
+                return 0;
+            }
+            if (!Zeilen_Bereich(doc, static_cast<uint32_t>(von), static_cast<uint32_t>(bis), erster, letzter,
+                                rerster, rletzter))
+                return Parameter_Fehler();
+        } else if (*p == wholearea[0]) {
+            ++p;
+        } else if (*p == markarea[0]) {
+            ++p;
+            const int rc = Auswahl_Bereich(doc, view, erster, letzter, rerster, rletzter);
+            if (rc != 0) {
+                Meld_ERRNr(rc);
+                return 1;
+            }
+        }
+        if (*p == u':') {
+            if (!Lies_Schluessel(p, z)) return Parameter_Fehler();
+        } else {
+            for (char16_t c : arg) {
+                if (c == u'D' || c == u'd') z.absteigend = true;
+                if (c == u'I' || c == u'i') z.ohnecase = true;
+            }
+        }
+    }
+
+    bool ok = true;
+    if (umkehren) {
+        Sort_Umkehren(doc);
+    } else {
+        ok = Sortieren(z, erster, letzter);
+        SortIndex_Frei(doc);
+    }
+    if (!ok) {
+        Meld_ERRNr(3014);
+        return 1;
+    }
+    // SORT cannot be taken back: the items of both stacks name records by place
+    // and would put old texts onto the moved contents.
+    Clear_Undo(doc, 1);
+    Clear_Redo(doc, 1);
+    doc->Set_Modif();
+    return 0;
+}

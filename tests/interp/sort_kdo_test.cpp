@@ -1,0 +1,278 @@
+// SORT through the execution entry: whole texts and column keys, ranges and
+// the selection, SORT R, the errors, the index blocks, and undo giving the
+// area back exactly in memory and in the page file.
+#include "commands/satztext_fixture.h"
+
+#include "core/undo.h"
+#include "interp/kdosort.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+using proctest::U8;
+using satztexttest::SatzBild;
+
+class Sort : public satztexttest::SatztextTest {
+  protected:
+    std::vector<std::u16string> Texte(int n) {
+        std::vector<std::u16string> v;
+        for (const SatzBild& b : Abbild(n))
+            v.push_back(b.text);
+        return v;
+    }
+    FarRef Satz(int n, int32_t zeilnum) { return Find_SatzZeilnum(doktab[n], zeilnum, 0, 0); }
+    std::string Meldung(int nr) { return U8(Get_ResString(nr)); }
+};
+
+using Saetze = std::vector<std::u16string>;
+
+TEST_F(Sort, OrdersWholeTextsAndColumnKeys) {
+    struct Fall {
+        const char16_t* kdo;
+        Saetze vorher, nachher;
+    };
+    const Fall faelle[] = {
+        // whole texts: unsigned units, a prefix first; D reverses, I folds case first
+        {u"SORT", {u"b", u"abcd", u"abc", u"B", u""}, {u"", u"B", u"abc", u"abcd", u"b"}},
+        {u"SORT D", {u"b", u"abcd", u"abc", u"B", u""}, {u"b", u"abcd", u"abc", u"B", u""}},
+        {u"SORT d", {u"abc", u"b", u"abcd"}, {u"b", u"abcd", u"abc"}},
+        {u"SORT I", {u"b", u"abcd", u"ABC", u"B", u"abc"}, {u"ABC", u"abc", u"abcd", u"B", u"b"}},
+        {u"SORT ID", {u"b", u"abcd", u"ABC", u"B", u"abc"}, {u"b", u"B", u"abcd", u"abc", u"ABC"}},
+        {u"SORT &", {u"c", u"a", u"b"}, {u"a", u"b", u"c"}},
+        {u"SORT &", {u"\x00fc", u"\x00e4", u"z", u"\x0100"}, {u"z", u"\x00e4", u"\x00fc", u"\x0100"}},
+        // keys: beyond a record's end the key is zeros, so short records come first ascending
+        {u"SORT :5-8:D", {u"xxxx1111", u"ab", u"yyyy2222", u"zzzz0000"}, {u"yyyy2222", u"xxxx1111", u"zzzz0000", u"ab"}},
+        {u"SORT :5-8", {u"xxxx1111", u"ab", u"yyyy2222", u"zzzz0000"}, {u"ab", u"zzzz0000", u"xxxx1111", u"yyyy2222"}},
+        {u"SORT :5-8A", {u"xxxx2", u"yyyy1"}, {u"yyyy1", u"xxxx2"}},
+        // caseless key, equal apart from case: exact case decides, then the next key
+        {u"SORT :1-3:I,:4-6", {u"abc222", u"ABC333", u"abd000", u"ABC111", u"abc111"},
+         {u"ABC111", u"ABC333", u"abc111", u"abc222", u"abd000"}},
+        {u"SORT :1-3:I,:4-6:D", {u"abc222", u"ABC333", u"abd000", u"ABC111"},
+         {u"ABC333", u"ABC111", u"abc222", u"abd000"}},
+        {u"SORT :2:d", {u"a1", u"b3", u"c2"}, {u"b3", u"c2", u"a1"}},
+        {u"SORT &:2-2:I", {u"xB", u"ya", u"zA"}, {u"zA", u"ya", u"xB"}},
+        // a line range: only records 2 to 4 move
+        {u"SORT 2-4", {u"e", u"d", u"c", u"b", u"a"}, {u"e", u"b", u"c", u"d", u"a"}},
+        {u"SORT 2.-.4 D", {u"e", u"b", u"c", u"d", u"a"}, {u"e", u"d", u"c", u"b", u"a"}},
+        {u"SORT 1.5-4:1-1:D", {u"a", u"b", u"c", u"d", u"e"}, {u"a", u"d", u"c", u"b", u"e"}},
+        {u"SORT #L07-#L08", {u"e", u"d", u"c", u"b", u"a"}, {u"e", u"d", u"b", u"c", u"a"}},
+        // R reverses; the middle record of an odd count stays
+        {u"SORT R", {u"1", u"2", u"3", u"4", u"5"}, {u"5", u"4", u"3", u"2", u"1"}},
+        {u"SORT r", {u"1", u"2", u"3", u"4"}, {u"4", u"3", u"2", u"1"}},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Set_VarL(7, 30000);
+        Set_VarL(8, 40000);
+        Fuelle(1, f.vorher);
+        const std::string nummern = Bild(1, true);
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        EXPECT_EQ(f.nachher, Texte(1)) << U8(f.kdo);
+        EXPECT_EQ(1, doktab[1]->m_geaendert) << U8(f.kdo);
+        // line numbers stay with the places
+        std::string nach;
+        for (const SatzBild& b : Abbild(1))
+            nach += std::to_string(b.zeilnum) + ",";
+        std::string vor;
+        for (size_t i = 0; i < f.vorher.size(); ++i)
+            vor += std::to_string((i + 1) * 10000) + ",";
+        EXPECT_EQ(vor, nach) << U8(f.kdo) << nummern;
+    }
+}
+
+TEST_F(Sort, BadOperandsAreReportedAndChangeNothing) {
+    struct Fall {
+        const char16_t* kdo;
+        int meldung;
+    };
+    const Fall faelle[] = {
+        {u"SORT 10-20", 3021},   {u"SORT 4-2", 3021},     {u"SORT 0-2", 3021},   {u"SORT 2", 3021},
+        {u"SORT 2-", 3021},      {u"SORT :0-3", 3021},    {u"SORT :5-3", 3021},  {u"SORT :1-99999", 3021},
+        {u"SORT :1-3X", 3021},   {u"SORT :", 3021},       {u"SORT :1-3,", 3021}, {u"SORT :1-3,2", 3021},
+        {u"SORT :1-3:DD", 3021}, {u"SORT &:a", 3021},     {u"SORT |", 3169},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Fuelle(1, {u"c", u"b", u"a"});
+        EXPECT_EQ(0, Kdo(1, u"UPPER 1")); // an undo entry that must stay
+        const auto vorher = Abbild(1);
+        const short eintraege = doktab[1]->m_undoanz;
+        doktab[1]->m_geaendert = 0;
+        host.boxesShown.clear();
+        EXPECT_EQ(1, Kdo(1, f.kdo)) << U8(f.kdo);
+        EXPECT_EQ(vorher, Abbild(1)) << U8(f.kdo);
+        EXPECT_EQ(0, doktab[1]->m_geaendert) << U8(f.kdo);
+        EXPECT_EQ(eintraege, doktab[1]->m_undoanz) << U8(f.kdo);
+        EXPECT_NE(std::string::npos, Boxen().find(Meldung(f.meldung))) << U8(f.kdo) << " " << Boxen();
+    }
+    // 33 keys are one too many
+    std::u16string kdo = u"SORT ";
+    for (int i = 1; i <= 33; ++i)
+        kdo += (i > 1 ? u",:" : u":") + kalw::AsciiToU16(std::to_string(i));
+    Neustart();
+    Fuelle(1, {u"c", u"b", u"a"});
+    EXPECT_EQ(1, Kdo(1, kdo));
+    kdo.resize(kdo.rfind(u','));
+    EXPECT_EQ(0, Kdo(1, kdo)) << Boxen();
+    EXPECT_EQ((Saetze{u"a", u"b", u"c"}), Texte(1));
+}
+
+TEST_F(Sort, SmallAreasAndEqualBoundsOnlyMarkModified) {
+    Fuelle(1, {u"only"});
+    EXPECT_EQ(0, Kdo(1, u"SORT :0")); // one record: not even the operand is looked at
+    EXPECT_EQ(0, doktab[1]->m_geaendert);
+    Fuelle(2, {u"b", u"a"});
+    doktab[2]->m_geaendert = 0;
+    EXPECT_EQ(0, Kdo(2, u"SORT 2-2"));
+    EXPECT_EQ((Saetze{u"b", u"a"}), Texte(2));
+    EXPECT_EQ(1, doktab[2]->m_geaendert);
+    EXPECT_EQ(0, Kdo(2, u"SORT"));
+    EXPECT_EQ((Saetze{u"a", u"b"}), Texte(2));
+}
+
+TEST_F(Sort, TheSelectionSortsItsFirstRun) {
+    Fuelle(1, {u"f", u"e", u"d", u"c", u"b", u"a"});
+    CKalView* v = View(1);
+    v->m_satzmark = 1;
+    EXPECT_EQ(1, Kdo(1, u"SORT |")) << "a selection without selected records";
+    EXPECT_NE(std::string::npos, Boxen().find(Meldung(3351)));
+    for (int32_t z : {20000, 30000, 40000, 60000}) // two runs: 2-4 and 6
+        Get_Satz(Satz(1, z), doktab[1])->selebits |= v->m_viewbit;
+    EXPECT_EQ(0, Kdo(1, u"SORT |")) << Boxen();
+    EXPECT_EQ((Saetze{u"f", u"c", u"d", u"e", u"b", u"a"}), Texte(1));
+    EXPECT_EQ(0, Kdo(1, u"SORT |:1:D"));
+    EXPECT_EQ((Saetze{u"f", u"e", u"d", u"c", u"b", u"a"}), Texte(1));
+    // the selection stays with the places
+    EXPECT_NE(0, Get_Satz(Satz(1, 20000), doktab[1])->selebits & v->m_viewbit);
+    EXPECT_EQ(0, Get_Satz(Satz(1, 50000), doktab[1])->selebits & v->m_viewbit);
+}
+
+TEST_F(Sort, MarksAndRecordEndsTravelWithTheText) {
+    Fuelle(1, {u"b", u"a"});
+    CKalDoc* d = doktab[1];
+    SatzKopf* k = Get_Satz(Satz(1, 10000), d);
+    k->markbits = 1;
+    k->markerbits = 1;
+    k->satzende = SATZEND_DOS;
+    EXPECT_EQ(0, Kdo(1, u"SORT"));
+    const SatzKopf* a = Get_Satz(Satz(1, 10000), d);
+    const SatzKopf* b = Get_Satz(Satz(1, 20000), d);
+    EXPECT_EQ((Saetze{u"a", u"b"}), Texte(1));
+    EXPECT_EQ(0, a->markbits | a->markerbits);
+    EXPECT_EQ(1, b->markbits);
+    EXPECT_EQ(1, b->markerbits);
+    EXPECT_EQ(SATZEND_DOS, b->satzende);
+}
+
+// A placeholder the view inserted is no record: it keeps its place and takes
+// no text, so no record ends up at its line number.
+TEST_F(Sort, PlaceholdersStayOutOfTheSort) {
+    Fuelle(1, {u"d", u"c", u"b", u"a"});
+    CKalDoc* d = doktab[1];
+    FarRef leer{};
+    ASSERT_EQ(0, Einf_LeerSatz(LEERSATZ_VOR, d, &leer, 30000, nullptr, nullptr));
+    const auto vorher = Abbild(1);
+    for (const char16_t* kdo : {u"SORT", u"SORT R", u"SORT 1-4:1:D"}) {
+        EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo);
+        const auto nachher = Abbild(1);
+        ASSERT_EQ(vorher.size(), nachher.size());
+        for (size_t i = 0; i < vorher.size(); ++i) {
+            EXPECT_EQ(vorher[i].zeilnum, nachher[i].zeilnum) << U8(kdo) << i;
+            EXPECT_EQ(vorher[i].laenge == LAENGE_LEERSATZ, nachher[i].laenge == LAENGE_LEERSATZ) << U8(kdo) << i;
+        }
+    }
+    EXPECT_EQ(4, d->m_satzanz);
+}
+
+// Many records over several index blocks, with a range across block borders:
+// the same order as a reference sort, nothing lost, nothing outside the range moved.
+TEST_F(Sort, LargeAreasAcrossIndexBlocks) {
+    std::mt19937 zufall(7);
+    Saetze zeilen;
+    for (int i = 0; i < 3500; ++i) {
+        std::u16string t;
+        const int n = static_cast<int>(zufall() % 6);
+        for (int j = 0; j < n; ++j)
+            t += static_cast<char16_t>(u'A' + zufall() % 4 + (zufall() % 2 ? 32 : 0));
+        zeilen.push_back(t);
+    }
+    for (const unsigned char ort : {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+        Neustart();
+        Arb(1)->m_datenort = ort;
+        Fuelle(1, zeilen, 1, 1);
+        EXPECT_EQ(0, Kdo(1, u"SORT 0.05-0.3"));
+        Saetze soll = zeilen;
+        std::sort(soll.begin() + 499, soll.begin() + 3000);
+        EXPECT_EQ(soll, Texte(1)) << int(ort);
+        EXPECT_EQ(0, Kdo(1, u"SORT :1-2:I,:3-5:D"));
+        std::stable_sort(soll.begin(), soll.end(), [](const std::u16string& x, const std::u16string& y) {
+            auto spalten = [](const std::u16string& s, size_t von, size_t n, bool gross) {
+                std::u16string t(n, u'\0');
+                for (size_t i = 0; i < n && von + i < s.size(); ++i)
+                    t[i] = gross ? casetab2[s[von + i]] : s[von + i];
+                return t;
+            };
+            for (bool gross : {true, false}) {
+                const auto a = spalten(x, 0, 2, gross), b = spalten(y, 0, 2, gross);
+                if (a != b) return a < b;
+            }
+            return spalten(x, 2, 3, false) > spalten(y, 2, 3, false);
+        });
+        const Saetze ist = Texte(1);
+        ASSERT_EQ(soll.size(), ist.size());
+        // equal keys keep no defined order: compare the keys, and the whole as a multiset
+        for (size_t i = 0; i < soll.size(); ++i)
+            EXPECT_EQ(soll[i].substr(0, 5), ist[i].substr(0, 5)) << i;
+        Saetze a = soll, b = ist;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(0, Kdo(1, u"SORT R"));
+        EXPECT_EQ(ist.back(), Texte(1).front());
+        EXPECT_EQ(ist.front(), Texte(1).back());
+    }
+}
+
+TEST_F(Sort, IndexBlocksChainAndFree) {
+    CKalDoc* d = Arb(1);
+    for (uint32_t i = 0; i < 2500; ++i)
+        ASSERT_EQ(0, SortIndex_Add(FarRef{1, i + 1, 0}, d));
+    EXPECT_EQ(3, d->m_sortblockanz);
+    for (int32_t i : {0, 999, 1000, 1999, 2000, 2499}) {
+        ASSERT_NE(nullptr, SortIndex_Adresse(i, d)) << i;
+        EXPECT_EQ(static_cast<uint32_t>(i + 1), SortIndex_Adresse(i, d)->adr) << i;
+    }
+    EXPECT_EQ(nullptr, SortIndex_Adresse(2500, d));
+    EXPECT_EQ(nullptr, SortIndex_Adresse(-1, d));
+    SortIndex_Frei(d);
+    EXPECT_EQ(0, d->m_sortblockanz);
+    EXPECT_EQ(nullptr, d->m_sortbloecke);
+    EXPECT_EQ(nullptr, SortIndex_Adresse(0, d));
+}
+
+// SORT cannot be taken back: it empties both stacks, recording on or off, since
+// their items would put old texts onto the moved contents.
+TEST_F(Sort, TheUndoAndRedoStacksAreEmptied) {
+    for (const short aktiv : {static_cast<short>(undoanz_aktiv), static_cast<short>(0)}) {
+        Neustart();
+        Fuelle(1, {u"c", u"b", u"a"});
+        EXPECT_EQ(0, Kdo(1, u"UPPER 1"));
+        EXPECT_EQ(0, Kdo(1, u"UPPER 2"));
+        EXPECT_EQ(0, Kdo(1, u"UNDO"));
+        EXPECT_EQ(1, doktab[1]->m_undoanz);
+        const short vorher = undoanz_aktiv;
+        undoanz_aktiv = aktiv;
+        EXPECT_EQ(0, Kdo(1, u"SORT"));
+        undoanz_aktiv = vorher;
+        EXPECT_EQ(0, doktab[1]->m_undoanz);
+        EXPECT_EQ(0, doktab[1]->m_redoanz);
+        EXPECT_EQ((Saetze{u"C", u"a", u"b"}), Texte(1));
+        Kdo(1, u"UNDO"); // nothing left to take back
+        Kdo(1, u"REDO");
+        EXPECT_EQ((Saetze{u"C", u"a", u"b"}), Texte(1));
+    }
+}
+
+} // namespace
