@@ -139,7 +139,8 @@ int Kdo_Run(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge
     std::u16string lib = STANDARD_BIBLIOTHEK;
     if (p[0] == u',' && Gross(p[1]) == u'M' && p[2] == u'=') {
         p += 3;
-        if (!Operand(p, doc, 1, lib) || lib.size() > static_cast<size_t>(USERDLL_NAMEMAX)) return ParamFehler();
+        if (!Operand(p, doc, 1, lib) || lib.size() > static_cast<size_t>(USERDLL_NAMEMAX))
+            return ParamFehler();
     }
 
     UserDllParam param[USERDLL_PARAMANZ] = {};

@@ -54,7 +54,8 @@ bool Lies_Param(const std::u16string& arg, SeqParam& sp, std::u16string& bereich
     size_t modus = std::u16string::npos;
     for (size_t i = 0; i < arg.size(); ++i) {
         const char16_t c = arg[i];
-        if (((c == u'L' || c == u'l') && (i == 0 || arg[i - 1] != variablesign[0])) || c == u'C' || c == u'c') {
+        if (((c == u'L' || c == u'l') && (i == 0 || arg[i - 1] != variablesign[0])) || c == u'C' ||
+            c == u'c') {
             modus = i;
             break;
         }
@@ -163,7 +164,8 @@ int Kdo_Sequence(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, 
 
         if (sp.art == SeqArt::Pruefen) {
             const char16_t* feld = anz + spalte;
-            if (!erster && !std::lexicographical_compare(vorher, vorher + sp.breite, feld, feld + sp.breite)) {
+            if (!erster &&
+                !std::lexicographical_compare(vorher, vorher + sp.breite, feld, feld + sp.breite)) {
                 const std::u16string nr = std::u16string(Format_Zeilennummer(zeilnum, 1)) + u" ";
                 Prot_PrefixText(nr.c_str(), static_cast<int>(nr.size()), nullptr, 0, 0);
                 Prot_CodeTextRef(alt, altlen, 1, doc->m_code, r);
@@ -212,8 +214,9 @@ int Kdo_Sequence(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, 
     int rc = 0;
     for (int i = 0; i < anzbereiche && rc == 0; ++i) {
         bool erster = true;
-        rc = Satztext_LaufEintrag(doc, view, &bereichtab[i],
-                                  [&](const FarRef& r, SatzKopf* kopf, BereichEintrag*) { return satz(r, kopf, erster); });
+        rc = Satztext_LaufEintrag(
+            doc, view, &bereichtab[i],
+            [&](const FarRef& r, SatzKopf* kopf, BereichEintrag*) { return satz(r, kopf, erster); });
     }
     if (sp.art != SeqArt::Pruefen) doc->UpdateViews();
     if (ueberlauf) Meld_ERRNr(MELD_UEBERLAUF);

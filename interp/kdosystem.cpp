@@ -88,7 +88,8 @@ std::u16string Zeile(const std::vector<std::u16string>& argumente) {
     return z;
 }
 
-int Starte(const std::vector<std::u16string>& argumente, bool warten, char16_t fenster, const std::u16string& kdo) {
+int Starte(const std::vector<std::u16string>& argumente, bool warten, char16_t fenster,
+           const std::u16string& kdo) {
     int fehler = 0;
     if (Shell_Start(argumente, !warten, fenster, &fehler) == 0) return 0;
     std::u16string grund;
@@ -113,7 +114,8 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
     if (arg.empty()) return Starte({interpreter}, warten, fenster, {});
 
     const bool kdozeile = kdowort && doscmd && kdowort[0] == doscmd[0];
-    if (kdozeile && arg[0] != quotezeichen[0] && arg[0] != variablesign[0]) arg.insert(arg.begin(), quotezeichen[0]);
+    if (kdozeile && arg[0] != quotezeichen[0] && arg[0] != variablesign[0])
+        arg.insert(arg.begin(), quotezeichen[0]);
 
     std::u16string kommando;
     const char16_t* rest = nullptr;
@@ -142,19 +144,30 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
         while (*p && *p != u',' && *p != u' ')
             ++p;
         const std::u16string wort = Gross(std::u16string(w, static_cast<size_t>(p - w)));
-        if (wort == u"MAX") fenster = u'A';
-        else if (wort == u"MIN") fenster = u'I';
-        else if (wort == u"RES") fenster = u' ';
-        else if (wort == u"NC") batch = false;
-        else if (wort == u"P") pause = true;
-        else if (wort == u"NP") pause = false;
-        else if (wort == u"W") warten = true;
-        else if (wort == u"NW") warten = false;
-        else return ParamFehler();
+        if (wort == u"MAX")
+            fenster = u'A';
+        else if (wort == u"MIN")
+            fenster = u'I';
+        else if (wort == u"RES")
+            fenster = u' ';
+        else if (wort == u"NC")
+            batch = false;
+        else if (wort == u"P")
+            pause = true;
+        else if (wort == u"NP")
+            pause = false;
+        else if (wort == u"W")
+            warten = true;
+        else if (wort == u"NW")
+            warten = false;
+        else
+            return ParamFehler();
     }
     if (kommando.empty()) return Starte({interpreter}, warten, fenster, {});
 
-    if (!batch) return Starte(kalw::Proz_ShellArgumente(interpreter, syscommandparam, kommando), warten, fenster, kommando);
+    if (!batch)
+        return Starte(kalw::Proz_ShellArgumente(interpreter, syscommandparam, kommando), warten, fenster,
+                      kommando);
 
     const std::optional<std::u16string> verz = Get_TempVerz(std::nullopt, TEMP_NORMAL);
     if (!verz) return ParamFehler();
@@ -180,7 +193,8 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
         return 1;
     }
     // The script's path reaches the shell as an argument, never as command text.
-    std::vector<std::u16string> argumente = kalw::Proz_ShellArgumente(interpreter, syscommandparam, u". \"$0\"");
+    std::vector<std::u16string> argumente =
+        kalw::Proz_ShellArgumente(interpreter, syscommandparam, u". \"$0\"");
     argumente.push_back(pfad);
     return Starte(argumente, warten, fenster, kommando);
 }

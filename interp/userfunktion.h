@@ -9,17 +9,17 @@
 #include <cstdint>
 #include <string>
 
-constexpr int USERDLL_MELDLEN = 2048;  // characters of the message buffer
-constexpr int USERDLL_PARAMANZ = 32;   // parameter descriptors of a call
-constexpr int USERDLL_NAMEMAX = 1024;  // characters of a library name
-constexpr int USERDLL_ENTRYMAX = 64;   // characters of an entry name
+constexpr int USERDLL_MELDLEN = 2048;   // characters of the message buffer
+constexpr int USERDLL_PARAMANZ = 32;    // parameter descriptors of a call
+constexpr int USERDLL_NAMEMAX = 1024;   // characters of a library name
+constexpr int USERDLL_ENTRYMAX = 64;    // characters of an entry name
 constexpr int USERDLL_CODENAMELEN = 33; // UTF-16 units of the code name, NUL included
 
 extern "C" {
 
 // The information block handed to every entry.
 struct UserDllInfo {
-    int32_t version;  // always 1
+    int32_t version;   // always 1
     char16_t* meldung; // USERDLL_MELDLEN characters, empty on entry; the function may leave a message
     char16_t codeart;  // u'U' when the area uses the UNICODE code, u'C' otherwise
     char16_t codename[USERDLL_CODENAMELEN]; // the area's code name, NUL-terminated
@@ -31,7 +31,7 @@ struct UserDllParam {
     char16_t referenz; // u'R' when the argument is a variable that is written back, else blank
     int16_t varnr;     // variable number 0..99, -1 for a literal
     int16_t frei1;
-    int32_t inlaenge;  // 8 for an integer, the text length in characters for a text
+    int32_t inlaenge; // 8 for an integer, the text length in characters for a text
     int32_t frei2;
     int64_t wert;      // value of an integer parameter
     char16_t* text;    // NUL-terminated text (room for the maximum record length plus 5); may be overwritten

@@ -126,7 +126,8 @@ TEST_F(RunTest, BibliothekUndEintragNurEinmalGeladen) {
 
 TEST_F(RunTest, LadeUndSuchfehler) {
     EXPECT_EQ(1, Run(u"'Kal_Plus',M='/kalw/gibt/es/nicht.so'"));
-    EXPECT_NE(std::string::npos, Boxen().find("Fehler beim Laden der Bibliothek\n/kalw/gibt/es/nicht.so")) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find("Fehler beim Laden der Bibliothek\n/kalw/gibt/es/nicht.so"))
+        << Boxen();
     host.boxesShown.clear();
     EXPECT_EQ(1, Run(u"'Kal_Plus'")); // default name, looked for by the loader's search path
     EXPECT_NE(std::string::npos, Boxen().find("libkaluser.so")) << Boxen();

@@ -19,15 +19,17 @@ TEST_F(SequenceTest, ZaehlerInSpalte) {
         std::string nachher;
     };
     const Fall faelle[] = {
-        {u"SEQUENCE 1-2:10:001(5)", {u"abc", u"", u"0123456789abcdef"},
+        {u"SEQUENCE 1-2:10:001(5)",
+         {u"abc", u"", u"0123456789abcdef"},
          "abc      001\n         006\n0123456789abcdef"},
-        {u"SEQUENCE :10:001(5)", {u"abc", u"", u"0123456789abcdef"},
+        {u"SEQUENCE :10:001(5)",
+         {u"abc", u"", u"0123456789abcdef"},
          "abc      001\n         006\n012345678011cdef"},
         {u"SEQUENCE :1:9(-3)", {u"x", u"y"}, "9\n6"},
         {u"SEQUENCE :4:0050", {u"a", u"b"}, "a  0050\nb  0060"}, // seqstep 10
         {u"SEQUENCE 1:3 L", {u"aaaaaaaaaaaa"}, "aa00010000aa"},
         {u"SEQUENCE :1:1(2)", {u"\tX"}, "1       X"}, // the field lies on the tab itself
-        {u"SEQUENCE :3:001", {u"\tX"}, "  001   X"}, // the field lies on a tab's fill
+        {u"SEQUENCE :3:001", {u"\tX"}, "  001   X"},  // the field lies on a tab's fill
     };
     seqstep = 10;
     for (const Fall& f : faelle) {
@@ -80,7 +82,7 @@ TEST_F(SequenceTest, UeberlaufGemeldetNachDemLauf) {
 
 TEST_F(SequenceTest, OperandFehlerAendernNichts) {
     const std::u16string faelle[] = {
-        u"SEQUENCE :0",         u"SEQUENCE C",       u"SEQUENCE :1(0)",   u"SEQUENCE :5:",
+        u"SEQUENCE :0",           u"SEQUENCE C",         u"SEQUENCE :1(0)",  u"SEQUENCE :5:",
         u"SEQUENCE :5:123456789", u"SEQUENCE :1 C99999", u"SEQUENCE :99999", u"SEQUENCE x-y",
         u"SEQUENCE :1(3",
     };

@@ -50,6 +50,16 @@ TEST_F(SystemTest, SkriptMitPauseImTempVerzeichnis) {
     EXPECT_EQ("echo hallo >" + verz + "/aus\nread -r _\n", Lies(skripte[0]));
 }
 
+TEST_F(SystemTest, InBefehlsdateiOhnePauseUndMitWarten) {
+    batchmodus = 1;
+    const short rc = Kdo(0, u"SYSTEM 'echo still >" + P("aus") + u"'");
+    batchmodus = 0;
+    ASSERT_EQ(0, rc) << Boxen();
+    EXPECT_EQ("still\n", Lies(verz + "/aus")); // waited for without being asked
+    ASSERT_EQ(1u, Skripte().size());
+    EXPECT_EQ("echo still >" + verz + "/aus\n", Lies(Skripte()[0]));
+}
+
 TEST_F(SystemTest, KommandozeileNimmtDenRestWoertlich) {
     // The row quotes the text itself; a closing quote lets options follow.
     ASSERT_EQ(0, Kdo(0, u"! echo a  b >" + P("aus") + u"',NP,W")) << Boxen();
@@ -132,8 +142,8 @@ TEST_F(SplitTest, ZeigtDreiFensterUndMinimiertDieAnderen) {
 TEST_F(SplitTest, Fehler) {
     for (int n : {1, 3})
         View(n)->m_viewnr = 1;
-    const std::u16string faelle[] = {u"SPLIT 1", u"SPLIT 3,3", u"SPLIT 3,1", u"SPLIT 40", u"SPLIT 7",
-                                      u"SPLIT 3/2", u"SPLIT x", u"SPLIT 3,7", u"SPLIT"};
+    const std::u16string faelle[] = {u"SPLIT 1",   u"SPLIT 3,3", u"SPLIT 3,1", u"SPLIT 40", u"SPLIT 7",
+                                     u"SPLIT 3/2", u"SPLIT x",   u"SPLIT 3,7", u"SPLIT"};
     for (const std::u16string& f : faelle) {
         host.boxesShown.clear();
         host.framesShown.clear();
