@@ -4,9 +4,10 @@
 // between polls, and commands started meanwhile run nested inside the wait.
 #include "interp/prozstart.h"
 
+#include "core/kalglobals.h"
 #include "core/protokoll.h"
+#include "interp/msgpump.h"
 #include "platform/prozess.h"
-#include "platform/uihost.h"
 
 namespace {
 constexpr int TRACE_PROZESS = 2; // trace category of started processes
@@ -28,8 +29,8 @@ short Shell_Start(const std::vector<std::u16string>& argumente, bool ohneWarten,
         int exitcode = 0;
         prozess.Wait(
             [] {
-                kalw::Ui().PumpMessages();
-                return true;
+                Msg_Pump(0);
+                return prozabbruch == 0; // the cancel entry ends the child
             },
             exitcode);
     }
