@@ -10,17 +10,17 @@
 
 #include "commands/dateidienst.h" // Expand_EnvVars
 #include "core/arbverz.h"
+#include "core/dokdatei.h" // internlesen
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
 #include "core/undo.h"
-#include "core/dokdatei.h"         // internlesen
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"     // fstatanz, fstatbytes, Merke_DateiZeit
-#include "fileio/rewrite_seam.h"   // schreibsaetze, schreibbytes
-#include "fileio/schreib_seam.h"   // Show_StatusText, Loesche_AutosaveArb
+#include "fileio/leser_seam.h"   // fstatanz, fstatbytes, Merke_DateiZeit
+#include "fileio/rewrite_seam.h" // schreibsaetze, schreibbytes
+#include "fileio/schreib_seam.h" // Show_StatusText, Loesche_AutosaveArb
 #include "fileio/schreiber.h"
 #include "platform/datei.h"
 #include "platform/docview.h"
@@ -55,8 +55,9 @@ constexpr int MELD_GESCHRIEBEN = 3066;
 constexpr int MELD_UEBERSCHREIBEN = 3067;
 
 // Extensions (kind 1) and markers (kind 2) in the order of their kinds.
-constexpr std::u16string_view endungen[] = {u".zip", u".docx", u".xlsx", u".pptx", u".docm", u".xlsm", u".pptm"};
-constexpr std::u16string_view marken[] = {u".ZIP(", u".DOCX(", u".XLSX(", u".PPTX(",
+constexpr std::u16string_view endungen[] = {u".zip",  u".docx", u".xlsx", u".pptx",
+                                            u".docm", u".xlsm", u".pptm"};
+constexpr std::u16string_view marken[] = {u".ZIP(",  u".DOCX(", u".XLSX(", u".PPTX(",
                                           u".DOCM(", u".XLSM(", u".PPTM("};
 
 char16_t Gross(char16_t c) {
@@ -157,8 +158,8 @@ bool Zip_IsPkFile(std::u16string_view pfad) {
     std::FILE* f = std::fopen(kalw::NameToNative(pfad).c_str(), "rb");
     if (!f) return false;
     unsigned char sig[4] = {};
-    const bool ok = std::fread(sig, 1, 4, f) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 &&
-                    sig[3] == 0x04;
+    const bool ok =
+        std::fread(sig, 1, 4, f) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04;
     std::fclose(f);
     return ok;
 }
@@ -282,15 +283,15 @@ int Zip_ListDir(std::u16string_view archiv, SatzListe* liste, int* anzahl, char1
             } else {
                 std::tm t{};
                 std::time_t zeit = zipheader->zeit;
-                int tag = 0, monat = 0, jahr = 0, std = -1, min = -1, sek = -1;
+                int tag = 0, monat = 0, jahr = 0, stunde = -1, minute = -1, sekunde = -1;
                 if (zeit != -1 && localtime_r(&zeit, &t)) {
                     tag = t.tm_mday, monat = t.tm_mon + 1, jahr = t.tm_year + 1900;
-                    std = t.tm_hour, min = t.tm_min, sek = t.tm_sec;
+                    stunde = t.tm_hour, minute = t.tm_min, sekunde = t.tm_sec;
                 }
                 zeile = kalw::Str_Format(u"%-256s %10I64d  %s  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d %10I64d", name,
                                          static_cast<int64_t>(zipheader->groesse),
-                                         Attr_Text(zipheader->attribut, verz), tag, monat, jahr, std, min, sek,
-                                         static_cast<int64_t>(zipheader->gepackt));
+                                         Attr_Text(zipheader->attribut, verz), tag, monat, jahr, stunde,
+                                         minute, sekunde, static_cast<int64_t>(zipheader->gepackt));
             }
             const unsigned char altundo = undoaus;
             undoaus = 1;
@@ -507,7 +508,8 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
                 Loesche_AutosaveArb(doc);
                 const std::u16string text = kalw::Str_Format(
                     u"%s\n%s\n%s", Get_ResString(MELD_DATEI), Im_Archiv(element, archiv),
-                    kalw::Str_Format(Get_ResString(anhaengen ? MELD_ERWEITERT : MELD_GESCHRIEBEN), saetze, bytes));
+                    kalw::Str_Format(Get_ResString(anhaengen ? MELD_ERWEITERT : MELD_GESCHRIEBEN), saetze,
+                                     bytes));
                 if (prozstufe || batchmodus)
                     Meld_INF(text);
                 else

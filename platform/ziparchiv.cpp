@@ -27,15 +27,27 @@ namespace {
 int Zip_Fehler(const zip_error_t* ze) {
     int code = EIO;
     switch (zip_error_code_zip(ze)) {
-    case ZIP_ER_NOENT: code = ENOENT; break;
-    case ZIP_ER_EXISTS: code = EEXIST; break;
+    case ZIP_ER_NOENT:
+        code = ENOENT;
+        break;
+    case ZIP_ER_EXISTS:
+        code = EEXIST;
+        break;
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
     case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_ENCRNOTSUPP: code = EILSEQ; break;
-    case ZIP_ER_MEMORY: code = ENOMEM; break;
-    case ZIP_ER_INVAL: code = EINVAL; break;
-    case ZIP_ER_RDONLY: code = EROFS; break;
+    case ZIP_ER_ENCRNOTSUPP:
+        code = EILSEQ;
+        break;
+    case ZIP_ER_MEMORY:
+        code = ENOMEM;
+        break;
+    case ZIP_ER_INVAL:
+        code = EINVAL;
+        break;
+    case ZIP_ER_RDONLY:
+        code = EROFS;
+        break;
     default:
         if (zip_error_system_type(ze) == ZIP_ET_SYS && zip_error_code_system(ze) != 0)
             code = zip_error_code_system(ze);
@@ -189,8 +201,10 @@ int ZipArchiv::Extrahieren(int64_t index, std::u16string_view ziel) const {
         for (zip_int64_t ab = 0; ab < n && !rc;) {
             const ssize_t w = ::write(fd, puffer.data() + ab, static_cast<size_t>(n - ab));
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) rc = w < 0 ? intern::SysFehler() : Fehler_Set(EIO);
-            else ab += w;
+            if (w <= 0)
+                rc = w < 0 ? intern::SysFehler() : Fehler_Set(EIO);
+            else
+                ab += w;
         }
         if (rc) break;
     }

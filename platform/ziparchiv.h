@@ -33,7 +33,7 @@ struct ZipEintrag {
 };
 
 class ZipArchiv {
-public:
+  public:
     ZipArchiv() = default;
     ~ZipArchiv(); // an archive still open is discarded: its changes are lost
     ZipArchiv(const ZipArchiv&) = delete;
@@ -70,7 +70,7 @@ public:
     // Releases the archive without writing any change.
     void Verwerfen();
 
-private:
+  private:
     zip* m_zip = nullptr;
 };
 

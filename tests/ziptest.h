@@ -35,7 +35,8 @@ inline bool Baue(const std::string& pfad, const std::vector<Eintrag>& eintraege)
             zip_source_t* q = zip_source_buffer(z, kopie, e.inhalt.size(), 1);
             i = q ? zip_file_add(z, e.name.c_str(), q, ZIP_FL_ENC_UTF_8) : -1;
             if (i < 0 && q) zip_source_free(q);
-            if (i >= 0 && e.gespeichert) zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+            if (i >= 0 && e.gespeichert)
+                zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
         }
         if (i < 0) {
             zip_discard(z);

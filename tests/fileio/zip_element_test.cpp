@@ -34,8 +34,8 @@ class ZipElement : public proctest::ProzTest {
     int TempDateien() const {
         int n = 0;
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(verz, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(verz, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file() && it->path().string().find("kalw") != std::string::npos &&
                 it->path().filename().string().find(".pag") == std::string::npos)
                 ++n;
@@ -56,12 +56,24 @@ TEST_F(ZipElement, ContainerKindsAndSplitNames) {
         int art;
         int kind;
     } faelle[] = {
-        {u"/a/b.zip", 1, ZIPKIND_ZIP},   {u"/a/B.DocX", 1, ZIPKIND_DOCX}, {u"x.xlsx", 1, ZIPKIND_XLSX},
-        {u"x.pptx", 1, ZIPKIND_PPTX},    {u"x.docm", 1, ZIPKIND_DOCM},    {u"x.XLSM", 1, ZIPKIND_XLSM},
-        {u"x.pptm", 1, ZIPKIND_PPTM},    {u"zip", 1, ZIPKIND_NONE},       {u"x.zipx", 1, ZIPKIND_NONE},
-        {pk, 1, ZIPKIND_PPTX},           {kein, 1, ZIPKIND_NONE},         {u"/a/b.zip", 2, -2},
-        {u"/a/b.zip(x", 2, -3},          {u"/a/b.zip(x)", 2, ZIPKIND_ZIP}, {u"/a/b.docx(x.zip(y))", 2, ZIPKIND_DOCX},
-        {u"/a/b.Pptm(y)", 2, ZIPKIND_PPTM}, {pk + u"(e)", 2, ZIPKIND_PPTX}, {kein + u"(e)", 2, ZIPKIND_NONE},
+        {u"/a/b.zip", 1, ZIPKIND_ZIP},
+        {u"/a/B.DocX", 1, ZIPKIND_DOCX},
+        {u"x.xlsx", 1, ZIPKIND_XLSX},
+        {u"x.pptx", 1, ZIPKIND_PPTX},
+        {u"x.docm", 1, ZIPKIND_DOCM},
+        {u"x.XLSM", 1, ZIPKIND_XLSM},
+        {u"x.pptm", 1, ZIPKIND_PPTM},
+        {u"zip", 1, ZIPKIND_NONE},
+        {u"x.zipx", 1, ZIPKIND_NONE},
+        {pk, 1, ZIPKIND_PPTX},
+        {kein, 1, ZIPKIND_NONE},
+        {u"/a/b.zip", 2, -2},
+        {u"/a/b.zip(x", 2, -3},
+        {u"/a/b.zip(x)", 2, ZIPKIND_ZIP},
+        {u"/a/b.docx(x.zip(y))", 2, ZIPKIND_DOCX},
+        {u"/a/b.Pptm(y)", 2, ZIPKIND_PPTM},
+        {pk + u"(e)", 2, ZIPKIND_PPTX},
+        {kein + u"(e)", 2, ZIPKIND_NONE},
         {u"/a/b.zip(x)", 3, -1},
     };
     for (const auto& f : faelle)
@@ -103,7 +115,8 @@ TEST_F(ZipElement, ReadAnElementEditItAndWriteItBack) {
     EXPECT_EQ("anderes", ziptest::Element(a, "y.txt"));
     EXPECT_EQ("dir/", ziptest::Lies(a)[0].first);
     EXPECT_FALSE(d->IsModified());
-    EXPECT_NE(std::string::npos, U8(host.statusText).find(Meldung(3066).substr(0, 10))) << U8(host.statusText);
+    EXPECT_NE(std::string::npos, U8(host.statusText).find(Meldung(3066).substr(0, 10)))
+        << U8(host.statusText);
     EXPECT_EQ(0, TempDateien());
 
     // Save of the element area writes without a question.
@@ -146,7 +159,8 @@ TEST_F(ZipElement, ExtractOnlyHandsTheTemporaryFileToTheCaller) {
 
 TEST_F(ZipElement, ReadByWildcardFramesEachElement) {
     const std::string a = t / "a.zip";
-    ASSERT_TRUE(ziptest::Baue(a, {{"t/", ""}, {"t/1.txt", "a1\n"}, {"t/2.txt", "b2\n"}, {"t/3.dat", "c3\n"}}));
+    ASSERT_TRUE(
+        ziptest::Baue(a, {{"t/", ""}, {"t/1.txt", "a1\n"}, {"t/2.txt", "b2\n"}, {"t/3.dat", "c3\n"}}));
     ASSERT_EQ(0, Befehl(u"READ '" + U(a) + u"(t/*.txt)'")) << Boxen();
     const std::string bild = Bild(1);
     EXPECT_NE(std::string::npos, bild.find("a1")) << bild;
@@ -201,7 +215,8 @@ TEST_F(ZipElement, WriteCreatesAsksOverwritesAndAppends) {
     Arb(1)->Set_Modif();
     host.boxAnswers.push_back(kalw::ID_NO);
     EXPECT_EQ(1, Befehl(u"WRITE '" + U(a) + u"(sub/e.txt)'"));
-    EXPECT_EQ(U8(kalw::Str_Format(Get_ResString(3067), kalw::Str_Format(u"%s\nin ZIP-Archiv\n%s", u"sub/e.txt", U(a)))),
+    EXPECT_EQ(U8(kalw::Str_Format(Get_ResString(3067),
+                                  kalw::Str_Format(u"%s\nin ZIP-Archiv\n%s", u"sub/e.txt", U(a)))),
               Boxen());
     EXPECT_EQ(vorher, LiesDatei(a));
     EXPECT_TRUE(Arb(1)->IsModified());
@@ -286,7 +301,8 @@ TEST_F(ZipElement, EraseOfAnElement) {
 
 TEST_F(ZipElement, ListingInBothForms) {
     const std::string a = t / "a.zip";
-    ASSERT_TRUE(ziptest::Baue(a, {{"d/", "", 0x10}, {"d/x.txt", std::string(300, 'x'), 0x01 | 0x02 | 0x04 | 0x20}}));
+    ASSERT_TRUE(
+        ziptest::Baue(a, {{"d/", "", 0x10}, {"d/x.txt", std::string(300, 'x'), 0x01 | 0x02 | 0x04 | 0x20}}));
     SatzListe* liste = Get_SatzListe(1);
     int anzahl = 0;
     ASSERT_EQ(0, Zip_ListDir(U(a), liste, &anzahl, u'L'));

@@ -90,10 +90,9 @@ TEST(ZipArchivTest, ExtractsBelowTheTargetWithFoldersAndWithoutLeftovers) {
 TEST(ZipArchivTest, NamesThatLeaveTheTargetAreRefused) {
     TempVerz t;
     const std::string a = t / "boese.zip";
-    ASSERT_TRUE(ziptest::Baue(a, {{"../aussen.txt", "x"},
-                                  {"a/../../aussen2.txt", "x"},
-                                  {"/tmp-abs.txt", "x"},
-                                  {"link/x.txt", "x"}}));
+    ASSERT_TRUE(ziptest::Baue(
+        a,
+        {{"../aussen.txt", "x"}, {"a/../../aussen2.txt", "x"}, {"/tmp-abs.txt", "x"}, {"link/x.txt", "x"}}));
     const std::string ziel = t / "ziel";
     std::filesystem::create_directories(ziel);
     std::filesystem::create_directories(t / "woanders");
