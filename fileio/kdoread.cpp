@@ -388,15 +388,19 @@ int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAu
     }
     int anzahl = 0;
     SatzListe* liste = Get_SatzListe(1);
-    if (Zip_ListDir(zn.archiv, liste, &anzahl, u'S') != 0) {
+    if (Zip_ListDir(zn.archiv, liste, &anzahl, u'L') != 0) {
         Free_SatzKette(liste);
         return 1;
     }
+    // Each line is "archive(element)"; directory entries hold nothing to read.
+    const size_t vor = std::u16string_view(zn.archiv).size() + 1;
     std::vector<std::u16string> elemente;
     SatzKopf* k = nullptr;
     for (FarRef r = liste->erstsatz; !Ref_Null(r); r = Get_NextSatz(r, nullptr, &k)) {
         if (!(k = Get_Satz(r, nullptr))) break;
-        const std::u16string e = Listen_Text(r, k);
+        const std::u16string zeile = Listen_Text(r, k);
+        if (k->listart != 0 || zeile.size() <= vor) continue;
+        const std::u16string e = zeile.substr(vor, zeile.size() - vor - 1);
         if (Match_Wildcard(element, e)) elemente.push_back(e);
     }
     Free_SatzKette(liste);

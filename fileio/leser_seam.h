@@ -1,11 +1,10 @@
 // Services of other modules that the reader and READ call, in the least form
 // they need until their owners' code is in the tree (leser_seam.cpp): progress,
 // ISAM keys and byte counts of the editing commands, record helpers of the
-// interpreter, and the remote and ZIP entries.
+// interpreter, and the remote entries.
 #pragma once
 
 #include "core/satz.h"
-#include "fileio/zipname.h"
 #include "interp/bereich.h"
 #include "interp/satzhilf.h"
 
@@ -40,14 +39,7 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
 
 // ---- ZIP elements ----
 
-// 1 when name is "archive(element)" with an archive part that is a container.
-int Zip_SplitName(std::u16string_view name, ZipName* split);
-// Reads an element into doc: 0, or a failure it has reported.
-int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int multi, int bereich, int key);
-// Deletes one element from an archive: 0, or a failure it has reported.
-int Zip_DeleteElement(std::u16string_view archiv, std::u16string_view element);
-// Lists an archive's elements into liste: 0, or a failure it has reported.
-int Zip_ListDir(std::u16string_view archiv, SatzListe* liste, int* anzahl, char16_t art);
+#include "fileio/zipzugriff.h"
 
 // ---- Directory listing ----
 

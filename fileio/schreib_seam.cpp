@@ -1,5 +1,5 @@
 // Least forms of the services the writer and WRITE call, until their own
-// modules are in the tree. The remote, ZIP and file-send entries refuse.
+// modules are in the tree. The remote and file-send entries refuse.
 #include "fileio/schreib_seam.h"
 
 #include "core/kaldoc.h"
@@ -31,13 +31,6 @@ int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zei
 }
 
 void Tab_UmsetzArb(CKalDoc*, CKalView*, int) {}
-
-// ---- ZIP elements ----
-
-int Zip_WriteElement(const ZipName&, CKalDoc*, int, int, int, int) {
-    Meld_ERR(u"ZIP elements are not available");
-    return 1;
-}
 
 // ---- File-send connection ----
 

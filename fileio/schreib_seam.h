@@ -1,7 +1,7 @@
 // Services of other modules that the writer and WRITE call, in the least form
 // they need until their owners' code is in the tree (schreib_seam.cpp): the
 // document save and the file menu, and the entries of the remote file access,
-// ZIP elements, the file-send connection and the autosave that the reader's
+// the file-send connection and the autosave that the reader's
 // stand-ins do not already give.
 #pragma once
 
@@ -41,12 +41,6 @@ int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, uns
 // Turns the blanks of a tab expansion back into tabs (richtung 0) or expands
 // them again (1) for an area read with tab expansion.
 void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
-
-// ---- ZIP elements ----
-
-// Writes the area into the element: 0, 1, or the writer's result.
-int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bereich, int key,
-                     int ueberschreiben);
 
 // ---- File-send connection ----
 

@@ -7,7 +7,7 @@
 //   size question, subdirectories; a failing file empties the area (3485);
 //   the counts go to the integer variables.
 // - OPEN mode options, the split warning, reading the area's file again,
-//   remote and ZIP names answered as not available.
+//   remote names answered as not available, a ZIP element of a missing archive.
 #include "reader_fixture.h"
 
 #include "interp/kdohandler.h"
@@ -255,13 +255,14 @@ TEST_F(ReaderKdo, ReadWithoutOperandReadsTheAreasFileAgain) {
     EXPECT_EQ(2u, host.boxesShown.size());
 }
 
-TEST_F(ReaderKdo, RemoteAndZipNamesAreNotAvailableYet) {
+TEST_F(ReaderKdo, RemoteNamesAreNotAvailableYetAndAMissingArchiveIsReported) {
     CKalDoc* d = Arb();
     EXPECT_EQ(1, Kdo(d, u"READ", "'datei R=profil'"));
     EXPECT_NE(std::string::npos, Boxen().find("Ferndateien")) << Boxen();
     host.boxesShown.clear();
     EXPECT_EQ(1, Kdo(d, u"READ", Q("archiv.zip(teil.txt)")));
-    EXPECT_NE(std::string::npos, Boxen().find("ZIP-Elemente sind noch nicht verfügbar")) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find("kann nicht geöffnet werden")) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find("archiv.zip")) << Boxen();
     EXPECT_EQ(0, Kdo(d, u"FILE", Q("archiv.zip(teil.txt)")));
     EXPECT_EQ(10, d->m_arbart);
     EXPECT_EQ(0, d->m_satzanz);
