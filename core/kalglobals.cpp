@@ -18,6 +18,7 @@ short batchmodus = 0;
 short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
+unsigned char fehlerflag2 = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
 
@@ -166,7 +167,7 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus),
     Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
     Anfangswert(letztoeffnenverz),
-    Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
+    Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(fehlerflag2), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
     Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
     Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
     Anfangswert(unicodeantwort), Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe),
