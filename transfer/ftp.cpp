@@ -127,7 +127,8 @@ int Ftp_Senden() {
     else
         r = kdosock.Offen() ? kdosock.Send(t.data(), n) : -1;
     if (r < n) {
-        KdoFehler(ftptlsaktiv ? "Write TLS-Cmd" : "Write Cmd", kdosock.Offen() ? kdosock.LetzterFehler() : EBADF);
+        KdoFehler(ftptlsaktiv ? "Write TLS-Cmd" : "Write Cmd",
+                  kdosock.Offen() ? kdosock.LetzterFehler() : EBADF);
         return FTP_KDOSENDEN;
     }
     return 0;
@@ -267,7 +268,8 @@ const char* Ftp_FehlerText(int code) {
 std::string Ftp_MaskiertesKommando(std::string_view kommando) {
     std::string t(kommando);
     if (t.size() > 5 && t.compare(0, 5, "PASS ") == 0)
-        for (size_t i = 5; i < t.size(); ++i) t[i] = '*';
+        for (size_t i = 5; i < t.size(); ++i)
+            t[i] = '*';
     return t;
 }
 
@@ -291,7 +293,8 @@ int Ftp_Antwort() {
         else
             n = kdosock.Offen() ? kdosock.Receive(puffer, FTP_PUFFER) : -1;
         if (n < 0) {
-            KdoFehler(ftptlsaktiv ? "Read TLS-Cmd" : "Read Cmd", kdosock.Offen() ? kdosock.LetzterFehler() : EBADF);
+            KdoFehler(ftptlsaktiv ? "Read TLS-Cmd" : "Read Cmd",
+                      kdosock.Offen() ? kdosock.LetzterFehler() : EBADF);
             return FTP_KDOEMPFANG;
         }
         if (n == 0) {
@@ -312,8 +315,8 @@ int Ftp_Antwort() {
             ftpantwortzeile = kalw::Latin1ToU16(zeile);
             Meldung(u"GET: " + ftpantwortzeile, 2);
             if (zeile.size() >= 4 && isdigit(static_cast<unsigned char>(zeile[0])) &&
-                isdigit(static_cast<unsigned char>(zeile[1])) && isdigit(static_cast<unsigned char>(zeile[2])) &&
-                zeile[3] == ' ') {
+                isdigit(static_cast<unsigned char>(zeile[1])) &&
+                isdigit(static_cast<unsigned char>(zeile[2])) && zeile[3] == ' ') {
                 ftpantwortcode = (zeile[0] - '0') * 100 + (zeile[1] - '0') * 10 + (zeile[2] - '0');
                 fertig = true;
             } else if (merkmalesammeln && !zeile.empty() && zeile[0] == ' ') {
@@ -342,7 +345,8 @@ int Ftp_Connect(std::u16string_view host, int port) {
         return FTP_KDOSOCKET;
     }
     const std::string h = Schmal(host);
-    const bool adresse = !h.empty() && isdigit(static_cast<unsigned char>(h[0])) && h.find('.') != std::string::npos;
+    const bool adresse =
+        !h.empty() && isdigit(static_cast<unsigned char>(h[0])) && h.find('.') != std::string::npos;
     // A name is looked up first, so that an unknown host is reported as such.
     if (!adresse) {
         const int rc = Ftp_HostInfo(h, partnerhost);
@@ -365,7 +369,8 @@ int Ftp_Connect(std::u16string_view host, int port) {
     partnerip = t;
     Meldung(kalw::Str_Format(Get_ResString(3348), eigenhost.name, eigenhost.offiziell, eigenip), 2);
     if (adresse) partnerhost.name = partnerhost.offiziell = partnerhost.ip = h;
-    Meldung(kalw::Str_Format(Get_ResString(3349), partnerhost.name, partnerhost.offiziell, partnerhost.ip), 2);
+    Meldung(kalw::Str_Format(Get_ResString(3349), partnerhost.name, partnerhost.offiziell, partnerhost.ip),
+            2);
     const int rc = Ftp_Antwort();
     if (rc) return rc;
     return ftpantwortcode == 220 ? 0 : FTP_OPEN;
@@ -404,8 +409,8 @@ int Ftp_DataConnect() {
             const size_t auf = z.find('('), zu = z.find(')');
             unsigned v[6] = {};
             if (ftpantwortcode != 227 || auf == std::string::npos || zu == std::string::npos || zu < auf ||
-                std::sscanf(z.c_str() + auf + 1, "%u,%u,%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) !=
-                    6 ||
+                std::sscanf(z.c_str() + auf + 1, "%u,%u,%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3], &v[4],
+                            &v[5]) != 6 ||
                 v[4] > 255 || v[5] > 255) {
                 rc = FTP_PASV;
                 continue;
@@ -559,7 +564,8 @@ int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operat
     }
     Meldung(kalw::Str_Format(Get_ResString(3346), bytes), 2);
     if (bytes == 0 && rc == 0)
-        Meldung(operation == u'F' ? u"Eingelesene Datei war leer" : u"Keine Verzeichnis-Einträge gefunden", 1);
+        Meldung(operation == u'F' ? u"Eingelesene Datei war leer" : u"Keine Verzeichnis-Einträge gefunden",
+                1);
     Ftp_DatenEnde();
     if (std::fclose(f) != 0 && rc == 0) {
         fehlerflag2 = 1;
@@ -571,8 +577,9 @@ int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operat
     return rc;
 }
 
-int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus, std::u16string_view blksize,
-            std::u16string_view lrecl, std::u16string_view recfm, int profiltyp, std::u16string_view vorkommandos) {
+int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus,
+            std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
+            std::u16string_view vorkommandos) {
     int rc;
     if (schreibmodus == u'N' && (rc = Ftp_ExistProbe(fern)) != 0) return rc;
     Ftp_SchliesseDaten();
@@ -649,8 +656,9 @@ int Ftp_MvsName(std::u16string& name, std::u16string_view aktverz, const std::u1
         const size_t auf = name.find(u'('), zu = name.find(u')', auf == std::u16string::npos ? 0 : auf);
         if (auf == std::u16string::npos || zu == std::u16string::npos) return 1;
         name = name.substr(0, auf + 1) + *member + name.substr(zu);
-    } else if (name.size() >= 4 && (name[0] == u'm' || name[0] == u'M') && (name[1] == u'v' || name[1] == u'V') &&
-               (name[2] == u's' || name[2] == u'S') && name[3] == u':') {
+    } else if (name.size() >= 4 && (name[0] == u'm' || name[0] == u'M') &&
+               (name[1] == u'v' || name[1] == u'V') && (name[2] == u's' || name[2] == u'S') &&
+               name[3] == u':') {
         name = u"'" + name.substr(4) + u"'";
     } else if (!name.empty() && name[0] == u'$') {
         name = u"'" + name.substr(1) + u"'";
@@ -668,6 +676,8 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
                  int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung) {
     ftptlsaktiv = false;
+    // A cancel request left from before this run must not end it.
+    fernabbruch = 0;
     merkmalesammeln = false;
     ftpmerkmale.clear();
     ftpmeldung.clear();
@@ -698,9 +708,10 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
                         FtpTls_SetzePartner(Schmal(host), pruefung);
                         rc = FtpTls_Connect(kdosock.Handle(), TLS_KOMMANDO, profil);
                         if (rc)
-                            MeldungA("Error TLS handshake with host " + Schmal(host) +
-                                         (FtpTls_LetzterFehler().empty() ? "" : ": " + FtpTls_LetzterFehler()),
-                                     1);
+                            MeldungA(
+                                "Error TLS handshake with host " + Schmal(host) +
+                                    (FtpTls_LetzterFehler().empty() ? "" : ": " + FtpTls_LetzterFehler()),
+                                1);
                     }
                 }
             }
@@ -723,10 +734,12 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
             }
         }
         if ((rc = Einzel("USER " + Schmal(userid), {230, 331, 332}, FTP_USER)) != 0) break;
-        if (ftpantwortcode == 331 && (rc = Einzel("PASS " + Schmal(passwort), {230, 332}, FTP_PASS)) != 0) break;
+        if (ftpantwortcode == 331 && (rc = Einzel("PASS " + Schmal(passwort), {230, 332}, FTP_PASS)) != 0)
+            break;
         if (ftpantwortcode == 332 && (rc = Einzel("ACCT " + Schmal(account), {230}, FTP_ACCT)) != 0) break;
         ftppassiv = passiv != 0;
-        if ((rc = Einzel(uebmodus == u'T' || operation == u'D' ? "TYPE A" : "TYPE I", {200}, FTP_TYPE)) != 0) break;
+        if ((rc = Einzel(uebmodus == u'T' || operation == u'D' ? "TYPE A" : "TYPE I", {200}, FTP_TYPE)) != 0)
+            break;
         ftpkommando = "PWD";
         auto pwd = [&]() {
             int r = Ftp_Kommando();
@@ -783,7 +796,8 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
     Ftp_Kommando();
     ftpmeldung = merk;
     if (rc && zeigefehler) {
-        Ft_Meldung(kalw::Str_Format(Get_ResString(3335), kalw::Latin1ToU16(Ftp_FehlerText(rc)), ftpmeldung), 1);
+        Ft_Meldung(kalw::Str_Format(Get_ResString(3335), kalw::Latin1ToU16(Ftp_FehlerText(rc)), ftpmeldung),
+                   1);
         fehlerflag2 = 1;
     }
     ftpmerkmale.clear();

@@ -95,8 +95,9 @@ int Ftp_Antwort();
 int Ftp_Connect(std::u16string_view host, int port);
 int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operation, char16_t listform,
             char16_t schreibmodus, int profiltyp, std::u16string_view vorkommandos);
-int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus, std::u16string_view blksize,
-            std::u16string_view lrecl, std::u16string_view recfm, int profiltyp, std::u16string_view vorkommandos);
+int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus,
+            std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
+            std::u16string_view vorkommandos);
 // Prepares one data connection: 0 or a result code.
 int Ftp_DataConnect();
 // Bytes received into ftpdatenpuffer, 0 at the end, -1 on error.
@@ -124,7 +125,7 @@ extern std::u16string ftpmerkmale;     // ">>>feature<<<" per FEAT line
 extern std::u16string ftpaktverz;      // current remote directory (PWD)
 extern std::u16string ftplistverz;     // remote name of the listing
 extern char ftpdatenpuffer[FTP_PUFFER + 1];
-extern int ftpdatenanz;                // bytes of the last data receive
-extern int ftpdatenpos;                // read position of the listing reader
-extern bool ftptlsaktiv;               // the control connection is secured
-extern bool ftppassiv;                 // passive data connections
+extern int ftpdatenanz;  // bytes of the last data receive
+extern int ftpdatenpos;  // read position of the listing reader
+extern bool ftptlsaktiv; // the control connection is secured
+extern bool ftppassiv;   // passive data connections

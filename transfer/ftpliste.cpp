@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr size_t ZEILE_MAX = 1549;  // bytes of a LIST line kept
-constexpr size_t PARSE_MAX = 519;   // characters of a line parsed
+constexpr size_t ZEILE_MAX = 1549; // bytes of a LIST line kept
+constexpr size_t PARSE_MAX = 519;  // characters of a line parsed
 const char16_t ENDMARKE = 0x02;
 
 std::u16string lastkopf; // last directory header of a recursive listing
@@ -31,10 +31,12 @@ Felder Zerlege(std::u16string_view z) {
     Felder f;
     size_t i = 0;
     while (i < z.size()) {
-        while (i < z.size() && Trenner(z[i])) ++i;
+        while (i < z.size() && Trenner(z[i]))
+            ++i;
         if (i >= z.size()) break;
         const size_t a = i;
-        while (i < z.size() && !Trenner(z[i])) ++i;
+        while (i < z.size() && !Trenner(z[i]))
+            ++i;
         f.text.push_back(z.substr(a, i - a));
         f.beginn.push_back(a);
     }
@@ -46,7 +48,8 @@ long long Zahl(std::u16string_view t) {
     size_t i = 0;
     bool neg = false;
     if (i < t.size() && t[i] == u'-') neg = true, ++i;
-    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) v = v * 10 + (t[i] - u'0');
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+        v = v * 10 + (t[i] - u'0');
     return neg ? -v : v;
 }
 
@@ -98,8 +101,9 @@ int Ftp_Monat(std::u16string_view t) {
     static const struct {
         const char16_t* name;
         int nr;
-    } tab[] = {{u"Jan", 1}, {u"Feb", 2}, {u"Apr", 4},  {u"Mai", 5},  {u"May", 5},  {u"Jun", 6},  {u"Jul", 7},
-               {u"Aug", 8}, {u"Sep", 9}, {u"Okt", 10}, {u"Oct", 10}, {u"Nov", 11}, {u"Dez", 12}, {u"Dec", 12}};
+    } tab[] = {{u"Jan", 1},  {u"Feb", 2},  {u"Apr", 4},  {u"Mai", 5}, {u"May", 5},
+               {u"Jun", 6},  {u"Jul", 7},  {u"Aug", 8},  {u"Sep", 9}, {u"Okt", 10},
+               {u"Oct", 10}, {u"Nov", 11}, {u"Dez", 12}, {u"Dec", 12}};
     for (const auto& m : tab)
         if (t.substr(0, 3) == m.name) return m.nr;
     return 0;
@@ -107,7 +111,8 @@ int Ftp_Monat(std::u16string_view t) {
 
 int Norm_FtpPfad(std::u16string& pfad) {
     size_t p;
-    while ((p = pfad.find(u"/./")) != std::u16string::npos) pfad.erase(p, 2);
+    while ((p = pfad.find(u"/./")) != std::u16string::npos)
+        pfad.erase(p, 2);
     std::u16string arbeit = pfad;
     while ((p = arbeit.find(u"/../")) != std::u16string::npos) {
         if (p == 0) {
@@ -152,10 +157,11 @@ int Ftp_ZeileUnix(std::u16string_view zeile, FtpListEintrag& e, int zeilennr) {
     const std::u16string name(zeile.substr(f.beginn[8]));
 
     std::u16string l = ftplistverz;
-    while (l.size() > 1 && l.back() == u'/') l.pop_back();
+    while (l.size() > 1 && l.back() == u'/')
+        l.pop_back();
     const size_t lschr = l.rfind(u'/');
-    const bool einzeln = (lschr == std::u16string::npos ? l : l.substr(lschr + 1)) == name && !e.verzeichnis &&
-                         zeilennr == 1;
+    const bool einzeln =
+        (lschr == std::u16string::npos ? l : l.substr(lschr + 1)) == name && !e.verzeichnis && zeilennr == 1;
     std::u16string p;
     if (!l.empty() && l[0] == u'/')
         p = l;
@@ -201,8 +207,8 @@ std::u16string Ftp_UnixZeileText(const FtpListEintrag& e, char16_t form) {
     return kalw::Str_Format(u"%-256s %10I64d  %s  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d %-10s %-7s %-8s %-8s",
                             form == u'M' ? e.kurzname : e.vollname, static_cast<int64_t>(e.groesse), marke,
                             static_cast<int>(e.tag), static_cast<int>(e.monat), static_cast<int>(e.jahr),
-                            static_cast<int>(e.stunde), static_cast<int>(e.minute), static_cast<int>(e.sekunde),
-                            e.rechte, e.links, e.eigner, e.gruppe) +
+                            static_cast<int>(e.stunde), static_cast<int>(e.minute),
+                            static_cast<int>(e.sekunde), e.rechte, e.links, e.eigner, e.gruppe) +
            Endmarke(typ);
 }
 
@@ -258,11 +264,11 @@ int Ftp_ListeBs2(int64_t& bytes, char16_t form, FILE* aus) {
                 nametext = zeile.size() > 11 ? zeile.substr(11) : u"";
             }
         }
-        const long long g = Zahl(std::u16string_view(groesse).substr(groesse.find_first_not_of(u' ') ==
-                                                                             std::u16string::npos
-                                                                         ? groesse.size()
-                                                                         : groesse.find_first_not_of(u' '))) *
-                            2048;
+        const long long g =
+            Zahl(std::u16string_view(groesse).substr(groesse.find_first_not_of(u' ') == std::u16string::npos
+                                                         ? groesse.size()
+                                                         : groesse.find_first_not_of(u' '))) *
+            2048;
         std::u16string catid, userid, datei;
         if (!nametext.empty() && nametext[0] == u':') {
             std::u16string rest;
@@ -384,7 +390,8 @@ int Ftp_ListeMvs(int64_t& bytes, char16_t form, FILE* aus, std::u16string_view f
         }
         FtpListEintrag e;
         if (Ftp_ZeileMvs(zeile, e, member, fernname) != 0) continue;
-        const bool po = e.organisation.size() >= 2 && (e.organisation[0] == u'P' || e.organisation[0] == u'p') &&
+        const bool po = e.organisation.size() >= 2 &&
+                        (e.organisation[0] == u'P' || e.organisation[0] == u'p') &&
                         (e.organisation[1] == u'O' || e.organisation[1] == u'o');
         const char16_t typ = po ? u'D' : u' ';
         std::u16string t;
@@ -393,20 +400,20 @@ int Ftp_ListeMvs(int64_t& bytes, char16_t form, FILE* aus, std::u16string_view f
         } else if (form == u'L') {
             t = e.vollname;
         } else if (!member) {
-            t = kalw::Str_Format(u"%-256s %10I64d  -----  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d %8s %6s %5s %5s %6s %8s %5s",
-                                 form == u'M' ? e.kurzname : e.vollname, static_cast<int64_t>(e.groesse),
-                                 static_cast<int>(e.tag), static_cast<int>(e.monat), static_cast<int>(e.jahr),
-                                 static_cast<int>(e.stunde), static_cast<int>(e.minute),
-                                 static_cast<int>(e.sekunde), e.volume, e.unit, e.extents, e.recfm, e.lrecl,
-                                 e.blksize, e.organisation);
+            t = kalw::Str_Format(
+                u"%-256s %10I64d  -----  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d %8s %6s %5s %5s %6s %8s %5s",
+                form == u'M' ? e.kurzname : e.vollname, static_cast<int64_t>(e.groesse),
+                static_cast<int>(e.tag), static_cast<int>(e.monat), static_cast<int>(e.jahr),
+                static_cast<int>(e.stunde), static_cast<int>(e.minute), static_cast<int>(e.sekunde), e.volume,
+                e.unit, e.extents, e.recfm, e.lrecl, e.blksize, e.organisation);
         } else {
             t = kalw::Str_Format(
                 u"%-256s %10I64d  -----  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d  %.2d.%.2d.%.4d %5s %10ld %5s %-16s",
-                form == u'M' ? e.kurzname : e.vollname, static_cast<int64_t>(e.groesse), static_cast<int>(e.tag),
-                static_cast<int>(e.monat), static_cast<int>(e.jahr), static_cast<int>(e.stunde),
-                static_cast<int>(e.minute), static_cast<int>(e.sekunde), static_cast<int>(e.tag2),
-                static_cast<int>(e.monat2), static_cast<int>(e.jahr2), e.version, static_cast<int>(e.anzahl),
-                e.aenderungen, e.benutzer);
+                form == u'M' ? e.kurzname : e.vollname, static_cast<int64_t>(e.groesse),
+                static_cast<int>(e.tag), static_cast<int>(e.monat), static_cast<int>(e.jahr),
+                static_cast<int>(e.stunde), static_cast<int>(e.minute), static_cast<int>(e.sekunde),
+                static_cast<int>(e.tag2), static_cast<int>(e.monat2), static_cast<int>(e.jahr2), e.version,
+                static_cast<int>(e.anzahl), e.aenderungen, e.benutzer);
         }
         Schreibe(aus, t + Endmarke(typ));
     }

@@ -145,8 +145,8 @@ int CFtpSocket::Send(const void* daten, int laenge) {
             m_fehler = errno;
             return gesendet ? gesendet : -1;
         }
-        const ssize_t n = ::send(m_fd, p + gesendet, static_cast<size_t>(laenge - gesendet),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(m_fd, p + gesendet, static_cast<size_t>(laenge - gesendet), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
             m_fehler = errno;

@@ -393,6 +393,7 @@ bool FtpTls_KommandoFortgesetzt() {
 }
 
 void FtpTls_CacheLeeren() {
-    for (CacheZeile& z : tlscache) SSL_SESSION_free(z.sitzung);
+    for (CacheZeile& z : tlscache)
+        SSL_SESSION_free(z.sitzung);
     tlscache.clear();
 }

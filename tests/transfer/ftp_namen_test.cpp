@@ -27,15 +27,16 @@ TEST(FtpNamen, UnixLines) {
         int tag, monat, jahrw, stunde, minute;
         bool verz;
     } faelle[] = {
-        {"drwxr-xr-x 2 u g 4096 Jan 5 12:30 src", u"/home/u/*", 2, "/home/u/src", "src", 5, 1, jahr, 12, 30, true},
-        {"lrwxrwxrwx 1 u g 7 Feb 1 2020 ln -> target", u"/home/u/*", 2, "/home/u/ln ", "target", 1, 2, 2020, 0, 0,
-         false},
-        {"-rw-r--r-- 1 u g 10 5. Mai 2021 datei mit blank", u"*", 3, "/home/u/datei mit blank", "datei mit blank", 5,
-         5, 2021, 0, 0, false},
-        {"-rw-r--r-- 1 u g 3 Mar 9 2019 a.txt", u"/home/u/a.txt", 1, "/home/u/a.txt", "a.txt", 9, 3, 2019, 0, 0,
-         false},
-        {"-rw-r--r-- 1 u g 3 Mar 9 2019 b.txt", u"/x/./y/../sub", 2, "/x/sub/b.txt", "b.txt", 9, 3, 2019, 0, 0,
-         false},
+        {"drwxr-xr-x 2 u g 4096 Jan 5 12:30 src", u"/home/u/*", 2, "/home/u/src", "src", 5, 1, jahr, 12, 30,
+         true},
+        {"lrwxrwxrwx 1 u g 7 Feb 1 2020 ln -> target", u"/home/u/*", 2, "/home/u/ln ", "target", 1, 2, 2020,
+         0, 0, false},
+        {"-rw-r--r-- 1 u g 10 5. Mai 2021 datei mit blank", u"*", 3, "/home/u/datei mit blank",
+         "datei mit blank", 5, 5, 2021, 0, 0, false},
+        {"-rw-r--r-- 1 u g 3 Mar 9 2019 a.txt", u"/home/u/a.txt", 1, "/home/u/a.txt", "a.txt", 9, 3, 2019, 0,
+         0, false},
+        {"-rw-r--r-- 1 u g 3 Mar 9 2019 b.txt", u"/x/./y/../sub", 2, "/x/sub/b.txt", "b.txt", 9, 3, 2019, 0,
+         0, false},
     };
     ftpaktverz = u"/home/u";
     for (const Fall& f : faelle) {
@@ -62,11 +63,17 @@ TEST(FtpNamen, UnixListingLineForms) {
     ftplistverz = u"/home/u/*";
     FtpListEintrag e;
     ASSERT_EQ(0, Ftp_ZeileUnix(u"drwxr-xr-x 2 u g 4096 Jan 5 2020 src", e, 2));
-    EXPECT_EQ("src\x02" "D\r\n", U8(Ftp_UnixZeileText(e, u'S')));
-    EXPECT_EQ("/home/u/src\x02" "D\r\n", U8(Ftp_UnixZeileText(e, u'L')));
+    EXPECT_EQ("src\x02"
+              "D\r\n",
+              U8(Ftp_UnixZeileText(e, u'S')));
+    EXPECT_EQ("/home/u/src\x02"
+              "D\r\n",
+              U8(Ftp_UnixZeileText(e, u'L')));
     const std::string lang = U8(Ftp_UnixZeileText(e, u'F'));
-    EXPECT_EQ("/home/u/src" + std::string(256 - 11, ' ') + "       4096  ----D  05.01.2020  00:00:00 drwxr-xr-x 2 " +
-                  "      u        g       \x02" "D\r\n",
+    EXPECT_EQ("/home/u/src" + std::string(256 - 11, ' ') +
+                  "       4096  ----D  05.01.2020  00:00:00 drwxr-xr-x 2 " +
+                  "      u        g       \x02"
+                  "D\r\n",
               lang);
     EXPECT_EQ(0u, U8(Ftp_UnixZeileText(e, u'M')).find("src   "));
 }
@@ -85,9 +92,10 @@ TEST(FtpNamen, PathsMonthsAndMvsNames) {
     const struct {
         const char16_t* t;
         int m;
-    } monate[] = {{u"Jan", 1}, {u"Mar", 3}, {u"M\u00e4r", 3}, {u"Mrz", 0}, {u"Mai", 5}, {u"May", 5},
-                  {u"Okt", 10}, {u"Dez", 12}, {u"07", 7}, {u"xyz", 0}};
-    for (const auto& m : monate) EXPECT_EQ(m.m, Ftp_Monat(m.t)) << U8(m.t);
+    } monate[] = {{u"Jan", 1}, {u"Mar", 3},  {u"M\u00e4r", 3}, {u"Mrz", 0}, {u"Mai", 5},
+                  {u"May", 5}, {u"Okt", 10}, {u"Dez", 12},     {u"07", 7},  {u"xyz", 0}};
+    for (const auto& m : monate)
+        EXPECT_EQ(m.m, Ftp_Monat(m.t)) << U8(m.t);
 
     const std::u16string member = u"X";
     const struct {
@@ -95,9 +103,12 @@ TEST(FtpNamen, PathsMonthsAndMvsNames) {
         const std::u16string* member;
         const char* aus;
         int rc;
-    } mvs[] = {{u"DATA.SET", nullptr, "'HLQ.DATA.SET'", 0}, {u"$SYS1.X", nullptr, "'SYS1.X'", 0},
-               {u"'A.B'", nullptr, "'A.B'", 0},          {u"MVS:A.B", nullptr, "'A.B'", 0},
-               {u"'A.B", nullptr, "'A.B'", 0},           {u"'HLQ.LIB(*)'", &member, "'HLQ.LIB(X)'", 0},
+    } mvs[] = {{u"DATA.SET", nullptr, "'HLQ.DATA.SET'", 0},
+               {u"$SYS1.X", nullptr, "'SYS1.X'", 0},
+               {u"'A.B'", nullptr, "'A.B'", 0},
+               {u"MVS:A.B", nullptr, "'A.B'", 0},
+               {u"'A.B", nullptr, "'A.B'", 0},
+               {u"'HLQ.LIB(*)'", &member, "'HLQ.LIB(X)'", 0},
                {u"HLQ.LIB", &member, "HLQ.LIB", 1}};
     for (const auto& f : mvs) {
         std::u16string n = f.name;
@@ -130,7 +141,8 @@ TEST(FtpTlsCache, FiftyFirstSessionDropsTheOldest) {
     SSL_SESSION* lang = SSL_SESSION_new();
     FtpTls_SessionMerken(lang, std::string(40, 'N'));
     EXPECT_EQ(TLS_CACHE_MAX - 1, FtpTls_SessionSuchen(std::string(31, 'N')));
-    for (SSL_SESSION* x : s) SSL_SESSION_free(x);
+    for (SSL_SESSION* x : s)
+        SSL_SESSION_free(x);
     SSL_SESSION_free(lang);
     FtpTls_CacheLeeren();
 }

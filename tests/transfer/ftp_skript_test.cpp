@@ -47,7 +47,7 @@ void Sende(int fd, const std::string& s) {
 class SkriptServer {
   public:
     std::map<std::string, std::string> antworten;
-    std::string listdaten;         // sent on LIST
+    std::string listdaten; // sent on LIST
     std::string abschluss = "226 done\r\n";
     std::vector<std::string> kommandos;
     unsigned port = 0;
@@ -130,19 +130,22 @@ class FtpSkript : public proctest::ProzTest {
     void SetUp() override {
         ProzTest::SetUp();
         Ini_SetzePfade(Utf8ToU16(verz + "/privat.ini"), u"", u"", u"");
-        server.antworten = {{"USER", "331 pass\r\n"}, {"PASS", "230 in\r\n"}, {"PWD", "257 \"/home/u\"\r\n"}, {"DELE", "250 ok\r\n"}};
+        server.antworten = {{"USER", "331 pass\r\n"},
+                            {"PASS", "230 in\r\n"},
+                            {"PWD", "257 \"/home/u\"\r\n"},
+                            {"DELE", "250 ok\r\n"}};
     }
     void TearDown() override {
         server.Ende();
         ftmeldstufe = 1;
         ProzTest::TearDown();
     }
-    int Fuehre(char16_t op, int typ, const std::string& fern, char16_t form = u'S', int tls = 0, int passiv = 1,
-               const std::string& lokal = "aus.txt") {
+    int Fuehre(char16_t op, int typ, const std::string& fern, char16_t form = u'S', int tls = 0,
+               int passiv = 1, const std::string& lokal = "aus.txt") {
         server.Start();
-        return Ftp_Transfer(u"127.0.0.1", u"u", u"pw", u"konto", u"", static_cast<int>(server.port), typ, u"P",
-                            op, u' ', u'B', form, passiv, Utf8ToU16(fern), Utf8ToU16(verz + "/" + lokal), u"", u"",
-                            u"", 1, tls);
+        return Ftp_Transfer(u"127.0.0.1", u"u", u"pw", u"konto", u"", static_cast<int>(server.port), typ,
+                            u"P", op, u' ', u'B', form, passiv, Utf8ToU16(fern),
+                            Utf8ToU16(verz + "/" + lokal), u"", u"", u"", 1, tls);
     }
     std::string Lokal(const std::string& name = "aus.txt") {
         std::ifstream f(verz + "/" + name, std::ios::binary);
@@ -162,7 +165,8 @@ TEST_F(FtpSkript, TlsRequiredButNotOfferedSendsNoAuth) {
     EXPECT_EQ(FTP_KEINAUTH, Fuehre(u'E', FTPTYP_UNIX, "x", u'S', 2));
     EXPECT_EQ(0, server.Anzahl("AUTH"));
     EXPECT_EQ(0, server.Anzahl("USER"));
-    EXPECT_EQ(std::u16string(u">>>AUTH TLS SSL<<<"), ftpmerkmale.empty() ? u">>>AUTH TLS SSL<<<" : ftpmerkmale);
+    EXPECT_EQ(std::u16string(u">>>AUTH TLS SSL<<<"),
+              ftpmerkmale.empty() ? u">>>AUTH TLS SSL<<<" : ftpmerkmale);
 }
 
 TEST_F(FtpSkript, LogonFollowsTheReplyCodes) {
@@ -173,11 +177,11 @@ TEST_F(FtpSkript, LogonFollowsTheReplyCodes) {
         int anzPass, anzAcct;
     };
     const Fall faelle[] = {
-        {"230 in\r\n", "230 in\r\n", 0, 0, 0},             // USER alone suffices
-        {"331 pass\r\n", "332 acct\r\n", 0, 1, 1},         // PASS wants ACCT
-        {"332 acct\r\n", "230 in\r\n", 0, 0, 1},           // USER wants ACCT at once
-        {"331 pass\r\n", "530 no\r\n", FTP_PASS, 1, 0},    // refused password
-        {"500 what\r\n", "230 in\r\n", FTP_USER, 0, 0},    // refused user
+        {"230 in\r\n", "230 in\r\n", 0, 0, 0},          // USER alone suffices
+        {"331 pass\r\n", "332 acct\r\n", 0, 1, 1},      // PASS wants ACCT
+        {"332 acct\r\n", "230 in\r\n", 0, 0, 1},        // USER wants ACCT at once
+        {"331 pass\r\n", "530 no\r\n", FTP_PASS, 1, 0}, // refused password
+        {"500 what\r\n", "230 in\r\n", FTP_USER, 0, 0}, // refused user
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.user + std::string(" / ") + f.pass);
@@ -213,11 +217,10 @@ TEST_F(FtpSkript, RefusedDataConnectionsAndTheirRetries) {
     server.antworten["PORT"] = "500 what\r\n";
     EXPECT_EQ(FTP_PORT, Fuehre(u'F', FTPTYP_UNIX, "x", u'S', 0, 0));
     ASSERT_EQ(FTP_DATENVERSUCHE, server.Anzahl("PORT"));
-    EXPECT_EQ("PORT 127,0,0,1,6,2", server.kommandos[std::find_if(server.kommandos.begin(), server.kommandos.end(),
-                                                                  [](const std::string& k) {
-                                                                      return k.rfind("PORT", 0) == 0;
-                                                                  }) -
-                                                     server.kommandos.begin()]);
+    EXPECT_EQ("PORT 127,0,0,1,6,2",
+              server.kommandos[std::find_if(server.kommandos.begin(), server.kommandos.end(),
+                                            [](const std::string& k) { return k.rfind("PORT", 0) == 0; }) -
+                               server.kommandos.begin()]);
 }
 
 TEST_F(FtpSkript, PortCounterWraps) {
@@ -275,7 +278,8 @@ TEST_F(FtpSkript, Bs2000Listing) {
     const std::string l = Lokal();
     const size_t p = l.find(":2OSG:$USER.DATA.FILE");
     ASSERT_EQ(0u, p) << l;
-    EXPECT_EQ(std::string(251 - 21, ' ') + "   " + std::string(13 - 5, ' ') + "24576  -----  00.00.0000  00:00:00  2OSG",
+    EXPECT_EQ(std::string(251 - 21, ' ') + "   " + std::string(13 - 5, ' ') +
+                  "24576  -----  00.00.0000  00:00:00  2OSG",
               l.substr(21, 251 - 21 + 3 + 13 + 2 + 5 + 2 + 10 + 2 + 8 + 2 + 4));
 }
 
@@ -285,7 +289,9 @@ TEST_F(FtpSkript, MvsListings) {
                        "VOL001 3390   2021/03/04  1   15  FB      80  3120  PO  LIB\r\n"
                        "Migrated                                                OLD\r\n";
     ASSERT_EQ(0, Fuehre(u'D', FTPTYP_MVS, "*", u'L'));
-    EXPECT_EQ("'HLQ.LIB'\x02" "D\r\n'HLQ.OLD'\x02 \r\n", Lokal());
+    EXPECT_EQ("'HLQ.LIB'\x02"
+              "D\r\n'HLQ.OLD'\x02 \r\n",
+              Lokal());
     EXPECT_EQ(u"HLQ.", ftpaktverz);
 
     server.Ende();

@@ -29,7 +29,8 @@ std::string Datei(const std::string& pfad) {
 std::string AlleBytes() {
     std::string s;
     for (int r = 0; r < 40; ++r)
-        for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+        for (int b = 0; b < 256; ++b)
+            s += static_cast<char>(b);
     return s + "\r\nEnde\n";
 }
 
@@ -82,8 +83,8 @@ class FtpNetz : public proctest::ProzTest {
     int Fuehre(const Lauf& l) {
         return Ftp_Transfer(Utf8ToU16(l.host), Utf8ToU16(l.user), Utf8ToU16(l.pass), u"", u"",
                             static_cast<int>(l.port), FTPTYP_UNIX, Utf8ToU16(l.profil), l.op, l.schreib, u'B',
-                            l.listform, l.passiv, Utf8ToU16(l.fern), Utf8ToU16(l.lokal), u"", u"", u"", 1, l.tls,
-                            l.pruefung);
+                            l.listform, l.passiv, Utf8ToU16(l.fern), Utf8ToU16(l.lokal), u"", u"", u"", 1,
+                            l.tls, l.pruefung);
     }
     void Lokal(const std::string& name, const std::string& inhalt) {
         std::ofstream(verz + "/" + name, std::ios::binary) << inhalt;
@@ -121,7 +122,9 @@ class FtpNetz : public proctest::ProzTest {
         ASSERT_EQ(0, Fuehre(d)) << Protokoll();
         const std::string liste = Datei(verz + "/liste.txt");
         EXPECT_NE(std::string::npos, liste.find("daten.bin\x02-\r\n")) << liste;
-        EXPECT_NE(std::string::npos, liste.find("unter\x02" "D\r\n")) << liste;
+        EXPECT_NE(std::string::npos, liste.find("unter\x02"
+                                                "D\r\n"))
+            << liste;
 
         d.listform = u'F'; // long lines with full names
         ASSERT_EQ(0, Fuehre(d)) << Protokoll();
@@ -171,8 +174,8 @@ TEST_F(FtpNetz, FailuresEndWithTheirCodeAndAClearMessage) {
         {"unknown user", [](Lauf& l) { l.user = "niemand"; }, FTP_PASS, "530"},
         {"missing remote file", [](Lauf& l) { l.fern = "fehlt.txt"; }, FTP_RETR, "550"},
         {"erase of a missing file", [](Lauf& l) { l.op = u'E', l.fern = "fehlt.txt"; }, FTP_DELE, "550"},
-        {"rename of a missing file", [](Lauf& l) { l.op = u'N', l.fern = "fehlt.txt", l.lokal = "x"; }, FTP_RNFR,
-         "550"},
+        {"rename of a missing file", [](Lauf& l) { l.op = u'N', l.fern = "fehlt.txt", l.lokal = "x"; },
+         FTP_RNFR, "550"},
         {"refused connection", [](Lauf& l) { l.port = ftptest::FreierPort(); }, FTP_VERBINDEN, "connect"},
         {"unknown host", [](Lauf& l) { l.host = "host.invalid"; }, FTP_HOSTDATEN, "host.invalid"},
         {"fetch must not overwrite", [this](Lauf& l) { l.schreib = u'N', l.lokal = verz + "/lokal.txt"; },
@@ -183,8 +186,8 @@ TEST_F(FtpNetz, FailuresEndWithTheirCodeAndAClearMessage) {
         {"store of a missing local file",
          [this](Lauf& l) { l.op = u'T', l.fern = "neu.txt", l.lokal = verz + "/fehlt.txt"; }, FTP_LOKALDATEI,
          "fehlt.txt"},
-        {"fetch into a missing folder", [this](Lauf& l) { l.lokal = verz + "/nichtda/x.txt"; }, FTP_LOKALDATEI,
-         "nichtda/x.txt"},
+        {"fetch into a missing folder", [this](Lauf& l) { l.lokal = verz + "/nichtda/x.txt"; },
+         FTP_LOKALDATEI, "nichtda/x.txt"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -290,7 +293,8 @@ TEST_F(FtpNetz, CertificateThatDoesNotVerifyIsRefused) {
         {"self-signed, not trusted", "127.0.0.1", "", false, FTP_AUTH, "certificate refused"},
         {"trusted CA file of another certificate", "127.0.0.1", verz + "/fremd.pem", false, FTP_AUTH,
          "certificate refused"},
-        {"host name not in the certificate", "localhost", server.cafile, false, FTP_AUTH, "certificate refused"},
+        {"host name not in the certificate", "localhost", server.cafile, false, FTP_AUTH,
+         "certificate refused"},
         {"profile allows an unchecked certificate", "127.0.0.1", verz + "/fremd.pem", true, 0, ""},
         {"trusted", "127.0.0.1", server.cafile, false, 0, ""},
     };

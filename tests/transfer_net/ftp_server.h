@@ -38,9 +38,11 @@ inline std::string Ausgabe(const std::string& kdo) {
     FILE* p = ::popen(kdo.c_str(), "r");
     if (!p) return s;
     char b[512];
-    while (std::fgets(b, sizeof b, p)) s += b;
+    while (std::fgets(b, sizeof b, p))
+        s += b;
     ::pclose(p);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
     return s;
 }
 
@@ -76,8 +78,8 @@ inline bool MacheZertifikat(const std::string& verz, const std::string& name) {
 
 class FtpServer {
   public:
-    std::string verz;  // the server's folder
-    std::string home;  // home directory of the test user
+    std::string verz;   // the server's folder
+    std::string home;   // home directory of the test user
     std::string cafile; // the server's certificate, to be trusted by the client
     unsigned port = 0;
     pid_t pid = -1;
@@ -98,10 +100,11 @@ class FtpServer {
         if (::chown(home.c_str(), UID, UID) != 0) return Fehler("chown home (the test needs root)");
         const std::string hash = Ausgabe(std::string("openssl passwd -6 -salt kalwsalz '") + PASSWORT + "'");
         if (hash.empty()) return Fehler("openssl passwd");
-        std::ofstream(verz + "/passwd") << "root:x:0:0:root:/root:/bin/sh\n"
-                                        << "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n"
-                                        << "ftp:x:102:105:ftp:/srv/ftp:/usr/sbin/nologin\n"
-                                        << BENUTZER << ":x:" << UID << ":" << UID << "::" << home << ":/bin/sh\n";
+        std::ofstream(verz + "/passwd")
+            << "root:x:0:0:root:/root:/bin/sh\n"
+            << "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n"
+            << "ftp:x:102:105:ftp:/srv/ftp:/usr/sbin/nologin\n"
+            << BENUTZER << ":x:" << UID << ":" << UID << "::" << home << ":/bin/sh\n";
         std::ofstream(verz + "/group") << "root:x:0:\nnogroup:x:65534:\nftp:x:105:\n"
                                        << BENUTZER << ":x:" << UID << ":\n";
         std::ofstream(verz + "/shadow") << BENUTZER << ":" << hash << ":19000:0:99999:7:::\n";
