@@ -10,6 +10,7 @@
 #include "transfer/ftpsocket.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
@@ -118,6 +119,14 @@ std::string Schmal(std::u16string_view t) {
 }
 
 int Ftp_Senden() {
+    // A line break inside a name or password would smuggle in a command of its own.
+    if (ftpkommando.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        MeldungA("Command refused: its text holds a line break: " +
+                     Ftp_MaskiertesKommando(
+                         ftpkommando.substr(0, ftpkommando.find_first_of(std::string_view("\r\n\0", 3)))),
+                 1);
+        return FTP_KDOSENDEN;
+    }
     Meldung(kalw::Latin1ToU16("PUT: " + Ftp_MaskiertesKommando(ftpkommando)), 2);
     const std::string t = ftpkommando + "\r\n";
     const int n = static_cast<int>(t.size());

@@ -223,6 +223,14 @@ TEST_F(FtpSkript, RefusedDataConnectionsAndTheirRetries) {
                                server.kommandos.begin()]);
 }
 
+TEST_F(FtpSkript, ALineBreakInANameSendsNoCommandOfItsOwn) {
+    EXPECT_EQ(FTP_KDOSENDEN, Fuehre(u'E', FTPTYP_UNIX, "x.txt\r\nRMD /home"));
+    EXPECT_EQ(0, server.Anzahl("DELE"));
+    EXPECT_EQ(0, server.Anzahl("RMD"));
+    EXPECT_EQ(1, server.Anzahl("QUIT"));
+    EXPECT_NE(std::string::npos, proctest::U8(ftpmeldung).find("line break")) << proctest::U8(ftpmeldung);
+}
+
 TEST_F(FtpSkript, PortCounterWraps) {
     const struct {
         int p1, p2, hoch, tief;
