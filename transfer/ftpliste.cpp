@@ -323,7 +323,7 @@ int Ftp_ZeileMvs(std::u16string_view zeile, FtpListEintrag& e, bool member, std:
             datum(f.text[3], e.jahr, e.monat, e.tag);
             e.stunde = static_cast<int16_t>(Zahl(f.text[4].substr(0, 2)));
             e.minute = static_cast<int16_t>(f.text[4].size() > 3 ? Zahl(f.text[4].substr(3)) : 0);
-            e.groesse = static_cast<int32_t>(Zahl(f.text[5]));
+            e.groesse = Zahl(f.text[5]);
             e.anzahl = static_cast<int32_t>(Zahl(f.text[6]));
             e.aenderungen = feld(7);
             e.benutzer = feld(8);
@@ -346,10 +346,10 @@ int Ftp_ZeileMvs(std::u16string_view zeile, FtpListEintrag& e, bool member, std:
         if (v) {
             const std::u16string_view x = f.text[3];
             e.extents = std::u16string(x.substr(0, x.size() - 5));
-            e.groesse = static_cast<int32_t>(Zahl(x.substr(x.size() - 5)));
+            e.groesse = Zahl(x.substr(x.size() - 5));
         } else {
             e.extents = feld(3);
-            e.groesse = static_cast<int32_t>(Zahl(f.text[4]));
+            e.groesse = Zahl(f.text[4]);
         }
         e.recfm = feld(5 - v);
         e.lrecl = feld(6 - v);

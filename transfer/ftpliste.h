@@ -15,8 +15,8 @@ struct FtpListEintrag {
     int16_t tag = 0, monat = 0, jahr = 1900;
     int16_t stunde = 0, minute = 0, sekunde = 0;
     int16_t tag2 = 0, monat2 = 0, jahr2 = 0; // creation date (MVS members)
-    int32_t groesse = 0;
-    int32_t anzahl = 0; // MVS members: initial size
+    int64_t groesse = 0;                     // 64-bit, so files beyond 2 GiB keep their size
+    int32_t anzahl = 0;                      // MVS members: initial size
     std::u16string rechte, links, eigner, gruppe;
     std::u16string volume, unit, extents, recfm, lrecl, blksize, organisation;
     std::u16string version, aenderungen, benutzer;

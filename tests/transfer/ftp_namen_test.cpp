@@ -54,6 +54,10 @@ TEST(FtpNamen, UnixLines) {
         EXPECT_EQ(f.verz, e.verzeichnis);
     }
     FtpListEintrag e;
+    ftplistverz = u"*";
+    ASSERT_EQ(0, Ftp_ZeileUnix(u"-rw-r--r-- 1 u g 5000000000 Dec 31 2019 gross", e, 2));
+    EXPECT_EQ(5000000000LL, e.groesse);
+    EXPECT_NE(std::u16string::npos, Ftp_UnixZeileText(e, u'F').find(u" 5000000000  -----  31.12.2019"));
     EXPECT_EQ(1, Ftp_ZeileUnix(u"total 12", e, 1));
     EXPECT_EQ(1, Ftp_ZeileUnix(u" drwxr-xr-x 2 u g 4096 Jan 5 12:30 src", e, 1));
 }
