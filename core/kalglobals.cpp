@@ -18,6 +18,7 @@ short batchmodus = 0;
 short startkdomodus = 0;
 short datastufe = 0;
 unsigned char fehlerflag = 0;
+unsigned char fehlerflag2 = 0;
 unsigned char dmsflag = 0;
 int maxsatzlen = 1024;
 
@@ -167,6 +168,7 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
     Anfangswert(letztoeffnenverz),
     Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
+    Anfangswert(fehlerflag2),
     Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
     Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
     Anfangswert(unicodeantwort), Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe),

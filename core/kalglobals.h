@@ -23,6 +23,9 @@ extern short batchmodus;      // nonzero while an input file runs (command files
 extern short startkdomodus;   // nonzero while the start command file (-c) runs (command files)
 extern short datastufe;       // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
+// Error switch of failing transfers: the FTP client sets it when a run fails or a
+// local file cannot be opened (remote file access)
+extern unsigned char fehlerflag2;
 extern unsigned char dmsflag;    // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
 

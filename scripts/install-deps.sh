@@ -8,7 +8,7 @@ PKGS=(
   libssl-dev libssh-dev zlib1g-dev libbz2-dev libzip-dev libfmt-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
-  vsftpd openssh-server
+  vsftpd openssh-server openssl mount util-linux
   python3
 )
 missing=()

@@ -1,13 +1,16 @@
-// The message channel of the transfer code: messages by level, the dump file and
-// the message pump that keeps the window alive during transfers.
+// The transfer message channel: every module of the remote file access reports
+// through it, filtered by the transfer message level.
 #pragma once
 
 #include <string_view>
 
-// Message of the transfer code at level stufe (1 errors, 2 to 9 more detail, 99
-// the second status-bar pane).
+// Transfer message level in force (setting Filetransfer/LogLevel, default 1).
+extern int ftmeldstufe;
+
+// Message of the transfer code at level stufe (1 errors ... 9 detail, 99 the
+// second status pane).
 void Ft_Meldung(std::u16string_view text, int stufe);
-// The same for narrow text (each byte one character, ISO 8859-1).
+// The same for narrow text (each byte one character).
 int Ft_MeldungA(const char* text, int stufe);
-// Hands a wait of the transfer code to Msg_Pump with the same mode.
+// Runs the application's message pump with the same mode.
 int Ft_MsgPump(int modus);

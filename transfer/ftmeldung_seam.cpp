@@ -1,22 +1,26 @@
-// Stand-in for the transfer message channel until it is built: level-1 messages
-// go to the output protocol (the channel's default settings), every message to
-// trace category 7, and the pump to Msg_Pump.
+// Stand-in for the transfer message channel until it is built: level filter,
+// output-protocol line for what passes, trace category 7 for everything.
 #include "transfer/ftmeldung.h"
 
 #include "core/protokoll.h"
 #include "interp/msgpump.h"
+#include "platform/ustring.h"
 
 #include <string>
 
+int ftmeldstufe = 1;
+
 void Ft_Meldung(std::u16string_view text, int stufe) {
-    if (stufe <= 1) Prot_ZeitText(std::u16string(text).c_str());
-    Trace_Text(text, 7);
+    if (stufe >= 99) return;
+    if (stufe <= ftmeldstufe || (stufe == 1 && ftmeldstufe == 0)) {
+        const std::u16string t(text);
+        Prot_ZeitText(t.c_str());
+    }
+    Trace_FtText(text, 7);
 }
 
 int Ft_MeldungA(const char* text, int stufe) {
-    std::u16string w;
-    for (const char* p = text; p && *p; ++p) w += static_cast<char16_t>(static_cast<unsigned char>(*p));
-    Ft_Meldung(w, stufe);
+    Ft_Meldung(kalw::Latin1ToU16(text ? text : ""), stufe);
     return 1;
 }
 

@@ -4,7 +4,7 @@
 #include "core/kalglobals.h"
 #include "platform/uihost.h"
 #include "transfer/ftmeldung.h"
-#include "transfer/tls.h"
+#include "transfer/ftptls.h"
 
 #include <openssl/crypto.h>
 
