@@ -344,6 +344,8 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
         if (!schreiben) continue;
 
         staging->m_code = doc->m_code;
+        // The records keep the area's record ends (WRITE would take an unset mode for CR LF).
+        staging->m_satzende = doc->m_satzende;
         int64_t saetze = 0, bytes = 0;
         if (Rewrite_SchreibDatei(staging, ziel, l.ueberschreiben, &saetze, &bytes, modus) != 0) {
             Fehler_Datei(l, name, staging, satzpuf, zeileoffen);
