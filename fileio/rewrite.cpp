@@ -151,6 +151,16 @@ int64_t DateiSekunden(const std::u16string& name) {
     return info.aenderung.sek;
 }
 
+// The record at r, or the next one that carries text (placeholders are passed over).
+FarRef Mit_Text(FarRef r, CKalDoc* area) {
+    while (!Ref_Null(r)) {
+        const SatzKopf* k = Get_Satz(r, area);
+        if (!k || k->laenge >= 0) break;
+        r = Get_NextSatz(r, area, nullptr);
+    }
+    return r;
+}
+
 // A multi-file area: at least two records, the first a complete begin record,
 // and the store's own test of its first and last records.
 bool Ist_MultiArb(CKalDoc* doc, char16_t* puffer) {
@@ -276,7 +286,6 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
             Meld_ERR(u"Cannot copy new records to temporary work area");
             return 0;
         }
-        r = endpos;
         if (const SatzKopf* e = Get_Satz(endpos, doc)) l.endtext = SatzText(endpos, doc, satzpuf, e->laenge);
         l.endpos = endpos;
         r = Get_NextSatz(endpos, doc, nullptr);
@@ -466,29 +475,24 @@ int Rewrite_Vergleich(const std::u16string& name, char16_t* puf1, char16_t* puf2
     if (rc) return rc;
     if (vergleich->m_satzanz != staging->m_satzanz) return REWR_ANZAHL;
     FarRef a = vergleich->m_erstsatz, b = staging->m_erstsatz;
-    for (int64_t i = 0; i < staging->m_satzanz;) {
+    for (int64_t i = 0; i < staging->m_satzanz; ++i) {
+        a = Mit_Text(a, vergleich);
+        b = Mit_Text(b, staging);
         if (Ref_Null(a) && Ref_Null(b)) return REWR_BEIDEENDE;
         if (Ref_Null(a) || Ref_Null(b)) return REWR_EINESENDE;
+        // Values are taken at once: a paged header is valid only until the next resolution.
         const SatzKopf* ka = Get_Satz(a, vergleich);
-        const int la = ka ? ka->laenge : -1;
-        const uint8_t ea = ka ? ka->satzende : 0;
-        if (la < 0) {
-            a = Get_NextSatz(a, vergleich, nullptr);
-            continue;
-        }
+        if (!ka) return REWR_EINESENDE;
+        const int la = ka->laenge;
+        const uint8_t ea = ka->satzende;
         const SatzKopf* kb = Get_Satz(b, staging);
-        const int lb = kb ? kb->laenge : -1;
-        const uint8_t eb = kb ? kb->satzende : 0;
-        if (lb < 0) {
-            b = Get_NextSatz(b, staging, nullptr);
-            continue;
-        }
+        if (!kb) return REWR_EINESENDE;
+        const int lb = kb->laenge;
         if (la != lb) return REWR_LAENGE;
-        if (ea != eb) return REWR_SATZENDE;
+        if (ea != kb->satzende) return REWR_SATZENDE;
         if (la > 0 && SatzText(a, vergleich, puf1, la) != SatzText(b, staging, puf2, lb)) return REWR_TEXT;
         a = Get_NextSatz(a, vergleich, nullptr);
         b = Get_NextSatz(b, staging, nullptr);
-        ++i;
     }
     return REWR_GLEICH;
 }
