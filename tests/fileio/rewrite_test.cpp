@@ -185,6 +185,20 @@ TEST_F(RewriteTest, OverwriteAnswersInDirectoryMode) {
     }
 }
 
+TEST_F(RewriteTest, InAProcedureEveryFileIsWrittenWithoutAQuestion) {
+    Multi(1, DREI);
+    const std::string aus = verz + "/aus";
+    for (const char* n : {"a.txt", "b.txt", "c.txt"})
+        Schreib(aus + "/" + n, "alt");
+    prozstufe = 1;
+    const int rc = Kdo(1, u"REWRITE '" + kalw::Utf8ToU16(aus) + u"'");
+    prozstufe = 0;
+    ASSERT_EQ(0, rc);
+    EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
+    EXPECT_EQ("b1\nb2\nb3\n", Lies(aus + "/b.txt"));
+    EXPECT_NE(std::string::npos, LaufText().find(">> 3 Dateien geschrieben\n")) << LaufText();
+}
+
 TEST_F(RewriteTest, OperandErrors) {
     Multi(5, DREI);
     for (const char16_t* arg : {u"REWRITE (5)", u"REWRITE (40)", u"REWRITE ()", u"REWRITE ''"}) {
