@@ -214,7 +214,8 @@ TEST_F(DateiMenue, OpenInAnEmptyUnnamedAreaReadsIntoIt) {
     EXPECT_EQ("eins", Bild(7));
     EXPECT_EQ(0, leer->m_nurlesen);
     for (int i = 0; i < ARB_USERANZ; ++i) {
-        if (i != 7) EXPECT_EQ(nullptr, doktab[i]) << i;
+        if (i == 7) continue;
+        EXPECT_EQ(nullptr, doktab[i]) << i;
     }
 }
 
