@@ -5,10 +5,6 @@
 #include "core/dokdatei.h"
 
 
-void File_OpenAllg() {
-    leerarb = nullptr;
-}
-
 void Run_ProfileAfterWrite(CKalDoc*) {}
 
 bool Frage_FernPasswort(CKalDoc*, std::u16string&) {

@@ -5,6 +5,7 @@
 // The reader and writer cores and the other services come from their modules.
 #pragma once
 
+#include "fileio/dateimenue.h" // File_OpenAllg
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
 #include "fileio/schreib_seam.h"
@@ -15,8 +16,6 @@
 class CKalDoc;
 
 extern unsigned char kdoaktiv; // a command line runs
-// The File Open body: chooses files and opens them (into leerarb when set).
-void File_OpenAllg();
 // The MY-profile follow-up after a menu save.
 void Run_ProfileAfterWrite(CKalDoc* doc);
 // The file-password prompt of a remote write: true with the password entered.

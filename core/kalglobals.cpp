@@ -207,6 +207,10 @@ const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswe
 
 } // namespace
 
+std::u16string statustext;
+short aendzaehler = 0;
+unsigned char aendpruefunglaeuft = 0;
+
 void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
@@ -254,4 +258,7 @@ void Reset_KalGlobals() {
     truefalseglobal = truefalsewert = 0;
     lastaktdoknum = -1;
     std::fill(std::begin(multirvar), std::end(multirvar), 255);
+    statustext.clear();
+    aendzaehler = 0;
+    aendpruefunglaeuft = 0;
 }

@@ -205,6 +205,11 @@ extern unsigned char ferndirglobalein;  // the global remote directory is in eff
 extern unsigned char seqmodus; // sequential editing (ES, EDIT SEQUENTIAL); + and - read it (0)
 extern unsigned char nilmodus; // SHOWNIL: 0 F, 1 S, 2 P; character input reads it (0)
 
+// Status line and changed-on-disk check (file menu)
+extern std::u16string statustext;         // text last shown in the first status pane, at most 256 units
+extern short aendzaehler;                 // timer ticks since the last changed-on-disk check
+extern unsigned char aendpruefunglaeuft;  // 1 while the changed-on-disk check runs
+
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.
 void Reset_KalGlobals();

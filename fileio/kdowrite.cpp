@@ -15,6 +15,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
+#include "fileio/rewrite.h" // schreibsaetze, schreibbytes
 #include "fileio/schreib_seam.h"
 #include "interp/bereich.h"
 #include "fileio/schreiber.h"
@@ -258,6 +259,8 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
     const short rc = Write_FileData(p);
     Tab_UmsetzArb(doc, view, 1);
     if (eigen) Merke_DateiZeit(name, doc);
+    schreibsaetze = rc ? 0 : saetze;
+    schreibbytes = rc ? 0 : bytes;
     if (rc) {
         Meld_SchreibFehler(rc, name);
         return rc;

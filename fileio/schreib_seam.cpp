@@ -11,14 +11,6 @@
 
 // ---- Document save and the file menu ----
 
-int Check_FileNewer(std::u16string_view, int64_t, CKalDoc*) {
-    return 0;
-}
-
-void Show_StatusText(std::u16string_view text) {
-    kalw::Ui().SetStatusText(text);
-}
-
 void Loesche_AutosaveArb(CKalDoc*) {}
 
 // ---- Remote file access ----
@@ -37,6 +29,8 @@ void Tab_UmsetzArb(CKalDoc*, CKalView*, int) {}
 int Fsend_Verbunden(CKalDoc* doc) {
     return doc && doc->m_hostverb && doc->m_hostverb->verbunden ? 1 : 0;
 }
+
+void Fsend_PruefLastUpd(CKalDoc*, int) {}
 
 int Fsend_Schreiben(CKalDoc*) {
     Meld_ERR(u"The file-send connection is not available");

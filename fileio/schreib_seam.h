@@ -10,6 +10,7 @@
 #include "core/satz.h"
 #include "fileio/leser.h"      // multisichern, multidateibeg/-end, fernzugriff, Upd_LaengsterSatz
 #include "fileio/leser_seam.h" // Merke_DateiZeit, Is_FernDatei, Prefix_Dateiname, FernCall, Zip_SplitName
+#include "fileio/dateimenue.h" // Check_FileNewer, Show_StatusText
 #include "fileio/zipname.h"
 
 #include <cstdint>
@@ -23,11 +24,7 @@ class CKalView;
 
 extern int dateiwahl;                   // how the current save was chosen; 3 = Save As
 // letztoeffnenverz, the directory of the last file chosen in a dialog, is in core/kalglobals.h.
-// 0 the file on disk is not newer than remembered (or nobody can be asked), 1
-// overwrite it anyway, 2 not.
-int Check_FileNewer(std::u16string_view name, int64_t zeit, CKalDoc* doc);
-// A short result in the status line.
-void Show_StatusText(std::u16string_view text);
+// Check_FileNewer and Show_StatusText are in fileio/dateimenue.h.
 // Deletes the area's autosave file.
 void Loesche_AutosaveArb(CKalDoc* doc);
 
@@ -48,3 +45,5 @@ void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
 int Fsend_Verbunden(CKalDoc* doc);
 // Sends the area back to the peer: 0 sent, 777 another area sends, other values failed (reported).
 int Fsend_Schreiben(CKalDoc* doc);
+// The changed-on-disk check of an area read over a file-send connection (modus 0: periodic).
+void Fsend_PruefLastUpd(CKalDoc* doc, int modus);

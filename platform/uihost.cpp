@@ -51,13 +51,36 @@ std::optional<std::u16string> HeadlessUiHost::AskText(std::u16string_view, std::
     return std::nullopt;
 }
 
-std::vector<std::u16string> HeadlessUiHost::FileDialog(const FileDialogRequest&) {
+std::vector<std::u16string> HeadlessUiHost::FileDialog(const FileDialogRequest& req) {
+    fileDialogsShown.push_back(req);
     if (!fileAnswers.empty()) {
         auto a = fileAnswers.front();
         fileAnswers.pop_front();
+        if (!a.empty() && req.readOnlyChecked) *req.readOnlyChecked = fileReadOnly;
         return a;
     }
     return {};
+}
+
+int UiHost::AskChoice(const ChoiceRequest& req) {
+    if (req.defaultButton >= 0 && static_cast<size_t>(req.defaultButton) < req.buttons.size())
+        return req.buttons[static_cast<size_t>(req.defaultButton)].second;
+    return ID_CANCEL;
+}
+
+int HeadlessUiHost::AskChoice(const ChoiceRequest& req) {
+    BoxRequest log;
+    log.text = req.text;
+    log.caption = req.caption;
+    log.defaultButton = req.defaultButton;
+    boxesShown.push_back(log);
+    if (echoToStderr) std::fprintf(stderr, "%s\n", U16ToUtf8(req.text).c_str());
+    if (!boxAnswers.empty()) {
+        const int a = boxAnswers.front();
+        boxAnswers.pop_front();
+        return a;
+    }
+    return UiHost::AskChoice(req);
 }
 
 void HeadlessUiHost::PumpMessages() {

@@ -44,6 +44,19 @@ struct FileDialogRequest {
     std::u16string initialName;
     std::u16string filter; // "Text (*.txt)|*.txt|All (*.*)|*.*"
     bool multiSelect = false;
+    bool readOnlyBox = false;         // offer the read-only box
+    bool* readOnlyChecked = nullptr;  // receives its state after OK (may be null)
+    int filterIndex = 0;              // entry of filter chosen first (1-based; 0 the first)
+    int* filterIndexChosen = nullptr; // receives the entry chosen after OK (may be null)
+};
+
+// A question with buttons of the program's own dialogs: each button's label and
+// the result it gives.
+struct ChoiceRequest {
+    std::u16string text;
+    std::u16string caption;
+    std::vector<std::pair<std::u16string, int>> buttons;
+    int defaultButton = 0; // index into buttons
 };
 
 class UiHost {
@@ -95,6 +108,9 @@ public:
         (void)arbnr, (void)aktivieren;
         return art > 0 ? std::optional<int>(4) : std::nullopt;
     }
+    // Shows the question and returns the result of the button pressed (the default
+    // button's result when the box is closed otherwise).
+    virtual int AskChoice(const ChoiceRequest& req);
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -148,6 +164,12 @@ public:
     std::deque<int> onQueryAnswers;
     std::vector<std::pair<int, int>> onQueriesShown;
     std::optional<int> ShowOnQuery(int art, int arbnr, bool aktivieren) override;
+    // Own-button questions are logged in boxesShown (text and caption) and answered
+    // from boxAnswers, else with the default button's result.
+    int AskChoice(const ChoiceRequest& req) override;
+    // What the file dialog reports for its read-only box.
+    bool fileReadOnly = false;
+    std::vector<FileDialogRequest> fileDialogsShown; // what was asked, for tests
 };
 
 // The default answer of a box: the button at defaultButton of its button set.

@@ -57,6 +57,23 @@ int QtUiHost::MessageBox(const BoxRequest& req) {
     return set.size() > 1 ? ID_CANCEL : ID_OK;
 }
 
+int QtUiHost::AskChoice(const ChoiceRequest& req) {
+    QMessageBox box(m_main);
+    box.setText(ToQ(req.text));
+    box.setWindowTitle(req.caption.empty() ? QStringLiteral("KALW") : ToQ(req.caption));
+    box.setIcon(QMessageBox::Question);
+    std::vector<std::pair<QAbstractButton*, int>> knoepfe;
+    for (size_t i = 0; i < req.buttons.size(); ++i) {
+        QPushButton* b = box.addButton(ToQ(req.buttons[i].first), QMessageBox::ActionRole);
+        knoepfe.emplace_back(b, req.buttons[i].second);
+        if (static_cast<int>(i) == req.defaultButton) box.setDefaultButton(b);
+    }
+    box.exec();
+    for (const auto& [b, id] : knoepfe)
+        if (box.clickedButton() == b) return id;
+    return UiHost::AskChoice(req);
+}
+
 std::optional<std::u16string> QtUiHost::AskText(std::u16string_view prompt, std::u16string_view caption,
                                                 std::u16string_view initial) {
     bool ok = false;
@@ -83,9 +100,18 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
     if (req.save) {
         const QString n = QFileDialog::getSaveFileName(m_main, ToQ(req.title), dir, filter);
         if (!n.isEmpty()) out.push_back(FromQ(n));
-    } else if (req.multiSelect) {
-        for (const QString& n : QFileDialog::getOpenFileNames(m_main, ToQ(req.title), dir, filter))
-            out.push_back(FromQ(n));
+    } else if (req.multiSelect || req.readOnlyBox || req.filterIndexChosen) {
+        // The dialog object itself: it tells the filter chosen; the read-only box is
+        // not offered by Qt's dialog and reports unticked.
+        QFileDialog d(m_main, ToQ(req.title), dir, filter);
+        d.setFileMode(req.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        const QStringList filters = d.nameFilters();
+        if (req.filterIndex > 0 && req.filterIndex <= filters.size()) d.selectNameFilter(filters[req.filterIndex - 1]);
+        if (d.exec() == QDialog::Accepted) {
+            for (const QString& n : d.selectedFiles()) out.push_back(FromQ(n));
+            if (req.filterIndexChosen) *req.filterIndexChosen = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1;
+            if (req.readOnlyChecked) *req.readOnlyChecked = false;
+        }
     } else {
         const QString n = QFileDialog::getOpenFileName(m_main, ToQ(req.title), dir, filter);
         if (!n.isEmpty()) out.push_back(FromQ(n));

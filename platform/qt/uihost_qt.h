@@ -20,6 +20,7 @@ public:
     std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
                                           std::u16string_view initial) override;
     std::vector<std::u16string> FileDialog(const FileDialogRequest& req) override;
+    int AskChoice(const ChoiceRequest& req) override;
     void PumpMessages() override;
     void SetStatusText(std::u16string_view text) override;
     void SetProgress(long pos, long max) override;

@@ -87,7 +87,8 @@ TEST_F(Position, MarkedRecordsAreVisitedWithTheFindPositionOffset) {
         EXPECT_EQ(s.top, Top()) << std::hex << s.taste;
         EXPECT_EQ(s.findposanz, v->m_findposanz) << std::hex << s.taste;
     }
-    EXPECT_EQ(u"LOOK HERE", host.statusText); // the marker's note reached the status line
+    // The marker's note reached the status line (behind the time).
+    EXPECT_TRUE(host.statusText.ends_with(u"LOOK HERE")) << kalw::U16ToUtf8(host.statusText);
     EXPECT_EQ("", Boxen());
 }
 
@@ -317,7 +318,7 @@ TEST_F(MultiDatei, OpenHeaderNamesAndTheirResults) {
     EXPECT_EQ(11, Get_OpenHeaderName(d, nullref, name));
     EXPECT_EQ(0, Get_OpenHeaderName(d, Satz(5), nullptr));
     EXPECT_EQ(u"/d/b c.txt", d->m_aktdateiname);
-    EXPECT_EQ(u"/d/b c.txt", host.statusText);
+    EXPECT_TRUE(host.statusText.ends_with(u"  /d/b c.txt")) << kalw::U16ToUtf8(host.statusText);
 
     Neustart();
     Fuelle(1, {Kopf(false, u"/d/a.txt"), u"plain"}); // no end header last: no multi-file area

@@ -57,6 +57,8 @@ TEST_F(WriterKdo, AnExistingFileIsOverwrittenOnlyAfterYesOrWithO) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.bild);
         SchreibDatei(pfad, "alt");
+        // The test's own rewrite of the file is no change behind the area's back.
+        d->m_dateizeit = 0;
         host.boxesShown.clear();
         host.boxAnswers = f.antworten;
         EXPECT_EQ(f.rc, WriteNach(d, pfad, f.optionen));
@@ -135,7 +137,9 @@ TEST_F(WriterKdo, ANamedWriteReportsItsCountsAndMakesTheFileTheAreas) {
     d->Set_Modif();
     ASSERT_EQ(0, WriteNach(d, pfad, u",UTF"));
     const std::u16string zahlen = kalw::Str_Format(Meldung(3066), int64_t{2}, int64_t{3 + 3 + 2});
-    EXPECT_EQ(Meldung(3064) + u"\n" + Kuerz_Pfad(U(pfad), 70) + u"\n" + zahlen, host.statusText);
+    // The status pane puts the time in front.
+    EXPECT_TRUE(host.statusText.ends_with(Meldung(3064) + u"\n" + Kuerz_Pfad(U(pfad), 70) + u"\n" + zahlen))
+        << kalw::U16ToUtf8(host.statusText);
     EXPECT_EQ(U(pfad), d->m_dateiname);
     EXPECT_EQ(U(pfad), d->GetPathName());
     EXPECT_FALSE(d->IsModified());
