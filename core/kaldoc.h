@@ -331,4 +331,8 @@ public:
 
     // DEBUG (debugging marks)
     FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)
+
+    // Directory listing (FSTAT): how a listing area was made
+    char16_t m_fstatart = u'F';     // kind letter: F full, M medium, L long, S short
+    unsigned char m_fstatvoll = 1;  // 1 keep the full width, 0 the listing may be compacted
 };
