@@ -193,6 +193,23 @@ TEST_F(FstatTest, ModifiedTargetIsOnlyOverwrittenAfterYes) {
     EXPECT_EQ("a.txt", Bild(9));
 }
 
+TEST_F(FstatTest, OpeningAFolderReplacesTheListingWithoutAQuestion) {
+    Datei("a.txt", 1);
+    Fuelle(9, {u"alt"});
+    doktab[9]->SetModifiedFlag(true);
+    std::u16string op = u"'" + Dir() + u"',S";
+    ASSERT_EQ(0, Kdo_Fstat(Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
+    EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
+    EXPECT_EQ("a.txt", Bild(9));
+    EXPECT_EQ(0, dateilauf);
+    // Nothing found: the area stays, marked as a listing area.
+    doktab[9]->m_arbart = 0;
+    op = u"'" + Dir() + u"/*.none',S";
+    EXPECT_EQ(1, Kdo_Fstat(Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
+    EXPECT_EQ("a.txt", Bild(9));
+    EXPECT_EQ(1, doktab[9]->m_arbart);
+}
+
 TEST_F(FstatTest, RecursiveWalkIsBreadthFirstAndSkipsLinkLoops) {
     Datei("a.txt", 1);
     Datei("x.dat", 2);
@@ -258,8 +275,10 @@ TEST_F(FstatTest, StreamLinesBelowTheFiles) {
                                         strom("mit:kommentar", "          5")}),
               Zeilen9());
     // ADS lists every file: the S kind takes the name behind the last slash.
+    // A named pipe is examined without waiting for a writer.
+    ASSERT_EQ(0, ::mkfifo((v + "rohr").c_str(), 0600));
     ASSERT_EQ(0, Kdo(0, u"FSTAT '" + Dir() + u"',S,ADS"));
-    EXPECT_EQ((std::vector<std::string>{"mit", "mit:b", "mit:kommentar", "ohne"}), Zeilen9());
+    EXPECT_EQ((std::vector<std::string>{"mit", "mit:b", "mit:kommentar", "ohne", "rohr"}), Zeilen9());
 }
 
 TEST_F(FstatTest, AdsListsStreamsWithTotals) {
@@ -271,6 +290,7 @@ TEST_F(FstatTest, AdsListsStreamsWithTotals) {
     if (!Stream("a", "eins", "123") || !Stream("a", "zwei", "4567") || !Stream(".punkt", "p", "1") ||
         !Stream("unter/c", "drei", "12"))
         GTEST_SKIP() << "the file system keeps no user extended attributes";
+    std::filesystem::create_directory_symlink(dir, dir + "/unter/zurueck"); // no endless descent
     const std::string v = dir + "/";
     const auto strom = [](long n, const std::string& rest) {
         char puf[300];
