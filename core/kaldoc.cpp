@@ -78,7 +78,10 @@ CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
 
 CKalDoc::~CKalDoc() {
     MainFrame_TreeAktion(TREE_WEG, this);
+    // No program-wide pointer is left naming a closed area.
     if (lastfocusdoc == this) lastfocusdoc = nullptr;
+    if (aktdoc == this) aktdoc = nullptr;
+    if (aktdataarb == this) aktdataarb = nullptr;
     if (Im_Doktab(this)) Free_ArbNr(m_doknum);
     Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))

@@ -117,7 +117,18 @@ int Handle_Areas(int modus) {
     PufferZeile tab[ZEILEN + 1];
     const int n = Baue_Tabelle(tab);
     assert(n == ZEILEN);
+    auto freigeben = [&] {
+        for (int i = 0; i < n; ++i) {
+            if (void* p = Hole(tab[i])) {
+                Mem_Free(p);
+                Setze(tab[i], nullptr); // no variable is left pointing at freed memory
+            }
+        }
+    };
     if (modus == 1) {
+        // A second allocation replaces the first one whole: its buffers and the
+        // command memory that lived in them are gone.
+        freigeben();
         pufgroesse1 = maxsatzlen + 4;
         pufgroesse2 = 2 * pufgroesse1;
         pufgroesse3 = 3 * pufgroesse1;
@@ -130,16 +141,14 @@ int Handle_Areas(int modus) {
             Setze(tab[i], p);
         }
         kdomemschreib = kdomempuf;
+        kdomemanz = 0;
+        kdomembelegt = 0;
+        kdomemfrei = KDOMEM_BYTES;
         static constexpr char16_t standard[] = u"+.!*();-/,?:'=\" \t";
         std::memcpy(delimiters, standard, sizeof standard);
         return 1;
     }
-    for (int i = 0; i < n; ++i) {
-        if (void* p = Hole(tab[i])) {
-            Mem_Free(p);
-            Setze(tab[i], nullptr); // no variable is left pointing at freed memory
-        }
-    }
+    freigeben();
     if (malloctab == nullptr) malloctabanz = 0;
     return 1;
 }

@@ -59,8 +59,10 @@ TEST_F(Renumber, OperandErrorsKeepTheNumbers) {
     Neustart();
     host.boxesShown.clear();
     Fuelle(1, {u"a"});
+    const auto altstep = renstep;
     renstep = 0;
     EXPECT_EQ(1, Kdo(1, u"RENUMBER"));
+    renstep = altstep; // a setting: later tests of this run read it
     EXPECT_EQ(Fehler3021(), Boxen());
 }
 

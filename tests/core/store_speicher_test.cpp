@@ -176,6 +176,10 @@ TEST_F(StoreSpeicher, HandlesOfNoteTexts) {
 
 TEST_F(StoreSpeicher, BufferTableSizes) {
     ASSERT_EQ(1024, maxsatzlen);
+    // A second allocation replaces the first whole, command memory included.
+    kdomemanz = 3;
+    ASSERT_EQ(1, Handle_Areas(1));
+    EXPECT_EQ(0, kdomemanz);
     EXPECT_EQ(1028, pufgroesse1);
     EXPECT_EQ(2056, pufgroesse2);
     EXPECT_EQ(3084, pufgroesse3);

@@ -1,0 +1,405 @@
+// The SFTP client against a real sshd on 127.0.0.1: its own host key,
+// configuration and test account in a fresh temporary folder per test.
+#include "interp/proc_fixture.h"
+#include "tempverz.h"
+
+#include "core/kalglobals.h"
+#include "transfer/sftp.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using proctest::ProzTest;
+
+const char* const SSHD = "/usr/sbin/sshd";
+
+int Starte(const std::vector<std::string>& argv, const std::vector<std::string>& zusatzenv,
+           const std::string& log) {
+    std::vector<char*> a;
+    for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    std::vector<std::string> envtexte(zusatzenv);
+    for (char** e = environ; *e; ++e) envtexte.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& s : envtexte) env.push_back(s.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), env.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+int Warte(pid_t pid) {
+    int st = 0;
+    if (waitpid(pid, &st, 0) != pid) return -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+int Befehl(const std::vector<std::string>& argv, const std::string& log) {
+    const int pid = Starte(argv, {}, log);
+    return pid < 0 ? -1 : Warte(pid);
+}
+
+int FreierPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t l = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &l) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool Erreichbar(int port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+class SftpNetz : public ProzTest {
+  protected:
+    TempVerz tmp;
+    std::string home, knownhosts, passwort;
+    int port = 0;
+    pid_t sshd = -1;
+
+    void SetUp() override {
+        ProzTest::SetUp();
+        if (::access(SSHD, X_OK) != 0) GTEST_SKIP() << "sshd (openssh-server) is not installed";
+        ASSERT_FALSE(tmp.pfad.empty());
+        home = tmp / "home";
+        fs::create_directories(home + "/sub");
+        knownhosts = tmp / "client/known_hosts";
+        fs::create_directories(tmp / "client");
+        sshknownhosts = knownhosts;
+        std::random_device rd;
+        passwort = "pw-" + std::to_string(rd()) + "-" + std::to_string(rd());
+
+        const std::string log = tmp / "sshd.log";
+        ASSERT_EQ(0, Befehl({"/usr/bin/ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", tmp / "hostkey"}, log));
+        const std::string quelle = std::string(KALW_TEST_DATA) + "/sftp/sshd_testkonto.c";
+        ASSERT_EQ(0, Befehl({"/usr/bin/cc", "-shared", "-fPIC", "-o", tmp / "testkonto.so", quelle, "-ldl",
+                             "-lcrypt"},
+                            log))
+            << LiesDatei(log);
+        port = FreierPort();
+        ASSERT_GT(port, 0);
+        SchreibDatei(tmp / "sshd_config",
+                     "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + (tmp / "hostkey") +
+                         "\nPidFile " + (tmp / "sshd.pid") +
+                         "\nUsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
+                         "PubkeyAuthentication no\nPermitRootLogin yes\nStrictModes no\nAuthorizedKeysFile none\n"
+                         "Subsystem sftp internal-sftp\nLogLevel VERBOSE\nMaxStartups 50\n");
+        const std::vector<std::string> env{"KALWTEST_USER=kalwtest", "KALWTEST_HOME=" + home,
+                                           "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + (tmp / "testkonto.so")};
+        const std::string start = std::string(SSHD) + " -D -e -f '" + (tmp / "sshd_config") + "'";
+        if (::getuid() == 0) {
+            // As root sshd needs its privilege-separation directory; it gets one in
+            // a mount namespace of its own, the machine's /run stays as it is.
+            sshd = Starte({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                           "mount -t tmpfs none /run && mkdir -m 755 /run/sshd && exec " + start},
+                          env, log);
+        } else {
+            sshd = Starte({"/bin/sh", "-c", "exec " + start}, env, log);
+        }
+        ASSERT_GT(sshd, 0);
+        bool laeuft = false;
+        for (int i = 0; i < 500 && !laeuft; ++i) {
+            laeuft = Erreichbar(port);
+            if (!laeuft) {
+                int st = 0;
+                ASSERT_EQ(0, waitpid(sshd, &st, WNOHANG)) << "sshd ended: " << LiesDatei(log);
+                ::usleep(10000);
+            }
+        }
+        ASSERT_TRUE(laeuft) << LiesDatei(log);
+    }
+
+    void TearDown() override {
+        if (sshd > 0) {
+            ::kill(sshd, SIGTERM);
+            Warte(sshd);
+        }
+        sshknownhosts.clear();
+        fernabbruch = 0;
+        prozstufe = 0;
+        ProzTest::TearDown();
+    }
+
+    SshAuftrag Auftrag(int art, const std::string& fern, const std::string& lokal, int schreibart = 'O',
+                       int listform = 'S') {
+        SshAuftrag a;
+        a.host = "127.0.0.1";
+        a.userid = "kalwtest";
+        a.passwort = passwort;
+        a.port = port;
+        a.art = art;
+        a.schreibart = schreibart;
+        a.listform = listform;
+        a.fernname = fern;
+        a.lokalname = lokal;
+        return a;
+    }
+    // The host key trusted beforehand, as after an earlier Yes.
+    void Vertraue() {
+        host.boxAnswers.push_back(kalw::ID_YES);
+        ASSERT_EQ(0, SSH_Session(Auftrag('D', home, tmp / "vorab.lst"))) << Protokoll();
+        host.boxesShown.clear();
+    }
+    std::string ServerKey(const std::string& datei) {
+        std::string k = LiesDatei(datei);
+        return k.substr(0, k.find(' ', k.find(' ') + 1));
+    }
+};
+
+TEST_F(SftpNetz, UnbekannterHostFragtUndNurJaNimmtDenSchluesselAuf) {
+    SchreibDatei(home + "/a.txt", "Inhalt\n");
+    // Unanswered (the box's default) and No: refused, no known-hosts entry, nothing fetched.
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt")));
+    host.boxAnswers.push_back(kalw::ID_NO);
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt")));
+    ASSERT_EQ(2u, host.boxesShown.size());
+    const std::string frage = proctest::U8(host.boxesShown[0].text);
+    EXPECT_NE(std::string::npos, frage.find("Public key hash: ")) << frage;
+    EXPECT_EQ(kalw::BOX_YESNO, host.boxesShown[0].buttons);
+    EXPECT_FALSE(fs::exists(knownhosts));
+    EXPECT_FALSE(fs::exists(tmp / "a.txt"));
+    EXPECT_NE(std::string::npos, Protokoll().find("The server is unknown. Do you trust the host key?"));
+
+    // Yes: the key is written and the transfer runs.
+    host.boxAnswers.push_back(kalw::ID_YES);
+    EXPECT_EQ(0, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt"))) << Protokoll();
+    EXPECT_EQ("Inhalt\n", LiesDatei(tmp / "a.txt"));
+    const std::string kh = LiesDatei(knownhosts);
+    EXPECT_NE(std::string::npos, kh.find("[127.0.0.1]:" + std::to_string(port))) << kh;
+
+    // Known now: no further question.
+    host.boxesShown.clear();
+    EXPECT_EQ(0, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "b.txt")));
+    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_EQ(kh, LiesDatei(knownhosts));
+}
+
+TEST_F(SftpNetz, UnbekannterHostInProzedurWirdOhneFrageAbgelehnt) {
+    SchreibDatei(home + "/a.txt", "x");
+    prozstufe = 1;
+    host.boxAnswers.push_back(kalw::ID_YES); // would be taken if anyone asked
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt")));
+    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_FALSE(fs::exists(knownhosts));
+    EXPECT_FALSE(fs::exists(tmp / "a.txt"));
+}
+
+TEST_F(SftpNetz, GeaenderterOderAndererSchluesselWirdAbgelehnt) {
+    struct Fall {
+        const char* typ;
+        const char* meldung1;
+        const char* meldung2;
+    } faelle[] = {
+        {"ed25519", "Host key for server changed", "For security reasons, connection will be stopped"},
+        {"ecdsa", "The host key for this server was not found but an other type of key exists.",
+         "An attacker might change the default server key"},
+    };
+    SchreibDatei(home + "/a.txt", "x");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.typ);
+        const std::string fremd = tmp / (std::string("fremd_") + f.typ);
+        ASSERT_EQ(0, Befehl({"/usr/bin/ssh-keygen", "-q", "-t", f.typ, "-N", "", "-f", fremd}, tmp / "kg.log"));
+        const std::string zeile = "[127.0.0.1]:" + std::to_string(port) + " " + ServerKey(fremd + ".pub") + "\n";
+        SchreibDatei(knownhosts, zeile);
+        host.boxAnswers.push_back(kalw::ID_YES);
+        EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt")));
+        EXPECT_TRUE(host.boxesShown.empty());
+        host.boxAnswers.clear();
+        EXPECT_EQ(zeile, LiesDatei(knownhosts));
+        EXPECT_FALSE(fs::exists(tmp / "a.txt"));
+        const std::string prot = Protokoll();
+        EXPECT_NE(std::string::npos, prot.find(f.meldung1)) << prot;
+        EXPECT_NE(std::string::npos, prot.find(f.meldung2)) << prot;
+    }
+}
+
+TEST_F(SftpNetz, FalschesPasswortNenntBenutzerAberNieDasPasswort) {
+    Vertraue();
+    std::string falsch = "falsch-" + passwort;
+    SshAuftrag a = Auftrag('F', home + "/a.txt", tmp / "a.txt");
+    a.passwort = falsch;
+    EXPECT_EQ(-1, SSH_Session(a));
+    const std::string prot = Protokoll();
+    EXPECT_NE(std::string::npos, prot.find("Error authenticating user kalwtest")) << prot;
+    EXPECT_EQ(std::string::npos, prot.find(falsch));
+    EXPECT_EQ(std::string::npos, prot.find(passwort));
+    EXPECT_FALSE(fs::exists(tmp / "a.txt"));
+}
+
+TEST_F(SftpNetz, VerbindungsfehlerUndFalscheArt) {
+    Vertraue();
+    SshAuftrag a = Auftrag('F', home + "/a.txt", tmp / "a.txt");
+    a.port = FreierPort();
+    EXPECT_EQ(-1, SSH_Session(a));
+    EXPECT_NE(std::string::npos, Protokoll().find("Error connecting to 127.0.0.1: "));
+    EXPECT_EQ(-1, SSH_Session(Auftrag('E', home + "/a.txt", tmp / "a.txt")));
+    EXPECT_NE(std::string::npos, Protokoll().find("Wrong call type SSH-Transfer E"));
+    EXPECT_NE(std::string::npos, Protokoll().find("Error SSH_Transfer : 1"));
+}
+
+TEST_F(SftpNetz, HolenMitSchreibarten) {
+    Vertraue();
+    SchreibDatei(home + "/r.txt", "fern\n");
+    struct Fall {
+        int schreibart;
+        int ergebnis;
+        const char* danach;
+        const char* meldung;
+    } faelle[] = {
+        {'O', 0, "fern\n", nullptr},
+        {'U', 0, "lokal\nfern\n", nullptr},
+        {'N', -1, "lokal\n", "Local file is already existing: "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(static_cast<char>(f.schreibart));
+        SchreibDatei(tmp / "l.txt", "lokal\n");
+        EXPECT_EQ(f.ergebnis, SSH_Session(Auftrag('F', home + "/r.txt", tmp / "l.txt", f.schreibart)));
+        EXPECT_EQ(f.danach, LiesDatei(tmp / "l.txt"));
+        if (f.meldung) {
+            EXPECT_NE(std::string::npos, Protokoll().find(f.meldung));
+        }
+    }
+    // 'N' onto a free name fetches.
+    EXPECT_EQ(0, SSH_Session(Auftrag('F', home + "/r.txt", tmp / "neu.txt", 'N')));
+    EXPECT_EQ("fern\n", LiesDatei(tmp / "neu.txt"));
+    // A missing remote file.
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/fehlt.txt", tmp / "f.txt")));
+    EXPECT_NE(std::string::npos, Protokoll().find("Can't open remote file " + home + "/fehlt.txt for reading"));
+}
+
+TEST_F(SftpNetz, AblegenMitSchreibarten) {
+    Vertraue();
+    SchreibDatei(tmp / "l.txt", "lokal\n");
+    struct Fall {
+        int schreibart;
+        int ergebnis;
+        const char* danach;
+    } faelle[] = {
+        {'O', 0, "lokal\n"},
+        {'U', 0, "fern\nlokal\n"},
+        {'N', -1, "fern\n"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(static_cast<char>(f.schreibart));
+        SchreibDatei(home + "/r.txt", "fern\n");
+        EXPECT_EQ(f.ergebnis, SSH_Session(Auftrag('T', home + "/r.txt", tmp / "l.txt", f.schreibart)));
+        EXPECT_EQ(f.danach, LiesDatei(home + "/r.txt"));
+    }
+    EXPECT_NE(std::string::npos, Protokoll().find("Can't open remote file " + home + "/r.txt for writing"));
+    EXPECT_EQ(0, SSH_Session(Auftrag('T', home + "/neu.txt", tmp / "l.txt", 'N')));
+    EXPECT_EQ("lokal\n", LiesDatei(home + "/neu.txt"));
+    // A missing local file leaves the remote file untouched.
+    EXPECT_EQ(-1, SSH_Session(Auftrag('T', home + "/neu.txt", tmp / "fehlt.txt")));
+    EXPECT_EQ("lokal\n", LiesDatei(home + "/neu.txt"));
+    EXPECT_NE(std::string::npos, Protokoll().find("Can't open local file " + (tmp / "fehlt.txt") + " for reading"));
+}
+
+TEST_F(SftpNetz, GrosseDateiHinUndZurueckByteGenauMitPumpe) {
+    Vertraue();
+    std::string daten(300000, '\0');
+    std::mt19937 zufall(7);
+    std::generate(daten.begin(), daten.end(), [&] { return static_cast<char>(zufall()); });
+    SchreibDatei(tmp / "gross.bin", daten);
+    host.pumpCount = 0;
+    ASSERT_EQ(0, SSH_Session(Auftrag('T', "gross.bin", tmp / "gross.bin"))) << Protokoll();
+    EXPECT_TRUE(LiesDatei(home + "/gross.bin") == daten);
+    ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/gross.bin", tmp / "zurueck.bin")));
+    EXPECT_TRUE(LiesDatei(tmp / "zurueck.bin") == daten);
+    EXPECT_GT(host.pumpCount, 0);
+}
+
+TEST_F(SftpNetz, AbbruchBeendetDasHolen) {
+    Vertraue();
+    SchreibDatei(home + "/gross.bin", std::string(300000, 'x'));
+    host.onPump = [] { fernabbruch = 1; };
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/gross.bin", tmp / "g.bin")));
+    EXPECT_LT(fs::file_size(tmp / "g.bin"), 300000u);
+    EXPECT_NE(std::string::npos, Protokoll().find("cancelled"));
+}
+
+TEST_F(SftpNetz, Verzeichnislisten) {
+    Vertraue();
+    SchreibDatei(home + "/a.txt", "12345");
+    SchreibDatei(home + "/b.txt", "");
+    SchreibDatei(home + "/c.dat", "");
+    SchreibDatei(home + "/sub/d.txt", "");
+    auto liste = [&](const std::string& fern, int form, int erwartet = 0) {
+        const std::string datei = tmp / "liste.lst";
+        EXPECT_EQ(erwartet, SSH_Session(Auftrag('D', fern, datei, 'O', form))) << fern << " " << Protokoll();
+        std::vector<std::string> zeilen;
+        const std::string inhalt = LiesDatei(datei);
+        for (size_t a = 0, e; (e = inhalt.find("\r\n", a)) != std::string::npos; a = e + 2)
+            zeilen.push_back(inhalt.substr(a, e - a));
+        std::sort(zeilen.begin(), zeilen.end());
+        return zeilen;
+    };
+    auto ohne_punkte = [](std::vector<std::string> v) {
+        std::erase_if(v, [](const std::string& z) { return z.starts_with(".\x02") || z.starts_with("..\x02") || z.starts_with(". ") || z.starts_with(".. "); });
+        return v;
+    };
+    // Pattern after the last '/', tried as a directory first.
+    EXPECT_EQ((std::vector<std::string>{"a.txt\x02-", "b.txt\x02-"}), liste(home + "/*.txt", 'S'));
+    EXPECT_EQ((std::vector<std::string>{home + "/a.txt\x02-", home + "/b.txt\x02-"}), liste(home + "/?.txt", 'L'));
+    // A relative name lies under the current directory of "pwd".
+    EXPECT_EQ((std::vector<std::string>{"d.txt\x02-"}), ohne_punkte(liste("sub", 'S')));
+    EXPECT_EQ((std::vector<std::string>{"a.txt\x02-", "b.txt\x02-", "c.dat\x02-", "sub\x02" "D"}),
+              ohne_punkte(liste(home, 'S')));
+
+    // Long form: name in 256 columns, size, mark, date, permissions, links, ids.
+    const auto lang = ohne_punkte(liste(home + "/*", 'M'));
+    ASSERT_EQ(4u, lang.size());
+    const std::string& a = lang[0];
+    ASSERT_GT(a.size(), 300u) << a;
+    EXPECT_EQ("a.txt", a.substr(0, 5));
+    EXPECT_EQ(std::string(251, ' '), a.substr(5, 251));
+    EXPECT_EQ("          5  -----  ", a.substr(256, 20));
+    EXPECT_EQ("-rw", a.substr(297, 3)) << a;
+    EXPECT_EQ("\x02-", a.substr(a.size() - 2));
+    const std::string& sub = lang[3];
+    EXPECT_EQ("----D", sub.substr(269, 5)) << sub;
+    EXPECT_EQ('d', sub[297]);
+    EXPECT_EQ("\x02" "D", sub.substr(sub.size() - 2));
+    EXPECT_EQ(home + "/a.txt", liste(home + "/a*", 'X')[0].substr(0, home.size() + 6));
+
+    // Nothing matches: an empty listing and the note.
+    EXPECT_TRUE(liste(home + "/*.xyz", 'S').empty());
+    EXPECT_NE(std::string::npos, Protokoll().find("Keine Verzeichnis-Einträge gefunden"));
+    // A directory that is not there.
+    EXPECT_TRUE(liste(home + "/fehlt", 'S', -1).empty());
+    EXPECT_NE(std::string::npos, Protokoll().find("Directory " + home + "/fehlt not opened"));
+}
+
+} // namespace

@@ -1,0 +1,497 @@
+// SFTP and remote-command client on libssh.
+#include "transfer/sftp.h"
+
+#include "core/kalglobals.h"
+#include "platform/uihost.h"
+#include "transfer/ftmeldung.h"
+#include "transfer/tls.h"
+
+#include <openssl/crypto.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+std::string sshknownhosts;
+
+namespace {
+
+constexpr size_t BLOCKGROESSE = 2050;
+constexpr size_t PWDSTUECK = 2100;
+constexpr size_t PWDKAPAZITAET = 4096;
+// Blocks between two turns of the message pump (and two looks at the cancel request).
+constexpr int PUMPBLOECKE = 32;
+
+std::string Text(const char* fmt, va_list ap) {
+    va_list kopie;
+    va_copy(kopie, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, kopie);
+    va_end(kopie);
+    if (n <= 0) return {};
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(s.data(), s.size(), fmt, ap);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+[[gnu::format(printf, 1, 2)]] std::string Fmt(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = Text(fmt, ap);
+    va_end(ap);
+    return s;
+}
+
+[[gnu::format(printf, 2, 3)]] void Meld(int stufe, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    const std::string s = Text(fmt, ap);
+    va_end(ap);
+    Ft_MeldungA(s.c_str(), stufe);
+}
+
+// Nobody can answer a question while a procedure or a command file runs.
+bool Interaktiv() {
+    return prozstufe == 0 && batchmodus == 0;
+}
+
+// Keeps the window alive during long copies; true when the user cancelled.
+bool PumpeUndAbbruch(long long erledigt, long long gesamt) {
+    kalw::Ui().SetProgress(static_cast<long>(gesamt > 0 ? erledigt * 1000 / gesamt : 0), gesamt > 0 ? 1000 : 1);
+    Ft_MsgPump(0);
+    return fernabbruch != 0;
+}
+
+struct DateiZu {
+    FILE* f;
+    ~DateiZu() {
+        if (f) std::fclose(f);
+    }
+};
+
+bool FragHostKey(const char* hash) {
+    if (!Interaktiv()) return false;
+    kalw::BoxRequest req;
+    std::u16string t = u"The server is unknown. Do you trust the host key?\nPublic key hash: ";
+    for (const char* p = hash; *p; ++p) t += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    req.text = t;
+    req.caption = u"KALW";
+    req.buttons = kalw::BOX_YESNO;
+    req.icon = kalw::BoxIcon::Question;
+    req.defaultButton = 1; // No
+    return kalw::Ui().MessageBox(req) == kalw::ID_YES;
+}
+
+// One listing line; the long form follows the UNIX listing of the FTP client.
+std::string ListZeile(sftp_attributes at, const std::string& name, int listform) {
+    const std::string lang = at->longname ? at->longname : "";
+    const std::string rechte = lang.substr(0, 10);
+    const std::string links = lang.size() > 11 ? lang.substr(11, 4) : std::string();
+    // Without a long name the entry's type still tells a directory.
+    const bool verz = lang.empty() ? at->type == SSH_FILEXFER_TYPE_DIRECTORY : rechte[0] == 'd';
+    const char typ = verz ? 'D' : '-';
+    std::string z;
+    if (listform == 'S' || listform == 'L') {
+        z = name;
+    } else {
+        const time_t t = static_cast<time_t>(at->mtime ? at->mtime : at->mtime64);
+        struct tm lt {};
+        localtime_r(&t, &lt);
+        const char marke[6] = {'-', '-', '-', '-', typ, '\0'};
+        z = Fmt("%-256s %10lld  %s  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d %-10s %-7s %-8d %-8d", name.c_str(),
+                static_cast<long long>(at->size), marke, lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900, lt.tm_hour,
+                lt.tm_min, lt.tm_sec, rechte.c_str(), links.c_str(), static_cast<int>(at->uid),
+                static_cast<int>(at->gid));
+    }
+    z += '\x02';
+    z += typ;
+    z += "\r\n";
+    return z;
+}
+
+} // namespace
+
+int SSH_Session(SshAuftrag a) {
+    Tls_InitOpenSsl();
+    ssh_session s = ssh_new();
+    if (!s) {
+        OPENSSL_cleanse(a.passwort.data(), a.passwort.size());
+        return -1;
+    }
+    const int verbose = 2;
+    const int ja = 1;
+    ssh_options_set(s, SSH_OPTIONS_HOST, a.host.c_str());
+    ssh_options_set(s, SSH_OPTIONS_LOG_VERBOSITY, &verbose);
+    if (a.port > 0) {
+        const unsigned int port = static_cast<unsigned int>(a.port);
+        ssh_options_set(s, SSH_OPTIONS_PORT, &port);
+    }
+    ssh_options_set(s, SSH_OPTIONS_USER, a.userid.c_str());
+    ssh_options_set(s, SSH_OPTIONS_PASSWORD_AUTH, &ja);
+    if (!sshknownhosts.empty()) ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, sshknownhosts.c_str());
+
+    int rc = -1;
+    if (ssh_connect(s) != SSH_OK) {
+        Meld(1, "Error connecting to %s: %s\n", a.host.c_str(), ssh_get_error(s));
+        ssh_free(s);
+        OPENSSL_cleanse(a.passwort.data(), a.passwort.size());
+        return -1;
+    }
+    if (SSH_PruefKnownHost(s) == 0) {
+        const int auth = ssh_userauth_password(s, nullptr, a.passwort.c_str());
+        OPENSSL_cleanse(a.passwort.data(), a.passwort.size());
+        if (auth != SSH_AUTH_SUCCESS) {
+            Meld(1, "Error authenticating user %s: %s", a.userid.c_str(), ssh_get_error(s));
+        } else {
+            const int t = SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname,
+                                       a.lokalname);
+            if (t != 0)
+                Meld(1, "Error SSH_Transfer : %d", t);
+            else
+                rc = 0;
+        }
+    }
+    OPENSSL_cleanse(a.passwort.data(), a.passwort.size());
+    ssh_disconnect(s);
+    ssh_free(s);
+    return rc;
+}
+
+int SSH_PruefKnownHost(ssh_session s) {
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(s, &key) < 0) {
+        Meld(1, "Error get servers public key");
+        return -1;
+    }
+    unsigned char* hash = nullptr;
+    size_t hlen = 0;
+    const int hr = ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA1, &hash, &hlen);
+    ssh_key_free(key);
+    if (hr < 0) {
+        Meld(1, "Error get hash of public key");
+        return -1;
+    }
+    int rc = -1;
+    bool fragen = false;
+    switch (ssh_session_is_known_server(s)) {
+    case SSH_KNOWN_HOSTS_OK:
+        rc = 0;
+        break;
+    case SSH_KNOWN_HOSTS_CHANGED:
+        Meld(1, "Host key for server changed");
+        Meld(1, "For security reasons, connection will be stopped");
+        break;
+    case SSH_KNOWN_HOSTS_OTHER:
+        Meld(1, "The host key for this server was not found but an other type of key exists.");
+        Meld(1, "An attacker might change the default server key to confuse your client into thinking the key "
+                "does not exist\n");
+        break;
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+        Meld(1, "Could not find known host file.");
+        Meld(1, "If you accept the host key here, the file will be automatically created.");
+        fragen = true;
+        break;
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+        fragen = true;
+        break;
+    case SSH_KNOWN_HOSTS_ERROR:
+    default:
+        Meld(1, "Error get list of known hosts %s", ssh_get_error(s));
+        break;
+    }
+    if (fragen) {
+        char* hex = ssh_get_hexa(hash, hlen);
+        Meld(1, "The server is unknown. Do you trust the host key?");
+        Meld(1, "Public key hash: %s", hex ? hex : "");
+        if (hex && FragHostKey(hex)) {
+            if (ssh_session_update_known_hosts(s) < 0)
+                Meld(1, "Error update known hosts %s", std::strerror(errno));
+            else
+                rc = 0;
+        }
+        ssh_string_free_char(hex);
+    }
+    ssh_clean_pubkey_hash(&hash);
+    return rc;
+}
+
+int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listform, int passiv,
+                 const std::string& fernname, const std::string& lokalname) {
+    (void)uebart, (void)passiv;
+    sftp_session sftp = sftp_new(s);
+    if (!sftp) {
+        Meld(1, "Error allocating SFTP session: %s", ssh_get_error(s));
+        return -1;
+    }
+    const int init = sftp_init(sftp);
+    if (init != SSH_OK) {
+        Meld(1, "Error initializing SFTP session: code %d", sftp_get_error(sftp));
+        sftp_free(sftp);
+        return init;
+    }
+    std::string aktverz;
+    SSH_Pwd(s, aktverz);
+    int rc;
+    switch (art) {
+    case 'F':
+        rc = SSH_Get(s, sftp, fernname, lokalname, schreibart);
+        break;
+    case 'T':
+        rc = SSH_Put(s, sftp, fernname, lokalname, schreibart);
+        break;
+    case 'D':
+        rc = SSH_Liste(s, sftp, fernname, lokalname, listform, aktverz);
+        break;
+    default:
+        Meld(1, "Wrong call type SSH-Transfer %c", art);
+        rc = 1;
+        break;
+    }
+    sftp_free(sftp);
+    return rc;
+}
+
+int SSH_Pwd(ssh_session s, std::string& antwort) {
+    antwort.clear();
+    ssh_channel kanal = ssh_channel_new(s);
+    if (!kanal) {
+        Meld(2, "Cannot create SSH-Channel");
+        return 1;
+    }
+    int rc = 0;
+    bool offen = false;
+    if (ssh_channel_open_session(kanal) != SSH_OK) {
+        Meld(2, "Cannot open SSH-Channel");
+        rc = 2;
+    } else {
+        offen = true;
+        if (ssh_channel_request_exec(kanal, "pwd") != SSH_OK) {
+            Meld(2, "Cannot execute command on SSH-Channel");
+            rc = 3;
+        } else {
+            char stueck[PWDSTUECK];
+            bool gelesen = false;
+            for (;;) {
+                const int n = ssh_channel_read(kanal, stueck, sizeof stueck, 0);
+                if (n <= 0) break;
+                gelesen = true;
+                const size_t platz = PWDKAPAZITAET - antwort.size();
+                antwort.append(stueck, std::min(static_cast<size_t>(n), platz));
+            }
+            if (!gelesen) {
+                rc = 4;
+            } else {
+                if (!antwort.empty() && static_cast<unsigned char>(antwort.back()) < '!') antwort.pop_back();
+                Meld(8, "Answer from PWD");
+                Meld(8, "%s", antwort.c_str());
+            }
+        }
+    }
+    ssh_channel_send_eof(kanal);
+    if (offen) ssh_channel_close(kanal);
+    ssh_channel_free(kanal);
+    return rc;
+}
+
+int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
+            int schreibart) {
+    // The local file first: a missing one must not truncate the remote file.
+    DateiZu ein{std::fopen(lokal.c_str(), "rb")};
+    if (!ein.f) {
+        Meld(1, "Can't open local file %s for reading: %s", lokal.c_str(), std::strerror(errno));
+        return -1;
+    }
+    int flags = O_WRONLY | O_CREAT;
+    if (schreibart == 'U')
+        flags |= O_APPEND;
+    else if (schreibart == 'N')
+        flags |= O_EXCL;
+    else
+        flags |= O_TRUNC;
+    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, 0744);
+    if (!datei) {
+        Meld(1, "Can't open remote file %s for writing: %s", fern.c_str(), ssh_get_error(s));
+        return -1;
+    }
+    struct stat st {};
+    const long long gesamt = fstat(fileno(ein.f), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    long long erledigt = 0;
+    int rc = 0;
+    char puffer[BLOCKGROESSE];
+    for (int block = 1;; ++block) {
+        const size_t n = std::fread(puffer, 1, sizeof puffer, ein.f);
+        if (n == 0) {
+            if (std::ferror(ein.f)) {
+                Meld(1, "Can't read local file %s: %s", lokal.c_str(), std::strerror(errno));
+                rc = -1;
+            }
+            break;
+        }
+        const ssize_t w = sftp_write(datei, puffer, n);
+        if (w < 0 || static_cast<size_t>(w) != n) {
+            Meld(1, "Error writing remote file %s : %s\n", fern.c_str(), ssh_get_error(s));
+            rc = -1;
+            break;
+        }
+        erledigt += static_cast<long long>(n);
+        if (block % PUMPBLOECKE == 0 && PumpeUndAbbruch(erledigt, gesamt)) {
+            Meld(1, "Transfer of %s cancelled", fern.c_str());
+            rc = -1;
+            break;
+        }
+    }
+    kalw::Ui().SetProgress(0, 0);
+    const int zu = sftp_close(datei);
+    if (zu != SSH_OK) {
+        Meld(1, "Can't close the remote written file %s: %s\n", fern.c_str(), ssh_get_error(s));
+        rc = zu;
+    }
+    return rc;
+}
+
+int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
+            int schreibart) {
+    sftp_file datei = sftp_open(sftp, fern.c_str(), O_RDONLY, 0);
+    if (!datei) {
+        Meld(1, "Can't open remote file %s for reading: %s", fern.c_str(), ssh_get_error(s));
+        return -1;
+    }
+    int rc = 0;
+    struct stat lst {};
+    if (schreibart == 'N' && ::stat(lokal.c_str(), &lst) == 0) {
+        Meld(1, "Local file is already existing: %s", lokal.c_str());
+        rc = -1;
+    } else {
+        DateiZu aus{std::fopen(lokal.c_str(), schreibart == 'U' ? "ab" : "wb")};
+        if (!aus.f) {
+            Meld(1, "Can't open local file %s for writing: %s", lokal.c_str(), std::strerror(errno));
+            rc = -1;
+        } else {
+            sftp_attributes at = sftp_fstat(datei);
+            const long long gesamt = at ? static_cast<long long>(at->size) : 0;
+            sftp_attributes_free(at);
+            long long erledigt = 0;
+            char puffer[BLOCKGROESSE];
+            for (int block = 1;; ++block) {
+                const ssize_t n = sftp_read(datei, puffer, sizeof puffer);
+                if (n == 0) break;
+                if (n < 0) {
+                    Meld(1, "Error reading remote file %s : %s\n", fern.c_str(), ssh_get_error(s));
+                    rc = -1;
+                    break;
+                }
+                if (std::fwrite(puffer, 1, static_cast<size_t>(n), aus.f) != static_cast<size_t>(n)) {
+                    Meld(1, "Error writing local file %s : %s\n", lokal.c_str(), std::strerror(errno));
+                    rc = -1;
+                    break;
+                }
+                erledigt += n;
+                if (block % PUMPBLOECKE == 0 && PumpeUndAbbruch(erledigt, gesamt)) {
+                    Meld(1, "Transfer of %s cancelled", fern.c_str());
+                    rc = -1;
+                    break;
+                }
+            }
+            kalw::Ui().SetProgress(0, 0);
+            // A full disk may only show when the buffered rest is written.
+            if (std::fclose(aus.f) != 0 && rc == 0) {
+                Meld(1, "Error writing local file %s : %s\n", lokal.c_str(), std::strerror(errno));
+                rc = -1;
+            }
+            aus.f = nullptr;
+        }
+    }
+    const int zu = sftp_close(datei);
+    if (zu != SSH_OK) {
+        Meld(1, "Can't close the remote read file %s : %s\n", fern.c_str(), ssh_get_error(s));
+        rc = zu;
+    }
+    return rc;
+}
+
+int SSH_Liste(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& listdatei,
+              int listform, const std::string& aktverz) {
+    DateiZu aus{std::fopen(listdatei.c_str(), "wb")};
+    if (!aus.f) {
+        Meld(1, "Cannot open local file for drectory list: %s", std::strerror(errno));
+        return 1;
+    }
+    // A relative name lies under the current directory; without one (pwd failed)
+    // the server resolves it against the login directory.
+    std::string verz = fern.starts_with('/') || aktverz.empty() ? fern : aktverz + "/" + fern;
+    std::string muster;
+    sftp_dir dir = sftp_opendir(sftp, verz.c_str());
+    if (!dir) {
+        const size_t strich = verz.rfind('/');
+        if (verz.find_first_of("*?") == std::string::npos || strich == std::string::npos) {
+            Meld(1, "Directory %s not opened: %s", verz.c_str(), ssh_get_error(s));
+            return -1;
+        }
+        muster = verz.substr(strich + 1);
+        verz = strich == 0 ? std::string("/") : verz.substr(0, strich);
+        dir = sftp_opendir(sftp, verz.c_str());
+        if (!dir) {
+            Meld(1, "Directory %s not opened: %s", verz.c_str(), ssh_get_error(s));
+            return -1;
+        }
+    }
+    const std::string prefix = verz == "/" ? std::string() : verz;
+    int zeilen = 0;
+    bool schreibfehler = false;
+    while (sftp_attributes at = sftp_readdir(sftp, dir)) {
+        const std::string name = at->name ? at->name : "";
+        if (muster.empty() || SFTP_MatchMuster(muster.c_str(), name.c_str())) {
+            const bool mitpfad = listform == 'L' || (listform != 'S' && listform != 'M');
+            const std::string z = ListZeile(at, mitpfad ? prefix + "/" + name : name, listform);
+            if (std::fwrite(z.data(), 1, z.size(), aus.f) != z.size()) schreibfehler = true;
+            ++zeilen;
+        }
+        sftp_attributes_free(at);
+    }
+    int rc = 0;
+    if (zeilen == 0) Meld(1, "Keine Verzeichnis-Eintr\xE4ge gefunden");
+    if (!sftp_dir_eof(dir)) {
+        Meld(1, "Can't list directory %s: %s", verz.c_str(), ssh_get_error(s));
+        rc = -1;
+    }
+    if (std::fclose(aus.f) != 0 || schreibfehler) {
+        Meld(1, "Error writing local file %s : %s\n", listdatei.c_str(), std::strerror(errno));
+        rc = -1;
+    }
+    aus.f = nullptr;
+    const int zu = sftp_closedir(dir);
+    if (zu != SSH_OK) {
+        Meld(1, "Can't close directory %s: %s\n", verz.c_str(), ssh_get_error(s));
+        rc = zu;
+    }
+    return rc;
+}
+
+int SFTP_MatchMuster(const char* muster, const char* name) {
+    // Iterative with one backtrack point, so many stars cannot make it slow; a
+    // star may also stand for a literal '*' of the name.
+    const char* m = muster;
+    const char* n = name;
+    const char* stern = nullptr;
+    const char* sternname = nullptr;
+    while (*n) {
+        if (*m == '*') {
+            stern = m++;
+            sternname = n;
+        } else if (*m && (*m == '?' || *m == *n)) {
+            ++m;
+            ++n;
+        } else if (stern) {
+            m = stern + 1;
+            n = ++sternname;
+        } else {
+            return 0;
+        }
+    }
+    while (*m == '*') ++m;
+    return *m == '\0' ? 1 : 0;
+}
