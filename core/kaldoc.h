@@ -334,4 +334,7 @@ public:
 
     // SORT's index: the chain hangs at m_sortbloecke (interp/kdosort.cpp)
     int m_sortblockanz = 0; // blocks in the chain
+    // Directory listing (FSTAT): how a listing area was made
+    char16_t m_fstatart = u'F';     // kind letter: F full, M medium, L long, S short
+    unsigned char m_fstatvoll = 1;  // 1 keep the full width, 0 the listing may be compacted
 };

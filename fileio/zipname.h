@@ -8,3 +8,6 @@ struct ZipName {
     char16_t archiv[ZIPNAME_LEN] = {};  // path of the archive, at most 255 characters
     char16_t element[ZIPNAME_LEN] = {}; // path of the element inside the archive
 };
+
+#include <string_view>
+

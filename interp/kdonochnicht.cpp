@@ -23,7 +23,6 @@ static int Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name) {
         return Kdo_NichtVerfuegbar(kdowort, u"" #name);                                                      \
     }
 
-KDO_NOCHNICHT(Ads)
 KDO_NOCHNICHT(Dialog)
 KDO_NOCHNICHT(DialogBox)
 KDO_NOCHNICHT(FtProfile)

@@ -103,6 +103,9 @@ public:
     unsigned char m_einrueck = 0; // indent mode
     unsigned char m_kleinanz = 0; // lower-case display (SHOWLOW, LOWER DISP)
     int m_datenspalten = 0;       // data columns the window shows (0 until measured)
+    // Directory listings (FSTAT): the column at which the listing shown was
+    // compacted; -1 or 0 when it is not compacted
+    int m_kompaktspalte = -1;
     // Computes the grid anew; with messen the font is measured first. 1 when it
     // measured the font, 0 when it used the cached cell size.
     unsigned char Calc_WinSize(unsigned char messen);

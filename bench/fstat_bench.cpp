@@ -1,0 +1,117 @@
+// FSTAT benchmark: a fresh folder of N files (default 100,000) of varied sizes,
+// listed through the execution entry in the full kind (sorted into area 9), in
+// the short kind, with a wildcard that matches a tenth of the names, and as the
+// recursive listing READ asks for (keyword "RF", left in record list 0).
+// Usage: bench_fstat_bench [files]
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/progobjekte.h"
+#include "core/puffertab.h"
+#include "core/satzliste.h"
+#include "fileio/kdoread.h"
+#include "fileio/leser_seam.h"
+#include "interp/arbfenster.h"
+#include "interp/kdoausf.h"
+#include "interp/kdohandler.h"
+#include "platform/uihost.h"
+#include "platform/ustring.h"
+#include "view/kalview.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+double Sekunden(Uhr::time_point seit) {
+    return std::chrono::duration<double>(Uhr::now() - seit).count();
+}
+
+bool Baue(const std::string& dir, int n) {
+    for (int i = 0; i < n; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/datei%06d.%s", (i * 7919) % n, i % 10 == 0 ? "txt" : "dat");
+        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const std::string inhalt(static_cast<size_t>(i % 97), 'x');
+        const bool ok = ::write(fd, inhalt.data(), inhalt.size()) == static_cast<ssize_t>(inhalt.size());
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+    kalw::HeadlessUiHost host;
+    host.echoToStderr = false;
+    kalw::SetUi(&host);
+    if (Handle_Areas(1) != 1) return 1;
+    std::error_code ec;
+    const auto prog = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    codepagefile = kalw::NameFromNative((prog / "codepage.txt").string());
+    if (Get_CodePageFile() != 0) {
+        std::fprintf(stderr, "codepage.txt not found beside the program\n");
+        return 1;
+    }
+    char muster[] = "/tmp/kalw-fstat-bench-XXXXXX";
+    if (!::mkdtemp(muster)) return 1;
+    const std::string tmp = muster, dir = tmp + "/liste";
+    std::filesystem::create_directory(dir);
+    ::setenv("TMP", tmp.c_str(), 1);
+    auto t0 = Uhr::now();
+    if (!Baue(dir, n)) {
+        std::fprintf(stderr, "building the folder failed\n");
+        return 1;
+    }
+    std::printf("%d files made in %.2f s\n", n, Sekunden(t0));
+
+    Reset_ProgKontext();
+    std::vector<std::unique_ptr<CKalView>> views;
+    Prog_Objekte().dokumente.onNewFrame = [&views](kalw::CDocBase* doc) {
+        views.push_back(std::make_unique<CKalView>());
+        views.back()->AttachDocument(doc);
+        return true;
+    };
+    if (Create_Arb(0) < 0) return 1;
+    CKalView* view = Get_ErsteView(doktab[0]);
+    const std::u16string d = kalw::Utf8ToU16(dir);
+    int fehler = 0;
+    const struct {
+        const char* titel;
+        std::u16string zeile;
+    } laeufe[] = {{"FSTAT folder (full kind, sorted)", u"FSTAT '" + d + u"'"},
+                  {"FSTAT folder,S", u"FSTAT '" + d + u"',S"},
+                  {"FSTAT folder/*.txt", u"FSTAT '" + d + u"/*.txt'"}};
+    for (const auto& l : laeufe) {
+        t0 = Uhr::now();
+        const short rc = view->Ausf_KdoZeile(l.zeile.c_str(), KDOMODUS_INTERN, nullptr);
+        std::printf("%-40s %.3f s (rc %d), %d lines, %lld bytes\n", l.titel, Sekunden(t0), rc,
+                    doktab[9] ? doktab[9]->m_satzanz : 0, static_cast<long long>(fstatbytes));
+        fehler |= rc;
+    }
+    std::u16string op = u"'" + d + u"/*.*',L";
+    t0 = Uhr::now();
+    dateilauf = 1;
+    const int rc = Kdo_Fstat(doktab[0], view, u"RF", op.data(), static_cast<int>(op.size()));
+    std::printf("%-40s %.3f s (rc %d), %d records in list 0\n", "listing for READ (RF, L)", Sekunden(t0), rc,
+                satzlisten[0].anzahl);
+    Free_SatzListe(0);
+    dateilauf = 0;
+    fehler |= rc;
+    Reset_ProgKontext();
+    kalw::SetUi(nullptr);
+    std::filesystem::remove_all(tmp, ec);
+    return fehler;
+}
