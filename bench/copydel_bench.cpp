@@ -4,6 +4,7 @@
 // the time of every command is printed, so that the growth with n shows:
 // doubling n should double the time, never quadruple it.
 // Usage: bench_copydel_bench [records]   (default 1,000,000)
+#include "bench/bench_lauf.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -99,30 +100,5 @@ bool Lauf(int32_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int32_t n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    if (n < 4 || n > 9000000) {
-        std::fprintf(stderr, "records: 4 to 9,000,000\n");
-        return 2;
-    }
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    codepagefile = kalw::NameFromNative((exe.parent_path() / "codepage.txt").string());
-    if (Get_CodePageFile() != 0 || Handle_Areas(1) != 1) {
-        std::fprintf(stderr, "code-page file or buffers not available\n");
-        return 1;
-    }
-    char muster[] = "/tmp/kalw-copydel-bench-XXXXXX";
-    if (!::mkdtemp(muster)) return 1;
-    ::setenv("TMP", muster, 1);
-    kalw::HeadlessUiHost host;
-    host.echoToStderr = false;
-    kalw::SetUi(&host);
-    bool ok = true;
-    for (int32_t m : {n / 4, n / 2, n})
-        ok = ok && Lauf(m);
-    Reset_ProgKontext();
-    views.clear();
-    kalw::SetUi(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(muster, ec);
-    return ok ? 0 : 1;
+    return Bench_Main(argc, argv, "copydel", Lauf, [] { views.clear(); });
 }

@@ -1,0 +1,50 @@
+// The frame of the command benchmarks: the record count from the command line,
+// the shipped code-page file, the global buffers, a private temporary folder,
+// the headless host; then the run at a quarter, a half and the whole count, so
+// the figures show how the time grows.
+#pragma once
+
+#include "core/codetab.h"
+#include "core/kalglobals.h"
+#include "core/progobjekte.h"
+#include "core/puffertab.h"
+#include "platform/uihost.h"
+#include "platform/ustring.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+inline int Bench_Main(int argc, char** argv, const char* name, const std::function<bool(int32_t)>& lauf,
+                      const std::function<void()>& aufraeumen) {
+    const int32_t n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    if (n < 4 || n > 9000000) {
+        std::fprintf(stderr, "records: 4 to 9,000,000\n");
+        return 2;
+    }
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    codepagefile = kalw::NameFromNative((exe.parent_path() / "codepage.txt").string());
+    if (Get_CodePageFile() != 0 || Handle_Areas(1) != 1) {
+        std::fprintf(stderr, "code-page file or buffers not available\n");
+        return 1;
+    }
+    std::string muster = std::string("/tmp/kalw-") + name + "-bench-XXXXXX";
+    if (!::mkdtemp(muster.data())) return 1;
+    ::setenv("TMP", muster.c_str(), 1);
+    kalw::HeadlessUiHost host;
+    host.echoToStderr = false;
+    kalw::SetUi(&host);
+    bool ok = true;
+    for (int32_t m : {n / 4, n / 2, n})
+        ok = ok && lauf(m);
+    Reset_ProgKontext();
+    aufraeumen();
+    kalw::SetUi(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(muster, ec);
+    return ok ? 0 : 1;
+}
