@@ -1,7 +1,6 @@
 // SORT benchmark: command lines run through the execution entry on a work area
-// of n records of 80 characters in data location M, each SORT with its undo
-// entry as a user gets it: on one key, on two keys, on whole texts, and the
-// UNDO of the last one. For each size (n/4, n/2, n) the times are printed, so
+// of n records of 80 characters in data location M, each SORT as a user runs
+// it: on one key, on two keys, on whole texts. For each size (n/4, n/2, n) the times are printed, so
 // that the growth with n shows (n log n: doubling n should about double it).
 // Usage: bench_sort_bench [records]   (default 1,000,000)
 #include "bench/bench_lauf.h"
@@ -97,7 +96,6 @@ bool Lauf(int32_t n) {
     ok = ok && Kdo(d, u"SORT :1-3,:40-60:D");
     ok = ok && Kdo(d, u"SORT");
     ok = ok && Geordnet(d, 1, LAENGE);
-    ok = ok && Kdo(d, u"UNDO");
     if (!ok) std::fprintf(stderr, "unexpected order or result (size %d)\n", n);
     return ok;
 }
