@@ -73,7 +73,8 @@ bool Druckbar(unsigned char c) {
 void Ft_MaskGeheim(std::u16string& text) {
     Prot_MaskGeheim(text);
     for (size_t p = 0; (p = text.find(u"PASS ", p)) != std::u16string::npos; p += 5) {
-        if (p > 0 && text[p - 1] != u' ' && text[p - 1] != u':' && text[p - 1] != u'\n') continue;
+        // Only the command as sent: at a line start or after "PUT: ".
+        if (p > 0 && text[p - 1] != u'\n' && !(p >= 2 && text[p - 2] == u':' && text[p - 1] == u' ')) continue;
         size_t e = p + 5;
         while (e < text.size() && text[e] != u'\r' && text[e] != u'\n')
             text[e++] = u'*';
