@@ -1,12 +1,9 @@
-// Stand-ins for the services of prot_seam.h and the plug-in output queue of
-// CKalDoc until their owners build them: no dump file.
+// Stand-in for the plug-in output queue of CKalDoc until its owner builds it.
 #include "core/prot_seam.h"
 
 #include "core/kaldoc.h"
 
 #include <string>
-
-void Ft_Dump(std::string_view, int, int) {}
 
 void CKalDoc::Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2) {
     std::u16string e(text1);

@@ -10,7 +10,6 @@ class CKalDoc;
 // Interpreter: Zeige_ArbFenster.
 #include "interp/arbfenster.h"
 
-// Remote file access: the transfer message level (setting Filetransfer/LogLevel, 1)
-// and the transfer dump file (mode 1 appends the text and a line feed).
-extern int loglevel;
-void Ft_Dump(std::string_view text, int laenge, int modus);
+// Remote file access: the transfer dump file (Ft_Dump; mode 1 appends the text
+// and a line feed).
+#include "transfer/ftmeldung.h"

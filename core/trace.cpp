@@ -5,6 +5,7 @@
 #include "core/protokoll.h"
 
 #include "core/kalglobals.h"
+#include "core/optionen.h"
 #include "core/prot_seam.h"
 #include "core/protokoll_int.h"
 #include "core/puffertab.h"
@@ -67,7 +68,8 @@ void Trace_FtSchreib(std::u16string_view text1, std::u16string_view text2, int k
             std::u16string text(text1);
             text += text2;
             Prot_MaskGeheim(text);
-            Ft_Dump(kalw::U16ToUtf8(text), 0, 1);
+            const std::string zeile = kalw::U16ToUtf8(text);
+            Ft_Dump(zeile.c_str(), 0, 1);
         } catch (const std::exception&) {
         }
     }

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,6 +112,12 @@ public:
     // Shows the question and returns the result of the button pressed (the default
     // button's result when the box is closed otherwise).
     virtual int AskChoice(const ChoiceRequest& req);
+    // Sets the text of status pane pane (1: the second pane of the main frame)
+    // and shows it at once; 1 when the pane is there.
+    virtual int SetStatusPane(int pane, std::u16string_view text) {
+        (void)pane, (void)text;
+        return 0;
+    }
 };
 
 // The program's current host; the headless one until the GUI installs its own.
@@ -170,6 +177,11 @@ public:
     // What the file dialog reports for its read-only box.
     bool fileReadOnly = false;
     std::vector<FileDialogRequest> fileDialogsShown; // what was asked, for tests
+    std::map<int, std::u16string> statusPanes; // text of each status pane set
+    int SetStatusPane(int pane, std::u16string_view text) override {
+        statusPanes[pane].assign(text);
+        return 1;
+    }
 };
 
 // The default answer of a box: the button at defaultButton of its button set.
