@@ -195,8 +195,10 @@ struct CipherZu {
 };
 using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherZu>;
 
-// An AES-128-CBC chain under the machine password from the fixed vector.
+// An AES-128-CBC chain under the machine password from the fixed vector; none
+// before the password is built (it holds no zero byte once built).
 Cipher AesKette(bool ver) {
+    if (ftmaschpasswort[0] == 0) return nullptr;
     Cipher c(EVP_CIPHER_CTX_new());
     if (!c || EVP_CipherInit_ex(c.get(), EVP_aes_128_cbc(), nullptr, ftmaschpasswort, ftinitvektor, ver ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_set_padding(c.get(), 0) != 1)

@@ -37,7 +37,10 @@ int KeyDatei_PemImpExp(char modus, const char* pemdatei, const char* passphrase,
     RsaTeile teile;
     FILE* f = pemdatei && *pemdatei ? std::fopen(pemdatei, "rb") : nullptr;
     if (!f) return fehler(1, "Cannot open input-file");
-    Init_SSLRoutinen();
+    if (Init_SSLRoutinen() != 0) {
+        std::fclose(f);
+        return fehler(5, "Error writing KALW-Key-File");
+    }
     EVP_PKEY* k = PEM_read_PrivateKey(f, nullptr, PassphraseGeben, const_cast<char*>(passphrase ? passphrase : ""));
     std::fclose(f);
     ERR_clear_error();
