@@ -28,6 +28,7 @@
 #include "interp/cmddatei.h"
 #include "interp/kdotab.h"
 #include "interp/prozedur_seam.h"
+#include "openft/sslroutinen.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -226,6 +227,11 @@ bool CKalApp::InitInstance() {
     hauptfenster->Zeigen(wintyp);
 
     Check_Verzeichnisse();
+    {
+        // The openFT key files live beside the settings files of each level.
+        const auto verz = [](const std::u16string& datei) { return datei.substr(0, datei.rfind(u'/') + 1); };
+        FtNeu_SetPfade(verz(standardinifile), loadpath, verz(prvinifile));
+    }
     Pag_DeleteOld();
     hauptfenster->Schriften_Erstellen();
     Loesche_TempDateien(TEMPMUSTER_TMP);
@@ -294,6 +300,7 @@ int CKalApp::ExitInstance() {
     Loesche_EigTempDateien();
     Loesche_EigAutosave();
     Pag_Close(nullptr);
+    Exit_SSLRoutinen();
     hauptrahmen = nullptr;
     initfertig = 0;
     return exitcode;
