@@ -1,7 +1,8 @@
 // The frame of the command benchmarks: the record count from the command line,
 // the shipped code-page file, the global buffers, a private temporary folder,
 // the headless host; then the run at a quarter, a half and the whole count, so
-// the figures show how the time grows.
+// the figures show how the time grows. Each run starts in a fresh program
+// context whose new areas get views, as the frames give them.
 #pragma once
 
 #include "core/codetab.h"
@@ -10,17 +11,32 @@
 #include "core/puffertab.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
+#include "view/kalview.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
-inline int Bench_Main(int argc, char** argv, const char* name, const std::function<bool(int32_t)>& lauf,
-                      const std::function<void()>& aufraeumen) {
+inline std::vector<std::unique_ptr<CKalView>> benchviews;
+
+// A clean program context; areas made from now on get a view each.
+inline void Bench_Neustart() {
+    Reset_ProgKontext();
+    benchviews.clear();
+    Prog_Objekte().dokumente.onNewFrame = [](kalw::CDocBase* d) {
+        benchviews.push_back(std::make_unique<CKalView>());
+        benchviews.back()->AttachDocument(d);
+        return true;
+    };
+}
+
+inline int Bench_Main(int argc, char** argv, const char* name, const std::function<bool(int32_t)>& lauf) {
     const int32_t n = argc > 1 ? std::atoi(argv[1]) : 1000000;
     if (n < 4 || n > 9000000) {
         std::fprintf(stderr, "records: 4 to 9,000,000\n");
@@ -42,7 +58,7 @@ inline int Bench_Main(int argc, char** argv, const char* name, const std::functi
     for (int32_t m : {n / 4, n / 2, n})
         ok = ok && lauf(m);
     Reset_ProgKontext();
-    aufraeumen();
+    benchviews.clear();
     kalw::SetUi(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(muster, ec);

@@ -32,8 +32,6 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 constexpr int32_t SCHRITT = 10; // 0.001: a million records stay below 1000
 
-std::vector<std::unique_ptr<CKalView>> views;
-
 double Sekunden(Uhr::time_point seit) {
     return std::chrono::duration<double>(Uhr::now() - seit).count();
 }
@@ -73,13 +71,7 @@ bool Kdo(int arb, const std::u16string& zeile, int erwartet, int32_t groesse) {
 }
 
 bool Lauf(int32_t n) {
-    Reset_ProgKontext();
-    views.clear();
-    Prog_Objekte().dokumente.onNewFrame = [](kalw::CDocBase* d) {
-        views.push_back(std::make_unique<CKalView>());
-        views.back()->AttachDocument(d);
-        return true;
-    };
+    Bench_Neustart();
     std::printf("%d records:\n", n);
     auto t0 = Uhr::now();
     if (!Fuelle(1, n)) return false;
@@ -100,5 +92,5 @@ bool Lauf(int32_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return Bench_Main(argc, argv, "copydel", Lauf, [] { views.clear(); });
+    return Bench_Main(argc, argv, "copydel", Lauf);
 }

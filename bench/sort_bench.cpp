@@ -33,8 +33,6 @@ using Uhr = std::chrono::steady_clock;
 constexpr int32_t SCHRITT = 10; // 0.001: a million records stay below 1000
 constexpr int LAENGE = 80;
 
-std::vector<std::unique_ptr<CKalView>> views;
-
 double Sekunden(Uhr::time_point seit) {
     return std::chrono::duration<double>(Uhr::now() - seit).count();
 }
@@ -79,13 +77,7 @@ bool Kdo(CKalDoc* d, const std::u16string& zeile) {
 }
 
 bool Lauf(int32_t n) {
-    Reset_ProgKontext();
-    views.clear();
-    Prog_Objekte().dokumente.onNewFrame = [](kalw::CDocBase* d) {
-        views.push_back(std::make_unique<CKalView>());
-        views.back()->AttachDocument(d);
-        return true;
-    };
+    Bench_Neustart();
     std::printf("%d records of %d characters:\n", n, LAENGE);
     Create_Arb(1);
     CKalDoc* d = doktab[1];
@@ -103,5 +95,5 @@ bool Lauf(int32_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return Bench_Main(argc, argv, "sort", Lauf, [] { views.clear(); });
+    return Bench_Main(argc, argv, "sort", Lauf);
 }

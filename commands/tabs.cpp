@@ -7,6 +7,7 @@
 // position left before the maximum record length stays as it is, so no text is
 // lost to a missing position.
 #include "commands/fenster.h"
+#include "commands/satztext_intern.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -44,22 +45,6 @@ TabPuffer Puffer() {
     return TabPuffer(static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * static_cast<size_t>(satzpuflen))));
 }
 
-// Replaces the record's text, booking the old one for undo.
-int Ersetze_Text(CKalDoc* doc, const FarRef& satz, const char16_t* text, int laenge) {
-    const FarRef neu = Mem_StoreText(text, laenge, doc);
-    if (Ref_Null(neu) && laenge > 0) return 1;
-    SatzKopf* k = Get_Satz(satz, doc);
-    if (!k) return 1;
-    const FarRef alt = k->text;
-    const int16_t altlaenge = k->laenge;
-    const uint8_t altende = k->satzende;
-    Undo_EintrModif(alt, altlaenge, 0, satz, doc, altende);
-    if (!(k = Get_Satz(satz, doc))) return 1;
-    k->text = neu;
-    k->laenge = static_cast<int16_t>(laenge);
-    return 0;
-}
-
 // TABS R: the records (or string variables) of the range get their tab
 // characters spread to the positions.
 int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
@@ -89,7 +74,7 @@ int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
             if (Get_SatzText(r, doc, ein.get())) return 1;
             const int neu = Set_TabsAusgleich(ein.get(), aus.get(), len, view, blank);
             if (neu != len || !std::equal(aus.get(), aus.get() + neu, ein.get())) {
-                if (Ersetze_Text(doc, r, aus.get(), neu)) return 1;
+                if (Satztext_Ersetzen(doc, r, aus.get(), neu, false)) return 1;
                 geaendert = true;
             }
         }
