@@ -36,31 +36,50 @@ inline void Bench_Neustart() {
     };
 }
 
+// What every benchmark needs around it: the shipped code-page file, the global
+// buffers, a private temporary folder as TMP and the headless host; all of it
+// is put away again at the end.
+class BenchUmgebung {
+  public:
+    explicit BenchUmgebung(const char* name) {
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+        codepagefile = kalw::NameFromNative((exe.parent_path() / "codepage.txt").string());
+        if (Get_CodePageFile() != 0 || Handle_Areas(1) != 1) {
+            std::fprintf(stderr, "code-page file or buffers not available\n");
+            return;
+        }
+        std::string muster = std::string("/tmp/kalw-") + name + "-bench-XXXXXX";
+        if (!::mkdtemp(muster.data())) return;
+        verz = muster;
+        ::setenv("TMP", verz.c_str(), 1);
+        host.echoToStderr = false;
+        kalw::SetUi(&host);
+    }
+    ~BenchUmgebung() {
+        Reset_ProgKontext();
+        benchviews.clear();
+        kalw::SetUi(nullptr);
+        std::error_code ec;
+        if (!verz.empty()) std::filesystem::remove_all(verz, ec);
+    }
+    BenchUmgebung(const BenchUmgebung&) = delete;
+    BenchUmgebung& operator=(const BenchUmgebung&) = delete;
+    bool Bereit() const { return !verz.empty(); }
+
+    std::string verz; // the private temporary folder; empty when the set-up failed
+    kalw::HeadlessUiHost host;
+};
+
 inline int Bench_Main(int argc, char** argv, const char* name, const std::function<bool(int32_t)>& lauf) {
     const int32_t n = argc > 1 ? std::atoi(argv[1]) : 1000000;
     if (n < 4 || n > 9000000) {
         std::fprintf(stderr, "records: 4 to 9,000,000\n");
         return 2;
     }
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    codepagefile = kalw::NameFromNative((exe.parent_path() / "codepage.txt").string());
-    if (Get_CodePageFile() != 0 || Handle_Areas(1) != 1) {
-        std::fprintf(stderr, "code-page file or buffers not available\n");
-        return 1;
-    }
-    std::string muster = std::string("/tmp/kalw-") + name + "-bench-XXXXXX";
-    if (!::mkdtemp(muster.data())) return 1;
-    ::setenv("TMP", muster.c_str(), 1);
-    kalw::HeadlessUiHost host;
-    host.echoToStderr = false;
-    kalw::SetUi(&host);
+    BenchUmgebung umgebung(name);
+    if (!umgebung.Bereit()) return 1;
     bool ok = true;
     for (int32_t m : {n / 4, n / 2, n})
         ok = ok && lauf(m);
-    Reset_ProgKontext();
-    benchviews.clear();
-    kalw::SetUi(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(muster, ec);
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // deleted records), compared through the execution entry as a command line.
 // Figures: time to build the areas, time of COMPARE, listing lines and marks.
 // Usage: bench_compare_bench [records[D]] [differences]...  (D: records in the page files)
+#include "bench/bench_lauf.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -126,20 +127,10 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         diffs.push_back(std::atoi(argv[i]));
     if (diffs.empty()) diffs = {0, 20, 300, 3000};
-    kalw::HeadlessUiHost host;
-    host.echoToStderr = false;
-    kalw::SetUi(&host);
-    if (Handle_Areas(1) != 1) return 1;
-    std::error_code ec;
-    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    codepagefile = kalw::NameFromNative((dir / "codepage.txt").string());
-    if (Get_CodePageFile() != 0) {
-        std::fprintf(stderr, "codepage.txt not found beside the program\n");
-        return 1;
-    }
+    BenchUmgebung umgebung("compare");
+    if (!umgebung.Bereit()) return 1;
     int fehler = 0;
     for (int d : diffs)
         fehler |= Lauf(n, d, ort);
-    kalw::SetUi(nullptr);
     return fehler;
 }

@@ -3,6 +3,7 @@
 // the short kind, with a wildcard that matches a tenth of the names, and as the
 // recursive listing READ asks for (keyword "RF", left in record list 0).
 // Usage: bench_fstat_bench [files]
+#include "bench/bench_lauf.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -54,22 +55,10 @@ bool Baue(const std::string& dir, int n) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
-    kalw::HeadlessUiHost host;
-    host.echoToStderr = false;
-    kalw::SetUi(&host);
-    if (Handle_Areas(1) != 1) return 1;
-    std::error_code ec;
-    const auto prog = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    codepagefile = kalw::NameFromNative((prog / "codepage.txt").string());
-    if (Get_CodePageFile() != 0) {
-        std::fprintf(stderr, "codepage.txt not found beside the program\n");
-        return 1;
-    }
-    char muster[] = "/tmp/kalw-fstat-bench-XXXXXX";
-    if (!::mkdtemp(muster)) return 1;
-    const std::string tmp = muster, dir = tmp + "/liste";
+    BenchUmgebung umgebung("fstat");
+    if (!umgebung.Bereit()) return 1;
+    const std::string dir = umgebung.verz + "/liste";
     std::filesystem::create_directory(dir);
-    ::setenv("TMP", tmp.c_str(), 1);
     auto t0 = Uhr::now();
     if (!Baue(dir, n)) {
         std::fprintf(stderr, "building the folder failed\n");
@@ -77,13 +66,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%d files made in %.2f s\n", n, Sekunden(t0));
 
-    Reset_ProgKontext();
-    std::vector<std::unique_ptr<CKalView>> views;
-    Prog_Objekte().dokumente.onNewFrame = [&views](kalw::CDocBase* doc) {
-        views.push_back(std::make_unique<CKalView>());
-        views.back()->AttachDocument(doc);
-        return true;
-    };
+    Bench_Neustart();
     if (Create_Arb(0) < 0) return 1;
     CKalView* view = Get_ErsteView(doktab[0]);
     const std::u16string d = kalw::Utf8ToU16(dir);
@@ -110,8 +93,5 @@ int main(int argc, char** argv) {
     Free_SatzListe(0);
     dateilauf = 0;
     fehler |= rc;
-    Reset_ProgKontext();
-    kalw::SetUi(nullptr);
-    std::filesystem::remove_all(tmp, ec);
     return fehler;
 }
