@@ -323,9 +323,6 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, Lauf& l, const Optionen& o, b
         Kdo_Column(ziel, view, u"COL", t.data(), static_cast<int>(t.size()));
         view->m_kompaktspalte = -1;
     }
-    if (sortieren) std::stable_sort(l.saetze.begin(), l.saetze.end(), [](const ListSatz& a, const ListSatz& b) {
-        return a.text < b.text;
-    });
     SatzListe* liste = Get_SatzListe(0);
     char16_t* puffer = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * (static_cast<size_t>(satzpuflen) + 2)));
     int rc = puffer ? In_SatzListe(l.saetze, liste) : 1;
@@ -341,6 +338,11 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, Lauf& l, const Optionen& o, b
         Meld_ERRNr(MELD_SPEICHER);
         fehlerflag = 1;
         return 1;
+    }
+    // The whole target is sorted, as SORT does it, lines it already held included.
+    if (sortieren) {
+        char16_t leer[1] = {0};
+        Kdo_Sort(ziel, view, u"ISORT", leer, 0);
     }
     ziel->m_fstatart = l.art;
     if (doc && doc != ziel) *ziel->m_ferninfo = *doc->m_ferninfo;
