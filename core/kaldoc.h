@@ -337,4 +337,16 @@ public:
     // Directory listing (FSTAT): how a listing area was made
     char16_t m_fstatart = u'F';     // kind letter: F full, M medium, L long, S short
     unsigned char m_fstatvoll = 1;  // 1 keep the full width, 0 the listing may be compacted
+
+    // Edit view: the view of this area that last had the keyboard focus (a new
+    // view copies its display switches); null when none. Cleared by that view's end.
+    CKalView* m_letzteview = nullptr;
 };
+
+// Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the
+// changed record as a const FarRef*; any other value repaints everything,
+// erasing first.
+constexpr intptr_t HINT_MARKSPALTE = 1;   // the mark column of the rows on screen
+constexpr intptr_t HINT_SATZ = 2;         // one record changed
+constexpr intptr_t HINT_OHNELOESCHEN = 3; // everything, without erasing
+constexpr intptr_t HINT_SATZ2 = 4;        // one record changed (keyboard)

@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
   vsftpd openssh-server openssl mount util-linux
+  qt6-qpa-plugins xvfb xauth xdotool x11-apps imagemagick
   python3
 )
 missing=()

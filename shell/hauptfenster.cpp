@@ -21,8 +21,11 @@ int HauptFenster::Uebergabe_Senden(std::u16string_view, std::string_view) {
 }
 
 bool HauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool) {
-    m_views.push_back(std::make_unique<CKalView>());
-    m_views.back()->AttachDocument(doc);
+    auto view = std::make_unique<CKalView>();
+    view->AttachDocument(doc);
+    if (view->OnCreate() != 0) return false;
+    view->OnInitialUpdate();
+    m_views.push_back(std::move(view));
     return true;
 }
 

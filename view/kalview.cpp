@@ -1,16 +1,232 @@
-// CKalView construction, document access and the work area's update hints.
+// CKalView's life: construction, creation (view number and bit), the first
+// update with the display defaults, the end, and the area's update hints turned
+// into the rectangles that are painted again.
+//
+// Hints for one record repaint that record's rows only, so typing repaints one
+// row; a change above the top record or below the last record shown repaints
+// nothing.
 #include "view/kalview.h"
+
+#include "core/codetab.h"
+#include "core/fensterlage.h"
 #include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/store_seam.h"
+#include "interp/kdotext.h"
+#include "view/viewfenster.h"
 
-CKalView::CKalView() = default;
-CKalView::~CKalView() = default;
+#include <algorithm>
+#include <iterator>
 
-CKalDoc* CKalView::GetDocument() const { return static_cast<CKalDoc*>(m_docBase); }
+namespace {
+
+constexpr int MELD_KEINEVIEWNUMMER = 3052;
+constexpr int TREE_VIEWNEU = 3; // tree actions: a view was created
+constexpr int TREE_VIEWWEG = 4; // and destroyed
+
+// The bit for a new view of the area: its number's bit when no other view holds
+// it, else the first bit free among the area's views, so bits stay unique.
+unsigned char Freies_ViewBit(const CKalDoc* doc, const CKalView* selbst, int nummer) {
+    unsigned belegt = 0;
+    for (kalw::CViewBase* vb : doc->Views()) {
+        const auto* v = dynamic_cast<const CKalView*>(vb);
+        if (v && v != selbst && v->m_viewnr) belegt |= v->m_viewbit;
+    }
+    const unsigned wunsch = 1u << (nummer - 1);
+    if (!(belegt & wunsch)) return static_cast<unsigned char>(wunsch);
+    for (unsigned bit = 1; bit < 0x100; bit <<= 1)
+        if (!(belegt & bit)) return static_cast<unsigned char>(bit);
+    return static_cast<unsigned char>(wunsch);
+}
+
+} // namespace
+
+Canvas::~Canvas() = default;
+ViewFenster::~ViewFenster() = default;
+
+CKalView::CKalView() {
+    std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
+    std::fill(std::begin(m_letztkdo), std::end(m_letztkdo), u' ');
+    const size_t plaetze = static_cast<size_t>(std::max(bildschirmhoehe, 64) / 2);
+    m_segtab.reserve(plaetze);
+    m_zeiltab.reserve(plaetze);
+}
+
+CKalView::~CKalView() {
+    if (m_viewnr && GetDocument()) OnDestroy();
+}
+
+CKalDoc* CKalView::GetDocument() const {
+    return static_cast<CKalDoc*>(m_docBase);
+}
+
+int CKalView::OnCreate() {
+    CKalDoc* doc = GetDocument();
+    if (!doc) return -1;
+    const unsigned char nummer = doc->m_doknum == DOKNUM_NONE ? 1 : doc->Get_FreeViewNum();
+    if (!nummer) {
+        Meld_ERRNr(MELD_KEINEVIEWNUMMER);
+        return -1;
+    }
+    doc->m_viewnum[nummer - 1] = 1;
+    m_viewnr = nummer;
+    m_viewbit = Freies_ViewBit(doc, this, nummer);
+    MainFrame_TreeAktion(TREE_VIEWNEU, this);
+    m_mauscursor = 1184;
+    m_fokusstatus = 4;
+    return 0;
+}
+
+void CKalView::OnInitialUpdate() {
+    CKalDoc* doc = GetDocument();
+    m_selevon = m_selebis = nullref;
+    m_imkdofeld = 1;
+    m_kdocursspalte = m_kdoerstespalte = 0;
+    m_erstespalte = m_langversatz = m_topnummer = m_curszeile = m_cursspalte = m_selzeilen = 0;
+    m_segtab.clear();
+    m_zeiltab.clear();
+    m_seleart = m_spaltmark = m_kdosel = m_ziehart = m_ziehrichtung = 0;
+    m_seleweiter = m_caretsperre = m_fokus = m_rechteck = m_hexa = m_inmarkspalte = 0;
+    m_kompaktspalte = -1;
+    m_fokusstatus = 4;
+    m_syhili = 1;
+
+    m_zeilnrmodus = doc && doc->m_arbart == ARBART_PROTOKOLL ? 0 : linenumbermode;
+    m_lang = longmode;
+    m_satzendeanz = recordendmode;
+    m_skala = scalemode;
+    m_klein = lowmode;
+    m_kleinanz = showlowmode;
+    m_einrueck = indentmode;
+    m_curstype = cursortype;
+    m_curstypu = cursortypu;
+    m_tabweite = tabexpand;
+    m_htzeichen = fensterschrift.tabeingabe[0] ? fensterschrift.tabeingabe[0] : u' ';
+    m_tabanz = tabanzahl;
+    m_tabzeichen = tabzeichen;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(m_tabpos));
+    m_eingabemodus = inputmode;
+    m_eingabeanz = inputmode;
+
+    std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
+    std::fill(std::begin(m_letztkdo), std::end(m_letztkdo), u' ');
+    if (doc) doc->Doknum_Filename(false);
+
+    // A further view shows the area as the view that last had the focus does,
+    // except for the line-number mode.
+    const CKalView* vorbild = doc ? doc->m_letzteview : nullptr;
+    if (m_viewnr != 1 && vorbild && vorbild != this) {
+        m_lang = vorbild->m_lang;
+        m_satzendeanz = vorbild->m_satzendeanz;
+        m_skala = vorbild->m_skala;
+        m_hexa = vorbild->m_hexa;
+        m_klein = vorbild->m_klein;
+        m_kleinanz = vorbild->m_kleinanz;
+        m_einrueck = vorbild->m_einrueck;
+        m_curstype = vorbild->m_curstype;
+        m_curstypu = vorbild->m_curstypu;
+        m_tabweite = vorbild->m_tabweite;
+        m_htzeichen = vorbild->m_htzeichen;
+        m_tabanz = vorbild->m_tabanz;
+        m_tabzeichen = vorbild->m_tabzeichen;
+        std::copy(std::begin(vorbild->m_tabpos), std::end(vorbild->m_tabpos), std::begin(m_tabpos));
+        m_eingabemodus = vorbild->m_eingabemodus;
+        m_eingabeanz = vorbild->m_eingabeanz;
+    }
+    Show_ScrollBars(0);
+    if (!m_erstupdate) {
+        m_erstupdate = 1;
+        OnUpdate(nullptr, 0, nullptr);
+    }
+    if (uwintyp && !embeddingmodus && vorwahldoknum <= ARB_PROTOKOLL && m_fenster) m_fenster->Maximieren();
+}
+
+void CKalView::OnDestroy() {
+    CKalDoc* doc = GetDocument();
+    if (!doc || !m_viewnr) return;
+    const int nummer = m_viewnr;
+    m_viewnr = 0;
+    doc->Free_ViewNum(nummer);
+    if (doc->m_letzteview == this) doc->m_letzteview = nullptr;
+    if (focusview == this) focusview = nullptr;
+    if (doc->m_sichtbar) MainFrame_TreeAktion(TREE_VIEWWEG, this);
+}
+
+void CKalView::Set_TopSatz(const FarRef& satz, int nummer) {
+    m_topsatz = satz;
+    m_topnummer = nummer;
+}
 
 void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
-    if (hint == HINT_VIEWNUMFREI && obj) {
+    if (hint == HINT_VIEWNUMFREI) {
         // Keeps the numbers in use 1..k after view number n went away.
-        const int frei = *static_cast<const int*>(obj);
+        const int frei = obj ? *static_cast<const int*>(obj) : 0;
         if (m_viewnr > frei) --m_viewnr;
+        return;
+    }
+    if (hint == HINT_NEUMESSEN) {
+        Set_ScrollPos(1);
+        return;
+    }
+    CKalDoc* doc = GetDocument();
+    if (!doc) return;
+    if (doc->m_liest) {
+        doc->m_updatefaellig = 1;
+        return;
+    }
+    if (!m_fenster) return;
+    switch (hint) {
+    case HINT_OHNELOESCHEN:
+        Invalidate_View(false);
+        return;
+    case HINT_MARKSPALTE: {
+        const Rechteck r{0, 0, m_zellbreite, m_datenzeilen * m_zellhoehe};
+        m_fenster->Ungueltig(&r, false);
+        return;
+    }
+    case HINT_SATZ:
+    case HINT_SATZ2:
+        break;
+    default:
+        Invalidate_View(true);
+        return;
+    }
+    const FarRef* geaendert = static_cast<const FarRef*>(obj);
+    const SatzKopf* gk = geaendert ? Get_Satz(*geaendert, doc) : nullptr;
+    const SatzKopf* tk = Get_Satz(m_topsatz, doc);
+    if (!gk || !tk) {
+        Invalidate_View(false);
+        return;
+    }
+    const uint32_t zeilnum = static_cast<uint32_t>(gk->zeilnum);
+    if (zeilnum < static_cast<uint32_t>(tk->zeilnum)) return;
+    if (m_lang && !m_hexa) {
+        Invalidate_View(false);
+        return;
+    }
+    const bool uni = doc->m_code == codeunicode;
+    const int schritt = m_hexa ? (uni ? 6 : 4) : 1;
+    const int hoehe = m_hexa ? (uni ? 5 : 3) : 1;
+    int zeile = m_hexa || m_skala ? 1 : 0;
+    FarRef r = m_topsatz;
+    for (int i = 0; i < m_bildsaetze && !Ref_Null(r); ++i, zeile += schritt) {
+        SatzKopf* k = Get_Satz(r, doc);
+        if (!k) break;
+        if (!m_hexa && m_syhili && doc->m_shlnr) {
+            Invalidate_View(false);
+            return;
+        }
+        if (!m_hexa && k->anzeige == 4) { // a record shown with hexadecimal rows moves the rows below it
+            Invalidate_View(false);
+            return;
+        }
+        if (r == *geaendert) {
+            const Rechteck z = Zeilen_Rechteck(zeile, hoehe);
+            m_fenster->Ungueltig(&z, false);
+            return;
+        }
+        r = k->naechster;
     }
 }

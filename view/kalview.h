@@ -1,16 +1,88 @@
-// CKalView, the edit view of one work area. Qt-free; view/qt/ hosts it.
+// CKalView, the edit view of one work area. Qt-free: it paints through Canvas
+// (view/canvas.h) and asks its window (view/viewfenster.h) for size, repaints,
+// caret and scroll bars; view/qt/ hosts it in a widget.
+//
+// Every paint rebuilds two tables: the segment table (what each horizontal piece
+// of a screen row shows) and the line table (the records on screen in screen
+// order). Cursor, caret, mouse and selection code reads them instead of measuring
+// text; they are valid from the end of one paint to the start of the next.
 #pragma once
 
 #include "platform/docview.h"
 #include "core/satz.h"
+#include "view/canvas.h"
+
+#include <string>
+#include <vector>
 
 class CKalDoc;
+class ViewFenster;
 struct KdoTabEintrag;
 
 constexpr int KDOFELD_LEN = 1024; // characters of the command field
 
+// Kinds of a segment (what a piece of a screen row shows). Where two kinds form
+// a pair, the first is a record that may be overwritten by typing, the second
+// one that may not.
+enum SegArt : uint8_t {
+    SEG_MARKE = 1,     // mark column of a record that is not overwritable (every record in input modes 1, 2)
+    SEG_ZEILNR = 2,    // line number
+    SEG_DATEN = 3,     // record text, overwritable
+    SEG_RECHTS = 4,    // cells right of the maximum record length or of a continuation row's text
+    SEG_KDOFELD = 5,   // the command field
+    SEG_POSITION = 6,  // the position display
+    SEG_DATEN_NUE = 7, // record text, not overwritable
+    SEG_MARKE_UE = 8,  // mark column of an overwritable record (every record in input mode 3)
+    SEG_HEX12 = 9,     // hexadecimal row of bits 12..15 of a Unicode record
+    SEG_HEX12_NUE = 10,
+    SEG_HEX8 = 11, // bits 8..11 of a Unicode record
+    SEG_HEX8_NUE = 12,
+    SEG_HEX4 = 13, // bits 4..7
+    SEG_HEX4_NUE = 14,
+    SEG_HEX0 = 15, // bits 0..3
+    SEG_HEX0_NUE = 16,
+    SEG_SKALA = 17,   // ruler
+    SEG_HEXTEXT = 18, // text row of a record shown in hexadecimal
+    SEG_HEXTEXT_NUE = 19,
+    SEG_FORTSETZUNG = 20, // label of a continuation row in long-record mode
+};
+
+// The codes of the scroll-bar actions (those of the Windows scroll messages).
+enum ScrollCode : int {
+    SB_ZEILEHOCH = 0,
+    SB_ZEILERUNTER = 1,
+    SB_SEITEHOCH = 2,
+    SB_SEITERUNTER = 3,
+    SB_POSITION = 4,
+    SB_ZIEHEN = 5,
+    SB_ANFANG = 6,
+    SB_ENDE = 7,
+    SB_FERTIG = 8,
+};
+// The fixed scale of both scroll bars.
+constexpr int SCROLL_SKALA = 20000;
+
+// One piece of a screen row, appended by the paint.
+struct SegmentTab {
+    int32_t zeile;       // screen row from 0; the command row is m_datenzeilen
+    int32_t spalte;      // first screen cell (the mark column is cell 0)
+    int32_t breite;      // cells
+    int32_t textspalte;  // data column of the record text at which the piece starts
+    int32_t sichtspalte; // textspalte, or textspalte - m_erstespalte for pieces relative to the scroll offset
+    int32_t zeilindex;   // index into the line table; -1 for the ruler and the command row
+    uint8_t art;         // SegArt
+};
+
+// One record on screen, in screen order.
+struct BildSatz {
+    FarRef satz;
+    int16_t laenge;  // display length in characters
+    int16_t versatz; // long-record mode: horizontal offset of the record
+    int16_t zeilen;  // screen rows it takes (1 outside long-record mode)
+};
+
 class CKalView : public kalw::CViewBase {
-public:
+  public:
     CKalView();
     ~CKalView() override;
     CKalDoc* GetDocument() const;
@@ -42,17 +114,17 @@ public:
     char16_t m_letztkdo[KDOFELD_LEN] = {}; // previous command-field text, after a successful keyboard line
     char16_t m_kdotext[1025] = {};         // the single command being dispatched, NUL-terminated
     char16_t m_kdonorm[1025] = {};         // the argument text without blanks, before option words are cut
-    short m_kdopos[1025] = {};             // for each unit of m_kdoparam its index from m_kdoroh (not for raw rows)
-    char16_t* m_kdoroh = nullptr;          // the raw argument text inside m_kdotext
+    short m_kdopos[1025] = {};    // for each unit of m_kdoparam its index from m_kdoroh (not for raw rows)
+    char16_t* m_kdoroh = nullptr; // the raw argument text inside m_kdotext
     const KdoTabEintrag* m_kdozeile = nullptr; // row of the command last dispatched here
-    unsigned char m_kdoprefix = 0;         // 1 = the command began with a command prefix character
+    unsigned char m_kdoprefix = 0;             // 1 = the command began with a command prefix character
 
     // Selection in the data area as the range operands read it (view; the range
     // operands write the bounds back). Columns count from 0 and are inclusive.
-    unsigned char m_satzmark = 0;  // 1 = whole records are marked in the mark column (selebits & m_viewbit)
-    unsigned char m_seleart = 0;   // 0 none or column marking, 1 rectangle, 2 stream
-    unsigned char m_spaltmark = 0; // column marking: columns m_selevonspalte..m_selebisspalte of every line
-    FarRef m_selevon{}, m_selebis{};              // start and end record of a rectangle or stream
+    unsigned char m_satzmark = 0;    // 1 = whole records are marked in the mark column (selebits & m_viewbit)
+    unsigned char m_seleart = 0;     // 0 none or column marking, 1 rectangle, 2 stream
+    unsigned char m_spaltmark = 0;   // column marking: columns m_selevonspalte..m_selebisspalte of every line
+    FarRef m_selevon{}, m_selebis{}; // start and end record of a rectangle or stream
     int m_selevonspalte = 0, m_selebisspalte = 0; // their columns
     int32_t m_selezeilvon = 0, m_selezeilbis = 0; // bounds: first and last line number
     int m_selespaltvon = 0, m_selespaltbis = 0;   // bounds: first and last column
@@ -60,10 +132,10 @@ public:
     unsigned char m_hexa = 0; // 1 = hexadecimal display on
 
     // Positions the record store keeps consistent (store)
-    FarRef m_topsatz{};   // record on the first data row
-    FarRef m_curssatz{};  // record under the cursor row
-    FarRef m_selanker{};  // anchor record of a selection of whole records
-    int m_topnummer = 0;  // 0-based position of m_topsatz
+    FarRef m_topsatz{};  // record on the first data row
+    FarRef m_curssatz{}; // record under the cursor row
+    FarRef m_selanker{}; // anchor record of a selection of whole records
+    int m_topnummer = 0; // 0-based position of m_topsatz
     int m_erstespalte = 0;
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
@@ -85,9 +157,9 @@ public:
 
     // Display switches and the command field that operands and the command memory
     // read (operands; the view takes them over when its members land)
-    unsigned char m_klein = 0;     // LOWER ON: lower case kept in text operands
-    char16_t m_htzeichen = u' ';   // tab character typed for HT
-    int m_zeilnrmodus = 1;         // line-number column: 0 none, 1 six digits, 2 eight digits
+    unsigned char m_klein = 0;            // LOWER ON: lower case kept in text operands
+    char16_t m_htzeichen = u' ';          // tab character typed for HT
+    int m_zeilnrmodus = 1;                // line-number column: 0 none, 1 six digits, 2 eight digits
     char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
 
     // Mark column of the records on screen (interpreter helpers)
@@ -116,10 +188,10 @@ public:
 
     // Hit positioning and the + - ++ -- commands (the view acts on these at its
     // next update; the scroll operations are the view's own)
-    int m_langversatz = 0;         // long-record display: columns of the top record above the window
-    int m_anztrefferspalte = -1;   // display column of the hit a question shows, -1 none
-    int m_anztrefferlaenge = -1;   // its length, -1 none
-    int m_findposanz = 0;          // records Set_FindPos last moved the top back by
+    int m_langversatz = 0;       // long-record display: columns of the top record above the window
+    int m_anztrefferspalte = -1; // display column of the hit a question shows, -1 none
+    int m_anztrefferlaenge = -1; // its length, -1 none
+    int m_findposanz = 0;        // records Set_FindPos last moved the top back by
     // Scrolls: direction 1 left, 2 right (n columns), 3 up, 4 down (n records),
     // 7/8 up/down in long-record steps, 5 to column n, 6 to record position n.
     void Scroll_Win(int richtung, int n, int voll);
@@ -129,11 +201,155 @@ public:
     void Check_CursPos(int zeigen);
 
     // Tabs and window commands (HT, TABS, the Window menu)
-    char16_t m_tabzeichen = u' ';   // tab character of the TABS positions
-    short m_tabanz = 0;             // TABS positions in use
-    short m_tabpos[33] = {};        // TABS columns, stored minus one, ascending
-    unsigned char m_umschalt = 0;   // Shift is held (toolbar next/previous buttons)
-};
+    char16_t m_tabzeichen = u' '; // tab character of the TABS positions
+    short m_tabanz = 0;           // TABS positions in use
+    short m_tabpos[33] = {};      // TABS columns, stored minus one, ascending
+    unsigned char m_umschalt = 0; // Shift is held (toolbar next/previous buttons)
 
-// The view's hint to repaint the records on screen (sent through UpdateAllViews).
-constexpr intptr_t HINT_MARKSPALTE = 1;
+    // ---- Life of the view (view) ----
+    // The window that hosts the view; null for a view without one. Not owned.
+    ViewFenster* m_fenster = nullptr;
+    // Creation: the view number (the first free one; 1 while the area has no number
+    // yet) and a view bit no other view of the area holds. No free number: message
+    // 3052 and -1 (the view is not to be shown); else 0.
+    int OnCreate();
+    // First update: clears the view's state, takes the display defaults of the
+    // settings (and from the area's view that last had the focus), the first
+    // repaint. Called once after OnCreate.
+    void OnInitialUpdate();
+    // The end of the window: the view number goes back to the area.
+    void OnDestroy();
+    // The view's top record and its 0-based position in the area (0: not counted yet).
+    void Set_TopSatz(const FarRef& satz, int nummer);
+
+    // ---- Geometry, caret, status line (view) ----
+    // The record at position n in screen order (0 = m_topsatz). Mode 2 appends
+    // placeholder records when the area ends first. Null when there is none.
+    FarRef GetSatzFromBildzeile(int n, int modus);
+    // The kind of the segment at a cell: 'X' when no segment covers it (seg null),
+    // 'Y' without a segment table. The first cell of a line number answers with the
+    // mark column, the cell after it with the data (zeile/spalte follow).
+    int GetSegFromPos(int& zeile, int& spalte, const SegmentTab** seg, int* index);
+    // Screen row and cell of the cursor: 0 found, 1 not found.
+    int Get_CursSegment(int& zeile, int& zelle);
+    // Places the caret (created and shown with zeigen); 1 when the cursor had to
+    // go into the command field.
+    int Posit_Caret(unsigned char zeigen, const char16_t* label);
+    // Puts the cursor on a record and column, moving the window when needed; 1
+    // when the window moved.
+    unsigned char Posit_WinCursor(const FarRef& satz, int spalte);
+    // Moves the cursor to a record position and column (cursor keys); scrolls
+    // sideways with scroll 1. umbruchhalten keeps the long-record offset.
+    void Check_WinPos(int index, int spalte, int scroll, unsigned char umbruchhalten);
+    // Writes the panes 1 to 6 of the status line.
+    void Show_StatusZeile();
+    // The command field: drawn into the paint in progress, else its row repainted;
+    // the caret placed when it is in the field and the view has the focus.
+    void Show_FilePos(const char16_t* label);
+    // The position display behind the command field.
+    void Show_Position();
+    // Repaints the whole client area (erasing the uncovered strips with loeschen).
+    void Invalidate_View(bool loeschen);
+    // Repaints everything without erasing and holds the caret until the paint is done.
+    void Set_Caretsperre();
+    // The position display's text: "%9s:%.5d" of the top line number and column.
+    std::u16string Position_Text() const;
+    // The pixel rectangle of screen row zeile (all cells of data and mark columns).
+    Rechteck Zeilen_Rechteck(int zeile, int zeilen) const;
+
+    // ---- Painting (view) ----
+    // Paints the whole view onto the canvas and rebuilds both tables. The window's
+    // paint comes here through OnDraw.
+    void On_DrawAlt(Canvas& canvas);
+    // The framework's paint: nothing while the area is being read (the area's
+    // update is then due), else On_DrawAlt and the scroll boxes.
+    void OnDraw(Canvas& canvas);
+    // The background: computes the grid (measuring the font) and fills the strips
+    // right of the last column and below the last row with BCNUsed.
+    void OnEraseBkgnd(Canvas& canvas);
+
+    // ---- Scrolling (view) ----
+    // The scroll-bar actions with the codes of the scroll messages (SB_*).
+    void Scroll_HKdo(int code, int pos, int invalidieren);
+    void Scroll_VKdo(int code, int pos, int invalidieren);
+    void OnHScroll(int code, int pos);
+    void OnVScroll(int code, int pos);
+    // Mouse wheel: delta in eighths of a degree (120 a notch); umschalt scrolls
+    // sideways, strg by pages. Parts of a notch are kept for the next turn, so a
+    // touchpad's small deltas add up.
+    void Scroll_Rad(bool umschalt, bool strg, int delta);
+    // Sets the scroll boxes (recount: count the top record's position anew).
+    void Set_ScrollPos(int neuzaehlen);
+    // Shows or hides the scroll bars as ScrollbarHori and ScrollbarVert say.
+    void Show_ScrollBars(int neuberechnen);
+
+    // ---- Focus and keys of the window (mouse and keyboard handling) ----
+    // The view gets the keyboard focus: it becomes the active view of its area,
+    // places and shows the caret and fills the status line.
+    void OnSetFocus();
+    // The focus goes elsewhere: the caret is hidden.
+    void OnKillFocus();
+    // A key went down: the key code (virtual key plus 0x4000 Shift, 0x2000 Ctrl,
+    // 0x1000 Alt). 1 when the view handled it.
+    int OnKeyDown(int taste);
+
+    // The segment table and the line table of the last paint.
+    std::vector<SegmentTab> m_segtab;
+    std::vector<BildSatz> m_zeiltab;
+
+    // Positions (view; m_topsatz, m_curssatz, m_selanker above)
+    FarRef m_ziehsatz{};        // record reached by the last step of a mouse drag
+    FarRef m_zeichanker{};      // anchor record of a character selection begun with the keyboard
+    int m_zeichankerspalte = 0; // its column
+    int m_curszeile = 0;        // position of the cursor record among the records on screen
+    int m_mauscursor = 1184;    // id of the mouse cursor shown
+    int m_selzeilen = 0;        // records selected as whole records in this view
+    int m_tooltipanz = 1;       // id of the next tooltip of the paint
+
+    // Grid (computed by Calc_WinSize; m_datenzeilen, m_datenspalten above)
+    int m_zeilen = 0, m_spalten = 0; // whole cells of the client area, down and across
+    int m_kdobreite = 0;             // cells of the command field
+    int m_hschritt = 1;              // sideways step of the cursor: m_datenspalten / 8 + 1
+    int m_kdox = 0, m_kdoy = 0;      // pixel position of the command field
+    int m_posx = 0, m_posy = 0;      // pixel position of the position display
+    int m_zellbreite = 0;            // cell width in pixels
+    int m_zellhoehe = 0;             // cell height in pixels
+    int m_datenx = 0;                // pixel x of the data area: 1, 9 or 11 cells
+    int m_hexrest = 0;               // records at the bottom of the last paint shown without hexadecimal rows
+    unsigned char m_neugemessen = 0; // the last geometry computation measured the font
+    unsigned char m_weiterunten = 0; // the last record painted continues below the window
+
+    // Command field (view)
+    int m_kdocursspalte = 0;              // cursor column in the command field, 0..1023
+    int m_kdoerstespalte = 0;             // first visible column of the command field
+    int m_kdoselanf = 0, m_kdoselend = 0; // selected columns of the command field (either order)
+    unsigned char m_kdosel = 0;           // part of the command field is selected
+    unsigned char m_imkdofeld = 1;        // the cursor is in the command field
+
+    // Caret and focus (view)
+    int m_curstype = 1, m_curstypu = 1; // caret shape in insert / overwrite mode: 0 cell, 1 bar, 2 underline
+    unsigned char m_caretsperre = 0;    // caret placement waits for the next paint
+    unsigned char m_caretan = 0;        // last zeigen given to Posit_Caret
+    unsigned char m_fokus = 0;          // the view has the keyboard focus
+    unsigned char m_fokusstatus = 4;    // focus and click state of the mouse handling
+    unsigned char m_inmarkspalte = 0;   // the cursor stands in the mark column
+
+    // Display switches (view; m_hexa, m_lang, m_skala, m_kleinanz ... above)
+    int m_eingabeanz = 0;             // input mode as the painter applies it
+    int m_satzendeanz = 1;            // record-end display: 0 none, 1 nil character, 2 record-end character
+    unsigned char m_syhili = 1;       // syntax highlighting of the area's language applied here
+    unsigned char m_rechteck = 0;     // mouse selections are rectangles
+    unsigned char m_seleweiter = 0;   // the keyboard selection end follows the cursor after the next paint
+    unsigned char m_ziehart = 0;      // kind of the selection being dragged
+    unsigned char m_ziehrichtung = 0; // pending autoscroll: 1 up, 2 down, 3 left, 4 right
+
+    // Mouse wheel: the part of a notch not yet scrolled (touchpads send small deltas)
+    int m_radrest = 0;
+    int m_radrestquer = 0;
+
+  private:
+    Canvas* m_malen = nullptr;          // the canvas while a paint runs, else null
+    unsigned char m_erstupdate = 0;     // the first update has run
+    unsigned char m_erstgezeichnet = 0; // the first paint of the area has run
+    friend class ViewMaler;
+};

@@ -4,6 +4,8 @@
 
 #include "platform/uihost.h"
 
+#include <functional>
+
 class QWidget;
 class QStatusBar;
 class QString;
@@ -11,7 +13,7 @@ class QString;
 namespace kalw {
 
 class QtUiHost : public UiHost {
-public:
+  public:
     explicit QtUiHost(QWidget* mainWindow = nullptr) : m_main(mainWindow) {}
     void SetMainWindow(QWidget* w) { m_main = w; }
     void SetStatusBar(QStatusBar* bar) { m_status = bar; }
@@ -29,8 +31,14 @@ public:
     bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return true; }
+    // The panes go to whoever shows them now (the frame of the active view); 0
+    // while nobody does.
+    int SetStatusPane(int pane, std::u16string_view text) override {
+        return paneZiel ? paneZiel(pane, text) : 0;
+    }
+    std::function<int(int, std::u16string_view)> paneZiel;
 
-private:
+  private:
     QWidget* m_main = nullptr;
     QStatusBar* m_status = nullptr;
 };

@@ -3,8 +3,13 @@
 #include "shell/qt/hauptfenster_qt.h"
 
 #include "core/fensterlage.h"
+#include "core/kaldoc.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/kalapp.h"
+#include "shell/qt/arbrahmen_qt.h"
+#include "view/kalview.h"
+#include "view/qt/kalviewwidget.h"
+#include "view/qt/qtschrift.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -15,6 +20,14 @@
 namespace {
 constexpr int START_BREITE = 900; // size before the settings place the window
 constexpr int START_HOEHE = 600;
+
+// The frames follow their area's title.
+void Titel_Geaendert(kalw::CDocBase* doc) {
+    auto* fenster = dynamic_cast<QtHauptFenster*>(hauptfenster);
+    if (!fenster) return;
+    for (QtArbRahmen* r : fenster->Rahmen())
+        if (r->View() && r->View()->GetDocument() == doc) r->Titel_Neu();
+}
 } // namespace
 
 QtHauptFenster::QtHauptFenster() {
@@ -59,4 +72,48 @@ void QtHauptFenster::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+QtHauptFenster::~QtHauptFenster() {
+    for (const QPointer<QtArbRahmen>& r : m_rahmen)
+        delete r.data();
+}
+
+void QtHauptFenster::Schriften_Erstellen() {
+    static QtSchriftQuelle quelle;
+    schriftquelle = &quelle;
+    Schrift_Vergessen();
+}
+
+bool QtHauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool sichtbar) {
+    auto* rahmen = new QtArbRahmen(doc, this);
+    if (!rahmen->Ok()) {
+        delete rahmen;
+        return false;
+    }
+    std::erase_if(m_rahmen, [](const QPointer<QtArbRahmen>& r) { return r.isNull(); });
+    m_rahmen.emplace_back(rahmen);
+    doc->onTitleChanged = Titel_Geaendert;
+    if (sichtbar) {
+        rahmen->show();
+        rahmen->activateWindow();
+        rahmen->Widget()->setFocus();
+    }
+    return true;
+}
+
+void QtHauptFenster::ArbFenster_Schliessen(kalw::CViewBase* view) {
+    for (const QPointer<QtArbRahmen>& r : m_rahmen)
+        if (r && r->View() == view) {
+            r->View_Schliessen();
+            return;
+        }
+    HauptFenster::ArbFenster_Schliessen(view);
+}
+
+std::vector<QtArbRahmen*> QtHauptFenster::Rahmen() const {
+    std::vector<QtArbRahmen*> v;
+    for (const QPointer<QtArbRahmen>& r : m_rahmen)
+        if (r) v.push_back(r.data());
+    return v;
 }

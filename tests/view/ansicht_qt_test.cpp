@@ -1,0 +1,152 @@
+// The Qt side of the view on the offscreen platform: the real window font gives
+// the cell grid, the widget paints the view's cells (a selected record's
+// background, the breakpoint and current-line symbols, the nil pixels), the
+// scroll bars and the wheel reach the view (a touchpad's small deltas added up),
+// and the key table maps Qt keys to the program's codes.
+#include "ansicht_fixture.h"
+
+#include "view/qt/kalviewwidget.h"
+#include "view/qt/qtschrift.h"
+#include "view/qt/tastentab.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+using ansichttest::AnsichtTest;
+
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "test_view";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication* app = new QApplication(argc, argv); // lives as long as the process
+    return *app;
+}
+
+class AnsichtQt : public AnsichtTest {
+  protected:
+    QtSchriftQuelle qtschrift;
+    std::unique_ptr<KalViewWidget> widget;
+
+    void SetUp() override {
+        App();
+        AnsichtTest::SetUp();
+        schriftquelle = &qtschrift;
+        Schrift_Vergessen();
+        bildtest::Farben_Unterscheidbar();
+    }
+    void TearDown() override {
+        widget.reset();
+        AnsichtTest::TearDown();
+    }
+    // The view of area 1 in a widget of the given size, shown offscreen.
+    CKalView* Im_Widget(int breite, int hoehe) {
+        widget = std::make_unique<KalViewWidget>();
+        CKalView* v = View(1);
+        widget->Flaeche()->Setze_View(v);
+        widget->resize(breite, hoehe);
+        widget->show();
+        QApplication::processEvents();
+        return v;
+    }
+    QImage Bild() { return widget->Flaeche()->grab().toImage(); }
+    static bool Ist(QRgb p, Farbe f) {
+        return qRed(p) == int(Farbe_Rot(f)) && qGreen(p) == int(Farbe_Gruen(f)) &&
+               qBlue(p) == int(Farbe_Blau(f));
+    }
+};
+
+TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
+    Fuelle(1, {u"abc", u"def", u"ghi"});
+    CKalView* v = Im_Widget(400, 200);
+    SatzKopf* k0 = Get_Satz(doktab[1]->m_erstsatz, doktab[1]);
+    k0->selebits = v->m_viewbit;
+    k0->debughalt = 2;
+    const FarRef zweiter = Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr);
+    Get_Satz(zweiter, doktab[1])->debugzeile = 2;
+    v->m_satzendeanz = 1;
+    v->Invalidate_View(false);
+    const QImage b = Bild();
+    ASSERT_FALSE(b.isNull());
+    b.save(QStringLiteral(KALW_BINARY_DIR "/screenshots/offscreen-view.png"));
+    const int zb = v->m_zellbreite, zh = v->m_zellhoehe;
+    EXPECT_EQ(0, propschrift) << "DejaVu Sans Mono is fixed-pitch";
+    EXPECT_GE(zb, 6);
+    EXPECT_GE(zh, 12);
+    EXPECT_EQ(b.width() / zb, v->m_spalten);
+
+    // A selected record: its data cells on the selection background.
+    const int dx = v->m_datenx;
+    EXPECT_TRUE(Ist(b.pixel(dx + 5 * zb, 1), farben[FARB_BCDATSEL]));
+    EXPECT_TRUE(Ist(b.pixel(zb + 1, 1), farben[FARB_BCRECSEL])); // and its line number
+    // The filled breakpoint circle in the mark cell of the first row.
+    EXPECT_TRUE(Ist(b.pixel(zb / 2, zh / 2), Farbe_RGB(150, 180, 230)));
+    // The current-line arrow, yellow, and the row's green background.
+    EXPECT_TRUE(Ist(b.pixel(zb / 2, zh + zh / 2), Farbe_RGB(255, 255, 0)));
+    EXPECT_TRUE(Ist(b.pixel(dx + 5 * zb, zh + 1), Farbe_RGB(198, 219, 174)));
+    // Behind the text of the third record: one pixel in the middle of each cell.
+    const int x = dx + 5 * zb, y = 2 * zh;
+    EXPECT_TRUE(Ist(b.pixel(x + zb / 2, y + zh / 2), farben[FARB_FCNOVER]));
+    EXPECT_TRUE(Ist(b.pixel(x + 1, y + 1), farben[FARB_BCNOVER]));
+    // Text leaves ink in the first cells of the third record.
+    int tinte = 0;
+    for (int yy = y; yy < y + zh; ++yy)
+        for (int xx = dx; xx < dx + 3 * zb; ++xx)
+            if (Ist(b.pixel(xx, yy), farben[FARB_FCNOVER])) ++tinte;
+    EXPECT_GT(tinte, 10);
+    // The command row at the bottom.
+    EXPECT_TRUE(Ist(b.pixel(2 * zb + 1, v->m_kdoy + 1), farben[FARB_BCCMDLINE])); // right of the caret
+    EXPECT_TRUE(Ist(b.pixel(v->m_posx + 1, v->m_kdoy + 1), farben[FARB_BCSTATUS]));
+}
+
+TEST_F(AnsichtQt, ScrollBarsAndTheWheelReachTheView) {
+    std::vector<std::u16string> t;
+    for (int i = 1; i <= 300; ++i)
+        t.push_back(kalw::AsciiToU16(std::to_string(i)));
+    Fuelle(1, t);
+    CKalView* v = Im_Widget(400, 300);
+    Bild();
+    widget->Senkrecht()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(299, v->m_topnummer);
+    widget->Senkrecht()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(0, v->m_topnummer);
+    Bild();
+    widget->Senkrecht()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(v->m_bildsaetze, v->m_topnummer);
+    Bild();
+    EXPECT_EQ(SCROLL_SKALA * v->m_topnummer / 300, widget->Senkrecht()->value());
+
+    // A touchpad: eight small deltas of 15 make one notch of three records.
+    v->OnVScroll(SB_ANFANG, 0);
+    KalViewFlaeche* f = widget->Flaeche();
+    for (int i = 0; i < 8; ++i) {
+        QWheelEvent rad(QPointF(10, 10), QPointF(10, 10), QPoint(0, -2), QPoint(0, -15), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f, &rad);
+        EXPECT_EQ(i < 7 ? 0 : 3, v->m_topnummer) << i;
+    }
+}
+
+TEST(Tastentab, QtKeysBecomeVirtualKeyCodesWithModifiers) {
+    struct Fall {
+        int qt;
+        Qt::KeyboardModifiers mod;
+        int code;
+    };
+    const Fall faelle[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 0x22},
+        {Qt::Key_Home, Qt::ControlModifier, 0x24 | TASTE_STEUERUNG},
+        {Qt::Key_F3, Qt::ShiftModifier, 0x72 | TASTE_UMSCHALT},
+        {Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier, 0x6B | TASTE_STEUERUNG},
+        {Qt::Key_A, Qt::AltModifier, 0x41 | TASTE_ALT},
+        {Qt::Key_7, Qt::KeypadModifier, 0x67},
+        {Qt::Key_Eacute, Qt::NoModifier, 0},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(f.code, Taste_AusQt(f.qt, f.mod)) << f.qt;
+}
+
+} // namespace
