@@ -58,15 +58,17 @@ struct BenchFenster : ViewFenster {
 struct Zeiten {
     std::vector<double> ms;
     void Dazu(double x) { ms.push_back(x); }
+    // Mean, median and largest step: on a busy machine the largest shows the
+    // scheduler more than the view, the median what a step costs.
     void Zeige(const char* was) const {
         if (ms.empty()) return;
-        double summe = 0, groesste = 0;
-        for (double x : ms) {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        double summe = 0;
+        for (double x : s)
             summe += x;
-            groesste = std::max(groesste, x);
-        }
-        std::printf("%-52s mean %7.3f ms  max %7.3f ms  (%zu steps)\n", was, summe / ms.size(), groesste,
-                    ms.size());
+        std::printf("%-44s mean %7.3f  median %7.3f  max %8.3f ms  (%zu steps)\n", was, summe / s.size(),
+                    s[s.size() / 2], s.back(), s.size());
     }
 };
 
@@ -122,7 +124,7 @@ bool Erzeuge(const std::string& pfad, int n, int laenge) {
 // Reads the file into area 1 with the READ operands given; the area's view.
 CKalView* Lies(const std::string& pfad, const char16_t* optionen, int n, double* ms) {
     Neustart();
-    if (Create_Arb(1) != 0 || !doktab[1]) return nullptr;
+    if (Create_Arb(1) < 0 || !doktab[1]) return nullptr;
     CKalView* v = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"'" + optionen;
     const auto t = Uhr::now();

@@ -13,6 +13,7 @@
 #include "interp/kdohandler.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"
+#include "view/schrift.h"
 
 #include <algorithm>
 #include <climits>
@@ -191,6 +192,7 @@ int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
     }
     if (!view) return 0;
     view->m_zeilnrmodus = modus;
+    Schrift_Vergessen();
     view->Calc_WinSize(1);
     Neu_Zeichnen(doc);
     return 0;

@@ -43,15 +43,48 @@ FarRef Gehe(CKalDoc* doc, FarRef r, int n, bool vor, bool multi, int* gegangen) 
     return r;
 }
 
-// Steps from r back to the first record.
+// The last record that carries text (the last position the window may start at).
+FarRef Letzter_Satz(CKalDoc* doc) {
+    FarRef r = doc->m_letztsatz;
+    for (const SatzKopf* k = Get_Satz(r, doc); k && k->laenge < 0 && !Ref_Null(k->vorher);
+         k = Get_Satz(r, doc))
+        r = k->vorher;
+    return r;
+}
+
+// The position of r in the area. A multi-file area is walked back to its start,
+// every record passed offered to the current-file lookup; any other is walked
+// both ways at once and counted from the nearer end (the last record with text
+// stands at m_satzanz - 1), so a record near the end of a large area is found
+// as fast as one near its start.
 int Position_Zaehlen(CKalDoc* doc, FarRef r, bool multi) {
     int n = 0;
-    for (const SatzKopf* k = Get_Satz(r, doc); k && !Ref_Null(k->vorher); k = Get_Satz(r, doc)) {
-        r = k->vorher;
-        if (multi) Get_OpenHeaderName(doc, r, nullptr);
+    if (multi) {
+        for (const SatzKopf* k = Get_Satz(r, doc); k && !Ref_Null(k->vorher); k = Get_Satz(r, doc)) {
+            r = k->vorher;
+            Get_OpenHeaderName(doc, r, nullptr);
+            ++n;
+        }
+        return n;
+    }
+    const FarRef ende = Letzter_Satz(doc);
+    FarRef zurueck = r, vor = r;
+    for (;;) {
+        const SatzKopf* z = Get_Satz(zurueck, doc);
+        if (!z || Ref_Null(z->vorher)) return n;
+        if (vor == ende) return std::max(doc->m_satzanz - 1 - n, 0);
+        const SatzKopf* v = Get_Satz(vor, doc);
+        if (!v || Ref_Null(v->naechster)) {
+            // r lies behind the last record with text: count back to it.
+            int d = 0;
+            for (FarRef x = r; x != ende && !Ref_Null(x); x = Get_PrevSatz(x, doc, nullptr))
+                ++d;
+            return doc->m_satzanz - 1 + d;
+        }
+        zurueck = z->vorher;
+        vor = v->naechster;
         ++n;
     }
-    return n;
 }
 
 int Skaliert(int64_t wert, int64_t gesamt) {
@@ -158,11 +191,30 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         if (n != m_erstespalte) Scroll_Win(n < m_erstespalte ? 1 : 2, std::abs(n - m_erstespalte), 1);
         break;
     case 6: {
-        if (Ref_Null(m_topsatz) || doc->m_satzanz == 0) return;
-        n = std::clamp(n, 0, std::max(doc->m_satzanz - 1, 0));
-        if (m_topnummer == 0) m_topnummer = Position_Zaehlen(doc, m_topsatz, multi);
-        if (n == m_topnummer) break;
-        Scroll_Win(n < m_topnummer ? 3 : 4, std::abs(n - m_topnummer), 1);
+        if (doc->m_satzanz == 0) return;
+        n = std::clamp(n, 0, doc->m_satzanz - 1);
+        if (multi) {
+            // The current file follows every record passed: walk.
+            if (m_topnummer == 0) m_topnummer = Position_Zaehlen(doc, m_topsatz, multi);
+            if (n != m_topnummer) Scroll_Win(n < m_topnummer ? 3 : 4, std::abs(n - m_topnummer), 1);
+            break;
+        }
+        // From the nearest place whose position is known: the first record, the
+        // top record (when counted) or the last record with text.
+        struct Start {
+            FarRef satz;
+            int nummer;
+        };
+        Start start{doc->m_erstsatz, 0};
+        const bool topbekannt = m_topnummer > 0 || m_topsatz == doc->m_erstsatz;
+        if (topbekannt && std::abs(n - m_topnummer) < n) start = {m_topsatz, m_topnummer};
+        if (doc->m_satzanz - 1 - n < std::abs(n - start.nummer))
+            start = {Letzter_Satz(doc), doc->m_satzanz - 1};
+        if (topbekannt && n == m_topnummer) break;
+        const FarRef ziel =
+            Gehe(doc, start.satz, std::abs(n - start.nummer), n > start.nummer, false, nullptr);
+        Set_TopSatz(ziel, n);
+        Invalidate_View(false);
         break;
     }
     default:

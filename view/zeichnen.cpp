@@ -680,7 +680,12 @@ void ViewMaler::Alles() {
         v.Set_TopSatz(doc->m_erstsatz, 0);
         topgewaehlt = true;
     }
-    if (v.m_eingabemodus) v.m_eingabeanz = 1;
+    // The input modes show as mode 1; once the input mode is off (EF OFF) their
+    // display ends too, while an overwritable marking (3) stays.
+    if (v.m_eingabemodus)
+        v.m_eingabeanz = 1;
+    else if (v.m_eingabeanz == 1 || v.m_eingabeanz == 2)
+        v.m_eingabeanz = 0;
     zahlzellen = v.m_zeilnrmodus == 1 ? 8 : v.m_zeilnrmodus == 2 ? 10 : 0;
     datenzelle = 1 + zahlzellen;
     sichtbreite = std::clamp(std::min(v.m_datenspalten, maxsatzlen - v.m_erstespalte), 0, v.m_datenspalten);

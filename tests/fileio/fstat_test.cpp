@@ -55,7 +55,8 @@ class FstatTest : public proctest::ProzTest {
         ::utimensat(AT_FDCWD, p.c_str(), t, 0);
     }
     bool Stream(const std::string& name, const std::string& stream, const std::string& wert) {
-        return ::setxattr((dir + "/" + name).c_str(), ("user." + stream).c_str(), wert.data(), wert.size(), 0) == 0;
+        return ::setxattr((dir + "/" + name).c_str(), ("user." + stream).c_str(), wert.data(), wert.size(),
+                          0) == 0;
     }
     std::u16string Dir() const { return kalw::Utf8ToU16(dir); }
     std::vector<std::string> Zeilen9(int n = 9) {
@@ -69,8 +70,19 @@ class FstatTest : public proctest::ProzTest {
     static std::string Voll(const std::string& name, long groesse, const std::string& attr,
                             const std::string& wann = "05.03.2024  06:07:08") {
         char puf[400];
-        std::snprintf(puf, sizeof puf, "%-256s %10ld  %s  %s", name.c_str(), groesse, attr.c_str(), wann.c_str());
+        std::snprintf(puf, sizeof puf, "%-256s %10ld  %s  %s", name.c_str(), groesse, attr.c_str(),
+                      wann.c_str());
         return puf;
+    }
+    // A listing of F/M lines as an interactive FSTAT leaves it: the blank columns
+    // 3 behind the longest name up to column 253 deleted.
+    static std::vector<std::string> Kompakt(std::vector<std::string> zeilen) {
+        size_t c = 0;
+        for (const std::string& z : zeilen)
+            c = std::max(c, z.find_last_not_of(' ', 256));
+        for (std::string& z : zeilen)
+            z = z.substr(0, c + 2) + z.substr(253);
+        return zeilen;
     }
     // Texts and marks of record list 0 after a listing for READ.
     std::vector<std::pair<std::string, int>> Liste0() {
@@ -99,9 +111,9 @@ TEST_F(FstatTest, ListsAFolderInEveryKind) {
         std::vector<std::string> zeilen;
     } faelle[] = {
         {u"",
-         {Voll(v + ".versteckt", 7, "H----"), Voll(v + "a.dat", 5, "-----", "31.12.1999  23:59:59"),
-          Voll(v + "b.txt", 12345, "-----"), Voll(v + "nurlesen", 0, "--R--"),
-          Voll(v + "sub", 0, "----D", "14.11.2023  22:13:20")}},
+         Kompakt({Voll(v + ".versteckt", 7, "H----"), Voll(v + "a.dat", 5, "-----", "31.12.1999  23:59:59"),
+                  Voll(v + "b.txt", 12345, "-----"), Voll(v + "nurlesen", 0, "--R--"),
+                  Voll(v + "sub", 0, "----D", "14.11.2023  22:13:20")})},
         {u",M",
          {Voll(".versteckt", 7, "H----"), Voll("a.dat", 5, "-----", "31.12.1999  23:59:59"),
           Voll("b.txt", 12345, "-----"), Voll("nurlesen", 0, "--R--"),
@@ -122,7 +134,7 @@ TEST_F(FstatTest, ListsAFolderInEveryKind) {
     EXPECT_EQ(1, doktab[9]->m_fstatvoll);
     ASSERT_EQ(0, Kdo(0, u"FSTAT '" + Dir() + u"'"));
     EXPECT_EQ(0, doktab[9]->m_fstatvoll);
-    EXPECT_EQ(296u, Zeilen9()[0].size());
+    EXPECT_EQ(faelle[0].zeilen, Zeilen9());
 }
 
 TEST_F(FstatTest, WildcardsSelectTheNames) {
@@ -226,9 +238,9 @@ TEST_F(FstatTest, RecursiveWalkIsBreadthFirstAndSkipsLinkLoops) {
     const std::string v = dir + "/";
     // Pattern pass, folder pass of each folder; folders descended into carry mark 3.
     const std::vector<std::pair<std::string, int>> erwartet = {
-        {v + "a.txt", 0},           {v + "e.txt", 2},      {v + "d1", 3},      {v + "d2", 3},
-        {v + "e.txt", 3},           {v + "d1/b.txt", 0},   {v + "d1/tief", 3}, {v + "d2/d.txt", 0},
-        {v + "d1/tief/c.txt", 0},
+        {v + "a.txt", 0},   {v + "e.txt", 2},    {v + "d1", 3},
+        {v + "d2", 3},      {v + "e.txt", 3},    {v + "d1/b.txt", 0},
+        {v + "d1/tief", 3}, {v + "d2/d.txt", 0}, {v + "d1/tief/c.txt", 0},
     };
     EXPECT_EQ(erwartet, Liste0());
     EXPECT_EQ(5, fstatanz); // the folder e.txt of the pattern pass counts, not its bytes

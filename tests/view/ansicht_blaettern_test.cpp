@@ -190,6 +190,28 @@ TEST_F(Blaettern, TheScrollBarsWorkOnTheirScale) {
     EXPECT_EQ(-7, F(1).scrollv);
 }
 
+TEST_F(Blaettern, TheTopRecordsPositionIsCountedExactlyFromEitherEnd) {
+    CKalView* v = Bereit(100);
+    v->OnVScroll(SB_ENDE, 0);
+    Male(1); // placeholders now follow the last record
+    const int platzhalter = v->m_bildsaetze - 1;
+    ASSERT_GT(platzhalter, 0);
+    for (int pos : {0, 1, 37, 50, 62, 98, 99, 101}) {
+        FarRef r = doktab[1]->m_erstsatz;
+        for (int i = 0; i < pos; ++i)
+            r = Get_NextSatz(r, doktab[1], nullptr);
+        v->Set_TopSatz(r, 0); // not counted
+        doktab[1]->m_neumessen = 1;
+        v->Set_ScrollPos(0);
+        doktab[1]->m_neumessen = 0;
+        EXPECT_EQ(pos, v->m_topnummer) << pos;
+        // A jump to a position lands on the record of that position.
+        v->Scroll_Win(6, 20, 0);
+        EXPECT_EQ("21", Oben()) << pos;
+        EXPECT_EQ(20, v->m_topnummer);
+    }
+}
+
 TEST_F(Blaettern, TheWheelScrollsByNotchesAndAddsUpSmallDeltas) {
     CKalView* v = Bereit(100);
     struct Fall {

@@ -204,6 +204,68 @@ TEST_F(Geometrie, ACursorWithoutCellGoesToTheCommandFieldAndColumnsStayInView) {
     EXPECT_EQ(3, v->m_kdoerstespalte);
 }
 
+TEST_F(Geometrie, PositioningOnARecordMovesTheWindowOnlyWhenNeeded) {
+    std::vector<std::u16string> t;
+    for (int i = 1; i <= 20; ++i)
+        t.push_back(kalw::AsciiToU16(std::to_string(i)));
+    Fuelle(1, t);
+    CKalView* v = View(1);
+    Zeige(1, 20, 5); // 4 data rows, 11 data columns
+    auto satz = [&](int i) {
+        FarRef r = doktab[1]->m_erstsatz;
+        while (i-- > 0)
+            r = Get_NextSatz(r, doktab[1], nullptr);
+        return r;
+    };
+    struct Fall {
+        int satz, spalte;
+        unsigned char bewegt;
+        int curszeile, erstespalte, oben; // oben: index of the top record
+    };
+    const Fall faelle[] = {
+        {2, 4, 0, 2, 0, 0},   // on screen: only the cursor row
+        {9, 4, 1, 0, 0, 9},   // below the window: it becomes the top record
+        {9, 40, 1, 0, 35, 9}, // far right: the first column follows, five columns of context
+        {9, 36, 0, 0, 35, 9}, {9, 2, 1, 0, 0, 9}, // left of the window: back to column 0
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(f.bewegt, v->Posit_WinCursor(satz(f.satz), f.spalte)) << f.satz << "," << f.spalte;
+        EXPECT_EQ(f.curszeile, v->m_curszeile);
+        EXPECT_EQ(f.erstespalte, v->m_erstespalte);
+        EXPECT_EQ(satz(f.oben), v->m_topsatz);
+        EXPECT_EQ(f.spalte, v->m_cursspalte);
+        Zeige(1, 20, 5);
+    }
+}
+
+TEST_F(Geometrie, MovingTheCursorSidewaysScrollsByTheStep) {
+    Fuelle(1, {std::u16string(200, u'x'), u"y"});
+    CKalView* v = View(1);
+    Zeige(1, 20, 5); // 11 data columns: the step is 11 / 8 + 1 = 2
+    v->m_imkdofeld = 0;
+    v->m_cursart = SEG_DATEN_NUE;
+    struct Fall {
+        int spalte, erstevorher, erstenachher;
+    };
+    const Fall faelle[] = {
+        {11, 0, 2},  // one beyond the window: the step
+        {30, 0, 21}, // far beyond: the overshoot and two more
+        {10, 10, 8}, // the column equal to the first column scrolls left by the step
+        {0, 10, 0},  // far left: the whole difference and one more, at least 0
+        {5, 0, 0},
+    };
+    for (const Fall& f : faelle) {
+        v->m_erstespalte = f.erstevorher;
+        Zeige(1, 20, 5);
+        v->Check_WinPos(0, f.spalte, 1, 0);
+        EXPECT_EQ(f.erstenachher, v->m_erstespalte) << f.spalte;
+        EXPECT_EQ(f.spalte, v->m_cursspalte);
+    }
+    // Beyond the maximum record length the column is cut back.
+    v->Check_WinPos(0, maxsatzlen + 10, 0, 0);
+    EXPECT_EQ(maxsatzlen - 1, v->m_cursspalte);
+}
+
 TEST_F(Geometrie, PlacingTheCursorBelowTheLastRecordMakesPlaceholdersOnTheStepGrid) {
     Fuelle(1, {u"a", u"b"});
     CKalView* v = View(1);

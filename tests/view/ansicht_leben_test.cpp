@@ -125,7 +125,9 @@ TEST_F(Leben, HintsRepaintExactlyTheRowsOfTheChangedRecord) {
         FarRef r = f.satz >= 0 ? satz(f.satz) : nullref;
         doktab[1]->UpdateViews(nullptr, f.hint, f.satz >= 0 ? &r : nullptr);
         EXPECT_EQ(f.soll, F(1).ungueltig) << f.was;
-        if (!f.soll.empty()) EXPECT_EQ(f.geloescht, bool(F(1).geloescht.back())) << f.was;
+        if (!f.soll.empty()) {
+            EXPECT_EQ(f.geloescht, bool(F(1).geloescht.back())) << f.was;
+        }
     }
 
     // Above the top record: nothing.

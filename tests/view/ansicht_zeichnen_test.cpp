@@ -10,6 +10,7 @@
 #include "interp/satzhilf.h"
 #include "view/ansicht_intern.h"
 
+#include <cstring>
 #include <source_location>
 
 namespace {
@@ -19,6 +20,7 @@ using ansichttest::Schirm;
 using ansichttest::Text;
 using bildtest::ZB;
 using bildtest::ZH;
+using proctest::U8;
 
 class Zeichnen : public AnsichtTest {
   protected:
@@ -137,6 +139,29 @@ TEST_F(Zeichnen, LongRecordsWrapWithTheirColumnLabels) {
     View(1)->m_lang = 1;
     Zeige(1, 20, 4);
     EXPECT_EQ(1, View(1)->m_weiterunten);
+}
+
+TEST_F(Zeichnen, SwitchCommandsShowAtTheNextPaint) {
+    Fuelle(1, {u"abc", u"def"});
+    CKalView* v = View(1);
+    struct Fall {
+        const char16_t* befehl;
+        const char* zeile0;  // text of the first row
+        const char* hinten0; // its backgrounds (mark cell, number, first data cells)
+    };
+    const Fall faelle[] = {
+        {u"EF ON", "    1.00 abc", "xrrrrrrrrooo"},  // full-screen input: every record overwritable
+        {u"EF OFF", "    1.00 abc", "xrrrrrrrrnnn"}, // and back
+        {u"SCALE ON", "         ....:", "llllllllllllll"}, {u"SCALE OFF", "    1.00 abc", "xrrrrrrrrnnn"},
+        {u"INDEX 8", "    1.0000 a", "xrrrrrrrrrrn"},      {u"INDEX OFF", " abc        ", "xnnnnnnnnnnn"},
+        {u"HEXA ON", " ....:....1.", "lllllllllll"},
+    };
+    for (const Fall& f : faelle) {
+        ASSERT_EQ(0, Kdo(1, f.befehl)) << U8(f.befehl);
+        const Schirm b = Zeige(1, 20, 5);
+        EXPECT_EQ(f.zeile0, b.text[0].substr(0, strlen(f.zeile0))) << U8(f.befehl);
+        EXPECT_EQ(f.hinten0, b.hinten[0].substr(0, strlen(f.hinten0))) << U8(f.befehl);
+    }
 }
 
 TEST_F(Zeichnen, TheLineNumberShowsContinuationMixedEndsAndTheWrappedTop) {

@@ -1,0 +1,128 @@
+// Speed of the edit view's paint on Qt: a view of 80 columns and 50 data rows
+// painted with QtCanvas into an image, in the real window font (DejaVu Sans
+// Mono, measured through Qt), over an area of 2,000,000 records; the whole paint
+// (grid, every row, the command row) is timed, with plain text rows and with a
+// selection and hits in every row. Runs on the offscreen platform.
+#include "bench_lauf.h"
+
+#include "core/kaldoc.h"
+#include "interp/arbfenster.h"
+#include "interp/satzhilf.h"
+#include "view/qt/qtcanvas.h"
+#include "view/qt/qtschrift.h"
+#include "view/viewfenster.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+constexpr int SPALTEN = 80, ZEILEN = 50, SAETZE = 2000000;
+
+struct BildFenster : ViewFenster {
+    int breite = 0, hoehe = 0;
+    int ClientBreite() override { return breite; }
+    int ClientHoehe() override { return hoehe; }
+    void Ungueltig(const Rechteck*, bool) override {}
+    void Verschieben(int, int, const Rechteck&) override {}
+    void Caret(const CaretForm&) override {}
+    void ScrollBars(bool, bool) override {}
+    void ScrollPos(int, int) override {}
+    void Tooltips_Leeren() override {}
+    void Tooltip(int, const Rechteck&, const std::u16string&) override {}
+};
+
+void Zeige(const char* was, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    double summe = 0;
+    for (double x : ms)
+        summe += x;
+    std::printf("%-50s mean %7.3f ms  median %7.3f ms  max %7.3f ms\n", was, summe / ms.size(),
+                ms[ms.size() / 2], ms.back());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    BenchUmgebung umgebung("view-qt");
+    if (!umgebung.Bereit()) return 1;
+    QtSchriftQuelle quelle;
+    schriftquelle = &quelle;
+    Bench_Neustart();
+    BildFenster fenster;
+    Prog_Objekte().dokumente.onNewFrame = [&fenster](kalw::CDocBase* d) {
+        benchviews.push_back(std::make_unique<CKalView>());
+        CKalView* v = benchviews.back().get();
+        v->m_fenster = &fenster;
+        v->AttachDocument(d);
+        if (v->OnCreate() != 0) return false;
+        v->OnInitialUpdate();
+        return true;
+    };
+    if (Create_Arb(1) < 0 || !doktab[1]) return 1;
+    CKalDoc* doc = doktab[1];
+    CKalView* v = Get_ErsteView(doc);
+    std::u16string text(70, u' ');
+    for (int i = 0; i < SAETZE; ++i) {
+        for (int k = 0; k < 70; ++k)
+            text[static_cast<size_t>(k)] = static_cast<char16_t>(u'A' + (i + k) % 26);
+        if (Einf_SatzMitNummer((i + 1) * 10000, text.data(), 70, doc, 0, nullptr, 0, nullptr) != 0) return 1;
+    }
+    // The grid first (the font measured, its glyph map built), then the window
+    // sized to 80 columns and 50 data rows.
+    fenster.breite = fenster.hoehe = 100;
+    const auto t0 = Uhr::now();
+    v->Calc_WinSize(1);
+    std::printf("measuring the window font and its glyph map: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(Uhr::now() - t0).count());
+    fenster.breite = (SPALTEN + 9) * v->m_zellbreite;
+    fenster.hoehe = (ZEILEN + 1) * v->m_zellhoehe;
+    QtSchriftSatz schrift(Get_BildSchriftWahl());
+    QImage bild(fenster.breite, fenster.hoehe, QImage::Format_RGB32);
+    auto male = [&] {
+        const auto t = Uhr::now();
+        QPainter p(&bild);
+        QtCanvas grund(p, schrift, 1, 1);
+        v->OnEraseBkgnd(grund);
+        QtCanvas c(p, schrift, v->m_zellbreite, v->m_zellhoehe);
+        v->OnDraw(c);
+        p.end();
+        return std::chrono::duration<double, std::milli>(Uhr::now() - t).count();
+    };
+    male();
+    std::printf("cell %d x %d pixels, %d x %d data cells\n", v->m_zellbreite, v->m_zellhoehe,
+                v->m_datenspalten, v->m_datenzeilen);
+    std::vector<double> ms;
+    for (int i = 0; i < 300; ++i)
+        ms.push_back(male());
+    Zeige("full paint 80x50 into an image (QtCanvas)", ms);
+    // Every row selected, a hit in each: more runs per row.
+    for (const BildSatz& b : v->m_zeiltab)
+        if (SatzKopf* k = Get_Satz(b.satz, doc)) k->selebits = v->m_viewbit;
+    v->m_spaltmark = 1;
+    v->m_selevonspalte = 10;
+    v->m_selebisspalte = 20;
+    ms.clear();
+    for (int i = 0; i < 300; ++i)
+        ms.push_back(male());
+    Zeige("full paint 80x50 with selections (QtCanvas)", ms);
+    ms.clear();
+    for (int i = 0; i < 300; ++i) {
+        const auto t = Uhr::now();
+        v->OnVScroll(SB_SEITERUNTER, 0);
+        male();
+        ms.push_back(std::chrono::duration<double, std::milli>(Uhr::now() - t).count());
+    }
+    Zeige("page down + paint (QtCanvas)", ms);
+    benchviews.clear();
+    schriftquelle = nullptr;
+    return 0;
+}
