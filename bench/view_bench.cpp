@@ -6,6 +6,7 @@
 // mean and the largest time of its steps.
 //
 // Usage: bench_view_bench [records of the large area, default 10000000]
+#include "ansicht_lauf.h"
 #include "bench_lauf.h"
 
 #include "core/kaldoc.h"
@@ -41,20 +42,6 @@ struct ZaehlCanvas : Canvas {
     void Zeichen(const Rechteck&, char16_t, int, Farbe) override { ++aufrufe; }
 };
 
-// A window of 80 columns and 50 data rows (with the mark column, the line
-// numbers and the command row around them).
-struct BenchFenster : ViewFenster {
-    int ClientBreite() override { return (SPALTEN + 9) * 8; }
-    int ClientHoehe() override { return (ZEILEN + 1) * 16; }
-    void Ungueltig(const Rechteck*, bool) override {}
-    void Verschieben(int, int, const Rechteck&) override {}
-    void Caret(const CaretForm&) override {}
-    void ScrollBars(bool, bool) override {}
-    void ScrollPos(int, int) override {}
-    void Tooltips_Leeren() override {}
-    void Tooltip(int, const Rechteck&, const std::u16string&) override {}
-};
-
 struct Zeiten {
     std::vector<double> ms;
     void Dazu(double x) { ms.push_back(x); }
@@ -76,6 +63,8 @@ double Seit(Uhr::time_point t) {
     return std::chrono::duration<double, std::milli>(Uhr::now() - t).count();
 }
 
+// A window of 80 columns and 50 data rows (with the mark column, the line
+// numbers and the command row around them).
 BenchFenster fenster;
 FesteSchrift schrift;
 std::vector<std::unique_ptr<CKalView>> views;
@@ -233,6 +222,8 @@ int main(int argc, char** argv) {
     BenchUmgebung umgebung("view");
     if (!umgebung.Bereit()) return 1;
     schriftquelle = &schrift;
+    fenster.breite = (SPALTEN + 9) * schrift.breite;
+    fenster.hoehe = (ZEILEN + 1) * schrift.hoehe;
     bool ok = Klein(umgebung.verz);
     ok = Gross(umgebung.verz, n) && ok;
     views.clear();

@@ -3,6 +3,7 @@
 // Mono, measured through Qt), over an area of 2,000,000 records; the whole paint
 // (grid, every row, the command row) is timed, with plain text rows and with a
 // selection and hits in every row. Runs on the offscreen platform.
+#include "ansicht_lauf.h"
 #include "bench_lauf.h"
 
 #include "core/kaldoc.h"
@@ -25,19 +26,6 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 constexpr int SPALTEN = 80, ZEILEN = 50, SAETZE = 2000000;
 
-struct BildFenster : ViewFenster {
-    int breite = 0, hoehe = 0;
-    int ClientBreite() override { return breite; }
-    int ClientHoehe() override { return hoehe; }
-    void Ungueltig(const Rechteck*, bool) override {}
-    void Verschieben(int, int, const Rechteck&) override {}
-    void Caret(const CaretForm&) override {}
-    void ScrollBars(bool, bool) override {}
-    void ScrollPos(int, int) override {}
-    void Tooltips_Leeren() override {}
-    void Tooltip(int, const Rechteck&, const std::u16string&) override {}
-};
-
 void Zeige(const char* was, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     double summe = 0;
@@ -57,7 +45,7 @@ int main(int argc, char** argv) {
     QtSchriftQuelle quelle;
     schriftquelle = &quelle;
     Bench_Neustart();
-    BildFenster fenster;
+    BenchFenster fenster;
     Prog_Objekte().dokumente.onNewFrame = [&fenster](kalw::CDocBase* d) {
         benchviews.push_back(std::make_unique<CKalView>());
         CKalView* v = benchviews.back().get();
@@ -74,7 +62,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < SAETZE; ++i) {
         for (int k = 0; k < 70; ++k)
             text[static_cast<size_t>(k)] = static_cast<char16_t>(u'A' + (i + k) % 26);
-        if (Einf_SatzMitNummer((i + 1) * 10000, text.data(), 70, doc, 0, nullptr, 0, nullptr) != 0) return 1;
+        if (Einf_SatzMitNummer(i + 1, text.data(), 70, doc, 0, nullptr, 0, nullptr) != 0) return 1;
     }
     // The grid first (the font measured, its glyph map built), then the window
     // sized to 80 columns and 50 data rows.
