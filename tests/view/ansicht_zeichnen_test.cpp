@@ -7,10 +7,13 @@
 
 #include "core/codetab.h"
 #include "core/optionen.h"
+#include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "view/ansicht_intern.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <source_location>
 
 namespace {
@@ -290,6 +293,84 @@ TEST_F(Zeichnen, RulerRecordEndsTabsAndLowerCaseDisplay) {
         b = Zeige(1, 16, 3);
         EXPECT_EQ(f.zeile, b.text[0]) << f.satzende << int(f.kleinanz);
     }
+}
+
+TEST_F(Zeichnen, TabsLinesRulerTicksAndRecordSymbols) {
+    Fuelle(1, {u"a", u"b", u"c", u"d"});
+    CKalView* v = View(1);
+    v->m_zeilnrmodus = 0;
+    v->m_skala = 1;
+    v->m_tabweite = 4;
+    // TABS positions 3 and 8 (stored minus one), the tab character as their character.
+    const short anzahl = tabanzahl;
+    ASSERT_EQ(0, Set_TabPositionen(u":\t:3,8"));
+    tabsein = 1;
+    v->m_tabanz = tabanzahl;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(v->m_tabpos));
+    const unsigned char fix = showfix;
+    showfix = 1;
+    Kopf(1, 0)->debughalt = 3;
+    Kopf(1, 1)->debughalt = 2;
+    Kopf(1, 1)->debugzeile = 1;
+    Kopf(1, 2)->debugzeile = 2;
+    const Schirm b = Zeige(1, 16, 6);
+    showfix = fix;
+    // A line at the left edge of each TABS position's cell, through the data rows.
+    EXPECT_EQ((std::vector<Rechteck>{{3 * ZB, 0, 0, 5 * ZH - 1}, {8 * ZB, 0, 0, 5 * ZH - 1}}), b.linien);
+    // Ruler ticks: every fourth column in BCRecMark, the TABS positions in BCFind.
+    std::vector<int> tab, tabs;
+    for (const auto& [r, f] : b.striche) {
+        EXPECT_EQ(ZH - ZH / 5, r.y);
+        (f == farben[FARB_BCRECMARK] ? tab : tabs).push_back(r.x / ZB);
+    }
+    EXPECT_EQ((std::vector<int>{1, 5, 9, 13}), tab);
+    EXPECT_EQ((std::vector<int>{3, 8}), tabs);
+    // Breakpoint 3: hollow circle and a grey '?'; 2 filled; current line 1 hollow arrow, 2 filled.
+    EXPECT_EQ((std::vector<std::string>{"1,0:o", "1,0:?", "2,0:O", "2,0:>", "3,0:}"}), b.symbole);
+    EXPECT_EQ("gggggggggggggggg", b.hinten[3].substr(1) + "g"); // the current line's row
+    tabsein = 0;
+    tabanzahl = anzahl;
+}
+
+TEST_F(Zeichnen, ADragThatScrolledTakesItsSelectionEndAlong) {
+    std::vector<std::u16string> t;
+    for (int i = 1; i <= 20; ++i)
+        t.push_back(kalw::AsciiToU16(std::to_string(i)));
+    Fuelle(1, t);
+    CKalView* v = View(1);
+    Zeige(1, 20, 5);
+    auto satz = [&](int i) {
+        FarRef r = doktab[1]->m_erstsatz;
+        while (i-- > 0)
+            r = Get_NextSatz(r, doktab[1], nullptr);
+        return r;
+    };
+    // A character selection: its end follows to the last record now shown.
+    v->m_seleart = 2;
+    v->m_selevon = satz(0);
+    v->m_selebis = satz(1);
+    v->Scroll_Win(4, 2, 0);
+    v->m_ziehrichtung = 2;
+    Zeige(1, 20, 5);
+    EXPECT_EQ(satz(5), v->m_selebis);
+    EXPECT_EQ(0, v->m_ziehrichtung);
+    // Sideways: the end column follows the window's edge.
+    v->m_erstespalte = 6;
+    v->m_ziehrichtung = 4;
+    Zeige(1, 20, 5);
+    EXPECT_EQ(6 + v->m_datenspalten, v->m_selebisspalte);
+    // A selection of records grows from the anchor to the first record shown.
+    v->m_seleart = 0;
+    v->m_selanker = satz(4);
+    Kopf(1, 4)->selebits = v->m_viewbit;
+    v->m_selzeilen = 1;
+    v->m_erstespalte = 0;
+    v->Scroll_Win(3, 2, 0);
+    v->m_ziehrichtung = 1;
+    Zeige(1, 20, 5);
+    EXPECT_EQ(5, v->m_selzeilen);
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_EQ(i <= 4, (Kopf(1, i)->selebits & v->m_viewbit) != 0) << i;
 }
 
 } // namespace

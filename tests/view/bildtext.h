@@ -65,6 +65,7 @@ struct TextCanvas : Canvas {
     std::vector<std::vector<Farbe>> vorne, hinten;
     std::vector<std::string> symbole; // "row,cell:kind"
     std::vector<Rechteck> linien;
+    std::vector<std::pair<Rechteck, Farbe>> striche; // fills lower than half a cell (ruler ticks)
     TextCanvas(int s, int z)
         : spalten(s), zeilen(z),
           zeichen(static_cast<size_t>(z), std::u16string(static_cast<size_t>(s), u'#')),
@@ -74,9 +75,13 @@ struct TextCanvas : Canvas {
         return zeile >= 0 && zeile < zeilen && zelle >= 0 && zelle < spalten;
     }
     void Fuellen(const Rechteck& r, Farbe f) override {
+        if (r.hoehe < ZH / 2) {
+            striche.emplace_back(r, f);
+            return;
+        }
         for (int y = r.y / ZH; y * ZH < r.Unten(); ++y)
             for (int x = r.x / ZB; x * ZB < r.Rechts(); ++x)
-                if (Drin(y, x) && r.hoehe >= ZH / 2) {
+                if (Drin(y, x)) {
                     hinten[size_t(y)][size_t(x)] = f;
                     zeichen[size_t(y)][size_t(x)] = u' ';
                 }
@@ -141,6 +146,8 @@ inline char Artbuchstabe(int art) {
 struct Schirm {
     std::vector<std::string> text, hinten, arten;
     std::vector<std::string> symbole;
+    std::vector<Rechteck> linien;
+    std::vector<std::pair<Rechteck, Farbe>> striche;
 };
 
 inline Schirm Lesen(const CKalView& v, const TextCanvas& c) {
@@ -159,6 +166,8 @@ inline Schirm Lesen(const CKalView& v, const TextCanvas& c) {
         b.arten.push_back(a);
     }
     b.symbole = c.symbole;
+    b.linien = c.linien;
+    b.striche = c.striche;
     return b;
 }
 
