@@ -9,7 +9,7 @@
 // large area is walked at most once per change.
 #include "view/kalview.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "commands/positionierung.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <filesystem>
+
 namespace {
 
 using ansichttest::AnsichtTest;
@@ -71,7 +73,8 @@ TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
     v->Invalidate_View(false);
     const QImage b = Bild();
     ASSERT_FALSE(b.isNull());
-    b.save(QStringLiteral(KALW_BINARY_DIR "/screenshots/offscreen-view.png"));
+    std::filesystem::create_directories(KALW_BINARY_DIR + "/screenshots");
+    b.save(QString::fromStdString(KALW_BINARY_DIR + "/screenshots/offscreen-view.png"));
     const int zb = v->m_zellbreite, zh = v->m_zellhoehe;
     EXPECT_EQ(0, propschrift) << "DejaVu Sans Mono is fixed-pitch";
     EXPECT_GE(zb, 6);
