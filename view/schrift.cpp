@@ -7,11 +7,11 @@
 // is asked for, since reading 65,536 glyphs costs more than a paint.
 #include "view/schrift.h"
 
-#include "commands/positionierung.h"
 #include "core/kaldoc.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/strhilf.h"
+#include "fileio/dateimenue.h"
 #include "interp/kdotext.h"
 #include "platform/format.h"
 #include "view/kalview.h"
