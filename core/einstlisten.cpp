@@ -7,6 +7,7 @@
 // one read it, and the filters and program keys are rewritten only when this
 // instance changed them, so no instance's save undoes another's.
 #include "core/einstlisten.h"
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
@@ -29,13 +30,6 @@ unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
 
 namespace {
-
-constexpr char16_t SEK_FARBEN[] = u"Colors";
-constexpr char16_t SEK_KDOMEM[] = u"Commands";
-constexpr char16_t SEK_FILTER[] = u"Filter";
-constexpr char16_t SEK_SETTINGS[] = u"Settings";
-constexpr char16_t SEK_DATEIEN[] = u"LastUsedFiles";
-constexpr char16_t SEK_TASTEN[] = u"ProgramKeys";
 
 constexpr int KDOMEM_SCHLUESSEL_MAX = 499;
 constexpr int FILTER_SCHLUESSEL_MAX = 100; // Sel0 to Sel99
@@ -149,14 +143,14 @@ void Ini_Farben(int modus) {
         const FarbVorgabe& f = farbtab[i];
         if (modus == EINST_LESEN) {
             int rgb[3];
-            if (Einst_LeseZahlen(Ini_LeseString(SEK_FARBEN, f.schluessel, f.vorgabe, INI_ALLE), rgb, 3) < 3)
+            if (Einst_LeseZahlen(Ini_LeseString(SEK_COLORS, f.schluessel, f.vorgabe, INI_ALLE), rgb, 3) < 3)
                 Einst_LeseZahlen(f.vorgabe, rgb, 3);
             farben[i] = Farbe(rgb);
         } else if (modus == EINST_SCHREIBEN) {
             char text[16];
             std::snprintf(text, sizeof text, "%.3u %.3u %.3u", farben[i] & 0xFF, farben[i] >> 8 & 0xFF,
                           farben[i] >> 16 & 0xFF);
-            Ini_SchreibString(SEK_FARBEN, f.schluessel, kalw::AsciiToU16(text).c_str(), INI_ALLE);
+            Ini_SchreibString(SEK_COLORS, f.schluessel, kalw::AsciiToU16(text).c_str(), INI_ALLE);
         }
     }
 }
@@ -180,7 +174,7 @@ void Ini_KdoMem(int modus) {
         std::u16string text;
         kdomembasis.clear();
         for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
-            if (!Lese_ListenSchluessel(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
+            if (!Lese_ListenSchluessel(SEK_COMMANDS, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
             CmdMem_Eintragen(static_cast<int>(text.size()), text.c_str());
             kdomembasis.push_back(text);
         }
@@ -197,9 +191,9 @@ void Ini_KdoMem(int modus) {
             } while (CmdMem_Blaettern(false, pos, &eintrag) == 0);
         }
         kdomembasis =
-            Einst_ListeVereinen(kdomembasis, Lese_DateiListe(SEK_KDOMEM, u"Cmd", 1, KDOMEM_SCHLUESSEL_MAX),
+            Einst_ListeVereinen(kdomembasis, Lese_DateiListe(SEK_COMMANDS, u"Cmd", 1, KDOMEM_SCHLUESSEL_MAX),
                                 eigene, KDOMEM_SCHLUESSEL_MAX);
-        Schreib_Liste(SEK_KDOMEM, u"Cmd", 1, kdomembasis);
+        Schreib_Liste(SEK_COMMANDS, u"Cmd", 1, kdomembasis);
     }
 }
 
@@ -255,7 +249,7 @@ void Ini_LetzteDateien(int modus) {
         std::u16string name;
         dateienbasis.clear();
         for (int n = 1; n <= lastrecentfiles; ++n) {
-            if (!Lese_ListenSchluessel(SEK_DATEIEN, Einst_Schluessel(u"File", n), ebene, name)) break;
+            if (!Lese_ListenSchluessel(SEK_LASTUSEDFILES, Einst_Schluessel(u"File", n), ebene, name)) break;
             Update_LastUsedFiles(name.c_str(), 1);
             dateienbasis.push_back(name);
         }
@@ -264,8 +258,8 @@ void Ini_LetzteDateien(int modus) {
         const std::vector<std::u16string> eigene(liste.rbegin(), liste.rend());
         const size_t max = lastrecentfiles > 0 ? static_cast<size_t>(lastrecentfiles) : 0;
         dateienbasis = Einst_ListeVereinen(
-            dateienbasis, Lese_DateiListe(SEK_DATEIEN, u"File", 1, static_cast<int>(max)), eigene, max);
-        Schreib_Liste(SEK_DATEIEN, u"File", 1, dateienbasis);
+            dateienbasis, Lese_DateiListe(SEK_LASTUSEDFILES, u"File", 1, static_cast<int>(max)), eigene, max);
+        Schreib_Liste(SEK_LASTUSEDFILES, u"File", 1, dateienbasis);
     }
 }
 
@@ -273,20 +267,20 @@ void Ini_ProgTasten(int modus) {
     std::u16string* tasten = Prog_Objekte().progtasttexte;
     if (modus == EINST_LESEN) {
         for (int n = 0; n < PROGTAST_ANZ; ++n) {
-            const char16_t* text =
-                Ini_LeseString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), EINST_LISTENMARKE, INI_ALLE);
+            const char16_t* text = Ini_LeseString(SEK_PROGRAMKEYS, Einst_Schluessel(u"Key", n).c_str(),
+                                                  EINST_LISTENMARKE, INI_ALLE);
             if (std::u16string_view(text) != EINST_LISTENMARKE) tasten[n] = text;
         }
         tastenbasis.assign(tasten, tasten + PROGTAST_ANZ);
     } else if (modus == EINST_SCHREIBEN) {
-        if (Abschnitt_Unveraendert(SEK_TASTEN,
+        if (Abschnitt_Unveraendert(SEK_PROGRAMKEYS,
                                    tastenbasis == std::vector<std::u16string>(tasten, tasten + PROGTAST_ANZ)))
             return;
         tastenbasis.assign(tasten, tasten + PROGTAST_ANZ);
-        Ini_SchreibString(SEK_TASTEN, nullptr, nullptr, INI_ALLE);
+        Ini_SchreibString(SEK_PROGRAMKEYS, nullptr, nullptr, INI_ALLE);
         for (int n = 0; n < PROGTAST_ANZ; ++n)
             if (!tasten[n].empty())
-                Ini_SchreibString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
+                Ini_SchreibString(SEK_PROGRAMKEYS, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
                                   INI_ALLE);
     }
 }
