@@ -161,7 +161,11 @@ void Ini_Bars(int modus) {
         if (hauptrahmen) Setze_Bars(*hauptrahmen);
         break;
     case BARS_SCHREIBEN:
+    case BARS_HOLEN:
         if (hauptrahmen) Hole_Bars(*hauptrahmen);
+        if (modus == BARS_SCHREIBEN) Schreib_Bars();
+        break;
+    case BARS_SICHERN:
         Schreib_Bars();
         break;
     case BARS_UNDOCK:
