@@ -3,8 +3,10 @@
 // gap or where the file changes, because a list merged from two files would mix
 // two users' histories; the writers therefore delete the whole section first.
 #include "core/einstlisten.h"
+#include "core/anfangswert.h"
 #include "core/inisektionen.h"
 #include "core/inispeicher.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
 #include "core/puffertab.h"
@@ -21,6 +23,16 @@ uint32_t farben[FARB_ANZ];
 int filterindex = 0;
 unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex), Anfangswert(sprache),
+                                          Anfangswert(iniversion));
+} // namespace
+
+void Reset_EinstListen() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

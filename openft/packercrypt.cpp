@@ -358,13 +358,20 @@ int Packer_SuffixAusText(const char16_t* text, unsigned char suffix[8]) {
     return 0;
 }
 
+namespace {
+bool suffixgemeldet = false; // a bad setting was reported in this run
+} // namespace
+
+void Packer_SuffixReset() {
+    suffixgemeldet = false;
+}
+
 void Packer_Suffix(unsigned char suffix[8]) {
-    static bool gemeldet = false;
     Packer_SuffixAusText(PACKER_SUFFIX_VORGABE, suffix);
     const char16_t* wert =
         Ini_LeseString(SEK_FILETRANSFER, PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
-    if (Packer_SuffixAusText(wert, suffix) != 0 && !gemeldet) {
-        gemeldet = true;
+    if (Packer_SuffixAusText(wert, suffix) != 0 && !suffixgemeldet) {
+        suffixgemeldet = true;
         Ft_MeldungA("Packer: setting Filetransfer/PackerKeySuffix is not 16 hexadecimal digits; "
                     "the built-in key suffix stays in force",
                     1);

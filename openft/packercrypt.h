@@ -67,6 +67,8 @@ int Packer_SuffixAusText(const char16_t* text, unsigned char suffix[8]);
 // The key suffix in force: the setting when it is valid, else the built-in value
 // (a bad setting is reported once per run).
 void Packer_Suffix(unsigned char suffix[8]);
+// Forgets that a bad setting was reported, so the next use reports it again.
+void Packer_SuffixReset();
 
 // Version number major.minor.patch from which groups of random blocks are
 // spread wider.
