@@ -7,8 +7,10 @@
 // one read it, and the filters and program keys are rewritten only when this
 // instance changed them, so no instance's save undoes another's.
 #include "core/einstlisten.h"
+#include "core/anfangswert.h"
 #include "core/inisektionen.h"
 #include "core/inispeicher.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
 #include "core/progobjekte.h"
@@ -28,6 +30,16 @@ uint32_t farben[FARB_ANZ];
 int filterindex = 0;
 unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex), Anfangswert(sprache),
+                                          Anfangswert(iniversion));
+} // namespace
+
+void Reset_EinstListen() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

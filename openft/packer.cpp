@@ -1,5 +1,7 @@
 #include "openft/packer.h"
 
+#include "openft/packercrypt.h"
+
 #include "transfer/ftmeldung.h"
 
 #include <bzlib.h>
@@ -12,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-int packerfehlerwartezeit = 5000;
+int packerfehlerwartezeit = PACKER_FEHLERWARTEZEIT;
 
 namespace {
 
@@ -347,6 +349,12 @@ int bb_data(const unsigned char* ein, int32_t* einlang, unsigned char** aus, int
     }
     LiefereTeil(aus, auslang);
     return 0;
+}
+
+void Packer_Reset() {
+    Packer_Ende();
+    packerfehlerwartezeit = PACKER_FEHLERWARTEZEIT;
+    Packer_SuffixReset();
 }
 
 int Packer_Ende() {
