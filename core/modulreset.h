@@ -22,3 +22,4 @@ void Reset_FtMeldung();   // transfer/ftmeldung.cpp: dump name, collected messag
 void Reset_Sftp();        // transfer/sftp.cpp: the known-hosts file
 void Reset_KdoZeile();    // shell/kalapp_cmdzeile.cpp: what the command line set
 void Reset_KdoDatei();    // shell/kdodatei.cpp: the DO runner of command files
+void Reset_Schrift();     // view/schrift.cpp: the measured window font (not who measures it)

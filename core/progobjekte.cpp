@@ -46,6 +46,7 @@ void (*const modulresets[])() = {
     Reset_Sftp,         // the known-hosts file
     Reset_KdoZeile,     // what the command line set
     Reset_KdoDatei,     // the DO runner of command files
+    Reset_Schrift,      // the window font's measured cells and glyph map
 };
 
 // Builds the objects before main, as the application expects them to exist.

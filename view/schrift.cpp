@@ -8,6 +8,7 @@
 #include "view/schrift.h"
 
 #include "core/kaldoc.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/strhilf.h"
@@ -134,6 +135,12 @@ int Init_GlyphTab(SchriftQuelle* quelle, const SchriftWahl& s) {
 void Schrift_Vergessen() {
     bildschrift.zellbreite = bildschrift.zellhoehe = 0;
     glyphgueltig = false;
+}
+
+// The source stays: the main window set it for the whole run.
+void Reset_Schrift() {
+    Schrift_Vergessen();
+    propschrift = 0;
 }
 
 void OnFontChange(CKalView* view, int delta) {

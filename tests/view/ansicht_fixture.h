@@ -33,35 +33,15 @@ class AnsichtTest : public proctest::ProzTest {
 
     void SetUp() override {
         proctest::ProzTest::SetUp();
-        std::copy(std::begin(farben), std::end(farben), std::begin(farbenalt));
-        einst = {linenumbermode, scalemode,     recordendmode, longmode, showlowmode,
-                 scrollbarvert,  scrollbarhori, inputmode,     lowmode};
-        bildgroesse = fensterschrift.bildgroesse;
-        bildgewicht = fensterschrift.bildgewicht;
-        zusatz = fensterschrift.bildzusatzbreite;
-        bildkursiv = fensterschrift.bildkursiv;
-        bildtest::Farben_Unterscheidbar();
-        linenumbermode = 1;
-        scalemode = 0;
-        recordendmode = 0;
-        longmode = 0;
-        showlowmode = 1;
-        scrollbarvert = scrollbarhori = 1;
-        schriftquelle = &schrift;
-        Schrift_Vergessen();
+        schriftalt = fensterschrift; // the font commands change it; no reset covers it
+        Schlicht();
         Fenster_Views();
     }
     void TearDown() override {
         views.clear();
+        // The reset of the program context puts options and colours back.
         proctest::ProzTest::TearDown();
-        std::copy(std::begin(farbenalt), std::end(farbenalt), std::begin(farben));
-        linenumbermode = einst[0], scalemode = einst[1], recordendmode = einst[2], longmode = einst[3];
-        showlowmode = einst[4], scrollbarvert = einst[5], scrollbarhori = einst[6], inputmode = einst[7];
-        lowmode = einst[8];
-        fensterschrift.bildgroesse = bildgroesse;
-        fensterschrift.bildgewicht = bildgewicht;
-        fensterschrift.bildzusatzbreite = zusatz;
-        fensterschrift.bildkursiv = bildkursiv;
+        fensterschrift = schriftalt;
         schriftquelle = nullptr;
         Schrift_Vergessen();
         propschrift = 0;
@@ -70,6 +50,7 @@ class AnsichtTest : public proctest::ProzTest {
     // A clean program context whose areas again get views in test windows.
     void Neu() {
         Neustart();
+        Schlicht();
         Fenster_Views();
     }
 
@@ -87,10 +68,20 @@ class AnsichtTest : public proctest::ProzTest {
     Schirm Male(int n) { return bildtest::Malen(*View(n), F(n)); }
 
   private:
-    Farbe farbenalt[FARB_ANZ] = {};
-    std::vector<unsigned char> einst;
-    int bildgroesse = 0, bildgewicht = 0, zusatz = 0;
-    unsigned char bildkursiv = 0;
+    AnzeigeEinst schriftalt;
+
+    // Plain display settings, colours that all differ, the fixed-metrics font.
+    void Schlicht() {
+        bildtest::Farben_Unterscheidbar();
+        linenumbermode = 1;
+        scalemode = 0;
+        recordendmode = 0;
+        longmode = 0;
+        showlowmode = 1;
+        scrollbarvert = scrollbarhori = 1;
+        schriftquelle = &schrift;
+        Schrift_Vergessen();
+    }
 
     void Fenster_Views() {
         Prog_Objekte().dokumente.onNewFrame = [this](kalw::CDocBase* d) {
