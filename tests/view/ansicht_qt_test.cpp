@@ -2,7 +2,8 @@
 // the cell grid, the widget paints the view's cells (a selected record's
 // background, the breakpoint and current-line symbols, the nil pixels), the
 // scroll bars and the wheel reach the view (a touchpad's small deltas added up),
-// and the key table maps Qt keys to the program's codes.
+// in the start colours hexadecimal rows, a wrapped record and a stream selection
+// show, and the key table maps Qt keys to the program's codes.
 #include "ansicht_fixture.h"
 
 #include "view/qt/kalviewwidget.h"
@@ -103,6 +104,48 @@ TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
     // The command row at the bottom.
     EXPECT_TRUE(Ist(b.pixel(2 * zb + 1, v->m_kdoy + 1), farben[FARB_BCCMDLINE])); // right of the caret
     EXPECT_TRUE(Ist(b.pixel(v->m_posx + 1, v->m_kdoy + 1), farben[FARB_BCSTATUS]));
+}
+
+// In the colours a user starts with: hexadecimal rows under each record, a long
+// record wrapped with its column label, and a stream selection across records.
+TEST_F(AnsichtQt, TheStartColoursShowHexRowsWrappedRecordsAndASelection) {
+    Ini_Farben(EINST_LESEN); // no settings file: the colours a user starts with
+    ASSERT_NE(farben[FARB_BCRECNUM], farben[FARB_BCNOVER]);
+    ASSERT_NE(farben[FARB_BCDATSEL], farben[FARB_BCNOVER]);
+    Fuelle(1, {u"KALW zeigt Saetze", u"ABC", std::u16string(120, u'w') + u"ende", u"danach"});
+    CKalView* v = Im_Widget(480, 300);
+    v->m_hexa = 1;
+    v->Invalidate_View(false);
+    QImage b = Bild();
+    b.save(QString::fromStdString(KALW_BINARY_DIR + "/screenshots/offscreen-hexa.png"));
+    const int zb = v->m_zellbreite, zh = v->m_zellhoehe, dx = v->m_datenx;
+    // Row 0 the ruler, row 1 the text, rows 2 and 3 the digits "44" of 'K' (0x4B)
+    // and 'B': the line-number cells of the digit rows are blank in BCRecNum.
+    EXPECT_TRUE(Ist(b.pixel(3 * zb, 2 * zh + zh / 2), farben[FARB_BCRECNUM]));
+    int tinte = 0;
+    for (int y = 2 * zh; y < 4 * zh; ++y)
+        for (int x = dx; x < dx + zb; ++x)
+            if (Ist(b.pixel(x, y), farben[FARB_FCNOVER])) ++tinte;
+    EXPECT_GT(tinte, 10) << "no hexadecimal digits under the first character";
+
+    v->m_hexa = 0;
+    v->m_lang = 1;
+    v->m_seleart = 2;
+    v->m_selevon = doktab[1]->m_erstsatz;
+    v->m_selebis = Get_NextSatz(v->m_selevon, doktab[1], nullptr);
+    v->m_selevonspalte = 5;
+    v->m_selebisspalte = 2;
+    v->Invalidate_View(false);
+    b = Bild();
+    b.save(QString::fromStdString(KALW_BINARY_DIR + "/screenshots/offscreen-long.png"));
+    // The selection from column 5 of the first record into the second.
+    EXPECT_TRUE(Ist(b.pixel(dx + 6 * zb, 1), farben[FARB_BCDATSEL]));
+    EXPECT_TRUE(Ist(b.pixel(dx + 1 * zb, zh + 1), farben[FARB_BCDATSEL]));
+    EXPECT_TRUE(Ist(b.pixel(dx + 4 * zb, zh + 1), farben[FARB_BCNOVER]));
+    // The third record wraps: its second row is labelled in BCRecNum.
+    ASSERT_GE(v->m_zeiltab.size(), 3u);
+    EXPECT_GT(v->m_zeiltab[2].zeilen, 1);
+    EXPECT_TRUE(Ist(b.pixel(zb / 2, 3 * zh + 1), farben[FARB_BCRECNUM]));
 }
 
 TEST_F(AnsichtQt, ScrollBarsAndTheWheelReachTheView) {
