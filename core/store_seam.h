@@ -10,7 +10,7 @@
 class CKalDoc;
 class CKalView;
 
-#include "commands/dateidienst.h" // Expand_EnvVars, Check_MultiFile
+#include "core/dateidienst.h" // Expand_EnvVars, Check_MultiFile, Get_OpenHeaderName
 
 // Identity of this instance and application services.
 extern int prozessnr;
@@ -20,7 +20,6 @@ void Post_ProgEnde();
 void MainFrame_TreeAktion(int code, void* objekt);
 
 // Multi-file areas.
-#include "commands/positionierung.h" // Get_OpenHeaderName
 extern const char16_t* openheaderbeg; // "$$$BEG###>>>--->>>---"
 extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"
 extern int openheaderendlen;          // 21

@@ -7,11 +7,12 @@
 // beside their targets) is found through the journals of ended runs.
 #include "core/autosave.h"
 
-#include "commands/dateidienst.h"
 #include "core/arbverz.h"
-#include "core/kalglobals.h"
-#include "core/meldung.h"
+#include "core/dateidienst.h"
 #include "core/inispeicher.h"
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
 #include "platform/format.h"
 #include "platform/sperre.h"
 #include "platform/tempjournal.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int MELD_NICHTGELOESCHT = 3054; // "Die Datei\n%s\nkonnte nicht gelöscht werden\n\n%s"
 constexpr std::u16string_view MUSTER_STAGING = u"KALW_??????????_@Z*";
 constexpr std::u16string_view MUSTER_LOCK = u"KALW_??????????_*.lock";
 constexpr time_t INI_TEMP_ALTER = 60; // seconds a settings save is given before its file counts as left
@@ -37,7 +37,7 @@ constexpr time_t INI_TEMP_ALTER = 60; // seconds a settings save is given before
 void Melde_NichtGeloescht(const std::u16string& pfad, int rc) {
     std::u16string systext;
     Get_SysFehlerText(rc, systext);
-    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTGELOESCHT), pfad, systext));
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3054), pfad, systext));
     dmsflag = 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "fileio/zipzugriff.h"
@@ -74,7 +75,7 @@ bool Unvoll_Erlaubt(CKalDoc* doc, std::u16string_view ziel) {
                                        [&](const Quelle& q) { return Gleich(q, z); });
     if (!betroffen) return true;
     if (Unbeaufsichtigt()) return false;
-    const std::u16string frage = kalw::Str_Format(Get_ResString(MELD_UNVOLL_FRAGE), Kuerz_Pfad(ziel, 70));
+    const std::u16string frage = kalw::Str_Format(Get_ResString(MELD_3580), Kuerz_Pfad(ziel, 70));
     return Frage_Box(frage, kalw::BOX_YESNO, kalw::BoxIcon::Warning, 1 /* No */) == kalw::ID_YES;
 }
 

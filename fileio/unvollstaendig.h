@@ -21,12 +21,8 @@ void Unvoll_Umbenennen(CKalDoc* doc, std::u16string_view alt, std::u16string_vie
 // none of doc's incomplete sources, or the user answered Yes to question 3580
 // (default No). False after No, and at once without asking in a run nobody
 // watches (a procedure, the command files of -i and -c, no display); the caller
-// then reports MELD_UNVOLL_VERWEIGERT with the name.
+// then reports 3581 with the name.
 bool Unvoll_Erlaubt(CKalDoc* doc, std::u16string_view ziel);
 // After the whole area was written over ziel: the file now holds what the area
 // holds, so it is no incomplete source any more.
 void Unvoll_Geschrieben(CKalDoc* doc, std::u16string_view ziel);
-
-// The question before such a write, and the refusal reported when it is not written.
-constexpr int MELD_UNVOLL_FRAGE = 3580;
-constexpr int MELD_UNVOLL_VERWEIGERT = 3581;

@@ -11,6 +11,7 @@
 #include "tempverz.h"
 #include "ziptest.h"
 
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/speicher.h"
 #include "fileio/unvollstaendig.h"
@@ -81,7 +82,7 @@ TEST_F(Unvollstaendig, UnattendedWritesOverThePartlyReadFileAreRefused) {
         {"WRITE through a link", [&] { return Kdo(1, u"WRITE '" + U(link) + u"',O") == 0; }},
         {"Save As", [&] { return Arb(1)->Write_Datei(U(quelle).c_str()); }},
     };
-    const std::string verweigert = U8(Get_ResString(MELD_UNVOLL_VERWEIGERT));
+    const std::string verweigert = U8(Get_ResString(MELD_3581));
     for (const auto& f : faelle) {
         // A command file runs: the refusal is an error of the run.
         fehlerflag = 0;
@@ -114,7 +115,7 @@ TEST_F(Unvollstaendig, WithADisplayTheQuestionDefaultsToNo) {
     EXPECT_NE(0, nein);
     ASSERT_GE(anzeige.boxesShown.size(), 2u);
     const kalw::BoxRequest& frage = anzeige.boxesShown[0];
-    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_UNVOLL_FRAGE), U(quelle)), frage.text);
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3580), U(quelle)), frage.text);
     EXPECT_EQ(kalw::BOX_YESNO, frage.buttons);
     EXPECT_EQ(1, frage.defaultButton); // No
     EXPECT_EQ(0, ja);
