@@ -74,7 +74,10 @@ bool Unvoll_Erlaubt(CKalDoc* doc, std::u16string_view ziel) {
     const bool betroffen = std::any_of(doc->m_unvollquellen.begin(), doc->m_unvollquellen.end(),
                                        [&](const Quelle& q) { return Gleich(q, z); });
     if (!betroffen) return true;
-    if (Unbeaufsichtigt()) return false;
+    if (Unbeaufsichtigt()) {
+        if (exitcode == 0) exitcode = 1; // the run ends with the refusal known
+        return false;
+    }
     const std::u16string frage = kalw::Str_Format(Get_ResString(MELD_3580), Kuerz_Pfad(ziel, 70));
     return Frage_Box(frage, kalw::BOX_YESNO, kalw::BoxIcon::Warning, 1 /* No */) == kalw::ID_YES;
 }

@@ -20,8 +20,9 @@ void Unvoll_Umbenennen(CKalDoc* doc, std::u16string_view alt, std::u16string_vie
 // Before doc is written over ziel (a path or an element name): true when ziel is
 // none of doc's incomplete sources, or the user answered Yes to question 3580
 // (default No). False after No, and at once without asking in a run nobody
-// watches (a procedure, the command files of -i and -c, no display); the caller
-// then reports 3581 with the name.
+// watches (a procedure, the command files of -i and -c, no display), which then
+// sets the exit code to 1 unless it has one already; the caller reports 3581 with
+// the name.
 bool Unvoll_Erlaubt(CKalDoc* doc, std::u16string_view ziel);
 // After the whole area was written over ziel: the file now holds what the area
 // holds, so it is no incomplete source any more.

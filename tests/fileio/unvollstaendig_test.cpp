@@ -2,10 +2,12 @@
 // - Memory runs short in the middle of a READ: the records so far stay, and the
 //   area remembers its file as read only in part.
 // - Nobody can answer (procedure, command file, no display): WRITE over the file,
-//   under its name or another name of it, and Save are refused with an error;
-//   the file stays whole. Another target is written as ever.
+//   under its name or another name of it, and Save are refused with an error
+//   and exit code 1; the file stays whole. Another target is written as ever.
 // - With a display: question 3580 with No as the default; No keeps the file,
 //   Yes writes it, and from then on the file is the area's like any other.
+// - The page-file folder runs full in the middle of a READ (a small file system
+//   mounted as TempDir): the WRITE over the file that follows is refused the same way.
 // - A ZIP element read only in part is refused the same way.
 #include "interp/proc_fixture.h"
 #include "tempverz.h"
@@ -18,6 +20,9 @@
 #include "platform/format.h"
 
 #include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -84,13 +89,15 @@ TEST_F(Unvollstaendig, UnattendedWritesOverThePartlyReadFileAreRefused) {
     };
     const std::string verweigert = U8(Get_ResString(MELD_3581));
     for (const auto& f : faelle) {
-        // A command file runs: the refusal is an error of the run.
+        // A command file runs: the refusal is an error of the run, and its exit code says so.
         fehlerflag = 0;
+        exitcode = 0;
         batchmodus = 1;
         const bool ok = f.schreib();
         batchmodus = 0;
         EXPECT_FALSE(ok) << f.fall;
         EXPECT_EQ(1, fehlerflag) << f.fall;
+        EXPECT_EQ(1, exitcode) << f.fall;
         // No display: nobody answers either, and the error is shown.
         host.boxesShown.clear();
         EXPECT_FALSE(f.schreib()) << f.fall;
@@ -127,6 +134,41 @@ TEST_F(Unvollstaendig, WithADisplayTheQuestionDefaultsToNo) {
     for (const kalw::BoxRequest& b : anzeige.boxesShown)
         fragen += b.text == frage.text;
     EXPECT_EQ(2u, fragen);
+}
+
+// The file system of the page files is full after a few hundred kilobytes. The run
+// happens in a child with a mount namespace of its own, so the mount goes with it.
+TEST_F(Unvollstaendig, APageFileFolderThatRunsFullStopsTheReadAndTheWriteOverItIsRefused) {
+    constexpr int KEIN_MOUNT = 77;
+    const std::string voll = t / "voll";
+    ASSERT_EQ(0, ::mkdir(voll.c_str(), 0700));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(120);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", voll.c_str(), "tmpfs", 0, "size=512k,mode=0755") != 0)
+            ::_exit(KEIN_MOUNT);
+        tdir = U(voll);
+        const short rc = Kdo(1, u"READ '" + U(quelle) + u"',P");
+        if (rc == 0) ::_exit(1);
+        if (Arb(1)->m_satzanz <= 0 || Arb(1)->m_satzanz >= 200000) ::_exit(2);
+        fehlerflag = 0;
+        batchmodus = 1; // a command file runs: nobody answers
+        const short wrc = Kdo(1, u"WRITE '" + U(quelle) + u"',O");
+        batchmodus = 0;
+        if (wrc == 0) ::_exit(3);
+        if (fehlerflag != 1 || exitcode != 1) ::_exit(4);
+        if (LiesDatei(quelle) != inhalt) ::_exit(5);
+        if ((Boxen() + Protokoll()).find(U8(Get_ResString(MELD_3581))) == std::string::npos) ::_exit(6);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == KEIN_MOUNT) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(inhalt, LiesDatei(quelle));
 }
 
 TEST_F(Unvollstaendig, AnElementReadOnlyInPartIsNotWrittenBack) {

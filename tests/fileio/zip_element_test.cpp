@@ -329,6 +329,44 @@ TEST_F(ZipElement, TwoWritesOfElementsOfOneNameKeepTheirOwnData) {
     EXPECT_EQ(0, TempDateien());
 }
 
+// Two instances (processes sharing the private temporary folder) write and read
+// back an element of the same name in two archives, many times at the same time:
+// each archive keeps its own data, and each read gets its own archive's element.
+TEST_F(ZipElement, TwoInstancesWritingElementsOfOneNameAtTheSameTimeKeepTheirOwnData) {
+    constexpr int RUNDEN = 40;
+    const std::string archive[2] = {t / "a.zip", t / "b.zip"};
+    for (const std::string& a : archive)
+        ASSERT_TRUE(ziptest::Baue(a, {{"d/e.txt", "alt\n"}}));
+    pid_t kinder[2];
+    for (int k = 0; k < 2; ++k) {
+        kinder[k] = ::fork();
+        if (kinder[k] != 0) continue;
+        ::alarm(120);
+        prozessnr += k + 1; // an instance of its own
+        const std::u16string element = U(archive[k]) + u"(d/e.txt)";
+        for (int r = 0; r < RUNDEN; ++r) {
+            std::u16string zeile = kalw::Str_Format(u"instanz %d runde %d ", k, r);
+            zeile.append(500, static_cast<char16_t>(u'a' + k));
+            Reset_Arb(Arb(1), 1, 0);
+            Reset_Arb(Arb(2), 1, 0);
+            Fuelle(1, {zeile, zeile});
+            if (Kdo(1, u"WRITE '" + element + u"',O") != 0) ::_exit(10);
+            const std::string erwartet = U8(zeile) + "\r\n" + U8(zeile) + "\r\n";
+            if (ziptest::Element(archive[k], "d/e.txt") != erwartet) ::_exit(11); // another's data
+            if (Kdo(2, u"READ '" + element + u"'") != 0) ::_exit(12);
+            if (Bild(2) != U8(zeile) + "\n" + U8(zeile)) ::_exit(13); // read another's element
+        }
+        ::_exit(0);
+    }
+    for (int k = 0; k < 2; ++k) {
+        int status = 0;
+        ASSERT_EQ(kinder[k], ::waitpid(kinder[k], &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << k << ": " << status;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "instance " << k;
+    }
+    EXPECT_EQ(0, TempDateien());
+}
+
 // A run killed while it writes the new archive (here by its file-size limit)
 // leaves the old archive whole; what it left beside it and in the temporary
 // folder is known to its journal and removed at the next start.
