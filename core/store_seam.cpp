@@ -21,7 +21,6 @@ const char16_t* openheaderbeg = u"$$$BEG###>>>--->>>---";
 const char16_t* openheaderend = u"$$$END###>>>--->>>---";
 int openheaderendlen = 21;
 
-
 // ---- document and view ----------------------------------------------------
 
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}

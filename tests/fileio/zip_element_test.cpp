@@ -342,7 +342,7 @@ TEST_F(ZipElement, TwoInstancesWritingElementsOfOneNameAtTheSameTimeKeepTheirOwn
         kinder[k] = ::fork();
         if (kinder[k] != 0) continue;
         ::alarm(120);
-        prozessnr += k + 1; // an instance of its own
+        prozessnr = ::getpid(); // an instance of its own
         const std::u16string element = U(archive[k]) + u"(d/e.txt)";
         for (int r = 0; r < RUNDEN; ++r) {
             std::u16string zeile = kalw::Str_Format(u"instanz %d runde %d ", k, r);
