@@ -10,10 +10,6 @@
 class CKalDoc;
 class CKalView;
 
-// Temporary directory.
-// The private temporary folder of this user (mode 0700) below TMP, TEMP, TMPDIR
-// or /tmp; null when none can be had. Static buffer, overwritten by the next call.
-const char16_t* Get_TempVerz(const char16_t* verz, int modus);
 #include "core/dateidienst.h" // Expand_EnvVars, Check_MultiFile, Get_OpenHeaderName
 
 // Identity of this instance and application services.

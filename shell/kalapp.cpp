@@ -237,6 +237,7 @@ bool CKalApp::InitInstance() {
     hauptfenster->Schriften_Erstellen();
     Loesche_TempDateien(TEMPMUSTER_TMP);
     Loesche_TempDateien(TEMPMUSTER_BAT);
+    Loesche_Hinterlassenes();
     if (!startkdomodus && !batchmodus && splash) hauptfenster->Splash_Zeigen();
 
     Trace_StartBlock({text, systeminifile, systeminifile_zub, standardinifile, codepagefile, loadpath,
