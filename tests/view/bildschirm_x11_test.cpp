@@ -1,9 +1,10 @@
 // The editor on a real X server: kalw started with a file under Xvfb shows it in
 // a window of its own: the ruler, the mark column, line numbers, the record
 // texts and the command row, in the colours of the settings; a Page Down key
-// sent to the window scrolls it. The window is grabbed as a picture and its
-// pixels are read (the pictures stay in the build folder under screenshots/).
-// Skipped where Xvfb, xdotool or ImageMagick's import are not installed.
+// sent to the window scrolls it, and so does the wheel. The window is grabbed as
+// a picture and its pixels are read (the pictures stay in the build folder under
+// screenshots/). Skipped where Xvfb, xdotool or ImageMagick's import are not
+// installed.
 #include <gtest/gtest.h>
 
 #include "tempverz.h"
@@ -256,6 +257,17 @@ TEST_F(BildschirmX11, TheFileAppearsWithRulerLineNumbersTextAndCommandRowAndScro
         bewegt = !b.isNull() && b.copy(0, zh, datenx, zh) != vorher;
     }
     EXPECT_TRUE(bewegt) << "Page Down did not scroll";
+
+    // Two notches of the wheel up (button 4) move the rows down again.
+    const QImage seite = b.copy(0, zh, datenx, zh);
+    Frage({xdotool, "mousemove", "--window", id, std::to_string(datenx + 5 * zb), std::to_string(5 * zh),
+           "click", "4", "click", "4"});
+    bewegt = false;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(10); !bewegt && Uhr::now() < ende;) {
+        b = Bild(id, "kalw-probe-rad.png");
+        bewegt = !b.isNull() && b.copy(0, zh, datenx, zh) != seite && b.copy(0, zh, datenx, zh) != vorher;
+    }
+    EXPECT_TRUE(bewegt) << "the wheel did not scroll";
 }
 
 } // namespace
