@@ -6,7 +6,7 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzintern.h"
-#include "core/store_seam.h" // openheaderbeg, openheaderend
+#include "fileio/leser.h"
 #include "interp/msgpump.h"
 #include "interp/satzhilf.h"
 #include "platform/fehler.h"

@@ -46,7 +46,6 @@ constexpr int MELD_KEINEDATEI = 3077;    // "Unbekannter Dateityp": the source i
 constexpr int MELD_KEINREWRITE = 3079;   // the area holds no multi-file data
 constexpr int MELD_VERZWECHSEL = 3121;   // "Fehler beim Wechseln des Verzeichnisses"
 constexpr int MELD_VERZEICHNISSE = 3271; // the directories in effect
-constexpr int KDO_DATEILISTE = 32822;    // main-window command: file list of the area
 constexpr int VAR_ANZ = 100;             // numbers of each kind of variable
 
 std::u16string_view Argument(const char16_t* text, int laenge) {
@@ -426,7 +425,7 @@ int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
 
 int Kdo_ShowDir(CKalDoc* doc, CKalView*, const char16_t*, char16_t*, int) {
     if (doc && Check_MultiFile(doc))
-        kalw::Ui().MainCommand(KDO_DATEILISTE);
+        kalw::Ui().MainCommand(kalw::MainCommandId::FileList);
     else
         Meld_ERRNr(MELD_KEINREWRITE);
     return 0;

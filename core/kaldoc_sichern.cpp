@@ -17,6 +17,7 @@
 #include "core/strhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
+#include "openft/fsend.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"
 #include "platform/format.h"

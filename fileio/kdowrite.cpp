@@ -10,6 +10,7 @@
 // write only, the area's code for good.
 #include "interp/kdohandler.h"
 
+#include "core/dokdatei.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
