@@ -129,7 +129,9 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     // left in that slot when it closes.
     const bool gehalten =
         !vorgewaehlt && m_doknum >= 0 && m_doknum < DOKTAB_SLOTS && doktab[m_doknum] == this;
-    const int n = vorgewaehlt ? vorwahldoknum : gehalten ? m_doknum : Get_ArbNr(embeddingmodus ? this : nullptr);
+    const int n = vorgewaehlt ? vorwahldoknum
+                  : gehalten  ? m_doknum
+                              : Get_ArbNr(embeddingmodus ? this : nullptr);
     if (n < 0) {
         Meld_ERRNr(MELD_3008);
         return false;

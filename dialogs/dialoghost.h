@@ -25,8 +25,8 @@ class DialogModel {
   public:
     virtual ~DialogModel() = default;
     virtual DialogKind Kind() const = 0;
-    // The result of a run without a user: the form's default button, the fields as
-    // the model holds them.
+    // The result of a run without a user, the fields as the model holds them: what
+    // the program takes when nobody can be asked.
     virtual int DefaultResult() const = 0;
     // What the dialog asks, as one text (the record of the headless host, logs).
     virtual std::u16string Question() const { return {}; }

@@ -16,7 +16,8 @@ class CUnicodeFrage : public kalw::DialogModel {
 
     // DoModal: UNIFRAGE_HEADER, UNIFRAGE_USER, UNIFRAGE_CHAR or another value for cancel.
     kalw::DialogKind Kind() const override { return kalw::DialogKind::UnicodeFrage; }
-    // The format the file shows.
+    // The format the file shows, as procedures and batch runs take it unasked (the
+    // form's default button is CHAR).
     int DefaultResult() const override { return UNIFRAGE_HEADER; }
     std::u16string Question() const override { return m_dateiname + u"\n\n" + m_fragetext; }
 };

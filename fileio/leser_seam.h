@@ -19,7 +19,7 @@ struct SatzListe;
 // ---- Editing-command services ----
 
 #include "commands/dateidienst.h" // Show_Progress, Get_IsamKey
-#include "commands/dateiname.h" // Format_ByteCount
+#include "commands/dateiname.h"   // Format_ByteCount
 
 // ---- Record helpers of the interpreter ----
 // Laenge_OhneEndBlanks (interp/zeilenhilfen.h), Merke_DateiZeit, Is_FernDatei and
