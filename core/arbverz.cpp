@@ -3,7 +3,7 @@
 // the shared /tmp lets others plant names where the program's files will go.
 #include "core/arbverz.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"

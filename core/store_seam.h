@@ -14,16 +14,13 @@ class CKalView;
 // The private temporary folder of this user (mode 0700) below TMP, TEMP, TMPDIR
 // or /tmp; null when none can be had. Static buffer, overwritten by the next call.
 const char16_t* Get_TempVerz(const char16_t* verz, int modus);
-#include "commands/dateidienst.h" // Expand_EnvVars, Check_MultiFile
+#include "core/dateidienst.h" // Expand_EnvVars, Check_MultiFile, Get_OpenHeaderName
 
 // Identity of this instance and application services.
 #include "core/kalglobals.h" // embeddingmodus, prozessnr, rechnername
 #include "shell/kalapp.h"    // Post_ProgEnde
 // The tree window's action code on a work area's node (1 add, 2 remove).
 void MainFrame_TreeAktion(int code, void* objekt);
-
-// Multi-file areas.
-#include "commands/positionierung.h" // Get_OpenHeaderName
 
 // Record helpers of the interpreter.
 #include "interp/satzhilf.h" // Get_ErsterSatz, Get_LetzterSatz, Einf_SatzMitNummer

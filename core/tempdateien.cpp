@@ -6,7 +6,7 @@
 // or using is never taken from under it.
 #include "core/autosave.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/arbverz.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"

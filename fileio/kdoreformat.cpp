@@ -21,7 +21,7 @@
 #include "core/satzliste.h"
 #include "core/speicher.h"
 #include "core/undo.h"
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "fileio/satzformat.h"
 #include "interp/bereich.h"
 #include "interp/numerierung.h"

@@ -18,8 +18,8 @@ struct SatzListe;
 
 // ---- Editing-command services ----
 
-#include "commands/dateidienst.h" // Show_Progress, Get_IsamKey
-#include "commands/dateiname.h"   // Format_ByteCount
+#include "core/dateidienst.h"   // Show_Progress, Get_IsamKey
+#include "commands/dateiname.h" // Format_ByteCount
 
 // ---- Record helpers of the interpreter ----
 // Laenge_OhneEndBlanks (interp/zeilenhilfen.h), Merke_DateiZeit, Is_FernDatei and

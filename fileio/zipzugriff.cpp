@@ -8,7 +8,7 @@
 // absolute or climbs with ".." is refused before any file is made from it.
 #include "fileio/zipzugriff.h"
 
-#include "commands/dateidienst.h" // Expand_EnvVars
+#include "core/dateidienst.h" // Expand_EnvVars
 #include "core/arbverz.h"
 #include "core/dokdatei.h" // internlesen
 #include "core/kaldoc.h"

@@ -6,7 +6,7 @@
 // Special variables substituted into the command (file names, environment
 // values ...) reach the shell quoted, so their text is taken as data and only
 // what the user wrote is run as a command.
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

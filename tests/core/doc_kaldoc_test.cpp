@@ -181,7 +181,7 @@ TEST_F(Arbeitsbereich, ConstructionGivesTheStartValues) {
 }
 
 TEST_F(Arbeitsbereich, NewAreaTakesTheStandardCodeAndItsBlank) {
-    codepagefile = NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+    codepagefile = NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
     ASSERT_EQ(0, Get_CodePageFile());
     stdcode = codeebcdic8;
     CKalDoc* ebcdic = Neu();

@@ -32,7 +32,7 @@ using Liste = std::vector<std::u16string>;
 class KdoDatei : public StartFixture {
   protected:
     static void SetUpTestSuite() {
-        codepagefile = U(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = U(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
         static const bool puffer = Handle_Areas(1) == 1;
         ASSERT_TRUE(puffer);
