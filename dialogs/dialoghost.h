@@ -19,6 +19,7 @@ enum class DialogKind {
     PrtWeiter,    // CPrtWeiter: the page question of the output protocol
     UnicodeFrage, // CUnicodeFrage: the encoding of a file with another Unicode format
     UndoMem,      // CUndoMem: the list of an undo or redo stack
+    OpenFtPass,   // COpenFtPass: the file password of a remote file
 };
 
 class DialogModel {

@@ -30,6 +30,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FrageBox(dlg, UNIFRAGE_HEADER, UNIFRAGE_USER);
     case DialogKind::CmdMem:
     case DialogKind::UndoMem:
+    case DialogKind::OpenFtPass:
         break;
     }
     return dlg.DefaultResult();
