@@ -9,6 +9,8 @@
 #include "core/satzintern.h"
 #include "core/speicher.h"
 #include "core/store_seam.h"
+#include "fileio/leser.h"
+#include "openft/fsend.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "view/kalview.h"

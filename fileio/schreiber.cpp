@@ -10,6 +10,7 @@
 // until the new file is open, so it never loses its record texts.
 #include "fileio/schreiber.h"
 
+#include "core/dokdatei.h"
 #include "core/codetab.h"
 #include "core/dateihilf.h"
 #include "core/kaldoc.h"
@@ -19,6 +20,7 @@
 #include "core/strhilf.h" // Frage_Box, Kuerz_Pfad
 #include "fileio/datei.h"
 #include "fileio/kodierung.h"
+#include "fileio/leser.h"
 #include "fileio/schreib_seam.h"
 #include "interp/bereich.h"
 #include "fileio/sicherungskopie.h"

@@ -28,7 +28,7 @@
 #include "core/store_seam.h"
 #include "interp/cmddatei.h"
 #include "interp/kdotab.h"
-#include "interp/prozedur_seam.h"
+#include "interp/prozedur.h"
 #include "openft/sslroutinen.h"
 #include "platform/format.h"
 #include "platform/uihost.h"

@@ -16,6 +16,7 @@
 #include "core/autosave.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
+#include "fileio/fstat.h"
 #include "fileio/leser_seam.h"
 #include "fileio/zipzugriff.h"
 #include "platform/format.h"
