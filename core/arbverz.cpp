@@ -6,6 +6,7 @@
 #include "commands/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
+#include "core/optionen.h"
 #include "core/meldung.h"
 #include "platform/format.h"
 #include "platform/tempverz.h"
@@ -61,12 +62,21 @@ std::optional<std::u16string> FrageTempVerz() {
     }
 }
 
+// The program's own default folder (under the user's state folder) is made
+// without a question and private to the user; a folder the user configured is
+// asked about before it is created.
+int PruefeVerz(const std::u16string& verz, int titel, const char16_t* vorgabe) {
+    const bool eigen = !verz.empty() && verz == Opt_StatusVerz(vorgabe);
+    return Check_VerzeichnisText(verz, Text(titel), false,
+                                 eigen ? VERZ_MELDEN | VERZ_PRIVAT : VERZ_FRAGEN | VERZ_MELDEN);
+}
+
 } // namespace
 
 std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view> dir,
                                                std::optional<std::u16string_view> ext, int mode) {
     const std::u16string verz(dir ? *dir : bdir);
-    const bool ok = Check_VerzeichnisText(verz, Text(TXT_BACKUPVERZ), false, VERZ_FRAGEN | VERZ_MELDEN) == 0;
+    const bool ok = PruefeVerz(verz, TXT_BACKUPVERZ, OPT_BACKUPVERZ) == 0;
     if (ok && mode == 2) {
         if (verz.empty()) {
             MeldeLeer(TXT_BACKUPVERZ);
@@ -85,8 +95,7 @@ std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view
 std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
                                                  int check) {
     const std::u16string verz(dir ? *dir : adir);
-    if (Check_VerzeichnisText(verz, Text(TXT_AUTOSAVEVERZ), false, VERZ_FRAGEN | VERZ_MELDEN) != 0)
-        return std::nullopt;
+    if (PruefeVerz(verz, TXT_AUTOSAVEVERZ, OPT_AUTOSAVEVERZ) != 0) return std::nullopt;
     if (flag == 1 && check != 0 && verz.empty()) {
         MeldeLeer(TXT_AUTOSAVEVERZ);
         return std::nullopt;

@@ -62,6 +62,9 @@ unsigned char stdcode = 0;
 
 unsigned char haltoffen = 0;
 int exitcode = 0;
+unsigned char unbeaufsichtigt = 0;
+unsigned char fehlergemeldet = 0;
+unsigned char haltcodegesetzt = 0;
 unsigned char doinputaktiv = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
@@ -192,6 +195,9 @@ const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangsw
 // The shell's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum),
     Anfangswert(doinputaktiv));
+// The values of a run without a display, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteunbeaufsichtigt =
+    std::make_tuple(Anfangswert(unbeaufsichtigt), Anfangswert(fehlergemeldet), Anfangswert(haltcodegesetzt));
 // The work-area, window and procedure-flow commands' values.
 const auto anfangswertearbflow = std::make_tuple(Anfangswert(fensteranordnung), Anfangswert(anordnungfaellig),
     Anfangswert(checkmodus), Anfangswert(checklimit), Anfangswert(waitrest), Anfangswert(waittimer),
@@ -216,6 +222,7 @@ void Reset_KalGlobals() {
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
+    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteunbeaufsichtigt);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertearbflow);
     std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertedatei);
