@@ -3,6 +3,7 @@
 // gap or where the file changes, because a list merged from two files would mix
 // two users' histories; the writers therefore delete the whole section first.
 #include "core/einstlisten.h"
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
@@ -22,13 +23,6 @@ unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
 
 namespace {
-
-constexpr char16_t SEK_FARBEN[] = u"Colors";
-constexpr char16_t SEK_KDOMEM[] = u"Commands";
-constexpr char16_t SEK_FILTER[] = u"Filter";
-constexpr char16_t SEK_SETTINGS[] = u"Settings";
-constexpr char16_t SEK_DATEIEN[] = u"LastUsedFiles";
-constexpr char16_t SEK_TASTEN[] = u"ProgramKeys";
 
 constexpr int KDOMEM_SCHLUESSEL_MAX = 499;
 constexpr int FILTER_SCHLUESSEL_MAX = 100; // Sel0 to Sel99
@@ -98,14 +92,14 @@ void Ini_Farben(int modus) {
         const FarbVorgabe& f = farbtab[i];
         if (modus == EINST_LESEN) {
             int rgb[3];
-            if (Einst_LeseZahlen(Ini_LeseString(SEK_FARBEN, f.schluessel, f.vorgabe, INI_ALLE), rgb, 3) < 3)
+            if (Einst_LeseZahlen(Ini_LeseString(SEK_COLORS, f.schluessel, f.vorgabe, INI_ALLE), rgb, 3) < 3)
                 Einst_LeseZahlen(f.vorgabe, rgb, 3);
             farben[i] = Farbe(rgb);
         } else if (modus == EINST_SCHREIBEN) {
             char text[16];
             std::snprintf(text, sizeof text, "%.3u %.3u %.3u", farben[i] & 0xFF, farben[i] >> 8 & 0xFF,
                           farben[i] >> 16 & 0xFF);
-            Ini_SchreibString(SEK_FARBEN, f.schluessel, kalw::AsciiToU16(text).c_str(), INI_ALLE);
+            Ini_SchreibString(SEK_COLORS, f.schluessel, kalw::AsciiToU16(text).c_str(), INI_ALLE);
         }
     }
 }
@@ -115,17 +109,17 @@ void Ini_KdoMem(int modus) {
         int ebene = -1;
         std::u16string text;
         for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
-            if (!Lese_ListenSchluessel(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
+            if (!Lese_ListenSchluessel(SEK_COMMANDS, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
             CmdMem_Eintragen(static_cast<int>(text.size()), text.c_str());
         }
     } else if (modus == EINST_SCHREIBEN) {
-        Ini_SchreibString(SEK_KDOMEM, nullptr, nullptr, INI_ALLE);
+        Ini_SchreibString(SEK_COMMANDS, nullptr, nullptr, INI_ALLE);
         if (kdomemanz <= 0 || !kdomempuf) return;
         KdoMemPos pos{0, 0}; // the oldest entry
         KdoMemEintrag eintrag = CmdMem_EintragBei(pos);
         for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
             const std::u16string text(eintrag.text, static_cast<size_t>(eintrag.laenge));
-            Ini_SchreibString(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n).c_str(), text.c_str(), INI_ALLE);
+            Ini_SchreibString(SEK_COMMANDS, Einst_Schluessel(u"Cmd", n).c_str(), text.c_str(), INI_ALLE);
             if (CmdMem_Blaettern(false, pos, &eintrag) != 0) break;
         }
     }
@@ -181,15 +175,16 @@ void Ini_LetzteDateien(int modus) {
         int ebene = -1;
         std::u16string name;
         for (int n = 1; n <= lastrecentfiles; ++n) {
-            if (!Lese_ListenSchluessel(SEK_DATEIEN, Einst_Schluessel(u"File", n), ebene, name)) break;
+            if (!Lese_ListenSchluessel(SEK_LASTUSEDFILES, Einst_Schluessel(u"File", n), ebene, name)) break;
             Update_LastUsedFiles(name.c_str(), 1);
         }
     } else if (modus == EINST_SCHREIBEN) {
-        Ini_SchreibString(SEK_DATEIEN, nullptr, nullptr, INI_ALLE);
+        Ini_SchreibString(SEK_LASTUSEDFILES, nullptr, nullptr, INI_ALLE);
         int n = 0;
         const std::list<std::u16string>& liste = Prog_Objekte().letztedateien;
         for (auto it = liste.rbegin(); it != liste.rend() && n < lastrecentfiles; ++it)
-            Ini_SchreibString(SEK_DATEIEN, Einst_Schluessel(u"File", ++n).c_str(), it->c_str(), INI_ALLE);
+            Ini_SchreibString(SEK_LASTUSEDFILES, Einst_Schluessel(u"File", ++n).c_str(), it->c_str(),
+                              INI_ALLE);
     }
 }
 
@@ -197,15 +192,15 @@ void Ini_ProgTasten(int modus) {
     std::u16string* tasten = Prog_Objekte().progtasttexte;
     if (modus == EINST_LESEN) {
         for (int n = 0; n < PROGTAST_ANZ; ++n) {
-            const char16_t* text =
-                Ini_LeseString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), EINST_LISTENMARKE, INI_ALLE);
+            const char16_t* text = Ini_LeseString(SEK_PROGRAMKEYS, Einst_Schluessel(u"Key", n).c_str(),
+                                                  EINST_LISTENMARKE, INI_ALLE);
             if (std::u16string_view(text) != EINST_LISTENMARKE) tasten[n] = text;
         }
     } else if (modus == EINST_SCHREIBEN) {
-        Ini_SchreibString(SEK_TASTEN, nullptr, nullptr, INI_ALLE);
+        Ini_SchreibString(SEK_PROGRAMKEYS, nullptr, nullptr, INI_ALLE);
         for (int n = 0; n < PROGTAST_ANZ; ++n)
             if (!tasten[n].empty())
-                Ini_SchreibString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
+                Ini_SchreibString(SEK_PROGRAMKEYS, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
                                   INI_ALLE);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/codetab.h"
 #include "core/einstlisten.h"
 #include "core/fensterlage.h"
+#include "core/inisektionen.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
@@ -297,17 +298,17 @@ constexpr OptionEintrag X(const char16_t* s, const char16_t* k, uint8_t art, con
     return {s, k, OptTyp::Sonder, art, 0, v, nullptr, nullptr, nullptr, lesen, schreiben};
 }
 
-constexpr char16_t SET[] = u"Settings";
-constexpr char16_t PRN[] = u"Print";
-constexpr char16_t FT[] = u"Filetransfer";
-constexpr char16_t FIND[] = u"Find";
-constexpr char16_t BAK[] = u"Backup";
-constexpr char16_t TAB[] = u"Tabulator";
-constexpr char16_t PROT[] = u"Protocoll";
-constexpr char16_t FONT[] = u"Fonts";
-constexpr char16_t CHR[] = u"SingleChars";
-constexpr char16_t SHL[] = u"Shell";
-constexpr char16_t CUR[] = u"Cursor";
+constexpr const char16_t* SET = SEK_SETTINGS;
+constexpr const char16_t* PRN = SEK_PRINT;
+constexpr const char16_t* FT = SEK_FILETRANSFER;
+constexpr const char16_t* FIND = SEK_FIND;
+constexpr const char16_t* BAK = SEK_BACKUP;
+constexpr const char16_t* TAB = SEK_TABULATOR;
+constexpr const char16_t* PROT = SEK_PROTOCOLL;
+constexpr const char16_t* FONT = SEK_FONTS;
+constexpr const char16_t* CHR = SEK_SINGLECHARS;
+constexpr const char16_t* SHL = SEK_SHELL;
+constexpr const char16_t* CUR = SEK_CURSOR;
 
 constexpr AnzeigeEinst& fs = fensterschrift;
 

@@ -1,5 +1,6 @@
 #include "openft/packercrypt.h"
 
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "transfer/ftmeldung.h"
 
@@ -332,7 +333,7 @@ void Packer_Suffix(unsigned char suffix[8]) {
     static bool gemeldet = false;
     Packer_SuffixAusText(PACKER_SUFFIX_VORGABE, suffix);
     const char16_t* wert =
-        Ini_LeseString(u"Filetransfer", PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
+        Ini_LeseString(SEK_FILETRANSFER, PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
     if (Packer_SuffixAusText(wert, suffix) != 0 && !gemeldet) {
         gemeldet = true;
         Ft_MeldungA("Packer: setting Filetransfer/PackerKeySuffix is not 16 hexadecimal digits; "

@@ -3,7 +3,7 @@
 // CD and SD.
 #include "dateikdo_fixture.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "interp/variablen.h"
 #include "platform/fehler.h"
 #include "platform/format.h"

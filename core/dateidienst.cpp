@@ -1,12 +1,16 @@
-// File services of the reader, the writer and the file-system commands.
-#include "commands/dateidienst.h"
+// File services of the reader, the writer and the file-system commands, and the
+// current file of multi-file areas.
+#include "core/dateidienst.h"
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzintern.h"
+#include "core/speicher.h"
 #include "core/store_seam.h" // openheaderbeg, openheaderend
+#include "fileio/dateimenue.h"
 #include "interp/msgpump.h"
 #include "interp/satzhilf.h"
 #include "platform/fehler.h"
@@ -72,6 +76,10 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
 
 namespace {
 
+constexpr char16_t BEG_ZU[] = u"---<<<---<<<###BEG$$$";
+constexpr char16_t END_ZU[] = u"---<<<---<<<###END$$$";
+constexpr int MARKE_LEN = 21;
+
 // True when the record's text is held in memory and begins with marke.
 bool Beginnt_Mit(CKalDoc* area, const FarRef& r, const char16_t* marke) {
     const SatzKopf* k = Get_Satz(r, area);
@@ -95,6 +103,64 @@ int Check_MultiFile(CKalDoc* area) {
     return ok;
 }
 
+int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
+    const SatzKopf* k = area ? Get_Satz(satz, area) : nullptr;
+    if (!k) return 11;
+    if (k->laenge < 2 * MARKE_LEN || Ref_Art(k->text) == TEXT_DATEI) return k->laenge < 0 ? 12 : 13;
+    char16_t* puf = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * static_cast<size_t>(satzpuflen)));
+    if (!puf) return 15;
+    const int laenge = k->laenge;
+    int erg = 0;
+    if (Get_SatzText(satz, area, puf) != 0) {
+        erg = 12;
+    } else {
+        const bool beg = std::char_traits<char16_t>::compare(puf, openheaderbeg, MARKE_LEN) == 0;
+        const bool end = !beg && std::char_traits<char16_t>::compare(puf, openheaderend, MARKE_LEN) == 0;
+        const char16_t* zu = beg ? BEG_ZU : END_ZU;
+        if (!beg && !end)
+            erg = 13;
+        else if (std::char_traits<char16_t>::compare(puf + laenge - MARKE_LEN, zu, MARKE_LEN) != 0)
+            erg = 16;
+        else if (Check_MultiFile(area) != 1)
+            erg = 14;
+        if (erg == 0) {
+            // "<marker> <path> size=... <closing marker>"
+            std::u16string name(puf + MARKE_LEN, static_cast<size_t>(laenge - 2 * MARKE_LEN));
+            if (!name.empty() && name[0] == u' ') name.erase(0, 1);
+            const size_t groesse = name.find(u" size=");
+            if (groesse != std::u16string::npos) name.resize(groesse);
+            if (name.size() > static_cast<size_t>(AKTDATEI_LEN - 1)) name.resize(AKTDATEI_LEN - 1);
+            if (ziel) {
+                std::copy(name.begin(), name.end(), ziel);
+                ziel[name.size()] = 0;
+                erg = beg ? 1 : 2;
+            } else {
+                area->m_aktdateiname = name;
+                Show_StatusFile(area);
+            }
+        }
+    }
+    Mem_FreeTab(puf);
+    return erg;
+}
+
+void Get_AktDateiName(CKalDoc* area, char16_t* puffer) {
+    if (!puffer) return;
+    puffer[0] = 0;
+    if (!area || Check_MultiFile(area) != 1) return;
+    const size_t n = std::min(area->m_aktdateiname.size(), static_cast<size_t>(AKTDATEI_LEN - 1));
+    std::copy_n(area->m_aktdateiname.data(), n, puffer);
+    puffer[n] = 0;
+}
+
+void Set_AktDateiName(CKalDoc* area, const char16_t* name) {
+    if (!area || !name || !*name || Check_MultiFile(area) != 1) return;
+    area->m_aktdateiname = name;
+    if (area->m_aktdateiname.size() > static_cast<size_t>(AKTDATEI_LEN - 1))
+        area->m_aktdateiname.resize(AKTDATEI_LEN - 1);
+    Show_StatusFile(area);
+}
+
 // ---- Indexed files ---------------------------------------------------------------
 
 int32_t Get_IsamKey(const char16_t* text, int* fehler) {
@@ -113,18 +179,16 @@ int32_t Get_IsamKey(const char16_t* text, int* fehler) {
 // ---- Replacing files -----------------------------------------------------------
 
 void Show_WriteTempError(CKalDoc* doc, std::u16string_view dateiname, int art) {
-    constexpr int MELD_TEMPBLEIBT = 3376, MELD_NICHTGEOEFFNET = 3377;
     if (doc) doc->m_schliessen = 1;
-    Meld_ERR(kalw::Str_Format(Get_ResString(art == 1 ? MELD_TEMPBLEIBT : MELD_NICHTGEOEFFNET), dateiname));
+    Meld_ERR(kalw::Str_Format(Get_ResString(art == 1 ? MELD_3376 : MELD_3377), dateiname));
 }
 
 int Replace_FileByTemp(std::u16string_view temp, std::u16string_view ziel) {
-    constexpr int MELD_UMBENANNT = 3371, MELD_SCHREIBFEHLER = 3070;
     // One rename replaces the target: it is never deleted first, so a failure
     // leaves the old file where it was and the new data in temp.
     const int rc = kalw::Datei_ReplaceByTemp(temp, ziel);
     if (rc == 0) return 0;
     dmsflag = 1;
-    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_UMBENANNT), temp, ziel, kalw::Fehler_GetText(rc)));
-    return MELD_SCHREIBFEHLER;
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3371), temp, ziel, kalw::Fehler_GetText(rc)));
+    return MELD_3070;
 }

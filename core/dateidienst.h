@@ -1,11 +1,14 @@
-// File services of the file-system commands used across the program: the
-// expansion of %NAME% in paths, the progress display of the reader and writer,
-// the multi-file test, the key of indexed files, the report after an OPEN-mode
-// file could not be replaced, and the replacement of a file by its temporary file.
+// File services that the store, the reader, the writer, the interpreter and the
+// file-system commands share: the expansion of %NAME% in paths, the progress
+// display of the reader and writer, the multi-file test and the current file of
+// multi-file areas, the key of indexed files, the report after an OPEN-mode file
+// could not be replaced, and the replacement of a file by its temporary file.
 // The backup copy before a file is overwritten is Make_Backup
 // (fileio/sicherungskopie.h); the new text positions of OPEN-mode records after
 // a write are Update_OpenPositions (fileio/schreiber.h).
 #pragma once
+
+#include "core/satz.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +37,22 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
 // over) is held in memory and begins with the begin marker, its last one with the end
 // marker. Otherwise 0, and the area's current-file name is dropped.
 int Check_MultiFile(CKalDoc* area);
+
+constexpr int AKTDATEI_LEN = 261; // characters of a current-file name buffer, with the NUL
+
+// The file path of an open-header record of a multi-file area. With ziel (of
+// AKTDATEI_LEN characters) the path goes there and the result is 1 (begin record)
+// or 2 (end record); without it the path becomes the area's current-file name,
+// the status line follows, and the result is 0. Otherwise: 11 no record, 12 the
+// text is not at hand, 13 no open-header record, 14 no multi-file area, 15 no
+// working buffer, 16 the closing marker is missing.
+int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel);
+// The current-file name of a multi-file area into puffer (AKTDATEI_LEN
+// characters); empty for other areas.
+void Get_AktDateiName(CKalDoc* area, char16_t* puffer);
+// Stores a non-empty name as the current-file name of a multi-file area and
+// refreshes the status line.
+void Set_AktDateiName(CKalDoc* area, const char16_t* name);
 
 // The key of an indexed-file record: its first 8 characters as a decimal line number
 // (1/10000 units). A non-digit among them or the value 0 adds 1 to *fehler and gives 0.
