@@ -11,8 +11,12 @@
 
 using namespace kalw;
 
+bool Frage_Selbstbeantwortet() {
+    return prozstufe || batchmodus || Lauf_Unbeaufsichtigt();
+}
+
 int Frage_Box(const BoxRequest& frage) {
-    if (prozstufe || batchmodus || unbeaufsichtigt) {
+    if (Frage_Selbstbeantwortet()) {
         Prot_ZeitText(frage.text.c_str());
         return ID_YES;
     }

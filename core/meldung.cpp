@@ -279,7 +279,7 @@ int Frage_DateiUeberschreib(std::u16string_view filename) {
 }
 
 int Frage_FormatGeaendert(CKalDoc* doc, std::u16string_view filename) {
-    if (!Interaktiv() || unbeaufsichtigt || !doc) return ID_YES;
+    if (Frage_Selbstbeantwortet() || !doc) return ID_YES;
     const std::u16string kurz = Kuerz_Pfad(filename, 70);
     if (doc->m_rangedaten) {
         const std::u16string fmt = Get_ResString(3368);

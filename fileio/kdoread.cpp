@@ -335,7 +335,9 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
         Free_SatzKette(liste);
         return rc;
     }
-    if (!batchmodus && (fstatanz > READ_FRAGEDATEIEN || fstatbytes > READ_FRAGEBYTES)) {
+    // Nobody answers in a batch or unattended run: the whole walk is read.
+    if (!batchmodus && !Lauf_Unbeaufsichtigt() &&
+        (fstatanz > READ_FRAGEDATEIEN || fstatbytes > READ_FRAGEBYTES)) {
         kalw::BoxRequest frage;
         frage.text = kalw::Str_Format(Get_ResString(MELD_3266), Format_ByteCount(fstatanz, 1),
                                       Format_ByteCount(fstatbytes, 1));

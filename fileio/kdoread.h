@@ -17,6 +17,6 @@ class CKalView;
 // expands the tabs again (1, after writing). Other areas stay as they are.
 void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
 
-// Directory walks above these ask before reading (unless a batch run).
+// Directory walks above these ask before reading (unless a batch or unattended run).
 constexpr int READ_FRAGEDATEIEN = 128;
 constexpr long long READ_FRAGEBYTES = 1048576;

@@ -578,7 +578,7 @@ int Rewrite_KopiereFehler(const char16_t* text, const FarRef& quelle, CKalDoc* f
 }
 
 int Frage_RewriteUeberschreib(const std::u16string& ziel) {
-    if (prozstufe || batchmodus) return kalw::ID_YES;
+    if (Frage_Selbstbeantwortet()) return kalw::ID_YES;
     kalw::DateiInfo info;
     if (kalw::Datei_GetInfo(ziel, info) != 0) return kalw::ID_YES;
     kalw::ChoiceRequest frage;

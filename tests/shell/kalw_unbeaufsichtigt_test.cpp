@@ -1,6 +1,7 @@
 // Runs of kalw without a display, where nobody answers and nobody reads a screen.
 // - Questions answer themselves with Yes, the same in -c and -i files: WRITE after
-//   CODE, WRITE over an existing file (logged with its time), WRITE of an empty area.
+//   CODE, WRITE over an existing file (logged with its time), WRITE of an empty area;
+//   a READ of many files asks nothing, as in a command file.
 // - The exit code: 1 after an error message unless HALT gave a code of its own.
 // - The area commands of a -c file change the area the next lines run in.
 // - A fresh user is asked nothing: the default backup and autosave folders are
@@ -47,6 +48,22 @@ TEST_F(Kalw, QuestionsAnswerYesInCommandAndInputFiles) {
             EXPECT_EQ(0, e.rc) << wie << e.fehler;
         }
     }
+}
+
+TEST_F(Kalw, AWalkOfManyFilesIsReadWithoutAQuestion) {
+    // Above 128 files READ asks before reading; nobody is there to answer.
+    std::filesystem::create_directories(tmp / "viele");
+    for (int i = 1; i <= 129; ++i)
+        SchreibDatei(tmp / ("viele/f" + std::to_string(i) + ".txt"), "Z" + std::to_string(i) + "\n");
+    SchreibDatei(tmp / "kdo.txt", "READ 'viele/*.txt'\nWRITE 'alle-c.txt'\n");
+    SchreibDatei(tmp / "job.kal", "@READ 'viele/*.txt'\n@WRITE 'alle-i.txt'\n");
+    const Ergebnis c = Starte({"-e", "-c", "kdo.txt"});
+    const Ergebnis i = Starte({"-e", "-i", "job.kal"});
+    const std::string alle = LiesDatei(tmp / "alle-i.txt");
+    EXPECT_TRUE(Enthaelt(alle, "Z129\n")) << i.fehler;
+    EXPECT_EQ(alle, LiesDatei(tmp / "alle-c.txt")) << c.fehler;
+    EXPECT_FALSE(Enthaelt(c.fehler, "129 Dateien")) << c.fehler;
+    EXPECT_EQ(0, c.rc) << c.fehler;
 }
 
 TEST_F(Kalw, AnErrorEndsTheRunWithOneUnlessHaltGaveACode) {
