@@ -3,9 +3,11 @@
 // program places the window the same; the main frame turns them into its own
 // geometry through RahmenLage. Rectangles are stored "top bottom left right".
 #include "core/fensterlage.h"
+#include "core/anfangswert.h"
 #include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
+#include "core/modulreset.h"
 #include "core/optionen_intern.h"
 #include "platform/ustring.h"
 
@@ -19,6 +21,18 @@ short uhori = 0, uvert = 0;
 int wintyp = ZEIGE_NORMAL;
 int uwintyp = 1;
 RahmenLage* hauptrahmen = nullptr;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(fensterlage), Anfangswert(suserbar), Anfangswert(tleftbar),
+                    Anfangswert(tundock), Anfangswert(uhori), Anfangswert(uvert), Anfangswert(wintyp),
+                    Anfangswert(uwintyp), Anfangswert(hauptrahmen));
+} // namespace
+
+void Reset_FensterLage() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 
@@ -161,7 +175,11 @@ void Ini_Bars(int modus) {
         if (hauptrahmen) Setze_Bars(*hauptrahmen);
         break;
     case BARS_SCHREIBEN:
+    case BARS_HOLEN:
         if (hauptrahmen) Hole_Bars(*hauptrahmen);
+        if (modus == BARS_SCHREIBEN) Schreib_Bars();
+        break;
+    case BARS_SICHERN:
         Schreib_Bars();
         break;
     case BARS_UNDOCK:

@@ -44,7 +44,7 @@ class Kalw : public ::testing::Test {
         // the sanitizer build's settings reach the program too
         for (const char* v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* w = std::getenv(v)) umg.push_back(std::string(v) + "=" + w);
-        std::vector<std::string> argv = {KALW_BINARY_DIR "/kalw"};
+        std::vector<std::string> argv = {KALW_BINARY_DIR + "/kalw"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> a, e;
         for (std::string& s : argv)

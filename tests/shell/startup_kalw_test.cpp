@@ -7,7 +7,6 @@
 //   start and end blocks); -r: the maximum record length, at least 1024.
 // - -c and -i files run their commands: a file converted by READ and WRITE, the
 //   parameters of -i; the exit code is the one HALT set.
-// Commands that are not built yet make their tests skip with the reason.
 #include "kalw_prozess.h"
 
 namespace {
