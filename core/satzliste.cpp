@@ -202,6 +202,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     area->m_keinconv = 0;
     area->m_dateizeit = 0;
     area->m_satzende = 0;
+    area->m_tabexpandiert = 0;
     area->m_formatkdo = 0;
     area->m_rangedaten = 0;
     area->m_satzueberlauf = 0;

@@ -23,8 +23,6 @@ int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zei
     return 0;
 }
 
-void Tab_UmsetzArb(CKalDoc*, CKalView*, int) {}
-
 // ---- File-send connection ----
 
 int Fsend_Verbunden(CKalDoc* doc) {

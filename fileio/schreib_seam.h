@@ -35,9 +35,6 @@ void Loesche_AutosaveArb(CKalDoc* doc);
 // failure it has reported.
 int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]);
-// Turns the blanks of a tab expansion back into tabs (richtung 0) or expands
-// them again (1) for an area read with tab expansion.
-void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
 
 // ---- File-send connection ----
 
