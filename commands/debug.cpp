@@ -95,8 +95,7 @@ void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
         if (!k) break;
         r = k->naechster;
     }
-    view->m_topsatz = top;
-    view->m_topnummer = nummer;
+    view->Set_TopSatz(top, nummer);
 }
 
 } // namespace

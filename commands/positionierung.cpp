@@ -152,8 +152,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
             r = Get_NextSatz(r, area, nullptr);
         }
         if (!sichtbar) {
-            view->m_topsatz = satz;
-            view->m_topnummer = 0;
+            view->Set_TopSatz(satz, 0);
             area->m_neumessen = 1;
         }
         if (modus != 0 && view->m_datenspalten > 0) {
@@ -168,8 +167,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
         view->m_langversatz = 0;
         FarRef top = satz;
         Set_FindPos(area, view, &top);
-        view->m_topsatz = top;
-        view->m_topnummer = 0;
+        view->Set_TopSatz(top, 0);
         area->m_neumessen = 1;
         return;
     }
@@ -199,8 +197,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
     } else {
         versatz = (h - haelfte) * spalten;
     }
-    view->m_topsatz = top;
-    view->m_topnummer = 0;
+    view->Set_TopSatz(top, 0);
     view->m_langversatz = versatz;
     area->m_neumessen = 1;
 }
@@ -278,8 +275,7 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
             }
             FarRef top = r;
             Set_FindPos(area, view, &top);
-            view->m_topsatz = top;
-            view->m_topnummer = 0;
+            view->Set_TopSatz(top, 0);
             Neu_Zeichnen(area);
             return true;
         }
@@ -316,8 +312,7 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
         top = k->vorher;
         Folge_Datei(doc, top, multi);
     }
-    view->m_topsatz = top;
-    view->m_topnummer = 0;
+    view->Set_TopSatz(top, 0);
     Neu_Zeichnen(doc);
     return 0;
 }
@@ -331,8 +326,7 @@ int Kdo_MinusMinus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int
         Suche_MarkSatz(doc, view, erst, true);
         return 0;
     }
-    view->m_topsatz = erst;
-    view->m_topnummer = 0;
+    view->Set_TopSatz(erst, 0);
     if (Check_MultiFile(doc) == 1) Get_OpenHeaderName(doc, erst, nullptr);
     Neu_Zeichnen(doc);
     return 0;

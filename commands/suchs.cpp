@@ -98,8 +98,7 @@ int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int lae
     const std::u16string on = kalw::Str_Format(u"%s - %s Search %s", von, bis, suche);
     if (Ruf_Kdo(u"OS", doc, view, on)) return 1;
     if (rueckwaerts) {
-        view->m_topsatz = letzt;
-        view->m_topnummer = std::max(0, view->m_topnummer - gezaehlt);
+        view->Set_TopSatz(letzt, std::max(0, view->m_topnummer - gezaehlt));
         letztetaste = TASTE_F4;
         return Ruf_Kdo(u"-", doc, view, {});
     }

@@ -42,8 +42,7 @@ int Zeige_Ab(CKalDoc* doc, CKalView* view, int32_t zeilnum) {
     int index = 0;
     for (FarRef r = doc->m_erstsatz; !Ref_Null(r) && r != ziel; r = Get_NextSatz(r, doc, nullptr))
         ++index;
-    view->m_topsatz = ziel;
-    view->m_topnummer = index;
+    view->Set_TopSatz(ziel, index);
     doc->UpdateViews();
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -67,12 +66,6 @@ const char16_t* openheaderbeg = u"$$$BEG###>>>--->>>---";
 const char16_t* openheaderend = u"$$$END###>>>--->>>---";
 int openheaderendlen = 21;
 
-
-// ---- document and view ----------------------------------------------------
+// ---- document ---------------------------------------------------------------
 
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
-
-void CKalView::Reset_SeleDok(int, int) {}
-int CKalView::Test_Sele() {
-    return m_satzmark || m_seleart || m_spaltmark;
-}

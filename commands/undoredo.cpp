@@ -10,6 +10,7 @@
 #include "core/undo.h"
 #include "core/undo_seam.h"
 #include "interp/kdohandler.h"
+#include "view/kalview.h"
 
 namespace {
 
