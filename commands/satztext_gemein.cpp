@@ -5,6 +5,7 @@
 
 #include "core/codetab.h"
 #include "core/kaldoc.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 
 namespace {
-constexpr int MELD_PARAMETER = 3021;
 constexpr char16_t EBCDIC_BLANK = 0x40;
 constexpr char16_t EBCDIC_TAB = 0x05;
 } // namespace
@@ -31,7 +31,7 @@ SatztextArbeit::SatztextArbeit()
       neupuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t)), artpuf(static_cast<size_t>(satzpuflen)) {}
 
 int Satztext_ParamFehler() {
-    Meld_ERRNr(MELD_PARAMETER);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 

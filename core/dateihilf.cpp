@@ -5,7 +5,7 @@
 // each failure names the first level that could not be made.
 #include "core/dateihilf.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "platform/format.h"

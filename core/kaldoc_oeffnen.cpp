@@ -5,6 +5,7 @@
 // roads; every other name by the reader core. The area takes its number only
 // after the read succeeded, so a failed open leaves doktab as it was.
 #include "core/dokdatei.h"
+#include "core/anfangswert.h"
 #include "core/dokdatei_seam.h"
 #include "core/kaldoc.h"
 
@@ -12,7 +13,9 @@
 #include "core/codeconv.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "core/strhilf.h"
@@ -38,9 +41,19 @@ unsigned char internlesen = 0;
 unsigned char weitfileoeffnen = 0;
 
 namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(oeffnedateiname), Anfangswert(leerarb), Anfangswert(dateiwahl), Anfangswert(menusichern),
+    Anfangswert(fernpasswort), Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
+} // namespace
+
+void Reset_Oeffnen() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
+
+namespace {
 
 constexpr uint32_t ZEILNUM_GRENZE = 99999999; // 9999.9999: above it the area is renumbered
-constexpr int MELD_KEINENR = 3008;
 
 // The READ handler on "'text'" with the keyword kw (remote names and ZIP elements).
 int Lies_UeberRead(CKalDoc* doc, const char16_t* kw, const std::u16string& arg) {
@@ -126,7 +139,7 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     const bool vorgewaehlt = vorwahldoknum != -1;
     const int n = vorgewaehlt ? vorwahldoknum : Get_ArbNr(embeddingmodus ? this : nullptr);
     if (n < 0) {
-        Meld_ERRNr(MELD_KEINENR);
+        Meld_ERRNr(MELD_3008);
         return false;
     }
 

@@ -9,10 +9,12 @@
 // below the store's reserved values.
 #include "fileio/leser_int.h"
 
+#include "core/anfangswert.h"
 #include "core/codeconv.h"
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "core/satzliste.h"
@@ -34,6 +36,17 @@ unsigned char multisichern = 0;
 FarRef multidateibeg{}, multidateiend{};
 unsigned char pipezeile2aus = 0;
 unsigned char fernzugriff = 0;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(multisichern), Anfangswert(multidateibeg), Anfangswert(multidateiend),
+                    Anfangswert(pipezeile2aus), Anfangswert(fernzugriff));
+} // namespace
+
+void Reset_Leser() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 // ---- The unit reader ---------------------------------------------------------
 

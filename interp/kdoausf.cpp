@@ -6,10 +6,13 @@
 // buffers cannot disturb the commands still to come.
 #include "interp/kdoausf.h"
 
+#include "core/anfangswert.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/undo.h"
@@ -35,6 +38,17 @@ unsigned char folgekdoflag = 0;
 unsigned char kdorestaus = 0;
 KdoFunktion (*kdohandlerwahl)(const KdoTabEintrag* zeile) = nullptr;
 
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(kdowort), Anfangswert(folgekdo), Anfangswert(folgekdoflag),
+                    Anfangswert(kdorestaus), Anfangswert(kdohandlerwahl));
+} // namespace
+
+void Reset_KdoAusf() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
+
 static KdoKontext kdokontextsatz;
 KdoKontext* kdokontext = &kdokontextsatz;
 
@@ -45,10 +59,9 @@ const char16_t* Kdo_ParamPuffer(const KdoKontext& k) {
 
 namespace {
 
-constexpr int MELD_UNBEKANNT = 3007; // "Eingegebenes Kommando\n%s\nist unbekannt"
-constexpr int TRACE_TASTATUR = 4;    // command lines typed by the user
-constexpr int TRACE_INTERN = 5;      // command lines from other sources
-constexpr int LETZTKDO_MIN = 4;      // keyboard lines this long are kept for recall
+constexpr int TRACE_TASTATUR = 4; // command lines typed by the user
+constexpr int TRACE_INTERN = 5;   // command lines from other sources
+constexpr int LETZTKDO_MIN = 4;   // keyboard lines this long are kept for recall
 
 bool Blank(char16_t c) {
     return c == u' ' || c == 0;
@@ -239,7 +252,7 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
     const KdoTabEintrag* zeile = nullptr;
     const short treffer = KdoTab_Suchen(kdowort, &zeile);
     if (treffer <= 0 || !zeile) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_UNBEKANNT), std::u16string_view(kdowort)));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3007), std::u16string_view(kdowort)));
         return 1;
     }
     m_kdozeile = zeile;

@@ -297,12 +297,12 @@ const char16_t* Listentext(const VarArgument& arg) {
     return arg.hatrest && !arg.rest.empty() ? arg.rest.c_str() : nullptr;
 }
 
-void Clear_AlleSets() {
+} // namespace
+
+void Loesche_VariSets() {
     while (varisets.anfang)
         Aushaengen(varisets.anfang);
 }
-
-} // namespace
 
 VariSetKnoten* Such_VariDataName(std::u16string_view name) {
     for (VariSetKnoten* k = varisets.anfang; k; k = k->naechst) {
@@ -440,7 +440,7 @@ int Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, i
     const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (argument.size() == 3 && Gross(argument[0]) == u'A' && Gross(argument[1]) == u'L' &&
         Gross(argument[2]) == u'L') {
-        Clear_AlleSets();
+        Loesche_VariSets();
         return 0;
     }
     const std::u16string operand(argument);

@@ -18,6 +18,7 @@
 #include "core/inispeicher.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/progobjekte.h"
@@ -66,7 +67,6 @@ std::u16string batvorlage = u"KALW_xxxxxxxxxx_@4yy.BAT";
 
 namespace {
 
-constexpr int MELD_NOCHAKTIV = 3336; // a procedure or command is still active
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
 constexpr size_t VORLAGE_IDPOS = 5;         // the ten x of a name template begin here
@@ -130,7 +130,7 @@ void Prot_NachStderr() {
 
 void Zeige_Nochaktiv() {
     kalw::BoxRequest r;
-    r.text = Get_ResString(MELD_NOCHAKTIV);
+    r.text = Get_ResString(MELD_3336);
     r.buttons = kalw::BOX_OK;
     kalw::Ui().MessageBox(r);
 }
@@ -142,6 +142,7 @@ bool Laeuft_Etwas() {
 } // namespace
 
 int Check_Verzeichnisse() {
+    Ini_PruefeOrdner();
     Check_BackupVerz(std::nullopt, std::nullopt, bmode);
     Check_AutosaveVerz(std::nullopt, 0, 0);
     Get_TempVerz(std::nullopt, TEMP_START);
@@ -281,19 +282,24 @@ bool CKalApp::Schliesse_Hauptfenster() {
         if (!SaveAllModified()) return false;
         Ausf_InitShutDateien(1);
     }
-    if (saveiniatend) Ini_Bars(BARS_SCHREIBEN);
+    // Written with everything else by ExitInstance, in the one save of the run.
+    if (saveiniatend) Ini_Bars(BARS_HOLEN);
     return true;
 }
 
 int CKalApp::ExitInstance() {
     if (!initfertig) return 0;
     Trace_EndeBlock(exitcode);
+    // One save: the settings file is rewritten once, under its lock.
+    Ini_SicherungBeginn();
     if (saveiniatend) {
+        Ini_Bars(BARS_SICHERN);
         Ini_Einstellungen(OPT_SCHREIBEN);
         Ini_Einstellungen(OPT_SPLITWND);
     }
     if (savecmdatend) Ini_KdoMem(EINST_SCHREIBEN);
     if (savekeyatend) Ini_ProgTasten(EINST_SCHREIBEN);
+    Ini_SicherungEnde();
     Ini_MeldFehler(0);
     // The instance is gone before its own files go, so no one counts it meanwhile.
     Instanz_Abmelden();

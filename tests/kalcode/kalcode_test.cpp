@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string KALCODE = KALW_BINARY_DIR "/kalcode";
+const std::string KALCODE = KALW_BINARY_DIR + "/kalcode";
 
 const std::string GEBRAUCH =
     "Error in Parameters\n"
