@@ -2,6 +2,7 @@
 // record: the number is the exact position of the top record or 0 (not
 // counted), never a stale one, since the painter trusts the pair.
 // - each command of the table, from a counted top well inside the area
+// - a backward S over a placeholder, which counts as a record in the position
 #include "on_fixture.h"
 
 #include "core/optionen.h"
@@ -54,6 +55,24 @@ TEST_F(TopSatz, CommandsThatMoveTheTopLeaveATrueNumber) {
         EXPECT_EQ(f.top, Top(v)) << U8(f.kdo);
         EXPECT_TRUE(v->TopPaar_Stimmt()) << U8(f.kdo) << ": top number " << v->m_topnummer;
     }
+}
+
+// A placeholder (a record without text) is skipped by the search but has its
+// place in the list: the new top's number counts it.
+TEST_F(TopSatz, ABackwardSearchCountsThePlaceholdersItPasses) {
+    CKalView* v = Mache();
+    CKalDoc* d = doktab[1];
+    const FarRef leer = Find_SatzZeilnum(d, 180000, 0, 0);
+    SatzKopf* k = Get_Satz(leer, d);
+    const FarRef text = k->text;
+    const int laenge = k->laenge;
+    Mem_FreeZellen(text, laenge, d);
+    k = Get_Satz(leer, d);
+    k->text = nullref;
+    k->laenge = LAENGE_OHNETEXT;
+    d->m_satzanz--;
+    EXPECT_EQ(0, Kdo(1, u"S 3-,x")) << Boxen();
+    EXPECT_TRUE(v->TopPaar_Stimmt()) << "top " << Top(v) << ", number " << v->m_topnummer;
 }
 
 } // namespace
