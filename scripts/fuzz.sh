@@ -7,6 +7,7 @@
 #   scripts/fuzz.sh [-t seconds] [-j] [target ...]   (targets: header packer reader)
 #
 # -t  run time per target (default 60), -j  run the targets side by side.
+# KALW_FUZZ_JOBS sets the build's parallel jobs (default 8).
 # Prints per target: executions, coverage (cov), features (ft), peak memory and
 # the findings (crash/leak/oom/timeout files) with their paths.
 set -euo pipefail
@@ -40,7 +41,7 @@ fi
 
 cmake -S "$quelle" -B "$bau" -G Ninja -DKALW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$bau" -j8 --target "${ziele[@]/%/_fuzz}"
+cmake --build "$bau" -j"${KALW_FUZZ_JOBS:-8}" --target "${ziele[@]/%/_fuzz}"
 
 lauf() {
   local ziel=$1
