@@ -28,6 +28,7 @@
 #include "dialogs/prtweiter.h"
 #include "interp/kdotext.h"
 #include "platform/datei.h"
+#include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 
@@ -570,4 +571,15 @@ void Prot_DateiAnhaengen(const std::u16string& name, std::u16string_view text) {
 
 void Prot_DateiLoeschen(const std::u16string& name) {
     kalw::Datei_Delete(name);
+}
+
+void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* doc, const FarRef& satz) {
+    if (!checkmodus || !doc) return;
+    constexpr int rechts = 2; // line number right-aligned with leading blanks
+    const std::u16string prefix = kalw::Str_Format(u"%s (%.2d) ", Format_Zeilennummer(zeilnum, rechts),
+                                                   static_cast<int>(doc->m_doknum));
+    Prot_Text(prefix.c_str(), static_cast<int>(prefix.size()), 0);
+    // A length of 0 would mean "up to the terminator" to the protocol writer.
+    Prot_CodeText(text, laenge > 0 && text ? laenge : -1, 1, doc->m_code);
+    if (SatzKopf* k = Get_Satz(satz, doc)) k->markbits |= 1; // view 1's hit mark
 }

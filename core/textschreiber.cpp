@@ -5,10 +5,10 @@
 // be resolved again leaves nothing behind.
 #include "core/textschreiber.h"
 
-#include "commands/check.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/protokoll.h"
 #include "core/undo.h"
 #include "interp/kdokontext.h"
 
