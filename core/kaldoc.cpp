@@ -15,11 +15,13 @@
 #include "core/meldnr.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "core/satz.h"
 #include "core/satzanker.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "platform/format.h"
+#include "platform/uihost.h"
 
 #include <algorithm>
 
@@ -85,7 +87,7 @@ CKalDoc::~CKalDoc() {
     Anker_Loesen(this);      // anchors outliving the area hold no pointer to it
     Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
-        MainFrame_ShowOnQuery(0, -1, 0);
+        kalw::Ui().ShowOnQuery(kalw::ONART_KEINEFRAGE, -1, false);
     // The read buffer, names, record buffer, ZIP name and event queues go with their members.
 }
 

@@ -163,6 +163,14 @@ public:
     std::u16string m_zipkopfname;       // element name for the open headers
     FarRef m_maxsatzref{};              // the longest record (cache of m_maxsatzlen)
     int m_maxsatzidx = 0;               // its position, from 0
+    // Files whose read into this area stopped part-way (fileio/unvollstaendig.h);
+    // forgotten when the area is emptied.
+    struct UnvollQuelle {
+        std::u16string name;            // the path, or "archive(element)", as read
+        std::u16string element;         // the element; empty for a plain file
+        uint64_t geraet = 0, inode = 0; // identity of the file (of the archive); 0 when unknown
+    };
+    std::vector<UnvollQuelle> m_unvollquellen;
 
     // Undo and redo (undo store). A stack holds its closed entries at 0 .. count-1
     // (0 the oldest); the entry being recorded is the slot at count. The arrays
@@ -309,9 +317,6 @@ public:
     // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
     // markerart 0 note (N), 1 warning (W), 2 other.
     void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
-    // File Open into this area: empties it and reads the file as its document.
-    // False when the file could not be read (the failure has been reported).
-    bool OnOpenDocument(const std::u16string& pfad);
     // Procedures (procedure runtime, DO, PROC; the loop values are above)
     unsigned char m_alsproz = 0;          // in use as the procedure area of a running level
     unsigned char m_alsdaten = 0;         // in use as the data area of a running level

@@ -145,6 +145,15 @@ unsigned char ferndirglobalein = 0;
 // Editing switches set by commands (switch commands)
 unsigned char seqmodus = 0;
 unsigned char nilmodus = 0;
+// The true/false state of the last search, and what the toolbar and the tree
+// record for the special variables.
+unsigned char truefalsewert = 0;
+int aktzeile = 0;
+int aktspalte = 0;
+std::u16string treeftininum;
+std::u16string treeftinifile;
+std::u16string treeftprofile;
+std::u16string treeftname;
 
 namespace {
 

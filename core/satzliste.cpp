@@ -9,6 +9,8 @@
 #include "core/satzintern.h"
 #include "core/speicher.h"
 #include "core/store_seam.h"
+#include "fileio/leser.h"
+#include "openft/fsend.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 
@@ -201,6 +203,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     area->m_formatkdo = 0;
     area->m_rangedaten = 0;
     area->m_satzueberlauf = 0;
+    area->m_unvollquellen.clear();
     area->m_prozkdoanz = 0;
     area->m_ftlesen = 0;
     area->m_tippen = 0;

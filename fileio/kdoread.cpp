@@ -7,6 +7,7 @@
 // FILE or R (not REA...) with no operand or a leading digit is RENUMBER.
 // A multi-file walk that fails anywhere empties the area: a half-read set of
 // files is never left to be saved.
+#include "fileio/fstat.h"
 #include "fileio/kdoread.h"
 
 #include "core/anfangswert.h"

@@ -11,6 +11,7 @@
 #include "core/meldnr.h"
 #include "interp/kdohandler.h"
 
+#include "core/dokdatei.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -22,6 +22,7 @@
 #include "core/store_seam.h"
 #include "core/strhilf.h"
 #include "fileio/kdoread.h"
+#include "fileio/unvollstaendig.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 
@@ -519,6 +520,11 @@ short Read_FileData(const ReadFileParams& p) {
     if (!l.leervorher) doc->m_maxsatzgueltig = 0;
     Show_Progress(2, 0, 0);
     short erg = l.ergebnis;
+    // Stopped part-way: the records read so far stay, and the file must not be
+    // written over with them unawares. A multi-file read takes its part out again.
+    const bool teilweise =
+        erg == MELD_SPEICHER || erg == MELD_LESEN || erg == MELD_UTF8 || erg == MELD_LENFELD;
+    if (teilweise && l.geoeffnet && !l.multi && !l.stdinflag) Unvoll_Merken(doc, l.name);
     if (!erg && l.gesplittet) erg = MELD_ZULANG;
     errno = l.fehlerno;
     return erg;

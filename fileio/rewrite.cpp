@@ -38,10 +38,10 @@ int64_t schreibsaetze = 0, schreibbytes = 0;
 
 namespace {
 
-constexpr std::u16string_view BEG_AUF = u"$$$BEG###>>>--->>>---";
-constexpr std::u16string_view BEG_ZU = u"---<<<---<<<###BEG$$$";
-constexpr std::u16string_view END_AUF = u"$$$END###>>>--->>>---";
-constexpr int MARKE_LEN = 21;
+constexpr std::u16string_view BEG_AUF = openheaderbeg;
+constexpr std::u16string_view BEG_ZU = openheaderbegzu;
+constexpr std::u16string_view END_AUF = openheaderend;
+constexpr int MARKE_LEN = openheaderendlen;
 constexpr int ZIELNAME_MAX = 256; // target names and directories, with the terminator
 constexpr int32_t ZEILNUM_EINS = 10000;
 

@@ -22,8 +22,8 @@ class CKalView;
 
 // ---- Document save and the file menu ----
 
-extern int dateiwahl;                   // how the current save was chosen; 3 = Save As
-// letztoeffnenverz, the directory of the last file chosen in a dialog, is in core/kalglobals.h.
+// dateiwahl, how the current save was chosen, is in core/dokdatei.h; letztoeffnenverz,
+// the directory of the last file chosen in a dialog, in core/kalglobals.h.
 // Check_FileNewer and Show_StatusText are in fileio/dateimenue.h.
 // Deletes the area's autosave file.
 void Loesche_AutosaveArb(CKalDoc* doc);

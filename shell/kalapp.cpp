@@ -28,7 +28,7 @@
 #include "core/store_seam.h"
 #include "interp/cmddatei.h"
 #include "interp/kdotab.h"
-#include "interp/prozedur_seam.h"
+#include "interp/prozedur.h"
 #include "openft/sslroutinen.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -237,6 +237,7 @@ bool CKalApp::InitInstance() {
     hauptfenster->Schriften_Erstellen();
     Loesche_TempDateien(TEMPMUSTER_TMP);
     Loesche_TempDateien(TEMPMUSTER_BAT);
+    Loesche_Hinterlassenes();
     if (!startkdomodus && !batchmodus && splash) hauptfenster->Splash_Zeigen();
 
     Trace_StartBlock({text, systeminifile, systeminifile_zub, standardinifile, codepagefile, loadpath,
