@@ -94,6 +94,11 @@ int Skaliert(int64_t wert, int64_t gesamt) {
 
 } // namespace
 
+void CKalView::Top_Zaehlen(bool multi) {
+    const FarRef top = m_topsatz;
+    Set_TopSatz(top, Position_Zaehlen(GetDocument(), top, multi));
+}
+
 void CKalView::Scroll_Win(int richtung, int n, int voll) {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
@@ -145,7 +150,7 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         }
         const SatzKopf* k = Get_Satz(m_topsatz, doc);
         if (!k || Ref_Null(k->vorher)) return;
-        if (m_topnummer == 0) m_topnummer = Position_Zaehlen(doc, m_topsatz, multi);
+        if (m_topnummer == 0) Top_Zaehlen(multi);
         n = std::min(n, m_topnummer);
         if (n <= 0) return;
         if (festzeilen && !m_hexa && n < m_datenzeilen) {
@@ -195,7 +200,7 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         n = std::clamp(n, 0, doc->m_satzanz - 1);
         if (multi) {
             // The current file follows every record passed: walk.
-            if (m_topnummer == 0) m_topnummer = Position_Zaehlen(doc, m_topsatz, multi);
+            if (m_topnummer == 0) Top_Zaehlen(multi);
             if (n != m_topnummer) Scroll_Win(n < m_topnummer ? 3 : 4, std::abs(n - m_topnummer), 1);
             break;
         }
@@ -403,8 +408,7 @@ void CKalView::Set_ScrollPos(int neuzaehlen) {
     if (!doc) return;
     int v = 0, h = 0;
     if (scrollbarvert) {
-        if (!Ref_Null(m_topsatz) && (doc->m_neumessen || neuzaehlen))
-            m_topnummer = Position_Zaehlen(doc, m_topsatz, false);
+        if (!Ref_Null(m_topsatz) && (doc->m_neumessen || neuzaehlen)) Top_Zaehlen(false);
         v = Skaliert(m_topnummer, doc->m_satzanz);
     }
     if (scrollbarhori && m_erstespalte) {

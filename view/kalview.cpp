@@ -84,7 +84,9 @@ void CKalView::OnInitialUpdate() {
     m_selevon = m_selebis = nullref;
     m_imkdofeld = 1;
     m_kdocursspalte = m_kdoerstespalte = 0;
-    m_erstespalte = m_langversatz = m_topnummer = m_curszeile = m_cursspalte = m_selzeilen = 0;
+    m_erstespalte = m_langversatz = m_curszeile = m_cursspalte = m_selzeilen = 0;
+    const FarRef top = m_topsatz;
+    Set_TopSatz(top, 0);
     m_segtab.clear();
     m_zeiltab.clear();
     m_seleart = m_spaltmark = m_kdosel = m_ziehart = m_ziehrichtung = 0;
@@ -154,13 +156,9 @@ void CKalView::OnDestroy() {
     if (doc->m_sichtbar) MainFrame_TreeAktion(TREE_VIEWWEG, this);
 }
 
-void CKalView::Set_TopSatz(const FarRef& satz, int nummer) {
-    m_topsatz = satz;
-    m_topnummer = nummer;
-}
-
 void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
-    if (hint == HINT_VIEWNUMFREI) {
+    if (Kern_Auftrag(hint, obj)) return;
+    if (hint == HINT_VIEWNUMFREI && obj) {
         // Keeps the numbers in use 1..k after view number n went away.
         const int frei = obj ? *static_cast<const int*>(obj) : 0;
         if (m_viewnr > frei) --m_viewnr;

@@ -10,6 +10,8 @@
 
 #include "platform/docview.h"
 #include "core/satz.h"
+#include "core/kalglobals.h"
+#include "core/satzanker.h"
 #include "view/canvas.h"
 
 #include <string>
@@ -82,13 +84,26 @@ struct BildSatz {
 };
 
 class CKalView : public kalw::CViewBase {
+  private:
+    // The top record and its position; written only through Set_TopSatz (the
+    // store moves it with the records). Declared first: m_topsatz and
+    // m_topnummer below refer to it.
+    SatzAnker m_topanker{SatzAnker::FOLGT, true};
+
   public:
     CKalView();
     ~CKalView() override;
+    CKalView(const CKalView&) = delete;
+    CKalView& operator=(const CKalView&) = delete;
     CKalDoc* GetDocument() const;
+    // Binds the record anchors of the view to its new work area.
+    void OnDocumentChanged() override;
 
     // The work area's update hints (HINT_... of core/kaldoc.h) reach the view here.
     void OnUpdate(kalw::CViewBase* sender, intptr_t hint, void* obj) override;
+    // Carries out the requests core code sends as hints (view/kalview_anker.cpp);
+    // false for any other hint.
+    bool Kern_Auftrag(intptr_t hint, void* obj);
 
     // Number of the view within its work area (document)
     unsigned char m_viewnr = 0; // 1..8, 0 = none yet
@@ -121,21 +136,32 @@ class CKalView : public kalw::CViewBase {
 
     // Selection in the data area as the range operands read it (view; the range
     // operands write the bounds back). Columns count from 0 and are inclusive.
-    unsigned char m_satzmark = 0;    // 1 = whole records are marked in the mark column (selebits & m_viewbit)
-    unsigned char m_seleart = 0;     // 0 none or column marking, 1 rectangle, 2 stream
-    unsigned char m_spaltmark = 0;   // column marking: columns m_selevonspalte..m_selebisspalte of every line
-    FarRef m_selevon{}, m_selebis{}; // start and end record of a rectangle or stream
+    unsigned char m_satzmark = 0;   // 1 = whole records are marked in the mark column (selebits & m_viewbit)
+    unsigned char m_seleart = 0;    // 0 none or column marking, 1 rectangle, 2 stream
+    unsigned char m_spaltmark = 0;  // column marking: columns m_selevonspalte..m_selebisspalte of every line
+    SatzAnker m_selevon, m_selebis; // start and end record of a rectangle or stream
     int m_selevonspalte = 0, m_selebisspalte = 0; // their columns
     int32_t m_selezeilvon = 0, m_selezeilbis = 0; // bounds: first and last line number
     int m_selespaltvon = 0, m_selespaltbis = 0;   // bounds: first and last column
     // Display (CODE switches the hexadecimal display off for byte codes)
     unsigned char m_hexa = 0; // 1 = hexadecimal display on
 
-    // Positions the record store keeps consistent (store)
-    FarRef m_topsatz{};  // record on the first data row
-    FarRef m_curssatz{}; // record under the cursor row
-    FarRef m_selanker{}; // anchor record of a selection of whole records
-    int m_topnummer = 0; // 0-based position of m_topsatz
+    // Positions in the work area: record anchors the store moves with the
+    // records (core/satzanker.h), bound to the view's area
+    const SatzAnker& m_topsatz = m_topanker;          // record on the first data row
+    const int32_t& m_topnummer = m_topanker.Nummer(); // its 0-based position; 0 also: not counted
+    SatzAnker m_curssatz;                             // record under the cursor row
+    SatzAnker m_selanker;                             // anchor record of a selection of whole records
+    // The one writer of the top record: satz and its 0-based position in the
+    // area, 0 when the caller has not counted it. Debug builds check the pair.
+    void Set_TopSatz(const FarRef& satz, int nummer);
+    // True when m_topnummer is 0 or the exact position of m_topsatz (the
+    // painter trusts the pair; tests and debug checks ask here).
+    bool TopPaar_Stimmt() const;
+    // After undo or redo: the cursor goes on satz (cursor kind 3); when satz is
+    // not among the records on screen, the top record moves findposition records
+    // above it. A record no longer in the area: no cursor record (kind 5).
+    void Posit_NachUndo(const FarRef& satz);
     int m_erstespalte = 0;
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
@@ -183,8 +209,8 @@ class CKalView : public kalw::CViewBase {
     unsigned char Calc_WinSize(unsigned char messen);
 
     // Procedure line (procedures): the record of the procedure line running in this
-    // view; null between procedures
-    FarRef m_prozzeilref{};
+    // view, anchored in the procedure's area (Setze with that area); null between procedures
+    SatzAnker m_prozzeilref;
 
     // Hit positioning and the + - ++ -- commands (the view acts on these at its
     // next update; the scroll operations are the view's own)
@@ -219,8 +245,6 @@ class CKalView : public kalw::CViewBase {
     void OnInitialUpdate();
     // The end of the window: the view number goes back to the area.
     void OnDestroy();
-    // The view's top record and its 0-based position in the area (0: not counted yet).
-    void Set_TopSatz(const FarRef& satz, int nummer);
 
     // ---- Geometry, caret, status line (view) ----
     // The record at position n in screen order (0 = m_topsatz). Mode 2 appends
@@ -348,8 +372,15 @@ class CKalView : public kalw::CViewBase {
     int m_radrestquer = 0;
 
   private:
+    // Counts the top record's position anew (a multi-file area walks from its start).
+    void Top_Zaehlen(bool multi);
     Canvas* m_malen = nullptr;          // the canvas while a paint runs, else null
     unsigned char m_erstupdate = 0;     // the first update has run
     unsigned char m_erstgezeichnet = 0; // the first paint of the area has run
     friend class ViewMaler;
 };
+
+// focusview as the edit view it is; null when no view has had the focus.
+inline CKalView* Fokus_View() {
+    return dynamic_cast<CKalView*>(focusview);
+}

@@ -177,8 +177,9 @@ void ViewMaler::Vorbereiten() {
     if (s.laenge > 0) {
         p.Bereit(static_cast<size_t>(std::max(satzpuflen, static_cast<int>(s.laenge) + 5)) + 8);
         int32_t laenge = 0;
-        anzlaenge = std::max(0, static_cast<int>(Get_SatzTextTab(s.ref, p.anzeige.data(), &v, p.arten.data(),
-                                                                 p.text.data(), &laenge)));
+        anzlaenge = std::max(
+            0, static_cast<int>(Get_SatzTextTab(s.ref, p.anzeige.data(), doc, v.m_hexa ? 0 : v.m_tabweite,
+                                                p.arten.data(), p.text.data(), &laenge)));
         if (s.hattext2) {
             // One companion word per text character; tab fill takes the tab's word.
             Get_SatzText2(s.ref, doc, reinterpret_cast<char16_t*>(p.text2.data()));
