@@ -29,7 +29,9 @@ void CKalView::Set_TopSatz(const FarRef& satz, int nummer) {
     m_topanker.Setze(satz, nummer);
 #ifndef NDEBUG
     const int32_t pos = Satz_Position(GetDocument(), satz, TOPPRUEF_GRENZE);
-    assert(m_topnummer == 0 || pos == -2 || pos == m_topnummer);
+    // -2: too far to check; -1: a placeholder row behind the last record, which
+    // the view counts on from the area's end and the chain walk cannot place.
+    assert(m_topnummer == 0 || pos < 0 || pos == m_topnummer);
 #endif
 }
 
