@@ -453,6 +453,9 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     if (b.muster) {
         l.sb.muster = b.seg;
         l.sb.musteranz = b.seganz;
+    } else if (l.sb.laenge > 0) {
+        Such_Sprungtabelle(l.sb.text, l.sb.laenge, l.sprung);
+        l.sb.sprung = l.sprung;
     }
     l.trenner = delimiters;
     l.trenner += doc->m_fuellzeichen;

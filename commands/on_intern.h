@@ -132,6 +132,7 @@ struct OnLauf {
     bool zielundo = false;
     // search
     SuchBegriff sb;
+    uint16_t sprung[SUCH_SPRUNGANZ] = {}; // sb.sprung of a literal term
     std::u16string trenner;
     char16_t dollar = u'$'; // first character of an open header in the area's code
     int uebertrag = 0;      // rest of a hit carried into the next record
