@@ -11,6 +11,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
@@ -25,11 +26,8 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_FOLGE = 3399;
-
 int Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
@@ -95,7 +93,7 @@ int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* vi
     // A follow-up that is running may not leave another one.
     if (folgeaktion) {
         zurueck();
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_FOLGE), kdowort));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort));
         return -1;
     }
     const int doppelpunkt = static_cast<int>(rest - text);

@@ -6,6 +6,7 @@
 #include "commands/check.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "interp/kdohandler.h"
@@ -16,12 +17,10 @@
 #include <string_view>
 
 namespace {
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_LIMIT = 3194; // "Satz %s überschreitet mit %d Bytes\ndas mit CHECK gesetzte Limit von %d Bytes"
 constexpr int ZEILNUM_RECHTS = 2; // line number right-aligned with leading blanks
 
 int Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 } // namespace
@@ -68,7 +67,7 @@ void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* 
 
 int Check_SatzLimit(int laenge, int32_t zeilnum) {
     if (checklimit <= 0 || laenge <= checklimit) return 0;
-    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_LIMIT), Format_Zeilennummer(zeilnum, ZEILNUM_RECHTS), laenge,
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3194), Format_Zeilennummer(zeilnum, ZEILNUM_RECHTS), laenge,
                               static_cast<int>(checklimit)));
     return 1;
 }

@@ -6,6 +6,7 @@
 // end. Callers other than the command itself (the length-field marker, the
 // file-send header) pass a keyword not beginning with 'C', so that a bad name
 // stays silent.
+#include "core/meldnr.h"
 #include "interp/kdohandler.h"
 
 #include "core/codeconv.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int MELD_PARAMETER = 3021;
 constexpr int CODE_GROSSLEN = 30; // the argument is upper-cased this far
 constexpr std::u16string_view STANDARD = u"STANDARD=";
 
@@ -62,7 +62,7 @@ int Kdo_Code(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
             }
         }
     }
-    if (rc != 0 && !gemeldet && kdowort && kdowort[0] == u'C') Meld_ERRNr(MELD_PARAMETER);
+    if (rc != 0 && !gemeldet && kdowort && kdowort[0] == u'C') Meld_ERRNr(MELD_3021);
     Show_CodeFehler();
     return rc;
 }

@@ -7,6 +7,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzliste.h"
@@ -27,13 +28,6 @@
 
 namespace {
 
-constexpr int MELD_SPEICHER = 3014;
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_FEHLT = 3039;
-constexpr int MELD_LEER = 3040;
-constexpr int MELD_DATEI = 3080;
-constexpr int MELD_UNVOLLST = 3081;
-constexpr int MELD_GLEICH = 3082;
 constexpr int LISTE_VORGABE = 9;
 constexpr int32_t LISTSCHRITT = 100; // 0.0100
 
@@ -483,10 +477,10 @@ uint32_t Compare_Hash(const char16_t* text, int count) {
 }
 
 int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
-    if (!text || laenge < 1 || laenge > 25) return Meld_ERRNr(MELD_PARAM), 1;
+    if (!text || laenge < 1 || laenge > 25) return Meld_ERRNr(MELD_3021), 1;
     std::u16string t(text, static_cast<size_t>(laenge));
     Conv_UpperUni(t.data(), t.data(), std::min(laenge, 30));
-    if (t[0] < u'0' || t[0] > u'9') return Meld_ERRNr(MELD_PARAM), 1;
+    if (t[0] < u'0' || t[0] > u'9') return Meld_ERRNr(MELD_3021), 1;
     const int erste = Zahl_Bei(t, 0);
     const size_t w = t.find(u'W'), i = t.find(u'I'), l = t.find(u'L'), tr = t.find(u'T');
     const bool nf = t.find(u",NF") != std::u16string::npos;
@@ -505,13 +499,13 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
     }
     auto gueltig = [](int n) { return n >= 0 && n < ARB_USERANZ; };
     if (!gueltig(a1) || !gueltig(a2) || !gueltig(liste) || a1 == a2 || a1 == liste || a2 == liste)
-        return Meld_ERRNr(MELD_PARAM), 1;
+        return Meld_ERRNr(MELD_3021), 1;
     CKalDoc* d1 = doktab[a1];
-    if (!d1) return Fehler_Nr(MELD_FEHLT, a1);
+    if (!d1) return Fehler_Nr(MELD_3039, a1);
     CKalDoc* d2 = doktab[a2];
-    if (!d2) return Fehler_Nr(MELD_FEHLT, a2);
-    if (d1->m_satzanz == 0) return Fehler_Nr(MELD_LEER, a1);
-    if (d2->m_satzanz == 0) return Fehler_Nr(MELD_LEER, a2);
+    if (!d2) return Fehler_Nr(MELD_3039, a2);
+    if (d1->m_satzanz == 0) return Fehler_Nr(MELD_3040, a1);
+    if (d2->m_satzanz == 0) return Fehler_Nr(MELD_3040, a2);
     openmode = d1->m_datenort == DATENORT_M && d2->m_datenort == DATENORT_M ? DATENORT_M : DATENORT_D;
     const unsigned char datenort = openmode;
     vg.trans = !d1->m_keinconv && !d2->m_keinconv;
@@ -522,7 +516,7 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
         else if (rest[0] == u'O')
             vg.trans = rest.size() > 1 && rest[1] == u'N';
         else
-            return Meld_ERRNr(MELD_PARAM), 1;
+            return Meld_ERRNr(MELD_3021), 1;
     }
     CKalDoc* ld = doktab[liste];
     if (ld && Frage_ArbUeberschreib(ld) != kalw::ID_YES) return 1;
@@ -563,7 +557,7 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
                                                   LISTSCHRITT, vg.puf[2]);
             undoaus = undovorher;
             if (kopie) {
-                Meld_ERRNr(MELD_SPEICHER);
+                Meld_ERRNr(MELD_3014);
                 break;
             }
             Arb_NeuNumerieren(ld, 1, 0);
@@ -580,7 +574,7 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
             ld->m_arbart = ARBART_VERGLEICH;
             ld->m_verglarb1 = static_cast<short>(a1);
             ld->m_verglarb2 = static_cast<short>(a2);
-            ld->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_DATEI)), liste),
+            ld->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)), liste),
                             false);
             ld->UpdateViews();
             rc = 0;
@@ -589,16 +583,16 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
         case VERGL_GLEICH:
             d1->UpdateViews();
             d2->UpdateViews();
-            Meld_INF(kalw::Str_Format(Get_ResString(MELD_GLEICH), a1, a2));
+            Meld_INF(kalw::Str_Format(Get_ResString(MELD_3082), a1, a2));
             rc = 0;
             break;
         case VERGL_UNVOLLST:
-            Meld_ERRNr(MELD_UNVOLLST);
+            Meld_ERRNr(MELD_3081);
             fehlerflag = 1;
             rc = 0;
             break;
         default:
-            Meld_ERRNr(MELD_SPEICHER);
+            Meld_ERRNr(MELD_3014);
             fehlerflag = 1;
             break;
         }

@@ -18,6 +18,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
@@ -36,12 +37,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_ZEILE = 3022;    // "Ungültige Zeilennummer"
-constexpr int MELD_ARBFEHLT = 3039; // "Arbeitsbereich %d existiert nicht"
-constexpr int MELD_ARBLEER = 3040;  // "Arbeitsbereich %d ist leer"
-constexpr int MELD_NICHTKOPIERT = 3041;
-constexpr int MELD_NICHTBEWEGT = 3042;
 constexpr int ARB_QUELLEMAX = 32; // highest area number "(n)" may name
 
 enum class Ziel { Nummer, To, Block };
@@ -141,19 +136,19 @@ int Lies_Auftrag(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
     size_t klammer = bereichende;
     const int quellnr = Lies_Quellnummer(t, bereichende, &klammer);
     // Without an option only a named source area may keep its line numbers.
-    if (opt < 0 && quellnr < 0) return MELD_PARAM;
+    if (opt < 0 && quellnr < 0) return MELD_3021;
     a.quelle = doc;
     a.quellview = view;
     if (quellnr >= 0) {
         a.quelle = doktab[quellnr];
         if (!a.quelle) {
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ARBFEHLT), quellnr));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3039), quellnr));
             return -1;
         }
         if (a.quelle != doc) a.quellview = Get_ErsteView(a.quelle);
     }
     a.bereich = t.substr(0, klammer);
-    if (a.bereich.empty() && a.quelle == doc) return MELD_PARAM;
+    if (a.bereich.empty() && a.quelle == doc) return MELD_3021;
     if (opt < 0) return 0;
 
     const char16_t* p = t.c_str() + opt + 1;
@@ -164,15 +159,15 @@ int Lies_Auftrag(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
         a.ziel = Ziel::Block;
         a.blockart = casetab2[t[static_cast<size_t>(opt)]] == u'A' ? LEERSATZ_NACH : LEERSATZ_VOR;
         a.blockzeile = Ausw_Zeilennummer(p, nullptr, &e, doc, 1);
-        return a.blockzeile == 0 || !e || *e ? MELD_PARAM : 0;
+        return a.blockzeile == 0 || !e || *e ? MELD_3021 : 0;
     case u'F':
     case u'L':
         a.ziel = Ziel::Block;
         a.blockart = casetab2[t[static_cast<size_t>(opt)]] == u'F' ? LEERSATZ_ANFANG : LEERSATZ_ENDE;
-        return *p ? MELD_PARAM : 0;
+        return *p ? MELD_3021 : 0;
     default:
         a.ziel = Ziel::To;
-        return Lies_ToListe(p, doc, a.ziele) ? 0 : MELD_PARAM;
+        return Lies_ToListe(p, doc, a.ziele) ? 0 : MELD_3021;
     }
 }
 
@@ -261,7 +256,7 @@ Kopierer::Stand Kopierer::Kopiere(const char16_t* text, int laenge, uint8_t satz
     case Ziel::To:
         if (m_zielzeile > m_to->bis) {
             if (m_to->begrenzt) return ENDE;
-            Meld_ERRNr(MELD_ZEILE);
+            Meld_ERRNr(MELD_3022);
             return FEHLER;
         }
         rc = Einf_SatzMitNummer(static_cast<int32_t>(m_zielzeile), text, laenge, m_doc, satzende, &neu, 1,
@@ -472,15 +467,15 @@ int Kdo_CopyMove(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     const int brc = Ausw_Bereich(a.bereich.c_str(), 0, a.quellview, 1);
     aktdoc = aktalt;
     if (brc != BEREICH_OK) {
-        if (brc == BEREICH_SYNTAX) Meld_ERRNr(MELD_PARAM); // the others are reported already
+        if (brc == BEREICH_SYNTAX) Meld_ERRNr(MELD_3021); // the others are reported already
         return 1;
     }
     if (svbereich && a.ziel == Ziel::Nummer) { // variables have no line numbers to keep
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     if (a.quelle->m_satzanz == 0 && !svbereich) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ARBLEER), static_cast<int>(a.quelle->m_doknum)));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3040), static_cast<int>(a.quelle->m_doknum)));
         return 1;
     }
     if (doc->m_datenort == DATENORT_M) doc->m_datenort = a.quelle->m_datenort;
@@ -501,7 +496,6 @@ int Kdo_CopyMove(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     }
     doc->m_neumessen = 1;
     doc->UpdateViews();
-    if (ergebnis == 0 && kopien == 0 && !batchmodus)
-        Meld_MSGNr(a.move ? MELD_NICHTBEWEGT : MELD_NICHTKOPIERT);
+    if (ergebnis == 0 && kopien == 0 && !batchmodus) Meld_MSGNr(a.move ? MELD_3042 : MELD_3041);
     return ergebnis;
 }

@@ -11,6 +11,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
 constexpr int FELDER_MAX = 100; // fields the source is split into at most
 
 struct CutAuftrag {
@@ -115,7 +115,7 @@ std::vector<std::pair<size_t, size_t>> Felder(std::u16string_view text, std::u16
 int Kdo_Cut(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int) {
     CutAuftrag a;
     if (!text || !Lies_Auftrag(text, doc, a)) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     std::u16string quelle(static_cast<size_t>(maxsatzlen) + 1, u' ');

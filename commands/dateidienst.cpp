@@ -3,6 +3,7 @@
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzintern.h"
@@ -113,18 +114,16 @@ int32_t Get_IsamKey(const char16_t* text, int* fehler) {
 // ---- Replacing files -----------------------------------------------------------
 
 void Show_WriteTempError(CKalDoc* doc, std::u16string_view dateiname, int art) {
-    constexpr int MELD_TEMPBLEIBT = 3376, MELD_NICHTGEOEFFNET = 3377;
     if (doc) doc->m_schliessen = 1;
-    Meld_ERR(kalw::Str_Format(Get_ResString(art == 1 ? MELD_TEMPBLEIBT : MELD_NICHTGEOEFFNET), dateiname));
+    Meld_ERR(kalw::Str_Format(Get_ResString(art == 1 ? MELD_3376 : MELD_3377), dateiname));
 }
 
 int Replace_FileByTemp(std::u16string_view temp, std::u16string_view ziel) {
-    constexpr int MELD_UMBENANNT = 3371, MELD_SCHREIBFEHLER = 3070;
     // One rename replaces the target: it is never deleted first, so a failure
     // leaves the old file where it was and the new data in temp.
     const int rc = kalw::Datei_ReplaceByTemp(temp, ziel);
     if (rc == 0) return 0;
     dmsflag = 1;
-    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_UMBENANNT), temp, ziel, kalw::Fehler_GetText(rc)));
-    return MELD_SCHREIBFEHLER;
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3371), temp, ziel, kalw::Fehler_GetText(rc)));
+    return MELD_3070;
 }

@@ -11,6 +11,7 @@
 #include "core/dateihilf.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "fileio/leser_seam.h" // FernCall, Zip_SplitName, Zip_DeleteElement
@@ -40,12 +41,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;         // "Ungültige oder fehlende Parameter"
-constexpr int MELD_NICHTREALISIERT = 3009;
-constexpr int MELD_KEINEDATEI = 3077;    // "Unbekannter Dateityp": the source is no plain file
-constexpr int MELD_KEINREWRITE = 3079;   // the area holds no multi-file data
-constexpr int MELD_VERZWECHSEL = 3121;   // "Fehler beim Wechseln des Verzeichnisses"
-constexpr int MELD_VERZEICHNISSE = 3271; // the directories in effect
 constexpr int KDO_DATEILISTE = 32822;    // main-window command: file list of the area
 constexpr int VAR_ANZ = 100;             // numbers of each kind of variable
 
@@ -86,7 +81,7 @@ bool Lies_Pfad(const char16_t* p, std::u16string& pfad, const char16_t** ende, C
 }
 
 int Param_Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
@@ -282,7 +277,7 @@ int Kdo_Mkdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
     if (ohnefrage) ++ende;
     if (*ende) return Param_Fehler();
     if (Is_FernDatei(name)) {
-        Meld_MSGNr(MELD_NICHTREALISIERT);
+        Meld_MSGNr(MELD_3009);
         return 1;
     }
     const bool fragen = !ohnefrage && !prozstufe && !batchmodus && !startkdomodus;
@@ -303,7 +298,7 @@ int Kdo_CopyMoveFile(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t*
     const char16_t art = *ende >= u'a' && *ende <= u'z' ? static_cast<char16_t>(*ende - 32) : *ende;
     if (art && ((art != u'O' && art != u'N') || ende[1])) return Param_Fehler();
     if (Is_FernDatei(quelle)) {
-        Meld_MSGNr(MELD_NICHTREALISIERT);
+        Meld_MSGNr(MELD_3009);
         return 1;
     }
     if (!art && Frage_DateiUeberschreib(ziel) != kalw::ID_YES) return 1;
@@ -313,7 +308,7 @@ int Kdo_CopyMoveFile(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t*
     errno = 0;
     const int rc = verschieben ? File_Move(quelle, ziel, behalten) : File_Copy(quelle, ziel, behalten);
     if (rc == 0) return 0;
-    return Datei_Fehler(errno, rc == MELD_KEINEDATEI ? rc : 0);
+    return Datei_Fehler(errno, rc == MELD_3077 ? rc : 0);
 }
 
 // ---- CD, CHDIR --------------------------------------------------------------------
@@ -364,7 +359,7 @@ int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
     if (op == u"?") {
         std::u16string lokal;
         kalw::Verz_GetAktuell(lokal);
-        Meld_INF(kalw::Str_Format(Get_ResString(MELD_VERZEICHNISSE), ferndirglobal, Ein_Aus(ferndirglobalein),
+        Meld_INF(kalw::Str_Format(Get_ResString(MELD_3271), ferndirglobal, Ein_Aus(ferndirglobalein),
                                   doc ? doc->m_ferndir : std::u16string(), Ein_Aus(doc && doc->m_ferndirein),
                                   lokal));
     } else if (!op.empty()) {
@@ -373,7 +368,7 @@ int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
             if (op[0] == quotezeichen[0]) {
                 const char16_t* ende = nullptr;
                 if (!Lies_Pfad(op.c_str(), pfad, &ende, doc)) {
-                    Meld_ERRNr(MELD_VERZWECHSEL);
+                    Meld_ERRNr(MELD_3121);
                     return 1;
                 }
                 op.erase(0, static_cast<size_t>(ende - op.c_str()));
@@ -411,7 +406,7 @@ int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
                 const int code = errno;
                 std::u16string systext;
                 Get_SysFehlerText(code, systext);
-                Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(MELD_VERZWECHSEL), lokal, systext));
+                Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(MELD_3121), lokal, systext));
                 dmsflag = 1;
                 return 1;
             }
@@ -428,6 +423,6 @@ int Kdo_ShowDir(CKalDoc* doc, CKalView*, const char16_t*, char16_t*, int) {
     if (doc && Check_MultiFile(doc))
         kalw::Ui().MainCommand(KDO_DATEILISTE);
     else
-        Meld_ERRNr(MELD_KEINREWRITE);
+        Meld_ERRNr(MELD_3079);
     return 0;
 }

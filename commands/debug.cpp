@@ -11,6 +11,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/store_seam.h"
 #include "core/umrechpos.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
 constexpr int DEBUGART_MAX = 4;
 
 struct DebugAuftrag {
@@ -104,7 +104,7 @@ void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
 int Kdo_Debug(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int) {
     DebugAuftrag a;
     if (!doc || !text || !Lies_Auftrag(text, doc, a)) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     const bool merkgueltig = Satz_Lebt(doc->m_debugsatz, doc);

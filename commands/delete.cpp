@@ -13,6 +13,7 @@
 #include "commands/satzloeschen.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/satzliste.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_NICHTGELOESCHT = 3043; // "Es wurden keine Daten gelöscht"
 constexpr short TABWEITE_OHNEVIEW = 8;
 
 bool Gleich_OhneFall(std::u16string_view a, std::u16string_view b) {
@@ -302,7 +301,7 @@ int Kdo_Delete(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     }
     if (t.empty()) {
         if (wort == u"D" && !(view && view->m_kdoprefix)) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         Clear_Arb(doc);
@@ -316,7 +315,7 @@ int Kdo_Delete(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     if (const size_t m = t.find_first_of(u"Mm"); m != std::u16string::npos) {
         const std::u16string rest = t.substr(m + 1);
         if (!rest.empty() && !Gleich_OhneFall(rest, u"F") && !Gleich_OhneFall(rest, u"L")) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         mehrfach = true;
@@ -325,14 +324,14 @@ int Kdo_Delete(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     }
     const int brc = Ausw_Bereich(bereich.c_str(), 1, view, mehrfach ? 0 : 1);
     if (brc != BEREICH_OK) {
-        if (brc == BEREICH_SYNTAX) Meld_ERRNr(MELD_PARAM); // the others are reported already
+        if (brc == BEREICH_SYNTAX) Meld_ERRNr(MELD_3021); // the others are reported already
         return 1;
     }
     if (doc->m_satzanz == 0 && !svbereich) return 0;
 
     Loescher l(doc, view);
     const int ergebnis = l.Bereiche(mehrfach, erster);
-    if (ergebnis == 0 && l.Anzahl() == 0 && !batchmodus) Meld_MSGNr(MELD_NICHTGELOESCHT);
+    if (ergebnis == 0 && l.Anzahl() == 0 && !batchmodus) Meld_MSGNr(MELD_3043);
     doc->m_neumessen = 1;
     doc->UpdateViews();
     return ergebnis;

@@ -10,6 +10,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
 #include "core/satzliste.h"
@@ -25,12 +26,9 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_NURARB0 = 3187;  // "DROP ist nur Arbeitsbereich 0 gestattet"
-constexpr int MELD_INBENUTZ = 3400; // "Arbeitsbereich %d wird als Prozedur- oder Datenbereich benutzt ..."
 constexpr int VIEW_MAX = 8;
 
-int Fehler(int nr = MELD_PARAM) {
+int Fehler(int nr = MELD_3021) {
     Meld_ERRNr(nr);
     return 1;
 }
@@ -213,7 +211,7 @@ int Kdo_Drop(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laeng
         else
             break;
     }
-    if (!f && !in && doc->m_doknum != 0) return Fehler(MELD_NURARB0);
+    if (!f && !in && doc->m_doknum != 0) return Fehler(MELD_3187);
     if (op.empty()) return Fehler();
     if (Gross(op[0]) == u'A') {
         if (op.size() != 1) return Fehler();
@@ -236,7 +234,7 @@ int Kdo_Drop(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laeng
         const int nr = in ? ARB_INTERNERST + n : n; // I1..I16 are areas 51..66
         if (CKalDoc* a = doktab[nr]) {
             if (a->m_alsproz || a->m_alsdaten) {
-                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_INBENUTZ), nr));
+                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3400), nr));
                 rc = 1;
             } else {
                 Drop_Arb(a, q);

@@ -14,6 +14,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
@@ -44,10 +45,6 @@ struct GotoCache {
 };
 
 namespace {
-
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_ZEILE = 3185; // "Zeile %s nicht gefunden"
-constexpr int MELD_LABEL = 3186; // "Label %s nicht gefunden"
 
 // The label a record declares: a command prefix, blanks, the label character,
 // the name up to the first blank. Empty when the record is no label line.
@@ -132,7 +129,7 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     while (!arg.empty() && arg.back() == u' ')
         arg.pop_back();
     arg.erase(0, std::min(arg.find_first_not_of(u' '), arg.size()));
-    if (arg.empty() || !area) return Fehler(MELD_PARAM);
+    if (arg.empty() || !area) return Fehler(MELD_3021);
 
     std::u16string name;
     int32_t nummer = 0;
@@ -141,23 +138,23 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'L') {
         const char16_t* e = nullptr;
         nummer = Ausw_Zeilennummer(arg.c_str() + 2, nullptr, &e, area, 1);
-        if (!nummer || !e || *e) return Fehler(MELD_PARAM);
+        if (!nummer || !e || *e) return Fehler(MELD_3021);
     } else if ((arg[0] == label[0] || arg[0] == variablesign[0]) && arg.size() > 2 &&
                Gross_Zeichen(arg[1]) == u'S') {
         int n = 0;
         size_t i = 2;
         for (; i < arg.size() && arg[i] >= u'0' && arg[i] <= u'9' && n < VARI_ANZ; ++i)
             n = n * 10 + (arg[i] - u'0');
-        if (i == 2 || i < arg.size() || n >= VARI_ANZ) return Fehler(MELD_PARAM);
+        if (i == 2 || i < arg.size() || n >= VARI_ANZ) return Fehler(MELD_3021);
         std::u16string v(static_cast<size_t>(maxsatzlen) + 1, u' ');
         v.resize(static_cast<size_t>(Get_VarS(n, v.data(), false)));
-        if (v.empty()) return Fehler(MELD_PARAM);
+        if (v.empty()) return Fehler(MELD_3021);
         name = v;
     } else if (arg[0] == variablesign[0]) {
         // Only a line-number variable is left among the variables.
         const char16_t* e = nullptr;
         nummer = Gross_Zeichen(arg[1 % arg.size()]) == u'L' ? Ausw_Zeilennummer(arg.c_str(), nullptr, &e, area, 1) : 0;
-        if (!nummer || !e || *e) return Fehler(MELD_PARAM);
+        if (!nummer || !e || *e) return Fehler(MELD_3021);
     } else {
         const char16_t* e = nullptr;
         nummer = Ausw_Zeilennummer(arg.c_str(), nullptr, &e, area, 1);
@@ -172,14 +169,14 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         if (!name.empty()) {
             ziel = Such_Label(area, name);
             if (Ref_Null(ziel)) {
-                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_LABEL), name));
+                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3186), name));
                 return 1;
             }
         } else {
             ziel = Find_SatzZeilnum(area, nummer, 0, 0);
             const SatzKopf* k = Get_Satz(ziel, area);
             if (!k || k->laenge < 0 || k->zeilnum != nummer) {
-                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ZEILE), Format_Zeilennummer(nummer, 6)));
+                Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3185), Format_Zeilennummer(nummer, 6)));
                 return 1;
             }
         }

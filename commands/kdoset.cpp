@@ -11,6 +11,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/satz.h"
@@ -40,9 +41,6 @@ unsigned char setaufruf = 0;
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_ZEILE = 3022;
-constexpr int MELD_INHALT = 3023;
 constexpr int GROSS_ANZ = 42; // operand characters upper-cased to read their letters
 
 // Reference point of CLOCK: the program's start (static initialisation).
@@ -161,9 +159,9 @@ int Schreib_Text(const Ziel& z, std::u16string_view wert, CKalDoc* doc, CKalView
         Set_VarS(z.nr, neu.data(), static_cast<int>(neu.size()));
         return 0;
     }
-    if (!doc) return Fehler(MELD_PARAM);
+    if (!doc) return Fehler(MELD_3021);
     const int32_t zeilnum = Get_VarL(z.nr);
-    if (zeilnum <= 0 || zeilnum > ZEILNUM_MAX) return Fehler(MELD_ZEILE);
+    if (zeilnum <= 0 || zeilnum > ZEILNUM_MAX) return Fehler(MELD_3022);
     std::u16string text(wert);
     if (!text.empty()) Conv_Code(text.data(), static_cast<int>(text.size()), doc->m_code, codeunicode);
     std::u16string alt;
@@ -449,10 +447,10 @@ int Setze_F(const Ziel& z, const char16_t* op, CKalDoc* doc) {
     double w = 0;
     if (Gross(op[0]) == u'S') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_PARAM);
-        if (!Text_Float(t, &w)) return Fehler(MELD_INHALT);
+        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
+        if (!Text_Float(t, &w)) return Fehler(MELD_3023);
     } else if (!Ausdruck_Float(op, &w)) {
-        return Fehler(MELD_PARAM);
+        return Fehler(MELD_3021);
     }
     Set_VarF(z.nr, w);
     return 0;
@@ -464,10 +462,10 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     int nr = 0;
     int64_t w = 0;
     if (const char16_t* e = Lies_Var(op, u'L', &nr)) {
-        if (!Ende(e)) return Fehler(MELD_PARAM);
+        if (!Ende(e)) return Fehler(MELD_3021);
         w = Get_VarL(nr);
     } else if (c == u'C') {
-        if (!Ende(op + 1)) return Fehler(MELD_PARAM);
+        if (!Ende(op + 1)) return Fehler(MELD_3021);
         w = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   programmstart)
                 .count();
@@ -478,27 +476,27 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     } else if (c == u'D') {
         int64_t sek = 0;
         std::tm t{};
-        if (!Sekunden_Oder_Jetzt(op + 1, &sek)) return Fehler(MELD_PARAM);
-        if (!Zerlege_Zeit(sek, true, &t)) return Fehler(MELD_INHALT);
+        if (!Sekunden_Oder_Jetzt(op + 1, &sek)) return Fehler(MELD_3021);
+        if (!Zerlege_Zeit(sek, true, &t)) return Fehler(MELD_3023);
         w = Get_JahresTag(t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     } else if (c == u'L') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_PARAM);
+        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
         w = static_cast<int64_t>(t.size());
     } else if (c == u'R') {
-        if (!Ende(op + 1) || !doc) return Fehler(MELD_PARAM);
+        if (!Ende(op + 1) || !doc) return Fehler(MELD_3021);
         w = doc->m_satzanz;
     } else if (c == u'S' && Gross(op[1]) == u'T') {
         bool rechts = true;
         int q = 0;
         std::u16string t;
         if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t))
-            return Fehler(MELD_PARAM);
+            return Fehler(MELD_3021);
         w = static_cast<int64_t>(Text_Bytes(t, 8, rechts));
     } else if (c == u'S') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_PARAM);
-        if (!Text_Int(t, &w)) return Fehler(MELD_INHALT);
+        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
+        if (!Text_Int(t, &w)) return Fehler(MELD_3023);
     } else if (c == u'T') {
         int64_t sek = 0;
         if (!op[1]) {
@@ -506,11 +504,11 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         } else {
             std::u16string t;
             if (op[1] == quotezeichen[0] || op[1] == variablesign[0]) {
-                if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_PARAM);
+                if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
             } else {
                 t = op + 1;
             }
-            if (Ausw_DatumZeit(t.data(), static_cast<int>(t.size()), &sek)) return Fehler(MELD_PARAM);
+            if (Ausw_DatumZeit(t.data(), static_cast<int>(t.size()), &sek)) return Fehler(MELD_3021);
         }
         if (sek <= 0) {
             fehlerflag = 1;
@@ -518,7 +516,7 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         }
         w = sek;
     } else if (!Ausdruck_Int(op, &w)) {
-        return Fehler(MELD_PARAM);
+        return Fehler(MELD_3021);
     }
     Set_VarI(z.nr, w);
     return 0;
@@ -529,17 +527,17 @@ int32_t Zeilennummer_Ausdruck(const char16_t* op, CKalDoc* doc) {
     const char16_t* e = nullptr;
     int32_t s = 0;
     int32_t z = Ausw_Zeilennummer(op, &s, &e, doc, 0);
-    if (z <= 0 || !e) return Fehler(MELD_ZEILE), 0;
+    if (z <= 0 || !e) return Fehler(MELD_3022), 0;
     if (!*e) return z;
     const char16_t r = *e;
-    if (r != u'+' && r != u'-') return Fehler(MELD_PARAM), 0;
+    if (r != u'+' && r != u'-') return Fehler(MELD_3021), 0;
     ++e;
     int nr = 0;
     if (const char16_t* v = Lies_Var(e, u'I', &nr)) {
-        if (!Ende(v)) return Fehler(MELD_PARAM), 0;
+        if (!Ende(v)) return Fehler(MELD_3021), 0;
         const int64_t n = Get_VarI(nr);
         const int32_t rel = n < 0 || n > ZEILNUM_MAX ? 0 : Get_ZeilnumRelativ(z, r, static_cast<int>(n), doc);
-        if (rel <= 0) return Fehler(MELD_ZEILE), 0;
+        if (rel <= 0) return Fehler(MELD_3022), 0;
         return rel;
     }
     if (Ziffer(*e)) {
@@ -549,15 +547,15 @@ int32_t Zeilennummer_Ausdruck(const char16_t* op, CKalDoc* doc) {
             n = n * 10 + (*q++ - u'0');
         if (Gross(*q) == u'L' && !q[1]) {
             const int32_t rel = n > ZEILNUM_MAX ? 0 : Get_ZeilnumRelativ(z, r, static_cast<int>(n), doc);
-            if (rel <= 0) return Fehler(MELD_ZEILE), 0;
+            if (rel <= 0) return Fehler(MELD_3022), 0;
             return rel;
         }
     }
     const char16_t* e2 = nullptr;
     const int32_t z2 = Ausw_Zeilennummer(e, &s, &e2, doc, 0);
-    if (z2 <= 0 || !Ende(e2)) return Fehler(MELD_ZEILE), 0;
+    if (z2 <= 0 || !Ende(e2)) return Fehler(MELD_3022), 0;
     const int64_t summe = r == u'+' ? static_cast<int64_t>(z) + z2 : static_cast<int64_t>(z) - z2;
-    if (summe <= 0 || summe > ZEILNUM_MAX) return Fehler(MELD_ZEILE), 0;
+    if (summe <= 0 || summe > ZEILNUM_MAX) return Fehler(MELD_3022), 0;
     return static_cast<int32_t>(summe);
 }
 
@@ -567,7 +565,7 @@ template <class Form>
 int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* view, Form form) {
     int nr = 0;
     if (const char16_t* e = Lies_Var(p, u'S', &nr)) {
-        if (!Ende(e)) return Fehler(MELD_PARAM);
+        if (!Ende(e)) return Fehler(MELD_3021);
         char name[8];
         std::snprintf(name, sizeof name, "#S%.2d", nr);
         return Schreib_Text(z, Ascii(name), doc, view);
@@ -575,7 +573,7 @@ int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* v
     const char16_t* e = nullptr;
     int32_t s = 0;
     const int32_t zn = Ausw_Zeilennummer(p, &s, &e, doc, 1);
-    if (zn <= 0 || !Ende(e)) return Fehler(MELD_ZEILE);
+    if (zn <= 0 || !Ende(e)) return Fehler(MELD_3022);
     return Schreib_Text(z, form(zn), doc, view);
 }
 
@@ -593,7 +591,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
             ++k;
         const char16_t* var = text + k;
         if (c == u'V' && Lies_Var(var, u'S', &nr)) {
-            if (z.art != u'S' || k != p + 1 || !Ende(Lies_Var(var, u'S', &nr))) return Fehler(MELD_PARAM);
+            if (z.art != u'S' || k != p + 1 || !Ende(Lies_Var(var, u'S', &nr))) return Fehler(MELD_3021);
             std::u16string t(static_cast<size_t>(satzpuflen) + 1, u' ');
             t.resize(static_cast<size_t>(Get_VarS(nr, t.data(), false)));
             String_SondErsetz(t, doc, 1);
@@ -601,7 +599,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
         }
         if (const char16_t* e = Lies_Var(var, u'I', &nr)) {
             const int flags = Zahlfeld_Flags(text, p, roh);
-            if (flags < 0 || !Ende(e)) return Fehler(MELD_PARAM);
+            if (flags < 0 || !Ende(e)) return Fehler(MELD_3021);
             return Schreib_Text(z, Format_ZahlFeld(Get_VarI(nr), flags), doc, view);
         }
         if (c == u'V') return 2;
@@ -612,7 +610,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
         });
     }
     if (c == u'D' || c == u'T') {
-        if (!Format_Datum(text, p, roh, wert)) return Fehler(MELD_PARAM);
+        if (!Format_Datum(text, p, roh, wert)) return Fehler(MELD_3021);
         return Schreib_Text(z, wert, doc, view);
     }
     return 2;
@@ -627,10 +625,10 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     std::u16string wert, t;
     int nr = 0;
     auto conv = [&](int laenge, bool hex4, bool nachhex) -> int {
-        if (!Text_Operand(op + laenge, doc, t)) return Fehler(MELD_PARAM);
+        if (!Text_Operand(op + laenge, doc, t)) return Fehler(MELD_3021);
         const int n = static_cast<int>(t.size());
         if (nachhex) {
-            if (n > maxsatzlen / (hex4 ? 4 : 2)) return Fehler(MELD_INHALT);
+            if (n > maxsatzlen / (hex4 ? 4 : 2)) return Fehler(MELD_3023);
             wert.assign(static_cast<size_t>(n) * (hex4 ? 4 : 2) + 1, 0);
             if (hex4)
                 String_UniToHex4(wert.data(), t.data(), n);
@@ -642,7 +640,7 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
             const bool hex = std::all_of(t.begin(), t.end(), [](char16_t h) {
                 return Ziffer(h) || (Gross(h) >= u'A' && Gross(h) <= u'F');
             });
-            if (n % gruppe || !hex) return Fehler(MELD_INHALT);
+            if (n % gruppe || !hex) return Fehler(MELD_3023);
             wert.assign(static_cast<size_t>(n / gruppe) + 1, 0);
             if (hex4)
                 String_Hex4ToUni(wert.data(), t.data(), n / gruppe);
@@ -658,19 +656,19 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     if (g.starts_with(u"CONVC")) return conv(5, false, true);
     if (g.starts_with(u"I")) {
         if (const char16_t* e = Lies_Var(op + 1, u'I', &nr)) {
-            if (!Ende(e)) return Fehler(MELD_PARAM);
+            if (!Ende(e)) return Fehler(MELD_3021);
             return Schreib_Text(z, Bytes_Text(static_cast<uint64_t>(Get_VarI(nr)), 8), doc, view);
         }
         return Name_Oder_Zeilnr(z, op + 1, doc, view,
                                 [](int32_t zn) { return Bytes_Text(static_cast<uint32_t>(zn), 4); });
     }
     if (g.starts_with(u"E") || g.starts_with(u"F")) {
-        if (!Format_Float(op, wert)) return Fehler(MELD_PARAM);
+        if (!Format_Float(op, wert)) return Fehler(MELD_3021);
         return Schreib_Text(z, wert, doc, view);
     }
     const int rc = Setze_Formatiert(z, text, p, roh, doc, view);
     if (rc != 2) return rc;
-    if (!Text_Operand(op, doc, wert)) return Fehler(MELD_PARAM);
+    if (!Text_Operand(op, doc, wert)) return Fehler(MELD_3021);
     return Schreib_Text(z, wert, doc, view);
 }
 
@@ -679,9 +677,9 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     const char16_t c = Gross(op[0]);
     int nr = 0;
     if (const char16_t* e = Lies_Var(op, u'I', &nr)) {
-        if (!Ende(e)) return Fehler(MELD_PARAM);
+        if (!Ende(e)) return Fehler(MELD_3021);
         const int64_t w = Get_VarI(nr);
-        if (w < 1 || w > ZEILNUM_MAX) return Fehler(MELD_INHALT);
+        if (w < 1 || w > ZEILNUM_MAX) return Fehler(MELD_3023);
         Set_VarL(z.nr, static_cast<int>(w));
         return 0;
     }
@@ -689,27 +687,27 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         Ziel satz = z;
         satz.art = u'R';
         const int rc = Setze_Formatiert(satz, text, p, roh, doc, view);
-        return rc == 2 ? Fehler(MELD_PARAM) : rc;
+        return rc == 2 ? Fehler(MELD_3021) : rc;
     }
-    if (z.spalte) return Fehler(MELD_PARAM);
+    if (z.spalte) return Fehler(MELD_3021);
     if (c == u'S' && Gross(op[1]) == u'T') {
         bool rechts = true;
         int q = 0;
         std::u16string t;
         if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t))
-            return Fehler(MELD_PARAM);
+            return Fehler(MELD_3021);
         Set_VarL(z.nr, static_cast<int>(static_cast<uint32_t>(Text_Bytes(t, 4, rechts))));
         return 0;
     }
     if (c == u'S') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_PARAM);
+        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
         t.resize(std::min<size_t>(t.size(), 9));
         std::replace(t.begin(), t.end(), u' ', u'0');
         const char16_t* e = nullptr;
         int32_t s = 0;
         const int32_t zn = t.empty() ? 0 : Ausw_Zeilennummer(t.c_str(), &s, &e, doc, 0);
-        if (zn <= 0 || !Ende(e)) return Fehler(MELD_ZEILE);
+        if (zn <= 0 || !Ende(e)) return Fehler(MELD_3022);
         Set_VarL(z.nr, zn);
         return 0;
     }
@@ -721,10 +719,10 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
 
 int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohText& roh) {
     const char16_t* text = arg.c_str();
-    if (arg.empty()) return Fehler(MELD_PARAM);
+    if (arg.empty()) return Fehler(MELD_3021);
     if (Ziffer(text[0]) || (text[0] == u'.' && Ziffer(text[1]))) {
         const int rc = Ausw_ZeilnrKdo(text, static_cast<int>(arg.size()), doc, view, -1);
-        if (rc > 0) return Fehler(MELD_PARAM);
+        if (rc > 0) return Fehler(MELD_3021);
         return rc < 0 ? 1 : 0;
     }
     if (text[0] == u'+' || text[0] == u'-') {
@@ -738,33 +736,33 @@ int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohT
         return rc;
     }
     Ziel z;
-    if (text[0] != variablesign[0]) return Fehler(MELD_PARAM);
+    if (text[0] != variablesign[0]) return Fehler(MELD_3021);
     z.art = Gross(text[1]);
-    if (z.art != u'F' && z.art != u'I' && z.art != u'L' && z.art != u'S') return Fehler(MELD_PARAM);
+    if (z.art != u'F' && z.art != u'I' && z.art != u'L' && z.art != u'S') return Fehler(MELD_3021);
     const char16_t* p = Lies_Nummer(text + 2, &z.nr);
-    if (!p) return Fehler(MELD_PARAM);
+    if (!p) return Fehler(MELD_3021);
     if (z.art == u'S' && (*p == u'+' || *p == u'-')) {
         int inr = 0;
         const char16_t* e = Lies_Var(p + 1, u'I', &inr);
-        if (!e) return Fehler(MELD_PARAM);
+        if (!e) return Fehler(MELD_3021);
         const int64_t n = *p == u'+' ? z.nr + Get_VarI(inr) : z.nr - Get_VarI(inr);
-        if (n < 0 || n >= VARI_ANZ) return Fehler(MELD_INHALT);
+        if (n < 0 || n >= VARI_ANZ) return Fehler(MELD_3023);
         z.nr = static_cast<int>(n);
         p = e;
     }
     if (*p == u',') {
         ++p;
         int64_t n = 0;
-        if (!Ziffer(*p)) return Fehler(MELD_PARAM);
+        if (!Ziffer(*p)) return Fehler(MELD_3021);
         while (Ziffer(*p) && n <= 1000000)
             n = n * 10 + (*p++ - u'0');
-        if (n == 0 || n > 1000000) return Fehler(MELD_PARAM);
+        if (n == 0 || n > 1000000) return Fehler(MELD_3021);
         z.spalte = static_cast<int>(n);
     }
-    if (*p != u'=') return Fehler(MELD_PARAM);
+    if (*p != u'=') return Fehler(MELD_3021);
     ++p;
     const int op = static_cast<int>(p - text);
-    if ((z.art == u'F' || z.art == u'I') && z.spalte) return Fehler(MELD_PARAM);
+    if ((z.art == u'F' || z.art == u'I') && z.spalte) return Fehler(MELD_3021);
     switch (z.art) {
     case u'F':
         return Setze_F(z, p, doc);

@@ -7,6 +7,7 @@
 // the command's undo entry, so it can be undone like any deletion.
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/satz.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int MELD_PARAM = 3021;
 
 void Loesche_Marker(CKalDoc* doc, SatzKopf* k, bool melden) {
     if (!k->markerbits && !k->notiz) return;
@@ -87,7 +86,7 @@ int Kdo_Dma(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
     const bool alle = op.size() == 3 && gross(op[0]) == u'A' && gross(op[1]) == u'L' && gross(op[2]) == u'L';
     if (!op.empty() && !alle) {
         if (gross(op[0]) != u'O') {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         autofindreset = op.size() == 2 && gross(op[1]) == u'N' ? 1 : 0;

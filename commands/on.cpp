@@ -20,6 +20,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
@@ -44,11 +45,6 @@ using namespace onlauf;
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_NICHTGEFUNDEN = 3047;
-constexpr int MELD_FRAGEOFFEN = 3230;
-constexpr int MELD_BEREICHENDE = 3231;
-constexpr int MELD_FOLGESATZ = 3242;
 constexpr int SELE_ON = 1;
 constexpr int FOLGESATZ_FILTER = 500; // characters of a continuation record a filter sees
 
@@ -409,11 +405,11 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     l.bit = l.view ? l.view->m_viewbit : 1;
     if (neu) {
         if (!text || laenge <= 0) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         if (doc->m_onfrage) {
-            Meld_ERRNr(MELD_FRAGEOFFEN);
+            Meld_ERRNr(MELD_3230);
             return 0;
         }
         doc->m_ontext.assign(text, static_cast<size_t>(laenge));
@@ -500,14 +496,14 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
             if (altname[0]) Set_AktDateiName(doc, altname);
             if (neu && !prozstufe && !batchmodus && !doc->m_onfrage &&
                 (l.eintritt == ONEIN_ON || l.eintritt == ONEIN_OS))
-                Meld_MSGNr(MELD_NICHTGEFUNDEN);
+                Meld_MSGNr(MELD_3047);
         }
         if (!neu && !fragezeigt && (doc->m_onantwort == ONANTWORT_JA || doc->m_onantwort == ONANTWORT_NEIN)) {
             doc->m_onfrage = 0;
             kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
-            Meld_MSGNr(MELD_BEREICHENDE);
+            Meld_MSGNr(MELD_3231);
         }
-        if (neu && l.folgesatz && !Ist_Satzart(b.art)) Meld_MSGNr(MELD_FOLGESATZ);
+        if (neu && l.folgesatz && !Ist_Satzart(b.art)) Meld_MSGNr(MELD_3242);
     } else if (Ist_Kopierart(b.art)) {
         Ziel_Abschluss(l);
     }

@@ -6,6 +6,7 @@
 #include "commands/positionierung.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
@@ -18,8 +19,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int MELD_KEINEFRAGE = 3229;
 
 // Question texts by kind; kind 21 (record ends) asks like the other marking kinds.
 constexpr int fragetexte[] = {3205, 3138, 3139, 3140, 3044, 3135, 3136, 3137, 3150, 3151, 3141,
@@ -73,7 +72,7 @@ int OnQuery_Antwort(short antwort, CKalDoc* doc) {
         return 1;
     }
     if (!doc->m_onfrage) {
-        Meld_ERRNr(MELD_KEINEFRAGE);
+        Meld_ERRNr(MELD_3229);
         return 1;
     }
     doc->m_onantwort = antwort;

@@ -10,6 +10,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "interp/arbfenster.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_AUSGABEARB = 3422;
 constexpr int SELE_ON = 1; // filter slot of ON SEARCH
 
 char16_t Gross(char16_t c) {
@@ -253,7 +252,7 @@ bool Lies_Find(Leser& l, CKalDoc* doc, OnBefehl& b) {
 }
 
 int Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
@@ -366,7 +365,7 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
         doppelquote = alt;
         if (!ok) return Fehler();
         if (b.art == ONART_PRINT && doc->m_doknum == ARB_PROTOKOLL) {
-            Meld_ERRNr(MELD_AUSGABEARB);
+            Meld_ERRNr(MELD_3422);
             return 1;
         }
     }

@@ -12,6 +12,7 @@
 #include "commands/positionierung.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
@@ -23,10 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_ZEILE = 3022; // "Ungültige Zeilennummer"
-constexpr int MELD_FOLGE = 3399;
 
 // The line number of the record next to r (richtung 1 forward, -1 back) that
 // carries text; 0 when there is none.
@@ -52,7 +49,7 @@ int Zeile_Setzen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
         }
     }
     if (neu < 1 || neu > ZEILNUM_MAX) {
-        Meld_ERRNr(MELD_ZEILE);
+        Meld_ERRNr(MELD_3022);
         return 1;
     }
     // The operand is checked before anything moves: a refused command leaves the
@@ -60,13 +57,13 @@ int Zeile_Setzen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     const bool folge = text && laenge > 0 && *text;
     if (folge) {
         if (text[0] != u':') {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         if (!Check_ProzModus(0)) return 1;
         // A follow-up that is running may not leave another one.
         if (folgeaktion) {
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_FOLGE), kdowort ? kdowort : u"+"));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u"+"));
             return 1;
         }
     }
@@ -125,7 +122,7 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
     }
     const int n = Zeilen_Anzahl(text, laenge);
     if (n == 0) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     view->Scroll_Win(richtung > 0 ? 4 : 3, n, 1);

@@ -6,18 +6,14 @@
 // RESET [M]
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
-
-namespace {
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_SPEICHERRESET = 3188; // "Schalter für Speicheranforderungsfehler wurde rückgesetzt"
-} // namespace
 
 int Kdo_Reset(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
     if (text && laenge > 0 && *text) {
         if ((text[0] != u'M' && text[0] != u'm') || !doc) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         doc->Reset_Modif();
@@ -27,7 +23,7 @@ int Kdo_Reset(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
     dmsflag = 0;
     if (speichermangel) {
         speichermangel = 0;
-        Meld_INFNr(MELD_SPEICHERRESET);
+        Meld_INFNr(MELD_3188);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "commands/check.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 
 namespace {
-constexpr int MELD_PARAMETER = 3021;
 constexpr char16_t EBCDIC_BLANK = 0x40;
 constexpr char16_t EBCDIC_TAB = 0x05;
 } // namespace
@@ -34,7 +34,7 @@ SatztextArbeit::SatztextArbeit()
       neupuf(static_cast<size_t>(satzpuflen) * sizeof(char16_t)), artpuf(static_cast<size_t>(satzpuflen)) {}
 
 int Satztext_ParamFehler() {
-    Meld_ERRNr(MELD_PARAMETER);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 

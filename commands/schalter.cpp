@@ -8,6 +8,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
 constexpr intptr_t HINT_ALLESNEU = 0; // the views repaint everything, erasing first
 
 // The first n characters of the operand, upper-cased.
@@ -45,7 +45,7 @@ int Ausw_EinAus(const char16_t* text, int laenge) {
 }
 
 int Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "commands/dateiname.h"
 #include "core/codetab.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "interp/satzhilf.h"
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int MELD_LISTEKURZ = 3049; // only the first %d lines taken
-constexpr int MELD_OEFFNEN = 3050;   // file cannot be opened
 
 struct SeleCondition {
     int32_t muster = 0;         // offset of the pattern in the slot's pool
@@ -232,7 +230,7 @@ int Lies_Listendatei(const std::u16string& name, std::u16string& definition) {
     Copy_FileNameUnquoted(pfad, name.c_str());
     std::FILE* f = std::fopen(kalw::NameToNative(pfad).c_str(), "rb");
     if (!f) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_OEFFNEN), pfad));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3050), pfad));
         dmsflag = 1;
         return 2;
     }
@@ -246,7 +244,7 @@ int Lies_Listendatei(const std::u16string& name, std::u16string& definition) {
         if (z.empty()) continue;
         const size_t neu = definition.size() + (definition.empty() ? 0 : 1) + z.size();
         if (neu > static_cast<size_t>(SELE_POOLLEN)) {
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_LISTEKURZ), zeilen));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3049), zeilen));
             break;
         }
         if (!definition.empty()) definition += u',';

@@ -6,6 +6,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/satz.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
 constexpr char16_t PARK_SET[] = u"@@__@@";  // the live variables wait here while a set is shown
 constexpr int64_t INT_EINZELN = 2000000000; // larger integers get a line of their own
 
@@ -255,7 +255,7 @@ int Kdo_Status(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     if (letters.starts_with(u"FSEND")) {
         const FsendHeader* kopf = doc ? Fsend_GetHeader(doc) : nullptr;
         if (!kopf || !kopf->version[0]) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         return Status_Fsend(*kopf, einzug);
@@ -270,7 +270,7 @@ int Kdo_Status(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     if (komma != std::u16string_view::npos) {
         const std::u16string_view name = op.substr(komma + 1);
         if (name.empty() || !doc) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         std::u16string parken = u"m=" + Quotiert(PARK_SET);

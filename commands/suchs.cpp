@@ -8,6 +8,7 @@
 // first record of the counted range.
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/store_seam.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_NICHTREALISIERT = 3009;
 constexpr int ZEILNUM_OHNEBLANKS = 6;
 
 // Runs the command of the table row for wort with the argument text.
@@ -66,7 +65,7 @@ int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int lae
     for (; i < op.size() && op[i] >= u'0' && op[i] <= u'9'; ++i)
         n = (n < 0 ? 0 : n) * 10 + (n < 100000000 ? op[i] - u'0' : 0);
     if (n == 0) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     const bool rueckwaerts = i < op.size() && op[i] == u'-';
@@ -107,6 +106,6 @@ int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int lae
 }
 
 int Kdo_WordWrap(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
-    Meld_MSGNr(MELD_NICHTREALISIERT);
+    Meld_MSGNr(MELD_3009);
     return 1;
 }

@@ -7,6 +7,7 @@
 // and a quote character equal to the other two: commands could no longer be
 // told from their literals otherwise.
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
@@ -19,15 +20,13 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_BEGRENZER = 3048; // "Aktuelle Text-Begrenzer sind:"
 constexpr size_t BEGRENZER_ZEILE = 40;    // characters of a listed line
 constexpr size_t BEGRENZER_OPERAND = 256; // a text operand this long is refused
 // The built-in set of word delimiters.
 constexpr std::u16string_view BEGRENZER_STANDARD = u"+.!*();-/,?:'=\" \t";
 
 int Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
@@ -107,7 +106,7 @@ int Kdo_Delimit(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
         return 0;
     }
     if (op == u"?") {
-        std::u16string t = Get_ResString(MELD_BEGRENZER);
+        std::u16string t = Get_ResString(MELD_3048);
         t += u'\n';
         const std::u16string_view satz(delimiters);
         for (size_t i = 0; i < satz.size(); i += BEGRENZER_ZEILE) {

@@ -10,6 +10,7 @@
 #include "commands/satztext_intern.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
@@ -27,11 +28,7 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_KEINETABS = 3248; // "Es sind keine Tabulatoren definiert"
-constexpr int MELD_TABSFEHLER = 3122; // "Werte für TABS sind fehlerhaft"
-
-int Fehler(int nr = MELD_PARAM) {
+int Fehler(int nr = MELD_3021) {
     Meld_ERRNr(nr);
     return 1;
 }
@@ -48,7 +45,7 @@ TabPuffer Puffer() {
 // TABS R: the records (or string variables) of the range get their tab
 // characters spread to the positions.
 int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
-    if (view->m_tabanz <= 0) return Fehler(MELD_KEINETABS);
+    if (view->m_tabanz <= 0) return Fehler(MELD_3248);
     const std::u16string b(bereich);
     const int brc = Ausw_Bereich(b.c_str(), 0, view, 1);
     if (brc == BEREICH_SYNTAX) return Fehler();
@@ -163,7 +160,7 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
         return Tabs_Bereich(doc, view, bereich);
     }
     const std::u16string def(op);
-    if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Fehler(MELD_TABSFEHLER);
+    if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Fehler(MELD_3122);
     tabsein = 1;
     view->m_tabzeichen = tabzeichen;
     view->m_tabanz = tabanzahl;

@@ -10,6 +10,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
@@ -25,12 +26,11 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
 constexpr int WAIT_STANDARD = 10; // seconds without operand or for n <= 0
 constexpr auto WAIT_SCHLAF = std::chrono::milliseconds(20); // between pumps while no timer wakes the pump
 
 int Fehler() {
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "interp/kdoausf.h"
@@ -21,14 +22,13 @@
 #include <string>
 
 namespace {
-constexpr int MELD_PARAM = 3021;
 constexpr int ERGEBNIS_KDOFELD = 200; // the command field was given the previous command
 
 int Zeilnr_Kdo(CKalDoc* doc, CKalView* view, const std::u16string& text) {
     CKalDoc* area = prozstufe > 0 && aktdataarb ? aktdataarb : doc;
     const int rc = Ausw_ZeilnrKdo(text.c_str(), static_cast<int>(text.size()), area, view, -1);
     if (rc > 0) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     return rc < 0 ? 1 : 0;
@@ -84,6 +84,6 @@ int Kdo_ZeilenSymbol(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
         const int32_t z = Ausw_Zeilennummer(arg.c_str(), nullptr, &ende, doc, 1);
         if (z > 0 && ende && !*ende) return Zeige_Ab(doc, view, z);
     }
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "commands/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "platform/format.h"
 #include "platform/tempverz.h"
@@ -17,23 +18,18 @@ using namespace kalw;
 
 namespace {
 
-constexpr int TXT_BACKUPVERZ = 3352;
-constexpr int TXT_AUTOSAVEVERZ = 3356;
-constexpr int TXT_TEMPVERZ = 3357;
-constexpr int TXT_NICHTLEER = 3358; // "darf nicht leer bleiben"
-
 std::u16string Text(int id) {
     return Get_ResString(id);
 }
 
 void MeldeLeer(int titel) {
-    Meld_MSG(Str_Format(u"%s\n%s", Text(titel), Text(TXT_NICHTLEER)));
+    Meld_MSG(Str_Format(u"%s\n%s", Text(titel), Text(MELD_3358)));
 }
 
 // The fall-back chain: a candidate whose variable is unset is passed over rather than taken
 // literally as a relative directory named "%TMP%".
 std::optional<std::u16string> TempAusKette() {
-    const std::u16string titel = Text(TXT_TEMPVERZ);
+    const std::u16string titel = Text(MELD_3357);
     for (const char* variable : {"TMP", "TEMP", "TMPDIR", ""}) {
         std::u16string kandidat = u"/tmp";
         if (*variable) {
@@ -51,7 +47,7 @@ std::optional<std::u16string> TempAusKette() {
 
 // The directory question; it stays open until an existing or newly created directory is given.
 std::optional<std::u16string> FrageTempVerz() {
-    const std::u16string titel = Text(TXT_TEMPVERZ);
+    const std::u16string titel = Text(MELD_3357);
     while (true) {
         std::optional<std::u16string> antwort = Ui().AskText(titel, u"Einrichten eines Verzeichnisses", u"");
         if (!antwort) return std::nullopt;
@@ -66,16 +62,16 @@ std::optional<std::u16string> FrageTempVerz() {
 std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view> dir,
                                                std::optional<std::u16string_view> ext, int mode) {
     const std::u16string verz(dir ? *dir : bdir);
-    const bool ok = Check_VerzeichnisText(verz, Text(TXT_BACKUPVERZ), false, VERZ_FRAGEN | VERZ_MELDEN) == 0;
+    const bool ok = Check_VerzeichnisText(verz, Text(MELD_3352), false, VERZ_FRAGEN | VERZ_MELDEN) == 0;
     if (ok && mode == 2) {
         if (verz.empty()) {
-            MeldeLeer(TXT_BACKUPVERZ);
+            MeldeLeer(MELD_3352);
             return std::nullopt;
         }
         return verz;
     }
     if (mode == 1 && ext && ext->empty()) {
-        Meld_MSG(Str_Format(u"Backup-Extension %s", Text(TXT_NICHTLEER)));
+        Meld_MSG(Str_Format(u"Backup-Extension %s", Text(MELD_3358)));
         return std::nullopt;
     }
     if (!ok) return std::nullopt;
@@ -85,10 +81,10 @@ std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view
 std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
                                                  int check) {
     const std::u16string verz(dir ? *dir : adir);
-    if (Check_VerzeichnisText(verz, Text(TXT_AUTOSAVEVERZ), false, VERZ_FRAGEN | VERZ_MELDEN) != 0)
+    if (Check_VerzeichnisText(verz, Text(MELD_3356), false, VERZ_FRAGEN | VERZ_MELDEN) != 0)
         return std::nullopt;
     if (flag == 1 && check != 0 && verz.empty()) {
-        MeldeLeer(TXT_AUTOSAVEVERZ);
+        MeldeLeer(MELD_3356);
         return std::nullopt;
     }
     return verz;
@@ -98,10 +94,10 @@ std::optional<std::u16string> Get_TempVerz(std::optional<std::u16string_view> di
     const std::u16string verz(dir ? *dir : tdir);
     const bool mitFrage = mode == TEMP_NORMAL || mode == TEMP_OPTION;
     const int flags = mitFrage ? VERZ_FRAGEN | VERZ_MELDEN : VERZ_FRAGEN | VERZ_MELDEN | VERZ_NURTEST;
-    if (Check_VerzeichnisText(verz, Text(TXT_TEMPVERZ), false, flags) == 0 && !verz.empty()) return verz;
+    if (Check_VerzeichnisText(verz, Text(MELD_3357), false, flags) == 0 && !verz.empty()) return verz;
     if (!mitFrage) return std::nullopt;
     if (dir) {
-        if (dir->empty()) MeldeLeer(TXT_TEMPVERZ);
+        if (dir->empty()) MeldeLeer(MELD_3357);
         return std::nullopt;
     }
     if (std::optional<std::u16string> t = TempAusKette()) return t;

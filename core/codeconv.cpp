@@ -10,6 +10,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
@@ -31,9 +32,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int MELD_SPEICHER = 3014;
-constexpr int MELD_UTF8 = 3416;
-constexpr int MELD_ZEILENNUMMER = 3417;
 constexpr int ZEILNUM_ART_MELDUNG = 2; // "   1.0000"
 
 // A working buffer of the buffer table, given back when the scope ends.
@@ -124,8 +122,8 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
             n = Utf8_ToUni(alt.get(), laenge, neu.get(), satzpuflen);
             if (n == 0) {
                 // Get_ResString's buffer is shared: the first text is copied.
-                const std::u16string text = Get_ResString(MELD_UTF8);
-                Meld_ERR(Str_Format(u"%s\n%s: %s", text, Get_ResString(MELD_ZEILENNUMMER),
+                const std::u16string text = Get_ResString(MELD_3416);
+                Meld_ERR(Str_Format(u"%s\n%s: %s", text, Get_ResString(MELD_3417),
                                     Format_Zeilennummer(zeilnum, ZEILNUM_ART_MELDUNG)));
                 rc = 1;
                 break;
@@ -202,7 +200,7 @@ int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view) {
     if (laenge != MARKELEN + 1 && laenge != MARKELEN + 1 + LENFIELD_NAMELEN) return 0;
 
     TabPuffer puf(satzpuflen);
-    if (!puf.get()) return MELD_SPEICHER;
+    if (!puf.get()) return MELD_3014;
     if (Get_SatzText(erster, doc, puf.get()) != 0) return 0;
     const char16_t* text = puf.get();
     if (!Ist_LenFieldMarke(text)) return 0;

@@ -9,6 +9,7 @@
 #include "core/codetab_int.h"
 
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
@@ -28,14 +29,6 @@ namespace {
 
 constexpr size_t ZEILE_MAX = 127;    // longer lines are cut here
 constexpr size_t ZEILE_KURZ = 6;     // lines this short carry nothing
-constexpr int MELD_OEFFNEN = 3423;   // file cannot be opened
-constexpr int MELD_ANWEISUNG = 3313; // line cannot be parsed
-constexpr int MELD_REIHENFOLGE = 3314;
-constexpr int MELD_ZUVIELE = 3315;   // more than CODETAB_MAXDATEI codes
-constexpr int MELD_NOTWENDIG = 3316; // ANSI or EBCDIC8 missing
-constexpr int MELD_FEHLT = 3318;     // a byte missing in a code
-constexpr int MELD_MEHRFACH = 3319;
-constexpr int MELD_KORRESP = 3487;
 
 constexpr std::u16string_view LISTE_EBCDIC = u"EBCDIC,EBC,E,BS2000,EDF03,EDF03DRV,DE,EBC7";
 constexpr std::u16string_view LISTE_EBCDIC8 = u"EBCDIC8,EBC8,E8,INT,EDF041,EDF03IRV";
@@ -146,7 +139,7 @@ int CodeLeser::Lesen(std::string_view inhalt) {
         try {
             if (Zeile(zeile) != 0) return 1;
         } catch (const std::bad_alloc&) {
-            return Melde(MELD_ANWEISUNG);
+            return Melde(MELD_3313);
         }
     }
     return Abschluss();
@@ -168,9 +161,9 @@ int CodeLeser::Zeile(std::string_view zeile) {
 }
 
 int CodeLeser::Code(std::string_view liste) {
-    if (!m_codestart) return Melde(MELD_REIHENFOLGE);
+    if (!m_codestart) return Melde(MELD_3314);
     if (m_akt && Vollstaendig() != 0) return 1;
-    if (m_anz == CODETAB_MAXDATEI) return Melde(MELD_ZUVIELE);
+    if (m_anz == CODETAB_MAXDATEI) return Melde(MELD_3315);
 
     std::u16string alias = Latin1ToU16(liste);
     m_ebcdicnote = false;
@@ -205,7 +198,7 @@ int CodeLeser::Code(std::string_view liste) {
 }
 
 int CodeLeser::Note(std::string_view text) {
-    if (!m_noteerlaubt) return Melde(MELD_REIHENFOLGE);
+    if (!m_noteerlaubt) return Melde(MELD_3314);
     if (!m_ebcdicnote) m_akt->notiz = Latin1ToU16(text);
     m_codestart = false;
     m_noteerlaubt = false;
@@ -215,10 +208,10 @@ int CodeLeser::Note(std::string_view text) {
 }
 
 int CodeLeser::Param(std::string_view text) {
-    if (!m_paramerwartet) return Melde(MELD_REIHENFOLGE);
+    if (!m_paramerwartet) return Melde(MELD_3314);
     ZahlLeser z(text);
     unsigned long blank = 0, param2 = 0;
-    if (!z.Naechste(16, blank) || !z.Naechste(16, param2)) return Melde(MELD_ANWEISUNG);
+    if (!z.Naechste(16, blank) || !z.Naechste(16, param2)) return Melde(MELD_3313);
     m_akt->blank = static_cast<uint8_t>(blank);
     m_akt->param2 = static_cast<uint8_t>(param2);
     m_codestart = false;
@@ -229,24 +222,24 @@ int CodeLeser::Param(std::string_view text) {
 }
 
 int CodeLeser::Bits(std::string_view text) {
-    if (!m_akt) return Melde(MELD_REIHENFOLGE);
+    if (!m_akt) return Melde(MELD_3314);
     ZahlLeser z(text);
     unsigned long bits = 0;
-    if (!z.Naechste(10, bits) || (bits != 7 && bits != 8)) return Melde(MELD_ANWEISUNG);
+    if (!z.Naechste(10, bits) || (bits != 7 && bits != 8)) return Melde(MELD_3313);
     m_akt->bits = static_cast<uint8_t>(bits);
     m_noteerlaubt = false;
     return 0;
 }
 
 int CodeLeser::Korresp(std::string_view name) {
-    if (!m_akt) return Melde(MELD_REIHENFOLGE);
+    if (!m_akt) return Melde(MELD_3314);
     m_akt->korrespname = Latin1ToU16(name.substr(0, CODE_KORRESPLEN));
     m_noteerlaubt = false;
     return 0;
 }
 
 int CodeLeser::LowCapTab() {
-    if (!m_codestart) return Melde(MELD_REIHENFOLGE);
+    if (!m_codestart) return Melde(MELD_3314);
     if (m_akt && Vollstaendig() != 0) return 1;
     m_lowcap = true;
     m_codestart = false;
@@ -256,18 +249,18 @@ int CodeLeser::LowCapTab() {
 }
 
 int CodeLeser::Daten(std::string_view zeile) {
-    if (!m_datenerlaubt) return Melde(MELD_REIHENFOLGE);
+    if (!m_datenerlaubt) return Melde(MELD_3314);
     ZahlLeser z(zeile.substr(0, zeile.find('#')));
     unsigned long b = 0, u = 0;
-    if (!z.Naechste(16, b) || !z.Naechste(16, u)) return Melde(MELD_ANWEISUNG);
+    if (!z.Naechste(16, b) || !z.Naechste(16, u)) return Melde(MELD_3313);
     // Values past a byte or a UTF-16 unit would index outside the rows and the reverse map.
-    if (b > 0xFF || u > 0xFFFF) return Melde(MELD_ANWEISUNG);
+    if (b > 0xFF || u > 0xFFFF) return Melde(MELD_3313);
 
     CodeZeichen& zeichen = m_akt->zeichen[b];
-    if (zeichen.definiert) return Melde(MELD_MEHRFACH);
+    if (zeichen.definiert) return Melde(MELD_3319);
     if (u != CODE_KEINZEICHEN) {
         uint8_t& rueck = m_akt->rueck[u];
-        if (b != 0 && rueck != 0) return Melde(MELD_MEHRFACH);
+        if (b != 0 && rueck != 0) return Melde(MELD_3319);
         rueck = static_cast<uint8_t>(b);
     }
     zeichen.unicode = static_cast<uint16_t>(u);
@@ -284,8 +277,8 @@ int CodeLeser::Daten(std::string_view zeile) {
 int CodeLeser::Paar(std::string_view zeile) {
     ZahlLeser z(zeile.substr(0, zeile.find('#')));
     unsigned long gross = 0, klein = 0;
-    if (!z.Naechste(16, gross) || !z.Naechste(16, klein)) return Melde(MELD_ANWEISUNG);
-    if (gross > 0xFFFF || klein > 0xFFFF) return Melde(MELD_ANWEISUNG);
+    if (!z.Naechste(16, gross) || !z.Naechste(16, klein)) return Melde(MELD_3313);
+    if (gross > 0xFFFF || klein > 0xFFFF) return Melde(MELD_3313);
     casetab1[gross] = static_cast<char16_t>(klein);
     casetab2[klein] = static_cast<char16_t>(gross);
     if (gross > 0xFF || klein > 0xFF) return 0;
@@ -307,7 +300,7 @@ int CodeLeser::Vollstaendig() {
         if (m_akt->zeichen[b].definiert) continue;
         const std::u16string& alias = m_akt->alias;
         const std::u16string name = alias.substr(0, alias.find(u','));
-        return MeldeText(Str_Format(Get_ResString(MELD_FEHLT), m_pfad, Str_Format(u"%X", b), name));
+        return MeldeText(Str_Format(Get_ResString(MELD_3318), m_pfad, Str_Format(u"%X", b), name));
     }
     return 0;
 }
@@ -325,14 +318,14 @@ int CodeLeser::Abschluss() {
         CodeEintrag& e = m_tab[i];
         if (e.korrespname.empty()) continue;
         const int nr = Get_CodeIndex(e.korrespname);
-        if (nr < 0) return MeldeText(Str_Format(Get_ResString(MELD_KORRESP), m_pfad, e.korrespname));
+        if (nr < 0) return MeldeText(Str_Format(Get_ResString(MELD_3487), m_pfad, e.korrespname));
         e.korresp = &m_tab[nr];
         e.korrespnr = static_cast<uint8_t>(nr);
     }
 
     const int ansi = Get_CodeIndex(u"ANSI");
     const int ebcdic8 = Get_CodeIndex(u"EBCDIC8");
-    if (ansi < 0 || ebcdic8 < 0) return MeldeText(Str_Format(Get_ResString(MELD_NOTWENDIG), m_pfad));
+    if (ansi < 0 || ebcdic8 < 0) return MeldeText(Str_Format(Get_ResString(MELD_3316), m_pfad));
     const int dos = Get_CodeIndex(u"DOS");
     const int unix = Get_CodeIndex(u"UNIX");
     codeansi = static_cast<unsigned char>(ansi);
@@ -367,7 +360,7 @@ int Get_CodePageFile() {
     try {
         std::string inhalt;
         if (!LiesDatei(codepagefile, inhalt)) {
-            Box_Fehler(Str_Format(Get_ResString(MELD_OEFFNEN), codepagefile));
+            Box_Fehler(Str_Format(Get_ResString(MELD_3423), codepagefile));
         } else {
             rc = CodeLeser(codepagefile).Lesen(inhalt);
         }

@@ -12,6 +12,7 @@
 #include "core/doc_seam.h"
 #include "core/dokdatei.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
 #include "core/satz.h"
@@ -27,9 +28,6 @@ namespace {
 
 constexpr int TREE_NEU = 1; // tree action: add the area's node
 constexpr int TREE_WEG = 2; // tree action: remove it
-constexpr int MELD_KEINENR = 3008;
-constexpr int RES_PROTTITEL = 3055; // "<%d> Ausgabe-Protokoll"
-constexpr int RES_DATEI = 3080;     // "DATEI"
 constexpr std::u16string_view MODIFMARKE = u" *";
 
 bool EndetMitMarke(const std::u16string& titel) {
@@ -45,7 +43,7 @@ std::u16string InternTitelFormat(int n) {
     if (n == ARB_DATENVORB) return u"<%d> preparing data ...";
     if (n >= ARB_INTERNERST) return u"<%d> internal-workarea ...";
     if (n >= ARB_INPUTERST && n <= ARB_INPUTLETZT) return u"<%d> input-procedure ...";
-    if (n == ARB_PROTOKOLL) return Get_ResString(RES_PROTTITEL);
+    if (n == ARB_PROTOKOLL) return Get_ResString(MELD_3055);
     return {};
 }
 
@@ -96,14 +94,14 @@ bool CKalDoc::OnNewDocument() {
     // leave two areas under one number (or write past doktab): refused like a full table.
     const bool frei = n >= 0 && n <= ARB_INTERNLETZT && (!doktab[n] || doktab[n] == this);
     if (!frei || (n == ARB_PROTOKOLL && !protarbanlegen)) {
-        Meld_ERRNr(MELD_KEINENR);
+        Meld_ERRNr(MELD_3008);
         return false;
     }
     if (!CDocBase::OnNewDocument()) return false;
     m_doknum = static_cast<short>(n);
     Init_ArbFlags();
     doktab[n] = this;
-    SetPathName(Str_Format(u"%s.%.3d", Get_ResString(RES_DATEI), n), false);
+    SetPathName(Str_Format(u"%s.%.3d", Get_ResString(MELD_3080), n), false);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/dateihilf.h"
 #include "core/einstlisten.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/puffertab.h"
@@ -26,11 +27,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int RES_ANHAENGEN = 3046;    // title of the Append dialog
-constexpr int RES_DATEI = 3080;        // "DATEI", the name of an area holding no one file
-constexpr int RES_SICHERNALS = 3087;   // title of the Save As dialog
-constexpr int RES_MULTIALS = 3302;     // its title for one file of a multi-file area
-constexpr int MELD_KEINZUGRIFF = 3560; // "Kein Zugriff auf Laufwerk/Datei\n%s"
 constexpr unsigned char ARBART_ZIP = 10;
 
 std::u16string Name_Von(std::u16string_view name) {
@@ -59,11 +55,11 @@ bool Frage_SichernAlsName(CKalDoc* doc, std::u16string& name) {
     std::u16string vorschlag;
     if (multisichern) {
         vorschlag = multidateiname ? multidateiname : u"";
-        r.title = Get_ResString(RES_MULTIALS);
+        r.title = Get_ResString(MELD_3302);
     } else {
         if (doc->m_dateiname2.empty()) doc->m_dateiname2 = doc->GetPathName();
         vorschlag = doc->m_dateiname2;
-        r.title = Get_ResString(RES_SICHERNALS);
+        r.title = Get_ResString(MELD_3087);
     }
     r.filter = Dialog_Filter();
     for (;;) {
@@ -97,7 +93,7 @@ void CKalDoc::OnFileOpen() {
 
 void CKalDoc::OnFileAppend() {
     kalw::FileDialogRequest r;
-    r.title = Get_ResString(RES_ANHAENGEN);
+    r.title = Get_ResString(MELD_3046);
     r.multiSelect = true;
     r.filter = Dialog_Filter();
     r.initialDir = letztoeffnenverz;
@@ -129,7 +125,7 @@ void CKalDoc::OnFileAppend() {
         // Records of several files: no one file may be overwritten by a later Save.
         if (!einzeln) Arb_NeuNumerieren(this, 0, 0);
         m_dateiname.clear();
-        SetPathName(Str_Format(u"%s.%.3d", Get_ResString(RES_DATEI), nummer), false);
+        SetPathName(Str_Format(u"%s.%.3d", Get_ResString(MELD_3080), nummer), false);
         Set_Modif();
         m_dateizeit = 0;
     }
@@ -159,7 +155,7 @@ void CKalDoc::OnFileSave() {
     } else if (!m_dateiname.empty()) {
         kalw::DateiInfo info;
         if (IsModified() && m_dateizeit != 0 && kalw::Datei_GetInfo(GetPathName(), info) != 0)
-            Meld_ERR(Str_Format(Get_ResString(MELD_KEINZUGRIFF), GetPathName())); // the save still goes on
+            Meld_ERR(Str_Format(Get_ResString(MELD_3560), GetPathName())); // the save still goes on
         DoFileSave();
         Run_ProfileAfterWrite(this);
     } else {

@@ -12,6 +12,7 @@
 #include "core/codeconv.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
@@ -40,7 +41,6 @@ unsigned char weitfileoeffnen = 0;
 namespace {
 
 constexpr uint32_t ZEILNUM_GRENZE = 99999999; // 9999.9999: above it the area is renumbered
-constexpr int MELD_KEINENR = 3008;
 
 // The READ handler on "'text'" with the keyword kw (remote names and ZIP elements).
 int Lies_UeberRead(CKalDoc* doc, const char16_t* kw, const std::u16string& arg) {
@@ -126,7 +126,7 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     const bool vorgewaehlt = vorwahldoknum != -1;
     const int n = vorgewaehlt ? vorwahldoknum : Get_ArbNr(embeddingmodus ? this : nullptr);
     if (n < 0) {
-        Meld_ERRNr(MELD_KEINENR);
+        Meld_ERRNr(MELD_3008);
         return false;
     }
 

@@ -10,6 +10,7 @@
 #include "core/kaldoc.h"
 
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/puffertab.h"
@@ -26,12 +27,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int RES_DATEI = 3064;          // "Datei"
-constexpr int RES_GESCHRIEBEN = 3066;    // "geschrieben mit %I64d Sätzen und %I64d Bytes"
-constexpr int MELD_AKTIV = 3337;         // a procedure or command still runs
-constexpr int MELD_KEINZUGRIFF = 3560;   // "Kein Zugriff auf Laufwerk/Datei\n%s"
-constexpr int FRAGE_SICHERN = 3561;      // save the changes of %s?
-constexpr int FERN_PASSWORTFRAGE = 3344; // the remote side wants a file password
 constexpr int CHECK_NEIN = 2;            // Check_FileNewer / Check_RemoteNewer: do not overwrite
 
 struct WarteCursor {
@@ -61,7 +56,7 @@ bool Sichern_Fern(CKalDoc* doc) {
             ok = true;
             break;
         }
-        if (r != FERN_PASSWORTFRAGE) break;
+        if (r != MELD_3344) break;
         std::u16string passwort;
         if (!Frage_FernPasswort(doc, passwort)) break;
         fernpasswort = std::move(passwort);
@@ -104,8 +99,8 @@ bool CKalDoc::Write_Datei(const char16_t* name) {
     p.outbytes = &bytes;
     const short r = Write_FileData(p);
     if (r == 0) {
-        const std::u16string datei = Get_ResString(RES_DATEI);
-        const std::u16string geschrieben = Str_Format(Get_ResString(RES_GESCHRIEBEN), saetze, bytes);
+        const std::u16string datei = Get_ResString(MELD_3064);
+        const std::u16string geschrieben = Str_Format(Get_ResString(MELD_3066), saetze, bytes);
         Show_StatusText(Str_Format(u"%s\n%s\n%s", datei, Kuerz_Pfad(n, 70), geschrieben));
         return true;
     }
@@ -148,17 +143,17 @@ bool CKalDoc::DoFileSave() {
 bool CKalDoc::SaveModified() {
     if (prozstufe || batchmodus || kdoaktiv) {
         // A box even inside procedures: it guards the user's close.
-        Box_Warnung(Get_ResString(MELD_AKTIV));
+        Box_Warnung(Get_ResString(MELD_3337));
         return false;
     }
     if (m_fernname.empty() && IsModified() && m_dateizeit != 0) {
         kalw::DateiInfo info;
         if (kalw::Datei_GetInfo(GetPathName(), info) != 0)
-            Meld_ERR(Str_Format(Get_ResString(MELD_KEINZUGRIFF), GetPathName()));
+            Meld_ERR(Str_Format(Get_ResString(MELD_3560), GetPathName()));
     }
     if (!IsModified()) return true;
     m_fernsichern = 1;
-    const std::u16string frage = Str_Format(Get_ResString(FRAGE_SICHERN), GetPathName());
+    const std::u16string frage = Str_Format(Get_ResString(MELD_3561), GetPathName());
     const int antwort = Frage_Box(frage, kalw::BOX_YESNOCANCEL, kalw::BoxIcon::Question, 0);
     bool ok = antwort == kalw::ID_NO;
     if (antwort == kalw::ID_YES) ok = DoFileSave();

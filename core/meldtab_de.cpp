@@ -270,6 +270,7 @@ const MeldEintrag meldtab_de[] = {
     {3312, u"Variablen-Set nicht gefunden"},
     {3313, u"Datei\n%s\nline %ld - Fehler in Anweisung\n%s"},
     {3314, u"Datei\n%s\nline %ld - Anweisung in falscher Reihenfolge\n%s"},
+    {3315, u"Datei\n%s\nline %ld - Zu viele Codes definiert\n%s"},
     {3316, u"Datei\n%s\nNotwendige Codes fehlen in Datei\n(ANSI - DOS/ASCIIDOS - UNIX/ASCIIUNIX - EBCDIC)"},
     {3317, u"Die eingelesene Datei enthält Sätze im DOS- und UNIX-Format"},
     {3318, u"Datei\n%s\nZeichen %s fehlt in Code-Satz %s"},

@@ -16,6 +16,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
@@ -51,8 +52,6 @@ std::u16string plugintext;
 
 namespace {
 
-constexpr int RES_PROTNAME = 3056;          // "AUSG.PRT"
-constexpr int RES_ZEITFORMAT = 3218;        // "%H:%M:%S  "
 constexpr int32_t ZEILNUM_GANZ = 10000;     // 1.0000: a new line takes the next whole number
 constexpr uint32_t RENUM_GRENZE = 90000000; // 9000.0000
 constexpr int32_t RENUM_SCHRITT = 100;      // 0.0100
@@ -105,7 +104,7 @@ CKalDoc* ProtArb_Bereit() {
 
 void ProtArb_Einrichten(CKalDoc* arb) {
     arb->m_arbart = ARBART_PROTOKOLL;
-    const std::u16string name = Get_ResString(RES_PROTNAME);
+    const std::u16string name = Get_ResString(MELD_3056);
     arb->m_dateiname = name;
     arb->SetPathName(name, false);
     if (CKalView* view = ErsteView(arb)) {
@@ -305,7 +304,7 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
 
 // The local time in the form of message 3218 (strftime conversions).
 std::u16string Zeit_Text() {
-    const std::string format = kalw::U16ToUtf8(Get_ResString(RES_ZEITFORMAT));
+    const std::string format = kalw::U16ToUtf8(Get_ResString(MELD_3218));
     const std::time_t jetzt = std::time(nullptr);
     std::tm lokal{};
     if (!localtime_r(&jetzt, &lokal)) return {};

@@ -9,6 +9,7 @@
 #include "commands/dateidienst.h"
 #include "core/arbverz.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "platform/sperre.h"
 #include "platform/format.h"
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int MELD_NICHTGELOESCHT = 3054; // "Die Datei\n%s\nkonnte nicht gelöscht werden\n\n%s"
 
 // The configured temporary directory when there is one (tested, never created or
 // asked for), else the private folder the program's files go to by default.
@@ -55,7 +54,7 @@ void Loesche_Muster(std::u16string_view muster, bool eigene) {
         if (const int rc = kalw::Sperre_LoescheWennFrei(kalw::NameToNative(pfad))) {
             std::u16string systext;
             Get_SysFehlerText(rc, systext);
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTGELOESCHT), pfad, systext));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3054), pfad, systext));
             dmsflag = 1;
         }
     }

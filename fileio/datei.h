@@ -12,6 +12,7 @@
 // lock is opened without the lock.
 #pragma once
 
+#include "core/meldnr.h"
 #include "fileio/dateiatt.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ enum {
 };
 
 // Message "file has header or record ends of format %s, %s was requested".
-inline constexpr int MELD_UNICODEFRAGE = 3406;
+inline constexpr int MELD_UNICODEFRAGE = MELD_3406;
 
 // Detects encoding and header of the open file handle into detected (encoding,
 // header mode, m_lenfeld, m_skip), given the requested attributes and the

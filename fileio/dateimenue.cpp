@@ -10,6 +10,7 @@
 #include "core/einstlisten.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/progobjekte.h"
@@ -37,10 +38,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int MELD_TITEL_OEFFNEN = 3086, MELD_TITEL_MEHRFACH = 3130, MELD_TITEL_LOESCHEN = 3131,
-              MELD_ZUWENIGARB = 3362, MELD_KEINENR = 3008, MELD_ALLELOESCHEN = 3132, MELD_ZEITPREFIX = 3218,
-              MELD_ZEITFORMAT = 3238, MELD_AKTUALISIEREN_MOD = 3359, MELD_AKTUALISIEREN = 3360,
-              MELD_NEUERER = 3237, MELD_LEERLAUF = 57345;
 constexpr size_t STATUSTEXT_MAX = 256;
 // Answer of the changed-on-disk dialog that ends the watch of the area.
 constexpr int ANTWORT_NICHTMEHR = 5;
@@ -57,7 +54,7 @@ std::u16string Zeit_Text(int nr, int64_t sekunden) {
 }
 
 std::u16string Zeit_Ticks(int64_t ticks) {
-    return Zeit_Text(MELD_ZEITFORMAT, kalw::Zeit_AusFiletime(ticks).sek);
+    return Zeit_Text(MELD_3238, kalw::Zeit_AusFiletime(ticks).sek);
 }
 
 // The file's modification time in file-time ticks; 0 when it cannot be read.
@@ -118,7 +115,7 @@ bool Oeffne_Datei(const std::u16string& name, bool nurlesen) {
     } else {
         const int nr = Get_ArbNr(nullptr);
         if (nr < 0) {
-            Meld_ERRNr(MELD_KEINENR);
+            Meld_ERRNr(MELD_3008);
             return false;
         }
         vorwahldoknum = static_cast<short>(nr);
@@ -184,7 +181,7 @@ void Update_LastUsedFiles(const char16_t* name, int hinzu) {
 
 void File_OpenAllg() {
     bool nurlesen = false;
-    const std::vector<std::u16string> namen = Datei_Dialog(MELD_TITEL_OEFFNEN, true, &nurlesen);
+    const std::vector<std::u16string> namen = Datei_Dialog(MELD_3086, true, &nurlesen);
     if (namen.empty()) {
         leerarb = nullptr;
         return;
@@ -194,7 +191,7 @@ void File_OpenAllg() {
         const int frei = Anz_FreieArb() + (leerarb ? 1 : 0);
         if (frei < static_cast<int>(anzahl)) {
             const int antwort =
-                Frage_Box(Str_Format(Get_ResString(MELD_ZUWENIGARB), static_cast<int>(anzahl), frei, frei),
+                Frage_Box(Str_Format(Get_ResString(MELD_3362), static_cast<int>(anzahl), frei, frei),
                           kalw::BOX_OKCANCEL, kalw::BoxIcon::Question, 1);
             if (antwort != kalw::ID_OK && antwort != kalw::ID_YES) {
                 leerarb = nullptr;
@@ -212,11 +209,11 @@ void File_OpenAllg() {
 
 void File_OpenMehrfach() {
     bool nurlesen = false;
-    const std::vector<std::u16string> namen = Datei_Dialog(MELD_TITEL_MEHRFACH, true, &nurlesen);
+    const std::vector<std::u16string> namen = Datei_Dialog(MELD_3130, true, &nurlesen);
     if (namen.empty()) return;
     const int nr = Get_ArbNr(nullptr);
     if (nr < 0) {
-        Meld_ERRNr(MELD_KEINENR);
+        Meld_ERRNr(MELD_3008);
         return;
     }
     vorwahldoknum = static_cast<short>(nr);
@@ -228,11 +225,11 @@ void File_OpenMehrfach() {
 }
 
 void File_Loeschen() {
-    const std::vector<std::u16string> namen = Datei_Dialog(MELD_TITEL_LOESCHEN, false, nullptr);
+    const std::vector<std::u16string> namen = Datei_Dialog(MELD_3131, false, nullptr);
     if (namen.empty()) return;
     if (namen.size() > 1) {
-        const int antwort = Frage_Box(Get_ResString(MELD_ALLELOESCHEN), kalw::BOX_YESNOCANCEL,
-                                      kalw::BoxIcon::Question, 1);
+        const int antwort =
+            Frage_Box(Get_ResString(MELD_3132), kalw::BOX_YESNOCANCEL, kalw::BoxIcon::Question, 1);
         if (antwort == kalw::ID_YES || antwort == kalw::ID_NO) {
             const int flags = antwort == kalw::ID_YES ? LOESCH_MELDEN : LOESCH_MELDEN | LOESCH_FRAGEN;
             for (const std::u16string& n : namen)
@@ -249,7 +246,7 @@ void File_Loeschen() {
 
 void Show_StatusText(std::u16string_view text) {
     std::u16string zeile;
-    if (!text.empty()) zeile = Zeit_Text(MELD_ZEITPREFIX, kalw::Zeit_Jetzt().sek) + std::u16string(text);
+    if (!text.empty()) zeile = Zeit_Text(MELD_3218, kalw::Zeit_Jetzt().sek) + std::u16string(text);
     statustext.assign(zeile, 0, std::min(zeile.size(), STATUSTEXT_MAX));
     kalw::Ui().SetStatusText(zeile);
 }
@@ -261,7 +258,7 @@ void Show_StatusFile(CKalDoc* area) {
         if (multirvar[0] != 255) Set_VarS(multirvar[0], name.c_str(), static_cast<int>(name.size()));
         return;
     }
-    kalw::Ui().SetStatusText(statustext.empty() ? Get_ResString(MELD_LEERLAUF) : statustext);
+    kalw::Ui().SetStatusText(statustext.empty() ? Get_ResString(MELD_57345) : statustext);
 }
 
 // ---- Changed-on-disk guards ----
@@ -285,10 +282,9 @@ bool Check_FilesChanged(int) {
         if (t <= doc->m_dateizeit || t == doc->m_dateizeitgefragt) continue;
         doc->m_dateizeitgefragt = t;
         kalw::ChoiceRequest frage;
-        frage.text = Str_Format(u"%s\n%s\n%s\n\n%s", Kuerz_Pfad(doc->m_dateiname, 70), Zeit_Ticks(doc->m_dateizeit),
-                                Zeit_Ticks(t),
-                                Str_Format(Get_ResString(doc->IsModified() ? MELD_AKTUALISIEREN_MOD
-                                                                           : MELD_AKTUALISIEREN),
+        frage.text = Str_Format(u"%s\n%s\n%s\n\n%s", Kuerz_Pfad(doc->m_dateiname, 70),
+                                Zeit_Ticks(doc->m_dateizeit), Zeit_Ticks(t),
+                                Str_Format(Get_ResString(doc->IsModified() ? MELD_3359 : MELD_3360),
                                            static_cast<int>(doc->m_doknum)));
         frage.buttons = {{u"Ja", kalw::ID_YES}, {u"Nein", kalw::ID_NO},
                          {u"Nein, nicht mehr fragen", ANTWORT_NICHTMEHR}};
@@ -310,7 +306,7 @@ int Check_FileNewer(std::u16string_view name, int64_t zeit, CKalDoc* doc) {
     if (zeit == 0 || Laeuft_Prozedur()) return 0;
     const int64_t t = Datei_Ticks(name);
     if (t == 0 || t <= zeit) return 0;
-    const std::u16string frage = Str_Format(Get_ResString(MELD_NEUERER), Kuerz_Pfad(name, 70), Zeit_Ticks(zeit),
+    const std::u16string frage = Str_Format(Get_ResString(MELD_3237), Kuerz_Pfad(name, 70), Zeit_Ticks(zeit),
                                             Zeit_Ticks(t), doc ? static_cast<int>(doc->m_doknum) : 0);
     return Frage_Box(frage, kalw::BOX_YESNO, kalw::BoxIcon::Question, 1) == kalw::ID_YES ? 1 : 2;
 }

@@ -6,6 +6,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "core/speicher.h"
@@ -42,11 +43,7 @@ constexpr size_t FSTAT_NAMENSPALTE = 256;
 constexpr size_t FSTAT_ZEILE = 296;   // an F or M line whose name fits
 constexpr int FSTAT_ZIELARB = 9;
 constexpr int32_t FSTAT_START = 10000;
-constexpr int FSTAT_PUMPE = 1024;     // entries between two looks at the cancel request
-constexpr int MELD_SPEICHER = 3014;
-constexpr int MELD_KEINEDATEIEN = 3017;
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_FSTATSATZ = 3234;
+constexpr int FSTAT_PUMPE = 1024; // entries between two looks at the cancel request
 
 // Marks of the listing records (listing-kind byte of the header).
 constexpr unsigned char MARK_DATEI = 0;
@@ -335,7 +332,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, Lauf& l, const Optionen& o, b
     if (puffer) Mem_FreeTab(puffer);
     Free_SatzKette(liste);
     if (rc) {
-        Meld_ERRNr(MELD_SPEICHER);
+        Meld_ERRNr(MELD_3014);
         fehlerflag = 1;
         return 1;
     }
@@ -400,7 +397,7 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
 
     Optionen o;
     if (Lies_Optionen(rest, doc, o)) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         fehlerflag = 1;
         return 1;
     }
@@ -441,7 +438,7 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     fstatbytes = l.bytes;
 
     if (l.anzahl <= 0) {
-        Meld_MSGNr(MELD_KEINEDATEIEN);
+        Meld_MSGNr(MELD_3017);
         if (modus == u'I' && ziel) ziel->m_arbart = 1;
         dateilauf = 0;
         if (!fuerread) Free_SatzKette(liste);
@@ -451,7 +448,7 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     if (fuerread) {
         if (!o.archiv && In_SatzListe(l.saetze, liste)) {
             Free_SatzKette(liste);
-            Meld_ERRNr(MELD_SPEICHER);
+            Meld_ERRNr(MELD_3014);
             fehlerflag = 1;
             return 1;
         }
@@ -478,7 +475,7 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
 
 int Kdo_Fstat(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (maxsatzlen < FSTAT_MINSATZ) {
-        Meld_MSG(kalw::Str_Format(Get_ResString(MELD_FSTATSATZ), FSTAT_MINSATZ, maxsatzlen));
+        Meld_MSG(kalw::Str_Format(Get_ResString(MELD_3234), FSTAT_MINSATZ, maxsatzlen));
         return 0;
     }
     const char16_t modus = Gross(kdowort[0]);
@@ -491,7 +488,7 @@ int Kdo_Fstat(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
             dateilauf = 0;
             Free_SatzKette(&satzlisten[0]);
         }
-        Meld_ERRNr(MELD_SPEICHER);
+        Meld_ERRNr(MELD_3014);
         fehlerflag = 1;
         return 1;
     }

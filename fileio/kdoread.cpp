@@ -12,6 +12,7 @@
 #include "core/codeconv.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
@@ -38,9 +39,6 @@ unsigned char readzaehlvar = 255, readfehlervar = 255;
 
 namespace {
 
-constexpr int MELD_READSYNTAX = 3059;
-constexpr int MELD_MEHRFACH = 3485;
-constexpr int MELD_VIELEDATEIEN = 3266;
 constexpr int NAME_MAX16 = 255; // a file name is cut at 255 characters (256 with its terminator)
 
 // What READ was asked to do, from its operands.
@@ -75,7 +73,7 @@ void Meld_LeseFehler(int nr, std::u16string_view name, int fehler) {
 }
 
 int Syntaxfehler() {
-    Meld_ERRNr(MELD_READSYNTAX);
+    Meld_ERRNr(MELD_3059);
     return 1;
 }
 
@@ -259,7 +257,7 @@ void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& na
 int Ende_Lauf(CKalDoc* doc, CKalView* view, const Lauf& lauf) {
     dateilauf = 0;
     if (lauf.fehler) {
-        Meld_ERRNr(MELD_MEHRFACH);
+        Meld_ERRNr(MELD_3485);
         Clear_Arb(doc);
         char16_t leer[] = u"";
         Kdo_Reset(doc, view, u"RESET", leer, 0);
@@ -337,7 +335,7 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     }
     if (!batchmodus && (fstatanz > READ_FRAGEDATEIEN || fstatbytes > READ_FRAGEBYTES)) {
         kalw::BoxRequest frage;
-        frage.text = kalw::Str_Format(Get_ResString(MELD_VIELEDATEIEN), Format_ByteCount(fstatanz, 1),
+        frage.text = kalw::Str_Format(Get_ResString(MELD_3266), Format_ByteCount(fstatanz, 1),
                                       Format_ByteCount(fstatbytes, 1));
         frage.buttons = kalw::BOX_YESNO;
         frage.icon = kalw::BoxIcon::Question;
@@ -419,7 +417,7 @@ int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAu
         ++gelesen;
     }
     if (rc) {
-        Meld_ERRNr(MELD_MEHRFACH);
+        Meld_ERRNr(MELD_3485);
         Clear_Arb(doc);
         return rc;
     }

@@ -8,6 +8,7 @@
 // convert in fixed memory. The new records collect in record list 0 and
 // replace the area's records in one rebuild, which empties the undo stacks:
 // apart from UTF, these conversions are not undoable.
+#include "core/meldnr.h"
 #include "interp/kdohandler.h"
 
 #include "core/codeconv.h"
@@ -39,8 +40,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int MELD_PARAMETER = 3021;
-constexpr int MELD_FORMAT = 3058;
 constexpr int TRACE_FORMAT = 12;     // trace category of the format conversion
 constexpr int ERS_GROSSLEN = 10;     // ERS compares this many upper-cased characters
 constexpr int FORMAT_GROSSLEN = 12;  // REFORMAT and UNFORMAT likewise
@@ -112,14 +111,14 @@ class ListeRahmen {
 };
 
 int Fehler_Parameter() {
-    Meld_ERRNr(MELD_PARAMETER);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
 // A length error: the trace line (when the trace is on), ERR 3058, fehlerflag.
 int Fehler_Laenge(std::u16string_view trace1, const std::u16string& trace2) {
     if (debugwrite) Trace_Schreib(trace1, trace2, TRACE_FORMAT);
-    Meld_ERRNr(MELD_FORMAT);
+    Meld_ERRNr(MELD_3058);
     fehlerflag = 1;
     return 1;
 }

@@ -8,6 +8,7 @@
 // overwritten after question 3067; an area whose record length overflowed
 // earlier is never written (3489). D and X change the record ends for this
 // write only, the area's code for good.
+#include "core/meldnr.h"
 #include "interp/kdohandler.h"
 
 #include "core/codetab.h"
@@ -33,10 +34,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int MELD_ANGABEN = 3063;   // "Angaben zu schreibender Datei fehlerhaft"
-constexpr int MELD_RANGEOPEN = 3373; // range in OPEN mode onto the area's own file
-constexpr int MELD_FERNNEUER = 3237; // the remote file changed since reading
-constexpr int MELD_DATEI = 3064, MELD_GESCHRIEBEN = 3066, MELD_ERWEITERT = 3065;
 constexpr size_t FTATTR_MAX = 20; // letters and digits of M=
 constexpr char16_t BEREICH_ENDE[] = u"oOuUxXdDnNkKcChH";
 
@@ -146,7 +143,7 @@ int Ausw_WriteKdo(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge
     const char16_t* p = text;
     const char16_t* ende = text + laenge;
     auto fehler = [] {
-        Meld_ERRNr(MELD_ANGABEN);
+        Meld_ERRNr(MELD_3063);
         return 1;
     };
     const char16_t c0 = laenge > 0 ? text[0] : 0;
@@ -239,7 +236,7 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
     }
     if (fragen && Frage_DateiUeberschreib(name) != ID_YES) return 1;
     if (kdo.bereich && doc->m_exklusiv && eigen) {
-        Meld_ERRNr(MELD_RANGEOPEN);
+        Meld_ERRNr(MELD_3373);
         return 1;
     }
     // A range or an append never makes the file the area's.
@@ -266,9 +263,9 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
         return rc;
     }
     if (strom) return 0;
-    const std::u16string datei = Get_ResString(MELD_DATEI);
+    const std::u16string datei = Get_ResString(MELD_3064);
     const std::u16string zahlen =
-        Str_Format(Get_ResString(kdo.anhaengen ? MELD_ERWEITERT : MELD_GESCHRIEBEN), saetze, bytes);
+        Str_Format(Get_ResString(kdo.anhaengen ? MELD_3065 : MELD_3066), saetze, bytes);
     const std::u16string meldung = Str_Format(u"%s\n%s\n%s", datei, Kuerz_Pfad(name, 70), zahlen);
     if (kdo.hatname && !kdo.anhaengen) {
         if (namewechsel || doc->m_dateiname.empty()) {
@@ -305,7 +302,7 @@ int Schreib_Eigen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const W
     }
     if (Fsend_Verbunden(doc)) return Fsend_Schreiben(doc);
     if (doc->m_dateiname.empty()) {
-        Meld_ERRNr(MELD_ANGABEN);
+        Meld_ERRNr(MELD_3063);
         return 1;
     }
     return Schreib_Lokal(doc, view, doc->m_dateiname, kdo);
@@ -325,7 +322,7 @@ int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned cha
     if (!std::memcmp(gelesen, NULLZEIT, 8) || !std::memcmp(aktuell, NULLZEIT, 8) ||
         !std::memcmp(gelesen, aktuell, 8))
         return 0;
-    const std::u16string fmt = Get_ResString(MELD_FERNNEUER);
+    const std::u16string fmt = Get_ResString(MELD_3237);
     const std::u16string frage =
         Str_Format(fmt, name, Format_FernZeit(gelesen), Format_FernZeit(aktuell), doc ? doc->m_doknum : 0);
     return Frage_Box(frage) == ID_YES ? 1 : 2;

@@ -11,6 +11,7 @@
 // that ends inside a record keeps those bytes as a last record and says so.
 #pragma once
 
+#include "core/meldnr.h"
 #include "core/satz.h"
 
 #include <cstdint>
@@ -21,20 +22,20 @@ class CKalDoc;
 
 // Results of Read_FileData (message numbers; the caller shows them with the
 // file name and the system error text of errno as it is left).
-constexpr short MELD_SPEICHER = 3014;   // no memory; records read so far stay
-constexpr short MELD_ZULANG = 3060;     // lines were split into pieces (a warning: the read is complete)
-constexpr short MELD_OEFFNEN = 3061;    // the file cannot be opened; nothing read
-constexpr short MELD_LESEN = 3062;      // a read failed; records read so far stay
-constexpr short MELD_OPENBELEGT = 3369; // OPEN mode into an area that holds another open file
-constexpr short MELD_UTF8 = 3416;       // invalid UTF-8; the records before it stay
-constexpr short MELD_LENFELD = 3491;    // a length field smaller than itself; the records before it stay
+constexpr short MELD_SPEICHER = MELD_3014;   // no memory; records read so far stay
+constexpr short MELD_ZULANG = MELD_3060;     // lines were split into pieces (a warning: the read is complete)
+constexpr short MELD_OEFFNEN = MELD_3061;    // the file cannot be opened; nothing read
+constexpr short MELD_LESEN = MELD_3062;      // a read failed; records read so far stay
+constexpr short MELD_OPENBELEGT = MELD_3369; // OPEN mode into an area that holds another open file
+constexpr short MELD_UTF8 = MELD_3416;       // invalid UTF-8; the records before it stay
+constexpr short MELD_LENFELD = MELD_3491;    // a length field smaller than itself; the records before it stay
 
 // Messages the reader reports itself.
-constexpr int MELD_RESTSATZ = 3492;  // the file ends inside a record: its bytes became the last record
-constexpr int MELD_RESTBYTE = 3493;  // a UTF-16 file ends with a single byte: it became a character
-constexpr int MELD_KEYFEHLER = 3320; // counts of bad records in KEY mode
-constexpr int MELD_GEMISCHT = 3317;  // DOS and UNIX record ends in one file (protocol)
-constexpr int MELD_DATEINAME = 3080; // "DATEI", the name of a nameless area
+constexpr int MELD_RESTSATZ = MELD_3492;  // the file ends inside a record: its bytes became the last record
+constexpr int MELD_RESTBYTE = MELD_3493;  // a UTF-16 file ends with a single byte: it became a character
+constexpr int MELD_KEYFEHLER = MELD_3320; // counts of bad records in KEY mode
+constexpr int MELD_GEMISCHT = MELD_3317;  // DOS and UNIX record ends in one file (protocol)
+constexpr int MELD_DATEINAME = MELD_3080; // "DATEI", the name of a nameless area
 
 // The arguments of Read_FileData, in their traditional order.
 struct ReadFileParams {

@@ -10,6 +10,7 @@
 #include "core/dokdatei.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/speicher.h"
@@ -43,13 +44,6 @@ constexpr std::u16string_view END_AUF = u"$$$END###>>>--->>>---";
 constexpr int MARKE_LEN = 21;
 constexpr int ZIELNAME_MAX = 256; // target names and directories, with the terminator
 constexpr int32_t ZEILNUM_EINS = 10000;
-
-constexpr int MELD_REWR_FEHLER = 3424, MELD_REWR_BEGINN = 3425, MELD_REWR_GESCHRIEBEN = 3426,
-              MELD_REWR_BESTEHT = 3427, MELD_REWR_ABBRUCH = 3428, MELD_REWR_ANZGESCHR = 3430,
-              MELD_REWR_ANZNICHTUEB = 3431, MELD_REWR_ANZUNGEAEND = 3432, MELD_REWR_ANZFEHLER = 3433,
-              MELD_REWR_ENDE = 3434, MELD_REWR_OEFFNEN = 3435, MELD_REWR_ALS = 3438, MELD_REWR_DATEI = 3439,
-              MELD_REWR_ERR = 3078, MELD_REWR_KEINMULTI = 3079, MELD_PARAMETER = 3021,
-              MELD_UEBERSCHREIBEN = 3067;
 
 bool BeginntMit(std::u16string_view text, std::u16string_view marke) {
     return text.size() >= marke.size() && text.substr(0, marke.size()) == marke;
@@ -110,10 +104,10 @@ void Fehler_Datei(Lauf& l, const std::u16string& name, CKalDoc* staging, char16_
     l.fehlerflag = true;
     dmsflag = 1;
     if (!zeileoffen) {
-        ProtNr(MELD_REWR_DATEI, 0);
+        ProtNr(MELD_3439, 0);
         Prot(name, 0);
     }
-    ProtNr(MELD_REWR_OEFFNEN, 1);
+    ProtNr(MELD_3435, 1);
     if (l.fehlerarb < 0 || l.fehlerarbzustand == 2) return;
     if (l.fehlerarbzustand == 0) {
         if (CKalDoc* f = doktab[l.fehlerarb]) {
@@ -185,11 +179,11 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
     char16_t* satzpuf = puf.p[0];
 
     if (!Ist_MultiArb(doc, satzpuf)) {
-        Meld_ERRNr(MELD_REWR_KEINMULTI);
+        Meld_ERRNr(MELD_3079);
         return 0;
     }
     if (doc->m_satzende == 0) doc->m_satzende = 1;
-    ProtNr(MELD_REWR_BEGINN, 1);
+    ProtNr(MELD_3425, 1);
 
     Lauf l;
     l.doc = doc;
@@ -208,7 +202,7 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
             const char16_t* ende = nullptr;
             char16_t* op = puf.p[1];
             if (Ausw_TextOperand(arg.c_str(), op, &len, &ende, doc, 1, 0) < 0 || len <= 0) {
-                Meld_ERRNr(MELD_PARAMETER);
+                Meld_ERRNr(MELD_3021);
                 return 1;
             }
             op[len] = 0;
@@ -230,7 +224,7 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
             while (i < nach.size() && nach[i] >= u'0' && nach[i] <= u'9' && n <= ARB_USERANZ)
                 n = n * 10 + (nach[i++] - u'0');
             if (i == 0 || n >= ARB_USERANZ || n == doc->m_doknum) {
-                Meld_ERRNr(MELD_PARAMETER);
+                Meld_ERRNr(MELD_3021);
                 return 1;
             }
             l.fehlerarb = static_cast<int>(n);
@@ -310,9 +304,9 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
                 Fehler_Datei(l, name, staging, satzpuf, false);
                 continue;
             }
-            ProtNr(MELD_REWR_DATEI, 0);
+            ProtNr(MELD_3439, 0);
             Prot(name, 0);
-            ProtNr(MELD_REWR_ALS, 0);
+            ProtNr(MELD_3438, 0);
             Prot(ziel, 0);
             zeileoffen = true;
             int antwort = 7;
@@ -332,10 +326,10 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
             if (antwort != 6) {
                 schreiben = false;
                 l.ueberschreiben = false;
-                ProtNr(MELD_REWR_BESTEHT, 1);
+                ProtNr(MELD_3427, 1);
                 ++l.nichtueberschrieben;
                 if (antwort == kalw::ID_CANCEL) {
-                    ProtNr(MELD_REWR_ABBRUCH, 1);
+                    ProtNr(MELD_3428, 1);
                     abbruch = true;
                 }
             }
@@ -346,7 +340,7 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
                 ++l.ungeaendert;
                 continue;
             }
-            ProtNr(MELD_REWR_DATEI, 0);
+            ProtNr(MELD_3439, 0);
             Prot(name, 0);
             zeileoffen = true;
         }
@@ -360,7 +354,7 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
             Fehler_Datei(l, name, staging, satzpuf, zeileoffen);
             continue;
         }
-        Prot(Str_Format(Get_ResString(MELD_REWR_GESCHRIEBEN), saetze, bytes), 1);
+        Prot(Str_Format(Get_ResString(MELD_3426), saetze, bytes), 1);
         ++l.geschrieben;
         if (Merke_DateiZeit(ziel, staging) == 0 && verz.empty()) {
             const int64_t sek = DateiSekunden(ziel);
@@ -378,19 +372,19 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
         a->m_schliessen = 1;
     }
     if (l.fehlerflag) {
-        ProtNr(MELD_REWR_FEHLER, 1);
-        Meld_ERRNr(MELD_REWR_ERR);
+        ProtNr(MELD_3424, 1);
+        Meld_ERRNr(MELD_3078);
     } else {
         doc->Reset_Modif();
     }
-    const std::pair<long, int> summe[] = {{l.geschrieben, MELD_REWR_ANZGESCHR},
-                                          {l.nichtueberschrieben, MELD_REWR_ANZNICHTUEB},
-                                          {l.ungeaendert, MELD_REWR_ANZUNGEAEND},
-                                          {l.fehler, MELD_REWR_ANZFEHLER}};
+    const std::pair<long, int> summe[] = {{l.geschrieben, MELD_3430},
+                                          {l.nichtueberschrieben, MELD_3431},
+                                          {l.ungeaendert, MELD_3432},
+                                          {l.fehler, MELD_3433}};
     for (const auto& [zahl, nr] : summe)
         if (zahl > 0) Prot(Str_Format(Get_ResString(nr), zahl), 1);
     if (l.fehler > 0) dmsflag = 1;
-    ProtNr(MELD_REWR_ENDE, 1);
+    ProtNr(MELD_3434, 1);
     return 0;
 }
 
@@ -532,7 +526,7 @@ int Frage_RewriteUeberschreib(const std::u16string& ziel) {
     kalw::DateiInfo info;
     if (kalw::Datei_GetInfo(ziel, info) != 0) return kalw::ID_YES;
     kalw::ChoiceRequest frage;
-    frage.text = Str_Format(Get_ResString(MELD_UEBERSCHREIBEN), Kuerz_Pfad(ziel, 70));
+    frage.text = Str_Format(Get_ResString(MELD_3067), Kuerz_Pfad(ziel, 70));
     frage.caption = u"REWRITE";
     frage.buttons = {{u"Ja", kalw::ID_YES},
                      {u"Nein", kalw::ID_NO},

@@ -12,6 +12,7 @@
 // and the standard streams are written directly.
 #pragma once
 
+#include "core/meldnr.h"
 #include "fileio/dateiatt.h"
 
 #include <cstddef>
@@ -26,21 +27,24 @@ class Datei;
 
 // Results of Write_FileData (message numbers; the caller shows them with the
 // file name and the system error text of the last error, kalw::Fehler_GetLetzterText).
-constexpr short MELD_SCHR_SPEICHER = 3014;   // no memory; nothing written
-constexpr short MELD_SCHR_OEFFNEN = 3069;    // the file cannot be opened (or created); target unchanged
-constexpr short MELD_SCHR_SCHREIBEN = 3070;  // a write, the sync or the replacement failed; target unchanged
-constexpr short MELD_SCHR_SCHLIESSEN = 3071; // closing a device or pipe failed
-constexpr short MELD_SCHR_SICHERUNG = 3072;  // no backup copy and the user would not go on; nothing written
-constexpr short MELD_SCHR_WIEDEROEFF =
-    3061; // OPEN mode: written, but not opened again; the area reads the old file
-constexpr short MELD_SCHR_UEBERLAUF = 3489; // an earlier command overflowed the record length; refused
-constexpr short MELD_SCHR_LENFELD = 3498; // a record too long for its two-byte length field; nothing written
+constexpr short MELD_SCHR_SPEICHER = MELD_3014; // no memory; nothing written
+constexpr short MELD_SCHR_OEFFNEN = MELD_3069;  // the file cannot be opened (or created); target unchanged
+// a write, the sync or the replacement failed; target unchanged
+constexpr short MELD_SCHR_SCHREIBEN = MELD_3070;
+constexpr short MELD_SCHR_SCHLIESSEN = MELD_3071; // closing a device or pipe failed
+// no backup copy and the user would not go on; nothing written
+constexpr short MELD_SCHR_SICHERUNG = MELD_3072;
+// OPEN mode: written, but not opened again; the area reads the old file
+constexpr short MELD_SCHR_WIEDEROEFF = MELD_3061;
+constexpr short MELD_SCHR_UEBERLAUF = MELD_3489; // an earlier command overflowed the record length; refused
+// a record too long for its two-byte length field; nothing written
+constexpr short MELD_SCHR_LENFELD = MELD_3498;
 
 // Messages the writer reports itself.
-constexpr int MELD_SATZLAENGE = 3488;  // the refusal of an area with a record-length overflow
-constexpr int MELD_VERLOREN = 3402;    // characters above 255 lost in CHAR
-constexpr int MELD_FESTLAENGE = 3334;  // fixed records padded or cut
-constexpr int MELD_SICHERFRAGE = 3073; // the backup copy failed: write without one?
+constexpr int MELD_SATZLAENGE = MELD_3488;  // the refusal of an area with a record-length overflow
+constexpr int MELD_VERLOREN = MELD_3402;    // characters above 255 lost in CHAR
+constexpr int MELD_FESTLAENGE = MELD_3334;  // fixed records padded or cut
+constexpr int MELD_SICHERFRAGE = MELD_3073; // the backup copy failed: write without one?
 
 // Record formats of Write_FileData.
 enum : unsigned char {

@@ -13,6 +13,7 @@
 #include "core/dokdatei.h" // internlesen
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
@@ -41,18 +42,6 @@ kalw::ZipArchiv* ziparchiv = nullptr;
 kalw::ZipEintrag* zipheader = nullptr;
 
 namespace {
-
-constexpr int MELD_NICHTGEFUNDEN = 3378;
-constexpr int MELD_KEINTEMP = 3379;
-constexpr int MELD_NICHTOEFFNEN = 3380;
-constexpr int MELD_NICHTEXTRAHIERT = 3381;
-constexpr int MELD_KEINELEMENT = 3382;
-constexpr int MELD_NICHTGELOESCHT = 3383;
-constexpr int MELD_NICHTAUFGENOMMEN = 3384;
-constexpr int MELD_DATEI = 3064;
-constexpr int MELD_ERWEITERT = 3065;
-constexpr int MELD_GESCHRIEBEN = 3066;
-constexpr int MELD_UEBERSCHREIBEN = 3067;
 
 // Extensions (kind 1) and markers (kind 2) in the order of their kinds.
 constexpr std::u16string_view endungen[] = {u".zip",  u".docx", u".xlsx", u".pptx",
@@ -263,11 +252,11 @@ int Zip_ListDir(std::u16string_view archiv, SatzListe* liste, int* anzahl, char1
     Zip_Init();
     int rc = 0;
     if (Zip_Open(archiv, kalw::ZipModus::Lesen, ziparchiv)) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTOEFFNEN), archiv));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3380), archiv));
         rc = 1;
     } else if (ziparchiv->Anzahl() == 0) {
         ziparchiv->Schliessen();
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_KEINELEMENT), archiv));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3382), archiv));
         dmsflag = 1;
         rc = 1;
     } else {
@@ -331,13 +320,13 @@ int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int mult
     if (const std::optional<std::u16string> t = Zip_TempVerz()) {
         verz = *t;
     } else {
-        meldung = Get_ResString(MELD_KEINTEMP);
+        meldung = Get_ResString(MELD_3379);
         rc = 2;
     }
     if (!rc) {
         temp = Temp_Name(verz, element);
         if (!Element_Sicher(element)) {
-            meldung = kalw::Str_Format(Get_ResString(MELD_NICHTEXTRAHIERT), element, archiv);
+            meldung = kalw::Str_Format(Get_ResString(MELD_3381), element, archiv);
             rc = 4;
         }
     }
@@ -346,17 +335,17 @@ int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int mult
         init = true;
         int64_t index = -1;
         if (Zip_Open(archiv, kalw::ZipModus::Lesen, ziparchiv)) {
-            meldung = kalw::Str_Format(Get_ResString(MELD_NICHTOEFFNEN), archiv);
+            meldung = kalw::Str_Format(Get_ResString(MELD_3380), archiv);
             rc = 1;
         } else if ((index = ziparchiv->Finden(element)) < 0) {
             ziparchiv->Schliessen();
-            meldung = kalw::Str_Format(Get_ResString(MELD_NICHTGEFUNDEN), element, archiv);
+            meldung = kalw::Str_Format(Get_ResString(MELD_3378), element, archiv);
             rc = 3;
         } else {
             const int erc = ziparchiv->Extrahieren(index, verz);
             ziparchiv->Schliessen();
             if (erc) {
-                meldung = kalw::Str_Format(Get_ResString(MELD_NICHTEXTRAHIERT), element, archiv);
+                meldung = kalw::Str_Format(Get_ResString(MELD_3381), element, archiv);
                 rc = 4;
             }
         }
@@ -431,11 +420,11 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
         verz = *t;
         temp = Temp_Name(verz, element);
     } else {
-        meldung = Get_ResString(MELD_KEINTEMP);
+        meldung = Get_ResString(MELD_3379);
         fehlerende = true;
     }
     if (!fehlerende && (!Element_Sicher(element) || Temp_Ordner(verz, temp) != 0)) {
-        meldung = kalw::Str_Format(Get_ResString(MELD_NICHTAUFGENOMMEN), temp, element, archiv);
+        meldung = kalw::Str_Format(Get_ResString(MELD_3384), temp, element, archiv);
         fehlerende = true;
     }
     // An archive that is not there yet is made; any other file of that name must open as one.
@@ -443,7 +432,7 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
     if (!fehlerende) {
         neu = !kalw::Datei_Exists(archiv);
         if (Zip_Open(archiv, neu ? kalw::ZipModus::Neu : kalw::ZipModus::Aendern, ziparchiv)) {
-            meldung = kalw::Str_Format(Get_ResString(MELD_NICHTOEFFNEN), archiv);
+            meldung = kalw::Str_Format(Get_ResString(MELD_3380), archiv);
             fehlerende = true;
         }
     }
@@ -453,7 +442,7 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
         // A file left from an earlier run must not become part of this element.
         if (kalw::Datei_Exists(temp)) kalw::Datei_Delete(temp);
         if (anhaengen && index >= 0 && ziparchiv->Extrahieren(index, verz) != 0) {
-            meldung = kalw::Str_Format(Get_ResString(MELD_NICHTEXTRAHIERT), element, archiv);
+            meldung = kalw::Str_Format(Get_ResString(MELD_3381), element, archiv);
             fehlerende = true;
         }
         tempgemacht = true;
@@ -490,26 +479,25 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
         bool abgelehnt = false;
         if (index >= 0) {
             if (!ueberschreiben &&
-                Frage_Box(kalw::Str_Format(Get_ResString(MELD_UEBERSCHREIBEN), Im_Archiv(element, archiv)),
+                Frage_Box(kalw::Str_Format(Get_ResString(MELD_3067), Im_Archiv(element, archiv)),
                           kalw::BOX_YESNO, kalw::BoxIcon::Question, 1) != kalw::ID_YES) {
                 abgelehnt = true;
                 rc = 1;
             } else if (ziparchiv->Loeschen(index) != 0) {
-                meldung = kalw::Str_Format(Get_ResString(MELD_NICHTGELOESCHT), element, archiv);
+                meldung = kalw::Str_Format(Get_ResString(MELD_3383), element, archiv);
                 fehlerende = true;
             }
         }
         if (!abgelehnt && !fehlerende) {
             // libzip reads the file when the archive is closed: only then is the element in.
             if (ziparchiv->DateiHinzu(temp, element) != 0 || ziparchiv->Schliessen() != 0) {
-                meldung = kalw::Str_Format(Get_ResString(MELD_NICHTAUFGENOMMEN), temp, element, archiv);
+                meldung = kalw::Str_Format(Get_ResString(MELD_3384), temp, element, archiv);
                 fehlerende = true;
             } else {
                 Loesche_AutosaveArb(doc);
                 const std::u16string text = kalw::Str_Format(
-                    u"%s\n%s\n%s", Get_ResString(MELD_DATEI), Im_Archiv(element, archiv),
-                    kalw::Str_Format(Get_ResString(anhaengen ? MELD_ERWEITERT : MELD_GESCHRIEBEN), saetze,
-                                     bytes));
+                    u"%s\n%s\n%s", Get_ResString(MELD_3064), Im_Archiv(element, archiv),
+                    kalw::Str_Format(Get_ResString(anhaengen ? MELD_3065 : MELD_3066), saetze, bytes));
                 if (prozstufe || batchmodus)
                     Meld_INF(text);
                 else
@@ -538,16 +526,16 @@ int Zip_DeleteElement(std::u16string_view archiv, std::u16string_view elementtex
     Zip_Init();
     int rc = 0;
     if (Zip_Open(archiv, kalw::ZipModus::Aendern, ziparchiv)) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTOEFFNEN), archiv));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3380), archiv));
         rc = 1;
     } else {
         const int64_t index = ziparchiv->Finden(element);
         if (index < 0) {
             ziparchiv->Verwerfen();
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTGEFUNDEN), element, archiv));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3378), element, archiv));
         } else if (ziparchiv->Loeschen(index) != 0 || ziparchiv->Schliessen() != 0) {
             ziparchiv->Verwerfen();
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_NICHTGELOESCHT), element, archiv));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3383), element, archiv));
             dmsflag = 1;
             rc = 1;
         }

@@ -7,6 +7,7 @@
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "interp/arbfenster.h"
@@ -27,8 +28,6 @@
 #include <string>
 
 namespace {
-
-constexpr int MELD_OEFFNEN = 3050; // "Fehler beim Öffnen der Datei\n%s"
 
 struct DateiZu {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -85,7 +84,7 @@ short Ausf_CmdDatei(const char16_t* name) {
     if (SuchDateiPfad(gegeben, &pfad, nullptr))
         datei.reset(std::fopen(kalw::NameToNative(pfad).c_str(), "rb"));
     if (!datei) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_OEFFNEN), gegeben));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3050), gegeben));
         dmsflag = 1;
         if (startdatei) Ende_StartDatei();
         return 1;

@@ -6,6 +6,7 @@
 #include "core/arbhilf.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "core/codeconv.h"
@@ -19,15 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace {
-
-constexpr int FRAGE_VERZ = 3332;   // "Soll das Verzeichnis\n%s\ngelöscht werden?"
-constexpr int FRAGE_DATEI = 3133;  // "Soll die Datei\n%s\ngelöscht werden?"
-constexpr int FEHLER_VERZ = 3333;  // "Das Verzeichnis\n%s\nkonnte nicht gelöscht werden\n\n%s"
-constexpr int FEHLER_DATEI = 3054; // "Die Datei\n%s\nkonnte nicht gelöscht werden\n\n%s"
-
-} // namespace
-
 void (*weiterefilesdialog)(unsigned char flag) = nullptr;
 
 int Loesche_DateiVerz(std::u16string_view pfad, int flags) {
@@ -35,7 +27,7 @@ int Loesche_DateiVerz(std::u16string_view pfad, int flags) {
     const bool verz = kalw::Datei_GetInfo(pfad, info) == 0 && (info.attribute & kalw::ATTR_VERZEICHNIS) &&
                       !(info.attribute & kalw::ATTR_LINK);
     if (flags & LOESCH_FRAGEN) {
-        const std::u16string frage = kalw::Str_Format(Get_ResString(verz ? FRAGE_VERZ : FRAGE_DATEI), pfad);
+        const std::u16string frage = kalw::Str_Format(Get_ResString(verz ? MELD_3332 : MELD_3133), pfad);
         if (Frage_Box(frage) != kalw::ID_YES) return 1;
     }
     const int rc = verz ? kalw::Verz_Remove(pfad) : kalw::Datei_Delete(pfad);
@@ -44,7 +36,7 @@ int Loesche_DateiVerz(std::u16string_view pfad, int flags) {
     if ((flags & LOESCH_MELDEN) && (!fehlt || (flags & LOESCH_FEHLTMELDEN))) {
         std::u16string systext;
         Get_SysFehlerText(rc, systext);
-        Meld_ERR(kalw::Str_Format(Get_ResString(verz ? FEHLER_VERZ : FEHLER_DATEI), pfad, systext));
+        Meld_ERR(kalw::Str_Format(Get_ResString(verz ? MELD_3333 : MELD_3054), pfad, systext));
         dmsflag = 1;
     }
     return 1;

@@ -9,6 +9,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
@@ -40,7 +41,6 @@ KdoKontext* kdokontext = &kdokontextsatz;
 
 namespace {
 
-constexpr int MELD_UNBEKANNT = 3007; // "Eingegebenes Kommando\n%s\nist unbekannt"
 constexpr int TRACE_TASTATUR = 4;    // command lines typed by the user
 constexpr int TRACE_INTERN = 5;      // command lines from other sources
 constexpr int LETZTKDO_MIN = 4;      // keyboard lines this long are kept for recall
@@ -234,7 +234,7 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
     const KdoTabEintrag* zeile = nullptr;
     const short treffer = KdoTab_Suchen(kdowort, &zeile);
     if (treffer <= 0 || !zeile) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_UNBEKANNT), std::u16string_view(kdowort)));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3007), std::u16string_view(kdowort)));
         return 1;
     }
     m_kdozeile = zeile;

@@ -14,6 +14,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/puffertab.h"
@@ -34,12 +35,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int MELD_PARAM = 3021;       // "Ungültige oder fehlende Parameter"
-constexpr int MELD_NICHTINPROZ = 3173; // "Kommando ist nicht in Prozeduren erlaubt"
-constexpr int MELD_KEINPROC = 3180;    // "Es ist kein @PROC vorhanden, ..."
-constexpr int MELD_CODE = 3370;  // "Prozedur in Arbeitsbereich %d\nist nicht im Code ANSI/ASCII vorhanden"
-constexpr int MELD_FOLGE = 3399; // "Das Kommando %s ist als Folgeaktion ... nicht erlaubt"
 
 // What a changed procedure area shows at once: count and both ends.
 struct Gestalt {
@@ -278,48 +273,48 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         return 0;
     }
 
-    if (!doc) return Fehler(MELD_PARAM); // the data area of the new level
+    if (!doc) return Fehler(MELD_3021); // the data area of the new level
     int nr = 0;
     const char16_t* rest = nullptr;
     int fehler = 0;
     if (c == u'I') {
         const int64_t n = Ausw_ZahlInt(p + 1, &rest, &fehler, nullptr);
-        if (fehler || !rest || n < 1 || n > INTERN_ANZ) return Fehler(MELD_PARAM);
+        if (fehler || !rest || n < 1 || n > INTERN_ANZ) return Fehler(MELD_3021);
         nr = ARB_INTERNERST + static_cast<int>(n);
     } else {
         if (folgeaktion) {
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_FOLGE), kdowort ? kdowort : u"DO"));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u"DO"));
             return 1;
         }
         if (dialogmodus) {
             // A copy: the time format comes from the same shared text buffer.
-            Prot_ZeitText(std::u16string(Get_ResString(MELD_NICHTINPROZ)).c_str());
+            Prot_ZeitText(std::u16string(Get_ResString(MELD_3173)).c_str());
             Meld_Stelle(nullptr);
             return 1;
         }
-        if (!*p) return Fehler(MELD_PARAM);
+        if (!*p) return Fehler(MELD_3021);
         const int64_t n = Ausw_ZahlInt(p, &rest, &fehler, nullptr);
         if (fehler || !rest || n <= 0 || n == ARB_PROTOKOLL || n == ARB_DATENVORB || n >= DOKTAB_SLOTS)
-            return Fehler(MELD_PARAM);
+            return Fehler(MELD_3021);
         nr = static_cast<int>(n);
     }
     CKalDoc* prozdoc = doktab[nr];
-    if (!prozdoc) return Fehler(MELD_PARAM);
+    if (!prozdoc) return Fehler(MELD_3021);
     if (!Code_Erlaubt(prozdoc->m_code)) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_CODE), nr));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3370), nr));
         return 1;
     }
     if ((prozdoc->m_alsproz || prozdoc->m_alsdaten) && !dialogfortsetz) {
         Meld_ArbBelegt(prozdoc);
         return 1;
     }
-    if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Fehler(MELD_PARAM);
+    if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Fehler(MELD_3021);
     if (CKalView* v = Get_ErsteView(prozdoc)) v->m_prozzeilref = nullref;
     if (*rest == u',') ++rest;
-    if (Ausw_ProzParams(rest, &rest, prozdoc)) return Fehler(MELD_PARAM);
+    if (Ausw_ProzParams(rest, &rest, prozdoc)) return Fehler(MELD_3021);
     const bool ausserhalb = prozstufe == 0 && batchmodus == 0;
     CKalDoc* datadoc = ausserhalb ? doc : (dataarbtab[datastufe] ? dataarbtab[datastufe] : doc);
-    if (Ausw_DoSchleife(rest, prozdoc, datadoc)) return Fehler(MELD_PARAM);
+    if (Ausw_DoSchleife(rest, prozdoc, datadoc)) return Fehler(MELD_3021);
     if (prozstufe >= PROZSTUFE_MAX) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ZUTIEF), PROZSTUFE_MAX));
         return 1;
@@ -377,7 +372,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
 short Ausf_End(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (dialogmodus) return static_cast<short>(Ausf_Return(doc, view, kdowort, text, laenge));
     if (prozstufe == 0 && datastufe == 0 && !Check_ProzModus(1)) return 1;
-    if (datastufe < 1) return static_cast<short>(Fehler(MELD_KEINPROC));
+    if (datastufe < 1) return static_cast<short>(Fehler(MELD_3180));
     if (CKalDoc* d = dataarbtab[datastufe]) d->m_alsdaten = 0;
     dataarbtab[datastufe] = nullptr;
     --datastufe;

@@ -10,6 +10,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "interp/arbfenster.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_FOLGE = 3399;
 constexpr int EIGDIAL_ANZ = 64;
 
 // True when text begins with wort (upper case), compared case-insensitively.
@@ -237,15 +236,15 @@ bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b
 
 int Kdo_If(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (folgeaktion) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_FOLGE), kdowort ? kdowort : u"IF"));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u"IF"));
         return 1;
     }
     folgeaktion = 0;
     if (!Check_ProzModus(0)) return 1;
-    if (!text || laenge <= 0 || !*text) return Meld_ERRNr(MELD_PARAM), 1;
+    if (!text || laenge <= 0 || !*text) return Meld_ERRNr(MELD_3021), 1;
     CKalDoc* datadoc = dataarbtab[datastufe] ? dataarbtab[datastufe] : doc;
     Bedingung b;
-    if (!Auswerten(text, datadoc, view, b) || !b.aktion) return Meld_ERRNr(MELD_PARAM), 1;
+    if (!Auswerten(text, datadoc, view, b) || !b.aktion) return Meld_ERRNr(MELD_3021), 1;
     if (!b.wahr) return 0;
 
     const char16_t* a = b.aktion;
@@ -261,7 +260,7 @@ int Kdo_If(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text
         Merk_Folgeaktion(view, text, laenge, static_cast<int>(a - text));
         return 0;
     } else {
-        return Meld_ERRNr(MELD_PARAM), 1;
+        return Meld_ERRNr(MELD_3021), 1;
     }
     return Kdo_Goto(doc, view, u"GOTO", ziel.data(), static_cast<int>(ziel.size()));
 }

@@ -6,6 +6,7 @@
 // case-sensitive.
 #include "interp/kdoinput.h"
 
+#include "core/meldnr.h"
 #include "core/optionen.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -34,11 +35,6 @@ std::u16string inputpfadtab[INPUT_STUFENMAX];
 
 namespace {
 
-constexpr int MELD_OEFFNEN = 3050;     // "Fehler beim Öffnen der Datei\n%s"
-constexpr int MELD_FOLGEAKTION = 3399; // the command is not allowed as follow-up of IF or SET
-constexpr int MELD_DIALOGMODUS = 3173; // "Kommando ist nicht in Prozeduren erlaubt"
-constexpr int MELD_PROMPT = 3530;      // the parameter form is not available
-constexpr int MELD_LESEN = 3062;       // "Fehler beim Lesen der Datei"
 constexpr size_t LESEBLOCK = 65536;
 
 // The argument of INPUT cut into its three parts.
@@ -181,7 +177,7 @@ int Lese_ProzDatei(kalw::Datei& datei, CKalDoc* doc) {
 
 short Zeige_InputFenster(std::u16string&, CKalView*, std::u16string_view) {
     // The form would be a window in every mode, so is this answer.
-    Box_Fehler(std::u16string(Get_ResString(MELD_PROMPT)));
+    Box_Fehler(std::u16string(Get_ResString(MELD_3530)));
     return -1;
 }
 
@@ -196,18 +192,18 @@ int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     if (arg.empty() || arg == u"6" || arg == u"8" || !Zerlege_Argument(arg, doc, teile, name))
         return Kdo_Index(doc, view, kdowort, text, laenge);
     if (folgeaktion) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_FOLGEAKTION), kdowort ? kdowort : u""));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u""));
         return 1;
     }
     std::u16string pfad;
     kalw::Datei datei;
     if (!SuchDateiPfad(name, &pfad, nullptr) || datei.Open(pfad, kalw::DM_LESEN) != 0) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_OEFFNEN), name));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3050), name));
         dmsflag = 1;
         return 1;
     }
     if (dialogmodus) {
-        Meld_ERRNr(MELD_DIALOGMODUS);
+        Meld_ERRNr(MELD_3173);
         return 1;
     }
     if (inputstufe >= INPUT_STUFENMAX) {
@@ -241,7 +237,7 @@ int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
         if (leserc != ENOMEM) {
             std::u16string systext;
             Get_SysFehlerText(leserc, systext);
-            Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(MELD_LESEN), Kuerz_Pfad(pfad), systext));
+            Meld_ERR(kalw::Str_Format(u"%s\n%s\n\n%s", Get_ResString(MELD_3062), Kuerz_Pfad(pfad), systext));
             dmsflag = 1;
         }
         Clear_Arb(inarb);

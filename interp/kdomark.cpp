@@ -7,6 +7,7 @@
 // so the 96-byte header stays the same in memory and in the page file.
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int MELD_PARAMETER = 3021; // "Ungültige oder fehlende Parameter"
 constexpr int32_t ZEILNUM_EINS = 10000;
 
 // The parsed operands.
@@ -135,7 +135,7 @@ void Melde_Plugin(CKalDoc* doc, const FarRef& r, const MarkAuftrag& a) {
 int Markiere(CKalDoc* doc, const char16_t* text) {
     MarkAuftrag a;
     if (!doc || !text || !Lese_Auftrag(text, doc, a)) {
-        Meld_ERRNr(MELD_PARAMETER);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     const FarRef r = Such_Satz(doc, a);

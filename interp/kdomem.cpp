@@ -6,6 +6,7 @@
 
 #include "commands/selefilter.h"
 #include "core/codetab.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/puffertab.h"
 #include "dialogs/cmdmem.h"
@@ -24,8 +25,6 @@ KdoMemPos kdomemcursor;
 namespace {
 
 constexpr int KDOMEM_FILTER = 2; // selection-filter slot of the command memory
-constexpr int MELD_ENDE = 3083;
-constexpr int MELD_FILTERFALSCH = 3084;
 
 int Eintrag_Bytes(int n) {
     return 2 * n + 4;
@@ -74,7 +73,7 @@ bool Setze_Filter(const std::u16string& text, bool irgendwo) {
         def += Kdo_QuoteSuchbegriff(text.c_str(), true, false, 2);
     }
     if (Save_Sele(def.c_str(), KDOMEM_FILTER, codeunicode, nullptr) == 0) return true;
-    Meld_ERRNr(MELD_FILTERFALSCH);
+    Meld_ERRNr(MELD_3084);
     return false;
 }
 
@@ -89,7 +88,7 @@ void Suche_Ab(KdoMemPos pos, bool aelter, char16_t* feld) {
     KdoMemEintrag e = CmdMem_EintragBei(pos);
     while (!Passt_Filter(e)) {
         if (CmdMem_Blaettern(aelter, pos, &e)) {
-            Meld_MSGNr(MELD_ENDE);
+            Meld_MSGNr(MELD_3083);
             return;
         }
     }
@@ -192,7 +191,7 @@ void CmdMem_Holen(int taste, char16_t* feld) {
     if (kdomemcursor.index >= 0 && Feld_ZeigtEintrag(feld, CmdMem_EintragBei(kdomemcursor))) {
         KdoMemPos pos = kdomemcursor;
         if (CmdMem_Blaettern(aelter, pos, nullptr)) {
-            Meld_MSGNr(MELD_ENDE);
+            Meld_MSGNr(MELD_3083);
             return;
         }
         Suche_Ab(pos, aelter, feld);

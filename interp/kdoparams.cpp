@@ -8,6 +8,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/strhilf.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
 constexpr unsigned char MELDSTUFE_EIN = 2;
 
 // What one setting gets: the argument upper-cased (g), as typed (roh), both
@@ -185,7 +185,7 @@ const Eintrag eintraege[] = {
 int Kdo_Params(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (kdowort && std::u16string_view(kdowort) == u"PARAMS") return 0;
     if (!text || laenge <= 0 || !*text) {
-        Meld_ERRNr(MELD_PARAM);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     std::u16string g(text, static_cast<size_t>(laenge));
@@ -200,6 +200,6 @@ int Kdo_Params(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
         if (rc == UNGUELTIG) break;
         return rc;
     }
-    Meld_ERRNr(MELD_PARAM);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "interp/bereich.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_NICHTIN32 = 3422; // "Dieses Kommando ist nicht in Arbeitsbereich 32 ... gestattet"
 constexpr int AUSGFENSTER_SUCHE = 0; // pane of search and print output
 constexpr int ZEILNUM_KURZ = 1;      // line numbers with two decimals
 constexpr uint32_t SV_LETZTE = VARI_ANZ - 1;
@@ -109,7 +108,7 @@ int Kdo_Print(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
         short len = 0;
         const char16_t* ende = nullptr;
         if (Ausw_TextOperand(arg.c_str(), puf.data(), &len, &ende, doc, 0, 0) < 0 || !ende || *ende) {
-            Meld_ERRNr(MELD_PARAM);
+            Meld_ERRNr(MELD_3021);
             return 1;
         }
         if (len <= 0) return 0;
@@ -126,11 +125,11 @@ int Kdo_Print(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
     if (!mitprefix) bereich.resize(n);
     const int rc = Ausw_Bereich(bereich.c_str(), 1, view, 1);
     if (rc != BEREICH_OK) {
-        if (rc == BEREICH_SYNTAX) Meld_ERRNr(MELD_PARAM); // the others are reported already
+        if (rc == BEREICH_SYNTAX) Meld_ERRNr(MELD_3021); // the others are reported already
         return 1;
     }
     if (!doc || doc->m_doknum == ARB_PROTOKOLL) {
-        Meld_MSGNr(MELD_NICHTIN32);
+        Meld_MSGNr(MELD_3422);
         return 1;
     }
     ausgfensternr = AUSGFENSTER_SUCHE;

@@ -7,6 +7,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "interp/arbfenster.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr int MELD_PARAM = 3021;
-constexpr int MELD_NICHTINPROZ = 3173;
-constexpr int MELD_LISTE_BENUTZT = 3182; // used, free and unused areas
-constexpr int MELD_LISTE_BEREICH = 3183; // data and procedure areas
-constexpr int MELD_LISTE_STACK = 3184;   // data and procedure stacks
 constexpr size_t GROSS_ZEICHEN = 10;     // characters upper-cased for the comparisons
 
 int Fehler(int nr) {
@@ -57,12 +53,12 @@ int Listen_Art(char16_t a, char16_t b) {
 // PROC kk=#Inn / kk=#Snn: the list of kind kk into a variable.
 int Liste_InVariable(const std::u16string& n, const std::u16string& g) {
     const int art = Listen_Art(g[0], g[1]);
-    if (art < 0) return Fehler(MELD_PARAM);
+    if (art < 0) return Fehler(MELD_3021);
     int nr = 0;
     size_t i = 5;
     for (; i < n.size() && Ziffer(n[i]) && nr < VARI_ANZ; ++i)
         nr = nr * 10 + (n[i] - u'0');
-    if (i == 5 || i < n.size() || nr >= VARI_ANZ) return Fehler(MELD_PARAM);
+    if (i == 5 || i < n.size() || nr >= VARI_ANZ) return Fehler(MELD_3021);
     const std::u16string liste = Liste_Arbeitsbereiche(art);
     if (g[4] == u'S') {
         Set_VarS(nr, liste.data(), static_cast<int>(liste.size()));
@@ -108,16 +104,16 @@ int Listen(const std::u16string& norm) {
         return -2 - Liste_InVariable(norm, g);
     if (!g.empty() && g[0] != u'F' && g[0] != u'N' && g[0] != u'U') {
         if (g[0] == u'D' || g[0] == u'P') {
-            Zeige_Listen(MELD_LISTE_BEREICH, {ARBLISTE_DATEN, ARBLISTE_PROZ});
+            Zeige_Listen(MELD_3183, {ARBLISTE_DATEN, ARBLISTE_PROZ});
             return -2;
         }
         if (g[0] == u'S') {
-            Zeige_Listen(MELD_LISTE_STACK, {ARBLISTE_DATENSTACK, ARBLISTE_PROZSTACK});
+            Zeige_Listen(MELD_3184, {ARBLISTE_DATENSTACK, ARBLISTE_PROZSTACK});
             return -2;
         }
         return -1;
     }
-    Zeige_Listen(MELD_LISTE_BENUTZT, {ARBLISTE_BENUTZT, ARBLISTE_FREI, ARBLISTE_UNBENUTZT});
+    Zeige_Listen(MELD_3182, {ARBLISTE_BENUTZT, ARBLISTE_FREI, ARBLISTE_UNBENUTZT});
     return -2;
 }
 
@@ -134,18 +130,18 @@ short Ausf_Proc(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     int ziel;
     if (!roh.empty() && (Ziffer(roh[0]) || roh[0] == variablesign[0])) {
         if (prozstufe == 0 && !Check_ProzModus(1)) return 1;
-        if (dialogmodus) return static_cast<short>(Fehler(MELD_NICHTINPROZ));
+        if (dialogmodus) return static_cast<short>(Fehler(MELD_3173));
         int fehler = 0;
         const char16_t* e = nullptr;
         const int64_t n = Ausw_ZahlInt(roh.c_str(), &e, &fehler, nullptr);
-        if (fehler || !e || *e || n < 0 || n > ARB_PROTOKOLL) return static_cast<short>(Fehler(MELD_PARAM));
+        if (fehler || !e || *e || n < 0 || n > ARB_PROTOKOLL) return static_cast<short>(Fehler(MELD_3021));
         ziel = static_cast<int>(n);
     } else {
         std::vector<char16_t> norm(roh.size() + 1), kurz(roh.size() + 1);
         short n = Param_OhneBlanks(norm.data(), roh.data(), static_cast<int>(roh.size()), u' ', nullptr, 0);
         n = Kuerze_Optionen(norm.data(), n, kurz.data(), kdoopt_proc, nullptr, 0);
         ziel = Listen(std::u16string(kurz.data(), static_cast<size_t>(n)));
-        if (ziel == -1) return static_cast<short>(Fehler(MELD_PARAM));
+        if (ziel == -1) return static_cast<short>(Fehler(MELD_3021));
         if (ziel < -1) return ziel == -2 ? 0 : 1;
     }
 

@@ -3,6 +3,7 @@
 // Libraries are looked for by the system's loader under the name given
 // (default "libkaluser.so": a name without '/' goes through the loader's search
 // path) and stay loaded; the program never unloads them.
+#include "core/meldnr.h"
 #include "interp/userfunktion.h"
 
 #include "core/codetab.h"
@@ -22,15 +23,12 @@ UserDllLib* userdllliste = nullptr;
 
 namespace {
 
-constexpr int MELD_PARAMETER = 3021;
-constexpr int MELD_ENTRY = 3420;
-constexpr int MELD_BIBLIOTHEK = 3421;
 constexpr char16_t STANDARD_BIBLIOTHEK[] = u"libkaluser.so";
 constexpr char16_t CDECL_WORT[] = u",CDECL";
 constexpr int CDECL_LAENGE = 6;
 
 int ParamFehler() {
-    Meld_ERRNr(MELD_PARAMETER);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
@@ -89,7 +87,7 @@ int Lade_UserFunktion(const std::u16string& lib, const std::u16string& entry, Us
         // Kept for the life of the program: a loaded library is never unloaded.
         auto* bib = new kalw::Bibliothek;
         if (bib->Load(lib) != 0) {
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_BIBLIOTHEK), lib, bib->GetFehlerText()));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3421), lib, bib->GetFehlerText()));
             delete bib;
             return 1;
         }
@@ -107,7 +105,7 @@ int Lade_UserFunktion(const std::u16string& lib, const std::u16string& entry, Us
         void* adresse = bib->GetSymbol(entry);
         if (!adresse) {
             std::u16string grund = bib->GetFehlerText();
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ENTRY), entry, lib, grund));
+            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3420), entry, lib, grund));
             return 1;
         }
         e = new UserDllEntry;

@@ -6,6 +6,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int MELD_UEBERLAUF = 3403;
 constexpr int BREITE_STANDARD = 8;
 constexpr int BREITE_MAX = 8;
 
@@ -219,6 +219,6 @@ int Kdo_Sequence(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, 
             [&](const FarRef& r, SatzKopf* kopf, BereichEintrag*) { return satz(r, kopf, erster); });
     }
     if (sp.art != SeqArt::Pruefen) doc->UpdateViews();
-    if (ueberlauf) Meld_ERRNr(MELD_UEBERLAUF);
+    if (ueberlauf) Meld_ERRNr(MELD_3403);
     return rc ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/sondersetz.h"
@@ -28,14 +29,11 @@
 
 namespace {
 
-constexpr int MELD_PARAMETER = 3021;
-constexpr int MELD_STARTFEHLER = 3057;
-constexpr int MELD_BATCHFEHLER = 3123;
 constexpr int BATCH_NUMMERSTELLE = 18; // "yy" of the template
 constexpr int SPLIT_AREAS = 32;
 
 int ParamFehler() {
-    Meld_ERRNr(MELD_PARAMETER);
+    Meld_ERRNr(MELD_3021);
     return 1;
 }
 
@@ -94,7 +92,7 @@ int Starte(const std::vector<std::u16string>& argumente, bool warten, char16_t f
     if (Shell_Start(argumente, !warten, fenster, &fehler) == 0) return 0;
     std::u16string grund;
     Get_SysFehlerText(fehler, grund);
-    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_STARTFEHLER), grund, kdo.empty() ? Zeile(argumente) : kdo));
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3057), grund, kdo.empty() ? Zeile(argumente) : kdo));
     return 1;
 }
 
@@ -188,7 +186,7 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
         ok = std::fclose(f) == 0 && ok;
     }
     if (!ok) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_BATCHFEHLER), pfad));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3123), pfad));
         dmsflag = 1;
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "commands/status.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/puffertab.h"
@@ -42,12 +43,6 @@ ProzHalt prozhalt;
 
 namespace {
 
-constexpr int MELD_NURPROZ = 3175;  // "Kommando ist nur in Prozeduren erlaubt"
-constexpr int MELD_NURINPUT = 3176; // "Kommando ist nur in Input-Dateien erlaubt"
-constexpr int MELD_BELEGT = 3177;   // "Arbeitsbereich %d wird bereits als %s verwendet"
-constexpr int MELD_DATENBER = 3178; // "Datenbereich"
-constexpr int MELD_PROZBER = 3179;  // "Prozedurbereich"
-constexpr int MELD_KEINE = 3181;    // "--- Keine vorhanden ---"
 constexpr int STATUSMELDSTUFE = 2;  // above it every printed line is followed by the STATUS listing
 
 bool Druckt(const CKalDoc* prozdoc) {
@@ -83,15 +78,15 @@ bool Check_ProzModus(int modus) {
     switch (modus) {
     case 0:
         if (prozstufe > 0) return true;
-        Meld_ERRNr(MELD_NURPROZ);
+        Meld_ERRNr(MELD_3175);
         return false;
     case 1:
         if (batchmodus) return true;
-        Meld_ERRNr(MELD_NURINPUT);
+        Meld_ERRNr(MELD_3176);
         return false;
     default:
         if (prozstufe > 0 || batchmodus) return true;
-        Meld_ERRNr(MELD_NURPROZ);
+        Meld_ERRNr(MELD_3175);
         return false;
     }
 }
@@ -212,13 +207,13 @@ std::u16string Liste_Arbeitsbereiche(int art) {
         for (int i = 0; i < prozstufe && i < PROZSTUFE_MAX; ++i)
             nummer(prozarbtab[i]);
     }
-    if (aus.empty()) aus = Get_ResString(MELD_KEINE);
+    if (aus.empty()) aus = Get_ResString(MELD_3181);
     return aus;
 }
 
 int Meld_ArbBelegt(CKalDoc* area) {
-    const std::u16string als = Get_ResString(area->m_alsproz ? MELD_PROZBER : MELD_DATENBER);
-    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_BELEGT), static_cast<int>(area->m_doknum), als));
+    const std::u16string als = Get_ResString(area->m_alsproz ? MELD_3179 : MELD_3178);
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3177), static_cast<int>(area->m_doknum), als));
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "core/codetab.h"
+#include "core/meldnr.h"
 #include "core/satz.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ constexpr int PROZPARAM_MAX = 33;       // parameters one procedure may declare
 constexpr int PARAMLISTE_MAX = 1024;    // characters of an actual parameter list
 constexpr short PROZ_ERGEBNIS_DO = 333; // runner: the follow-up begins with @DO or @INPUT
 constexpr short PROZ_DATENFEHLER = 101; // a data line could not be stored
-constexpr int MELD_ZUTIEF = 3540;       // "too many nested levels" (%d the limit)
+constexpr int MELD_ZUTIEF = MELD_3540;  // "too many nested levels" (%d the limit)
 constexpr int INTERN_ANZ = 16;          // internal areas 51..66 of DO In, PROC In and IF .x(In).
 
 // The character case-folded to upper case (UNICODE case map).

@@ -18,6 +18,7 @@
 #include "core/inispeicher.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/progobjekte.h"
@@ -66,7 +67,6 @@ std::u16string batvorlage = u"KALW_xxxxxxxxxx_@4yy.BAT";
 
 namespace {
 
-constexpr int MELD_NOCHAKTIV = 3336; // a procedure or command is still active
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
 constexpr size_t VORLAGE_IDPOS = 5;         // the ten x of a name template begin here
@@ -130,7 +130,7 @@ void Prot_NachStderr() {
 
 void Zeige_Nochaktiv() {
     kalw::BoxRequest r;
-    r.text = Get_ResString(MELD_NOCHAKTIV);
+    r.text = Get_ResString(MELD_3336);
     r.buttons = kalw::BOX_OK;
     kalw::Ui().MessageBox(r);
 }

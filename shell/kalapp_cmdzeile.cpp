@@ -5,6 +5,7 @@
 // phase 3 turns them into the parameter list and phase 0 never opens them as files.
 // The values of -c, -i and -p keep the 256-character limit of the buffers the rest
 // of the program was written for; a longer value is refused, not cut.
+#include "core/meldnr.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 
@@ -45,8 +46,6 @@ namespace {
 // Codes of the options that take a value (the scanner's pending word).
 enum OptCode { OPT_C = 1, OPT_I = 2, OPT_R = 3, OPT_S = 4, OPT_L = 5, OPT_P = 6, OPT_D = 7 };
 
-constexpr int MELD_OPTION_FALSCH = 3124; // "Fehlerhafte Option:\n%s"
-constexpr int MELD_WERT_ZU_LANG = 3496;  // the value of -c, -i or -p does not fit its buffer
 constexpr int MELDNAME_MAX = 70;         // a refused value is shown shortened to this
 
 // The option letters that take a value, with their pending codes.
@@ -136,8 +135,8 @@ std::u16string_view OhneQuotes(std::u16string_view wert) {
 bool PasstInPuffer(char16_t buchst, std::u16string_view wert) {
     if (wert.size() <= CMD_PFADMAX) return true;
     const std::u16string name = Kuerz_Pfad(wert, MELDNAME_MAX);
-    Meld_ERR(Str_Format(std::u16string(Get_ResString(MELD_WERT_ZU_LANG)), buchst,
-                        static_cast<int>(CMD_PFADMAX), name));
+    Meld_ERR(
+        Str_Format(std::u16string(Get_ResString(MELD_3496)), buchst, static_cast<int>(CMD_PFADMAX), name));
     return false;
 }
 
@@ -284,7 +283,7 @@ int CKalApp::Ausw_CmdEintrag(std::u16string_view token, int start, int phase, in
         return Ausw_OptWert(option, wert, token, phase, index);
     }
     if (phase != 3 && phase != 6) return 0;
-    Meld_ERR(Str_Format(std::u16string(Get_ResString(MELD_OPTION_FALSCH)), token));
+    Meld_ERR(Str_Format(std::u16string(Get_ResString(MELD_3124)), token));
     return 1;
 }
 

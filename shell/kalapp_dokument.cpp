@@ -3,6 +3,7 @@
 // File New when missing, and filled by the READ handler, as a READ typed for that
 // area would fill it. Files of the command line, of the shell and of dropped
 // names all take this road.
+#include "core/meldnr.h"
 #include "shell/kalapp.h"
 
 #include "core/arbhilf.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int MELD_KEINENR = 3008; // "Kein freie Arbeitsbereichs-Nummer verfügbar ..."
-constexpr int RES_DATEI = 3080;    // "DATEI", the name of an area without a file
 constexpr std::u16string_view STDIN_NAME = u"_stdin_";
 
 // The file operand of READ: the name in quote characters, a quote inside it
@@ -46,7 +45,7 @@ int Waehle_Arb() {
     } else if (n < 0 || n >= DOKTAB_SLOTS || (doktab[n] && doktab[n]->m_satzanz > 0)) {
         n = Get_ArbNr(nullptr);
     }
-    if (n < 0) Meld_ERRNr(MELD_KEINENR);
+    if (n < 0) Meld_ERRNr(MELD_3008);
     return n;
 }
 
@@ -87,7 +86,7 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     if (stdein) {
         // Standard input has no name to save under.
         doc->m_dateiname.clear();
-        doc->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(RES_DATEI)), n), false);
+        doc->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)), n), false);
         doc->Set_Modif();
     }
     doc->UpdateViews();

@@ -15,6 +15,7 @@
 #include "core/arbhilf.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
@@ -43,10 +44,6 @@ KdoFunktion kdodateido = Kdo_Do;
 
 namespace {
 
-constexpr int MELD_OEFFNEN = 3050;     // "Fehler beim Öffnen der Datei\n%s"
-constexpr int MELD_KEINENR = 3008;     // no free work-area number
-constexpr int MELD_PARAMETER = 3021;   // "Ungültige oder fehlende Parameter"
-constexpr int MELD_ZULANG = 3060;      // "Datei enthält zu lange Sätze"
 constexpr int32_t ZEILENSCHRITT = 100; // 0.0100 in units of 1/10000
 constexpr int KODIERT_OHNEKOPF = 0;    // first byte of a coded file without header
 constexpr int KODIERT_MITKOPF = 1;     // first byte of a coded file with header
@@ -119,7 +116,7 @@ int Lade_Datei(std::FILE* f, const std::u16string& name, CKalDoc* arb) {
         Entf_Kommentar(zeile.data());
         const int laenge = Entf_CrLf(zeile.data());
         if (zulang || laenge > maxsatzlen) {
-            Meld_ERR(kalw::Str_Format(u"%s\n%s", std::u16string(Get_ResString(MELD_ZULANG)), name));
+            Meld_ERR(kalw::Str_Format(u"%s\n%s", std::u16string(Get_ResString(MELD_3060)), name));
             dmsflag = 1;
             return 1;
         }
@@ -183,7 +180,7 @@ int Starte_Do(char16_t* puffer, const char16_t* pfad, CKalDoc* datenarb) {
     const std::u16string operand =
         kalw::Str_Format(u"%d%s", ARB_KDODATEI, pfad ? std::u16string() : inputparams);
     if (operand.size() >= static_cast<size_t>(satzpuflen)) {
-        Meld_ERRNr(MELD_PARAMETER);
+        Meld_ERRNr(MELD_3021);
         return 1;
     }
     operand.copy(puffer, operand.size());
@@ -210,7 +207,7 @@ int Lauf_Laden(const char16_t* pfad) {
     if (SuchDateiPfad(name, &gefunden, nullptr))
         datei.reset(std::fopen(kalw::NameToNative(gefunden).c_str(), "rb"));
     if (!datei) {
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_OEFFNEN), name));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3050), name));
         fehlerflag = 1;
         dmsflag = 1;
         return Abbruch(pfad, altbatch);
@@ -218,7 +215,7 @@ int Lauf_Laden(const char16_t* pfad) {
 
     int nr = erstdoknum >= 0 ? erstdoknum : ohneuebergabe ? 0 : Get_ArbNr(nullptr);
     if (nr < 0) {
-        Meld_ERRNr(MELD_KEINENR);
+        Meld_ERRNr(MELD_3008);
         return Abbruch(pfad, altbatch);
     }
     batchmodus = 1;

@@ -1,10 +1,11 @@
 // Message tables.
-// - The built-in German table equals resources/meldungen_de.txt.
+// - The built-in German table and the number header equal resources/meldungen_de.txt.
 // - Every quoted number has a German and an English text; both tables hold the
 //   same numbers with the same placeholders.
 // - An unknown number yields the number and a marker, never an earlier text.
 // - Switching to English and back; a missing or malformed English file.
 // - The table file format: escapes, comments, errors by line.
+#include "core/meldnr.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
 #include "platform/format.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -52,6 +54,21 @@ std::vector<std::string> Platzhalter(const std::u16string& text) {
     return aus;
 }
 
+// The start of a text as core/meldnr.h shows it beside its number: blanks, tabs and
+// line breaks folded into one blank, cut to 72 characters, no blank or backslash at the end.
+std::u16string Kopfkommentar(const std::u16string& text) {
+    std::u16string aus;
+    for (char16_t c : text) {
+        const bool leer = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+        if (leer && (aus.empty() || aus.back() == u' ')) continue;
+        aus.push_back(leer ? u' ' : c);
+    }
+    aus.resize(std::min<size_t>(aus.size(), 72));
+    while (!aus.empty() && (aus.back() == u' ' || aus.back() == u'\\'))
+        aus.pop_back();
+    return aus;
+}
+
 class MeldTab : public ::testing::Test {
   protected:
     HeadlessUiHost host;
@@ -78,6 +95,26 @@ TEST_F(MeldTab, BuiltInGermanTableEqualsTheTableFile) {
         EXPECT_EQ(nr, meldtab_de[i].nr);
         EXPECT_EQ(text, std::u16string(meldtab_de[i].text)) << nr;
         ++i;
+    }
+}
+
+TEST_F(MeldTab, NumberHeaderNamesEveryNumberOfTheTableFile) {
+    static_assert(MELD_3021 == 3021);
+    const auto datei = Tabelle(std::string(KALW_SOURCE_DIR) + "/resources/meldungen_de.txt");
+    static const std::regex konstante(R"(^inline constexpr int MELD_(\d+) = (\d+);(?: // (.*))?$)");
+    std::istringstream kopf(Lies(std::string(KALW_SOURCE_DIR) + "/core/meldnr.h"));
+    std::map<int, std::u16string> kommentare;
+    std::string zeile;
+    std::smatch m;
+    while (std::getline(kopf, zeile)) {
+        if (!std::regex_match(zeile, m, konstante)) continue;
+        EXPECT_EQ(m[1].str(), m[2].str());
+        kommentare[std::stoi(m[1].str())] = Utf8ToU16(m[3].str());
+    }
+    ASSERT_EQ(datei.size(), kommentare.size()) << "run scripts/gen_meldtab.py";
+    for (const auto& [nr, text] : datei) {
+        ASSERT_EQ(1u, kommentare.count(nr)) << nr << ": run scripts/gen_meldtab.py";
+        EXPECT_EQ(Kopfkommentar(text), kommentare[nr]) << nr;
     }
 }
 
