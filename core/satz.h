@@ -222,6 +222,7 @@ struct SatzSpeicher {
     uint8_t* m_memstueck = nullptr;                     // next unused block of the newest chunk
     int32_t m_memstueckrest = 0;                        // blocks left there
     int32_t m_memstueckanz = 0;                         // chunks taken since the arena was emptied
+    bool m_memstueckgross = false;                      // the newest chunk has huge pages
     std::vector<std::pair<void*, size_t>> m_memstuecke; // every chunk, for the release
 
     // Free lists, first in first out

@@ -336,18 +336,25 @@ constexpr size_t SORT_TEXTMAX = 32767 + 5;              // units of the longest 
 
 enum SortWeg { SORT_FERTIG, SORT_KEINSPEICHER, SORT_QUICKSORT };
 
-// One record of the range: the first four units of its key row, the first in
-// the high bits (the row's units beyond its width count as 0), and its index.
+// One record of the range: the first units of its key row packed into two
+// words, the first unit in the high bits (units beyond the row count as 0),
+// and its index. Narrow rows (every unit below 256) pack 16 units of 8 bits,
+// others 8 of 16 bits; a row that fits compares without being looked at.
 struct SortEintrag {
-    uint64_t vorn;
+    uint64_t vorn[2];
     uint32_t nr;
 };
 
-uint64_t Vorn(const uint16_t* zeile, size_t breite) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        v = v << 16 | (i < breite ? zeile[i] : 0u);
-    return v;
+void Packen(SortEintrag& e, const uint16_t* zeile, size_t breite, bool schmal) {
+    const size_t bits = schmal ? 8 : 16, jewort = 64 / bits;
+    for (size_t w = 0; w < 2; ++w) {
+        uint64_t v = 0;
+        for (size_t j = 0; j < jewort; ++j) {
+            const size_t i = w * jewort + j;
+            v = v << bits | (i < breite ? (schmal ? zeile[i] & 0xFFu : zeile[i]) : 0u);
+        }
+        e.vorn[w] = v;
+    }
 }
 
 int Einheiten_Vergleich(const char16_t* a, const char16_t* b, size_t n) {
@@ -396,7 +403,9 @@ bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const std::vector<Satz
 
 // Keys: each record's row holds, key by key, the case-folded columns (caseless
 // keys only) and then the exact columns, each unit inverted for a descending
-// key, so that rows compare as plain strings of unsigned units.
+// key, so that rows compare as plain strings of unsigned units. Only the part
+// of a row beyond what its entry packs is kept; the rows are first taken as
+// narrow, and taken again wide when a unit of 256 or more turns up.
 SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
     size_t breite = 0;
     int nullbis = 0;
@@ -409,54 +418,90 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
     }
     const size_t anzahl = static_cast<size_t>(b.anzahl);
     if (breite * anzahl * sizeof(uint16_t) > SORT_SPEICHERGRENZE) return SORT_QUICKSORT;
-    std::vector<uint16_t> zeilen;
+    std::vector<uint16_t> zeilen, zeile;
     std::vector<SortEintrag> eintraege;
     std::vector<SatzInhalt> inhalt;
     std::vector<char16_t> text, gross;
     std::vector<uint32_t> ordnung;
     try {
-        zeilen.resize(breite * anzahl);
         eintraege.resize(anzahl);
         inhalt.reserve(anzahl);
-        ordnung.resize(anzahl);
         text.assign(SORT_TEXTMAX, u'\0');
         gross.assign(SORT_TEXTMAX, u'\0');
+        zeile.resize(breite);
     } catch (const std::bad_alloc&) {
         return SORT_KEINSPEICHER;
     }
-    const bool gelesen =
-        Bereich_Lesen(z, b, inhalt, text.data(), nullbis, [&](int32_t i, const char16_t* t, int n) {
-            if (falten) {
-                const int m = std::min(n, nullbis);
-                Conv_UpperCode(gross.data(), t, m, z.code);
-                std::fill(gross.data() + m, gross.data() + nullbis, u'\0');
-            }
-            uint16_t* zeile = &zeilen[static_cast<size_t>(i) * breite];
-            uint16_t* p = zeile;
-            for (int k = 0; k < z.schluesselanz; ++k) {
-                const SortSchluessel& s = z.schluessel[k];
-                const uint16_t maske = s.absteigend ? 0xFFFF : 0;
-                if (s.ohnecase)
-                    for (int c = s.von; c <= s.bis; ++c)
-                        *p++ = static_cast<uint16_t>(gross[static_cast<size_t>(c)] ^ maske);
-                for (int c = s.von; c <= s.bis; ++c)
-                    *p++ = static_cast<uint16_t>(t[c] ^ maske);
-            }
-            eintraege[static_cast<size_t>(i)] = {Vorn(zeile, breite), static_cast<uint32_t>(i)};
-            return true;
-        });
-    if (!gelesen) return SORT_KEINSPEICHER;
+    bool schmal = true;
+    size_t gepackt = 0, rest = 0; // units packed into the entries; units of a row kept beyond them
+    for (;;) {
+        gepackt = schmal ? 16 : 8;
+        rest = breite > gepackt ? breite - gepackt : 0;
+        try {
+            zeilen.assign(rest * anzahl, 0);
+        } catch (const std::bad_alloc&) {
+            return SORT_KEINSPEICHER;
+        }
+        inhalt.clear();
+        bool breit = false;
+        const bool gelesen =
+            Bereich_Lesen(z, b, inhalt, text.data(), nullbis, [&](int32_t i, const char16_t* t, int n) {
+                if (falten) {
+                    const int m = std::min(n, nullbis);
+                    Conv_UpperCode(gross.data(), t, m, z.code);
+                    std::fill(gross.data() + m, gross.data() + nullbis, u'\0');
+                }
+                uint16_t* p = zeile.data();
+                char16_t oder = 0;
+                for (int k = 0; k < z.schluesselanz; ++k) {
+                    const SortSchluessel& s = z.schluessel[k];
+                    const uint16_t maske = s.absteigend ? 0xFFFF : 0;
+                    if (s.ohnecase)
+                        for (int c = s.von; c <= s.bis; ++c) {
+                            oder |= gross[static_cast<size_t>(c)];
+                            *p++ = static_cast<uint16_t>(gross[static_cast<size_t>(c)] ^ maske);
+                        }
+                    for (int c = s.von; c <= s.bis; ++c) {
+                        oder |= t[c];
+                        *p++ = static_cast<uint16_t>(t[c] ^ maske);
+                    }
+                }
+                if (schmal && oder > 0xFF) {
+                    breit = true;
+                    return false;
+                }
+                const auto nr = static_cast<size_t>(i);
+                Packen(eintraege[nr], zeile.data(), breite, schmal);
+                eintraege[nr].nr = static_cast<uint32_t>(i);
+                if (rest) std::copy_n(zeile.data() + gepackt, rest, zeilen.data() + nr * rest);
+                return true;
+            });
+        if (breit) {
+            schmal = false;
+            continue;
+        }
+        if (!gelesen) return SORT_KEINSPEICHER;
+        break;
+    }
     const uint16_t* basis = zeilen.data();
     std::sort(eintraege.begin(), eintraege.end(), [&](const SortEintrag& x, const SortEintrag& y) {
-        if (x.vorn != y.vorn) return x.vorn < y.vorn;
-        const uint16_t* a = basis + x.nr * breite;
-        const uint16_t* c = basis + y.nr * breite;
-        for (size_t i = 4; i < breite; ++i)
+        if (x.vorn[0] != y.vorn[0]) return x.vorn[0] < y.vorn[0];
+        if (x.vorn[1] != y.vorn[1]) return x.vorn[1] < y.vorn[1];
+        const uint16_t* a = basis + x.nr * rest;
+        const uint16_t* c = basis + y.nr * rest;
+        for (size_t i = 0; i < rest; ++i)
             if (a[i] != c[i]) return a[i] < c[i];
         return x.nr < y.nr;
     });
+    zeilen = std::vector<uint16_t>();
+    try {
+        ordnung.resize(anzahl);
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
     for (size_t i = 0; i < anzahl; ++i)
         ordnung[i] = eintraege[i].nr;
+    eintraege = std::vector<SortEintrag>();
     return Inhalte_Setzen(z, b, inhalt, ordnung) ? SORT_FERTIG : SORT_KEINSPEICHER;
 }
 

@@ -235,6 +235,54 @@ TEST_F(Sort, LargeAreasAcrossIndexBlocks) {
     }
 }
 
+// Records with equal keys keep the order they had; keys of characters above
+// 0xFF, keys wider than the packed part of an entry and descending keys order
+// by unsigned units as a record-by-record comparison does.
+TEST_F(Sort, EqualKeysKeepTheirOrderAndEveryKindOfKeyOrdersByUnits) {
+    struct Fall {
+        const char16_t* kdo;
+        Saetze vorher, nachher;
+    };
+    const Fall faelle[] = {
+        {u"SORT :1-1", {u"b1", u"a1", u"b2", u"a2", u"b3"}, {u"a1", u"a2", u"b1", u"b2", u"b3"}},
+        {u"SORT :1-1:D", {u"a1", u"b1", u"a2", u"b2"}, {u"b1", u"b2", u"a1", u"a2"}},
+        {u"SORT", {u"b", u"a", u"b", u"a"}, {u"a", u"a", u"b", u"b"}},
+        // units above 0xFF, also in descending keys
+        {u"SORT :1-2", {u"\u0141a", u"Ab", u"\u00FFc", u"\u0141"}, {u"Ab", u"\u00FFc", u"\u0141", u"\u0141a"}},
+        {u"SORT :1-1:D", {u"A", u"\u0141", u"\u00FF"}, {u"\u0141", u"\u00FF", u"A"}},
+        // a key of 20 columns decided far behind its start, narrow and wide
+        {u"SORT :1-20",
+         {u"aaaaaaaaaaaaaaaaaaac", u"aaaaaaaaaaaaaaaaaaab", u"aaaaaaaaaaaaaaaaaaa"},
+         {u"aaaaaaaaaaaaaaaaaaa", u"aaaaaaaaaaaaaaaaaaab", u"aaaaaaaaaaaaaaaaaaac"}},
+        {u"SORT :1-20:D",
+         {u"\u0141aaaaaaaaaaaaaaaaac", u"\u0141aaaaaaaaaaaaaaaaab", u"\u0141aaaaaaaaaaaaaaaaad"},
+         {u"\u0141aaaaaaaaaaaaaaaaad", u"\u0141aaaaaaaaaaaaaaaaac", u"\u0141aaaaaaaaaaaaaaaaab"}},
+        // several keys, the later one wide: the first decides before it
+        {u"SORT :2-2,:1-1:D", {u"\u0141b", u"Ab", u"Za"}, {u"Za", u"\u0141b", u"Ab"}},
+    };
+    for (const unsigned char ort : {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+        for (const Fall& f : faelle) {
+            Neustart();
+            Arb(1)->m_datenort = ort;
+            Fuelle(1, f.vorher);
+            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+            EXPECT_EQ(f.nachher, Texte(1)) << U8(f.kdo) << " " << int(ort);
+        }
+    }
+    // Equal keys among many records: the order of the reference's stable sort.
+    std::mt19937 zufall(11);
+    Saetze zeilen;
+    for (int i = 0; i < 3000; ++i)
+        zeilen.push_back(std::u16string(1, static_cast<char16_t>(u'A' + zufall() % 5)) +
+                         kalw::AsciiToU16(std::to_string(i)));
+    Neustart();
+    Fuelle(1, zeilen);
+    EXPECT_EQ(0, Kdo(1, u"SORT :1-1"));
+    Saetze soll = zeilen;
+    std::stable_sort(soll.begin(), soll.end(), [](const std::u16string& a, const std::u16string& b) { return a[0] < b[0]; });
+    EXPECT_EQ(soll, Texte(1));
+}
+
 TEST_F(Sort, IndexBlocksChainAndFree) {
     CKalDoc* d = Arb(1);
     for (uint32_t i = 0; i < 2500; ++i)
