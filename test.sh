@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 JOBS=$(nproc)
+# A clone in another folder shares the compiler cache: paths below the clone's
+# parent are hashed relative to the build folder, and the build folder itself
+# (kept in debug information) is left out of the hash.
+export CCACHE_BASEDIR="$(dirname "$PWD")" CCACHE_NOHASHDIR=1
 
 build() { # dir, extra cmake args...
   local dir=$1; shift

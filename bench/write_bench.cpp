@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "global buffers could not be had\n");
         return 1;
     }
-    codepagefile = kalw::NameFromNative(KALW_SOURCE_DIR "/resources/data/codepage.txt");
+    codepagefile = kalw::NameFromNative(KALW_SOURCE_DIR + "/resources/data/codepage.txt");
     if (Get_CodePageFile() != 0) return 1;
     CKalDoc* d = new CKalDoc;
     d->m_doknum = 10;

@@ -5,7 +5,7 @@
 // word READ to R.
 #include "commands/dateiname.h"
 #include "commands/check.h"
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/arbhilf.h"
 #include "core/codetab.h"
 #include "core/dateihilf.h"

@@ -9,6 +9,7 @@
 // record of the area, so a record deleted meanwhile is never written to.
 #include "commands/positionierung.h"
 #include "core/codetab.h"
+#include "core/dateidienst.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"

@@ -18,6 +18,7 @@
 #include "commands/positionierung.h"
 #include "commands/selefilter.h"
 #include "core/codetab.h"
+#include "core/dateidienst.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"

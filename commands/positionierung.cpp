@@ -1,8 +1,9 @@
-// Placing a view on hits and records: FindPosition, the question's hit, the
-// current file of multi-file areas, and the commands ++ and --.
+// Placing a view on hits and records: FindPosition, the question's hit, and the
+// commands ++ and --.
 #include "commands/positionierung.h"
 
 #include "core/codetab.h"
+#include "core/dateidienst.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
@@ -21,10 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char16_t BEG_ZU[] = u"---<<<---<<<###BEG$$$";
-constexpr char16_t END_ZU[] = u"---<<<---<<<###END$$$";
-constexpr int MARKE_LEN = 21;
 
 bool Ist_Markiert(const SatzKopf* k, const CKalView* view) {
     return k->laenge >= 0 && ((k->markbits & view->m_viewbit) || k->markerbits);
@@ -203,64 +200,6 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
     view->m_topnummer = 0;
     view->m_langversatz = versatz;
     area->m_neumessen = 1;
-}
-
-int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel) {
-    const SatzKopf* k = area ? Get_Satz(satz, area) : nullptr;
-    if (!k) return 11;
-    if (k->laenge < 2 * MARKE_LEN || Ref_Art(k->text) == TEXT_DATEI) return k->laenge < 0 ? 12 : 13;
-    char16_t* puf = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * static_cast<size_t>(satzpuflen)));
-    if (!puf) return 15;
-    const int laenge = k->laenge;
-    int erg = 0;
-    if (Get_SatzText(satz, area, puf) != 0) {
-        erg = 12;
-    } else {
-        const bool beg = std::char_traits<char16_t>::compare(puf, openheaderbeg, MARKE_LEN) == 0;
-        const bool end = !beg && std::char_traits<char16_t>::compare(puf, openheaderend, MARKE_LEN) == 0;
-        const char16_t* zu = beg ? BEG_ZU : END_ZU;
-        if (!beg && !end)
-            erg = 13;
-        else if (std::char_traits<char16_t>::compare(puf + laenge - MARKE_LEN, zu, MARKE_LEN) != 0)
-            erg = 16;
-        else if (Check_MultiFile(area) != 1)
-            erg = 14;
-        if (erg == 0) {
-            // "<marker> <path> size=... <closing marker>"
-            std::u16string name(puf + MARKE_LEN, static_cast<size_t>(laenge - 2 * MARKE_LEN));
-            if (!name.empty() && name[0] == u' ') name.erase(0, 1);
-            const size_t groesse = name.find(u" size=");
-            if (groesse != std::u16string::npos) name.resize(groesse);
-            if (name.size() > static_cast<size_t>(AKTDATEI_LEN - 1)) name.resize(AKTDATEI_LEN - 1);
-            if (ziel) {
-                std::copy(name.begin(), name.end(), ziel);
-                ziel[name.size()] = 0;
-                erg = beg ? 1 : 2;
-            } else {
-                area->m_aktdateiname = name;
-                Show_StatusFile(area);
-            }
-        }
-    }
-    Mem_FreeTab(puf);
-    return erg;
-}
-
-void Get_AktDateiName(CKalDoc* area, char16_t* puffer) {
-    if (!puffer) return;
-    puffer[0] = 0;
-    if (!area || Check_MultiFile(area) != 1) return;
-    const size_t n = std::min(area->m_aktdateiname.size(), static_cast<size_t>(AKTDATEI_LEN - 1));
-    std::copy_n(area->m_aktdateiname.data(), n, puffer);
-    puffer[n] = 0;
-}
-
-void Set_AktDateiName(CKalDoc* area, const char16_t* name) {
-    if (!area || !name || !*name || Check_MultiFile(area) != 1) return;
-    area->m_aktdateiname = name;
-    if (area->m_aktdateiname.size() > static_cast<size_t>(AKTDATEI_LEN - 1))
-        area->m_aktdateiname.resize(AKTDATEI_LEN - 1);
-    Show_StatusFile(area);
 }
 
 bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts) {

@@ -1,6 +1,6 @@
 // Placing a view on a hit: the FindPosition offset, the placement for a pending
-// question, the current file of multi-file areas, the screen rows of a record and
-// the commands + - ++ -- (handlers in interp/kdohandler.h).
+// question, the screen rows of a record and the commands + - ++ -- (handlers in
+// interp/kdohandler.h). The current file of multi-file areas is core/dateidienst.h.
 #pragma once
 
 #include "core/satz.h"
@@ -38,23 +38,3 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
 // (moved back by Set_FindPos) and its note goes to the status line. Without one
 // nothing moves and the current-file name is what it was. True when one was found.
 bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts);
-
-constexpr int AKTDATEI_LEN = 261; // characters of a current-file name buffer, with the NUL
-
-// The file path of an open-header record of a multi-file area. With ziel (of
-// AKTDATEI_LEN characters) the path goes there and the result is 1 (begin record)
-// or 2 (end record); without it the path becomes the area's current-file name,
-// the status line follows, and the result is 0. Otherwise: 11 no record, 12 the
-// text is not at hand, 13 no open-header record, 14 no multi-file area, 15 no
-// working buffer, 16 the closing marker is missing.
-int Get_OpenHeaderName(CKalDoc* area, const FarRef& satz, char16_t* ziel);
-// The current-file name of a multi-file area into puffer (AKTDATEI_LEN
-// characters); empty for other areas.
-void Get_AktDateiName(CKalDoc* area, char16_t* puffer);
-// Stores a non-empty name as the current-file name of a multi-file area and
-// refreshes the status line.
-void Set_AktDateiName(CKalDoc* area, const char16_t* name);
-
-// Status line for the area: the current-file name of a multi-file area, else the
-// last status text.
-void Show_StatusFile(CKalDoc* area);

@@ -6,6 +6,7 @@
 // The commands it runs are looked up in the command table, so they run exactly
 // as typed ones would. Backward, a hit is found by positioning with - from the
 // first record of the counted range.
+#include "core/dateidienst.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"

@@ -3,16 +3,19 @@
 // the shared /tmp lets others plant names where the program's files will go.
 #include "core/arbverz.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "platform/fehler.h"
 #include "platform/format.h"
 #include "platform/tempverz.h"
 #include "platform/uihost.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 using namespace kalw;
 
@@ -26,9 +29,21 @@ void MeldeLeer(int titel) {
     Meld_MSG(Str_Format(u"%s\n%s", Text(titel), Text(MELD_3358)));
 }
 
+std::vector<std::u16string> tempprivatliste; // every private folder handed out
+std::set<std::u16string> tempverweigert;     // refused private folders already reported
+
+// The private folder below basis; a refusal leaves its reason in grund (the first one only).
+std::optional<std::u16string> Privat_Unter(const std::u16string& basis, std::u16string& grund) {
+    std::u16string privat;
+    if (basis.empty()) return std::nullopt;
+    if (Temp_PrivatVerz(basis, privat) == 0) return privat;
+    if (grund.empty() && Fehler_GetLetzter() == EPERM) grund = Fehler_GetLetzterText();
+    return std::nullopt;
+}
+
 // The fall-back chain: a candidate whose variable is unset is passed over rather than taken
 // literally as a relative directory named "%TMP%".
-std::optional<std::u16string> TempAusKette() {
+std::optional<std::u16string> TempAusKette(int flags, std::u16string& grund) {
     const std::u16string titel = Text(MELD_3357);
     for (const char* variable : {"TMP", "TEMP", "TMPDIR", ""}) {
         std::u16string kandidat = u"/tmp";
@@ -37,10 +52,8 @@ std::optional<std::u16string> TempAusKette() {
             if (!wert || !*wert) continue;
             kandidat = Str_Format(u"%%%s%%", variable);
         }
-        if (Check_VerzeichnisText(kandidat, titel, false, VERZ_FRAGEN | VERZ_MELDEN) != 0) continue;
-        const std::u16string basis = Get_EchtFilename(Expand_EnvVars(kandidat));
-        std::u16string privat;
-        if (!basis.empty() && Temp_PrivatVerz(basis, privat) == 0) return privat;
+        if (Check_VerzeichnisText(kandidat, titel, false, flags) != 0) continue;
+        if (auto privat = Privat_Unter(Get_EchtFilename(Expand_EnvVars(kandidat)), grund)) return privat;
     }
     return std::nullopt;
 }
@@ -100,8 +113,41 @@ std::optional<std::u16string> Get_TempVerz(std::optional<std::u16string_view> di
         if (dir->empty()) MeldeLeer(MELD_3357);
         return std::nullopt;
     }
-    if (std::optional<std::u16string> t = TempAusKette()) return t;
+    std::u16string grund;
+    if (std::optional<std::u16string> t = TempAusKette(VERZ_FRAGEN | VERZ_MELDEN, grund)) return t;
     std::optional<std::u16string> antwort = FrageTempVerz();
     if (antwort) tdir = *antwort;
     return antwort;
+}
+
+std::optional<std::u16string> Get_TempPrivat(int mode) {
+    const bool mitFrage = mode == TEMP_NORMAL || mode == TEMP_OPTION;
+    const int flags = mitFrage ? VERZ_FRAGEN | VERZ_MELDEN : VERZ_NURTEST;
+    const std::u16string titel = Text(MELD_3357);
+    std::u16string grund; // why a private folder was refused
+    std::optional<std::u16string> privat;
+    if (!tdir.empty() && Check_VerzeichnisText(tdir, titel, false, flags) == 0)
+        privat = Privat_Unter(Get_EchtFilename(Expand_EnvVars(tdir)), grund);
+    if (!privat) privat = TempAusKette(flags, grund);
+    while (!privat && mitFrage) {
+        // Nothing served: the user names a directory, which becomes the setting.
+        const std::optional<std::u16string> antwort = FrageTempVerz();
+        if (!antwort) break;
+        tdir = *antwort;
+        privat = Privat_Unter(Get_EchtFilename(Expand_EnvVars(tdir)), grund);
+    }
+    // Said once per refused folder: files that silently went elsewhere would be missed.
+    if (!grund.empty() && tempverweigert.insert(grund).second) {
+        if (privat)
+            Meld_MSG(Str_Format(Get_ResString(MELD_3582), grund, *privat));
+        else
+            Meld_ERR(grund);
+    }
+    if (privat && std::find(tempprivatliste.begin(), tempprivatliste.end(), *privat) == tempprivatliste.end())
+        tempprivatliste.push_back(*privat);
+    return privat;
+}
+
+const std::vector<std::u16string>& Get_TempPrivatListe() {
+    return tempprivatliste;
 }

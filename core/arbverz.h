@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Checks dir (null: bdir), asking before it is created. With mode 2 an empty directory is
 // refused; with mode 1 an extension that is given but empty is refused. Returns the directory,
@@ -31,3 +32,16 @@ constexpr int TEMP_OPTION = 4;   // the options page checks its own text
 // every call searches again. When none serves, the user is asked for a directory, which then
 // becomes tdir. nullopt when nothing serves.
 std::optional<std::u16string> Get_TempVerz(std::optional<std::u16string_view> dir, int mode);
+
+// The folder every temporary file of the program goes to (page files, batch files,
+// staged ZIP elements, the journal): the private per-user folder (mode 0700,
+// platform/tempverz.h) below the configured directory tdir when that passes the
+// check of mode, else below the first of the fall-back chain; a shared directory is
+// never written into directly. A private folder that is refused (a link, another
+// user's, open to others) is passed over for the next candidate, and the first
+// refusal of each folder in a run is reported (MSG 3582 naming where the files go
+// instead). Modes 1 and 4 may ask as Get_TempVerz does; modes 0 and 2 only test.
+// Every folder handed out is remembered for the clean-up (Get_TempPrivatListe).
+std::optional<std::u16string> Get_TempPrivat(int mode);
+// The folders Get_TempPrivat has handed out in this run, oldest first.
+const std::vector<std::u16string>& Get_TempPrivatListe();

@@ -12,13 +12,20 @@
 inline constexpr char16_t TEMPMUSTER_TMP[] = u"KALW_??????????_@???.TMP*";
 inline constexpr char16_t TEMPMUSTER_BAT[] = u"KALW_??????????_@???.BAT*";
 
-// Deletes the files matching muster in the temporary directory that belong to this
-// user and were left by an instance that no longer runs. The directory is the
-// configured one (tdir) when set, else the private temporary folder. A file that
-// cannot be deleted is reported (3054, dmsflag).
+// Deletes the files matching muster in the private temporary folder
+// (Get_TempPrivat) that belong to this user and were left by an instance that no
+// longer runs. A file that cannot be deleted is reported (3054, dmsflag).
 void Loesche_TempDateien(std::u16string_view muster);
-// Deletes this instance's temporary and batch files (at the end of the program).
+// Deletes this instance's temporary and batch files in every folder they went to
+// in this run, and closes its journal of temporary files (at the end of the program).
 void Loesche_EigTempDateien();
+// The start-up clean-up of what ended runs of this user left, each thing only when
+// nobody holds a lock on it: the temporary files beside their targets that the
+// journals of ended runs name (platform/tempjournal.h), the staging folders of
+// ZIP elements of instances that no longer run, the lock files of such instances,
+// and the settings writer's temporary files (".<name>.XXXXXX" beside the settings
+// files, older than a minute). Then it opens this instance's own journal.
+void Loesche_Hinterlassenes();
 
 // Deletes this instance's autosave and info files (at the end of the program).
 void Loesche_EigAutosave();

@@ -5,13 +5,15 @@
 // each failure names the first level that could not be made.
 #include "core/dateihilf.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "platform/format.h"
+#include "platform/tempjournal.h"
 #include "platform/ustring.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,13 +125,19 @@ int KopiereDatei(const std::string& von, const std::string& nach, bool ersetzen)
         close(src);
         return -1;
     }
-    std::string tmp = nach + ".kalwcopy.XXXXXX";
-    const int dst = mkostemp(tmp.data(), O_CLOEXEC);
+    // Named and noted as every temporary file beside a target, and held while it is
+    // written, so the start-up clean-up finds what a killed copy left.
+    static constexpr char ANHANG[] = ".kalw.tmp";
+    std::string tmp = nach + ".XXXXXX" + ANHANG;
+    const int dst = mkostemps(tmp.data(), static_cast<int>(sizeof ANHANG - 1), O_CLOEXEC);
     if (dst < 0) {
         ErrnoSicherung e;
         close(src);
         return -1;
     }
+    (void)flock(dst, LOCK_EX | LOCK_NB);
+    kalw::TempNotiz notiz;
+    notiz.Ein(tmp);
     bool ok = true;
     std::vector<char> puffer(1 << 16);
     while (ok) {

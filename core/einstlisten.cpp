@@ -2,16 +2,26 @@
 // version, last-used files and program keys. The numbered lists end at the first
 // gap or where the file changes, because a list merged from two files would mix
 // two users' histories; the writers therefore delete the whole section first.
+// Several instances save into the same file: the command memory and the
+// last-used files take over what another instance added to the file since this
+// one read it, and the filters and program keys are rewritten only when this
+// instance changed them, so no instance's save undoes another's.
 #include "core/einstlisten.h"
+#include "core/anfangswert.h"
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/optionen_intern.h"
-#include "core/puffertab.h"
-#include "platform/ustring.h"
 #include "core/progobjekte.h"
+#include "core/protokoll.h"
+#include "core/puffertab.h"
 #include "fileio/letztedateien.h"
 #include "interp/kdomem.h"
+#include "platform/profile.h"
+#include "platform/ustring.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <vector>
@@ -22,16 +32,26 @@ unsigned char sprache = 0;
 std::u16string iniversion = u"0.00.00";
 
 namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex), Anfangswert(sprache),
+                                          Anfangswert(iniversion));
+} // namespace
 
-constexpr char16_t SEK_FARBEN[] = u"Colors";
-constexpr char16_t SEK_KDOMEM[] = u"Commands";
-constexpr char16_t SEK_FILTER[] = u"Filter";
-constexpr char16_t SEK_SETTINGS[] = u"Settings";
-constexpr char16_t SEK_DATEIEN[] = u"LastUsedFiles";
-constexpr char16_t SEK_TASTEN[] = u"ProgramKeys";
+void Reset_EinstListen() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
+
+namespace {
 
 constexpr int KDOMEM_SCHLUESSEL_MAX = 499;
 constexpr int FILTER_SCHLUESSEL_MAX = 100; // Sel0 to Sel99
+
+// The lists as this instance last read or wrote them (oldest first), the base
+// against which a save finds what other instances changed.
+std::vector<std::u16string> kdomembasis;
+std::vector<std::u16string> dateienbasis;
+std::u16string filterbasis;
+std::vector<std::u16string> tastenbasis;
 
 struct FarbVorgabe {
     const char16_t* schluessel;
@@ -75,6 +95,43 @@ bool Lese_ListenSchluessel(const char16_t* sektion, const std::u16string& schlue
     return true;
 }
 
+// A numbered list as the write file holds it now: name<erste>, name<erste + 1> ...
+// up to the first gap.
+std::vector<std::u16string> Lese_DateiListe(const char16_t* sektion, const char16_t* name, int erste,
+                                            int max) {
+    std::vector<std::u16string> liste;
+    const int ebene = Ini_SchreibEbene();
+    for (int n = erste; ebene && n < erste + max; ++n) {
+        const char16_t* text =
+            Ini_LeseString(sektion, Einst_Schluessel(name, n).c_str(), EINST_LISTENMARKE, ebene);
+        if (std::u16string_view(text) == EINST_LISTENMARKE) break;
+        liste.emplace_back(text);
+    }
+    return liste;
+}
+
+bool Enthaelt(const std::vector<std::u16string>& liste, const std::u16string& text) {
+    return std::find(liste.begin(), liste.end(), text) != liste.end();
+}
+
+// Replaces the section by name<erste>, name<erste + 1> ... holding the list.
+void Schreib_Liste(const char16_t* sektion, const char16_t* name, int erste,
+                   const std::vector<std::u16string>& liste) {
+    Ini_SchreibString(sektion, nullptr, nullptr, INI_ALLE);
+    int n = erste;
+    for (const std::u16string& text : liste)
+        Ini_SchreibString(sektion, Einst_Schluessel(name, n++).c_str(), text.c_str(), INI_ALLE);
+}
+
+// Whether a save may leave a section alone: this instance did not change its
+// content since reading it, and the write file holds the section (the content
+// there is then the same or another instance's newer one).
+bool Abschnitt_Unveraendert(const char16_t* sektion, bool gleich) {
+    return gleich && Ini_InSicherung() && Ini_SchreibEbene() &&
+           !kalw::Profile_GetKeys(Ini_SchreibEbene() == INI_PRIVAT ? prvinifile : standardinifile, sektion)
+                .empty();
+}
+
 // The entries of a filter list: its fields in pairs, each pair without the "|" that
 // ends it. Stops at the closing "|" and at a pair that is not complete.
 std::vector<std::u16string> Filter_Eintraege(const std::u16string& liste) {
@@ -98,36 +155,57 @@ void Ini_Farben(int modus) {
         const FarbVorgabe& f = farbtab[i];
         if (modus == EINST_LESEN) {
             int rgb[3];
-            if (Einst_LeseZahlen(Ini_LeseString(SEK_FARBEN, f.schluessel, f.vorgabe, INI_ALLE), rgb, 3) < 3)
+            if (Einst_LeseZahlen(Ini_LeseString(SEK_COLORS, f.schluessel, f.vorgabe, INI_ALLE), rgb, 3) < 3)
                 Einst_LeseZahlen(f.vorgabe, rgb, 3);
             farben[i] = Farbe(rgb);
         } else if (modus == EINST_SCHREIBEN) {
             char text[16];
             std::snprintf(text, sizeof text, "%.3u %.3u %.3u", farben[i] & 0xFF, farben[i] >> 8 & 0xFF,
                           farben[i] >> 16 & 0xFF);
-            Ini_SchreibString(SEK_FARBEN, f.schluessel, kalw::AsciiToU16(text).c_str(), INI_ALLE);
+            Ini_SchreibString(SEK_COLORS, f.schluessel, kalw::AsciiToU16(text).c_str(), INI_ALLE);
         }
     }
+}
+
+std::vector<std::u16string> Einst_ListeVereinen(const std::vector<std::u16string>& basis,
+                                                const std::vector<std::u16string>& datei,
+                                                const std::vector<std::u16string>& eigene, size_t max) {
+    std::vector<std::u16string> liste;
+    for (const std::u16string& text : datei)
+        if (!Enthaelt(basis, text) && !Enthaelt(eigene, text) && !Enthaelt(liste, text))
+            liste.push_back(text);
+    for (const std::u16string& text : eigene)
+        if (!Enthaelt(liste, text)) liste.push_back(text);
+    if (liste.size() > max) liste.erase(liste.begin(), liste.end() - static_cast<std::ptrdiff_t>(max));
+    return liste;
 }
 
 void Ini_KdoMem(int modus) {
     if (modus == EINST_LESEN) {
         int ebene = -1;
         std::u16string text;
+        kdomembasis.clear();
         for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
-            if (!Lese_ListenSchluessel(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
+            if (!Lese_ListenSchluessel(SEK_COMMANDS, Einst_Schluessel(u"Cmd", n), ebene, text)) break;
             CmdMem_Eintragen(static_cast<int>(text.size()), text.c_str());
+            kdomembasis.push_back(text);
         }
     } else if (modus == EINST_SCHREIBEN) {
-        Ini_SchreibString(SEK_KDOMEM, nullptr, nullptr, INI_ALLE);
-        if (kdomemanz <= 0 || !kdomempuf) return;
-        KdoMemPos pos{0, 0}; // the oldest entry
-        KdoMemEintrag eintrag = CmdMem_EintragBei(pos);
-        for (int n = 1; n <= KDOMEM_SCHLUESSEL_MAX; ++n) {
-            const std::u16string text(eintrag.text, static_cast<size_t>(eintrag.laenge));
-            Ini_SchreibString(SEK_KDOMEM, Einst_Schluessel(u"Cmd", n).c_str(), text.c_str(), INI_ALLE);
-            if (CmdMem_Blaettern(false, pos, &eintrag) != 0) break;
+        // Passwords in command lines never reach the file in the clear.
+        std::vector<std::u16string> eigene;
+        if (kdomemanz > 0 && kdomempuf) {
+            KdoMemPos pos{0, 0}; // the oldest entry
+            KdoMemEintrag eintrag = CmdMem_EintragBei(pos);
+            do {
+                std::u16string text(eintrag.text, static_cast<size_t>(eintrag.laenge));
+                Prot_MaskGeheim(text);
+                eigene.push_back(std::move(text));
+            } while (CmdMem_Blaettern(false, pos, &eintrag) == 0);
         }
+        kdomembasis =
+            Einst_ListeVereinen(kdomembasis, Lese_DateiListe(SEK_COMMANDS, u"Cmd", 1, KDOMEM_SCHLUESSEL_MAX),
+                                eigene, KDOMEM_SCHLUESSEL_MAX);
+        Schreib_Liste(SEK_COMMANDS, u"Cmd", 1, kdomembasis);
     }
 }
 
@@ -158,15 +236,16 @@ void Mach_Filter(int modus) {
         else
             liste += u"|";
         dateifilter[liste.copy(dateifilter, EINST_FILTER_MAX + 1)] = 0;
+        filterbasis = dateifilter;
         Einst_PufferGefuellt(dateifilter);
         const int anzahl = static_cast<int>(Filter_Eintraege(liste).size());
         filterindex = Ini_LeseInt(SEK_FILTER, u"LastSel", 1, INI_ALLE);
         if (filterindex > anzahl) filterindex = anzahl;
     } else if (modus == EINST_SCHREIBEN && Einst_IstGefuellt(dateifilter)) {
-        Ini_SchreibString(SEK_FILTER, nullptr, nullptr, INI_ALLE);
-        int n = 0;
-        for (const std::u16string& eintrag : Filter_Eintraege(dateifilter))
-            Ini_SchreibString(SEK_FILTER, Einst_Schluessel(u"Sel", n++).c_str(), eintrag.c_str(), INI_ALLE);
+        if (!Abschnitt_Unveraendert(SEK_FILTER, filterbasis == dateifilter)) {
+            Schreib_Liste(SEK_FILTER, u"Sel", 0, Filter_Eintraege(dateifilter));
+            filterbasis = dateifilter;
+        }
         Ini_SchreibInt(SEK_FILTER, u"LastSel", filterindex, INI_ALLE);
     }
 }
@@ -180,16 +259,19 @@ void Ini_LetzteDateien(int modus) {
     if (modus == EINST_LESEN) {
         int ebene = -1;
         std::u16string name;
+        dateienbasis.clear();
         for (int n = 1; n <= lastrecentfiles; ++n) {
-            if (!Lese_ListenSchluessel(SEK_DATEIEN, Einst_Schluessel(u"File", n), ebene, name)) break;
+            if (!Lese_ListenSchluessel(SEK_LASTUSEDFILES, Einst_Schluessel(u"File", n), ebene, name)) break;
             Update_LastUsedFiles(name.c_str(), 1);
+            dateienbasis.push_back(name);
         }
     } else if (modus == EINST_SCHREIBEN) {
-        Ini_SchreibString(SEK_DATEIEN, nullptr, nullptr, INI_ALLE);
-        int n = 0;
         const std::list<std::u16string>& liste = Prog_Objekte().letztedateien;
-        for (auto it = liste.rbegin(); it != liste.rend() && n < lastrecentfiles; ++it)
-            Ini_SchreibString(SEK_DATEIEN, Einst_Schluessel(u"File", ++n).c_str(), it->c_str(), INI_ALLE);
+        const std::vector<std::u16string> eigene(liste.rbegin(), liste.rend());
+        const size_t max = lastrecentfiles > 0 ? static_cast<size_t>(lastrecentfiles) : 0;
+        dateienbasis = Einst_ListeVereinen(
+            dateienbasis, Lese_DateiListe(SEK_LASTUSEDFILES, u"File", 1, static_cast<int>(max)), eigene, max);
+        Schreib_Liste(SEK_LASTUSEDFILES, u"File", 1, dateienbasis);
     }
 }
 
@@ -197,15 +279,20 @@ void Ini_ProgTasten(int modus) {
     std::u16string* tasten = Prog_Objekte().progtasttexte;
     if (modus == EINST_LESEN) {
         for (int n = 0; n < PROGTAST_ANZ; ++n) {
-            const char16_t* text =
-                Ini_LeseString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), EINST_LISTENMARKE, INI_ALLE);
+            const char16_t* text = Ini_LeseString(SEK_PROGRAMKEYS, Einst_Schluessel(u"Key", n).c_str(),
+                                                  EINST_LISTENMARKE, INI_ALLE);
             if (std::u16string_view(text) != EINST_LISTENMARKE) tasten[n] = text;
         }
+        tastenbasis.assign(tasten, tasten + PROGTAST_ANZ);
     } else if (modus == EINST_SCHREIBEN) {
-        Ini_SchreibString(SEK_TASTEN, nullptr, nullptr, INI_ALLE);
+        if (Abschnitt_Unveraendert(SEK_PROGRAMKEYS,
+                                   tastenbasis == std::vector<std::u16string>(tasten, tasten + PROGTAST_ANZ)))
+            return;
+        tastenbasis.assign(tasten, tasten + PROGTAST_ANZ);
+        Ini_SchreibString(SEK_PROGRAMKEYS, nullptr, nullptr, INI_ALLE);
         for (int n = 0; n < PROGTAST_ANZ; ++n)
             if (!tasten[n].empty())
-                Ini_SchreibString(SEK_TASTEN, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
+                Ini_SchreibString(SEK_PROGRAMKEYS, Einst_Schluessel(u"Key", n).c_str(), tasten[n].c_str(),
                                   INI_ALLE);
     }
 }

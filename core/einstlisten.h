@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum EinstModus { EINST_LESEN = 1, EINST_SCHREIBEN = 2 };
 
@@ -84,23 +85,36 @@ extern std::u16string iniversion; // "Version" read at start, "0.00.00" when mis
 // hold three numbers takes the key's default; 2 writes "%.3d %.3d %.3d".
 void Ini_Farben(int modus);
 
-// "Commands", Cmd1 to Cmd499: 1 enters each line into the command memory; 2 deletes the
-// section and writes the memory oldest first.
+// "Commands", Cmd1 to Cmd499: 1 enters each line into the command memory; 2 rewrites the
+// section with the memory oldest first, each line masked as the protocol masks it
+// (Prot_MaskGeheim), after the lines another instance added to the write file since
+// this one read it (Einst_ListeVereinen).
 void Ini_KdoMem(int modus);
+
+// The list a save writes (all lists oldest first): the entries of datei, the write
+// file's list now, that are neither in basis, the list as this instance read or last
+// wrote it, nor in eigene, followed by eigene; each text once; beyond max the oldest
+// give way.
+std::vector<std::u16string> Einst_ListeVereinen(const std::vector<std::u16string>& basis,
+                                                const std::vector<std::u16string>& datei,
+                                                const std::vector<std::u16string>& eigene, size_t max);
 
 // "Filter", Sel0 to Sel99: 1 builds dateifilter, skipping entries whose text already
 // occurs in the list, takes over the old key "Selection" (deleting it from the private,
 // standard and system file) and sets filterindex from "LastSel", at most the number of
-// entries; 2 deletes the section and writes the entries and "LastSel".
+// entries; 2 deletes the section and writes the entries and "LastSel" (inside a save
+// only when the list changed since it was read or the write file lacks the section).
 void Mach_Filter(int modus);
 
 // "Settings": "Language" into sprache, "Version" into iniversion.
 void Ini_LeseVersion();
 
 // "LastUsedFiles", File1 to File<lastrecentfiles>, File1 the oldest: 1 enters each name
-// at the head of the list; 2 deletes the section and writes the list oldest first.
+// at the head of the list; 2 rewrites the section with the list oldest first, after the
+// names another instance added meanwhile (Einst_ListeVereinen).
 void Ini_LetzteDateien(int modus);
 
 // "ProgramKeys", Key0 to Key36: 1 replaces the text of each key present; 2 deletes the
-// section and writes every key whose text is not empty.
+// section and writes every key whose text is not empty (inside a save only when a text
+// changed since they were read or the write file lacks the section).
 void Ini_ProgTasten(int modus);

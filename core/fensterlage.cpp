@@ -3,8 +3,11 @@
 // program places the window the same; the main frame turns them into its own
 // geometry through RahmenLage. Rectangles are stored "top bottom left right".
 #include "core/fensterlage.h"
+#include "core/anfangswert.h"
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
+#include "core/modulreset.h"
 #include "core/optionen_intern.h"
 #include "platform/ustring.h"
 
@@ -20,9 +23,18 @@ int uwintyp = 1;
 RahmenLage* hauptrahmen = nullptr;
 
 namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(fensterlage), Anfangswert(suserbar), Anfangswert(tleftbar),
+                    Anfangswert(tundock), Anfangswert(uhori), Anfangswert(uvert), Anfangswert(wintyp),
+                    Anfangswert(uwintyp), Anfangswert(hauptrahmen));
+} // namespace
 
-constexpr char16_t SEK_BARS[] = u"Bars";
-constexpr char16_t SEK_POS[] = u"Positions";
+void Reset_FensterLage() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
+
+namespace {
 
 // The shown-flags in the order they are read and written.
 struct BalkenSchalter {
@@ -82,18 +94,18 @@ void Lese_Bars() {
     tleftbar = static_cast<unsigned char>(Ini_LeseInt(SEK_BARS, u"tleftbar", 0, INI_ALLE));
 
     FensterRechteck& h = fensterlage.hauptfenster;
-    h.links = Ini_LeseInt(SEK_POS, u"kleft", 0, INI_ALLE);
-    h.oben = Ini_LeseInt(SEK_POS, u"ktop", 0, INI_ALLE);
-    h.rechts = Ini_LeseInt(SEK_POS, u"kright", 0, INI_ALLE);
-    h.unten = Ini_LeseInt(SEK_POS, u"kbottom", 0, INI_ALLE);
+    h.links = Ini_LeseInt(SEK_POSITIONS, u"kleft", 0, INI_ALLE);
+    h.oben = Ini_LeseInt(SEK_POSITIONS, u"ktop", 0, INI_ALLE);
+    h.rechts = Ini_LeseInt(SEK_POSITIONS, u"kright", 0, INI_ALLE);
+    h.unten = Ini_LeseInt(SEK_POSITIONS, u"kbottom", 0, INI_ALLE);
     if (h.links == 0) h.links = bildschirmbreite / 10;
     if (h.oben == 0) h.oben = bildschirmhoehe / 10;
     if (h.rechts == 0) h.rechts = bildschirmbreite * 9 / 10;
     if (h.unten == 0) h.unten = bildschirmhoehe * 9 / 10;
-    uvert = static_cast<short>(Ini_LeseInt(SEK_POS, u"uvert", 0, INI_ALLE));
-    uhori = static_cast<short>(Ini_LeseInt(SEK_POS, u"uhori", 0, INI_ALLE));
-    wintyp = Ini_LeseInt(SEK_POS, u"wintyp", ZEIGE_NORMAL, INI_ALLE);
-    uwintyp = Ini_LeseInt(SEK_POS, u"uwintyp", 1, INI_ALLE);
+    uvert = static_cast<short>(Ini_LeseInt(SEK_POSITIONS, u"uvert", 0, INI_ALLE));
+    uhori = static_cast<short>(Ini_LeseInt(SEK_POSITIONS, u"uhori", 0, INI_ALLE));
+    wintyp = Ini_LeseInt(SEK_POSITIONS, u"wintyp", ZEIGE_NORMAL, INI_ALLE);
+    uwintyp = Ini_LeseInt(SEK_POSITIONS, u"uwintyp", 1, INI_ALLE);
     if (uhori == 0) uhori = static_cast<short>((h.rechts - h.links) / 2);
     if (uvert == 0) uvert = static_cast<short>((h.unten - h.oben) / 2);
 }
@@ -143,15 +155,15 @@ void Schreib_Bars() {
     Ini_SchreibInt(SEK_BARS, u"tundock", tundock, INI_ALLE);
 
     const FensterRechteck& h = fensterlage.hauptfenster;
-    Ini_SchreibInt(SEK_POS, u"kleft", h.links, INI_ALLE);
-    Ini_SchreibInt(SEK_POS, u"ktop", h.oben, INI_ALLE);
-    Ini_SchreibInt(SEK_POS, u"kright", h.rechts, INI_ALLE);
-    Ini_SchreibInt(SEK_POS, u"kbottom", h.unten, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"kleft", h.links, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"ktop", h.oben, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"kright", h.rechts, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"kbottom", h.unten, INI_ALLE);
     // A window closed minimised opens normal next time.
-    Ini_SchreibInt(SEK_POS, u"wintyp", IstMinimiert(wintyp) ? ZEIGE_NORMAL : wintyp, INI_ALLE);
-    Ini_SchreibInt(SEK_POS, u"uhori", uhori, INI_ALLE);
-    Ini_SchreibInt(SEK_POS, u"uvert", uvert, INI_ALLE);
-    Ini_SchreibInt(SEK_POS, u"uwintyp", uwintyp, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"wintyp", IstMinimiert(wintyp) ? ZEIGE_NORMAL : wintyp, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"uhori", uhori, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"uvert", uvert, INI_ALLE);
+    Ini_SchreibInt(SEK_POSITIONS, u"uwintyp", uwintyp, INI_ALLE);
 }
 
 } // namespace
@@ -163,7 +175,11 @@ void Ini_Bars(int modus) {
         if (hauptrahmen) Setze_Bars(*hauptrahmen);
         break;
     case BARS_SCHREIBEN:
+    case BARS_HOLEN:
         if (hauptrahmen) Hole_Bars(*hauptrahmen);
+        if (modus == BARS_SCHREIBEN) Schreib_Bars();
+        break;
+    case BARS_SICHERN:
         Schreib_Bars();
         break;
     case BARS_UNDOCK:

@@ -82,10 +82,11 @@ class RahmenLage {
 };
 extern RahmenLage* hauptrahmen; // the main frame, nullptr while there is none
 
-enum BarsModus { BARS_LESEN = 1, BARS_SCHREIBEN = 2, BARS_UNDOCK = 3 };
+enum BarsModus { BARS_LESEN = 1, BARS_SCHREIBEN = 2, BARS_UNDOCK = 3, BARS_HOLEN = 4, BARS_SICHERN = 5 };
 
 // 1: reads "Bars" and "Positions" into the globals (a rectangle value of 0 becomes 10 %
 // or 90 % of the screen, uhori and uvert 0 half the window) and applies them to the
 // main frame; 2: takes the layout from the main frame and writes it; 3: reads only
-// "tundock" (early at start).
+// "tundock" (early at start); 4: only takes the layout from the main frame (while
+// it still exists, before the end-of-run save); 5: only writes the layout taken.
 void Ini_Bars(int modus);

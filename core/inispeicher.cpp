@@ -16,7 +16,9 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -35,6 +37,20 @@ namespace {
 
 constexpr size_t MELDTEXT_MAX = 350; // characters of one file's report text, with its end
 constexpr size_t MELDUNG_MAX = 2560; // characters of the whole report, with its end
+
+// The value of each key as this process last read it at level 0 or wrote it: the
+// base against which a save tells its own changes from those of other instances.
+std::map<std::u16string, std::u16string> basis;
+int sicherungtiefe = 0;
+int sicherungebene = 0; // level of the file the open save batches
+
+std::u16string BasisSchluessel(std::u16string_view sektion, std::u16string_view schluessel) {
+    std::u16string k;
+    for (std::u16string_view teil : {sektion, std::u16string_view(u"\n"), schluessel})
+        for (char16_t c : teil)
+            k += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    return k;
+}
 
 const std::u16string& PfadDerEbene(int ebene) {
     static const std::u16string keiner;
@@ -70,25 +86,47 @@ int GemeldeteEbene(int e) {
     return e == INI_SYSTEM_ZUB ? INI_SYSTEM : e;
 }
 
+// The file a write of the level goes to; 0 for none.
+int ZielEbene(int ebene) {
+    if ((ebene == INI_ALLE || ebene == INI_PRIVAT) && !prvinifile.empty()) return INI_PRIVAT;
+    if (ebene == INI_ALLE || ebene == INI_STANDARD) return INI_STANDARD;
+    if (ebene == INI_SYSTEM) return INI_SYSTEM;
+    return 0;
+}
+
+void ZaehleFehler(int e, int rc) {
+    ++inifehler[e];
+    inifehlercode[e] = rc;
+}
+
 // Runs one write on the file the level chooses and counts its failure.
 template <class F> int Schreib(int ebene, F schreib) {
-    int e = 0;
-    if ((ebene == INI_ALLE || ebene == INI_PRIVAT) && !prvinifile.empty())
-        e = INI_PRIVAT;
-    else if (ebene == INI_ALLE || ebene == INI_STANDARD)
-        e = INI_STANDARD;
-    else if (ebene == INI_SYSTEM)
-        e = INI_SYSTEM;
+    const int e = ZielEbene(ebene);
     if (e == 0) {
-        ++inifehler[0];
-        inifehlercode[0] = errno;
+        ZaehleFehler(0, errno);
         return 0;
     }
     const int rc = schreib(PfadDerEbene(e));
     if (rc == 0) return 1;
-    ++inifehler[e];
-    inifehlercode[e] = rc;
+    ZaehleFehler(e, rc);
     return 0;
+}
+
+// Writes a value through schreib unless the save may skip it (see Ini_SicherungBeginn).
+template <class F>
+int SchreibWert(const char16_t* sektion, const char16_t* schluessel, std::u16string_view wert, int ebene,
+                F schreib) {
+    const std::u16string k = BasisSchluessel(sektion, schluessel);
+    if (sicherungtiefe > 0 && ebene == INI_ALLE && ZielEbene(ebene) == sicherungebene) {
+        const auto alt = basis.find(k);
+        std::u16string gespeichert;
+        if (alt != basis.end() && alt->second == wert &&
+            Profile_GetString(PfadDerEbene(sicherungebene), sektion, schluessel, gespeichert))
+            return 1;
+    }
+    const int r = Schreib(ebene, schreib);
+    if (r) basis[k] = wert;
+    return r;
 }
 
 std::u16string Absolut(const std::u16string& pfad) {
@@ -156,6 +194,19 @@ void Ini_InitPfade(const std::u16string& programmverz) {
     Ini_SetzePfade(prvinifile, standard, verz + INI_PROFILNAME, verz + INI_PROFILNAME_ZUB);
 }
 
+int Ini_PruefeOrdner() {
+    if (standardinifile.empty()) return 0;
+    const std::u16string verz = standardinifile.substr(0, standardinifile.rfind(u'/'));
+    struct stat st;
+    if (stat(NameToNative(verz).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0)
+        return 0;
+    char rechte[8];
+    std::snprintf(rechte, sizeof rechte, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    Meld_MSG(u"The settings folder " + verz + u" is open to other users (mode " + AsciiToU16(rechte) +
+             u"); only its owner should have access to it (chmod 700).");
+    return 1;
+}
+
 int Ini_LeseInt(const char16_t* sektion, const char16_t* schluessel, int vorgabe, int ebene, int* ebeneaus) {
     assert(sektion && schluessel);
     int wert = vorgabe;
@@ -166,7 +217,9 @@ int Ini_LeseInt(const char16_t* sektion, const char16_t* schluessel, int vorgabe
         return true;
     });
     if (ebeneaus) *ebeneaus = GemeldeteEbene(e);
-    return e ? wert : vorgabe;
+    if (!e) wert = vorgabe;
+    if (ebene == INI_ALLE) basis[BasisSchluessel(sektion, schluessel)] = AsciiToU16(std::to_string(wert));
+    return wert;
 }
 
 const char16_t* Ini_LeseString(const char16_t* sektion, const char16_t* schluessel, const char16_t* vorgabe,
@@ -180,6 +233,9 @@ const char16_t* Ini_LeseString(const char16_t* sektion, const char16_t* schluess
         return wert != INI_FEHLT_STRING;
     });
     if (ebeneaus) *ebeneaus = GemeldeteEbene(e);
+    if (ebene == INI_ALLE && (e || vorgabe))
+        basis[BasisSchluessel(sektion, schluessel)] =
+            e ? std::u16string_view(wert) : std::u16string_view(vorgabe);
     if (!e) return vorgabe;
     puffer = std::move(wert);
     return puffer.c_str();
@@ -188,7 +244,7 @@ const char16_t* Ini_LeseString(const char16_t* sektion, const char16_t* schluess
 int Ini_SchreibInt(const char16_t* sektion, const char16_t* schluessel, int wert, int ebene) {
     assert(sektion && schluessel);
     const std::u16string text = AsciiToU16(std::to_string(wert));
-    return Schreib(ebene, [&](const std::u16string& pfad) {
+    return SchreibWert(sektion, schluessel, text, ebene, [&](const std::u16string& pfad) {
         return Profile_WriteString(pfad, sektion, schluessel, text);
     });
 }
@@ -211,9 +267,33 @@ int Ini_SchreibString(const char16_t* sektion, const char16_t* schluessel, const
     // brings it back as written. Double quotes are stripped as well as apostrophes.
     std::u16string text = wert;
     if (!text.empty() && (text.front() == u'\'' || text.front() == u'"')) text = u"'" + text + u"'";
-    return Schreib(ebene, [&](const std::u16string& pfad) {
+    return SchreibWert(sektion, schluessel, wert, ebene, [&](const std::u16string& pfad) {
         return Profile_WriteString(pfad, sektion, schluessel, text);
     });
+}
+
+int Ini_SchreibEbene() {
+    return ZielEbene(INI_ALLE);
+}
+
+void Ini_SicherungBeginn() {
+    if (sicherungtiefe++ > 0) return;
+    sicherungebene = ZielEbene(INI_ALLE);
+    if (sicherungebene == 0) return;
+    const int rc = Profile_BeginBatch(PfadDerEbene(sicherungebene));
+    if (rc) ZaehleFehler(sicherungebene, rc);
+}
+
+void Ini_SicherungEnde() {
+    assert(sicherungtiefe > 0);
+    if (sicherungtiefe <= 0 || --sicherungtiefe > 0) return;
+    const int rc = Profile_EndBatch(PfadDerEbene(sicherungebene));
+    if (rc) ZaehleFehler(sicherungebene, rc);
+    sicherungebene = 0;
+}
+
+bool Ini_InSicherung() {
+    return sicherungtiefe > 0;
 }
 
 int Ini_MeldFehler(int frage) {

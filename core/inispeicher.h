@@ -48,6 +48,12 @@ std::u16string Ini_StandardPfad();
 // then fail and are reported.
 void Ini_InitPfade(const std::u16string& programmverz);
 
+// Reports (a warning, Meld_MSG) when the standard file's folder lets anyone but
+// its owner in (any group or other permission bit), as settings hold command
+// lines and transfer profiles; the folder is left as it is, the user decides.
+// Returns 1 when reported, else 0.
+int Ini_PruefeOrdner();
+
 // Integer value of [sektion] schluessel. Level 0 searches private, standard,
 // system and second system file and takes the first value that is not 12345;
 // levels 1 to 4 read only that file. *ebeneaus (when given) gets 1, 2 or 3 (the
@@ -72,6 +78,21 @@ int Ini_SchreibInt(const char16_t* sektion, const char16_t* schluessel, int wert
 // deletes the key; a null key deletes the whole section (with a null value the
 // message queue is drained before and after).
 int Ini_SchreibString(const char16_t* sektion, const char16_t* schluessel, const char16_t* wert, int ebene);
+
+// The level-0 write file: the private file when there is one, else the standard file.
+int Ini_SchreibEbene();
+
+// A save of many keys (the end of a run): between Ini_SicherungBeginn and
+// Ini_SicherungEnde the level-0 write file is one batch of the profile functions:
+// locked against other instances, read once and written once, so a killed save
+// leaves the old file and two instances saving at once keep each other's changes.
+// Inside a save, a level-0 write of the value this process last read (level 0) or
+// wrote for that key is skipped when the file already holds the key: the stored
+// value is then the same or newer, from another instance. Failures to lock, read
+// or write count at the file's level like failed writes. Saves nest by count.
+void Ini_SicherungBeginn();
+void Ini_SicherungEnde();
+bool Ini_InSicherung();
 
 // Reports the failed writes of the private, standard and system file (message
 // 3418 per file) and resets their counters. Returns 0 when there were none. With

@@ -138,6 +138,14 @@ public:
     std::u16string m_zipkopfname;       // element name for the open headers
     FarRef m_maxsatzref{};              // the longest record (cache of m_maxsatzlen)
     int m_maxsatzidx = 0;               // its position, from 0
+    // Files whose read into this area stopped part-way (fileio/unvollstaendig.h);
+    // forgotten when the area is emptied.
+    struct UnvollQuelle {
+        std::u16string name;            // the path, or "archive(element)", as read
+        std::u16string element;         // the element; empty for a plain file
+        uint64_t geraet = 0, inode = 0; // identity of the file (of the archive); 0 when unknown
+    };
+    std::vector<UnvollQuelle> m_unvollquellen;
 
     // Undo and redo (undo store). A stack holds its closed entries at 0 .. count-1
     // (0 the oldest); the entry being recorded is the slot at count. The arrays

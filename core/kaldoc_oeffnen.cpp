@@ -5,6 +5,7 @@
 // roads; every other name by the reader core. The area takes its number only
 // after the read succeeded, so a failed open leaves doktab as it was.
 #include "core/dokdatei.h"
+#include "core/anfangswert.h"
 #include "core/dokdatei_seam.h"
 #include "core/kaldoc.h"
 
@@ -14,6 +15,7 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "core/strhilf.h"
@@ -37,6 +39,17 @@ unsigned char menusichern = 0;
 std::u16string fernpasswort;
 unsigned char internlesen = 0;
 unsigned char weitfileoeffnen = 0;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(oeffnedateiname), Anfangswert(leerarb), Anfangswert(dateiwahl), Anfangswert(menusichern),
+    Anfangswert(fernpasswort), Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
+} // namespace
+
+void Reset_Oeffnen() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Storage of the program-wide state declared in kalglobals.h.
 #include "core/kalglobals.h"
 
+#include "core/anfangswert.h"
 #include "core/protokoll.h"
 
 #include <algorithm>
@@ -147,17 +148,6 @@ unsigned char nilmodus = 0;
 
 namespace {
 
-// Remembers a variable and the value it has when the program starts.
-template <class T> class Anfangswert {
-public:
-    explicit Anfangswert(T& var) : m_var(&var), m_wert(var) {}
-    void Zurueck() const { *m_var = m_wert; }
-
-private:
-    T* m_var;
-    T m_wert;
-};
-
 // Taken during static initialisation, after every definition above (the order
 // of one file), so that each value lives in one place only: its definition.
 const auto anfangswerte = std::make_tuple(
@@ -166,44 +156,44 @@ const auto anfangswerte = std::make_tuple(
     Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(kdoaktiv), Anfangswert(eingabewartet),
     Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus),
     Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
-    Anfangswert(letztoeffnenverz),
-    Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen),
-    Anfangswert(fehlerflag2),
-    Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
-    Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
-    Anfangswert(unicodeantwort), Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe),
-    Anfangswert(codepagefile), Anfangswert(stdcode), Anfangswert(bdir), Anfangswert(bext), Anfangswert(bmode),
-    Anfangswert(adir), Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview),
-    Anfangswert(embeddingmodus), Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft),
-    Anfangswert(protarbanlegen), Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile),
-    Anfangswert(leseaktiv), Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase),
-    Anfangswert(protack), Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite),
-    Anfangswert(debugovr), Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr),
-    Anfangswert(quotezeichen2), Anfangswert(verkettzeichen),
-    Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst), Anfangswert(firstrecord),
-    Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive), Anfangswert(doppelquote),
-    Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus), Anfangswert(haltoffen), Anfangswert(loadpath),
-    Anfangswert(benutzerverz), Anfangswert(shlinifile));
+    Anfangswert(letztoeffnenverz), Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag),
+    Anfangswert(maxsatzlen), Anfangswert(fehlerflag2), Anfangswert(zellmin), Anfangswert(satzpuflen),
+    Anfangswert(zellslotlen), Anfangswert(meldausgabe), Anfangswert(fehlerausgabe), Anfangswert(meldstufe),
+    Anfangswert(interrzaehler), Anfangswert(utfheadles), Anfangswert(unicodeantwort),
+    Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe), Anfangswert(codepagefile),
+    Anfangswert(stdcode), Anfangswert(bdir), Anfangswert(bext), Anfangswert(bmode), Anfangswert(adir),
+    Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview), Anfangswert(embeddingmodus),
+    Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft), Anfangswert(protarbanlegen),
+    Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile), Anfangswert(leseaktiv),
+    Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase), Anfangswert(protack),
+    Anfangswert(protwrite), Anfangswert(protovr), Anfangswert(debugwrite), Anfangswert(debugovr),
+    Anfangswert(keywait), Anfangswert(protdateiproz), Anfangswert(ausgfensternr), Anfangswert(quotezeichen2),
+    Anfangswert(verkettzeichen), Anfangswert(cmdchar1), Anfangswert(cmdchar2), Anfangswert(stringsubst),
+    Anfangswert(firstrecord), Anfangswert(lastrecord), Anfangswert(stringsubston), Anfangswert(casesensitive),
+    Anfangswert(doppelquote), Anfangswert(ignorezeilfehler), Anfangswert(startkdomodus),
+    Anfangswert(haltoffen), Anfangswert(loadpath), Anfangswert(benutzerverz), Anfangswert(shlinifile));
 // The procedures' values, in a tuple of their own so the lists merge line by line.
-const auto anfangswerteproz = std::make_tuple(Anfangswert(prozabbruch), Anfangswert(winupdmodus),
-    Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus), Anfangswert(dialogfortsetz),
-    Anfangswert(endeanford), Anfangswert(laufprozarb), Anfangswert(prozende), Anfangswert(dialogunterbr),
-    Anfangswert(pumpintervall), Anfangswert(pumpzaehler), Anfangswert(fposein));
+const auto anfangswerteproz = std::make_tuple(
+    Anfangswert(prozabbruch), Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion),
+    Anfangswert(dialogmodus), Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(laufprozarb),
+    Anfangswert(prozende), Anfangswert(dialogunterbr), Anfangswert(pumpintervall), Anfangswert(pumpzaehler),
+    Anfangswert(fposein));
 // The shell's values, in a tuple of their own so the lists merge line by line.
-const auto anfangswerteshell = std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum),
-    Anfangswert(doinputaktiv));
+const auto anfangswerteshell =
+    std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum), Anfangswert(doinputaktiv));
 // The work-area, window and procedure-flow commands' values.
-const auto anfangswertearbflow = std::make_tuple(Anfangswert(fensteranordnung), Anfangswert(anordnungfaellig),
-    Anfangswert(checkmodus), Anfangswert(checklimit), Anfangswert(waitrest), Anfangswert(waittimer),
-    Anfangswert(letztetaste));
+const auto anfangswertearbflow = std::make_tuple(
+    Anfangswert(fensteranordnung), Anfangswert(anordnungfaellig), Anfangswert(checkmodus),
+    Anfangswert(checklimit), Anfangswert(waitrest), Anfangswert(waittimer), Anfangswert(letztetaste));
 // The file-system commands' values, in a tuple of their own so the lists merge line by line.
 const auto anfangswertedatei = std::make_tuple(Anfangswert(ferndirglobal), Anfangswert(ferndirglobalein));
 // The switch commands' values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangswert(nilmodus));
 // The values the settings set at start for other modules.
-const auto anfangswerteeinst = std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv),
-    Anfangswert(protseitenweise), Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
-    Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
+const auto anfangswerteeinst =
+    std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv), Anfangswert(protseitenweise),
+                    Anfangswert(multipatternakt), Anfangswert(singlepatternakt),
+                    Anfangswert(bildschirmbreite), Anfangswert(bildschirmhoehe));
 
 } // namespace
 
@@ -213,13 +203,13 @@ unsigned char aendpruefunglaeuft = 0;
 
 void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerte);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteeinst);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteshell);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteproz);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertearbflow);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswertedatei);
-    std::apply([](const auto&... v) { (v.Zurueck(), ...); }, anfangswerteschalter);
+    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerteeinst);
+    Anfangswerte_Zurueck(anfangswerteshell);
+    Anfangswerte_Zurueck(anfangswerteproz);
+    Anfangswerte_Zurueck(anfangswertearbflow);
+    Anfangswerte_Zurueck(anfangswertedatei);
+    Anfangswerte_Zurueck(anfangswerteschalter);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';
@@ -233,7 +223,6 @@ void Reset_KalGlobals() {
     multipatternaktpuf[0] = u'*';
     singlepatternaktpuf[0] = u'/';
     // Stand-ins elsewhere define these; their start values are plain zeros.
-    beep = 0;
     prozzeilnum = 0;
     prozzeile = nullptr;
     std::fill(std::begin(prozarbtab), std::end(prozarbtab), nullptr);
@@ -243,7 +232,8 @@ void Reset_KalGlobals() {
     debugart[0] = u'1';
     debugart[64] = u'\0';
     Reset_Protokoll();
-    for (std::u16string& p : inputpfadtab) p.clear();
+    for (std::u16string& p : inputpfadtab)
+        p.clear();
     programmdatei.clear();
     benutzername.clear();
     aktzeile = aktspalte = 0;
@@ -251,11 +241,9 @@ void Reset_KalGlobals() {
     treeftinifile.clear();
     treeftprofile.clear();
     treeftname.clear();
-    schriftbildname.clear();
-    schriftbildgroesse = 100;
     loopzeichen = u' ';
     loopwert = 0;
-    truefalseglobal = truefalsewert = 0;
+    truefalsewert = 0;
     lastaktdoknum = -1;
     std::fill(std::begin(multirvar), std::end(multirvar), 255);
     statustext.clear();

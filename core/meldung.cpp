@@ -5,12 +5,12 @@
 // 3488, system error text); they never split a surrogate pair.
 #include "core/meldung.h"
 
-#include "commands/status.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldtab.h"
 #include "core/protokoll.h"
 #include "core/strhilf.h"
+#include "interp/kdohandler.h"
 #include "interp/kdokontext.h"
 #include "interp/kdotext.h"
 #include "platform/format.h"

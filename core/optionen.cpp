@@ -3,6 +3,7 @@
 // routines of core/einstlisten.cpp. Reading never fails (missing keys take their
 // defaults); writing only counts failures, which the caller reports once.
 #include "core/einstlisten.h"
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
@@ -18,8 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr char16_t SEKTION_SETTINGS[] = u"Settings";
 
 void Lese_Zeile(const OptionEintrag& z) {
     int wert = 0;
@@ -154,11 +153,11 @@ int Ini_Einstellungen(int modus) {
         Syhili_Einstellungen(EINST_SCHREIBEN);
         break;
     case OPT_SPLITWND:
-        Ini_SchreibInt(SEKTION_SETTINGS, u"SplitWnd", 1, INI_ALLE);
+        Ini_SchreibInt(SEK_SETTINGS, u"SplitWnd", 1, INI_ALLE);
         break;
     case OPT_SICHERN:
         for (const char16_t* schluessel : {u"SaveIniAtEnd", u"SaveCmdAtEnd", u"SaveKeyAtEnd"})
-            Schreib_Schluessel(SEKTION_SETTINGS, schluessel);
+            Schreib_Schluessel(SEK_SETTINGS, schluessel);
         break;
     default:
         break;

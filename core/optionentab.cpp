@@ -3,10 +3,13 @@
 // rows stand in the order in which the Windows program read and wrote them, so that
 // a file written here lists its keys as a file written there.
 #include "core/codetab.h"
+#include "core/anfangswert.h"
 #include "core/einstlisten.h"
 #include "core/fensterlage.h"
+#include "core/inisektionen.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/optionen_intern.h"
@@ -85,6 +88,45 @@ short cursorwidth = 3, cursortype = 1, cursortypu = 1;
 
 std::u16string schriftbildname = OPT_SCHRIFT;
 int schriftbildgroesse = 100;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(drivelist), Anfangswert(insertmode), Anfangswert(inputsilentmode), Anfangswert(scrollbarhori),
+    Anfangswert(scrollbarvert), Anfangswert(scrollspeed), Anfangswert(numberofundos),
+    Anfangswert(linenumbermode), Anfangswert(buttonsdftest), Anfangswert(buttonuplow),
+    Anfangswert(memausgabe), Anfangswert(sdfteststmt), Anfangswert(recordendmode), Anfangswert(inputmode),
+    Anfangswert(longmode), Anfangswert(scalemode), Anfangswert(lowmode), Anfangswert(showlowmode),
+    Anfangswert(indentmode), Anfangswert(saveiniatend), Anfangswert(savecmdatend), Anfangswert(savekeyatend),
+    Anfangswert(insertreset), Anfangswert(truefalseglobal), Anfangswert(dataselectdelete),
+    Anfangswert(dragdrop), Anfangswert(protectpositioning), Anfangswert(farreadwritebox),
+    Anfangswert(namechangewrite), Anfangswert(namechangesaveas), Anfangswert(markcolumnall),
+    Anfangswert(beep), Anfangswert(cursorafterdata), Anfangswert(dategerman), Anfangswert(uselrfdata),
+    Anfangswert(helpmode), Anfangswert(ftmode), Anfangswert(usepicforprn), Anfangswert(seqcol),
+    Anfangswert(seqstart), Anfangswert(seqstep), Anfangswert(renstart), Anfangswert(renstep),
+    Anfangswert(columnsalllines), Anfangswert(splash), Anfangswert(printhexa), Anfangswert(printhexaart),
+    Anfangswert(printscale), Anfangswert(printlong), Anfangswert(printlinenr), Anfangswert(printheadfoot),
+    Anfangswert(printtop), Anfangswert(printbottom), Anfangswert(printleft), Anfangswert(printright),
+    Anfangswert(loglevel), Anfangswert(msgtype), Anfangswert(translatetype), Anfangswert(no_splitting),
+    Anfangswert(compression), Anfangswert(checkpointt), Anfangswert(checkpointb), Anfangswert(autofindreset),
+    Anfangswert(iniautofindreset), Anfangswert(inicasesensitive), Anfangswert(patternexact),
+    Anfangswert(findall), Anfangswert(deleteemptyrecords), Anfangswert(outlinedblclk),
+    Anfangswert(findposition), Anfangswert(delimiters), Anfangswert(inidelimiters), Anfangswert(autosavetime),
+    Anfangswert(checkmodifytime), Anfangswert(lastrecentfiles), Anfangswert(wrtemp), Anfangswert(tabexpand),
+    Anfangswert(showfix), Anfangswert(debugarttext), Anfangswert(outnotprintablepuf),
+    Anfangswert(outrecordendpuf), Anfangswert(outnilpointpuf), Anfangswert(cmdsplitpuf),
+    Anfangswert(doscmdpuf), Anfangswert(wholeareapuf), Anfangswert(multipatternpuf),
+    Anfangswert(singlepatternpuf), Anfangswert(commentarpuf), Anfangswert(labelpuf), Anfangswert(markareapuf),
+    Anfangswert(outnotprintable), Anfangswert(outrecordend), Anfangswert(outnilpoint), Anfangswert(cmdsplit),
+    Anfangswert(doscmd), Anfangswert(wholearea), Anfangswert(multipattern), Anfangswert(singlepattern),
+    Anfangswert(commentar), Anfangswert(label), Anfangswert(markarea), Anfangswert(nilpixel),
+    Anfangswert(syscommand), Anfangswert(syscommandparam), Anfangswert(cursorwidth), Anfangswert(cursortype),
+    Anfangswert(cursortypu), Anfangswert(schriftbildname), Anfangswert(schriftbildgroesse));
+} // namespace
+
+void Reset_Optionen() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 
@@ -297,17 +339,17 @@ constexpr OptionEintrag X(const char16_t* s, const char16_t* k, uint8_t art, con
     return {s, k, OptTyp::Sonder, art, 0, v, nullptr, nullptr, nullptr, lesen, schreiben};
 }
 
-constexpr char16_t SET[] = u"Settings";
-constexpr char16_t PRN[] = u"Print";
-constexpr char16_t FT[] = u"Filetransfer";
-constexpr char16_t FIND[] = u"Find";
-constexpr char16_t BAK[] = u"Backup";
-constexpr char16_t TAB[] = u"Tabulator";
-constexpr char16_t PROT[] = u"Protocoll";
-constexpr char16_t FONT[] = u"Fonts";
-constexpr char16_t CHR[] = u"SingleChars";
-constexpr char16_t SHL[] = u"Shell";
-constexpr char16_t CUR[] = u"Cursor";
+constexpr const char16_t* SET = SEK_SETTINGS;
+constexpr const char16_t* PRN = SEK_PRINT;
+constexpr const char16_t* FT = SEK_FILETRANSFER;
+constexpr const char16_t* FIND = SEK_FIND;
+constexpr const char16_t* BAK = SEK_BACKUP;
+constexpr const char16_t* TAB = SEK_TABULATOR;
+constexpr const char16_t* PROT = SEK_PROTOCOLL;
+constexpr const char16_t* FONT = SEK_FONTS;
+constexpr const char16_t* CHR = SEK_SINGLECHARS;
+constexpr const char16_t* SHL = SEK_SHELL;
+constexpr const char16_t* CUR = SEK_CURSOR;
 
 constexpr AnzeigeEinst& fs = fensterschrift;
 

@@ -18,6 +18,7 @@
 //   of the file (16 kept): reading or walking a file of millions of records
 //   with paged headers otherwise makes a system call per header. An object
 //   that changed after it was read back is still written at once.
+#include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "core/satz.h"
@@ -467,12 +468,11 @@ std::string Native(const std::u16string& name) {
     return kalw::NameToNative(name);
 }
 
-// The page file directory: the private temporary folder, variables expanded.
+// The page file directory: the private temporary folder of every temporary file.
 bool Pag_Verzeichnis(std::u16string* verz) {
-    const char16_t* t = Get_TempVerz(nullptr, 1);
-    if (!t || !*t) return false;
-    const char16_t* e = Expand_EnvVars(t);
-    *verz = e ? e : t;
+    const std::optional<std::u16string> t = Get_TempPrivat(TEMP_NORMAL);
+    if (!t) return false;
+    *verz = *t;
     while (verz->size() > 1 && verz->back() == u'/')
         verz->pop_back();
     return !verz->empty();

@@ -1,9 +1,9 @@
-// Masking of secrets in the lines that the protocol area, the protocol file and
-// the trace keep. Command lines carry passwords as the LP= and FP= options of a
-// remote file operand and as the value that SETENV gives a password variable,
-// and the environment listing of SETENV shows such a variable as NAME=value at
-// the start of a line. Only the values are replaced, so a masked line still
-// shows which command ran with which options.
+// Masking of secrets in the lines that the protocol area, the protocol file, the
+// trace and the saved command memory keep. Command lines carry passwords as the
+// LP= and FP= options of a remote file operand and as the value that SETENV gives
+// a secret variable, and the environment listing of SETENV shows such a variable
+// as NAME=value at the start of a line. Only the values are replaced, so a masked
+// line still shows which command ran with which options.
 #include "core/protokoll.h"
 
 #include "core/kalglobals.h"
@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::u16string_view MASKE = u"***";
 constexpr std::array<std::u16string_view, 2> OPTIONEN = {u"LP=", u"FP="};
-constexpr std::array<std::u16string_view, 2> PASSWORTNAMEN = {u"PASS", u"KENNWORT"};
+// A variable whose name holds one of these (any case) holds a secret.
+constexpr std::array<std::u16string_view, 6> PASSWORTNAMEN = {u"PASS",   u"KENNWORT", u"TOKEN",
+                                                              u"SECRET", u"PW",       u"KEY"};
 
 char16_t Gross(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
@@ -65,7 +67,8 @@ size_t OptionsEnde(const std::u16string& s, size_t pos) {
     return pos;
 }
 
-// End of a SETENV value: a blank or the command separator outside quotes.
+// End of a SETENV value: the command separator outside quotes. Blanks do not end
+// it: whatever follows the value up to the separator may be part of the secret.
 size_t WertEnde(const std::u16string& s, size_t pos) {
     const char16_t quote = quotezeichen ? *quotezeichen : u'\'';
     bool inquote = false;
@@ -73,7 +76,7 @@ size_t WertEnde(const std::u16string& s, size_t pos) {
         const char16_t c = s[pos];
         if (c == quote || c == u'"')
             inquote = !inquote;
-        else if (!inquote && (Blank(c) || c == u';'))
+        else if (!inquote && c == u';')
             break;
     }
     return pos;
@@ -99,22 +102,24 @@ void Mask_Optionen(std::u16string& s) {
 }
 
 // NAME=value from pos on (blanks before the name skipped): the value is masked
-// when NAME is a password variable.
-void Mask_Zuweisung(std::u16string& s, size_t pos) {
+// when NAME is a secret variable, up to the line's end when zeilenende is set (a
+// line of the environment listing holds nothing but the value), else up to the
+// command separator.
+void Mask_Zuweisung(std::u16string& s, size_t pos, bool zeilenende) {
     while (pos < s.size() && Blank(s[pos]))
         ++pos;
     const size_t name = pos;
     while (pos < s.size() && s[pos] != u'=' && !Blank(s[pos]) && s[pos] != u';')
         ++pos;
     if (pos == name || pos >= s.size() || s[pos] != u'=') return;
-    if (Passwortname(s, name, pos)) Maskiere(s, pos + 1, WertEnde(s, pos + 1));
+    if (Passwortname(s, name, pos)) Maskiere(s, pos + 1, zeilenende ? s.size() : WertEnde(s, pos + 1));
 }
 
 void Mask_SetEnv(std::u16string& s) {
     constexpr std::u16string_view SETENV = u"SETENV";
     for (size_t i = 0; i < s.size(); ++i) {
         if ((i > 0 && Wortzeichen(s[i - 1])) || !Steht(s, i, SETENV)) continue;
-        Mask_Zuweisung(s, i + SETENV.size());
+        Mask_Zuweisung(s, i + SETENV.size(), false);
     }
 }
 
@@ -126,5 +131,5 @@ void Prot_MaskGeheim(std::u16string& zeile) {
     if (zeile.find(u'=') == std::u16string::npos) return;
     Mask_Optionen(zeile);
     Mask_SetEnv(zeile);
-    Mask_Zuweisung(zeile, 0); // a line of the environment listing
+    Mask_Zuweisung(zeile, 0, true); // a line of the environment listing
 }

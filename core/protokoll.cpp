@@ -12,7 +12,7 @@
 //   recurses into itself.
 #include "core/protokoll.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -160,7 +160,8 @@ void Trace_EndeBlock(int exitcode);
 // ---- Secrets ----
 
 // Replaces by "***" every value of an LP= or FP= option (a value in double
-// quotes may hold blanks), the value of a SETENV whose variable name holds PASS
-// or KENNWORT (any case), and the value of such a NAME=value at the start of the
-// line (the environment listing). Everything else stays as it is.
+// quotes may hold blanks), the value of a SETENV whose variable name holds PASS,
+// KENNWORT, TOKEN, SECRET, PW or KEY (any case) up to the next ';' outside quotes,
+// and the rest of the line behind such a NAME= at the start of the line (the
+// environment listing). Everything else stays as it is.
 void Prot_MaskGeheim(std::u16string& zeile);

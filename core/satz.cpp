@@ -12,8 +12,10 @@
 // start, so they only shorten the walk.
 #include "core/satz.h"
 
+#include "core/anfangswert.h"
 #include "core/kaldoc.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/satzintern.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
@@ -27,6 +29,15 @@ const FarRef nullref = {0, 0, 0};
 SatzSpeicher globspeicher;
 int pagcacheslots = 12;
 int satzinternnr = 0;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(pagcacheslots), Anfangswert(satzinternnr));
+} // namespace
+
+void Reset_SatzZaehler() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

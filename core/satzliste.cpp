@@ -203,6 +203,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     area->m_formatkdo = 0;
     area->m_rangedaten = 0;
     area->m_satzueberlauf = 0;
+    area->m_unvollquellen.clear();
     area->m_prozkdoanz = 0;
     area->m_ftlesen = 0;
     area->m_tippen = 0;

@@ -1,7 +1,8 @@
 // The memory manager. Facts that shaped it:
 // - The free-memory limit is 5 % of physical memory plus swap, read from
 //   /proc/meminfo before every checked allocation (only large or rare requests
-//   come here; records are carved from arena blocks).
+//   come here; records are carved from arena blocks), both cut down to the
+//   process's address-space and cgroup limits.
 // - Arena blocks are numbered; a handle is (block number << 16) | (offset / 4),
 //   so resolving one is a table load and an add, and 65535 blocks of 256 KiB
 //   (16 GiB) can be addressed. Chunks are 4-byte aligned so the int32 fields of
@@ -13,6 +14,7 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "core/store_seam.h"
+#include "platform/speicherstatus.h"
 
 #include <algorithm>
 #include <cassert>
@@ -215,6 +217,13 @@ uint64_t Get_SpeicherStatus(SpeicherStatus* status) {
     st.auslagFrei = MemInfo_Wert(text, "SwapFree");
     st.virtGesamt = st.physGesamt + st.auslagGesamt;
     st.virtFrei = st.physFrei + st.auslagFrei;
+    // The process's own limits (address space, its container's cgroup) come first: there the
+    // kernel refuses or kills before the machine is short. Stand-in figures stand for it all.
+    if (!statusquelle && st.virtGesamt) {
+        const kalw::SpeicherGrenze g = kalw::Speicher_GetGrenze();
+        kalw::Speicher_Begrenzen(g, st.physGesamt, st.physFrei);
+        kalw::Speicher_Begrenzen(g, st.virtGesamt, st.virtFrei);
+    }
     if (status) *status = st;
     return st.virtFrei;
 }

@@ -10,11 +10,7 @@
 class CKalDoc;
 class CKalView;
 
-// Temporary directory.
-// The private temporary folder of this user (mode 0700) below TMP, TEMP, TMPDIR
-// or /tmp; null when none can be had. Static buffer, overwritten by the next call.
-const char16_t* Get_TempVerz(const char16_t* verz, int modus);
-#include "commands/dateidienst.h" // Expand_EnvVars, Check_MultiFile
+#include "core/dateidienst.h" // Expand_EnvVars, Check_MultiFile, Get_OpenHeaderName
 
 // Identity of this instance and application services.
 extern int prozessnr;
@@ -24,7 +20,6 @@ void Post_ProgEnde();
 void MainFrame_TreeAktion(int code, void* objekt);
 
 // Multi-file areas.
-#include "commands/positionierung.h" // Get_OpenHeaderName
 extern const char16_t* openheaderbeg; // "$$$BEG###>>>--->>>---"
 extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"
 extern int openheaderendlen;          // 21

@@ -1,18 +1,21 @@
-// The clean-up of the temporary and batch files of instances. The temporary
-// directory may be shared with other users and other instances, so a file is
-// deleted only when it is a plain file of this user, its instance (the process id
-// in its name) no longer runs, and nobody holds a lock on it: the lock is taken
-// on the very file that is unlinked, so a file that an instance is just creating
-// or using is never taken from under it.
+// The clean-up of the temporary files of instances. The temporary directory may
+// be shared with other users and other instances, so a file is deleted only when
+// it is a plain file of this user, its instance (the process id in its name) no
+// longer runs, and nobody holds a lock on it: the lock is taken on the very file
+// that is unlinked, so a file that an instance is just creating or using is never
+// taken from under it. What lies outside the private folder (temporary files
+// beside their targets) is found through the journals of ended runs.
 #include "core/autosave.h"
 
-#include "commands/dateidienst.h"
 #include "core/arbverz.h"
+#include "core/dateidienst.h"
+#include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
-#include "platform/sperre.h"
 #include "platform/format.h"
+#include "platform/sperre.h"
+#include "platform/tempjournal.h"
 #include "platform/tempverz.h"
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
@@ -20,43 +23,73 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
+#include <ctime>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The configured temporary directory when there is one (tested, never created or
-// asked for), else the private folder the program's files go to by default.
-bool Hole_TempVerz(std::u16string& verz) {
-    if (!tdir.empty()) {
-        const std::optional<std::u16string> t = Get_TempVerz(std::nullopt, TEMP_AUFRAEUM);
-        if (!t) return false;
-        verz = Expand_EnvVars(*t);
-        return !verz.empty();
-    }
-    return kalw::Temp_GetPrivatVerz(verz) == 0;
+constexpr std::u16string_view MUSTER_STAGING = u"KALW_??????????_@Z*";
+constexpr std::u16string_view MUSTER_LOCK = u"KALW_??????????_*.lock";
+constexpr time_t INI_TEMP_ALTER = 60; // seconds a settings save is given before its file counts as left
+
+void Melde_NichtGeloescht(const std::u16string& pfad, int rc) {
+    std::u16string systext;
+    Get_SysFehlerText(rc, systext);
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3054), pfad, systext));
+    dmsflag = 1;
 }
 
-// The clean-up over one pattern; eigene: the pattern names this instance's files,
-// which are taken whatever the instance count says.
-void Loesche_Muster(std::u16string_view muster, bool eigene) {
-    std::u16string verz;
+// The clean-up over one pattern in one folder; eigene: the pattern names this
+// instance's files, which are taken whatever the instance count says.
+void Loesche_MusterIn(std::u16string verz, std::u16string_view muster, bool eigene) {
     std::vector<kalw::DateiInfo> eintraege;
-    if (!Hole_TempVerz(verz) || kalw::Verz_List(verz, muster, eintraege) != 0) return;
+    if (verz.empty() || kalw::Verz_List(verz, muster, eintraege) != 0) return;
     if (verz.back() != u'/') verz += u'/';
     for (const kalw::DateiInfo& e : eintraege) {
         if (!eigene && Count_Instanzen(2, e.name) != 0) continue;
         const std::u16string pfad = verz + e.name;
-        if (const int rc = kalw::Sperre_LoescheWennFrei(kalw::NameToNative(pfad))) {
-            std::u16string systext;
-            Get_SysFehlerText(rc, systext);
-            Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3054), pfad, systext));
-            dmsflag = 1;
-        }
+        if (const int rc = kalw::Sperre_LoescheWennFrei(kalw::NameToNative(pfad)))
+            Melde_NichtGeloescht(pfad, rc);
+    }
+}
+
+// Staging folders of ZIP elements whose instance ended and that nobody holds.
+void Loesche_Staging(std::u16string verz) {
+    std::vector<kalw::DateiInfo> eintraege;
+    if (kalw::Verz_List(verz, MUSTER_STAGING, eintraege) != 0) return;
+    verz += u'/';
+    for (const kalw::DateiInfo& e : eintraege) {
+        if (Count_Instanzen(2, e.name) != 0) continue;
+        const std::u16string pfad = verz + e.name;
+        if (const int rc = kalw::TempOrdner_LoescheWennFrei(kalw::NameToNative(pfad)))
+            Melde_NichtGeloescht(pfad, rc);
+    }
+}
+
+// Lock files of instances that no longer run: nobody holds them any more.
+void Loesche_AlteSperren() {
+    std::u16string verz;
+    std::vector<kalw::DateiInfo> eintraege;
+    if (kalw::Sperre_GetLaufzeitVerz(verz) != 0 || kalw::Verz_List(verz, MUSTER_LOCK, eintraege) != 0) return;
+    for (const kalw::DateiInfo& e : eintraege)
+        kalw::Sperre_LoescheWennFrei(kalw::NameToNative(verz + u'/' + e.name));
+}
+
+// The temporary files of the settings writer, ".<name>.XXXXXX" beside a settings
+// file, that nobody holds and that are older than any save takes.
+void Loesche_IniTemp(const std::u16string& inidatei) {
+    const size_t schnitt = inidatei.rfind(u'/');
+    if (inidatei.empty() || schnitt == std::u16string::npos) return;
+    const std::u16string verz = inidatei.substr(0, schnitt == 0 ? 1 : schnitt);
+    const std::u16string muster = u"." + inidatei.substr(schnitt + 1) + u".??????";
+    std::vector<kalw::DateiInfo> eintraege;
+    if (kalw::Verz_List(verz, muster, eintraege) != 0) return;
+    const time_t jetzt = std::time(nullptr);
+    for (const kalw::DateiInfo& e : eintraege) {
+        if (jetzt - static_cast<time_t>(e.aenderung.sek) < INI_TEMP_ALTER) continue;
+        kalw::Sperre_LoescheWennFrei(kalw::NameToNative(verz + u'/' + e.name));
     }
 }
 
@@ -71,10 +104,27 @@ std::u16string EigenesMuster(std::u16string_view muster) {
 } // namespace
 
 void Loesche_TempDateien(std::u16string_view muster) {
-    Loesche_Muster(muster, false);
+    if (const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_AUFRAEUM))
+        Loesche_MusterIn(*verz, muster, false);
 }
 
 void Loesche_EigTempDateien() {
-    for (const char16_t* muster : {TEMPMUSTER_TMP, TEMPMUSTER_BAT})
-        Loesche_Muster(EigenesMuster(muster), true);
+    // Every folder files went to in this run, not only the one that serves now.
+    std::vector<std::u16string> ordner = Get_TempPrivatListe();
+    if (const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_AUFRAEUM)) ordner.push_back(*verz);
+    for (const std::u16string& verz : ordner)
+        for (const char16_t* muster : {TEMPMUSTER_TMP, TEMPMUSTER_BAT})
+            Loesche_MusterIn(verz, EigenesMuster(muster), true);
+    kalw::TempJournal_Schliessen();
+}
+
+void Loesche_Hinterlassenes() {
+    if (const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_NORMAL)) {
+        kalw::TempJournal_Aufraeumen(*verz);
+        Loesche_Staging(*verz);
+        kalw::TempJournal_Oeffnen(*verz, prozessnr);
+    }
+    Loesche_AlteSperren();
+    for (const std::u16string* ini : {&standardinifile, &prvinifile})
+        Loesche_IniTemp(*ini);
 }

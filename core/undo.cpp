@@ -11,6 +11,8 @@
 // - The arrays of a stack grow on demand: the capacity in force may be raised
 //   while areas already hold entries, and a lowered one trims at the next open.
 #include "core/undo.h"
+#include "core/anfangswert.h"
+#include "core/modulreset.h"
 #include "core/undointern.h"
 
 #include "core/kaldoc.h"
@@ -23,6 +25,15 @@
 
 unsigned char undoaus = 0;
 std::u16string letztkdo;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(undoaus), Anfangswert(letztkdo));
+} // namespace
+
+void Reset_Undo() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 void UndoTextFrei::operator()(char16_t* p) const {
     Mem_Free(p);

@@ -8,12 +8,15 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "dialogs/unicodefrage.h"
+#include "fileio/kdoread.h"
 #include "fileio/kodierung.h"
+#include "interp/msgpump.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -55,12 +58,45 @@ bool Schreib_Alles(int fd, std::string_view daten) {
     return true;
 }
 
+// Opens without waiting for the other end of a named pipe: a reader waits here
+// until a writer came, a writer until a reader is there (ENXIO meanwhile).
+int Oeffne_OhneHaengen(const std::string& pfad, int flags) {
+    const int wahl = flags & O_ACCMODE;
+    int fd = -1;
+    int rc = Warte_FifoPartner([&] {
+        fd = open(pfad.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (fd < 0) return errno == ENXIO && wahl == O_WRONLY ? EAGAIN : errno;
+        return 0;
+    });
+    if (rc) {
+        errno = rc;
+        return -1;
+    }
+    struct stat st {};
+    if (wahl == O_RDONLY && fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+        // Poll reports nothing until a writer came: data, or its end (POLLHUP).
+        rc = Warte_FifoPartner([fd] {
+            pollfd p{fd, POLLIN, 0};
+            return ::poll(&p, 1, 0) > 0 ? 0 : EAGAIN;
+        });
+    }
+    // Reads and writes wait as usual.
+    const int fl = fcntl(fd, F_GETFL);
+    if (!rc && (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)) rc = errno;
+    if (rc) {
+        close(fd);
+        errno = rc;
+        return -1;
+    }
+    return fd;
+}
+
 // Opens pfad and takes the flock art (LOCK_EX or LOCK_SH). -1 with errno set on
 // failure; EBUSY when another opening holds a conflicting lock. File systems
 // that cannot lock (NFS refuses an exclusive lock on a read-only descriptor)
 // are used unlocked rather than refused.
 int Oeffne(const std::string& pfad, int flags, int art) {
-    const int fd = open(pfad.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = Oeffne_OhneHaengen(pfad, flags);
     if (fd < 0) return -1;
     struct stat st {};
     int fehler = 0;
@@ -187,6 +223,24 @@ int Open_Schreiben(int kind, std::u16string_view name, CDatei& file, int noMark)
 }
 
 } // namespace
+
+int Warte_FifoPartner(const std::function<int()>& versuch) {
+    constexpr int TAKT_MS = 50;
+    int rc = versuch();
+    if (rc != EAGAIN) return rc;
+    const unsigned char vorher = dateilauf;
+    dateilauf = 1; // enables the cancel entry, which clears it
+    while ((rc = versuch()) == EAGAIN) {
+        Msg_Pump(0);
+        if (!dateilauf || prozabbruch || dateiabbruch) {
+            rc = ECANCELED;
+            break;
+        }
+        ::poll(nullptr, 0, TAKT_MS);
+    }
+    if (rc != ECANCELED) dateilauf = vorher;
+    return rc;
+}
 
 void Get_UnicodeHeader(int handle, CDateiAtt& detected, const CDateiAtt& requested) {
     unsigned char kopf[KOPF_INHALTLEN];

@@ -16,6 +16,7 @@
 #include "fileio/dateiatt.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -82,4 +83,13 @@ void Get_UnicodeHeader(int handle, CDateiAtt& detected, const CDateiAtt& request
 // directory). After a failed first read the handle is open and the request
 // unchanged. Returns 1 for an unknown kind, or when the question was cancelled:
 // the file this call opened is closed again and its handle is -1.
+// A named pipe is waited for until its other end is there (Warte_FifoPartner);
+// a cancelled wait leaves the handle -1 with errno ECANCELED.
 int Open_File(int kind, std::u16string_view name, CDatei& file, int noMark);
+
+// Waits for the other end of a named pipe, which an open would otherwise wait for
+// inside the system, the window frozen: versuch is tried every 50 ms for as long
+// as it returns EAGAIN, the message pump running between tries. The cancel entry
+// ends the wait (it clears dateilauf, which is set meanwhile, or raises prozabbruch
+// or dateiabbruch). Returns what versuch returned last, or ECANCELED.
+int Warte_FifoPartner(const std::function<int()>& versuch);

@@ -3,7 +3,7 @@
 // and only record the equivalent command line in the command memory.
 #include "fileio/dateimenue.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "commands/positionierung.h"
 #include "core/arbhilf.h"
 #include "core/dokdatei.h"

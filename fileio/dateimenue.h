@@ -20,6 +20,10 @@ void File_Loeschen();
 // text clears the pane. The first 256 units are kept in statustext.
 void Show_StatusText(std::u16string_view text);
 
+// Status line for the area: the current-file name of a multi-file area, else the
+// last status text.
+void Show_StatusFile(CKalDoc* area);
+
 // The changed-on-disk check over the user areas (the flag is not examined).
 // True when it did not run (a procedure, batch or start command runs, or a check
 // is running already).

@@ -9,11 +9,13 @@
 // files is never left to be saved.
 #include "fileio/kdoread.h"
 
+#include "core/anfangswert.h"
 #include "core/codeconv.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
@@ -36,6 +38,16 @@
 
 unsigned char dateilauf = 0;
 unsigned char readzaehlvar = 255, readfehlervar = 255;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(dateilauf), Anfangswert(readzaehlvar), Anfangswert(readfehlervar));
+} // namespace
+
+void Reset_KdoRead() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

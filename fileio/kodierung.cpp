@@ -4,6 +4,8 @@
 // short or crafted file can only fail to match.
 #include "fileio/kodierung.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -55,31 +57,11 @@ const unsigned char BOM_ENCODINGS[] = {ENCODING_UTF, ENCODING_UCB, ENCODING_UCL}
 bool Ist_Utf8(const unsigned char* s, size_t n, bool endeOffen) {
     size_t i = 0;
     while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2;
-        else if (b >= 0xE0 && b <= 0xEF)
-            len = 3;
-        else if (b >= 0xF0 && b <= 0xF4)
-            len = 4;
-        else
-            return false;
-        unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-        for (size_t k = 1; k < len; ++k) {
-            if (i + k >= n) return endeOffen;
-            const unsigned char c = s[i + k];
-            if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) return false;
-        }
-        i += len;
+        size_t laenge = 1;
+        const int32_t cp = kalw::Utf8_Decode(s + i, n - i, &laenge);
+        if (cp == kalw::UTF8_ABGESCHNITTEN) return endeOffen;
+        if (cp < 0) return false;
+        i += laenge;
     }
     return true;
 }

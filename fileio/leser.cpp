@@ -9,10 +9,12 @@
 // below the store's reserved values.
 #include "fileio/leser_int.h"
 
+#include "core/anfangswert.h"
 #include "core/codeconv.h"
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "core/satzliste.h"
@@ -20,6 +22,7 @@
 #include "core/store_seam.h"
 #include "core/strhilf.h"
 #include "fileio/kdoread.h"
+#include "fileio/unvollstaendig.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 
@@ -34,6 +37,17 @@ unsigned char multisichern = 0;
 FarRef multidateibeg{}, multidateiend{};
 unsigned char pipezeile2aus = 0;
 unsigned char fernzugriff = 0;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(multisichern), Anfangswert(multidateibeg), Anfangswert(multidateiend),
+                    Anfangswert(pipezeile2aus), Anfangswert(fernzugriff));
+} // namespace
+
+void Reset_Leser() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 // ---- The unit reader ---------------------------------------------------------
 
@@ -506,6 +520,11 @@ short Read_FileData(const ReadFileParams& p) {
     if (!l.leervorher) doc->m_maxsatzgueltig = 0;
     Show_Progress(2, 0, 0);
     short erg = l.ergebnis;
+    // Stopped part-way: the records read so far stay, and the file must not be
+    // written over with them unawares. A multi-file read takes its part out again.
+    const bool teilweise =
+        erg == MELD_SPEICHER || erg == MELD_LESEN || erg == MELD_UTF8 || erg == MELD_LENFELD;
+    if (teilweise && l.geoeffnet && !l.multi && !l.stdinflag) Unvoll_Merken(doc, l.name);
     if (!erg && l.gesplittet) erg = MELD_ZULANG;
     errno = l.fehlerno;
     return erg;

@@ -18,7 +18,7 @@ struct SatzListe;
 
 // ---- Editing-command services ----
 
-#include "commands/dateidienst.h" // Show_Progress, Get_IsamKey
+#include "core/dateidienst.h"   // Show_Progress, Get_IsamKey
 #include "commands/dateiname.h" // Format_ByteCount
 
 // ---- Record helpers of the interpreter ----

@@ -2,4 +2,4 @@
 // the report after a file of an OPEN-mode area could not be reopened.
 #pragma once
 
-#include "commands/dateidienst.h" // Show_WriteTempError
+#include "core/dateidienst.h" // Show_WriteTempError

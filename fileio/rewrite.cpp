@@ -4,7 +4,7 @@
 // one file leaves that file as it was and the run goes on with the next.
 #include "fileio/rewrite.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "commands/dateiname.h"
 #include "core/dateihilf.h"
 #include "core/dokdatei.h"

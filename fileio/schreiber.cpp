@@ -22,6 +22,7 @@
 #include "fileio/schreib_seam.h"
 #include "interp/bereich.h"
 #include "fileio/sicherungskopie.h"
+#include "fileio/unvollstaendig.h"
 #include "interp/kdokontext.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"
@@ -218,20 +219,28 @@ short SchreibLauf::Oeffnen() {
     kalw::DateiInfo info;
     const bool vorhanden = kalw::Datei_GetInfo(name, info) == 0;
     if (vorhanden && S_ISDIR(info.modus)) return Fehler(MELD_SCHR_OEFFNEN, EISDIR);
+    // A pipe without a reader would hold the open inside the system; we wait with the window alive.
+    const auto direkt_oeffnen = [&](unsigned modus) {
+        if (!vorhanden || !S_ISFIFO(info.modus)) return direkt.Open(name, modus);
+        return Warte_FifoPartner([&] {
+            const int r = direkt.Open(name, modus | kalw::DM_NICHTWARTEN);
+            return r == ENXIO ? EAGAIN : r;
+        });
+    };
+    // A file without any write permission is refused to root as well, as the settings writer does.
+    if (vorhanden && S_ISREG(info.modus))
+        if (int rc = kalw::Datei_Schreibbar(name)) return Fehler(MELD_SCHR_OEFFNEN, rc);
     int rc = 0;
     if (par.append) {
         anhaengen = true;
-        rc = direkt.Open(name, kalw::DM_SCHREIBEN | kalw::DM_ANLEGEN | kalw::DM_ANHAENGEN);
+        rc = direkt_oeffnen(kalw::DM_SCHREIBEN | kalw::DM_ANLEGEN | kalw::DM_ANHAENGEN);
         if (rc == 0 && (!vorhanden || S_ISREG(info.modus))) rc = direkt.GetGroesse(altgroesse);
         ziel.datei = &direkt;
     } else if (vorhanden && !S_ISREG(info.modus)) {
         // A device or pipe can be neither replaced nor cut.
-        rc = direkt.Open(name, kalw::DM_SCHREIBEN);
+        rc = direkt_oeffnen(kalw::DM_SCHREIBEN);
         ziel.datei = &direkt;
     } else {
-        // The rename would replace a file whose permissions forbid writing it.
-        if (vorhanden && ::access(kalw::NameToNative(name).c_str(), W_OK) != 0)
-            return Fehler(MELD_SCHR_OEFFNEN, errno);
         rc = sicher.Begin(name);
         ziel.datei = &sicher.GetDatei();
     }
@@ -474,6 +483,11 @@ short Write_FileData(const WriteFileParams& p) {
         kalw::Fehler_Set(ECANCELED);
         return MELD_SCHR_UEBERLAUF;
     }
+    const bool ganz = !p.append && !p.range && !Std_Handle(p.name);
+    if (!p.intern && !Std_Handle(p.name) && !Unvoll_Erlaubt(doc, p.name)) {
+        kalw::Fehler_Set(ECANCELED);
+        return MELD_SCHR_UNVOLL;
+    }
     doc->m_schreibt = 1;
     Show_Progress(2, 0, 0);
     short rc = 0;
@@ -482,6 +496,7 @@ short Write_FileData(const WriteFileParams& p) {
         rc = lauf.Lauf();
     }
     doc->m_schreibt = 0;
+    if (rc == 0 && ganz) Unvoll_Geschrieben(doc, p.name);
     return rc;
 }
 

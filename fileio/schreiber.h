@@ -39,6 +39,9 @@ constexpr short MELD_SCHR_WIEDEROEFF = MELD_3061;
 constexpr short MELD_SCHR_UEBERLAUF = MELD_3489; // an earlier command overflowed the record length; refused
 // a record too long for its two-byte length field; nothing written
 constexpr short MELD_SCHR_LENFELD = MELD_3498;
+// the target is a file the area was read from only in part, and question 3580 was
+// not answered Yes (or nobody could answer it)
+constexpr short MELD_SCHR_UNVOLL = MELD_3581;
 
 // Messages the writer reports itself.
 constexpr int MELD_SATZLAENGE = MELD_3488;  // the refusal of an area with a record-length overflow
@@ -71,9 +74,9 @@ struct WriteFileParams {
 
 // Writes p.doc. Returns 0, or a MELD_SCHR_ result: nothing has then replaced a
 // good file, the last error (kalw::Fehler_GetLetzter) says why, and dmsflag is
-// set. The messages 3488, 3402 and 3334 the writer shows itself; the question
-// 3073 too. Clears the area's modified mark after writing the whole area
-// (not for intern, a range or a standard stream).
+// set. The messages 3488, 3402 and 3334 the writer shows itself; the questions
+// 3073 and 3580 too (fileio/unvollstaendig.h). Clears the area's modified mark
+// after writing the whole area (not for intern, a range or a standard stream).
 short Write_FileData(const WriteFileParams& p);
 
 // Greatest record length of the current write: characters, or UTF-8 bytes for UTF.

@@ -3,7 +3,7 @@
 // leaves a half backup where a whole one was.
 #include "fileio/sicherungskopie.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
 #include "platform/datei.h"

@@ -1,14 +1,14 @@
 // ZIP element access: element names, container kinds, and listing, reading,
 // writing and deleting single elements of an archive. An element is read by
-// extracting it into the temporary directory and handing that file to the
-// reader core; it is written by the writer core into such a file, which then
-// replaces the element. The archive is rewritten only when it is closed, into
-// a new file that replaces the old one, so a failed write leaves it whole.
-// Element names come from outside (archives, command lines): one that is
-// absolute or climbs with ".." is refused before any file is made from it.
+// extracting it into a staging folder of that use alone in the private
+// temporary folder and handing that file to the reader core; it is written by
+// the writer core into such a file, which then replaces the element. The
+// archive is rewritten only when it is closed, into a new file that replaces
+// the old one, so a failed write leaves it whole. Element names come from
+// outside (archives, command lines): one that is absolute or climbs with ".."
+// is refused before any file is made from it.
 #include "fileio/zipzugriff.h"
 
-#include "commands/dateidienst.h" // Expand_EnvVars
 #include "core/arbverz.h"
 #include "core/dokdatei.h" // internlesen
 #include "core/kaldoc.h"
@@ -20,13 +20,15 @@
 #include "core/undo.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"   // fstatanz, fstatbytes, Merke_DateiZeit
-#include "fileio/rewrite.h" // schreibsaetze, schreibbytes
+#include "fileio/rewrite.h"      // schreibsaetze, schreibbytes
 #include "fileio/schreib_seam.h" // Show_StatusText, Loesche_AutosaveArb
 #include "fileio/schreiber.h"
+#include "fileio/unvollstaendig.h"
 #include "platform/datei.h"
 #include "platform/docview.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
+#include "platform/tempverz.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
@@ -37,6 +39,9 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 kalw::ZipArchiv* ziparchiv = nullptr;
 kalw::ZipEintrag* zipheader = nullptr;
@@ -73,13 +78,15 @@ bool Element_Sicher(std::u16string_view element) {
     return true;
 }
 
-// The temporary directory with its %NAME% references expanded; nullopt when there is none.
-std::optional<std::u16string> Zip_TempVerz() {
-    const std::optional<std::u16string> t = Get_TempVerz(std::nullopt, TEMP_NORMAL);
-    if (!t || t->empty()) return std::nullopt;
-    std::u16string verz = Expand_EnvVars(*t);
-    if (verz.empty()) return std::nullopt;
-    return verz;
+// A staging folder of this use alone in the private temporary folder: two reads or
+// writes of elements of the same name, in this instance or another, never share a
+// file. EIO when there is no temporary folder.
+int Zip_Staging(kalw::TempOrdner& ordner) {
+    const std::optional<std::u16string> t = Get_TempPrivat(TEMP_NORMAL);
+    if (!t) return EIO;
+    char vorlage[40];
+    std::snprintf(vorlage, sizeof vorlage, "KALW_%.10d_@Z??????", prozessnr);
+    return ordner.Anlegen(*t, kalw::AsciiToU16(vorlage));
 }
 
 std::u16string Temp_Name(const std::u16string& verz, std::u16string_view element) {
@@ -208,8 +215,15 @@ char16_t* Zip_ToSlash(char16_t* text) {
 
 // ---- Archive of the current operation ------------------------------------------------
 
+namespace {
+// The operations a nested one interrupted: a command started while an element
+// write waits at its question gets objects of its own, and the waiting one gets
+// its own back.
+std::vector<std::pair<kalw::ZipArchiv*, kalw::ZipEintrag*>> zipunterbrochen;
+} // namespace
+
 int Zip_Init() {
-    Zip_Exit();
+    if (ziparchiv || zipheader) zipunterbrochen.emplace_back(ziparchiv, zipheader);
     ziparchiv = new kalw::ZipArchiv;
     zipheader = new kalw::ZipEintrag;
     return 0;
@@ -220,6 +234,10 @@ int Zip_Exit() {
     delete zipheader;
     ziparchiv = nullptr;
     zipheader = nullptr;
+    if (!zipunterbrochen.empty()) {
+        std::tie(ziparchiv, zipheader) = zipunterbrochen.back();
+        zipunterbrochen.pop_back();
+    }
     return 0;
 }
 
@@ -316,9 +334,10 @@ int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int mult
     std::u16string meldung;
     bool init = false;
     std::u16string verz, temp;
+    kalw::TempOrdner staging;
 
-    if (const std::optional<std::u16string> t = Zip_TempVerz()) {
-        verz = *t;
+    if (Zip_Staging(staging) == 0) {
+        verz = staging.Name();
     } else {
         meldung = Get_ResString(MELD_3379);
         rc = 2;
@@ -359,6 +378,7 @@ int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int mult
     if (tempname || tempverz) {
         if (tempname) *tempname = temp;
         if (tempverz) *tempverz = verz;
+        staging.Behalten(); // the caller removes it
         if (init) Zip_Exit();
         return 0;
     }
@@ -387,6 +407,7 @@ int Zip_ReadElement(const ZipName& split, CKalDoc* doc, char16_t modus, int mult
         doc->m_dateiname = name;
         doc->SetPathName(name, false);
     }
+    Unvoll_Umbenennen(doc, temp, name); // a part-way read stopped in the element, not in the staged file
     Temp_Weg(verz, temp);
     Merke_Zuletzt(doc, name);
     if (lrc == MELD_ZULANG) {
@@ -415,12 +436,18 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
     int rc = 0;
     bool fehlerende = false, tempgemacht = false;
     const bool warGeaendert = doc->IsModified();
+    kalw::TempOrdner staging;
 
-    if (const std::optional<std::u16string> t = Zip_TempVerz()) {
-        verz = *t;
+    if (Zip_Staging(staging) == 0) {
+        verz = staging.Name();
         temp = Temp_Name(verz, element);
     } else {
         meldung = Get_ResString(MELD_3379);
+        fehlerende = true;
+    }
+    if (!fehlerende && !Unvoll_Erlaubt(doc, Text_Form(archiv, element))) {
+        meldung =
+            kalw::Str_Format(u"%s\n%s", Get_ResString(MELD_3581), Kuerz_Pfad(Text_Form(archiv, element)));
         fehlerende = true;
     }
     if (!fehlerende && (!Element_Sicher(element) || Temp_Ordner(verz, temp) != 0)) {
@@ -439,8 +466,6 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
     int64_t index = -1;
     if (!fehlerende) {
         if (!neu) index = ziparchiv->Finden(element);
-        // A file left from an earlier run must not become part of this element.
-        if (kalw::Datei_Exists(temp)) kalw::Datei_Delete(temp);
         if (anhaengen && index >= 0 && ziparchiv->Extrahieren(index, verz) != 0) {
             meldung = kalw::Str_Format(Get_ResString(MELD_3381), element, archiv);
             fehlerende = true;
@@ -495,6 +520,7 @@ int Zip_WriteElement(const ZipName& split, CKalDoc* doc, int anhaengen, int bere
                 fehlerende = true;
             } else {
                 Loesche_AutosaveArb(doc);
+                if (!anhaengen && !bereich) Unvoll_Geschrieben(doc, Text_Form(archiv, element));
                 const std::u16string text = kalw::Str_Format(
                     u"%s\n%s\n%s", Get_ResString(MELD_3064), Im_Archiv(element, archiv),
                     kalw::Str_Format(Get_ResString(anhaengen ? MELD_3065 : MELD_3066), saetze, bytes));

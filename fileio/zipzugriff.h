@@ -44,7 +44,8 @@ char16_t* Zip_ToBackslash(char16_t* text);
 char16_t* Zip_ToSlash(char16_t* text);
 
 // The archive and entry information of the current operation, made by Zip_Init
-// and deleted by Zip_Exit.
+// and deleted by Zip_Exit. An operation started while another one runs (from a
+// question of that one) gets its own, and Zip_Exit gives the other one its own back.
 extern kalw::ZipArchiv* ziparchiv;
 extern kalw::ZipEintrag* zipheader;
 int Zip_Init();

@@ -1,27 +1,45 @@
 // Entry of a fuzz target built without libFuzzer: runs the target's
-// LLVMFuzzerTestOneInput over each file named on the command line.
+// LLVMFuzzerTestOneInput over each file named on the command line, and over every
+// file of each folder named there (in name order), so a corpus folder replays
+// as a whole.
 #pragma once
 
 #ifndef KALW_LIBFUZZER
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
+    std::vector<std::string> dateien;
     for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(argv[i], ec)) {
+            dateien.emplace_back(argv[i]);
+            continue;
+        }
+        std::vector<std::string> inhalt;
+        for (const auto& e : std::filesystem::directory_iterator(argv[i], ec))
+            if (e.is_regular_file()) inhalt.push_back(e.path().string());
+        std::sort(inhalt.begin(), inhalt.end());
+        dateien.insert(dateien.end(), inhalt.begin(), inhalt.end());
+    }
+    for (const std::string& name : dateien) {
+        std::ifstream in(name, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            std::fprintf(stderr, "cannot read %s\n", name.c_str());
             return 2;
         }
         const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     }
-    std::printf("%d file(s) checked\n", argc - 1);
+    std::printf("%zu file(s) checked\n", dateien.size());
     return 0;
 }
 #endif

@@ -7,7 +7,9 @@
 // the same check over the files named as arguments.
 #include "openft/ftschluessel.h"
 #include "openft/ftsicherheit.h"
+#include "core/optionen.h"
 #include "openft/packer.h"
+#include "platform/uihost.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +17,13 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Rejected inputs are reported as transfer messages, one or more per input: they
+    // go to the status line (not the output protocol, which would keep every one) of
+    // a host that neither prints nor logs them.
+    static kalw::HeadlessUiHost host;
+    static const bool still =
+        (host.echoToStderr = false, host.keepLog = false, kalw::SetUi(&host), msgtype = 1, true);
+    (void)still;
     packerfehlerwartezeit = 0;
     std::unique_ptr<unsigned char[]> kopie(new unsigned char[size ? size : 1]);
     if (size) std::memcpy(kopie.get(), data, size);

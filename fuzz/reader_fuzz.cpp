@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -47,12 +48,18 @@ kalw::HeadlessUiHost host;
 const std::string& Verzeichnis() {
     static const std::string verz = [] {
         host.echoToStderr = false;
+        host.keepLog = false; // one message per rejected input would pile up
         kalw::SetUi(&host);
         Handle_Areas(1);
         char muster[] = "/tmp/kalw-reader-fuzz-XXXXXX";
         const char* v = ::mkdtemp(muster);
         if (!v) std::abort();
         ::setenv("TMP", v, 1);
+        static std::string ordner(v);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(ordner, ec);
+        });
         return std::string(v);
     }();
     return verz;

@@ -5,9 +5,11 @@
 // it starts again from the first record when asked for an earlier line.
 #include "interp/bereich.h"
 
+#include "core/anfangswert.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/satz.h"
 #include "interp/variablen.h"
@@ -24,6 +26,17 @@ short bereichanz = 0;
 short spaltenanz = 0;
 unsigned char svbereich = 0;
 unsigned char zahlbereich = 0;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(bereichart), Anfangswert(bereichanz), Anfangswert(spaltenanz),
+                    Anfangswert(svbereich), Anfangswert(zahlbereich));
+} // namespace
+
+void Reset_Bereich() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

@@ -6,11 +6,13 @@
 // buffers cannot disturb the commands still to come.
 #include "interp/kdoausf.h"
 
+#include "core/anfangswert.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/undo.h"
@@ -36,14 +38,25 @@ unsigned char folgekdoflag = 0;
 unsigned char kdorestaus = 0;
 KdoFunktion (*kdohandlerwahl)(const KdoTabEintrag* zeile) = nullptr;
 
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(kdowort), Anfangswert(folgekdo), Anfangswert(folgekdoflag),
+                    Anfangswert(kdorestaus), Anfangswert(kdohandlerwahl));
+} // namespace
+
+void Reset_KdoAusf() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
+
 static KdoKontext kdokontextsatz;
 KdoKontext* kdokontext = &kdokontextsatz;
 
 namespace {
 
-constexpr int TRACE_TASTATUR = 4;    // command lines typed by the user
-constexpr int TRACE_INTERN = 5;      // command lines from other sources
-constexpr int LETZTKDO_MIN = 4;      // keyboard lines this long are kept for recall
+constexpr int TRACE_TASTATUR = 4; // command lines typed by the user
+constexpr int TRACE_INTERN = 5;   // command lines from other sources
+constexpr int LETZTKDO_MIN = 4;   // keyboard lines this long are kept for recall
 
 bool Blank(char16_t c) {
     return c == u' ' || c == 0;

@@ -6,7 +6,7 @@
 // Special variables substituted into the command (file names, environment
 // values ...) reach the shell quoted, so their text is taken as data and only
 // what the user wrote is run as a command.
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -17,14 +17,15 @@
 #include "interp/kdohandler.h"
 #include "interp/prozstart.h"
 #include "interp/textoperand.h"
+#include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/prozess.h"
+#include "platform/tempverz.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "shell/kalapp.h"
 #include "view/kalview.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -167,23 +168,25 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
         return Starte(kalw::Proz_ShellArgumente(interpreter, syscommandparam, kommando), warten, fenster,
                       kommando);
 
-    const std::optional<std::u16string> verz = Get_TempVerz(std::nullopt, TEMP_NORMAL);
+    // The private folder: a shared TempDir would let others plant or change the script.
+    const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_NORMAL);
     if (!verz) return ParamFehler();
     std::u16string name = batvorlage;
     const int nr = doc ? doc->m_doknum : 0;
     if (name.size() >= BATCH_NUMMERSTELLE + 2)
         name.replace(BATCH_NUMMERSTELLE, 2, kalw::Str_Format(u"%.2d", nr % 100));
-    std::u16string pfad = *verz;
-    if (!pfad.empty() && pfad.back() != u'/') pfad += u'/';
-    pfad += name;
+    std::u16string pfad = *verz + u'/' + name;
 
-    std::FILE* f = std::fopen(kalw::NameToNative(pfad).c_str(), "w");
-    bool ok = f != nullptr;
-    if (f) {
+    // The area's script of an earlier SYSTEM goes first (a shell still reading it keeps
+    // its open file); the new one is created exclusively, never through what is there.
+    if (kalw::Datei_Exists(pfad)) kalw::Datei_Delete(pfad);
+    kalw::Datei skript;
+    bool ok = kalw::Temp_CreateDatei(*verz, name, skript, pfad) == 0;
+    if (ok) {
         // The shell reads UTF-8; the pause waits for a line on standard input.
         const std::string inhalt = kalw::U16ToUtf8(kommando) + "\n" + (pause ? "read -r _\n" : "");
-        ok = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
-        ok = std::fclose(f) == 0 && ok;
+        ok = skript.Write(inhalt.data(), inhalt.size()) == 0;
+        ok = skript.Close() == 0 && ok;
     }
     if (!ok) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3123), pfad));

@@ -5,8 +5,10 @@
 // columns and store the text back without the fill.
 #include "interp/kdotext.h"
 
+#include "core/anfangswert.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/modulreset.h"
 #include "view/kalview.h"
 
 #include <algorithm>
@@ -21,6 +23,17 @@ short tabpositionen[TABPOS_MAX + 1] = {};
 unsigned char alleupdate = 0;
 unsigned char kdofeldzahlanf = 0;
 short echtdoknum = 0;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(tabsein), Anfangswert(tabzeichen), Anfangswert(tabanzahl), Anfangswert(tabpositionen),
+    Anfangswert(alleupdate), Anfangswert(kdofeldzahlanf), Anfangswert(echtdoknum));
+} // namespace
+
+void Reset_KdoText() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 const char16_t* Format_Zeilennummer(int32_t zeilnum, int art) {
     static char16_t puffer[32];

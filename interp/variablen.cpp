@@ -36,6 +36,11 @@ constexpr char VARI_ARTEN[4] = {'F', 'I', 'L', 'S'};
 
 } // namespace
 
+void Reset_Variablen() {
+    Speicher() = VariSpeicher{};
+    Loesche_VariSets();
+}
+
 int64_t Get_VarI(int n) {
     return Gueltig(n) ? Speicher().i[n] : 0;
 }

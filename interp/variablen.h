@@ -87,6 +87,8 @@ struct VariSetListe {
 extern VariSetListe varisets; // in creation order
 
 // The first set of that exact name; a '*' name must belong to the current INPUT level.
+// Deletes every stored variable set (RELEASE ALL).
+void Loesche_VariSets();
 VariSetKnoten* Such_VariDataName(std::u16string_view name);
 // Stores a copy of the set under the name the text operand gives (replacing a set
 // of that name). 0 ok; 1 bad or empty name (3021 reported); 3 no memory.

@@ -16,6 +16,7 @@
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
 #include "platform/format.h"
+#include "platform/sicherspeichern.h"
 #include "platform/ustring.h"
 
 #include <algorithm>
@@ -226,41 +227,22 @@ bool Lies_Saetze(std::FILE* f, VariData* set, bool version1) {
     }
 }
 
-// Writes all bytes to a fresh temporary file beside the target and renames it
-// over the target. A link is followed to the file it names, and that file keeps
-// its permissions; one the user may not write stays as it is, as it would under
-// an ordinary overwrite. Returns 0, or the message number of the step that
-// failed (errno tells why).
+// Writes all bytes through a temporary file beside the target that replaces it in
+// one rename (kalw::SicherSpeichern: created exclusively, noted for the clean-up of
+// killed runs). A link is followed to the file it names, and that file keeps its
+// permissions; one the user may not write stays as it is. Returns 0, or the message
+// number of the step that failed (errno tells why).
 int Schreib_Ersetzend(const std::string& name, const std::string& inhalt) {
-    std::string ziel = name;
-    if (char* echt = ::realpath(name.c_str(), nullptr)) {
-        ziel = echt;
-        std::free(echt);
+    kalw::SicherSpeichern sicher;
+    if (int rc = sicher.Begin(kalw::NameFromNative(name))) {
+        errno = rc;
+        return 3069;
     }
-    struct stat alt {};
-    const bool vorhanden = ::stat(ziel.c_str(), &alt) == 0;
-    if (vorhanden && ::access(ziel.c_str(), W_OK) != 0) return 3069;
-    const std::string temp = ziel + ".kalw.tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return 3069;
-    bool ok = !vorhanden || !S_ISREG(alt.st_mode) || ::fchmod(fd, alt.st_mode & 07777) == 0;
-    size_t fertig = 0;
-    while (ok && fertig < inhalt.size()) {
-        const ssize_t n = ::write(fd, inhalt.data() + fertig, inhalt.size() - fertig);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0)
-            ok = false;
-        else
-            fertig += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    int fehler = errno;
-    if (::close(fd) != 0 && ok) ok = false, fehler = errno;
-    if (ok && ::rename(temp.c_str(), ziel.c_str()) != 0) ok = false, fehler = errno;
-    if (ok) return 0;
-    ::unlink(temp.c_str());
-    errno = fehler;
+    int rc = sicher.GetDatei().Write(inhalt.data(), inhalt.size());
+    if (rc == 0) rc = sicher.Commit(true);
+    if (rc == 0) return 0;
+    sicher.Discard();
+    errno = rc;
     return 3070;
 }
 
@@ -297,12 +279,12 @@ const char16_t* Listentext(const VarArgument& arg) {
     return arg.hatrest && !arg.rest.empty() ? arg.rest.c_str() : nullptr;
 }
 
-void Clear_AlleSets() {
+} // namespace
+
+void Loesche_VariSets() {
     while (varisets.anfang)
         Aushaengen(varisets.anfang);
 }
-
-} // namespace
 
 VariSetKnoten* Such_VariDataName(std::u16string_view name) {
     for (VariSetKnoten* k = varisets.anfang; k; k = k->naechst) {
@@ -440,7 +422,7 @@ int Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, i
     const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (argument.size() == 3 && Gross(argument[0]) == u'A' && Gross(argument[1]) == u'L' &&
         Gross(argument[2]) == u'L') {
-        Clear_AlleSets();
+        Loesche_VariSets();
         return 0;
     }
     const std::u16string operand(argument);

@@ -178,7 +178,10 @@ class KodAusgabe {
             vorhanden = stat(m_ziel.c_str(), &st) == 0;
         }
         if (!vorhanden && errno != ENOENT) return -1;
-        if (vorhanden && (!S_ISREG(st.st_mode) || access(m_ziel.c_str(), W_OK) != 0)) return -1;
+        // No write bit at all refuses root too, as the editor's writers do: the user can change the mode.
+        if (vorhanden &&
+            (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(m_ziel.c_str(), W_OK) != 0))
+            return -1;
         const size_t schraeg = m_ziel.rfind('/');
         const std::string ordner = schraeg == std::string::npos ? "." : m_ziel.substr(0, schraeg + 1);
         // Leaves room for the suffix within the 255 bytes a name may have.

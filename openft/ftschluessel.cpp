@@ -5,6 +5,7 @@
 
 #include "core/meldung.h"
 #include "openft/sslroutinen.h"
+#include "platform/sicherspeichern.h"
 #include "platform/ustring.h"
 #include "transfer/ftmeldung.h"
 
@@ -144,25 +145,14 @@ BIGNUM* ZahlAusHex(const std::string& t) {
     return b;
 }
 
-// Writes text to path with mode 0600 through a new file renamed into place, so
+// Writes text to path with mode 0600 through a new file renamed into place
+// (kalw::SicherSpeichern: created exclusively, never through a planted name), so
 // that a failed write leaves the old key file as it was.
 bool SchreibeDatei(const std::string& pfad, const std::string& text) {
-    const std::string neu = pfad + ".neu";
-    const int fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    size_t ab = 0;
-    while (ok && ab < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + ab, text.size() - ab);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else ab += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(neu.c_str(), pfad.c_str()) == 0;
-    if (!ok) ::unlink(neu.c_str());
-    return ok;
+    kalw::SicherSpeichern sicher;
+    if (sicher.Begin(kalw::NameFromNative(pfad)) != 0) return false;
+    sicher.SetRechte(0600);
+    return sicher.GetDatei().Write(text.data(), text.size()) == 0 && sicher.Commit(true) == 0;
 }
 
 // The path of a key file; empty when the directory is unset or the key name

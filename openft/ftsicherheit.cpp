@@ -1,5 +1,6 @@
 #include "openft/ftsicherheit.h"
 
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "openft/ftschluessel.h"
 #include "transfer/ftmeldung.h"
@@ -115,7 +116,7 @@ void FtNeu_HashGeheimnis(unsigned char geheimnis[20]) {
     // The built-in secret is made by rule at run time, so it is no literal of the program.
     for (int i = 0; i < 20; ++i)
         geheimnis[i] = static_cast<unsigned char>((i * 53 + 0x2F) ^ (0xA5 + 7 * i));
-    const char16_t* text = Ini_LeseString(u"Filetransfer", FT_HASHGEHEIMNIS_SCHLUESSEL, u"", INI_ALLE);
+    const char16_t* text = Ini_LeseString(SEK_FILETRANSFER, FT_HASHGEHEIMNIS_SCHLUESSEL, u"", INI_ALLE);
     if (!text || !*text) return;
     unsigned char wert[20];
     for (int i = 0; i < 20; ++i) {

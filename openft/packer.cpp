@@ -1,5 +1,7 @@
 #include "openft/packer.h"
 
+#include "openft/packercrypt.h"
+
 #include "transfer/ftmeldung.h"
 
 #include <bzlib.h>
@@ -12,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-int packerfehlerwartezeit = 5000;
+int packerfehlerwartezeit = PACKER_FEHLERWARTEZEIT;
 
 namespace {
 
@@ -206,8 +208,26 @@ int Packer_Compress(unsigned char* aus, unsigned int* auslang, const unsigned ch
 
 int Packer_Extract(unsigned char* aus, unsigned int* auslang, const unsigned char* ein,
                    unsigned int einlang) {
-    return BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(aus), auslang,
-                                      const_cast<char*>(reinterpret_cast<const char*>(ein)), einlang, 0, 0);
+    // BZ2_bzBuffToBuffDecompress on the pool: bzip2's 0.4 to 3.6 MB of tables are
+    // reused from unit to unit instead of allocated anew for each.
+    bz_stream s{};
+    s.bzalloc = Bz_Hole;
+    s.bzfree = Bz_Gib;
+    int rc = BZ2_bzDecompressInit(&s, 0, 0);
+    if (rc != BZ_OK) return rc;
+    s.next_in = const_cast<char*>(reinterpret_cast<const char*>(ein));
+    s.avail_in = einlang;
+    s.next_out = reinterpret_cast<char*>(aus);
+    s.avail_out = *auslang;
+    rc = BZ2_bzDecompress(&s);
+    if (rc == BZ_STREAM_END) {
+        *auslang -= s.avail_out;
+        rc = BZ_OK;
+    } else if (rc == BZ_OK) {
+        rc = s.avail_out > 0 ? BZ_UNEXPECTED_EOF : BZ_OUTBUFF_FULL;
+    }
+    BZ2_bzDecompressEnd(&s);
+    return rc;
 }
 
 int Packer_Encrypt(unsigned char* ziel, size_t zielraum, const unsigned char* quelle, size_t quelllaenge,
@@ -331,6 +351,12 @@ int bb_data(const unsigned char* ein, int32_t* einlang, unsigned char** aus, int
     return 0;
 }
 
+void Packer_Reset() {
+    Packer_Ende();
+    packerfehlerwartezeit = PACKER_FEHLERWARTEZEIT;
+    Packer_SuffixReset();
+}
+
 int Packer_Ende() {
     OPENSSL_cleanse(&pz.pw, sizeof pz.pw);
     Packer_Gib(pz.puff1);
@@ -401,28 +427,45 @@ bool Zahlfeld(const char* feld, size_t groesse, long& wert) {
     return true;
 }
 
+// A block of the pool for the length of a scope.
+class PoolPuffer {
+  public:
+    explicit PoolPuffer(size_t groesse)
+        : m_block(groesse ? static_cast<unsigned char*>(Packer_Hole(groesse)) : nullptr) {}
+    ~PoolPuffer() { Packer_Gib(m_block); }
+    PoolPuffer(const PoolPuffer&) = delete;
+    PoolPuffer& operator=(const PoolPuffer&) = delete;
+    unsigned char* Daten() const { return m_block; }
+
+  private:
+    unsigned char* m_block;
+};
+
+// One unit: deciphered into and unpacked into buffers of the pool, as the packing
+// side uses them, so that reading many units or streams allocates nothing new.
 int Entpacke(PackerInhalt& inh, const PackerPasswort& pw, const unsigned char* einheit, size_t lang) {
-    std::vector<unsigned char> klar;
     const unsigned char* daten = einheit;
     size_t datenlang = lang;
+    const size_t klarraum = inh.modus == 'B' ? PACKER_KOMPR : PACKER_PUFF1;
+    PoolPuffer klar(inh.modus != 'C' ? klarraum : 0);
     if (inh.modus != 'C') {
-        klar.resize(inh.modus == 'B' ? PACKER_KOMPR : PACKER_PUFF1);
+        if (!klar.Daten()) return PACKER_SPEICHER;
         size_t erzeugt = 0;
         const int rc =
-            Packer_Crypt(klar.data(), klar.size(), einheit, lang, &erzeugt, 'd', pw, inh.versionnummer);
+            Packer_Crypt(klar.Daten(), klarraum, einheit, lang, &erzeugt, 'd', pw, inh.versionnummer);
         if (rc == PCRYPT_PRUEF && packerfehlerwartezeit > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(packerfehlerwartezeit));
         if (rc != 0) return rc;
-        daten = klar.data();
+        daten = klar.Daten();
         datenlang = erzeugt;
     }
-    std::vector<unsigned char> roh;
+    PoolPuffer roh(inh.modus != 'E' ? PACKER_PUFF1 : 0);
     if (inh.modus != 'E') {
-        roh.resize(PACKER_PUFF1);
-        unsigned int n = static_cast<unsigned int>(roh.size());
-        const int rc = Packer_Extract(roh.data(), &n, daten, static_cast<unsigned int>(datenlang));
+        if (!roh.Daten()) return PACKER_SPEICHER;
+        unsigned int n = static_cast<unsigned int>(PACKER_PUFF1);
+        const int rc = Packer_Extract(roh.Daten(), &n, daten, static_cast<unsigned int>(datenlang));
         if (rc != BZ_OK) return rc;
-        daten = roh.data();
+        daten = roh.Daten();
         datenlang = n;
     }
     if (inh.art == 'B') {

@@ -91,6 +91,9 @@ int bb_data(const unsigned char* ein, int32_t* einlang, unsigned char** aus, int
 // Releases the stream: clears the password copy, gives the buffers back to the
 // pool and clears the state. Returns 0.
 int Packer_Ende();
+// The packer as at start: the stream ended, the wait after a wrong password and
+// the report of a bad key suffix setting back to their start values.
+void Packer_Reset();
 
 // The file-send protocol's stream name "file.<time>.<clock>.<name part>.txt" and
 // its password (see Packer_Passwort). Returns Packer_Passwort's result.
@@ -127,7 +130,8 @@ struct PackerInhalt {
     std::vector<std::vector<unsigned char>> saetze; // kind 'R': the records
     uint32_t einheiten = 0;
 };
-// A wrong password waits this many milliseconds before the result (5,000).
+// A wrong password waits this many milliseconds before the result.
+inline constexpr int PACKER_FEHLERWARTEZEIT = 5000;
 extern int packerfehlerwartezeit;
 // 0, or 17 bad header, 15 unit out of order, 16 lengths that do not fit, 18
 // records that do not fill the unit, 19/20 password, or a code of the cipher or

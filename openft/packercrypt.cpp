@@ -1,15 +1,22 @@
+// The packer cipher: key strings, the stream layout and the additive chaining
+// around OpenSSL's Blowfish. OpenSSL 3 keeps Blowfish in its legacy provider;
+// loading that into the default library context would switch off the implicit
+// default provider for the whole program, so it goes into a context of its own.
 #include "openft/packercrypt.h"
 
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "transfer/ftmeldung.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 
 #include <array>
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <random>
 
 namespace {
@@ -29,8 +36,71 @@ constexpr uint32_t PRUEFZAHL1 = 0x4B414C57;
 constexpr uint32_t PRUEFZAHL2 = 0x50414B31;
 constexpr int PRAEAMBEL = 12;
 
-inline uint32_t F(const BlowfishSchluessel& k, uint32_t x) {
-    return ((k.s[0][x >> 24] + k.s[1][(x >> 16) & 0xFF]) ^ k.s[2][(x >> 8) & 0xFF]) + k.s[3][x & 0xFF];
+// OpenSSL's Blowfish in the packer's library context, fetched once; null when the
+// legacy provider cannot be loaded. Freed at exit before OpenSSL's own clean-up,
+// which was registered before it.
+class BlowfishQuelle {
+  public:
+    BlowfishQuelle() {
+        m_kontext = OSSL_LIB_CTX_new();
+        if (m_kontext) m_legacy = OSSL_PROVIDER_load(m_kontext, "legacy");
+        if (m_legacy) m_bf = EVP_CIPHER_fetch(m_kontext, "BF-ECB", nullptr);
+    }
+    ~BlowfishQuelle() {
+        EVP_CIPHER_free(m_bf);
+        if (m_legacy) OSSL_PROVIDER_unload(m_legacy);
+        OSSL_LIB_CTX_free(m_kontext);
+    }
+    BlowfishQuelle(const BlowfishQuelle&) = delete;
+    BlowfishQuelle& operator=(const BlowfishQuelle&) = delete;
+    const EVP_CIPHER* Cipher() const { return m_bf; }
+
+  private:
+    OSSL_LIB_CTX* m_kontext = nullptr;
+    OSSL_PROVIDER* m_legacy = nullptr;
+    EVP_CIPHER* m_bf = nullptr;
+};
+
+const EVP_CIPHER* Blowfish() {
+    static const BlowfishQuelle quelle;
+    return quelle.Cipher();
+}
+
+// An enciphering context under a key of any length from 1 to 56 bytes, no padding.
+EVP_CIPHER_CTX* Blowfish_Kontext(const unsigned char* schluessel, size_t laenge) {
+    const EVP_CIPHER* bf = Blowfish();
+    EVP_CIPHER_CTX* c = bf ? EVP_CIPHER_CTX_new() : nullptr;
+    if (c && EVP_CipherInit_ex2(c, bf, nullptr, nullptr, 1, nullptr) == 1 &&
+        EVP_CIPHER_CTX_set_key_length(c, static_cast<int>(laenge)) == 1 &&
+        EVP_CipherInit_ex2(c, nullptr, schluessel, nullptr, 1, nullptr) == 1 &&
+        EVP_CIPHER_CTX_set_padding(c, 0) == 1)
+        return c;
+    EVP_CIPHER_CTX_free(c);
+    return nullptr;
+}
+
+// One block through the context in the direction ver (1 enciphers); richtung is
+// the direction the context was last set to.
+void Blowfish_Block(EVP_CIPHER_CTX* c, int ver, int& richtung, uint32_t& links, uint32_t& rechts) {
+    assert(c);
+    if (richtung != ver) {
+        // Without a key the context keeps its key schedule and only turns round.
+        const int ok = EVP_CipherInit_ex2(c, nullptr, nullptr, nullptr, ver, nullptr);
+        assert(ok == 1);
+        (void)ok;
+        richtung = ver;
+    }
+    const uint32_t ein[2] = {links, rechts};
+    unsigned char klar[8], aus[8];
+    bbdreh4_aus(ein, klar);
+    int n = 0;
+    const int ok = EVP_CipherUpdate(c, aus, &n, klar, 8);
+    assert(ok == 1 && n == 8);
+    (void)ok;
+    uint32_t w[2];
+    bbdreh4(aus, w);
+    links = w[0];
+    rechts = w[1];
 }
 
 int HexWert(char16_t c) {
@@ -95,12 +165,11 @@ int Verschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
     unsigned char text1[56], text2[56];
     Schluesseltext1(text1, pw);
     Schluesseltext2(text2, text1, sek, ms);
-    auto k1 = std::make_unique<BlowfishSchluessel>();
-    auto k2 = std::make_unique<BlowfishSchluessel>();
-    Blowfish_Schluessel(*k1, text1, 56);
-    Blowfish_Schluessel(*k2, text2, 56);
+    BlowfishSchluessel k1, k2; // clear their key schedules when they go
+    const int bf = Blowfish_Schluessel(k1, text1, 56) || Blowfish_Schluessel(k2, text2, 56);
     OPENSSL_cleanse(text1, sizeof text1);
     OPENSSL_cleanse(text2, sizeof text2);
+    if (bf) return PCRYPT_BLOWFISH;
 
     Zufall z(ms + sek);
     const uint32_t anzahl = ms % 16 + 3;
@@ -110,16 +179,16 @@ int Verschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
         uint32_t kette[2] = {0, 0};
         uint32_t b[2];
         for (int i = 0; i < PRAEAMBEL; ++i) {
-            Zufallsblock(b, z, *k1, kette);
+            Zufallsblock(b, z, k1, kette);
             if (!aus.Block(b)) return void(rc = PCRYPT_VOLL);
         }
         b[0] = sek;
         b[1] = ms;
-        Kette_Ver(b, *k1, kette);
+        Kette_Ver(b, k1, kette);
         if (!aus.Block(b)) return void(rc = PCRYPT_VOLL);
         b[0] = PRUEFZAHL1;
         b[1] = PRUEFZAHL2;
-        Kette_Ver(b, *k1, kette);
+        Kette_Ver(b, k1, kette);
         if (!aus.Block(b)) return void(rc = PCRYPT_VOLL);
 
         kette[0] = kette[1] = 0;
@@ -129,7 +198,7 @@ int Verschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
         for (;;) {
             if (zaehler == 0) {
                 for (uint32_t i = 0; i < anzahl; ++i) {
-                    Zufallsblock(b, z, *k2, kette);
+                    Zufallsblock(b, z, k2, kette);
                     if (!aus.Block(b)) return void(rc = PCRYPT_VOLL);
                 }
                 zaehler = intervall;
@@ -140,16 +209,14 @@ int Verschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
             std::memcpy(daten, quelle + pos, rest);
             pos += rest;
             bbdreh4(daten, b);
-            Kette_Ver(b, *k2, kette);
+            Kette_Ver(b, k2, kette);
             if (!aus.Block(b)) return void(rc = PCRYPT_VOLL);
             --zaehler;
         }
         b[0] = b[1] = rest;
-        Kette_Ver(b, *k2, kette);
+        Kette_Ver(b, k2, kette);
         if (!aus.Block(b)) rc = PCRYPT_VOLL;
     }();
-    OPENSSL_cleanse(k1.get(), sizeof *k1);
-    OPENSSL_cleanse(k2.get(), sizeof *k2);
     return rc;
 }
 
@@ -159,11 +226,10 @@ int Entschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
     const size_t bloecke = laenge / 8;
     unsigned char text1[56];
     Schluesseltext1(text1, pw);
-    auto k1 = std::make_unique<BlowfishSchluessel>();
-    auto k2 = std::make_unique<BlowfishSchluessel>();
-    Blowfish_Schluessel(*k1, text1, 56);
-    int rc = PCRYPT_OK;
+    BlowfishSchluessel k1, k2;
+    int rc = Blowfish_Schluessel(k1, text1, 56) ? PCRYPT_BLOWFISH : PCRYPT_OK;
     [&] {
+        if (rc != PCRYPT_OK) return;
         uint32_t kette[2] = {0, 0};
         uint32_t b[2];
         size_t i = 0;
@@ -174,15 +240,16 @@ int Entschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
         // The preamble's plain text is never needed: only the chain value moves on.
         i = PRAEAMBEL;
         bbdreh4(quelle + 8 * (i - 1), kette);
-        Lies(*k1);
+        Lies(k1);
         const uint32_t sek = b[0], ms = b[1];
-        Lies(*k1);
+        Lies(k1);
         const uint32_t pruef[2] = {PRUEFZAHL1, PRUEFZAHL2};
         if (CRYPTO_memcmp(b, pruef, sizeof b) != 0) return void(rc = PCRYPT_PRUEF);
         unsigned char text2[56];
         Schluesseltext2(text2, text1, sek, ms);
-        Blowfish_Schluessel(*k2, text2, 56);
+        const int bf = Blowfish_Schluessel(k2, text2, 56);
         OPENSSL_cleanse(text2, sizeof text2);
+        if (bf) return void(rc = PCRYPT_BLOWFISH);
         const uint32_t anzahl = ms % 16 + 3;
         const uint32_t intervall = version >= PACKER_VERSION_104 ? anzahl * 20 : anzahl * 2;
 
@@ -197,7 +264,7 @@ int Entschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
                 bbdreh4(quelle + 8 * (i - 1), kette);
                 zaehler = intervall;
             }
-            Lies(*k2);
+            Lies(k2);
             if (i == bloecke) break; // the last block
             if (vorrat) {
                 if (aus.raum - aus.pos < 8) return void(rc = PCRYPT_VOLL);
@@ -218,8 +285,6 @@ int Entschluessle(Schreiber& aus, const unsigned char* quelle, size_t laenge, co
         OPENSSL_cleanse(zurueck, sizeof zurueck);
     }();
     OPENSSL_cleanse(text1, sizeof text1);
-    OPENSSL_cleanse(k1.get(), sizeof *k1);
-    OPENSSL_cleanse(k2.get(), sizeof *k2);
     return rc;
 }
 
@@ -236,58 +301,23 @@ void bbdreh4_aus(const uint32_t block[2], unsigned char* b) {
             b[4 * w + i] = static_cast<unsigned char>(block[w] >> (24 - 8 * i));
 }
 
+BlowfishSchluessel::~BlowfishSchluessel() {
+    EVP_CIPHER_CTX_free(m_kontext); // clears the key schedule
+}
+
+int Blowfish_Schluessel(BlowfishSchluessel& k, const unsigned char* schluessel, size_t laenge) {
+    EVP_CIPHER_CTX_free(k.m_kontext);
+    k.m_kontext = Blowfish_Kontext(schluessel, laenge);
+    k.m_ver = 1;
+    return k.m_kontext ? 0 : 1;
+}
+
 void Blowfish_Ver(const BlowfishSchluessel& k, uint32_t& links, uint32_t& rechts) {
-    uint32_t l = links, r = rechts;
-    for (int i = 0; i < 16; i += 2) {
-        l ^= k.p[i];
-        r ^= F(k, l);
-        r ^= k.p[i + 1];
-        l ^= F(k, r);
-    }
-    l ^= k.p[16];
-    r ^= k.p[17];
-    links = r;
-    rechts = l;
+    Blowfish_Block(k.m_kontext, 1, k.m_ver, links, rechts);
 }
 
 void Blowfish_Ent(const BlowfishSchluessel& k, uint32_t& links, uint32_t& rechts) {
-    uint32_t l = links, r = rechts;
-    for (int i = 17; i > 1; i -= 2) {
-        l ^= k.p[i];
-        r ^= F(k, l);
-        r ^= k.p[i - 1];
-        l ^= F(k, r);
-    }
-    l ^= k.p[1];
-    r ^= k.p[0];
-    links = r;
-    rechts = l;
-}
-
-void Blowfish_Schluessel(BlowfishSchluessel& k, const unsigned char* schluessel, size_t laenge) {
-    std::memcpy(k.p, blowfish_pinit, sizeof k.p);
-    std::memcpy(k.s, blowfish_sinit, sizeof k.s);
-    size_t j = 0;
-    for (int i = 0; i < 18; ++i) {
-        uint32_t w = 0;
-        for (int n = 0; n < 4; ++n) {
-            w = w << 8 | schluessel[j];
-            j = (j + 1) % laenge;
-        }
-        k.p[i] ^= w;
-    }
-    uint32_t l = 0, r = 0;
-    for (int i = 0; i < 18; i += 2) {
-        Blowfish_Ver(k, l, r);
-        k.p[i] = l;
-        k.p[i + 1] = r;
-    }
-    for (auto& box : k.s)
-        for (int i = 0; i < 256; i += 2) {
-            Blowfish_Ver(k, l, r);
-            box[i] = l;
-            box[i + 1] = r;
-        }
+    Blowfish_Block(k.m_kontext, 0, k.m_ver, links, rechts);
 }
 
 void Kette_Ver(uint32_t block[2], const BlowfishSchluessel& k, uint32_t kette[2]) {
@@ -328,13 +358,20 @@ int Packer_SuffixAusText(const char16_t* text, unsigned char suffix[8]) {
     return 0;
 }
 
+namespace {
+bool suffixgemeldet = false; // a bad setting was reported in this run
+} // namespace
+
+void Packer_SuffixReset() {
+    suffixgemeldet = false;
+}
+
 void Packer_Suffix(unsigned char suffix[8]) {
-    static bool gemeldet = false;
     Packer_SuffixAusText(PACKER_SUFFIX_VORGABE, suffix);
     const char16_t* wert =
-        Ini_LeseString(u"Filetransfer", PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
-    if (Packer_SuffixAusText(wert, suffix) != 0 && !gemeldet) {
-        gemeldet = true;
+        Ini_LeseString(SEK_FILETRANSFER, PACKER_SUFFIX_SCHLUESSEL, PACKER_SUFFIX_VORGABE, INI_ALLE);
+    if (Packer_SuffixAusText(wert, suffix) != 0 && !suffixgemeldet) {
+        suffixgemeldet = true;
         Ft_MeldungA("Packer: setting Filetransfer/PackerKeySuffix is not 16 hexadecimal digits; "
                     "the built-in key suffix stays in force",
                     1);

@@ -9,17 +9,32 @@
 #include <cstdint>
 #include <string>
 
-// Start values of the key schedule (the hexadecimal digits of pi).
-extern const uint32_t blowfish_pinit[18];
-extern const uint32_t blowfish_sinit[4][256];
+#include <openssl/types.h>
 
-struct BlowfishSchluessel {
-    uint32_t p[18];
-    uint32_t s[4][256];
+// Blowfish is OpenSSL's, from its legacy provider, which is loaded once into a
+// library context of the packer's own: the default context keeps the providers
+// it has. A key holds one OpenSSL context that turns to the direction asked for
+// (the key schedule serves both); it cannot be copied.
+class BlowfishSchluessel {
+  public:
+    BlowfishSchluessel() = default;
+    ~BlowfishSchluessel();
+    BlowfishSchluessel(const BlowfishSchluessel&) = delete;
+    BlowfishSchluessel& operator=(const BlowfishSchluessel&) = delete;
+
+  private:
+    friend int Blowfish_Schluessel(BlowfishSchluessel&, const unsigned char*, size_t);
+    friend void Blowfish_Ver(const BlowfishSchluessel&, uint32_t&, uint32_t&);
+    friend void Blowfish_Ent(const BlowfishSchluessel&, uint32_t&, uint32_t&);
+    EVP_CIPHER_CTX* m_kontext = nullptr; // null until a key is set
+    mutable int m_ver = 1;               // the context's direction: 1 enciphers, 0 deciphers
 };
 
-// Standard Blowfish key schedule from 1 to 56 key bytes (used cyclically).
-void Blowfish_Schluessel(BlowfishSchluessel& k, const unsigned char* schluessel, size_t laenge);
+// Standard Blowfish key schedule from 1 to 56 key bytes (used cyclically). 0, or 1
+// when OpenSSL offers no Blowfish (its legacy provider is missing) or refuses the
+// key; the key is then unusable.
+int Blowfish_Schluessel(BlowfishSchluessel& k, const unsigned char* schluessel, size_t laenge);
+// One block enciphered or deciphered in place under a key that was set.
 void Blowfish_Ver(const BlowfishSchluessel& k, uint32_t& links, uint32_t& rechts);
 void Blowfish_Ent(const BlowfishSchluessel& k, uint32_t& links, uint32_t& rechts);
 
@@ -52,6 +67,8 @@ int Packer_SuffixAusText(const char16_t* text, unsigned char suffix[8]);
 // The key suffix in force: the setting when it is valid, else the built-in value
 // (a bad setting is reported once per run).
 void Packer_Suffix(unsigned char suffix[8]);
+// Forgets that a bad setting was reported, so the next use reports it again.
+void Packer_SuffixReset();
 
 // Version number major.minor.patch from which groups of random blocks are
 // spread wider.
@@ -60,10 +77,11 @@ inline constexpr uint32_t PACKER_VERSION_104 = 0x010004;
 // Results of the cipher.
 enum PackerCryptRc {
     PCRYPT_OK = 0,
-    PCRYPT_MODUS = 6,  // mode neither 'e' nor 'd'
-    PCRYPT_BLOCK = 10, // the source ends inside a block, or its layout is broken
-    PCRYPT_VOLL = 11,  // no room for the next block
-    PCRYPT_PRUEF = 12, // the check block does not match (wrong password)
+    PCRYPT_MODUS = 6,     // mode neither 'e' nor 'd'
+    PCRYPT_BLOCK = 10,    // the source ends inside a block, or its layout is broken
+    PCRYPT_VOLL = 11,     // no room for the next block
+    PCRYPT_PRUEF = 12,    // the check block does not match (wrong password)
+    PCRYPT_BLOWFISH = 13, // OpenSSL offers no Blowfish (legacy provider missing)
 };
 
 // The cipher driver: mode 'e' enciphers, 'd' deciphers. version is the stream's

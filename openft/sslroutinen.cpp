@@ -2,6 +2,7 @@
 // private key file, and the key directories.
 #include "openft/sslroutinen.h"
 
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "openft/ftschluessel.h"
 #include "platform/ustring.h"
@@ -44,7 +45,7 @@ constexpr const char16_t* SERIE_VORGABE = u"4B414C57";
 
 uint32_t Vorgabeserie() {
     const std::string t =
-        kalw::U16ToUtf8(Ini_LeseString(u"Filetransfer", SERIE_SCHLUESSEL, SERIE_VORGABE, INI_ALLE));
+        kalw::U16ToUtf8(Ini_LeseString(SEK_FILETRANSFER, SERIE_SCHLUESSEL, SERIE_VORGABE, INI_ALLE));
     char* ende = nullptr;
     const unsigned long v = std::strtoul(t.c_str(), &ende, 16);
     if (t.empty() || !ende || *ende != 0) return 0x4B414C57u;

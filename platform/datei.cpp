@@ -54,8 +54,17 @@ int Datei::Open(std::u16string_view name, unsigned modus, unsigned rechte) {
     if (modus & DM_LEEREN) flags |= O_TRUNC;
     if ((modus & DM_EXKLUSIV) && (modus & DM_ANLEGEN)) flags |= O_EXCL;
     if (modus & DM_ANHAENGEN) flags |= O_APPEND;
+    if (modus & DM_NICHTWARTEN) flags |= O_NONBLOCK;
     const int fd = ::open(pfad.c_str(), flags, static_cast<mode_t>(rechte));
     if (fd < 0) return SysFehler();
+    if (modus & DM_NICHTWARTEN) {
+        const int fl = ::fcntl(fd, F_GETFL);
+        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+            const int rc = SysFehler();
+            ::close(fd);
+            return rc;
+        }
+    }
     m_fd = fd;
     return 0;
 }

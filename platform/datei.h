@@ -18,10 +18,12 @@ namespace kalw {
 enum DateiModus : unsigned {
     DM_LESEN = 0x01,
     DM_SCHREIBEN = 0x02,
-    DM_ANLEGEN = 0x04,   // create the file when it is missing
-    DM_LEEREN = 0x08,    // cut an existing file to 0 bytes
-    DM_EXKLUSIV = 0x10,  // with DM_ANLEGEN: EEXIST when the name exists (a symlink too)
-    DM_ANHAENGEN = 0x20, // every write goes to the end of the file
+    DM_ANLEGEN = 0x04,     // create the file when it is missing
+    DM_LEEREN = 0x08,      // cut an existing file to 0 bytes
+    DM_EXKLUSIV = 0x10,    // with DM_ANLEGEN: EEXIST when the name exists (a symlink too)
+    DM_ANHAENGEN = 0x20,   // every write goes to the end of the file
+    DM_NICHTWARTEN = 0x40, // the open does not wait for the other end of a named pipe (a writer
+                           // gets ENXIO while there is no reader); reads and writes wait as usual
 };
 
 enum class SeekBasis { Anfang, Aktuell, Ende };

@@ -2,19 +2,25 @@
 // classified once; reads look names up in that list, writes change a copy of it
 // and put the whole file back through a temporary file and a rename. Parsed files
 // are cached by path and checked against the file's identity, size and times on
-// every use, because the settings store reads up to four files for each key and
-// the options writers write hundreds of keys in a row.
+// every use, because the settings store reads up to four files for each key.
+// A change takes the file's lock file for its read-modify-write; a batch keeps
+// the lock and the changed copy until its end, so a save of hundreds of keys is
+// one rewrite that other processes see whole or not at all.
 #include "platform/profile.h"
+#include "platform/sperre.h"
 #include "platform/ustring.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kalw {
@@ -30,10 +36,13 @@ struct IniLine {
     std::u16string value; // key value, trimmed, quotes still on
 };
 
+// Encodings a file is read in and written back with.
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp1252 };
+
 struct IniFile {
     std::vector<IniLine> lines;
-    bool crlf = false;    // line ends the file is written back with
-    bool utf8Bom = false; // kept on write; UTF-16 and CP1252 files are written as plain UTF-8
+    bool crlf = false; // line ends the file is written back with
+    Encoding encoding = Encoding::Utf8;
 };
 
 // Lines [header + 1, end) belong to the section whose header is line `header`.
@@ -91,17 +100,45 @@ std::u16string Utf16ToU16(std::string_view b, bool bigEndian) {
     return out;
 }
 
-std::u16string Decode(std::string_view b, bool& utf8Bom) {
-    utf8Bom = false;
+std::u16string Decode(std::string_view b, Encoding& encoding) {
     if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
-        utf8Bom = true;
+        encoding = Encoding::Utf8Bom;
         return Utf8ToU16(b.substr(3));
     }
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE") return Utf16ToU16(b.substr(2), false);
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF") return Utf16ToU16(b.substr(2), true);
+    if (b.size() >= 2 && (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF")) {
+        encoding = b[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
+        return Utf16ToU16(b.substr(2), encoding == Encoding::Utf16Be);
+    }
     bool ok = true;
     std::u16string u = Utf8ToU16(b, &ok);
+    encoding = ok ? Encoding::Utf8 : Encoding::Cp1252;
     return ok ? u : Cp1252ToU16(b);
+}
+
+void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
+    for (const char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+}
+
+// The text in Windows-1252; false when a character has no byte there.
+bool U16ToCp1252(std::u16string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        size_t i = 0;
+        while (i < 32 && kCp1252High[i] != c)
+            ++i;
+        if (i == 32) return false;
+        out += static_cast<char>(0x80 + i);
+    }
+    return true;
 }
 
 IniLine Classify(std::u16string text) {
@@ -129,7 +166,7 @@ IniLine Classify(std::u16string text) {
 
 IniFile Parse(std::string_view bytes) {
     IniFile f;
-    const std::u16string text = Decode(bytes, f.utf8Bom);
+    const std::u16string text = Decode(bytes, f.encoding);
     size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
@@ -148,14 +185,35 @@ IniFile Parse(std::string_view bytes) {
     return f;
 }
 
+// The file in the encoding it was read with. A CP1252 file that now holds a
+// character the code page lacks becomes UTF-16LE with BOM, which the Windows
+// profile functions read as well, rather than lose the character.
 std::string Serialize(const IniFile& f) {
-    std::string out = f.utf8Bom ? "\xEF\xBB\xBF" : "";
-    const char* eol = f.crlf ? "\r\n" : "\n";
+    const char16_t* eol = f.crlf ? u"\r\n" : u"\n";
+    std::u16string text;
     for (const IniLine& l : f.lines) {
-        out += U16ToUtf8(l.text);
-        out += eol;
+        text += l.text;
+        text += eol;
     }
-    return out;
+    std::string out;
+    switch (f.encoding) {
+    case Encoding::Cp1252:
+        if (U16ToCp1252(text, out)) return out;
+        [[fallthrough]];
+    case Encoding::Utf16Le:
+        out = "\xFF\xFE";
+        AppendUtf16(out, text, false);
+        return out;
+    case Encoding::Utf16Be:
+        out = "\xFE\xFF";
+        AppendUtf16(out, text, true);
+        return out;
+    case Encoding::Utf8Bom:
+        return "\xEF\xBB\xBF" + U16ToUtf8(text);
+    case Encoding::Utf8:
+        break;
+    }
+    return U16ToUtf8(text);
 }
 
 std::vector<Block> FindBlocks(const IniFile& f, std::u16string_view section) {
@@ -197,9 +255,21 @@ struct CacheEntry {
     std::shared_ptr<const IniFile> file;
 };
 
+// An open batch of one file (the key of `batches`: its native path, links resolved).
+struct Batch {
+    int depth = 0;
+    int rc = 0;  // why the batch could not start; its writes fail with it
+    Sperre lock; // held from the start to the end of the batch
+    std::shared_ptr<IniFile> file;
+    bool changed = false;
+};
+
 constexpr size_t kCacheMax = 16;
+constexpr auto kLockWait = std::chrono::seconds(20); // a save of another instance takes milliseconds
 std::mutex cacheMutex;
 std::map<std::string, CacheEntry> cache;
+// Batches are opened and closed by the one thread that saves the settings.
+std::map<std::string, std::unique_ptr<Batch>> batches;
 int writeFault = 0;
 
 bool Fault() {
@@ -223,11 +293,48 @@ int ReadAll(int fd, std::string& out, size_t sizeHint) {
     }
 }
 
+std::string DirOf(const std::string& p) {
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& p) {
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// Follows symbolic links, so the rename replaces the file and not the link.
+std::string ResolveLinks(std::string p) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string link(static_cast<size_t>(PATH_MAX), '\0');
+        const ssize_t n = readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0) break;
+        link.resize(static_cast<size_t>(n));
+        p = link.front() == '/' ? link : DirOf(p) + "/" + link;
+    }
+    return p;
+}
+
+// The open batch of a file, or null. Reads and writes of every spelling of the
+// file's name (a link to it too) meet the same batch.
+Batch* FindBatch(const std::string& native) {
+    if (batches.empty()) return nullptr;
+    const auto it = batches.find(ResolveLinks(native));
+    return it == batches.end() ? nullptr : it->second.get();
+}
+
 // Loads and parses a file. 0 with the file; ENOENT with an empty file when it is
-// missing; another errno when it exists but cannot be read.
-int Load(const std::string& native, std::shared_ptr<const IniFile>& file) {
+// missing; another errno when it exists but cannot be read. fresh skips the cache.
+int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool fresh = false) {
     static const auto empty = std::make_shared<const IniFile>();
     file = empty;
+    if (const Batch* b = FindBatch(native); b && b->file) {
+        file = b->file;
+        return 0;
+    }
     const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOTDIR ? ENOENT : errno;
     struct stat st;
@@ -238,7 +345,7 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file) {
         return rc;
     }
     const FileId id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    {
+    if (!fresh) {
         std::lock_guard<std::mutex> lock(cacheMutex);
         const auto it = cache.find(native);
         if (it != cache.end() && it->second.id == id) {
@@ -264,24 +371,19 @@ void Forget(const std::string& native) {
     cache.erase(native);
 }
 
-std::string DirOf(const std::string& p) {
-    const size_t slash = p.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : p.substr(0, slash);
-}
-
-// Follows symbolic links, so the rename replaces the file and not the link.
-std::string ResolveLinks(std::string p) {
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st;
-        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string link(static_cast<size_t>(PATH_MAX), '\0');
-        const ssize_t n = readlink(p.c_str(), link.data(), link.size());
-        if (n <= 0) break;
-        link.resize(static_cast<size_t>(n));
-        p = link.front() == '/' ? link : DirOf(p) + "/" + link;
+// Takes the lock of a settings file: an flock on ".<name>.lock" beside it (mode
+// 0600, never removed, so no one can lock a name that is about to vanish). The
+// file itself cannot carry the lock, as every write replaces it by another one.
+// Waits while another process saves; EWOULDBLOCK when that takes too long.
+int LockFile(const std::string& target, Sperre& lock) {
+    const std::string dir = DirOf(target);
+    const std::u16string name = NameFromNative((dir == "/" ? "" : dir) + "/." + BaseOf(target) + ".lock");
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        const int rc = lock.Lock(name);
+        if (rc != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return p;
 }
 
 mode_t NewFileMode() {
@@ -304,8 +406,11 @@ int WriteAll(int fd, const std::string& bytes) {
 }
 
 // Writes the file through a temporary file beside it and a rename: a crash leaves
-// the old file or the new one, never a part. A file without any write permission
-// bit counts as read-only even for root, as the read-only attribute does on Windows.
+// the old file or the new one, never a part. The temporary file ".<name>.XXXXXX" is
+// created exclusively with mode 0600 and locked while it exists, so a clean-up can
+// tell a leftover of a killed writer from a file being written. A file without any
+// write permission bit counts as read-only even for root, as the read-only
+// attribute does on Windows.
 int WriteAtomic(const std::string& target, const std::string& bytes) {
     struct stat st;
     mode_t mode;
@@ -319,40 +424,57 @@ int WriteAtomic(const std::string& target, const std::string& bytes) {
         return errno;
     }
     const std::string dir = DirOf(target);
-    const std::string base =
-        target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string tmp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+    std::string tmp = (dir == "/" ? "" : dir) + "/." + BaseOf(target) + ".XXXXXX";
     const int fd = Fault() ? -1 : mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
+    flock(fd, LOCK_EX | LOCK_NB); // nobody else knows the name yet
     int rc = WriteAll(fd, bytes);
     if (rc == 0 && (Fault() || fchmod(fd, mode) != 0)) rc = errno;
     if (rc == 0 && (Fault() || fsync(fd) != 0)) rc = errno;
     const bool closeFault = rc == 0 && Fault();
     if (closeFault) rc = errno;
-    if (close(fd) != 0 && rc == 0) rc = errno;
     if (rc == 0 && (Fault() || rename(tmp.c_str(), target.c_str()) != 0)) rc = errno;
-    // The folder is not synced: after a power loss the rename may be lost, but the
-    // file is then the old one, whole, and a sync per key would slow down writers
-    // that store hundreds of keys in a row.
     if (rc) unlink(tmp.c_str());
+    close(fd);
+    if (rc == 0) {
+        // The rename itself reaches the disk with the folder; the file is whole
+        // either way, so a folder that cannot be synced is no failure.
+        const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            fsync(dfd);
+            close(dfd);
+        }
+    }
     return rc;
 }
 
 // Applies change to a copy of the file and writes it back when change reports a
-// difference. A missing file starts empty; a file that exists but cannot be read
-// is never overwritten.
+// difference, all under the file's lock; inside a batch only the batch's copy
+// changes. A missing file starts empty; a file that exists but cannot be read is
+// never overwritten. A change that changes nothing takes no lock and creates nothing.
 template <class F> int Modify(std::u16string_view path, F change) {
     const std::string native = NameToNative(path);
     if (native.empty()) return ENOENT;
     const std::string target = ResolveLinks(native);
+    if (Batch* b = FindBatch(target)) {
+        if (b->rc) return b->rc;
+        b->changed = change(*b->file) || b->changed;
+        return 0;
+    }
     std::shared_ptr<const IniFile> current;
-    const int rc = Load(target, current);
+    int rc = Load(target, current);
+    if (rc != 0 && rc != ENOENT) return rc;
+    IniFile probe = *current;
+    if (!change(probe)) return 0;
+    Sperre lock;
+    if ((rc = LockFile(target, lock)) != 0) return rc;
+    rc = Load(target, current, true); // another process may have written meanwhile
     if (rc != 0 && rc != ENOENT) return rc;
     IniFile next = *current;
     if (!change(next)) return 0;
-    const int wrc = WriteAtomic(target, Serialize(next));
+    rc = WriteAtomic(target, Serialize(next));
     Forget(target);
-    return wrc;
+    return rc;
 }
 
 bool HasLineEnd(std::u16string_view s) {
@@ -495,6 +617,43 @@ int Profile_DeleteSection(std::u16string_view path, std::u16string_view section)
                           f.lines.begin() + static_cast<std::ptrdiff_t>(b->end));
         return !blocks.empty();
     });
+}
+
+int Profile_BeginBatch(std::u16string_view path) {
+    const std::string native = NameToNative(path);
+    if (native.empty()) return ENOENT;
+    const std::string target = ResolveLinks(native);
+    std::unique_ptr<Batch>& b = batches[target];
+    if (b) {
+        ++b->depth;
+        return b->rc;
+    }
+    b = std::make_unique<Batch>();
+    b->depth = 1;
+    b->rc = LockFile(target, b->lock);
+    std::shared_ptr<const IniFile> current;
+    if (b->rc == 0) {
+        const int rc = Load(target, current, true);
+        if (rc != 0 && rc != ENOENT) b->rc = rc;
+    }
+    if (b->rc == 0)
+        b->file = std::make_shared<IniFile>(*current);
+    else
+        b->lock.Unlock(false);
+    return b->rc;
+}
+
+int Profile_EndBatch(std::u16string_view path) {
+    const std::string native = NameToNative(path);
+    const auto it = native.empty() ? batches.end() : batches.find(ResolveLinks(native));
+    if (it == batches.end()) return 0;
+    Batch& b = *it->second;
+    if (--b.depth > 0) return 0;
+    int rc = 0;
+    if (b.rc == 0 && b.changed) rc = WriteAtomic(it->first, Serialize(*b.file));
+    Forget(it->first);
+    batches.erase(it); // releases the lock
+    return rc;
 }
 
 void Profile_SetWriteFault(int n) {

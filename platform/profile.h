@@ -9,10 +9,18 @@
 //
 // Writing: the key is replaced in place or added at the end of its section; a
 // missing section is appended, a missing file created. Every other line
-// (comments, unknown lines, blank lines) and the order are kept. Files are
-// written in UTF-8 (a UTF-8 BOM is kept; UTF-16 and CP1252 files become UTF-8),
-// with the file's own line ends (LF for new files), through a temporary file in
-// the same folder and a rename, so a settings file is always whole.
+// (comments, unknown lines, blank lines) and the order are kept. A file is written
+// back in the encoding it was read with (UTF-8 with or without BOM, UTF-16LE/BE
+// with BOM, CP1252; a CP1252 file that gets a character the code page lacks
+// becomes UTF-16LE with BOM) and with its own line ends; a new file is UTF-8 with
+// LF. The content goes into ".<name>.XXXXXX" in the same folder (created 0600,
+// flock-ed while it exists, synced) and is renamed over the file, so a settings
+// file is always whole.
+//
+// Concurrency: every change holds an flock on ".<name>.lock" beside the file (made
+// 0600 and left in place) while it reads, changes and writes the file, so changes
+// of two processes never undo each other. A batch holds that lock from
+// Profile_BeginBatch to Profile_EndBatch and writes the file once at its end.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +58,19 @@ int Profile_WriteString(std::u16string_view path, std::u16string_view section, s
 // lines. A missing file, section or key is success and leaves the file untouched.
 int Profile_DeleteKey(std::u16string_view path, std::u16string_view section, std::u16string_view key);
 int Profile_DeleteSection(std::u16string_view path, std::u16string_view section);
+
+// Opens a batch on the file: takes its lock (waiting up to 20 s for another
+// process's save; EWOULDBLOCK after that) and reads it. Until the matching
+// Profile_EndBatch, writes and deletes change only the copy in memory, reads of
+// the file see that copy, and other processes wait for the lock. Batches nest by
+// count. Returns 0 or the errno value of the lock or the read; on failure the
+// writes inside the batch fail with the same value without touching the file.
+int Profile_BeginBatch(std::u16string_view path);
+
+// Ends the batch: when the copy changed, writes it once as Profile_WriteString
+// does, then releases the lock. Returns 0 or the write's errno value (nothing
+// written); 0 for a file without a batch or an inner level.
+int Profile_EndBatch(std::u16string_view path);
 
 // Windows-1252 to UTF-16. The five bytes the code page leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the C1 controls of the same number, as Windows does.

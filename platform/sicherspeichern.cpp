@@ -6,6 +6,7 @@
 #include "platform/sicherspeichern.h"
 #include "platform/fehler.h"
 #include "platform/native_int.h"
+#include "platform/tempjournal.h"
 #include "platform/ustring.h"
 
 #include <cerrno>
@@ -134,11 +135,20 @@ int SicherSpeichern::Begin(std::u16string_view ziel) {
     constexpr size_t ZUFALL = 6;
     if (basis.size() + 1 + ZUFALL + anhang.size() > NAME_MAX_BYTES)
         basis.resize(NAME_MAX_BYTES - 1 - ZUFALL - anhang.size());
+    if (int rc = Datei_Schreibbar(NameFromNative(endziel))) return rc;
     for (int versuch = 0; versuch < 100; ++versuch) {
         const std::string temp = ordner + "/" + basis + "." + ZufallsTeil(ZUFALL) + anhang;
         const int rc = m_datei.Open(NameFromNative(temp), DM_SCHREIBEN | DM_ANLEGEN | DM_EXKLUSIV, 0600);
         if (rc == EEXIST) continue;
         if (rc) return rc;
+        // Held while it lives and noted in the journal: a later start can tell the
+        // leftover of a killed run (unheld) from the file of a save still running.
+        if (int lrc = m_datei.LockExklusiv()) {
+            m_datei.Close();
+            ::unlink(temp.c_str());
+            return lrc;
+        }
+        m_notiz.Ein(temp);
         m_tempName = NameFromNative(temp);
         m_zielName = NameFromNative(endziel);
         m_rechte = -1;
@@ -167,6 +177,19 @@ void SicherSpeichern::Discard() {
     m_datei.Close();
     if (!m_tempName.empty()) ::unlink(NameToNative(m_tempName).c_str());
     m_tempName.clear();
+    m_notiz.Aus();
+}
+
+int Datei_Schreibbar(std::u16string_view name) {
+    std::string pfad;
+    if (int rc = NativName(name, pfad)) return rc;
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) return errno == ENOENT ? 0 : SysFehler();
+    if (!S_ISREG(st.st_mode)) return 0;
+    // access() lets root write anything; a file without a single write bit is read-only for everyone.
+    if ((st.st_mode & 0222) == 0) return Fehler_Set(EACCES);
+    if (::access(pfad.c_str(), W_OK) != 0) return SysFehler();
+    return 0;
 }
 
 int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/datei.h"
+#include "platform/tempjournal.h"
 
 #include <string>
 #include <string_view>
@@ -20,8 +21,10 @@ class SicherSpeichern {
     SicherSpeichern& operator=(const SicherSpeichern&) = delete;
 
     // Resolves symlinks of ziel and creates the temporary file (mode 0600) beside the
-    // file finally written, named after it with a unique part and ".kalw.tmp".
-    // ELOOP for a symlink loop; the system's code when the folder is not writable.
+    // file finally written, named after it with a unique part and ".kalw.tmp"; it is
+    // held with an flock and noted in the journal (tempjournal.h) until it is renamed
+    // or removed. ELOOP for a symlink loop; EACCES for a target that may not be
+    // written (Datei_Schreibbar); the system's code when the folder is not writable.
     int Begin(std::u16string_view ziel);
 
     // The open temporary file to write the new content into.
@@ -48,6 +51,7 @@ class SicherSpeichern {
     std::u16string m_tempName;
     std::u16string m_zielName;
     int m_rechte = -1; // -1: the target's own
+    TempNotiz m_notiz;
 };
 
 // Replaces ziel by the finished file temp (which must lie in the same file system,
@@ -55,5 +59,10 @@ class SicherSpeichern {
 // kept as SicherSpeichern::Commit does. temp is forced to the disk first. On failure
 // temp stays where it is, for the caller to remove or keep.
 int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel);
+
+// 0 when name may be replaced or written: it is missing, or not a regular file, or
+// a regular file the user may write. EACCES for a file without any write permission
+// bit, even for root (as the settings writer and the read-only attribute do).
+int Datei_Schreibbar(std::u16string_view name);
 
 } // namespace kalw

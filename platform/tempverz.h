@@ -34,4 +34,36 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz);
 int Temp_CreateDatei(std::u16string_view verz, std::u16string_view vorlage, Datei& datei,
                      std::u16string& name);
 
+// A folder of its own for one use (the staging of a ZIP element), so that nothing
+// another use or another instance puts into the temporary folder meets its files.
+// It is created in verz (mode 0700) under a new name from vorlage, every '?' a
+// random letter or digit, and held with an flock on the folder for as long as it
+// exists: the start-up clean-up tells a running instance's folder from one a
+// killed run left behind by that lock.
+class TempOrdner {
+  public:
+    TempOrdner() = default;
+    ~TempOrdner(); // Entfernen
+    TempOrdner(const TempOrdner&) = delete;
+    TempOrdner& operator=(const TempOrdner&) = delete;
+
+    // 0, or an errno code (EEXIST when no free name was found).
+    int Anlegen(std::u16string_view verz, std::u16string_view vorlage);
+    const std::u16string& Name() const { return m_name; }
+    // Deletes the folder with everything in it (links are removed, never followed)
+    // and drops the lock.
+    void Entfernen();
+    // Drops the lock and leaves the folder to the caller, who removes it.
+    void Behalten();
+
+  private:
+    int m_fd = -1;         // the folder, opened for its lock
+    std::u16string m_name; // empty when none
+};
+
+// Deletes the folder pfad (a native name) with everything in it when it is this
+// user's real folder and nobody holds a lock on it. 0 when deleted or left alone,
+// else the errno value of the failure.
+int TempOrdner_LoescheWennFrei(const std::string& pfad);
+
 } // namespace kalw

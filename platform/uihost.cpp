@@ -7,8 +7,11 @@
 namespace kalw {
 
 namespace {
+// The host of runs without a display: it logs nothing (see keepLog).
 HeadlessUiHost& BuiltinHost() {
     static HeadlessUiHost host;
+    static const bool ohneLog = (host.keepLog = false, true);
+    (void)ohneLog;
     return host;
 }
 UiHost* current = nullptr;
@@ -28,7 +31,7 @@ int DefaultBoxAnswer(const BoxRequest& req) {
 }
 
 int HeadlessUiHost::MessageBox(const BoxRequest& req) {
-    boxesShown.push_back(req);
+    if (keepLog) boxesShown.push_back(req);
     if (echoToStderr) {
         std::string line = U16ToUtf8(req.text);
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -52,7 +55,7 @@ std::optional<std::u16string> HeadlessUiHost::AskText(std::u16string_view, std::
 }
 
 std::vector<std::u16string> HeadlessUiHost::FileDialog(const FileDialogRequest& req) {
-    fileDialogsShown.push_back(req);
+    if (keepLog) fileDialogsShown.push_back(req);
     if (!fileAnswers.empty()) {
         auto a = fileAnswers.front();
         fileAnswers.pop_front();
@@ -73,7 +76,7 @@ int HeadlessUiHost::AskChoice(const ChoiceRequest& req) {
     log.text = req.text;
     log.caption = req.caption;
     log.defaultButton = req.defaultButton;
-    boxesShown.push_back(log);
+    if (keepLog) boxesShown.push_back(log);
     if (echoToStderr) std::fprintf(stderr, "%s\n", U16ToUtf8(req.text).c_str());
     if (!boxAnswers.empty()) {
         const int a = boxAnswers.front();
@@ -92,7 +95,7 @@ void HeadlessUiHost::SetStatusText(std::u16string_view text) { statusText.assign
 
 std::optional<int> HeadlessUiHost::ShowOnQuery(int art, int arbnr, bool) {
     if (art <= 0) return std::nullopt;
-    onQueriesShown.emplace_back(art, arbnr);
+    if (keepLog) onQueriesShown.emplace_back(art, arbnr);
     if (onQueryAnswers.empty()) return 4;
     const int a = onQueryAnswers.front();
     onQueryAnswers.pop_front();

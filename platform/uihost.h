@@ -132,6 +132,10 @@ public:
     std::deque<int> boxAnswers;
     std::deque<std::optional<std::u16string>> textAnswers;
     std::deque<std::vector<std::u16string>> fileAnswers;
+    // The logs below (boxesShown, fileDialogsShown, framesShown ...) record what was
+    // asked, for tests. The program's own headless host keeps none, so that a long
+    // run without a display (or a fuzz target) does not grow with every message.
+    bool keepLog = true;
     std::vector<BoxRequest> boxesShown; // what was asked, for tests
     std::u16string statusText;
     std::vector<std::pair<std::string, std::string>> clipboard;
@@ -156,16 +160,24 @@ public:
     void FocusView(CViewBase* view) override { focusedView = view; }
     std::vector<std::pair<CViewBase*, FrameShow>> framesShown; // frame requests, for tests
     int waitCursorDepth = 0;                                   // wait cursors begun and not ended
-    void ShowFrame(CViewBase* view, FrameShow how) override { framesShown.emplace_back(view, how); }
+    void ShowFrame(CViewBase* view, FrameShow how) override {
+        if (keepLog) framesShown.emplace_back(view, how);
+    }
     void WaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
     std::vector<FrameShow> mainWindowShown; // main-window requests, for tests
     std::u16string framesArranged;          // arrangement requests in order, for tests
-    void ShowMainWindow(FrameShow how) override { mainWindowShown.push_back(how); }
-    void ArrangeFrames(char16_t art) override { framesArranged += art; }
+    void ShowMainWindow(FrameShow how) override {
+        if (keepLog) mainWindowShown.push_back(how);
+    }
+    void ArrangeFrames(char16_t art) override {
+        if (keepLog) framesArranged += art;
+    }
     void WaitMessage() override { ++waitCount; }
     bool KeyInputWaiting() override { return keyInputWaiting; }
     std::vector<int> mainCommands; // command ids handed to the main window, for tests
-    void MainCommand(int id) override { mainCommands.push_back(id); }
+    void MainCommand(int id) override {
+        if (keepLog) mainCommands.push_back(id);
+    }
     // ON questions: each asked (kind, area) is logged and answered from the script,
     // else with 4 (end), which changes nothing further.
     std::deque<int> onQueryAnswers;

@@ -1,57 +1,23 @@
 // UTF-8/UTF-16 conversions, the lossless file-name mapping and Latin-1 helpers.
-// Decoding follows the Unicode "maximal subpart" rule so that each invalid byte
-// of a name maps to exactly one U+DCxx and the mapping reverses byte for byte.
+// Decoding (platform/utf8.h) takes each byte that begins no valid sequence on its
+// own, so each invalid byte of a name maps to exactly one U+DCxx and the mapping
+// reverses byte for byte.
 #include "platform/ustring.h"
+
+#include "platform/utf8.h"
 
 namespace kalw {
 
 namespace {
 
 // Decodes one UTF-8 sequence at s[i]. Returns the code point and advances i,
-// or returns -1 and advances i by one when the byte does not start a valid sequence.
+// or returns -1 and advances i by one when the byte does not start a valid
+// sequence (a cut one included), so that each such byte stands for itself.
 int32_t DecodeOne(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int need;
-    uint32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F; // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        ++i;
-        return -1;
-    }
-    size_t j = i + 1;
-    for (int k = 0; k < need; ++k, ++j) {
-        if (j >= s.size()) {
-            ++i;
-            return -1;
-        }
-        const auto b = static_cast<unsigned char>(s[j]);
-        if (b < lo || b > hi) {
-            ++i;
-            return -1;
-        }
-        lo = 0x80;
-        hi = 0xBF;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i = j;
-    return static_cast<int32_t>(cp);
+    size_t laenge = 1;
+    const int32_t cp = Utf8_Decode(s.data() + i, s.size() - i, &laenge);
+    i += laenge;
+    return cp < 0 ? -1 : cp;
 }
 
 void AppendCp(std::u16string& out, uint32_t cp) {

@@ -1,6 +1,10 @@
 // ZIP archives through libzip. libzip keeps all changes in memory and writes
-// the archive anew at zip_close (into a temporary file that is renamed over
-// the old one), so the only place a change can reach the disk is Schliessen.
+// the archive anew at zip_close, so the only place a change can reach the disk
+// is Schliessen. The archive file is libzip's source through a source of our
+// own: libzip's file source would write the new archive into a temporary file
+// under a name nothing records ("<archive>.XXXXXX"), ours writes through
+// SicherSpeichern, whose temporary file is locked and noted in the journal, so
+// what a killed run leaves is found again.
 // An extracted entry is written to a temporary file in its target folder and
 // renamed into place, and entry names that would leave the target folder are
 // refused: an archive is outside input.
@@ -8,11 +12,13 @@
 
 #include "platform/fehler.h"
 #include "platform/native_int.h"
+#include "platform/sicherspeichern.h"
 #include "platform/ustring.h"
 
 #include <zip.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +102,120 @@ int Sicher_Ordner(const std::string& pfad) {
     return 0;
 }
 
+// The archive file as libzip's source: read through a descriptor opened once,
+// written through SicherSpeichern.
+struct ArchivQuelle {
+    std::string pfad;         // the archive (native name)
+    int fd = -1;              // the archive read; -1 while there is none
+    zip_uint64_t groesse = 0; // its size and time when opened
+    std::time_t zeit = 0;
+    zip_uint64_t pos = 0; // read position
+    SicherSpeichern neu;  // the archive being written
+    zip_error_t fehler;
+
+    ArchivQuelle() { zip_error_init(&fehler); }
+    ~ArchivQuelle() {
+        if (fd >= 0) ::close(fd);
+        zip_error_fini(&fehler);
+    }
+    zip_int64_t Fehler(int zipcode, int syscode) {
+        zip_error_set(&fehler, zipcode, syscode);
+        return -1;
+    }
+};
+
+zip_int64_t Quelle_Lesen(ArchivQuelle* q, void* daten, zip_uint64_t len) {
+    if (q->fd < 0) return 0;
+    ssize_t n;
+    do {
+        n = ::pread(q->fd, daten, static_cast<size_t>(len), static_cast<off_t>(q->pos));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return q->Fehler(ZIP_ER_READ, errno);
+    q->pos += static_cast<zip_uint64_t>(n);
+    return n;
+}
+
+zip_int64_t Quelle_Stat(ArchivQuelle* q, void* daten, zip_uint64_t len) {
+    // libzip takes ZIP_ER_READ with ENOENT for "no archive yet".
+    if (q->fd < 0) return q->Fehler(ZIP_ER_READ, ENOENT);
+    auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, daten, len, &q->fehler);
+    if (!st) return -1;
+    zip_stat_init(st);
+    st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+    st->size = q->groesse;
+    st->mtime = q->zeit;
+    return sizeof(zip_stat_t);
+}
+
+zip_int64_t Quelle_SeekSchreiben(ArchivQuelle* q, void* daten, zip_uint64_t len) {
+    auto* arg = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, daten, len, &q->fehler);
+    if (!arg) return -1;
+    const SeekBasis basis = arg->whence == SEEK_SET   ? SeekBasis::Anfang
+                            : arg->whence == SEEK_CUR ? SeekBasis::Aktuell
+                                                      : SeekBasis::Ende;
+    if (int rc = q->neu.GetDatei().Seek(arg->offset, basis)) return q->Fehler(ZIP_ER_SEEK, rc);
+    return 0;
+}
+
+zip_int64_t Quelle_Befehl(void* ud, void* daten, zip_uint64_t len, zip_source_cmd_t befehl) {
+    auto* q = static_cast<ArchivQuelle*>(ud);
+    switch (befehl) {
+    case ZIP_SOURCE_OPEN:
+        q->pos = 0;
+        return 0;
+    case ZIP_SOURCE_READ:
+        return Quelle_Lesen(q, daten, len);
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT:
+        return Quelle_Stat(q, daten, len);
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&q->fehler, daten, len);
+    case ZIP_SOURCE_FREE:
+        delete q;
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t neu = zip_source_seek_compute_offset(q->pos, q->groesse, daten, len, &q->fehler);
+        if (neu < 0) return -1;
+        q->pos = static_cast<zip_uint64_t>(neu);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(q->pos);
+    case ZIP_SOURCE_BEGIN_WRITE:
+        if (int rc = q->neu.Begin(NameFromNative(q->pfad))) return q->Fehler(ZIP_ER_TMPOPEN, rc);
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        if (int rc = q->neu.GetDatei().Write(daten, static_cast<size_t>(len)))
+            return q->Fehler(ZIP_ER_WRITE, rc);
+        return static_cast<zip_int64_t>(len);
+    case ZIP_SOURCE_SEEK_WRITE:
+        return Quelle_SeekSchreiben(q, daten, len);
+    case ZIP_SOURCE_TELL_WRITE: {
+        int64_t p = 0;
+        if (int rc = q->neu.GetDatei().Seek(0, SeekBasis::Aktuell, &p)) return q->Fehler(ZIP_ER_TELL, rc);
+        return p;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (int rc = q->neu.Commit(true)) return q->Fehler(ZIP_ER_RENAME, rc);
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        q->neu.Discard();
+        return 0;
+    case ZIP_SOURCE_REMOVE: // the last entry went: libzip removes the archive
+        if (::unlink(q->pfad.c_str()) != 0 && errno != ENOENT) return q->Fehler(ZIP_ER_REMOVE, errno);
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
+            ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+            ZIP_SOURCE_REMOVE, ZIP_SOURCE_SUPPORTS, -1);
+    default:
+        return q->Fehler(ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
 } // namespace
 
 ZipArchiv::~ZipArchiv() {
@@ -106,15 +226,45 @@ int ZipArchiv::Oeffnen(std::u16string_view pfad, ZipModus modus) {
     Verwerfen();
     std::string nativ;
     if (int rc = intern::NativName(pfad, nativ)) return rc;
+    auto* q = new ArchivQuelle;
+    q->pfad = nativ;
+    q->fd = ::open(nativ.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (q->fd < 0 && errno != ENOENT) {
+        const int rc = intern::SysFehler();
+        delete q;
+        return rc;
+    }
+    struct stat st {};
+    if (q->fd >= 0 && (::fstat(q->fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        // A folder, device or pipe is no archive, and a pipe must not make us wait.
+        const int rc = st.st_mode == 0 ? intern::SysFehler() : Fehler_Set(EILSEQ);
+        delete q;
+        return rc;
+    }
+    if (modus == ZipModus::Neu && q->fd >= 0) {
+        delete q;
+        return Fehler_Set(EEXIST);
+    }
+    q->groesse = static_cast<zip_uint64_t>(st.st_size);
+    q->zeit = st.st_mtime;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* quelle = zip_source_function_create(Quelle_Befehl, q, &ze);
+    if (!quelle) {
+        delete q;
+        const int rc = Zip_Fehler(&ze);
+        zip_error_fini(&ze);
+        return rc;
+    }
     int flags = 0;
     if (modus == ZipModus::Lesen) flags = ZIP_RDONLY;
-    if (modus == ZipModus::Neu) flags = ZIP_CREATE | ZIP_EXCL;
-    int zfehler = 0;
-    m_zip = zip_open(nativ.c_str(), flags, &zfehler);
-    if (m_zip) return 0;
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, zfehler);
-    const int rc = Zip_Fehler(&ze);
+    if (modus == ZipModus::Neu) flags = ZIP_CREATE;
+    m_zip = zip_open_from_source(quelle, flags, &ze);
+    int rc = 0;
+    if (!m_zip) {
+        zip_source_free(quelle); // frees q as well
+        rc = Zip_Fehler(&ze);
+    }
     zip_error_fini(&ze);
     return rc;
 }

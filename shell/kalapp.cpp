@@ -142,6 +142,7 @@ bool Laeuft_Etwas() {
 } // namespace
 
 int Check_Verzeichnisse() {
+    Ini_PruefeOrdner();
     Check_BackupVerz(std::nullopt, std::nullopt, bmode);
     Check_AutosaveVerz(std::nullopt, 0, 0);
     Get_TempVerz(std::nullopt, TEMP_START);
@@ -236,6 +237,7 @@ bool CKalApp::InitInstance() {
     hauptfenster->Schriften_Erstellen();
     Loesche_TempDateien(TEMPMUSTER_TMP);
     Loesche_TempDateien(TEMPMUSTER_BAT);
+    Loesche_Hinterlassenes();
     if (!startkdomodus && !batchmodus && splash) hauptfenster->Splash_Zeigen();
 
     Trace_StartBlock({text, systeminifile, systeminifile_zub, standardinifile, codepagefile, loadpath,
@@ -281,19 +283,24 @@ bool CKalApp::Schliesse_Hauptfenster() {
         if (!SaveAllModified()) return false;
         Ausf_InitShutDateien(1);
     }
-    if (saveiniatend) Ini_Bars(BARS_SCHREIBEN);
+    // Written with everything else by ExitInstance, in the one save of the run.
+    if (saveiniatend) Ini_Bars(BARS_HOLEN);
     return true;
 }
 
 int CKalApp::ExitInstance() {
     if (!initfertig) return 0;
     Trace_EndeBlock(exitcode);
+    // One save: the settings file is rewritten once, under its lock.
+    Ini_SicherungBeginn();
     if (saveiniatend) {
+        Ini_Bars(BARS_SICHERN);
         Ini_Einstellungen(OPT_SCHREIBEN);
         Ini_Einstellungen(OPT_SPLITWND);
     }
     if (savecmdatend) Ini_KdoMem(EINST_SCHREIBEN);
     if (savekeyatend) Ini_ProgTasten(EINST_SCHREIBEN);
+    Ini_SicherungEnde();
     Ini_MeldFehler(0);
     // The instance is gone before its own files go, so no one counts it meanwhile.
     Instanz_Abmelden();

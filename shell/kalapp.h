@@ -107,8 +107,8 @@ void Post_ProgEnde();
 // file name; -1 when there is none.
 int Get_LeereArb();
 
-// The directory checks of the start-up: backup directory with the backup mode,
-// autosave directory, temporary directory. Always 0: the start goes on.
+// The directory checks of the start-up: the settings folder's permissions, backup
+// directory with the backup mode, autosave directory, temporary directory. Always 0: the start goes on.
 int Check_Verzeichnisse();
 
 // Application state of the start-up (exitcode and haltoffen are in core/kalglobals.h).

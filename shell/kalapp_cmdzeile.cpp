@@ -6,6 +6,8 @@
 // The values of -c, -i and -p keep the 256-character limit of the buffers the rest
 // of the program was written for; a longer value is refused, not cut.
 #include "core/meldnr.h"
+#include "core/anfangswert.h"
+#include "core/modulreset.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 
@@ -39,6 +41,19 @@ unsigned char ddestart = 0;
 int geoeffnet = 0;
 std::u16string cmdbasisverz;
 
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(
+    Anfangswert(instanzname), Anfangswert(ohneuebergabe), Anfangswert(englisch), Anfangswert(erstdoknum),
+    Anfangswert(oeffnetdatei), Anfangswert(schliessenoffen), Anfangswert(splashschliessen),
+    Anfangswert(prviniverz), Anfangswert(startkdo), Anfangswert(batchdatei), Anfangswert(batchindex),
+    Anfangswert(inputparams), Anfangswert(ddestart), Anfangswert(geoeffnet), Anfangswert(cmdbasisverz));
+} // namespace
+
+void Reset_KdoZeile() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
+
 CKalApp theApp;
 
 namespace {
@@ -46,7 +61,7 @@ namespace {
 // Codes of the options that take a value (the scanner's pending word).
 enum OptCode { OPT_C = 1, OPT_I = 2, OPT_R = 3, OPT_S = 4, OPT_L = 5, OPT_P = 6, OPT_D = 7 };
 
-constexpr int MELDNAME_MAX = 70;         // a refused value is shown shortened to this
+constexpr int MELDNAME_MAX = 70; // a refused value is shown shortened to this
 
 // The option letters that take a value, with their pending codes.
 constexpr struct {

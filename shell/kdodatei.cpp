@@ -12,11 +12,13 @@
 // as a command of its own, could do something the file never said.
 #include "shell/kdodatei.h"
 
+#include "core/anfangswert.h"
 #include "core/arbhilf.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
 #include "core/speicher.h"
@@ -41,6 +43,15 @@
 #include <string_view>
 
 KdoFunktion kdodateido = Kdo_Do;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(kdodateido));
+} // namespace
+
+void Reset_KdoDatei() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace kalwtest {
 class CodePageEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(Get_CodePageFile(), 0);
     }
 };

@@ -2,7 +2,9 @@
 // trace category 7, the collected-lines box and the dump file.
 #include "transfer/ftmeldung.h"
 
+#include "core/anfangswert.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "fileio/dateimenue.h"
@@ -31,6 +33,9 @@ constexpr int HEX_ZEILE = 75;
 std::string dumpname;
 std::u16string sammelpuffer;
 int sammelzeilen = 0;
+// Start values of the state above, for Reset_FtMeldung.
+const auto anfangswerte =
+    std::make_tuple(Anfangswert(dumpname), Anfangswert(sammelpuffer), Anfangswert(sammelzeilen));
 
 // EBCDIC to ISO 8859-1 for the dump columns.
 constexpr unsigned char EBCDIC_LATIN1[256] = {
@@ -74,7 +79,8 @@ void Ft_MaskGeheim(std::u16string& text) {
     Prot_MaskGeheim(text);
     for (size_t p = 0; (p = text.find(u"PASS ", p)) != std::u16string::npos; p += 5) {
         // Only the command as sent: at a line start or after "PUT: ".
-        if (p > 0 && text[p - 1] != u'\n' && !(p >= 2 && text[p - 2] == u':' && text[p - 1] == u' ')) continue;
+        if (p > 0 && text[p - 1] != u'\n' && !(p >= 2 && text[p - 2] == u':' && text[p - 1] == u' '))
+            continue;
         size_t e = p + 5;
         while (e < text.size() && text[e] != u'\r' && text[e] != u'\n')
             text[e++] = u'*';
@@ -243,7 +249,8 @@ int Ft_SammelZeilen() {
 std::string Get_CCSName(int index, int variante) {
     const std::string name = index >= 0 && index < FT_CCS_ANZAHL ? CCSNAMEN[index] : "";
     char zeile[128];
-    std::snprintf(zeile, sizeof zeile, "Get_CCSName: CCS for Index %d/%d = %s", index, variante, name.c_str());
+    std::snprintf(zeile, sizeof zeile, "Get_CCSName: CCS for Index %d/%d = %s", index, variante,
+                  name.c_str());
     Ft_MeldungA(zeile, 4);
     return name;
 }
@@ -255,9 +262,9 @@ int Get_CCSIndex(std::string_view name) {
     char zeile[160];
     for (int i = 0; i < FT_CCS_ANZAHL; ++i) {
         const std::string_view c(CCSNAMEN[i]);
-        if (c.size() == name.size() &&
-            std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        if (c.size() == name.size() && std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) ==
+                       std::toupper(static_cast<unsigned char>(b));
             })) {
             std::snprintf(zeile, sizeof zeile, "Get_CCSIndex: Index for %s = %d", n.c_str(), i);
             Ft_MeldungA(zeile, 4);
@@ -267,4 +274,8 @@ int Get_CCSIndex(std::string_view name) {
     std::snprintf(zeile, sizeof zeile, "Get_CCSIndex: No Index found for %s", n.c_str());
     Ft_MeldungA(zeile, 4);
     return -1;
+}
+
+void Reset_FtMeldung() {
+    Anfangswerte_Zurueck(anfangswerte);
 }

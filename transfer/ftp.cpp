@@ -1,5 +1,6 @@
 #include "transfer/ftp.h"
 
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -386,8 +387,8 @@ int Ftp_Connect(std::u16string_view host, int port) {
 }
 
 void Ftp_Port(int& hoch, int& tief) {
-    hoch = Ini_LeseInt(u"FTP", u"Port1", 6, 0);
-    tief = Ini_LeseInt(u"FTP", u"Port2", 1, 0);
+    hoch = Ini_LeseInt(SEK_FTP, u"Port1", 6, 0);
+    tief = Ini_LeseInt(SEK_FTP, u"Port2", 1, 0);
     if (tief >= 255 || tief < 0) {
         tief = 1;
         hoch = (hoch + 1) & 0xFF;
@@ -396,8 +397,8 @@ void Ftp_Port(int& hoch, int& tief) {
     }
     hoch &= 0xFF;
     if (hoch == 0) hoch = 6;
-    Ini_SchreibInt(u"FTP", u"Port1", hoch, 0);
-    Ini_SchreibInt(u"FTP", u"Port2", tief, 0);
+    Ini_SchreibInt(SEK_FTP, u"Port1", hoch, 0);
+    Ini_SchreibInt(SEK_FTP, u"Port2", tief, 0);
 }
 
 int Ftp_DataConnect() {

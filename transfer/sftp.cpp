@@ -1,7 +1,9 @@
 // SFTP and remote-command client on libssh.
 #include "transfer/sftp.h"
 
+#include "core/anfangswert.h"
 #include "core/kalglobals.h"
+#include "core/modulreset.h"
 #include "platform/uihost.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftptls.h"
@@ -17,6 +19,15 @@
 #include <sys/stat.h>
 
 std::string sshknownhosts;
+
+namespace {
+// Start values of this file's globals, taken right after their definitions above.
+const auto anfangswerte = std::make_tuple(Anfangswert(sshknownhosts));
+} // namespace
+
+void Reset_Sftp() {
+    Anfangswerte_Zurueck(anfangswerte);
+}
 
 namespace {
 
@@ -61,7 +72,8 @@ bool Interaktiv() {
 
 // Keeps the window alive during long copies; true when the user cancelled.
 bool PumpeUndAbbruch(long long erledigt, long long gesamt) {
-    kalw::Ui().SetProgress(static_cast<long>(gesamt > 0 ? erledigt * 1000 / gesamt : 0), gesamt > 0 ? 1000 : 1);
+    kalw::Ui().SetProgress(static_cast<long>(gesamt > 0 ? erledigt * 1000 / gesamt : 0),
+                           gesamt > 0 ? 1000 : 1);
     Ft_MsgPump(0);
     return fernabbruch != 0;
 }
@@ -77,7 +89,8 @@ bool FragHostKey(const char* hash) {
     if (!Interaktiv()) return false;
     kalw::BoxRequest req;
     std::u16string t = u"The server is unknown. Do you trust the host key?\nPublic key hash: ";
-    for (const char* p = hash; *p; ++p) t += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    for (const char* p = hash; *p; ++p)
+        t += static_cast<char16_t>(static_cast<unsigned char>(*p));
     req.text = t;
     req.caption = u"KALW";
     req.buttons = kalw::BOX_YESNO;
@@ -103,8 +116,8 @@ std::string ListZeile(sftp_attributes at, const std::string& name, int listform)
         localtime_r(&t, &lt);
         const char marke[6] = {'-', '-', '-', '-', typ, '\0'};
         z = Fmt("%-256s %10lld  %s  %.2d.%.2d.%.4d  %.2d:%.2d:%.2d %-10s %-7s %-8d %-8d", name.c_str(),
-                static_cast<long long>(at->size), marke, lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900, lt.tm_hour,
-                lt.tm_min, lt.tm_sec, rechte.c_str(), links.c_str(), static_cast<int>(at->uid),
+                static_cast<long long>(at->size), marke, lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900,
+                lt.tm_hour, lt.tm_min, lt.tm_sec, rechte.c_str(), links.c_str(), static_cast<int>(at->uid),
                 static_cast<int>(at->gid));
     }
     z += '\x02';
@@ -147,8 +160,8 @@ int SSH_Session(SshAuftrag a) {
         if (auth != SSH_AUTH_SUCCESS) {
             Meld(1, "Error authenticating user %s: %s", a.userid.c_str(), ssh_get_error(s));
         } else {
-            const int t = SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname,
-                                       a.lokalname);
+            const int t =
+                SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname, a.lokalname);
             if (t != 0)
                 Meld(1, "Error SSH_Transfer : %d", t);
             else
@@ -187,8 +200,9 @@ int SSH_PruefKnownHost(ssh_session s) {
         break;
     case SSH_KNOWN_HOSTS_OTHER:
         Meld(1, "The host key for this server was not found but an other type of key exists.");
-        Meld(1, "An attacker might change the default server key to confuse your client into thinking the key "
-                "does not exist\n");
+        Meld(1,
+             "An attacker might change the default server key to confuse your client into thinking the key "
+             "does not exist\n");
         break;
     case SSH_KNOWN_HOSTS_NOT_FOUND:
         Meld(1, "Could not find known host file.");
@@ -492,6 +506,7 @@ int SFTP_MatchMuster(const char* muster, const char* name) {
             return 0;
         }
     }
-    while (*m == '*') ++m;
+    while (*m == '*')
+        ++m;
     return *m == '\0' ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 // CD and SD.
 #include "dateikdo_fixture.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "interp/variablen.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
@@ -64,8 +64,6 @@ TEST_F(DateiKdo, SetEnvAloneListsTheEnvironmentIntoTheProtocol) {
 TEST_F(DateiKdo, CreateWritesRecordsAndVariables) {
     Fuelle(0, {u"eins", u"zwei"});
     View(0)->m_klein = 1; // LOWER ON keeps the case of literals
-    Set_VarI(2, 3);
-    Set_VarS(7, u"sieben", 6);
     struct Fall {
         const char16_t* zeile;
         const char* bild; // area 0 afterwards, "line:text"
@@ -79,6 +77,8 @@ TEST_F(DateiKdo, CreateWritesRecordsAndVariables) {
         Neustart();
         Fuelle(0, {u"eins", u"zwei"});
         View(0)->m_klein = 1;
+        Set_VarI(2, 3);
+        Set_VarS(7, u"sieben", 6);
         EXPECT_EQ(0, Kdo(0, f.zeile)) << U8(f.zeile) << Boxen();
         EXPECT_EQ(f.bild, Bild(0, true)) << U8(f.zeile);
         EXPECT_TRUE(doktab[0]->m_geaendert) << U8(f.zeile);
@@ -118,9 +118,9 @@ TEST_F(DateiKdo, CreateReadAsksAndCancelCreatesNothing) {
 TEST_F(DateiKdo, CreateRefusesBadTargetsAndTexts) {
     Fuelle(0, {u"eins"});
     Set_VarI(1, 1);
-    for (const char16_t* zeile : {u"CREATE", u"CREATE x:'a'", u"CREATE 5'a'junk", u"CREATE 5:'a',",
-                                  u"CREATE #S100:'a'", u"CREATE #S99+#I1:'a'", u"CREATE #S0-#I1:'a'",
-                                  u"CREATE #X1:'a'", u"CREATE 5Q'a'"}) {
+    for (const char16_t* zeile :
+         {u"CREATE", u"CREATE x:'a'", u"CREATE 5'a'junk", u"CREATE 5:'a',", u"CREATE #S100:'a'",
+          u"CREATE #S99+#I1:'a'", u"CREATE #S0-#I1:'a'", u"CREATE #X1:'a'", u"CREATE 5Q'a'"}) {
         host.boxesShown.clear();
         EXPECT_EQ(1, Kdo(0, zeile)) << U8(zeile);
         EXPECT_EQ(Text(3021), LetzteBox()) << U8(zeile);
@@ -233,8 +233,8 @@ TEST_F(DateiKdo, CopyAndMoveFileOverwriteOnlyAsTold) {
         const char16_t* letter; // O, N or none
         int antwort;            // answer to the overwrite question, 0 = none asked
         short ergebnis;
-        const char* ziel;   // target afterwards
-        bool quelleda;      // source still there
+        const char* ziel; // target afterwards
+        bool quelleda;    // source still there
     } faelle[] = {
         {"copy O overwrites", u"COPYFILE", u"O", 0, 0, "quelle", true},
         {"copy N keeps", u"COPYFILE", u"N", 0, 1, "alt", true},
@@ -252,8 +252,8 @@ TEST_F(DateiKdo, CopyAndMoveFileOverwriteOnlyAsTold) {
         host.boxAnswers.clear();
         if (f.antwort) host.boxAnswers = {f.antwort};
         dmsflag = 0;
-        EXPECT_EQ(f.ergebnis, Kdo(0, std::u16string(f.wort) + u" " + Q("q.txt") + u" = " + Q("z.txt") + u" " +
-                                          f.letter));
+        EXPECT_EQ(f.ergebnis,
+                  Kdo(0, std::u16string(f.wort) + u" " + Q("q.txt") + u" = " + Q("z.txt") + u" " + f.letter));
         EXPECT_EQ(f.ziel, LiesDatei(P("z.txt")));
         EXPECT_EQ(f.quelleda, fs::exists(P("q.txt")));
         EXPECT_EQ(f.antwort ? 1u : f.ergebnis ? 1u : 0u, host.boxesShown.size()) << Boxen();
@@ -363,8 +363,9 @@ TEST_F(DateiKdo, ChdirChoosesAndSwitchesRemoteDirectories) {
     EXPECT_EQ(0, Kdo(0, u"CD ?"));
     std::u16string lokal;
     kalw::Verz_GetAktuell(lokal);
-    EXPECT_EQ(U8(kalw::Str_Format(Get_ResString(3271), u"/home/u R=prof", u"ON", u"/eigen R=p2", u"ON", lokal)),
-              LetzteBox());
+    EXPECT_EQ(
+        U8(kalw::Str_Format(Get_ResString(3271), u"/home/u R=prof", u"ON", u"/eigen R=p2", u"ON", lokal)),
+        LetzteBox());
     // A local directory switches the global and the area's off.
     EXPECT_EQ(0, Kdo(0, u"CD " + Q("")));
     EXPECT_EQ(0, ferndirglobalein);

@@ -3,7 +3,7 @@
 // OPEN-mode rewrite and the replacement of a file by its temporary file.
 #include "dateikdo_fixture.h"
 
-#include "commands/dateidienst.h"
+#include "core/dateidienst.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
 

@@ -1,6 +1,7 @@
 // Hit positioning and + - ++ --: marked-record searches with the FindPosition
 // offset, paging, the prefixed forms that move the insertion line, the current
 // file of multi-file areas and the rows a record takes.
+#include "core/dateidienst.h"
 #include "interp/proc_fixture.h"
 
 #include "commands/positionierung.h"

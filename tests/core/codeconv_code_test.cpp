@@ -29,7 +29,7 @@ struct DateiCode {
 
 std::vector<DateiCode> Lies_CodeDatei() {
     std::vector<DateiCode> codes;
-    std::ifstream in(KALW_BINARY_DIR "/codepage.txt", std::ios::binary);
+    std::ifstream in(KALW_BINARY_DIR + "/codepage.txt", std::ios::binary);
     std::string zeile;
     while (std::getline(in, zeile)) {
         if (zeile.rfind("LOWCAPTAB", 0) == 0) break;

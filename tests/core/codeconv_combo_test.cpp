@@ -9,7 +9,7 @@
 #include "platform/ustring.h"
 
 TEST(CodeconvCombo, OneLinePerCodeAndAutoOnRequest) {
-    codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+    codepagefile = kalw::NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
     ASSERT_EQ(0, Get_CodePageFile());
 
     const std::vector<std::u16string> ohne = Get_CodeComboZeilen(false);

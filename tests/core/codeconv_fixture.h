@@ -16,7 +16,7 @@ class CodeconvTest : public storetest::StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
-        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
         stdcode = codeansi;
         prozstufe = batchmodus = startkdomodus = 0;

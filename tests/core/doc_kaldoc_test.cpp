@@ -33,12 +33,6 @@ namespace {
 constexpr char16_t TEXT_3008[] =
     u"Kein freie Arbeitsbereichs-Nummer verfügbar\nZur Zeit sind alle Arbeitsbereichs-Nummern belegt";
 
-bool FormatterBereit() {
-    return Str_Format(u"%d|%.3d", 7, 5) == u"7|005";
-}
-#define BRAUCHT_FORMATTER()                                                                                  \
-    if (!FormatterBereit()) GTEST_SKIP() << "printf-style formatter not in place yet"
-
 // A view that keeps the hints it receives.
 struct MerkView : CKalView {
     std::vector<intptr_t> hints;
@@ -181,7 +175,7 @@ TEST_F(Arbeitsbereich, ConstructionGivesTheStartValues) {
 }
 
 TEST_F(Arbeitsbereich, NewAreaTakesTheStandardCodeAndItsBlank) {
-    codepagefile = NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+    codepagefile = NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
     ASSERT_EQ(0, Get_CodePageFile());
     stdcode = codeebcdic8;
     CKalDoc* ebcdic = Neu();
@@ -214,7 +208,6 @@ struct TitelFall {
 };
 
 TEST_F(Arbeitsbereich, TitlesInEveryForm) {
-    BRAUCHT_FORMATTER();
     const auto ZipSetzen = [](CKalDoc& d, const char16_t* archiv, const char16_t* element) {
         std::u16string(archiv).copy(d.m_ferninfo->archiv, ZIPNAME_LEN - 1);
         std::u16string(element).copy(d.m_ferninfo->element, ZIPNAME_LEN - 1);
@@ -316,7 +309,6 @@ TEST_F(Arbeitsbereich, TitlesInEveryForm) {
 }
 
 TEST_F(Arbeitsbereich, NewAreaIsNamedAfterItsNumber) {
-    BRAUCHT_FORMATTER();
     for (int n = 0; n < 6; ++n)
         Neu();
     CKalDoc* doc = doktab[5];
@@ -432,7 +424,6 @@ TEST_F(Arbeitsbereich, FileNameEndingInAsteriskKeepsItsName) {
 }
 
 TEST_F(Arbeitsbereich, TitleLongerThanItsBufferIsCut) {
-    BRAUCHT_FORMATTER();
     CKalDoc* doc = Neu();
     const std::u16string lang = u"/" + std::u16string(700, u'n');
     doc->SetPathName(lang, false);

@@ -1,17 +1,39 @@
 // The program's global objects and the reset of the program context.
 // - Reset_ProgKontext closes every work area, empties the global objects and
-//   puts the program-wide variables back to their start values.
+//   puts the program-wide variables back to their start values, and with them
+//   the state of every module in its reset list (one row per module).
 // - The document list: File New through the factory, frames that fail, refused
 //   documents, views closed with their document, the recent-file hook.
+#include "core/dokdatei.h"
+#include "core/einstlisten.h"
+#include "core/fensterlage.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/optionen.h"
+#include "core/puffertab.h"
 #include "core/progobjekte.h"
+#include "core/satz.h"
+#include "core/undo.h"
+#include "fileio/kdoread.h"
+#include "fileio/leser.h"
+#include "interp/bereich.h"
+#include "interp/kdoausf.h"
+#include "interp/kdohandler.h"
+#include "interp/kdomem.h"
+#include "interp/kdotext.h"
+#include "interp/variablen.h"
+#include "openft/packer.h"
+#include "shell/cmdzeile.h"
+#include "shell/kdodatei.h"
+#include "transfer/sftp.h"
 #include "doc_kontext.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -70,6 +92,56 @@ TEST_F(ProgKontext, ResetStartsFromACleanProgram) {
     CKalDoc* erster = Neu();
     ASSERT_NE(nullptr, erster);
     EXPECT_EQ(0, erster->m_doknum);
+}
+
+// One module's state: changed away from its start value, then checked after the reset.
+struct ModulFall {
+    const char* modul;
+    std::function<void()> aendern;
+    std::function<bool()> amAnfang;
+};
+
+void PruefeReset(const ModulFall& f, std::source_location ort = std::source_location::current()) {
+    SCOPED_TRACE(::testing::Message() << "row at line " << ort.line() << ": " << f.modul);
+    const bool vorher = f.amAnfang();
+    f.aendern();
+    ASSERT_FALSE(f.amAnfang()) << "the row does not change the state";
+    Reset_ProgKontext();
+    EXPECT_TRUE(vorher);
+    EXPECT_TRUE(f.amAnfang());
+}
+
+KdoFunktion Keiner(const KdoTabEintrag*) {
+    return nullptr;
+}
+
+TEST_F(ProgKontext, ResetPutsEveryModulesStateBack) {
+    // The command memory lives in the buffer table, which lives for the whole run.
+    static const bool puffer = Handle_Areas(1) == 1;
+    ASSERT_TRUE(puffer);
+    PruefeReset({"options: a number", [] { findposition = 9; }, [] { return findposition == 4; }});
+    PruefeReset(
+        {"options: a text", [] { syscommand = u"/bin/bash"; }, [] { return syscommand == u"/bin/sh"; }});
+    PruefeReset(
+        {"options: the delimiters", [] { delimiters[0] = u'#'; }, [] { return delimiters[0] == u'+'; }});
+    PruefeReset({"settings lists", [] { iniversion = u"9.99.99"; }, [] { return iniversion == u"0.00.00"; }});
+    PruefeReset({"window positions", [] { uwintyp = 3; }, [] { return uwintyp == 1; }});
+    PruefeReset({"file opening", [] { fernpasswort = u"geheim"; }, [] { return fernpasswort.empty(); }});
+    PruefeReset({"undo", [] { undoaus = 1; }, [] { return undoaus == 0; }});
+    PruefeReset({"record store", [] { pagcacheslots = 3; }, [] { return pagcacheslots == 12; }});
+    PruefeReset({"command memory", [] { CmdMem_Eintragen(6, u"TOP 10"); }, [] { return kdomemanz <= 0; }});
+    PruefeReset({"variables", [] { Set_VarL(5, 7); }, [] { return Get_VarL(5) == 0; }});
+    PruefeReset(
+        {"handler choice", [] { kdohandlerwahl = Keiner; }, [] { return kdohandlerwahl == nullptr; }});
+    PruefeReset({"ranges", [] { zahlbereich = 1; }, [] { return zahlbereich == 0; }});
+    PruefeReset({"protocol requests", [] { kdofeldzahlanf = 1; }, [] { return kdofeldzahlanf == 0; }});
+    PruefeReset({"reader", [] { multisichern = 1; }, [] { return multisichern == 0; }});
+    PruefeReset({"READ", [] { readzaehlvar = 3; }, [] { return readzaehlvar == 255; }});
+    PruefeReset({"packer", [] { packerfehlerwartezeit = 0; },
+                 [] { return packerfehlerwartezeit == PACKER_FEHLERWARTEZEIT; }});
+    PruefeReset({"SFTP", [] { sshknownhosts = "/tmp/k"; }, [] { return sshknownhosts.empty(); }});
+    PruefeReset({"command line", [] { batchdatei = u"a.cmd"; }, [] { return batchdatei.empty(); }});
+    PruefeReset({"DO runner", [] { kdodateido = nullptr; }, [] { return kdodateido == Kdo_Do; }});
 }
 
 // While the main window closed, the areas still go (their contents are kept

@@ -25,7 +25,7 @@ class HilfsTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(m_tmp.pfad.empty());
         m_ordner = m_tmp.pfad;
-        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = kalw::NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
         for (const char* v : {"TMP", "TEMP", "TMPDIR"}) {
             const char* w = std::getenv(v);

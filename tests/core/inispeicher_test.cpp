@@ -363,3 +363,30 @@ TEST(Grenzwerte, ClampsLimits) {
     zellmin = altZelle;
     Check_Grenzwerte();
 }
+
+TEST_F(IniSpeicher, SettingsFolderOpenToOthersIsReportedNotChanged) {
+    struct Fall {
+        unsigned rechte;
+        bool gemeldet;
+        std::source_location wo = std::source_location::current();
+    };
+    const Fall faelle[] = {{0700, false}, {0500, false}, {0750, true},
+                           {0755, true},  {0701, true},  {0777, true}};
+    const std::string verz = tmp / "ZUB";
+    ASSERT_EQ(0, mkdir(verz.c_str(), 0700));
+    Ini_SetzePfade(u"", U(verz + "/KALW.INI"), U(sys), U(zub));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "row at line " << f.wo.line());
+        ASSERT_EQ(0, chmod(verz.c_str(), f.rechte));
+        host.boxesShown.clear();
+        EXPECT_EQ(f.gemeldet ? 1 : 0, Ini_PruefeOrdner());
+        ASSERT_EQ(f.gemeldet ? 1u : 0u, host.boxesShown.size());
+        if (f.gemeldet) {
+            EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(U(verz)));
+        }
+        struct stat st;
+        ASSERT_EQ(0, stat(verz.c_str(), &st));
+        EXPECT_EQ(f.rechte, st.st_mode & 07777) << "the folder keeps its permissions";
+    }
+    chmod(verz.c_str(), 0700);
+}

@@ -196,9 +196,7 @@ TEST_F(MeldTab, MissingOrMalformedEnglishFileIsReportedAndGermanStays) {
         EXPECT_EQ(u"Ungültige Zeilennummer", std::u16string(Get_ResString(3022)));
         ASSERT_EQ(1u, host.boxesShown.size());
         EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-        if (Str_Format(u"%s", u"x") == u"x") {
-            EXPECT_EQ(f.meldung, host.boxesShown[0].text);
-        }
+        EXPECT_EQ(f.meldung, host.boxesShown[0].text);
     }
 }
 

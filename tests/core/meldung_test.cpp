@@ -34,12 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool FormatterBereit() {
-    return Str_Format(u"%d|%s", 7, u"x") == u"7|x";
-}
-#define BRAUCHT_FORMATTER()                                                                                  \
-    if (!FormatterBereit()) GTEST_SKIP() << "printf-style formatter not in place yet"
-
 struct TestHost : HeadlessUiHost {
     std::vector<BeepKind> beeps;
     void Beep(BeepKind k) override { beeps.push_back(k); }
@@ -185,7 +179,6 @@ TEST_F(Meldung, EmptyTextStillMakesOneLine) {
 // ---- Location report ----
 
 TEST_F(Meldung, LocationLineNamesLineAreaAndText) {
-    BRAUCHT_FORMATTER();
     Prozedur(5, 20000, u"ON & FIND 'x'");
     Meld_MSG(u"m");
     ASSERT_EQ(2u, ProtZeilen().size());
@@ -193,7 +186,6 @@ TEST_F(Meldung, LocationLineNamesLineAreaAndText) {
 }
 
 TEST_F(Meldung, LocationInBatchWithoutProcedureNamesAreaZero) {
-    BRAUCHT_FORMATTER();
     batchmodus = 1;
     prozzeilnum = 1500;
     prozzeile = u"READ 'a'";
@@ -225,13 +217,10 @@ TEST_F(Meldung, LocationWithTextIsAnErrorBoxEvenInProcedures) {
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
     EXPECT_EQ(u"refused: ", host.boxesShown[0].text.substr(0, 9));
     EXPECT_TRUE(ProtZeilen().empty());
-    if (FormatterBereit()) {
-        EXPECT_EQ(u"refused: 0001.0000(2) DIALOG", host.boxesShown[0].text);
-    }
+    EXPECT_EQ(u"refused: 0001.0000(2) DIALOG", host.boxesShown[0].text);
 }
 
 TEST_F(Meldung, LocationTextIsCutAt2047Characters) {
-    BRAUCHT_FORMATTER();
     const std::u16string lang(3000, u'z');
     Prozedur(7, 10000, lang.c_str());
     maxsatzlen = 4000;
@@ -258,7 +247,6 @@ TEST_F(Meldung, InternalErrorShownOnceThenCounted) {
 }
 
 TEST_F(Meldung, InternalErrorNamesTheCommandBeingExecuted) {
-    BRAUCHT_FORMATTER();
     CKalDoc doc, datadoc;
     doc.m_doknum = 4;
     datadoc.m_doknum = 6;
@@ -284,9 +272,7 @@ TEST_F(Meldung, InternalErrorToleratesAnUnterminatedArgumentBuffer) {
     *kdokontext = KdoKontext{nullptr, &view, u"X", nullptr, 0, 2000, nullptr, nullptr};
     Meld_InternError(u"x");
     ASSERT_EQ(1u, host.boxesShown.size());
-    if (FormatterBereit()) {
-        EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(std::u16string(1025, u'a')));
-    }
+    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(std::u16string(1025, u'a')));
 }
 
 // ---- Record length overflow ----
@@ -299,14 +285,11 @@ TEST_F(Meldung, RecordLengthOverflowMarksAreaAndReports3488) {
     EXPECT_FALSE(doc.IsModified());
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-    if (FormatterBereit()) {
-        EXPECT_EQ(u"Maximale Satzlänge bei Ausführung von Kommando \nCHANGE 'a'TO'bb'\nüberschritten",
-                  host.boxesShown[0].text);
-    }
+    EXPECT_EQ(u"Maximale Satzlänge bei Ausführung von Kommando \nCHANGE 'a'TO'bb'\nüberschritten",
+              host.boxesShown[0].text);
 }
 
 TEST_F(Meldung, RecordLengthOverflowTextIsCutAt511Characters) {
-    BRAUCHT_FORMATTER();
     CKalDoc doc;
     Meld_SatzlaengeUeber(&doc, u"CHANGE", std::u16string(1000, u'x'));
     ASSERT_EQ(1u, host.boxesShown.size());
@@ -353,11 +336,9 @@ TEST_F(Meldung, AreaOverwriteAsksOnlyForModifiedAreasWithRecords) {
     EXPECT_EQ(BOX_YESNO, host.boxesShown[0].buttons);
     EXPECT_EQ(BoxIcon::Question, host.boxesShown[0].icon);
     EXPECT_EQ(1, host.boxesShown[0].defaultButton);
-    if (FormatterBereit()) {
-        EXPECT_EQ(u"Arbeitsbereich 3 enthält 12 Sätze\nund ist nicht gespeichert!\nWollen Sie diesen "
-                  u"Arbeitsbereich löschen\nund mit neuen Daten überschreiben?",
-                  host.boxesShown[0].text);
-    }
+    EXPECT_EQ(u"Arbeitsbereich 3 enthält 12 Sätze\nund ist nicht gespeichert!\nWollen Sie diesen "
+              u"Arbeitsbereich löschen\nund mit neuen Daten überschreiben?",
+              host.boxesShown[0].text);
 }
 
 TEST_F(Meldung, QuestionsAnswerThemselvesInProcedures) {
@@ -385,11 +366,9 @@ TEST_F(Meldung, FileOverwriteAsksOnlyForAnOpenableFile) {
     EXPECT_EQ(ID_NO, Frage_DateiUeberschreib(NameFromNative(datei.string())));
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BOX_YESNO, host.boxesShown[0].buttons);
-    if (FormatterBereit()) {
-        EXPECT_EQ(u"Datei\n" + NameFromNative(datei.string()) +
-                      u"\nexistiert bereits!\nSoll diese Datei überschrieben werden?",
-                  host.boxesShown[0].text);
-    }
+    EXPECT_EQ(u"Datei\n" + NameFromNative(datei.string()) +
+                  u"\nexistiert bereits!\nSoll diese Datei überschrieben werden?",
+              host.boxesShown[0].text);
 }
 
 TEST_F(Meldung, FileOverwriteDoesNotHangOnAFifo) {
@@ -408,12 +387,10 @@ TEST_F(Meldung, FormatChangedAsksRangeDataFirstThenTheCommand) {
     host.boxAnswers = {ID_NO};
     EXPECT_EQ(ID_NO, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     ASSERT_EQ(1u, host.boxesShown.size());
-    if (FormatterBereit()) {
-        EXPECT_EQ(
-            u"Datei\n/a/b.txt\nwurde durch das Kommando CODE geändert!\n\nSoll die Datei im neuen Format "
-            u"geschrieben werden?",
-            host.boxesShown[0].text);
-    }
+    EXPECT_EQ(
+        u"Datei\n/a/b.txt\nwurde durch das Kommando CODE geändert!\n\nSoll die Datei im neuen Format "
+        u"geschrieben werden?",
+        host.boxesShown[0].text);
 
     host.boxesShown.clear();
     doc.m_rangedaten = 1;
@@ -427,14 +404,11 @@ TEST_F(Meldung, FormatChangedAsksRangeDataFirstThenTheCommand) {
     EXPECT_EQ(ID_YES, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     EXPECT_EQ(2u, host.boxesShown.size());
     EXPECT_EQ(0, doc.m_rangedaten);
-    if (FormatterBereit()) {
-        EXPECT_EQ(u"Datei\n/a/b.txt\nwurde durch Angabe von Range-Daten",
-                  host.boxesShown[0].text.substr(0, 49));
-    }
+    EXPECT_EQ(u"Datei\n/a/b.txt\nwurde durch Angabe von Range-Daten",
+              host.boxesShown[0].text.substr(0, 49));
 }
 
 TEST_F(Meldung, FormatChangedShortensLongNamesTo70Characters) {
-    BRAUCHT_FORMATTER();
     CKalDoc doc;
     doc.m_formatkdo = 5;
     const std::u16string name = u"/" + std::u16string(99, u'n');
@@ -455,9 +429,7 @@ TEST_F(Meldung, SystemErrorTexts) {
     EXPECT_GE(SYSFEHLER_MAX, t.size());
     EXPECT_EQ(std::u16string::npos, t.find(u"Message not found"));
     Get_SysFehlerText(999999, t);
-    if (FormatterBereit()) {
-        EXPECT_EQ(u"Message not found for errorcode = 999999", t);
-    }
+    EXPECT_EQ(u"Message not found for errorcode = 999999", t);
 
     errno = 0;
     EXPECT_EQ(u" ", std::u16string(Get_ErrnoText()));

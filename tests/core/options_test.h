@@ -66,7 +66,7 @@ class Optionen : public ::testing::Test {
     UmgebungsWert zustand{"XDG_STATE_HOME", "/zustand"};
 
     void SetUp() override {
-        codepagefile = U(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = U(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
         // The buffers of the table live for the whole run, as in the program.
         static const bool puffer = Handle_Areas(1) == 1;

@@ -1,6 +1,6 @@
-// Masking of secrets: the values of LP= and FP=, of SETENV for a password
-// variable and of such a variable in the environment listing; everything else
-// stays as written.
+// Masking of secrets: the values of LP= and FP=, of SETENV for a secret variable
+// (up to the command separator) and of such a variable in the environment listing
+// (the whole rest of the line); everything else stays as written.
 #include "core/kalglobals.h"
 #include "core/protokoll.h"
 #include "platform/ustring.h"
@@ -41,9 +41,26 @@ TEST(ProtMaske, SetenvOfPasswordVariables) {
     Pruefe(u"PATH=/usr/bin", u"PATH=/usr/bin");
 }
 
+TEST(ProtMaske, SecretNamesAndWholeValues) {
+    // Names holding TOKEN, SECRET, PW or KEY are secrets as well as PASS and KENNWORT.
+    Pruefe(u"SETENV GITHUB_TOKEN=ghp_abc", u"SETENV GITHUB_TOKEN=***");
+    Pruefe(u"SETENV client_secret=s3", u"SETENV client_secret=***");
+    Pruefe(u"SETENV DBPW=x", u"SETENV DBPW=***");
+    Pruefe(u"SETENV API_KEY=k; READ a", u"SETENV API_KEY=***; READ a");
+    Pruefe(u"SETENV HOME=/home/x", u"SETENV HOME=/home/x");
+    // A value with blanks is hidden whole: in a SETENV up to the separator, in the
+    // environment listing up to the end of the line.
+    Pruefe(u"SETENV KENNWORT=geh eim4", u"SETENV KENNWORT=***");
+    Pruefe(u"SETENV KENNWORT=geh eim4;READ x", u"SETENV KENNWORT=***;READ x");
+    Pruefe(u"KENNWORT=geh eim4", u"KENNWORT=***");
+    Pruefe(u"KENNWORT=a;b c", u"KENNWORT=***");
+    Pruefe(u"SESSION_TOKEN=x y", u"SESSION_TOKEN=***");
+    Pruefe(u"LANG=de_DE.UTF-8", u"LANG=de_DE.UTF-8");
+}
+
 TEST(ProtMaske, FollowsTheQuoteCharacter) {
     *quotezeichen = u'"';
-    Pruefe(u"SETENV LPASS=\"a b\" rest", u"SETENV LPASS=*** rest");
+    Pruefe(u"SETENV LPASS=\"a b\" rest", u"SETENV LPASS=***");
     Pruefe(u"READ \"p R=f LP=pw\"", u"READ \"p R=f LP=***");
     *quotezeichen = u'\'';
 }

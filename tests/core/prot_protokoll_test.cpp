@@ -583,7 +583,7 @@ TEST_F(Protokoll, TimeStampedLineIsOneRecord) {
 }
 
 TEST_F(Protokoll, CodeTextIsConvertedToTheDisplayCode) {
-    codepagefile = NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+    codepagefile = NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
     ASSERT_EQ(0, Get_CodePageFile());
     const int ebcdic = Get_CodeIndex(u"EBCDIC");
     ASSERT_GE(ebcdic, 0);

@@ -1,6 +1,7 @@
 // Page file and caches.
-// - The file: place (private folder 0700), name, mode 0600, the reserved first
-//   64 bytes, the global store's number 99, creation failures (3050, result 4).
+// - The file: place (private folder 0700, below TempDir when set), name, mode
+//   0600, the reserved first 64 bytes, the global store's number 99, creation
+//   failures (3050); an unsafe private folder is passed over and reported once.
 // - Caches: eviction writes changed headers back, reads them again; closing with
 //   and without removepagefile; flush; undo items; stamps past 2,000,000,000.
 // - Clean-up at start: only files of this user that no running instance holds.
@@ -99,7 +100,7 @@ TEST_F(StorePag, CreationFailures) {
     CKalDoc* d = Neue_Arb(DATENORT_D, 8);
     char name[64];
     std::snprintf(name, sizeof name, "/KALW_%.10d_08_", prozessnr);
-    ASSERT_NE(nullptr, Get_TempVerz(nullptr, 1));
+    std::filesystem::create_directory(Privat());
     const std::string pfad = Privat() + name + Satz_Utf8(rechnername) + ".PAG";
     int fremd = ::open(pfad.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_EQ(0, ::flock(fremd, LOCK_EX));
@@ -114,15 +115,68 @@ TEST_F(StorePag, CreationFailures) {
     ::close(fremd); // that instance ended: its leftover is removed and replaced
     EXPECT_FALSE(Ref_Null(Mem_AllocSatz(d, nullptr)));
     EXPECT_GE(d->m_pagehandle, 0);
-    // No usable temporary directory: result 4, no message of the page file.
-    CKalDoc* e = Neue_Arb(DATENORT_D, 9);
-    std::filesystem::remove_all(verz + "/x");
-    std::filesystem::create_directory(verz + "/x");
-    ::setenv("TMP", (verz + "/x").c_str(), 1);
-    ASSERT_EQ(0, ::symlink("/", (verz + "/x/kalw-" + std::to_string(::geteuid())).c_str()));
-    host.boxesShown.clear();
-    EXPECT_EQ(4, Pag_Open(e, 0));
+}
+
+// The page file follows the TempDir setting, into a private folder below it: a
+// folder others may write (a shared TempDir) is never written into directly.
+TEST_F(StorePag, PageFilesGoIntoAPrivateFolderBelowTheTempDirSetting) {
+    const std::string geteilt = verz + "/geteilt";
+    ASSERT_EQ(0, ::mkdir(geteilt.c_str(), 0777));
+    ASSERT_EQ(0, ::chmod(geteilt.c_str(), 01777));
+    tdir = kalw::NameFromNative(geteilt);
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    const bool angelegt = !Ref_Null(Mem_AllocSatz(d, nullptr));
+    tdir.clear();
+    ASSERT_TRUE(angelegt);
+    const std::string privat = geteilt + "/kalw-" + std::to_string(::geteuid());
+    EXPECT_EQ(privat, std::filesystem::path(Pfad(d)).parent_path().string());
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(privat.c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777);
     EXPECT_TRUE(host.boxesShown.empty());
+}
+
+// A private folder that is not safe is refused, never followed or repaired: the
+// page file goes to the next folder of the chain, and that is said once.
+TEST_F(StorePag, AnUnsafePrivateFolderIsPassedOverAndSaidOnce) {
+    const std::string uid = std::to_string(::geteuid());
+    const struct {
+        const char* fall;
+        bool link; // a link planted to a folder of someone else, else a folder of ours open to all
+    } faelle[] = {{"link", true}, {"open to others", false}};
+    for (const auto& f : faelle) {
+        const std::string a = verz + "/" + f.fall + "-a", b = verz + "/" + f.fall + "-b";
+        const std::string fremd = verz + "/" + f.fall + "-fremd", unsicher = a + "/kalw-" + uid;
+        for (const std::string& o : {a, b, fremd})
+            ASSERT_EQ(0, ::mkdir(o.c_str(), 0755)) << o;
+        if (f.link) {
+            ASSERT_EQ(0, ::symlink(fremd.c_str(), unsicher.c_str()));
+        } else {
+            ASSERT_EQ(0, ::mkdir(unsicher.c_str(), 0700));
+            ASSERT_EQ(0, ::chmod(unsicher.c_str(), 0777));
+        }
+        ::setenv("TMP", a.c_str(), 1);
+        ::setenv("TEMP", b.c_str(), 1);
+        host.boxesShown.clear();
+        for (int n = 0; n < 2; ++n) {
+            CKalDoc* d = Neue_Arb(DATENORT_D);
+            ASSERT_FALSE(Ref_Null(Mem_AllocSatz(d, nullptr))) << f.fall;
+            EXPECT_EQ(b + "/kalw-" + uid, std::filesystem::path(Pfad(d)).parent_path().string()) << f.fall;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(fremd)) << f.fall;
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(unsicher.c_str(), &st));
+        if (!f.link) {
+            EXPECT_EQ(0777u, st.st_mode & 0777) << f.fall;
+        }
+        ASSERT_EQ(1u, host.boxesShown.size()) << f.fall; // once, not once per page file
+        EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(kalw::NameFromNative(unsicher)))
+            << f.fall;
+        EXPECT_NE(std::u16string::npos,
+                  host.boxesShown[0].text.find(kalw::NameFromNative(b + "/kalw-" + uid)))
+            << f.fall;
+    }
+    ::unsetenv("TEMP");
 }
 
 TEST_F(StorePag, EvictionWritesBackAndReadsAgain) {

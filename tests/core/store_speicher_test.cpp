@@ -1,14 +1,20 @@
 // Memory manager and global buffer table.
 // - The free-memory limit from the memory status: the first failing
 //   allocation tells the user (3014, or 3486 inside procedures), later ones
-//   proceed, recovery clears the state.
+//   proceed, recovery clears the state; under an address-space limit an endless
+//   READ stops while the process still has room.
 // - Working buffers: reuse by exact size, a full table (3127), unknown buffers (3126).
 // - Arenas: chunks, handles, new blocks, refusals, release with the area;
 //   blocks carved from chunks that grow.
 // - The buffer table's sizes, and a failure in its middle (3051).
 #include "store_fixture.h"
 
+#include "fileio/leser.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using namespace storetest;
@@ -243,6 +249,40 @@ TEST_F(StoreSpeicher, ABufferTableFailureStopsTheStart) {
         if (multidateiname || dateifilter) return 4;
         if (host.boxesShown.size() != 2) return 5; // the out-of-memory box, then 3051 once
         if (host.boxesShown[1].text != Get_ResString(3051)) return 6;
+        return 0;
+    });
+    EXPECT_EQ(0, rc);
+}
+
+// An endless source under a lowered address-space limit (as a container's limit
+// would be): the free-memory check stops the READ with 3014 while there is still
+// room, instead of the system refusing or killing first.
+TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
+#endif
+    const int rc = Im_Kind([this] {
+        ::alarm(120); // a read that never stops fails instead of hanging
+        uint64_t seiten = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lu", &seiten) != 1) seiten = 0;
+            std::fclose(f);
+        }
+        rlimit rl{};
+        rl.rlim_cur = rl.rlim_max = seiten * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)) + (384u << 20);
+        if (::setrlimit(RLIMIT_AS, &rl) != 0) return 1;
+        CKalDoc* d = Neue_Arb(DATENORT_M);
+        ReadFileParams p;
+        p.name = u"/dev/zero";
+        p.doc = d;
+        p.modus = u'B';
+        if (Read_FileData(p) != MELD_SPEICHER) return 2;
+        if (d->m_satzanz <= 0) return 3;
+        // Room is left for the user to save and end: 2 % of the limit in one piece.
+        void* rest = std::malloc(rl.rlim_cur / 50);
+        if (!rest) return 4;
+        std::memset(rest, 1, rl.rlim_cur / 50);
+        std::free(rest);
         return 0;
     });
     EXPECT_EQ(0, rc);

@@ -189,8 +189,6 @@ TEST_F(DateiOeffnen, QuestionAskedOncePerReadAndCancelClosesTheFile) {
 }
 
 TEST_F(DateiOeffnen, QuestionNamesBothFormats) {
-    if (kalw::Str_Format(u"%s|%s", u"a", u"b") != u"a|b")
-        GTEST_SKIP() << "printf-style formatter not in place yet";
     CDatei datei;
     datei.m_att.m_encoding = UCB;
     host.boxAnswers = {kalw::ID_YES};

@@ -39,7 +39,6 @@ class DocOpen : public ::testing::Test {
         host.echoToStderr = false;
         kalw::SetUi(&host);
         Reset_ProgKontext();
-        CmdMem_Leeren();
         dateiwahl = DATEIWAHL_KEINE;
         kdoaktiv = 0;
     }

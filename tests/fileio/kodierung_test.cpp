@@ -196,6 +196,8 @@ TEST_F(Erkennung, Utf8WindowEdge) {
     Pruefe("'ü' a... | FF: invalid byte past the window", vorn + "aa" + "\xFF", NONE, 2, {UTF, 2, 0, 0});
     Pruefe("a... | C3 BC: the Latin letter lies past the window", std::string(4990, 'a') + UE, NONE, 2,
            {CHAR, 0, 0, 0});
+    Pruefe("'ü' a... E0 80 | ..: wrong already before the window cuts it", vorn + "\xE0\x80\xBF", NONE, 2,
+           {CHAR, 0, 0, 0});
     Pruefe("'ü' a... FF: invalid byte at 4,989",
            vorn + "a\xFF"
                   "tail",

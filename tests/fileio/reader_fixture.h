@@ -52,7 +52,7 @@ class ReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static const bool bereit = [] {
-            codepagefile = kalw::NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+            codepagefile = kalw::NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
             return Handle_Areas(1) == 1 && Get_CodePageFile() == 0;
         }();
         ASSERT_TRUE(bereit);

@@ -166,14 +166,24 @@ TEST_F(WriterDatei, ADeviceIsWrittenInPlaceAndAFolderNotAtAll) {
 }
 
 // The rename would replace it; the permission bits must stop that as a write would.
+// A file without any write bit is refused to root as well, as the settings writer
+// refuses it: the user can change the mode.
 TEST_F(WriterDatei, AReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     CKalDoc* d = Arb({u"neu"});
     const string pfad = Datei("ro.txt");
-    SchreibDatei(pfad, "alt");
-    ::chmod(pfad.c_str(), 0444);
-    EXPECT_EQ(MELD_SCHR_OEFFNEN, Schreib(d, pfad));
-    EXPECT_EQ("alt", LiesDatei(pfad));
+    for (const bool anhaengen : {false, true}) {
+        SchreibDatei(pfad, "alt");
+        ::chmod(pfad.c_str(), 0444);
+        WriteFileParams p;
+        const std::u16string name = kalw::NameFromNative(pfad);
+        p.name = name;
+        p.doc = d;
+        p.append = anhaengen;
+        EXPECT_EQ(MELD_SCHR_OEFFNEN, Write_FileData(p)) << anhaengen;
+        EXPECT_EQ(EACCES, kalw::Fehler_GetLetzter()) << anhaengen;
+        EXPECT_EQ("alt", LiesDatei(pfad)) << anhaengen;
+        ::chmod(pfad.c_str(), 0644);
+    }
 }
 
 TEST_F(WriterDatei, BackupCopiesBesideTheFileAndInAFolder) {

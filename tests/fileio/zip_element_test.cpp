@@ -5,20 +5,28 @@
 //   element, a file that is no archive, names that would leave the temporary folder;
 // - WRITE: a new archive, the overwrite question, O, U appending, a failed
 //   write that leaves the old archive whole and the area modified;
+// - two writes of elements of one name into two archives at the same time keep
+//   each archive's own data (each use stages in a folder of its own);
+// - a write killed in the middle leaves only what the start-up clean-up removes;
 // - ERASE of an element; the listing; the removal of emptied temporary folders.
 #include "interp/proc_fixture.h"
 #include "tempverz.h"
 #include "ziptest.h"
 
+#include "core/autosave.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "fileio/leser_seam.h"
 #include "fileio/zipzugriff.h"
 #include "platform/format.h"
+#include "platform/tempjournal.h"
+#include "platform/tempverz.h"
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -44,6 +52,17 @@ class ZipElement : public proctest::ProzTest {
     int Befehl(const std::u16string& zeile) {
         host.boxesShown.clear();
         return Kdo(1, zeile);
+    }
+    // An archive whose incompressible stored element makes any new one larger
+    // than 100,000 bytes, beside a small element e.txt.
+    static bool Grosses_Archiv(const std::string& pfad) {
+        std::string gross(200000, '\0');
+        uint32_t x = 12345;
+        for (char& c : gross) {
+            x = x * 1103515245u + 12345u;
+            c = static_cast<char>(x >> 24);
+        }
+        return ziptest::Baue(pfad, {{"gross.bin", gross, -1, true}, {"e.txt", "alt\n"}});
     }
 };
 
@@ -247,14 +266,7 @@ TEST_F(ZipElement, WriteCreatesAsksOverwritesAndAppends) {
 
 TEST_F(ZipElement, AFailedArchiveWriteLeavesTheOldArchiveWhole) {
     const std::string a = t / "gross.zip";
-    // An incompressible stored element makes the new archive larger than the limit below.
-    std::string gross(200000, '\0');
-    uint32_t x = 12345;
-    for (char& c : gross) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    ASSERT_TRUE(ziptest::Baue(a, {{"gross.bin", gross, -1, true}, {"e.txt", "alt\n"}}));
+    ASSERT_TRUE(Grosses_Archiv(a));
     const std::string vorher = LiesDatei(a);
     Fuelle(1, {u"neu"});
     Arb(1)->Set_Modif();
@@ -282,6 +294,118 @@ TEST_F(ZipElement, AFailedArchiveWriteLeavesTheOldArchiveWhole) {
         dateien += e.is_regular_file();
     EXPECT_EQ(1, dateien); // no half-written archive beside it
     EXPECT_EQ(0, TempDateien());
+}
+
+// A host that runs something of its own when a question comes, as a user may start
+// a second command from the window while the first one waits for an answer.
+struct FrageHost : kalw::HeadlessUiHost {
+    std::function<void()> beiFrage;
+    int MessageBox(const kalw::BoxRequest& r) override {
+        if (auto f = std::exchange(beiFrage, nullptr)) f();
+        return HeadlessUiHost::MessageBox(r);
+    }
+};
+
+// The first write waits at its overwrite question, its element already staged,
+// while a second one writes an element of the same name into another archive.
+TEST_F(ZipElement, TwoWritesOfElementsOfOneNameKeepTheirOwnData) {
+    const std::string a = t / "a.zip", b = t / "b.zip";
+    ASSERT_TRUE(ziptest::Baue(a, {{"d/e.txt", "alt a\n"}}));
+    ASSERT_TRUE(ziptest::Baue(b, {{"d/e.txt", "alt b\n"}}));
+    Fuelle(1, {u"aus eins"});
+    Fuelle(2, {u"aus zwei"});
+    FrageHost frage;
+    frage.echoToStderr = false;
+    frage.boxAnswers = {kalw::ID_YES};
+    int zweite = -1;
+    frage.beiFrage = [&] { zweite = Kdo(2, u"WRITE '" + U(b) + u"(d/e.txt)',O"); };
+    kalw::SetUi(&frage);
+    const int erste = Kdo(1, u"WRITE '" + U(a) + u"(d/e.txt)'");
+    kalw::SetUi(&host);
+    EXPECT_EQ(0, erste);
+    EXPECT_EQ(0, zweite);
+    EXPECT_EQ("aus eins\r\n", ziptest::Element(a, "d/e.txt"));
+    EXPECT_EQ("aus zwei\r\n", ziptest::Element(b, "d/e.txt"));
+    EXPECT_EQ(0, TempDateien());
+}
+
+// Two instances (processes sharing the private temporary folder) write and read
+// back an element of the same name in two archives, many times at the same time:
+// each archive keeps its own data, and each read gets its own archive's element.
+TEST_F(ZipElement, TwoInstancesWritingElementsOfOneNameAtTheSameTimeKeepTheirOwnData) {
+    constexpr int RUNDEN = 40;
+    const std::string archive[2] = {t / "a.zip", t / "b.zip"};
+    for (const std::string& a : archive)
+        ASSERT_TRUE(ziptest::Baue(a, {{"d/e.txt", "alt\n"}}));
+    pid_t kinder[2];
+    for (int k = 0; k < 2; ++k) {
+        kinder[k] = ::fork();
+        if (kinder[k] != 0) continue;
+        ::alarm(120);
+        prozessnr = ::getpid(); // an instance of its own
+        const std::u16string element = U(archive[k]) + u"(d/e.txt)";
+        for (int r = 0; r < RUNDEN; ++r) {
+            std::u16string zeile = kalw::Str_Format(u"instanz %d runde %d ", k, r);
+            zeile.append(500, static_cast<char16_t>(u'a' + k));
+            Reset_Arb(Arb(1), 1, 0);
+            Reset_Arb(Arb(2), 1, 0);
+            Fuelle(1, {zeile, zeile});
+            if (Kdo(1, u"WRITE '" + element + u"',O") != 0) ::_exit(10);
+            const std::string erwartet = U8(zeile) + "\r\n" + U8(zeile) + "\r\n";
+            if (ziptest::Element(archive[k], "d/e.txt") != erwartet) ::_exit(11); // another's data
+            if (Kdo(2, u"READ '" + element + u"'") != 0) ::_exit(12);
+            if (Bild(2) != U8(zeile) + "\n" + U8(zeile)) ::_exit(13); // read another's element
+        }
+        ::_exit(0);
+    }
+    for (int k = 0; k < 2; ++k) {
+        int status = 0;
+        ASSERT_EQ(kinder[k], ::waitpid(kinder[k], &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << k << ": " << status;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "instance " << k;
+    }
+    EXPECT_EQ(0, TempDateien());
+}
+
+// A run killed while it writes the new archive (here by its file-size limit)
+// leaves the old archive whole; what it left beside it and in the temporary
+// folder is known to its journal and removed at the next start.
+TEST_F(ZipElement, AWriteKilledInTheMiddleLeavesNothingTheStartDoesNotRemove) {
+    const std::string a = t / "gross.zip";
+    ASSERT_TRUE(Grosses_Archiv(a));
+    const std::string vorher = LiesDatei(a);
+    Fuelle(1, {u"neu"});
+    std::u16string privat;
+    ASSERT_EQ(0, kalw::Temp_PrivatVerz(kalw::NameFromNative(verz), privat));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (kalw::TempJournal_Oeffnen(privat, ::getpid()) != 0) ::_exit(1);
+        rlimit grenze{};
+        ::getrlimit(RLIMIT_FSIZE, &grenze);
+        grenze.rlim_cur = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &grenze);
+        std::signal(SIGXFSZ, SIG_DFL);
+        Kdo(1, u"WRITE '" + U(a) + u"(e.txt)',O");
+        ::_exit(2); // not reached: the limit kills the run
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(SIGXFSZ, WTERMSIG(status));
+    int daneben = 0;
+    for (const auto& e : fs::directory_iterator(t.pfad))
+        daneben += e.path() != a;
+    EXPECT_EQ(1, daneben);       // the half-written archive
+    EXPECT_GT(TempDateien(), 0); // the staged element
+
+    Loesche_Hinterlassenes();
+    kalw::TempJournal_Schliessen();
+    daneben = 0;
+    for (const auto& e : fs::directory_iterator(t.pfad))
+        daneben += e.path() != a;
+    EXPECT_EQ(0, daneben);
+    EXPECT_EQ(0, TempDateien());
+    EXPECT_EQ(vorher, LiesDatei(a));
 }
 
 TEST_F(ZipElement, EraseOfAnElement) {

@@ -111,7 +111,7 @@ class Input : public CmdFileTest {
     // Codes a file with the kalcode program; extra options before the files.
     void Kalcode(const std::vector<std::u16string>& optionen, const std::string& ein,
                  const std::string& aus) {
-        std::vector<std::u16string> argumente{U(KALW_BINARY_DIR "/kalcode")};
+        std::vector<std::u16string> argumente{U(KALW_BINARY_DIR + "/kalcode")};
         argumente.insert(argumente.end(), optionen.begin(), optionen.end());
         argumente.push_back(U(ein));
         argumente.push_back(U(aus));

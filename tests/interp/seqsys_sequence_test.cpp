@@ -31,9 +31,9 @@ TEST_F(SequenceTest, ZaehlerInSpalte) {
         {u"SEQUENCE :1:1(2)", {u"\tX"}, "1       X"}, // the field lies on the tab itself
         {u"SEQUENCE :3:001", {u"\tX"}, "  001   X"},  // the field lies on a tab's fill
     };
-    seqstep = 10;
     for (const Fall& f : faelle) {
         Neustart();
+        seqstep = 10;
         Fuelle(0, f.vorher);
         EXPECT_EQ(0, Kdo(0, f.kdo)) << U8(f.kdo) << Boxen();
         EXPECT_EQ(f.nachher, Bild(0)) << U8(f.kdo);

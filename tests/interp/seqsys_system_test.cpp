@@ -1,11 +1,19 @@
 // SYSTEM and the operating-system command row with real child processes run by
 // /bin/sh: the generated script, its options, substituted text reaching the
-// shell as data, the failures, and cancel while waiting; SPLIT's window requests.
+// shell as data, the failures, and cancel while waiting; the script only in a
+// private folder below a shared TempDir, whatever is planted there, and an
+// unsafe private folder passed over, said once and cleaned at the end; SPLIT's
+// window requests.
 #include "proc_fixture.h"
 
+#include "core/autosave.h"
 #include "core/kalglobals.h"
+#include "core/meldung.h"
 #include "core/optionen.h"
 #include "shell/kalapp.h"
+#include "tempverz.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -120,6 +128,76 @@ TEST_F(SystemTest, AbbruchBeendetDasWarten) {
     host.onPump = nullptr;
     prozabbruch = 0;
     EXPECT_FALSE(fs::exists(verz + "/aus"));
+}
+
+// TempDir names a folder everybody may write. What another user plants there under
+// the script's name (a link to a file of ours, or a script of his own) is never
+// written through or run: the script goes into our private folder below it.
+TEST_F(SystemTest, NothingPlantedInASharedTempDirIsFollowedOrRun) {
+    std::u16string skriptname = batvorlage;
+    skriptname.replace(18, 2, u"03");
+    const struct {
+        const char* fall;
+        bool link;
+    } faelle[] = {{"link to a file of ours", true}, {"script of someone else", false}};
+    for (const auto& f : faelle) {
+        const std::string geteilt = verz + "/geteilt-" + std::to_string(f.link);
+        ASSERT_EQ(0, ::mkdir(geteilt.c_str(), 0777));
+        ASSERT_EQ(0, ::chmod(geteilt.c_str(), 01777));
+        const std::string gepflanzt = geteilt + "/" + kalw::U16ToUtf8(skriptname), opfer = verz + "/opfer";
+        SchreibDatei(opfer, "unberuehrt\n");
+        if (f.link)
+            ASSERT_EQ(0, ::symlink(opfer.c_str(), gepflanzt.c_str()));
+        else
+            SchreibDatei(gepflanzt, "echo boese >" + verz + "/boese\n");
+        tdir = kalw::NameFromNative(geteilt);
+        const short rc = Kdo(3, u"SYSTEM 'echo gut >" + P("aus") + u"',NP,W");
+        tdir.clear();
+        ASSERT_EQ(0, rc) << f.fall << Boxen();
+        EXPECT_EQ("gut\n", Lies(verz + "/aus")) << f.fall;
+        EXPECT_EQ("unberuehrt\n", Lies(opfer)) << f.fall;
+        EXPECT_FALSE(fs::exists(verz + "/boese")) << f.fall;
+        const std::string eigen =
+            geteilt + "/kalw-" + std::to_string(::geteuid()) + "/" + kalw::U16ToUtf8(skriptname);
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(eigen.c_str(), &st)) << f.fall;
+        EXPECT_EQ(0600u, st.st_mode & 0777) << f.fall;
+        if (!f.link) {
+            EXPECT_EQ("echo boese >" + verz + "/boese\n", Lies(gepflanzt));
+        }
+    }
+}
+
+// A private folder that is refused sends the files to the next candidate: that is
+// said once, and the clean-up at the end finds them there.
+TEST_F(SystemTest, ARefusedPrivateFolderIsSaidOnceAndCleanedWhereTheFilesWent) {
+    const std::string a = verz + "/a", b = verz + "/b", fremd = verz + "/fremd";
+    for (const std::string& o : {a, b, fremd})
+        ASSERT_EQ(0, ::mkdir(o.c_str(), 0755));
+    const std::string uid = std::to_string(::geteuid());
+    ASSERT_EQ(0, ::symlink(fremd.c_str(), (a + "/kalw-" + uid).c_str()));
+    ::setenv("TMP", a.c_str(), 1);
+    ::setenv("TEMP", b.c_str(), 1);
+    // The scripts are named for this instance, as the start-up names them.
+    const std::u16string vorlage = batvorlage;
+    char id[16];
+    std::snprintf(id, sizeof id, "%.10d", prozessnr);
+    batvorlage.replace(5, 10, kalw::AsciiToU16(id));
+    const short rc3 = Kdo(3, u"SYSTEM 'true',NP,W"), rc4 = Kdo(4, u"SYSTEM 'true',NP,W");
+    batvorlage = vorlage;
+    ASSERT_EQ(0, rc3) << Boxen();
+    ASSERT_EQ(0, rc4) << Boxen();
+    ASSERT_EQ(1u, host.boxesShown.size()) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find(b + "/kalw-" + uid)) << Boxen();
+    std::vector<fs::path> skripte;
+    for (const auto& e : fs::directory_iterator(b + "/kalw-" + uid))
+        skripte.push_back(e.path());
+    EXPECT_EQ(2u, skripte.size());
+    EXPECT_TRUE(fs::is_empty(fremd));
+    Loesche_EigTempDateien();
+    ::unsetenv("TEMP");
+    for (const fs::path& s : skripte)
+        EXPECT_FALSE(fs::exists(s)) << s;
 }
 
 class SplitTest : public ProzTest {};

@@ -374,8 +374,8 @@ TEST_F(Variablen, SaveFollowsLinksAndKeepsPermissions) {
               fs::status(dir / "echt.var").permissions());
 }
 
+// No write bit at all stops root too.
 TEST_F(Variablen, SaveLeavesAFileTheUserMayNotWrite) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     Schreibe("fest.var", "alt");
     fs::permissions(dir / "fest.var", fs::perms::owner_read);
     EXPECT_EQ(1, Var(u"SAVEF=" + Datei("fest.var")));

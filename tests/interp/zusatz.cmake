@@ -5,5 +5,3 @@ target_include_directories(kaluser_test PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(kaluser_test PROPERTIES OUTPUT_NAME kaluser NO_SONAME ON
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/userlib)
 add_dependencies(test_interp kaluser_test)
-target_compile_definitions(test_interp PRIVATE
-  KALW_USERLIB="${CMAKE_BINARY_DIR}/tests/userlib/libkaluser.so")

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string KALCODE = KALW_BINARY_DIR "/kalcode";
+const std::string KALCODE = KALW_BINARY_DIR + "/kalcode";
 
 const std::string GEBRAUCH =
     "Error in Parameters\n"
@@ -442,13 +442,15 @@ TEST_F(KalcodeTest, OutputThroughLinksKeepsLinkAndPermissions) {
     EXPECT_EQ((std::set<std::string>{"ein", "ziel", "verweis", "neu", "tot"}), Namen());
 }
 
+// A file without any write bit is refused to root as well, as the editor's writers
+// refuse it; a read-only folder stops only other users.
 TEST_F(KalcodeTest, ReadOnlyOutputAndFolderAreRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write every file: permissions cannot refuse";
     Schreibe("ein", "Daten");
     Schreibe("schreibgeschuetzt", "alt");
     fs::permissions(Pfad("schreibgeschuetzt"), fs::perms(0444));
     EXPECT_EQ(7, Kodiere('o', "", "ein", "schreibgeschuetzt").rc);
     EXPECT_EQ("alt", Lese("schreibgeschuetzt"));
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into every folder: permissions cannot refuse";
     fs::create_directory(Pfad("zu"));
     fs::permissions(Pfad("zu"), fs::perms(0555));
     EXPECT_EQ(7, Kodiere('o', "", "ein", "zu/aus").rc);

@@ -1,7 +1,7 @@
-// The packer cipher: Blowfish against known vectors, the stream layout checked
-// block by block with OpenSSL's own Blowfish (legacy provider), lengths, round
-// trips, wrong passwords, broken and truncated input, a full target, the key
-// suffix setting, and one pinned stream.
+// The packer cipher: Blowfish against known vectors, the default library context
+// left as it was, the stream layout checked block by block with a Blowfish
+// fetched apart from the packer's, lengths, round trips, wrong passwords, broken
+// and truncated input, a full target, the key suffix setting, and one pinned stream.
 #include "openft/packercrypt.h"
 
 #include "core/inispeicher.h"
@@ -51,18 +51,18 @@ std::vector<unsigned char> Folge(size_t n) {
     return v;
 }
 
-// Blowfish of OpenSSL, independent of ours, for the layout checks.
-// Loading the legacy provider switches off the implicit default one, so both stay
-// loaded for the rest of the test program.
+// OpenSSL's Blowfish fetched apart from the packer's, for the layout checks, in a
+// library context of its own as well: the default context must stay as it is.
 struct OsslBlowfish {
-    OsslBlowfish() {
-        static const bool geladen =
-            OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
-        (void)geladen;
+    OSSL_LIB_CTX* kontext = OSSL_LIB_CTX_new();
+    OSSL_PROVIDER* legacy = kontext ? OSSL_PROVIDER_load(kontext, "legacy") : nullptr;
+    ~OsslBlowfish() {
+        if (legacy) OSSL_PROVIDER_unload(legacy);
+        OSSL_LIB_CTX_free(kontext);
     }
     // Deciphers one block under a 56-byte key; empty when the provider is missing.
     std::vector<unsigned char> Ent(const unsigned char* schluessel, const unsigned char* block) {
-        EVP_CIPHER* bf = EVP_CIPHER_fetch(nullptr, "BF-ECB", nullptr);
+        EVP_CIPHER* bf = EVP_CIPHER_fetch(kontext, "BF-ECB", nullptr);
         if (!bf) return {};
         EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
         std::vector<unsigned char> aus(16);
@@ -105,7 +105,8 @@ TEST(PackerCrypt, BlowfishKnownVectors) {
     for (const auto& f : faelle) {
         BlowfishSchluessel k;
         const auto key = Hex(f.key);
-        Blowfish_Schluessel(k, key.data(), key.size());
+        if (Blowfish_Schluessel(k, key.data(), key.size()) != 0)
+            GTEST_SKIP() << "OpenSSL has no Blowfish (legacy provider missing)";
         uint32_t b[2];
         bbdreh4(Hex(f.klar).data(), b);
         Blowfish_Ver(k, b[0], b[1]);
@@ -116,6 +117,20 @@ TEST(PackerCrypt, BlowfishKnownVectors) {
         bbdreh4_aus(b, aus);
         EXPECT_EQ(f.klar, HexText(aus, 8)) << f.key;
     }
+}
+
+TEST(PackerCrypt, DefaultLibraryContextKeepsItsProviders) {
+    // The packer's Blowfish must not load the legacy provider where it would
+    // switch off the default one for the rest of the program.
+    const Ergebnis e = Crypt('e', Folge(16), Pw("abcd"), PACKER_VERSION_104);
+    ASSERT_EQ(0, e.rc);
+    EXPECT_EQ(0, OSSL_PROVIDER_available(nullptr, "legacy"));
+    EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    EXPECT_NE(nullptr, aes);
+    EVP_CIPHER_free(aes);
+    EVP_CIPHER* bf = EVP_CIPHER_fetch(nullptr, "BF-ECB", nullptr);
+    EXPECT_EQ(nullptr, bf);
+    EVP_CIPHER_free(bf);
 }
 
 TEST(PackerCrypt, LayoutMatchesAnIndependentBlowfish) {

@@ -2,12 +2,14 @@
 // - Reading: case-insensitive names, trimming, one pair of quotes, ';' comments,
 //   first of duplicate keys, empty values, missing sections, same-named sections.
 // - Integers as the Windows function reads them; section and key lists.
-// - Files written on Windows in CP1252 and UTF-16 with BOM; the CP1252 table
-//   against glibc's iconv.
+// - Files written on Windows in CP1252 and UTF-16 with BOM, written back in their
+//   own encoding and line ends; the CP1252 table against glibc's iconv.
 // - Writing: in place, unknown lines and order kept, new keys and sections,
 //   deletes, names and values that would break the file refused.
 // - Safety: a failing write at every step leaves the old file whole; read-only
 //   files and folders refuse; links and permissions survive.
+// - Concurrency: writers in several processes lose no key; a batch writes once at
+//   its end and keeps other processes' writes out until then.
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
@@ -17,6 +19,8 @@
 #include <cerrno>
 #include <dirent.h>
 #include <iconv.h>
+#include <optional>
+#include <poll.h>
 #include <source_location>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,14 +40,42 @@ std::string Wert(const std::string& datei, std::u16string_view sektion, std::u16
     return U16ToUtf8(v);
 }
 
+// Entries of the folder but the lock files that writes leave beside a file.
 int AnzahlEintraege(const std::string& verz) {
     int n = 0;
     if (DIR* d = opendir(verz.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            const bool sperre = name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0;
+            if (name != "." && name != ".." && !sperre) ++n;
+        }
         closedir(d);
     }
     return n;
+}
+
+// UTF-16 bytes with BOM of a text.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string b = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        b += bigEndian ? hi : lo;
+        b += bigEndian ? lo : hi;
+    }
+    return b;
+}
+
+// Starts fn in a child process that ends with fn's result.
+template <class F> pid_t Kind(F fn) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(fn());
+    return pid;
+}
+
+int Ende(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs fn as an ordinary user: as root in a child process that drops to "nobody",
@@ -157,22 +189,11 @@ TEST_F(Profile, ListsSectionsAndKeysOnce) {
 
 TEST_F(Profile, ReadsAndRewritesFilesFromWindows) {
     // The same settings saved on Windows in three encodings, with CRLF line ends.
-    const std::string utf8 = "; Einstellungen vom Windows-Rechner\r\n"
-                             "[Allgemein]\r\n"
-                             "Name=Gr\xC3\xB6\xC3\x9F"
-                             "e \xC3\x9C"
-                             "bergang\r\n"
-                             "Waehrung=\xE2\x82\xAC 5\r\n"
-                             "Zitat=\xE2\x80\x9E"
-                             "Anf\xC3\xBChrung\xE2\x80\x9C\r\n"
-                             "Zahl=7\r\n"
-                             "\r\n"
-                             "[Ordner]\r\n"
-                             "Pfad='C:\\Programme\\KALW'\r\n";
     for (const char* name : {"windows_cp1252.ini", "windows_utf16le_bom.ini", "windows_utf16be_bom.ini"}) {
         SCOPED_TRACE(name);
         const std::string kopie = tmp / name;
-        SchreibDatei(kopie, LiesDatei(std::string(KALW_TEST_DATA) + "/settings/" + name));
+        const std::string original = LiesDatei(std::string(KALW_TEST_DATA) + "/settings/" + name);
+        SchreibDatei(kopie, original);
         EXPECT_EQ("Gr\xC3\xB6\xC3\x9F"
                   "e \xC3\x9C"
                   "bergang",
@@ -183,10 +204,50 @@ TEST_F(Profile, ReadsAndRewritesFilesFromWindows) {
                   Wert(kopie, u"Allgemein", u"Zitat"));
         EXPECT_EQ(-42, Profile_GetInt(U(kopie), u"Allgemein", u"Zahl", 0));
         EXPECT_EQ("C:\\Programme\\KALW", Wert(kopie, u"Ordner", u"Pfad"));
-        // Written back as UTF-8 with its own line ends; every other line unchanged.
+        // Written back in its own encoding and line ends; every other byte unchanged,
+        // so the Windows program reads it as before.
         ASSERT_EQ(0, Profile_WriteString(U(kopie), u"Allgemein", u"Zahl", u"7"));
-        EXPECT_EQ(utf8, LiesDatei(kopie));
+        std::string erwartet = original;
+        const bool utf16 = std::string_view(name).find("utf16") != std::string_view::npos;
+        const bool be = std::string_view(name).find("be_") != std::string_view::npos;
+        const std::string alt = utf16 ? Utf16(u"Zahl=-42", be).substr(2) : "Zahl=-42";
+        const std::string neu = utf16 ? Utf16(u"Zahl=7", be).substr(2) : "Zahl=7";
+        ASSERT_NE(std::string::npos, erwartet.find(alt));
+        erwartet.replace(erwartet.find(alt), alt.size(), neu);
+        EXPECT_EQ(erwartet, LiesDatei(kopie));
         EXPECT_EQ("\xE2\x82\xAC 5", Wert(kopie, u"Allgemein", u"Waehrung"));
+    }
+}
+
+TEST_F(Profile, KeepsEncodingAndLineEndsOfEachFile) {
+    // Each row: the file before, and after writing [A] Neu=für.
+    struct Fall {
+        const char* bild;
+        std::optional<std::string> vorher; // nothing: no file
+        std::string nachher;
+        std::u16string_view wert = u"f\u00FCr";
+        std::source_location wo = std::source_location::current();
+    };
+    const Fall faelle[] = {
+        {"UTF-8, LF", "[A]\nx=gr\xC3\xBC\xC3\x9F\n", "[A]\nx=gr\xC3\xBC\xC3\x9F\nNeu=f\xC3\xBCr\n"},
+        {"UTF-8, CR LF", "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\nNeu=f\xC3\xBCr\r\n"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF[A]\nx=1\n", "\xEF\xBB\xBF[A]\nx=1\nNeu=f\xC3\xBCr\n"},
+        {"CP1252, CR LF", "[A]\r\nx=gr\xFC\xDF \x80\r\n", "[A]\r\nx=gr\xFC\xDF \x80\r\nNeu=f\xFCr\r\n"},
+        {"CP1252, LF", "[A]\nx=\xE4\n", "[A]\nx=\xE4\nNeu=f\xFCr\n"},
+        {"UTF-16 LE with BOM, CR LF", Utf16(u"[A]\r\nx=gr\u00FC\u00DF\r\n", false),
+         Utf16(u"[A]\r\nx=gr\u00FC\u00DF\r\nNeu=f\u00FCr\r\n", false)},
+        {"UTF-16 BE with BOM, LF", Utf16(u"[A]\nx=1\n", true), Utf16(u"[A]\nx=1\nNeu=f\u00FCr\n", true)},
+        {"no file: UTF-8, LF", std::nullopt, "[A]\nNeu=f\xC3\xBCr\n"},
+        {"CP1252 and a character it lacks: UTF-16 LE", "[A]\r\nx=\xE4\r\n",
+         Utf16(u"[A]\r\nx=\u00E4\r\nNeu=\u0142\u00F3d\u017A\r\n", false), u"\u0142\u00F3d\u017A"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.bild << ", row at line " << f.wo.line());
+        unlink(ini.c_str());
+        if (f.vorher) SchreibDatei(ini, *f.vorher);
+        ASSERT_EQ(0, Profile_WriteString(U(ini), u"A", u"Neu", f.wert));
+        EXPECT_EQ(f.nachher, LiesDatei(ini));
+        EXPECT_EQ(U16ToUtf8(f.wert), Wert(ini, u"A", u"Neu"));
     }
 }
 
@@ -356,4 +417,78 @@ TEST_F(Profile, FolderInPlaceOfTheFile) {
     ASSERT_EQ(0, mkdir(ini.c_str(), 0755));
     EXPECT_EQ("<fehlt>", Wert(ini, u"S", u"k"));
     EXPECT_EQ(EISDIR, Profile_WriteString(U(ini), u"S", u"k", u"v"));
+}
+
+TEST_F(Profile, WritersInSeveralProcessesLoseNoKey) {
+    // Every write reads, changes and replaces the whole file; without a lock around
+    // that, one process's rename drops the keys another one added meanwhile.
+    constexpr int kKinder = 3, kSchluessel = 40;
+    std::vector<pid_t> kinder;
+    for (int k = 0; k < kKinder; ++k)
+        kinder.push_back(Kind([&, k] {
+            for (int n = 0; n < kSchluessel; ++n)
+                if (Profile_WriteString(U(ini), u"S",
+                                        AsciiToU16("k" + std::to_string(k) + "_" + std::to_string(n)),
+                                        u"v") != 0)
+                    return 1;
+            return 0;
+        }));
+    for (pid_t p : kinder)
+        EXPECT_EQ(0, Ende(p));
+    EXPECT_EQ(static_cast<size_t>(kKinder * kSchluessel), Profile_GetKeys(U(ini), u"S").size());
+    EXPECT_EQ(1, AnzahlEintraege(tmp.pfad)) << "no temporary file left";
+}
+
+TEST_F(Profile, BatchWritesOnceAtItsEndAndKeepsOthersOut) {
+    const std::string alt = "[S]\r\nk=old\r\n[T]\r\nt=1\r\n";
+    SchreibDatei(ini, alt);
+    // Another process that writes a key when told to, and reports when it is done.
+    int los[2], fertig[2];
+    ASSERT_EQ(0, pipe(los));
+    ASSERT_EQ(0, pipe(fertig));
+    const pid_t kind = Kind([&] {
+        char c = 0;
+        if (read(los[0], &c, 1) != 1) return 2;
+        const int rc = Profile_WriteString(U(ini), u"S", u"fremd", u"1");
+        return write(fertig[1], &c, 1) == 1 ? rc : 3;
+    });
+
+    ASSERT_EQ(0, Profile_BeginBatch(U(ini)));
+    for (int n = 0; n < 50; ++n)
+        ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", AsciiToU16("n" + std::to_string(n)), u"x"));
+    ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", u"k", u"new"));
+    ASSERT_EQ(0, Profile_DeleteSection(U(ini), u"T"));
+    EXPECT_EQ("new", Wert(ini, u"S", u"k")) << "reads inside the batch see its changes";
+    EXPECT_EQ("<fehlt>", Wert(ini, u"T", u"t"));
+    EXPECT_EQ(alt, LiesDatei(ini)) << "nothing written before the end";
+
+    // The other process's write waits for the end of the batch, then adds its key.
+    const char c = 1;
+    ASSERT_EQ(1, write(los[1], &c, 1));
+    pollfd p{fertig[0], POLLIN, 0};
+    EXPECT_EQ(0, poll(&p, 1, 300)) << "the other process wrote while the batch held the file";
+    ASSERT_EQ(0, Profile_EndBatch(U(ini)));
+    EXPECT_EQ(0, Ende(kind));
+    for (int fd : {los[0], los[1], fertig[0], fertig[1]})
+        close(fd);
+    EXPECT_EQ("new", Wert(ini, u"S", u"k"));
+    EXPECT_EQ("x", Wert(ini, u"S", u"n49"));
+    EXPECT_EQ("1", Wert(ini, u"S", u"fremd"));
+    EXPECT_EQ("<fehlt>", Wert(ini, u"T", u"t"));
+    EXPECT_EQ(0u, LiesDatei(ini).find("[S]\r\nk=new\r\n")) << "CR LF kept";
+    EXPECT_EQ(1, AnzahlEintraege(tmp.pfad));
+}
+
+TEST_F(Profile, FailedBatchLeavesTheOldFile) {
+    const std::string alt = "[S]\nk=old\n";
+    SchreibDatei(ini, alt);
+    ASSERT_EQ(0, Profile_BeginBatch(U(ini)));
+    ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", u"k", u"new"));
+    Profile_SetWriteFault(2); // the write of the temporary file
+    EXPECT_EQ(EIO, Profile_EndBatch(U(ini)));
+    Profile_SetWriteFault(0);
+    EXPECT_EQ(alt, LiesDatei(ini));
+    EXPECT_EQ("old", Wert(ini, u"S", u"k")) << "the batch's copy is gone with it";
+    EXPECT_EQ(1, AnzahlEintraege(tmp.pfad));
+    EXPECT_EQ(0, Profile_WriteString(U(ini), u"S", u"k", u"later")) << "the lock was released";
 }

@@ -90,7 +90,7 @@ class CmdZeile : public ::testing::Test {
 
     // Options compare without case through the case maps of the code tables.
     static void SetUpTestSuite() {
-        codepagefile = NameFromNative(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
         // The runner's working buffer comes from the buffer table.
         static const bool puffer = Handle_Areas(1) == 1;

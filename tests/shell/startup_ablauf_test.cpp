@@ -61,7 +61,6 @@ class Start : public StartFixture {
     void TearDown() override {
         theApp.ExitInstance();
         Reset_ProgKontext();
-        CmdMem_Leeren();
         Handle_Areas(0);
         hauptfenster = nullptr;
         StartFixture::TearDown();
@@ -74,7 +73,6 @@ class Start : public StartFixture {
     void Neu() {
         theApp.ExitInstance();
         Reset_ProgKontext();
-        CmdMem_Leeren();
         Handle_Areas(0);
         Ohne_Befehlszeile();
         prvinifile.clear(); // -p of an earlier start
@@ -93,8 +91,8 @@ class Start : public StartFixture {
 TEST_F(Start, StepsRunInTheirOrderAndTheTraceHoldsStartAndEnd) {
     SchreibDatei(tmp / "job.kal", "NOTE\n");
     SchreibDatei(tmp / "start.cmd", "CODE EBC\n");
-    const std::u16string zeile =
-        u"-p " + PrivatIni() + u" -e -r 100 -c " + U(tmp / "start.cmd") + u" -i " + U(tmp / "job.kal") + u" x";
+    const std::u16string zeile = u"-p " + PrivatIni() + u" -e -r 100 -c " + U(tmp / "start.cmd") + u" -i " +
+                                 U(tmp / "job.kal") + u" x";
     ASSERT_TRUE(Starte(zeile));
     EXPECT_EQ(1, initfertig);
     EXPECT_EQ(u"KALW", fenster.Titel());
@@ -118,7 +116,7 @@ TEST_F(Start, StepsRunInTheirOrderAndTheTraceHoldsStartAndEnd) {
     const size_t init = trace.find("--- KALW-INIT ---");
     ASSERT_NE(std::string::npos, init) << trace;
     EXPECT_NE(std::string::npos, trace.find("cmdline          : " + kalw::U16ToUtf8(zeile), init)) << trace;
-    EXPECT_NE(std::string::npos, trace.find("codepagefile     : " KALW_BINARY_DIR "/codepage.txt", init));
+    EXPECT_NE(std::string::npos, trace.find("codepagefile     : " + KALW_BINARY_DIR + "/codepage.txt", init));
     EXPECT_NE(std::string::npos, trace.find("--- KALW-EXIT --- Code:3", init)) << trace;
 }
 

@@ -7,7 +7,6 @@
 //   start and end blocks); -r: the maximum record length, at least 1024.
 // - -c and -i files run their commands: a file converted by READ and WRITE, the
 //   parameters of -i; the exit code is the one HALT set.
-// Commands that are not built yet make their tests skip with the reason.
 #include <gtest/gtest.h>
 
 #include "tempverz.h"
@@ -52,7 +51,7 @@ class Kalw : public ::testing::Test {
         // the sanitizer build's settings reach the program too
         for (const char* v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* w = std::getenv(v)) umg.push_back(std::string(v) + "=" + w);
-        std::vector<std::string> argv = {KALW_BINARY_DIR "/kalw"};
+        std::vector<std::string> argv = {KALW_BINARY_DIR + "/kalw"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> a, e;
         for (std::string& s : argv)

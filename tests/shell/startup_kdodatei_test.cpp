@@ -32,14 +32,14 @@ using Liste = std::vector<std::u16string>;
 class KdoDatei : public StartFixture {
   protected:
     static void SetUpTestSuite() {
-        codepagefile = U(KALW_BINARY_DIR "/codepage.txt");
+        codepagefile = U(KALW_BINARY_DIR + "/codepage.txt");
         ASSERT_EQ(0, Get_CodePageFile());
         static const bool puffer = Handle_Areas(1) == 1;
         ASSERT_TRUE(puffer);
     }
     void SetUp() override {
-        StartFixture::SetUp();
         Reset_ProgKontext();
+        StartFixture::SetUp();
         Check_Grenzwerte();
         ohneuebergabe = 1;
         erstdoknum = -1;
@@ -175,6 +175,7 @@ TEST_F(KdoDatei, TheDataAreaComesFromTheCommandLine) {
     };
     for (const Fall& f : faelle) {
         Reset_ProgKontext();
+        kdodateido = Do_Recorder; // the reset put the real DO runner back
         ASSERT_EQ(1, Create_Arb(0));
         ASSERT_EQ(1, Create_Arb(1));
         dolaeufe.clear();

@@ -24,7 +24,6 @@ class QtStart : public StartFixture {
     void TearDown() override {
         theApp.ExitInstance();
         Reset_ProgKontext();
-        CmdMem_Leeren();
         Handle_Areas(0);
         hauptfenster = nullptr;
         StartFixture::TearDown();

@@ -1,0 +1,15 @@
+// Folders of the build that runs the tests. They are defined in a source the
+// build generates (testpfade.cpp.in), not by compiler flags, so the compiled
+// objects are the same in every clone and a compiler cache can share them.
+#pragma once
+
+#include <string>
+
+const std::string& KalwTestDaten();  // tests/data of the sources
+const std::string& KalwBinVerz();    // the build folder
+const std::string& KalwQuellVerz();  // the source tree
+
+#define KALW_TEST_DATA (KalwTestDaten())
+#define KALW_BINARY_DIR (KalwBinVerz())
+#define KALW_SOURCE_DIR (KalwQuellVerz())
+#define KALW_USERLIB (KalwBinVerz() + "/tests/userlib/libkaluser.so")
