@@ -256,8 +256,8 @@ bool Lies_Schluessel(const char16_t* p, SortZustand& z) {
         if (von > bis || bis > maxsatzlen) return false;
         if (*p == u':') ++p;
         SortSchluessel& s = z.schluessel[z.schluesselanz++];
-        s = {static_cast<int16_t>(von - 1), static_cast<int16_t>(bis - 1), static_cast<int16_t>(bis - von + 1),
-             0, 0};
+        s = {static_cast<int16_t>(von - 1), static_cast<int16_t>(bis - 1),
+             static_cast<int16_t>(bis - von + 1), 0, 0};
         if (*p == u'A' || *p == u'a') {
             ++p;
         } else if (*p == u'D' || *p == u'd') {
@@ -571,8 +571,8 @@ bool Sortieren_Quick(SortZustand& z, int32_t erster, int32_t letzter) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const int32_t anzahl = static_cast<int32_t>(z.bloecke.empty() ? 0
-                                                : (z.bloecke.size() - 1) * SORTBLOCK_ANZ + z.bloecke.back()->belegt);
+    const int32_t anzahl = static_cast<int32_t>(
+        z.bloecke.empty() ? 0 : (z.bloecke.size() - 1) * SORTBLOCK_ANZ + z.bloecke.back()->belegt);
     if (letzter < 0 || letzter >= anzahl) letzter = anzahl - 1;
     if (erster >= letzter) return true;
     const size_t bytes = sizeof(char16_t) * static_cast<size_t>(maxsatzlen + 5);
@@ -642,7 +642,8 @@ int Kdo_Sort(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
             if (*p == u'.') ++p;
             const int32_t bis = Ausw_Zeilennummer(p, nullptr, &ende, doc, 0);
             p = ende;
-            if (bis == 0 || static_cast<uint32_t>(bis) < static_cast<uint32_t>(von)) return Parameter_Fehler();
+            if (bis == 0 || static_cast<uint32_t>(bis) < static_cast<uint32_t>(von))
+                return Parameter_Fehler();
             if (bis == von) {
                 doc->Set_Modif();
                 return 0;

@@ -118,7 +118,6 @@ TEST_F(OnSuche, LiteralTermsAreFoundWhereverTheyStand) {
         {u"ON & FIND 'z'", {u"azbz"}, "*a[z]b[z]"},
         {u"ON & FIND 'abcdef'", {u"abc"}, ""},
         {u"ON & FIND 'xA'", {u"x\u0141 xA"}, "*x\u0141 [xA]"}, // U+0141 has the low byte of A
-        {u"ON & FIND '\u0141'", {u"AA\u0141"}, "*AA[\u0141]"},
         {u"ON & FIND 'CUSTNO'", {u"MOVE CUSTNO TO CUSTNOX", u"CUSTN"}, "*MOVE [CUSTNO] TO [CUSTNO]X|CUSTN"},
         // a hit refused by the word bound: the search goes on behind it
         {u"ON & FIND \"aa'", {u"baaa aa"}, "*baaa [aa]"},

@@ -218,8 +218,8 @@ TEST_F(Compare, HashOfLongAndWideTexts) {
     std::u16string lang;
     for (int i = 0; i < 5000; ++i)
         lang += static_cast<char16_t>(i % 7 ? u'a' + i % 26 : 0x100 + i);
-    for (const std::u16string& t : {std::u16string(), std::u16string(u"\u0141\uFFFF\u0100x"), lang,
-                                    std::u16string(4099, u'z')})
+    for (const std::u16string& t :
+         {std::u16string(), std::u16string(u"\u0141\uFFFF\u0100x"), lang, std::u16string(4099, u'z')})
         EXPECT_EQ(crc(t), Compare_Hash(t.data(), static_cast<int>(t.size()))) << t.size();
 }
 

@@ -327,8 +327,9 @@ TEST_F(StoreQuelltext, TextsComeRightInEveryOrderOfReading) {
         std::vector<std::u16string> soll;
         std::vector<uint64_t> offsets;
         for (int i = 0; i < 4000; ++i) { // about 200 KB: several pieces
-            std::u16string t = kalw::AsciiToU16("line " + std::to_string(i) + " ") +
-                               std::u16string(static_cast<size_t>(i % 61), encoding == ENCODING_UTF ? u'\u00E4' : u'x');
+            std::u16string t =
+                kalw::AsciiToU16("line " + std::to_string(i) + " ") +
+                std::u16string(static_cast<size_t>(i % 61), encoding == ENCODING_UTF ? u'\u00E4' : u'x');
             offsets.push_back(bytes.size());
             bytes += encoding == ENCODING_UTF ? kalw::U16ToUtf8(t) : kalw::U16ToLatin1(t);
             bytes += i % 3 ? "\n" : "\r\n";
@@ -337,7 +338,8 @@ TEST_F(StoreQuelltext, TextsComeRightInEveryOrderOfReading) {
         CKalDoc* d = Quelle(bytes, encoding);
         std::vector<FarRef> r;
         for (size_t i = 0; i < soll.size(); ++i)
-            r.push_back(Satz(d, offsets[i], static_cast<int>(soll[i].size()), static_cast<int32_t>(i + 1) * 10));
+            r.push_back(
+                Satz(d, offsets[i], static_cast<int>(soll[i].size()), static_cast<int32_t>(i + 1) * 10));
         for (size_t i = 0; i < r.size(); ++i)
             ASSERT_EQ(soll[i], Text(d, r[i])) << "forwards " << i;
         for (size_t i = r.size(); i-- > 0;)
