@@ -338,11 +338,14 @@ if Job compare; then
   LISTE=$W/cmp-list.txt
   Erzeuge_Buchstaben "$VA" $((SAETZE / 2))
   Erzeuge_Geaendert "$VA" "$VB" 3000
-  # The listing: three header lines, then each line with the line number
+  # The listing (a new area's lines end in CR LF): three header lines, then each line with the line number
   # standing left (first area) or right (second area) of ten blanks.
-  printf "1\nREAD '%s'\n2\nREAD '%s'\nCOMPARE 1 WITH 2 LIST 9\n9\nWRITE '%s',O\nHALT\n" "$VA" "$VB" "$LISTE" \
-    >"$W/compare.kdo"
-  Zeilen_Kalw() { tail -n +4 "$LISTE" | awk '{ print (substr($0, 1, 1) == " " ? ">" : "<") substr($0, 22) }'; }
+  # A command file runs on its own data area; an input file's PROC lines put
+  # the files into areas 1 and 2 and write the listing of area 9.
+  printf "@PROC 1\n@READ '%s'\n@END\n@PROC 2\n@READ '%s'\n@END\n@COMPARE 1 WITH 2 LIST 9\n@PROC 9\n@WRITE '%s',O\n@END\n" \
+    "$VA" "$VB" "$LISTE" >"$W/compare.inp"
+  printf "INPUT '%s'\nHALT\n" "$W/compare.inp" >"$W/compare.kdo"
+  Zeilen_Kalw() { tail -n +4 "$LISTE" | awk '{ sub(/\r$/, ""); print (substr($0, 1, 1) == " " ? ">" : "<") substr($0, 22) }'; }
   Zeilen_Diff() { sed -n 's/^\([<>]\) /\1/p' "$W/lauf.out"; }
   diff "$VA" "$VB" | sed -n 's/^\([<>]\) /\1/p' >"$W/cmp-ref.txt" || true
   Name_ck() { echo "KALW"; }
