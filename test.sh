@@ -18,6 +18,8 @@ build() { # dir, extra cmake args...
 }
 
 build build
+# ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
+# engine's libraries and fails on a global symbol defined twice.
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 
 if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then

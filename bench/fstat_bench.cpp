@@ -10,6 +10,7 @@
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "core/satzliste.h"
+#include "fileio/fstat.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser_seam.h"
 #include "interp/arbfenster.h"

@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int KDO_DATEILISTE = 32822;    // main-window command: file list of the area
 constexpr int VAR_ANZ = 100;             // numbers of each kind of variable
 
 std::u16string_view Argument(const char16_t* text, int laenge) {
@@ -421,7 +420,7 @@ int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
 
 int Kdo_ShowDir(CKalDoc* doc, CKalView*, const char16_t*, char16_t*, int) {
     if (doc && Check_MultiFile(doc))
-        kalw::Ui().MainCommand(KDO_DATEILISTE);
+        kalw::Ui().MainCommand(kalw::MainCommandId::FileList);
     else
         Meld_ERRNr(MELD_3079);
     return 0;

@@ -95,10 +95,15 @@ int Fenster_MenueKdo(CKalView* view, int id) {
     switch (id) {
     case ID_FENSTER_UNTEREINANDER:
     case ID_FENSTER_NEBENEINANDER:
-    case ID_FENSTER_UEBERLAPPEND:
-        fensteranordnung = id == ID_FENSTER_UNTEREINANDER ? u'H' : id == ID_FENSTER_NEBENEINANDER ? u'V' : u'C';
-        kalw::Ui().ArrangeFrames(fensteranordnung);
+    case ID_FENSTER_UEBERLAPPEND: {
+        using kalw::FrameArrangement;
+        const FrameArrangement art = id == ID_FENSTER_UNTEREINANDER   ? FrameArrangement::Stacked
+                                     : id == ID_FENSTER_NEBENEINANDER ? FrameArrangement::SideBySide
+                                                                      : FrameArrangement::Cascaded;
+        fensteranordnung = static_cast<char16_t>(art);
+        kalw::Ui().ArrangeFrames(art);
         return 0;
+    }
     case ID_NAECHSTE_VIEW:
     case ID_VORHERIGE_VIEW: {
         if (!doc) return 1;

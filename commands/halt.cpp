@@ -5,7 +5,7 @@
 // procedure or command file drop the modified marks of the work areas, so no
 // question about unsaved changes holds the end up. INOSAVE and ISAVE decide
 // whether the command memory, settings and program keys are written at the
-// end; the number becomes the program's exit code.
+// end; the number becomes the program's exit code, also after errors.
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -49,7 +49,10 @@ int Kdo_Halt(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
             if (doktab[i]) doktab[i]->Reset_Modif();
     }
     if (sichern >= 0) savecmdatend = saveiniatend = savekeyatend = static_cast<unsigned char>(sichern);
-    if (code >= 0) exitcode = static_cast<int>(code);
+    if (code >= 0) {
+        exitcode = static_cast<int>(code);
+        haltcodegesetzt = 1;
+    }
 
     if (lauf) {
         if (prozstufe) prozabbruch = 1;

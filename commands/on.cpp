@@ -381,7 +381,7 @@ void Antwort_Uebernehmen(CKalDoc* doc) {
     case ONANTWORT_ENDE:
         (doc->m_onantwort == ONANTWORT_ALLE ? doc->m_onalle : doc->m_onende) = 1;
         doc->m_onfrage = 0;
-        kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+        kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
         break;
     case ONANTWORT_JA:
         doc->m_onja = 1;
@@ -431,7 +431,7 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
         // or the area would refuse every later ON.
         if (!neu && doc->m_onfrage) {
             doc->m_onfrage = 0;
-            kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+            kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
         }
         return 1;
     }
@@ -503,7 +503,7 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
         }
         if (!neu && !fragezeigt && (doc->m_onantwort == ONANTWORT_JA || doc->m_onantwort == ONANTWORT_NEIN)) {
             doc->m_onfrage = 0;
-            kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+            kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
             Meld_MSGNr(MELD_3231);
         }
         if (neu && l.folgesatz && !Ist_Satzart(b.art)) Meld_MSGNr(MELD_3242);
@@ -513,7 +513,7 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     if (!fragezeigt && doc->m_onfrage && !neu) {
         // The command ended without a new question: none is pending any more.
         doc->m_onfrage = 0;
-        kalw::Ui().ShowOnQuery(0, doc->m_doknum, false);
+        kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
     }
     doc->m_onja = doc->m_onnein = 0;
     doc->UpdateViews();

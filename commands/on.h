@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/satz.h"
+#include "platform/uihost.h"
 
 #include <cstdint>
 
@@ -14,30 +15,10 @@ class CKalDoc;
 class CKalView;
 struct BereichEintrag;
 
-// ON kinds (CKalDoc::m_onart), by the command form after the range.
-enum OnArt : short {
-    ONART_PRINT = 1,       // PRINT term [N]
-    ONART_MARK = 2,        // FIND term [MARK]
-    ONART_COPY = 3,        // FIND term COPY TO (n)
-    ONART_CHGPREFIX = 4,   // FIND term CHANGE PREFIX text
-    ONART_CHGSUFFIX = 5,   // FIND term CHANGE SUFFIX text
-    ONART_INSPREFIX = 6,   // FIND term INSERT PREFIX text
-    ONART_INSSUFFIX = 7,   // FIND term INSERT SUFFIX text
-    ONART_DELPREFIX = 8,   // FIND term DELETE PREFIX
-    ONART_DELSUFFIX = 9,   // FIND term DELETE SUFFIX
-    ONART_DELSATZ = 10,    // FIND term DELETE
-    ONART_COPYMARK = 11,   // FIND MARK [RECORDS] COPY TO (n)
-    ONART_DELTERM = 12,    // DELETE term
-    ONART_CHANGE = 13,     // CHANGE term TO text
-    ONART_DELMARK = 14,    // FIND MARK [RECORDS] DELETE
-    ONART_DELLEER = 15,    // FIND EMPTY [RECORDS] DELETE
-    ONART_RESET = 16,      // FIND MARK RECORDS RESET
-    ONART_SEARCH = 17,     // SEARCH filter
-    ONART_SEARCHCOPY = 18, // SEARCH filter COPY TO (n)
-    ONART_SEARCHDEL = 19,  // SEARCH filter DELETE
-    ONART_LAENGE = 20,     // FIND LENGTH [<=>] n[-m]
-    ONART_SATZENDE = 21,   // FIND * D|M|N|U
-};
+// ON kinds (CKalDoc::m_onart), by the command form after the range: ONART_PRINT
+// .. ONART_SATZENDE, named where the question window takes them (platform/uihost.h).
+using kalw::OnArt;
+using enum kalw::OnArt;
 
 // Answers of the question window (CKalDoc::m_onantwort).
 constexpr short ONANTWORT_NEIN = 0;

@@ -15,6 +15,7 @@
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/undo.h"
+#include "fileio/satzformat.h"
 #include "interp/arbfenster.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
@@ -439,16 +440,16 @@ bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {
         break;
     }
     case ONART_SATZENDE: {
-        const int t = k->satzende, m = doc->m_satzende;
+        const int t = k->satzende, m = Recend_Wirksam(doc->m_satzende);
         switch (b.endeart) {
         case u'D':
-            wahl = t == SATZEND_DOS || (t == SATZEND_AREA && m <= 1);
+            wahl = t == SATZEND_DOS || (t == SATZEND_AREA && m == RECEND_DOS);
             break;
         case u'U':
-            wahl = t == SATZEND_UNIX || (t == SATZEND_AREA && m == 2);
+            wahl = t == SATZEND_UNIX || (t == SATZEND_AREA && m == RECEND_UNIX);
             break;
         case u'M':
-            wahl = t == SATZEND_MAC || (t == SATZEND_AREA && m == 3);
+            wahl = t == SATZEND_MAC || (t == SATZEND_AREA && m == RECEND_MAC);
             break;
         default:
             wahl = t == SATZEND_CONT;

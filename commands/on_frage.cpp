@@ -60,7 +60,7 @@ int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art
     doc->m_ontrefferlaenge = modus == 0 ? 0 : laenge;
     doc->m_onfrage = 1;
     doc->UpdateViews();
-    if (const std::optional<int> a = kalw::Ui().ShowOnQuery(art, doc->m_doknum, true))
+    if (const std::optional<int> a = kalw::Ui().ShowOnQuery(static_cast<OnArt>(art), doc->m_doknum, true))
         doc->m_onsofort = static_cast<short>(*a);
     return 2;
 }
@@ -89,5 +89,5 @@ int OnQuery_Antwort(short antwort, CKalDoc* doc) {
 void OnQuery_Schliessen() {
     for (int n = 0; n < ARB_USERANZ; ++n)
         if (CKalDoc* d = doktab[n]; d && d->m_onfrage) OnQuery_Antwort(ONANTWORT_ENDE, d);
-    kalw::Ui().ShowOnQuery(-1, -1, false);
+    kalw::Ui().ShowOnQuery(ONART_FENSTERZU, -1, false);
 }

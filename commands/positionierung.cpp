@@ -9,6 +9,7 @@
 #include "core/optionen.h"
 #include "core/speicher.h"
 #include "core/store_seam.h"
+#include "fileio/leser.h"
 #include "fileio/schreib_seam.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"

@@ -7,6 +7,7 @@
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
+#include "core/optionen.h"
 #include "core/meldung.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
@@ -70,12 +71,21 @@ std::optional<std::u16string> FrageTempVerz() {
     }
 }
 
+// The program's own default folder (under the user's state folder) is made
+// without a question and private to the user; a folder the user configured is
+// asked about before it is created.
+int PruefeVerz(const std::u16string& verz, int titel, const char16_t* vorgabe) {
+    const bool eigen = !verz.empty() && verz == Opt_StatusVerz(vorgabe);
+    return Check_VerzeichnisText(verz, Text(titel), false,
+                                 eigen ? VERZ_MELDEN | VERZ_PRIVAT : VERZ_FRAGEN | VERZ_MELDEN);
+}
+
 } // namespace
 
 std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view> dir,
                                                std::optional<std::u16string_view> ext, int mode) {
     const std::u16string verz(dir ? *dir : bdir);
-    const bool ok = Check_VerzeichnisText(verz, Text(MELD_3352), false, VERZ_FRAGEN | VERZ_MELDEN) == 0;
+    const bool ok = PruefeVerz(verz, MELD_3352, OPT_BACKUPVERZ) == 0;
     if (ok && mode == 2) {
         if (verz.empty()) {
             MeldeLeer(MELD_3352);
@@ -94,8 +104,7 @@ std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view
 std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
                                                  int check) {
     const std::u16string verz(dir ? *dir : adir);
-    if (Check_VerzeichnisText(verz, Text(MELD_3356), false, VERZ_FRAGEN | VERZ_MELDEN) != 0)
-        return std::nullopt;
+    if (PruefeVerz(verz, MELD_3356, OPT_AUTOSAVEVERZ) != 0) return std::nullopt;
     if (flag == 1 && check != 0 && verz.empty()) {
         MeldeLeer(MELD_3356);
         return std::nullopt;

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
-// Checks dir (null: bdir), asking before it is created. With mode 2 an empty directory is
+// Checks dir (null: bdir), asking before it is created; the default folder
+// (Opt_StatusVerz) is created without a question, mode 0700. With mode 2 an empty directory is
 // refused; with mode 1 an extension that is given but empty is refused. Returns the directory,
 // or nullopt after a failed check or a refusal (reported).
 std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view> dir,
                                                std::optional<std::u16string_view> ext, int mode);
-// Checks dir (null: adir), asking before it is created. With flag 1 and a non-zero check word
+// Checks dir (null: adir), asking before it is created (the default folder as
+// for Check_BackupVerz). With flag 1 and a non-zero check word
 // an empty directory is refused (reported). Returns the directory, or nullopt.
 std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
                                                  int check);

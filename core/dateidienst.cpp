@@ -9,8 +9,8 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "core/speicher.h"
-#include "core/store_seam.h" // openheaderbeg, openheaderend
 #include "fileio/dateimenue.h"
+#include "fileio/leser.h" // openheaderbeg, openheaderend
 #include "interp/msgpump.h"
 #include "interp/satzhilf.h"
 #include "platform/fehler.h"

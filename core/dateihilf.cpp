@@ -65,7 +65,7 @@ int ErstelleStufen(const std::u16string& verz, int flags) {
                     MeldeKeinVerz(stufe);
                     return 2;
                 }
-            } else if (mkdir(nat.c_str(), 0777) != 0 &&
+            } else if (mkdir(nat.c_str(), (flags & VERZ_PRIVAT) ? 0700 : 0777) != 0 &&
                        !(errno == EEXIST && stat(nat.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
                 if (flags & VERZ_MELDEN) MeldeFehler(verz);
                 return 1;

@@ -11,6 +11,7 @@
 constexpr int VERZ_FRAGEN = 1;  // ask before a missing directory is created
 constexpr int VERZ_MELDEN = 2;  // report failures
 constexpr int VERZ_NURTEST = 4; // only test: a missing directory is neither asked for nor created
+constexpr int VERZ_PRIVAT = 8;  // levels created get mode 0700 (the program's own folders)
 
 struct PfadTeile {
     bool hatVerz = false; // false: the path holds no '/' and verz is empty

@@ -4,11 +4,6 @@
 
 #include "core/dokdatei.h"
 
-
 void Run_ProfileAfterWrite(CKalDoc*) {}
-
-bool Frage_FernPasswort(CKalDoc*, std::u16string&) {
-    return false;
-}
 
 void Fsend_Kommando(CKalDoc*, const char16_t*, int) {}

@@ -1,7 +1,7 @@
 // Services that opening, saving and closing a work area call and that no module
 // in the tree gives yet, in the least form they need (stand-ins in
-// dokdatei_seam.cpp): the interpreter's running flag, the File Open body, the
-// remote write's profile follow-up and password prompt, and the file-send command.
+// dokdatei_seam.cpp): the remote write's profile follow-up and the file-send
+// command.
 // The reader and writer cores and the other services come from their modules.
 #pragma once
 
@@ -15,11 +15,8 @@
 
 class CKalDoc;
 
-extern unsigned char kdoaktiv; // a command line runs
 // The MY-profile follow-up after a menu save.
 void Run_ProfileAfterWrite(CKalDoc* doc);
-// The file-password prompt of a remote write: true with the password entered.
-bool Frage_FernPasswort(CKalDoc* doc, std::u16string& passwort);
 // Sends a command over the area's connection (modus 2: at once) and, for
 // "$CLOSEPORT$", closes its socket.
 void Fsend_Kommando(CKalDoc* doc, const char16_t* kdo, int modus);

@@ -1,5 +1,6 @@
-// The questions that answer themselves: inside a procedure or batch run nobody
-// is there to answer, so the question is logged with its time and taken as Yes.
+// The questions that answer themselves: inside a procedure or batch run, and in
+// any run without a display, nobody is there to answer, so the question is
+// logged with its time and taken as Yes.
 #include "core/strhilf.h"
 
 #include "core/kaldoc.h"
@@ -10,8 +11,12 @@
 
 using namespace kalw;
 
+bool Frage_Selbstbeantwortet() {
+    return prozstufe || batchmodus || Lauf_Unbeaufsichtigt();
+}
+
 int Frage_Box(const BoxRequest& frage) {
-    if (prozstufe || batchmodus) {
+    if (Frage_Selbstbeantwortet()) {
         Prot_ZeitText(frage.text.c_str());
         return ID_YES;
     }

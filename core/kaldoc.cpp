@@ -15,10 +15,12 @@
 #include "core/meldnr.h"
 #include "core/meldtab.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "core/satz.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "platform/format.h"
+#include "platform/uihost.h"
 
 #include <algorithm>
 
@@ -83,7 +85,7 @@ CKalDoc::~CKalDoc() {
     if (Im_Doktab(this)) Free_ArbNr(m_doknum);
     Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
-        MainFrame_ShowOnQuery(0, -1, 0);
+        kalw::Ui().ShowOnQuery(kalw::ONART_KEINEFRAGE, -1, false);
     // The read buffer, names, record buffer, ZIP name and event queues go with their members.
 }
 

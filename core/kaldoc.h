@@ -292,9 +292,6 @@ public:
     // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
     // markerart 0 note (N), 1 warning (W), 2 other.
     void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
-    // File Open into this area: empties it and reads the file as its document.
-    // False when the file could not be read (the failure has been reported).
-    bool OnOpenDocument(const std::u16string& pfad);
     // Procedures (procedure runtime, DO, PROC; the loop values are above)
     unsigned char m_alsproz = 0;          // in use as the procedure area of a running level
     unsigned char m_alsdaten = 0;         // in use as the data area of a running level

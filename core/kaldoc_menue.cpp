@@ -16,6 +16,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/puffertab.h"
+#include "fileio/kdoread.h"
 #include "interp/arbfenster.h"
 #include "interp/kdomem.h"
 #include "interp/numerierung.h"

@@ -25,6 +25,7 @@
 #include "interp/kdohandler.h"
 #include "interp/numerierung.h"
 #include "lang/outline_seam.h"
+#include "openft/fsend.h"
 #include "platform/format.h"
 
 #include <algorithm>
@@ -137,7 +138,13 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
         folgekdo[n] = u'\0';
     }
     const bool vorgewaehlt = vorwahldoknum != -1;
-    const int n = vorgewaehlt ? vorwahldoknum : Get_ArbNr(embeddingmodus ? this : nullptr);
+    // An area that holds a number already keeps it: under a second one it would be
+    // left in that slot when it closes.
+    const bool gehalten =
+        !vorgewaehlt && m_doknum >= 0 && m_doknum < DOKTAB_SLOTS && doktab[m_doknum] == this;
+    const int n = vorgewaehlt ? vorwahldoknum
+                  : gehalten  ? m_doknum
+                              : Get_ArbNr(embeddingmodus ? this : nullptr);
     if (n < 0) {
         Meld_ERRNr(MELD_3008);
         return false;
@@ -149,7 +156,7 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     m_opendateiname = nullptr;
     if (!ok) {
         // Only a number this open took is given back, never one another area holds.
-        if (!vorgewaehlt && n < DOKTAB_SLOTS && doktab[n] == this) Free_ArbNr(n);
+        if (!vorgewaehlt && !gehalten && n < DOKTAB_SLOTS && doktab[n] == this) Free_ArbNr(n);
         return false;
     }
 

@@ -16,8 +16,10 @@
 #include "core/puffertab.h"
 #include "core/store_seam.h"
 #include "core/strhilf.h"
+#include "dialogs/openftpass.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
+#include "openft/fsend.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
@@ -57,9 +59,10 @@ bool Sichern_Fern(CKalDoc* doc) {
             break;
         }
         if (r != MELD_3344) break;
-        std::u16string passwort;
-        if (!Frage_FernPasswort(doc, passwort)) break;
-        fernpasswort = std::move(passwort);
+        COpenFtPass frage;
+        frage.m_fernname = doc->m_fernname;
+        if (frage.DoModal() != kalw::ID_OK) break;
+        fernpasswort = std::move(frage.m_passwort);
     }
     fernpasswort.assign(fernpasswort.size(), u'\0');
     fernpasswort.clear();

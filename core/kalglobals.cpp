@@ -63,6 +63,9 @@ unsigned char stdcode = 0;
 
 unsigned char haltoffen = 0;
 int exitcode = 0;
+unsigned char unbeaufsichtigt = 0;
+unsigned char fehlergemeldet = 0;
+unsigned char haltcodegesetzt = 0;
 unsigned char doinputaktiv = 0;
 std::u16string loadpath;
 std::u16string benutzerverz;
@@ -145,6 +148,15 @@ unsigned char ferndirglobalein = 0;
 // Editing switches set by commands (switch commands)
 unsigned char seqmodus = 0;
 unsigned char nilmodus = 0;
+// The true/false state of the last search, and what the toolbar and the tree
+// record for the special variables.
+unsigned char truefalsewert = 0;
+int aktzeile = 0;
+int aktspalte = 0;
+std::u16string treeftininum;
+std::u16string treeftinifile;
+std::u16string treeftprofile;
+std::u16string treeftname;
 
 namespace {
 
@@ -181,6 +193,9 @@ const auto anfangswerteproz = std::make_tuple(
 // The shell's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteshell =
     std::make_tuple(Anfangswert(exitcode), Anfangswert(focusdoknum), Anfangswert(doinputaktiv));
+// The values of a run without a display, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteunbeaufsichtigt =
+    std::make_tuple(Anfangswert(unbeaufsichtigt), Anfangswert(fehlergemeldet), Anfangswert(haltcodegesetzt));
 // The work-area, window and procedure-flow commands' values.
 const auto anfangswertearbflow = std::make_tuple(
     Anfangswert(fensteranordnung), Anfangswert(anordnungfaellig), Anfangswert(checkmodus),
@@ -206,6 +221,7 @@ void Reset_KalGlobals() {
     Anfangswerte_Zurueck(anfangswerte);
     Anfangswerte_Zurueck(anfangswerteeinst);
     Anfangswerte_Zurueck(anfangswerteshell);
+    Anfangswerte_Zurueck(anfangswerteunbeaufsichtigt);
     Anfangswerte_Zurueck(anfangswerteproz);
     Anfangswerte_Zurueck(anfangswertearbflow);
     Anfangswerte_Zurueck(anfangswertedatei);

@@ -106,6 +106,14 @@ extern unsigned char stdcode;       // standard code of new work areas; anzcodes
 extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
 extern int exitcode;               // exit code of the program, set by the command language (HALT)
 extern unsigned char doinputaktiv; // a procedure started from the DO or INPUT dialog runs: HALT returns from it
+extern unsigned char unbeaufsichtigt; // 1 in a run without a display: nobody answers questions (shell)
+extern unsigned char fehlergemeldet;  // 1 once an error message was reported (messages)
+extern unsigned char haltcodegesetzt; // 1 once HALT gave the exit code a value of its own
+// True in an unattended run (kalw -c or -i without a display): nobody answers a question or
+// reads a screen, so questions answer themselves and errors end the run with exit code 1.
+inline bool Lauf_Unbeaufsichtigt() {
+    return unbeaufsichtigt != 0;
+}
 // File locations, set at start-up by Init_Pfade (shell)
 extern std::u16string loadpath;     // installation (data) directory, with a trailing '/'
 extern std::u16string benutzerverz; // the user's base directory, with a trailing '/'; empty when unknown

@@ -8,7 +8,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/undo.h"
-#include "core/undo_seam.h"
+#include "core/optionen.h"
 #include "interp/kdohandler.h"
 
 namespace {

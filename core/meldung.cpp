@@ -130,6 +130,7 @@ int Meld_MSG(std::u16string_view text) {
 }
 
 int Meld_ERR(std::u16string_view text) {
+    fehlergemeldet = 1;
     if (Interaktiv()) return Box_Fehler(text);
     if (fehlerausgabe) {
         ProtZeile(u"ERR: ", text);
@@ -179,6 +180,7 @@ void Meld_InternError(std::u16string_view text) {
     // Counted before the box: an internal error raised inside the box's modal
     // loop must not open a second box.
     if (interrzaehler++ != 0) return;
+    fehlergemeldet = 1;
     std::u16string t = u"Intern-Error: " + std::u16string(text);
     const KdoKontext& k = *kdokontext;
     if (k.kdowort && *k.kdowort) t += Str_Format(u"\nCmd=%s ", k.kdowort);
@@ -218,6 +220,7 @@ int Box_Info(std::u16string_view text) {
     return Box(text, BoxIcon::Info);
 }
 int Box_Fehler(std::u16string_view text) {
+    fehlergemeldet = 1;
     return Box(text, BoxIcon::Error);
 }
 int Box_Warnung(std::u16string_view text) {
@@ -276,7 +279,7 @@ int Frage_DateiUeberschreib(std::u16string_view filename) {
 }
 
 int Frage_FormatGeaendert(CKalDoc* doc, std::u16string_view filename) {
-    if (!Interaktiv() || !doc) return ID_YES;
+    if (Frage_Selbstbeantwortet() || !doc) return ID_YES;
     const std::u16string kurz = Kuerz_Pfad(filename, 70);
     if (doc->m_rangedaten) {
         const std::u16string fmt = Get_ResString(3368);

@@ -38,7 +38,8 @@ char16_t* Get_ResString(int id);
 // ---- Messages ----
 
 // Report text as warning, error or information (routing above). Each returns
-// the box's result when a box was shown, else 0.
+// the box's result when a box was shown, else 0. An error (also Box_Fehler and
+// an internal error) sets fehlergemeldet.
 int Meld_MSG(std::u16string_view text);
 int Meld_ERR(std::u16string_view text);
 int Meld_INF(std::u16string_view text);
@@ -93,9 +94,9 @@ int Frage_ArbUeberschreib(CKalDoc* doc);
 // Yes at once when the file cannot be opened for reading (missing, a directory,
 // no right), else question 3067 with the name shortened to 70 characters.
 int Frage_DateiUeberschreib(std::u16string_view filename);
-// Yes at once in procedure or batch mode. Otherwise 3368 when doc was read with
-// range data (No returns 7 and keeps the flag, Yes clears it), then 3068 when a
-// command changed the record format since reading.
+// Yes at once in procedure or batch mode and in a run without a display. Otherwise 3368 when doc was read
+// with range data (No returns 7 and keeps the flag, Yes clears it), then 3068 when a command changed the
+// record format since reading.
 int Frage_FormatGeaendert(CKalDoc* doc, std::u16string_view filename);
 
 // ---- Small helpers ----

@@ -181,3 +181,5 @@ extern short cursorwidth, cursortype, cursortypu;
 // The default folder of backups and autosave files:
 // ${XDG_STATE_HOME:-$HOME/.local/state}/kalw/ + unter + "/"; empty without a home folder.
 std::u16string Opt_StatusVerz(const char16_t* unter);
+constexpr char16_t OPT_BACKUPVERZ[] = u"backup";     // unter of the default BDir
+constexpr char16_t OPT_AUTOSAVEVERZ[] = u"autosave"; // unter of the default ADir

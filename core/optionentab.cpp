@@ -139,10 +139,10 @@ constexpr size_t DEBUGART_LAENGE = 64; // one character per trace category
 // ---- Defaults found at run time ----
 
 std::u16string Vorgabe_BDir() {
-    return Opt_StatusVerz(u"backup");
+    return Opt_StatusVerz(OPT_BACKUPVERZ);
 }
 std::u16string Vorgabe_ADir() {
-    return Opt_StatusVerz(u"autosave");
+    return Opt_StatusVerz(OPT_AUTOSAVEVERZ);
 }
 std::u16string Vorgabe_BildSchrift() {
     return fensterschrift.aktbildname;

@@ -20,7 +20,7 @@
 #include "core/meldtab.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
-#include "core/prot_seam.h"
+#include "interp/arbfenster.h"
 #include "core/protokoll_int.h"
 #include "core/puffertab.h"
 #include "core/satzliste.h"

@@ -9,6 +9,8 @@
 #include "core/satzintern.h"
 #include "core/speicher.h"
 #include "core/store_seam.h"
+#include "fileio/leser.h"
+#include "openft/fsend.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "view/kalview.h"
@@ -200,6 +202,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     area->m_keinconv = 0;
     area->m_dateizeit = 0;
     area->m_satzende = 0;
+    area->m_tabexpandiert = 0;
     area->m_formatkdo = 0;
     area->m_rangedaten = 0;
     area->m_satzueberlauf = 0;

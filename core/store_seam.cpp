@@ -14,18 +14,3 @@
 // ---- identity and application services ------------------------------------
 
 void MainFrame_TreeAktion(int, void*) {}
-
-// ---- multi-file areas -----------------------------------------------------
-
-const char16_t* openheaderbeg = u"$$$BEG###>>>--->>>---";
-const char16_t* openheaderend = u"$$$END###>>>--->>>---";
-int openheaderendlen = 21;
-
-// ---- document and view ----------------------------------------------------
-
-void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}
-
-void CKalView::Reset_SeleDok(int, int) {}
-int CKalView::Test_Sele() {
-    return m_satzmark || m_seleart || m_spaltmark;
-}

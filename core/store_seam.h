@@ -13,16 +13,10 @@ class CKalView;
 #include "core/dateidienst.h" // Expand_EnvVars, Check_MultiFile, Get_OpenHeaderName
 
 // Identity of this instance and application services.
-extern int prozessnr;
-extern std::u16string rechnername;
-#include "core/kalglobals.h" // embeddingmodus
-void Post_ProgEnde();
+#include "core/kalglobals.h" // embeddingmodus, prozessnr, rechnername
+#include "shell/kalapp.h"    // Post_ProgEnde
+// The tree window's action code on a work area's node (1 add, 2 remove).
 void MainFrame_TreeAktion(int code, void* objekt);
-
-// Multi-file areas.
-extern const char16_t* openheaderbeg; // "$$$BEG###>>>--->>>---"
-extern const char16_t* openheaderend; // "$$$END###>>>--->>>---"
-extern int openheaderendlen;          // 21
 
 // Record helpers of the interpreter.
 #include "interp/satzhilf.h" // Get_ErsterSatz, Get_LetzterSatz, Einf_SatzMitNummer
@@ -31,16 +25,7 @@ extern int openheaderendlen;          // 21
 // Undo store.
 #include "core/undo.h" // Close_Undo, Clear_Undo, Clear_Redo
 
-// Code of a new work area (the standard code, or for "Auto" the code the settings name).
-unsigned char Get_NeuArbCode();
-
 // Settings records whose arrays the global buffer table allocates (fensterschrift,
 // fensterschrift2, delimiters: the main options).
 #include "core/optionen.h"
 #include "interp/kdomem.h" // kdomemschreib
-
-// File-send connection of a work area.
-struct HostVerb {
-    unsigned char verbunden = 0;
-    unsigned char aktiv = 0;
-};

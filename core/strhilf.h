@@ -63,9 +63,13 @@ int File_PutLineUni(const char16_t* text, std::FILE* file);
 // out whole, so the result may be one or two units shorter.
 std::u16string Kuerz_Pfad(std::u16string_view text, int n = 70);
 
-// Inside a procedure or batch run (prozstufe or batchmodus) the text becomes a time-stamped
-// protocol line and the answer is ID_YES; otherwise the box is shown and its answer returned.
-// defaultButton counts from 0 within the button set (1 = No of a Yes/No box).
+// True while questions answer themselves with Yes: inside a procedure or batch run (prozstufe or
+// batchmodus) and in an unattended run (Lauf_Unbeaufsichtigt).
+bool Frage_Selbstbeantwortet();
+// Inside a procedure or batch run (prozstufe or batchmodus), and in a run without a display
+// (unbeaufsichtigt), the text becomes a time-stamped protocol line and the answer is ID_YES; otherwise the
+// box is shown and its answer returned. defaultButton counts from 0 within the button set (1 = No of a Yes/No
+// box).
 int Frage_Box(std::u16string_view text, int buttons = kalw::BOX_YESNO,
               kalw::BoxIcon icon = kalw::BoxIcon::Question, int defaultButton = 1);
 int Frage_Box(const kalw::BoxRequest& frage);

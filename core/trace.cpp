@@ -6,7 +6,7 @@
 
 #include "core/kalglobals.h"
 #include "core/optionen.h"
-#include "core/prot_seam.h"
+#include "transfer/ftmeldung.h"
 #include "core/protokoll_int.h"
 #include "core/puffertab.h"
 #include "platform/ustring.h"

@@ -21,8 +21,7 @@ int32_t Endelaenge(const CKalDoc* area, uint8_t satzende) {
     default:
         break;
     }
-    switch (area->m_satzende) {
-    case 0:
+    switch (Recend_Wirksam(area->m_satzende)) {
     case RECEND_DOS:
         return 2;
     case RECEND_UNIX:

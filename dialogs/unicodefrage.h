@@ -2,15 +2,22 @@
 // Unicode format than the one requested.
 #pragma once
 
+#include "dialogs/dialoghost.h"
+#include "fileio/datei.h" // UNIFRAGE_*
+
 #include <string>
 
-class CUnicodeFrage {
+class CUnicodeFrage : public kalw::DialogModel {
   public:
     std::u16string m_dateiname;   // the file in question
     std::u16string m_fragetext;   // message 3406 filled with both format names
     std::u16string m_headerlabel; // name of the format found in the file
     std::u16string m_userlabel;   // name of the requested format
-    // Runs modally; returns 1500 (format found), 1499 (requested), 1498 (CHAR)
-    // or another value for cancel.
-    int DoModal();
+
+    // DoModal: UNIFRAGE_HEADER, UNIFRAGE_USER, UNIFRAGE_CHAR or another value for cancel.
+    kalw::DialogKind Kind() const override { return kalw::DialogKind::UnicodeFrage; }
+    // The format the file shows, as procedures and batch runs take it unasked (the
+    // form's default button is CHAR).
+    int DefaultResult() const override { return UNIFRAGE_HEADER; }
+    std::u16string Question() const override { return m_dateiname + u"\n\n" + m_fragetext; }
 };

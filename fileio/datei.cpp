@@ -7,6 +7,7 @@
 #include "core/arbhilf.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/strhilf.h"
 #include "dialogs/unicodefrage.h"
 #include "fileio/kdoread.h"
 #include "fileio/kodierung.h"
@@ -159,7 +160,7 @@ int Klaere_Encoding(int& handle, std::u16string_view name, CDatei& file, const C
     if (det.m_encoding == ENCODING_CHAR) return 0; // the file shows nothing; it stays at 0
 
     int antwort = UNIFRAGE_HEADER;
-    if (!prozstufe && !batchmodus) {
+    if (!Frage_Selbstbeantwortet()) {
         if (!unicodeantwort) unicodeantwort = Frage_Unicode(name, det, req);
         antwort = unicodeantwort;
     }

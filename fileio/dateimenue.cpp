@@ -25,6 +25,7 @@
 #include "interp/numerierung.h"
 #include "interp/variablen.h"
 #include "lang/outline_seam.h"
+#include "openft/fsend.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"

@@ -13,6 +13,7 @@
 #include "core/strhilf.h"
 #include "core/undo.h"
 #include "fileio/ads.h"
+#include "fileio/fstat.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser_seam.h"
 #include "fileio/zipname.h"
@@ -34,6 +35,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+int64_t fstatanz = 0, fstatbytes = 0;
 
 namespace {
 

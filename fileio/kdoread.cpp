@@ -7,6 +7,7 @@
 // FILE or R (not REA...) with no operand or a leading digit is RENUMBER.
 // A multi-file walk that fails anywhere empties the area: a half-read set of
 // files is never left to be saved.
+#include "fileio/fstat.h"
 #include "fileio/kdoread.h"
 
 #include "core/anfangswert.h"
@@ -182,9 +183,11 @@ const char16_t* Lies_Datei(const char16_t* p, CKalDoc* doc, ReadAuftrag& a) {
     return ende;
 }
 
+// Option T: the tabs read become blanks up to the next tab stop, and writing
+// turns them back (Tab_UmsetzArb).
 void Tab_Umsetzen(CKalDoc* doc, CKalView* view) {
-    char16_t sxt[] = u"SXT";
-    Kdo_SttTts(doc, view, u"SXT", sxt, 3);
+    doc->m_tabexpandiert = 1;
+    Tab_UmsetzArb(doc, view, 1);
 }
 
 // ---- One plain file ---------------------------------------------------------
@@ -345,7 +348,9 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
         Free_SatzKette(liste);
         return rc;
     }
-    if (!batchmodus && (fstatanz > READ_FRAGEDATEIEN || fstatbytes > READ_FRAGEBYTES)) {
+    // Nobody answers in a batch or unattended run: the whole walk is read.
+    if (!batchmodus && !Lauf_Unbeaufsichtigt() &&
+        (fstatanz > READ_FRAGEDATEIEN || fstatbytes > READ_FRAGEBYTES)) {
         kalw::BoxRequest frage;
         frage.text = kalw::Str_Format(Get_ResString(MELD_3266), Format_ByteCount(fstatanz, 1),
                                       Format_ByteCount(fstatbytes, 1));
@@ -514,6 +519,16 @@ int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
 }
 
 } // namespace
+
+void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung) {
+    if (!doc || !doc->m_tabexpandiert) return;
+    char16_t sxt[] = u"SXT", txs[] = u"TXS";
+    char16_t* wort = richtung == 0 ? sxt : txs;
+    // Only the form of the same data changes: an area that was not modified stays so.
+    const bool geaendert = doc->IsModified();
+    Kdo_SttTts(doc, view, wort, wort, 3);
+    if (!geaendert) doc->Reset_Modif();
+}
 
 int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     try {

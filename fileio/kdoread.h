@@ -9,6 +9,14 @@ extern unsigned char dateilauf;
 // count of failures after a multi-file walk; 255 = none. Set by PARAMS.
 extern unsigned char readzaehlvar, readfehlervar;
 
-// Directory walks above these ask before reading (unless a batch run).
+class CKalDoc;
+class CKalView;
+
+// For an area whose tabs READ ...,T expanded (m_tabexpandiert): turns the
+// blanks of the expansion back into tabs (richtung 0, before writing) or
+// expands the tabs again (1, after writing). Other areas stay as they are.
+void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
+
+// Directory walks above these ask before reading (unless a batch or unattended run).
 constexpr int READ_FRAGEDATEIEN = 128;
 constexpr long long READ_FRAGEBYTES = 1048576;

@@ -20,14 +20,14 @@
 #include "core/satz.h"
 #include "core/satzliste.h"
 #include "core/speicher.h"
-#include "core/store_seam.h" // HostVerb
 #include "core/undo.h"
-#include "fileio/reformat_seam.h"
+#include "core/dateidienst.h"
 #include "fileio/satzformat.h"
 #include "interp/bereich.h"
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
 #include "interp/textoperand.h"
+#include "openft/fsend.h"
 #include "platform/format.h"
 
 #include <algorithm>

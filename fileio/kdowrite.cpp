@@ -11,11 +11,14 @@
 #include "core/meldnr.h"
 #include "interp/kdohandler.h"
 
+#include "core/dokdatei.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
+#include "fileio/satzformat.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
+#include "fileio/kdoread.h"
 #include "fileio/rewrite.h" // schreibsaetze, schreibbytes
 #include "fileio/schreib_seam.h"
 #include "interp/bereich.h"
@@ -329,7 +332,7 @@ int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned cha
 }
 
 int Kdo_Write(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
-    if (doc->m_satzende == 0) doc->m_satzende = 1;
+    if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
     const unsigned char altsatzende = doc->m_satzende;
     doc->m_dateiatt.Init();
     // A UNICODE area is never narrowed to CHAR; a file read as UTF-16 stays UTF-16.

@@ -77,6 +77,14 @@ int Upd_LaengsterSatz(CKalDoc* doc, int len);
 // returns that length; an empty area gives 0 and leaves the cache alone.
 short Get_LaengsterSatz(CKalDoc* doc);
 
+// The markers that open (beg, end) and close (begzu, endzu) the begin and end
+// records of a file in a multi-file area; each is openheaderendlen characters.
+inline constexpr char16_t openheaderbeg[] = u"$$$BEG###>>>--->>>---";
+inline constexpr char16_t openheaderend[] = u"$$$END###>>>--->>>---";
+inline constexpr char16_t openheaderbegzu[] = u"---<<<---<<<###BEG$$$";
+inline constexpr char16_t openheaderendzu[] = u"---<<<---<<<###END$$$";
+inline constexpr int openheaderendlen = 21;
+
 // The two records that frame one file of a multi-file area.
 struct OpenHeader {
     std::u16string name; // shown file name

@@ -33,7 +33,3 @@ int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t* text, int lae
              Kuerz_Pfad(std::u16string_view(text, static_cast<size_t>(std::max(laenge, 0)))));
     return 1;
 }
-
-// ---- Directory listing -------------------------------------------------------------
-
-int64_t fstatanz = 0, fstatbytes = 0;

@@ -40,8 +40,3 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
 // ---- ZIP elements ----
 
 #include "fileio/zipzugriff.h"
-
-// ---- Directory listing ----
-
-// Set by FSTAT: entries listed and bytes of the plain files listed.
-extern int64_t fstatanz, fstatbytes;

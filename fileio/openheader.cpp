@@ -8,17 +8,9 @@
 #include "platform/format.h"
 #include "platform/zeit.h"
 
-namespace {
-
-constexpr char16_t BEG_AUF[] = u"$$$BEG###>>>--->>>---";
-constexpr char16_t BEG_ZU[] = u"---<<<---<<<###BEG$$$";
-constexpr char16_t END_AUF[] = u"$$$END###>>>--->>>---";
-constexpr char16_t END_ZU[] = u"---<<<---<<<###END$$$";
-
-} // namespace
-
 std::u16string OpenHeader::Text(bool ende) const {
-    return kalw::Str_Format(u"%s %s %s %s", ende ? END_AUF : BEG_AUF, name, info, ende ? END_ZU : BEG_ZU);
+    return kalw::Str_Format(u"%s %s %s %s", ende ? openheaderend : openheaderbeg, name, info,
+                            ende ? openheaderendzu : openheaderbegzu);
 }
 
 void Get_OpenHeader(std::u16string_view datei, std::u16string_view name, int encoding, OpenHeader& kopf) {

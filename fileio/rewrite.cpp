@@ -17,8 +17,10 @@
 #include "core/satzliste.h"
 #include "core/strhilf.h"
 #include "core/undo.h"
+#include "fileio/dateiatt.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "fileio/satzformat.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
 #include "interp/kdohandler.h"
@@ -27,9 +29,12 @@
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
+#include "platform/ustring.h"
 #include "platform/zeit.h"
 
 #include <cstring>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 using kalw::Str_Format;
@@ -38,10 +43,10 @@ int64_t schreibsaetze = 0, schreibbytes = 0;
 
 namespace {
 
-constexpr std::u16string_view BEG_AUF = u"$$$BEG###>>>--->>>---";
-constexpr std::u16string_view BEG_ZU = u"---<<<---<<<###BEG$$$";
-constexpr std::u16string_view END_AUF = u"$$$END###>>>--->>>---";
-constexpr int MARKE_LEN = 21;
+constexpr std::u16string_view BEG_AUF = openheaderbeg;
+constexpr std::u16string_view BEG_ZU = openheaderbegzu;
+constexpr std::u16string_view END_AUF = openheaderend;
+constexpr int MARKE_LEN = openheaderendlen;
 constexpr int ZIELNAME_MAX = 256; // target names and directories, with the terminator
 constexpr int32_t ZEILNUM_EINS = 10000;
 
@@ -155,6 +160,51 @@ FarRef Mit_Text(FarRef r, CKalDoc* area) {
     return r;
 }
 
+// The record-end mode of one file of the area, from the ends its records were
+// read with: one kind for all gives that mode, several kinds the mixed mode;
+// records without an end of their own (added ones) leave it to the area's mode.
+unsigned char Datei_Satzende(CKalDoc* staging, unsigned char arbmodus) {
+    int art = -1; // the one end kind met so far; -2 several
+    for (FarRef r = staging->m_erstsatz; !Ref_Null(r) && art != -2; r = Get_NextSatz(r, staging, nullptr)) {
+        const SatzKopf* k = Get_Satz(r, staging);
+        if (!k) break;
+        if (k->satzende != SATZEND_DOS && k->satzende != SATZEND_UNIX && k->satzende != SATZEND_MAC) continue;
+        if (art == -1)
+            art = k->satzende;
+        else if (art != k->satzende)
+            art = -2;
+    }
+    switch (art) {
+    case SATZEND_DOS:
+        return RECEND_DOS;
+    case SATZEND_UNIX:
+        return RECEND_UNIX;
+    case SATZEND_MAC:
+        return RECEND_MAC;
+    case -2:
+        return RECEND_MIXED;
+    default:
+        return arbmodus;
+    }
+}
+
+// Whether the file begins with the byte-order mark of its encoding modus, so that
+// the rewrite keeps the mark or leaves it out as the file had it; HEADER_DEFAULT
+// for a CHAR file and a file that cannot be read.
+unsigned char Datei_Kopf(const std::u16string& name, char16_t modus) {
+    const std::string_view bom = modus == u'2'   ? "\xEF\xBB\xBF"
+                                 : modus == u'3' ? "\xFE\xFF"
+                                 : modus == u'4' ? "\xFF\xFE"
+                                                 : "";
+    if (bom.empty()) return HEADER_DEFAULT;
+    std::ifstream f(kalw::NameToNative(name), std::ios::binary);
+    if (!f) return HEADER_DEFAULT;
+    const auto n = static_cast<std::streamsize>(bom.size());
+    char anfang[3] = {};
+    f.read(anfang, n);
+    return f.gcount() == n && std::string_view(anfang, bom.size()) == bom ? HEADER_ON : HEADER_OFF;
+}
+
 // A multi-file area: at least two records, the first a complete begin record,
 // and the store's own test of its first and last records.
 bool Ist_MultiArb(CKalDoc* doc, char16_t* puffer) {
@@ -182,7 +232,7 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
         Meld_ERRNr(MELD_3079);
         return 0;
     }
-    if (doc->m_satzende == 0) doc->m_satzende = 1;
+    if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
     ProtNr(MELD_3425, 1);
 
     Lauf l;
@@ -347,10 +397,11 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
         if (!schreiben) continue;
 
         staging->m_code = doc->m_code;
-        // The records keep the area's record ends (WRITE would take an unset mode for CR LF).
-        staging->m_satzende = doc->m_satzende;
+        // Each file keeps its own record ends, whatever the other files of the area have.
+        staging->m_satzende = Datei_Satzende(staging, doc->m_satzende);
         int64_t saetze = 0, bytes = 0;
-        if (Rewrite_SchreibDatei(staging, ziel, l.ueberschreiben, &saetze, &bytes, modus) != 0) {
+        if (Rewrite_SchreibDatei(staging, ziel, l.ueberschreiben, &saetze, &bytes, modus,
+                                 Datei_Kopf(name, modus)) != 0) {
             Fehler_Datei(l, name, staging, satzpuf, zeileoffen);
             continue;
         }
@@ -389,8 +440,13 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
 }
 
 int Rewrite_SchreibDatei(CKalDoc* staging, const std::u16string& ziel, int ueberschreiben, int64_t* saetze,
-                         int64_t* bytes, char16_t modus) {
-    const char16_t* kodierung = modus == u'2' ? u"UTF" : modus == u'3' ? u"UCB" : modus == u'4' ? u"UCL" : u"CHAR";
+                         int64_t* bytes, char16_t modus, unsigned char kopf) {
+    std::u16string kodierung = modus == u'2'   ? u"UTF"
+                               : modus == u'3' ? u"UCB"
+                               : modus == u'4' ? u"UCL"
+                                               : u"CHAR";
+    if (kopf == HEADER_ON) kodierung += u"HEA";
+    if (kopf == HEADER_OFF) kodierung += u"NOHEA";
     // A quote inside the name is doubled, so the name stays one literal and no
     // part of it is taken for WRITE's range or options.
     std::u16string literal;
@@ -522,7 +578,7 @@ int Rewrite_KopiereFehler(const char16_t* text, const FarRef& quelle, CKalDoc* f
 }
 
 int Frage_RewriteUeberschreib(const std::u16string& ziel) {
-    if (prozstufe || batchmodus) return kalw::ID_YES;
+    if (Frage_Selbstbeantwortet()) return kalw::ID_YES;
     kalw::DateiInfo info;
     if (kalw::Datei_GetInfo(ziel, info) != 0) return kalw::ID_YES;
     kalw::ChoiceRequest frage;

@@ -42,9 +42,11 @@ extern int64_t schreibsaetze, schreibbytes;
 int Ausf_Rewrite(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 
 // WRITE of the staging area into ziel: overwrite option, encoding from the modus
-// character ('2' UTF, '3' UCB, '4' UCL, else CHAR). WRITE's result (0 written).
+// character ('2' UTF, '3' UCB, '4' UCL, else CHAR), byte-order mark by kopf
+// (HEADER_ON, HEADER_OFF, or HEADER_DEFAULT as WRITE decides). WRITE's result
+// (0 written).
 int Rewrite_SchreibDatei(CKalDoc* staging, const std::u16string& ziel, int ueberschreiben, int64_t* saetze,
-                         int64_t* bytes, char16_t modus);
+                         int64_t* bytes, char16_t modus, unsigned char kopf);
 
 // Copies the records after the begin record beg, up to the end record, into the
 // staging area, numbered 1, 2, 3 ... 0 with the end record's position and the

@@ -109,11 +109,13 @@ int Get_SatzEndeText(int satzendetyp, int satzende, char16_t* ziel) {
     case SATZEND_MAC:
         ziel[0] = u'\r';
         return 1;
-    case SATZEND_AREA:
-        if (satzende == RECEND_UNIX) return Get_SatzEndeText(SATZEND_UNIX, 0, ziel);
-        if (satzende == RECEND_MAC) return Get_SatzEndeText(SATZEND_MAC, 0, ziel);
-        if (satzende > RECEND_DOS) return 0; // mixed: each record has its own end type
+    case SATZEND_AREA: {
+        const unsigned char modus = Recend_Wirksam(static_cast<unsigned char>(satzende));
+        if (modus == RECEND_UNIX) return Get_SatzEndeText(SATZEND_UNIX, 0, ziel);
+        if (modus == RECEND_MAC) return Get_SatzEndeText(SATZEND_MAC, 0, ziel);
+        if (modus > RECEND_DOS) return 0; // mixed: each record has its own end type
         break;
+    }
     default:
         return 0;
     }
@@ -136,8 +138,9 @@ int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc
         // The area's own record end: a stream that ends with it needs no separator.
         char16_t ende[2] = {u'\r', u'\n'};
         int endelen = 2;
-        if (doc->m_satzende == RECEND_UNIX || doc->m_satzende == RECEND_MAC)
-            endelen = Get_SatzEndeText(SATZEND_AREA, doc->m_satzende, ende);
+        if (const unsigned char modus = Recend_Wirksam(doc->m_satzende);
+            modus == RECEND_UNIX || modus == RECEND_MAC)
+            endelen = Get_SatzEndeText(SATZEND_AREA, modus, ende);
         if (!Endet_Mit(strom, pos, text, laenge) && !Endet_Mit(strom, pos, ende, endelen)) {
             std::memcpy(strom + pos, text, sizeof(char16_t) * laenge);
             pos += laenge;

@@ -22,11 +22,16 @@ constexpr unsigned char SATZFORM_LF4 = 4; // 4-byte length counting itself, then
 constexpr unsigned char SATZFORM_FIX = 5; // exactly m_festlen data bytes
 constexpr unsigned char SATZFORM_LD = 6;  // as LF2; one data byte equal to the LD value is an empty record
 
-// Record-end modes of an area (m_satzende).
-constexpr unsigned char RECEND_DOS = 1; // 0 means the same
+// Record-end modes of an area (m_satzende). 0: none of its own (a new area, or
+// a file without record ends), which is written with LF, this system's own.
+constexpr unsigned char RECEND_DOS = 1;
 constexpr unsigned char RECEND_UNIX = 2;
 constexpr unsigned char RECEND_MAC = 3;
 constexpr unsigned char RECEND_MIXED = 4; // each record keeps its own end
+// The mode an area's records are written with.
+constexpr unsigned char Recend_Wirksam(unsigned char satzende) {
+    return satzende ? satzende : RECEND_UNIX;
+}
 
 constexpr int TRENNER_MAX = 32;             // characters of a separator
 constexpr int SATZKETTE_MAX = 32767;        // bytes one length field may cover, the field included

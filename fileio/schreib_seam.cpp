@@ -6,6 +6,7 @@
 #include "core/meldung.h"
 #include "core/store_seam.h"
 #include "fileio/schreiber.h"
+#include "openft/fsend.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"
 
@@ -22,8 +23,6 @@ int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zei
     return 0;
 }
 
-void Tab_UmsetzArb(CKalDoc*, CKalView*, int) {}
-
 // ---- File-send connection ----
 
 int Fsend_Verbunden(CKalDoc* doc) {
@@ -35,19 +34,4 @@ void Fsend_PruefLastUpd(CKalDoc*, int) {}
 int Fsend_Schreiben(CKalDoc*) {
     Meld_ERR(u"The file-send connection is not available");
     return 1;
-}
-
-// ---- Edit view ----
-
-// Writes each modified user area that has a file name; areas without one are
-// left (they need the Save As dialog).
-void CKalView::Save_AllArb() {
-    for (int i = 0; i < ARB_USERANZ; ++i) {
-        CKalDoc* d = doktab[i];
-        if (!d || !d->IsModified() || d->m_dateiname.empty()) continue;
-        WriteFileParams p;
-        p.name = d->m_dateiname;
-        p.doc = d;
-        Write_FileData(p);
-    }
 }

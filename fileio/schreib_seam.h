@@ -22,8 +22,8 @@ class CKalView;
 
 // ---- Document save and the file menu ----
 
-extern int dateiwahl;                   // how the current save was chosen; 3 = Save As
-// letztoeffnenverz, the directory of the last file chosen in a dialog, is in core/kalglobals.h.
+// dateiwahl, how the current save was chosen, is in core/dokdatei.h; letztoeffnenverz,
+// the directory of the last file chosen in a dialog, in core/kalglobals.h.
 // Check_FileNewer and Show_StatusText are in fileio/dateimenue.h.
 // Deletes the area's autosave file.
 void Loesche_AutosaveArb(CKalDoc* doc);
@@ -35,9 +35,6 @@ void Loesche_AutosaveArb(CKalDoc* doc);
 // failure it has reported.
 int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]);
-// Turns the blanks of a tab expansion back into tabs (richtung 0) or expands
-// them again (1) for an area read with tab expansion.
-void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
 
 // ---- File-send connection ----
 

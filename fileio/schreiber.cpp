@@ -10,8 +10,10 @@
 // until the new file is open, so it never loses its record texts.
 #include "fileio/schreiber.h"
 
+#include "core/dokdatei.h"
 #include "core/codetab.h"
 #include "core/dateihilf.h"
+#include "fileio/satzformat.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -19,6 +21,7 @@
 #include "core/strhilf.h" // Frage_Box, Kuerz_Pfad
 #include "fileio/datei.h"
 #include "fileio/kodierung.h"
+#include "fileio/leser.h"
 #include "fileio/schreib_seam.h"
 #include "interp/bereich.h"
 #include "fileio/sicherungskopie.h"
@@ -173,7 +176,7 @@ short SchreibLauf::Vorbereiten() {
     stdhandle = Std_Handle(name);
     eigen = !stdhandle && !doc->m_dateiname.empty() && name == doc->m_dateiname;
     openmodus = doc->m_exklusiv != 0;
-    satzendemodus = doc->m_satzende ? doc->m_satzende : 2; // not set (a new area): LF, the Linux default
+    satzendemodus = Recend_Wirksam(doc->m_satzende);
     if (!prozstufe && !batchmodus && !par.intern && !par.nomark && !fernzugriff) doc->m_aendpruefung = 1;
 
     // The file's own attributes, overridden by what the area asked for; the

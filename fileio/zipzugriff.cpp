@@ -19,8 +19,9 @@
 #include "core/strhilf.h"
 #include "core/undo.h"
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"   // fstatanz, fstatbytes, Merke_DateiZeit
-#include "fileio/rewrite.h"      // schreibsaetze, schreibbytes
+#include "fileio/fstat.h"
+#include "fileio/leser_seam.h" // Merke_DateiZeit
+#include "fileio/rewrite.h" // schreibsaetze, schreibbytes
 #include "fileio/schreib_seam.h" // Show_StatusText, Loesche_AutosaveArb
 #include "fileio/schreiber.h"
 #include "fileio/unvollstaendig.h"

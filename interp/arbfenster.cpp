@@ -53,7 +53,16 @@ int Aktiv_Arb(int n) {
 
 int Zeige_ArbFenster(CKalDoc* doc) {
     if (!doc) return 1;
-    if (CKalView* v = Get_ErsteView(doc)) BringFrameToTop(v);
+    CKalView* v = Get_ErsteView(doc);
+    if (!v) return 0;
+    BringFrameToTop(v);
+    // Without windows no frame takes the focus, which is what makes its area the
+    // current one; so the area becomes current here. focusview stays: it names a
+    // view that took keyboard input, and there is none.
+    if (!kalw::Ui().IsInteractive()) {
+        aktdoc = lastfocusdoc = doc;
+        lastaktdoknum = doc->m_doknum;
+    }
     return 0;
 }
 

@@ -25,7 +25,9 @@ int Create_Arb(int n);
 int Aktiv_Arb(int n);
 
 // Brings the frame of the area's first view to the top, restoring it when
-// minimised. 0, or 1 for a null area.
+// minimised. Without windows (a host that is not interactive) the area becomes
+// the current one there and then (aktdoc, lastfocusdoc, lastaktdoknum), as the
+// focus would make it. 0, or 1 for a null area.
 int Zeige_ArbFenster(CKalDoc* doc);
 
 // Brings the frame that holds the window to the top.

@@ -74,7 +74,7 @@ short Lese_MehrfachDatei(std::u16string_view pfad, CKalDoc* doc) {
 int Oeffne_MehrfachDateien(const std::vector<std::u16string>& namen, CKalDoc* doc, bool nurlesen) {
     if (!doc || namen.empty()) return -1;
     if (namen.size() == 1) {
-        if (!doc->OnOpenDocument(namen[0])) return -1;
+        if (!doc->OnOpenDocument(namen[0].c_str())) return -1;
         doc->m_nurlesen = nurlesen ? 1 : 0;
         doc->m_dateiname = namen[0];
         doc->SetPathName(namen[0]);

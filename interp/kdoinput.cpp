@@ -18,6 +18,7 @@
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
+#include "interp/prozedur.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "interp/zeilenhilfen.h"
@@ -211,6 +212,12 @@ int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
         return 1;
     }
     const int arbnr = ARB_INPUTERST + inputstufe;
+    // The area of this level may hold the running procedure itself (the command
+    // file of -i lives in area 34): emptying it would silently end that procedure.
+    if (CKalDoc* belegt = doktab[arbnr]; belegt && (belegt->m_alsproz || belegt->m_alsdaten)) {
+        Meld_ArbBelegt(belegt);
+        return 1;
+    }
     aktdataarb = doc;
     dataarbtab[datastufe] = doc;
     doc->m_alsdaten = 1;

@@ -1,7 +1,9 @@
 // INPUT: a procedure file read into a hidden INPUT area (34 + level) and run by
 // DO against the area INPUT was issued on (handlers Kdo_InputNew and Kdo_Input in
 // interp/kdohandler.h). Procedure files are plain text or coded files of the
-// shared coded-file format (kalcode/kodedatei.h).
+// shared coded-file format (kalcode/kodedatei.h). A level whose area serves a
+// running procedure (the -i command file lives in area 34) is refused with 3177
+// before anything is emptied.
 #pragma once
 
 #include <string>

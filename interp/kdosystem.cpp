@@ -260,6 +260,6 @@ int Kdo_Split(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
             kalw::Ui().ShowFrame(b, zeigen ? kalw::FrameShow::Normal : kalw::FrameShow::Minimize);
         }
     }
-    kalw::Ui().ArrangeFrames(vertikal ? u'V' : u'H');
+    kalw::Ui().ArrangeFrames(vertikal ? kalw::FrameArrangement::SideBySide : kalw::FrameArrangement::Stacked);
     return 0;
 }

@@ -330,9 +330,9 @@ short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOp
             continue;
         }
         if (offenquote) {
-            // A quoted text ends only at its own kind of quote, as text operands read it,
-            // so a lone double quote inside '...' cannot swallow the rest of the line.
-            if (c == offenquote) offenquote = 0;
+            // With both quotes either one ends the quoted text, as ON's text operands
+            // read it: a literal may open with one quote and close with the other.
+            if (c == offenquote || (beidequotes && (c == quote || c == u'"'))) offenquote = 0;
             kopiere(1), ++pos;
             continue;
         }

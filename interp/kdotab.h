@@ -56,8 +56,8 @@ short KdoTab_Suchen(const char16_t* text, const KdoTabEintrag** zeile);
 // abbreviation in the user's own spelling; the words may be glued to their
 // neighbours. From a "goto" on (any case) everything is copied unchanged. With
 // beidequotes the double quote delimits quoted text as well as the quote
-// character. posmap (optional, one entry per character of src on entry) is kept
-// in step: each output character keeps the entry of the source character it
-// copies. dst may equal src. Returns the new length; dst is NUL-terminated.
+// character, and either one closes what the other opened. posmap (optional, one entry per character of src on
+// entry) is kept in step: each output character keeps the entry of the source character it copies. dst may
+// equal src. Returns the new length; dst is NUL-terminated.
 short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOptEintrag* worte,
                       short* posmap, unsigned char beidequotes);

@@ -6,6 +6,12 @@
 class CKalDoc;
 class CKalView;
 
+// The file-send connection of a work area (CKalDoc::m_hostverb).
+struct HostVerb {
+    unsigned char verbunden = 0; // the connection to the peer is open
+    unsigned char aktiv = 0;     // this area sends over it
+};
+
 // Right after READ: takes the file-send header record of doc when there is one.
 // 0 not a file-send file; 1 header taken; 2 the connection failed.
 int Fsend_LeseHeader(CKalDoc* doc, CKalView* view);

@@ -93,8 +93,8 @@ void HeadlessUiHost::PumpMessages() {
 
 void HeadlessUiHost::SetStatusText(std::u16string_view text) { statusText.assign(text); }
 
-std::optional<int> HeadlessUiHost::ShowOnQuery(int art, int arbnr, bool) {
-    if (art <= 0) return std::nullopt;
+std::optional<int> HeadlessUiHost::ShowOnQuery(OnArt art, int arbnr, bool) {
+    if (art <= ONART_KEINEFRAGE) return std::nullopt;
     if (keepLog) onQueriesShown.emplace_back(art, arbnr);
     if (onQueryAnswers.empty()) return 4;
     const int a = onQueryAnswers.front();

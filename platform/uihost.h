@@ -29,6 +29,46 @@ enum class BeepKind { Default, Info, Warning, Error, Question, Simple };
 // to the front and restores it when minimised; Normal restores it from minimised or
 // maximised.
 enum class FrameShow { Top, Hide, Minimize, Maximize, Normal };
+// How the frames of the work areas are arranged (ArrangeFrames); the values are the
+// letters the program stores for the arrangement in force.
+enum class FrameArrangement : char16_t {
+    Stacked = u'H',    // tiled one below the other
+    SideBySide = u'V', // tiled side by side
+    Cascaded = u'C',
+};
+// Menu commands of the main window that engine code hands to it (MainCommand), by
+// their command ids.
+enum class MainCommandId : int {
+    FileList = 32822, // the file list of the active area
+};
+// What the ON question window is asked to show (ShowOnQuery): the question about a
+// hit of one of the ON command forms 1..21 (also the kind an area keeps in
+// CKalDoc::m_onart), or a state of the window itself.
+enum OnArt : short {
+    ONART_FENSTERZU = -1,  // close the window
+    ONART_KEINEFRAGE = 0,  // no question waits for the area any more (the window stays and says so)
+    ONART_PRINT = 1,       // PRINT term [N]
+    ONART_MARK = 2,        // FIND term [MARK]
+    ONART_COPY = 3,        // FIND term COPY TO (n)
+    ONART_CHGPREFIX = 4,   // FIND term CHANGE PREFIX text
+    ONART_CHGSUFFIX = 5,   // FIND term CHANGE SUFFIX text
+    ONART_INSPREFIX = 6,   // FIND term INSERT PREFIX text
+    ONART_INSSUFFIX = 7,   // FIND term INSERT SUFFIX text
+    ONART_DELPREFIX = 8,   // FIND term DELETE PREFIX
+    ONART_DELSUFFIX = 9,   // FIND term DELETE SUFFIX
+    ONART_DELSATZ = 10,    // FIND term DELETE
+    ONART_COPYMARK = 11,   // FIND MARK [RECORDS] COPY TO (n)
+    ONART_DELTERM = 12,    // DELETE term
+    ONART_CHANGE = 13,     // CHANGE term TO text
+    ONART_DELMARK = 14,    // FIND MARK [RECORDS] DELETE
+    ONART_DELLEER = 15,    // FIND EMPTY [RECORDS] DELETE
+    ONART_RESET = 16,      // FIND MARK RECORDS RESET
+    ONART_SEARCH = 17,     // SEARCH filter
+    ONART_SEARCHCOPY = 18, // SEARCH filter COPY TO (n)
+    ONART_SEARCHDEL = 19,  // SEARCH filter DELETE
+    ONART_LAENGE = 20,     // FIND LENGTH [<=>] n[-m]
+    ONART_SATZENDE = 21,   // FIND * D|M|N|U
+};
 
 struct BoxRequest {
     std::u16string text;
@@ -91,23 +131,22 @@ public:
     virtual void WaitCursor(bool on) { (void)on; }
     // Minimises, maximises or restores (Normal) the main window; Top brings it to the front.
     virtual void ShowMainWindow(FrameShow how) { (void)how; }
-    // Arranges the frames of the work areas: 'H' tiled one below the other, 'V' side
-    // by side, 'C' cascaded.
-    virtual void ArrangeFrames(char16_t art) { (void)art; }
+    // Arranges the frames of the work areas.
+    virtual void ArrangeFrames(FrameArrangement art) { (void)art; }
     // Blocks until the next window event arrives (a host without events returns at once).
     virtual void WaitMessage() {}
     // True when keyboard input waits to be handled; long loops stop early then.
     virtual bool KeyInputWaiting() { return false; }
-    // Hands a menu command (its command id) to the main window, as its menu would.
-    virtual void MainCommand(int id) { (void)id; }
-    // The modeless ON question of kind art (1..21) for work area arbnr; kind 0: no
-    // question waits for that area any more (the window stays and says so); -1
-    // closes the window. A host with windows returns nullopt and hands the answer
-    // in later (OnQuery_Antwort); a host without them answers at once: 1 yes, 0 no,
-    // 3 all, 4 end. This default ends every question.
-    virtual std::optional<int> ShowOnQuery(int art, int arbnr, bool aktivieren) {
+    // Hands a menu command to the main window, as its menu would.
+    virtual void MainCommand(MainCommandId id) { (void)id; }
+    // The modeless ON question of kind art (1..21) for work area arbnr (-1: none), or
+    // a window state (ONART_KEINEFRAGE, ONART_FENSTERZU). A host with windows
+    // returns nullopt and hands the answer in later (OnQuery_Antwort); a host
+    // without them answers a question at once: 1 yes, 0 no, 3 all, 4 end. This
+    // default ends every question.
+    virtual std::optional<int> ShowOnQuery(OnArt art, int arbnr, bool aktivieren) {
         (void)arbnr, (void)aktivieren;
-        return art > 0 ? std::optional<int>(4) : std::nullopt;
+        return art > ONART_KEINEFRAGE ? std::optional<int>(4) : std::nullopt;
     }
     // Shows the question and returns the result of the button pressed (the default
     // button's result when the box is closed otherwise).
@@ -165,24 +204,24 @@ public:
     }
     void WaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
     std::vector<FrameShow> mainWindowShown; // main-window requests, for tests
-    std::u16string framesArranged;          // arrangement requests in order, for tests
+    std::vector<FrameArrangement> framesArranged; // arrangement requests in order, for tests
     void ShowMainWindow(FrameShow how) override {
         if (keepLog) mainWindowShown.push_back(how);
     }
-    void ArrangeFrames(char16_t art) override {
-        if (keepLog) framesArranged += art;
+    void ArrangeFrames(FrameArrangement art) override {
+        if (keepLog) framesArranged.push_back(art);
     }
     void WaitMessage() override { ++waitCount; }
     bool KeyInputWaiting() override { return keyInputWaiting; }
-    std::vector<int> mainCommands; // command ids handed to the main window, for tests
-    void MainCommand(int id) override {
+    std::vector<MainCommandId> mainCommands; // commands handed to the main window, for tests
+    void MainCommand(MainCommandId id) override {
         if (keepLog) mainCommands.push_back(id);
     }
     // ON questions: each asked (kind, area) is logged and answered from the script,
     // else with 4 (end), which changes nothing further.
     std::deque<int> onQueryAnswers;
-    std::vector<std::pair<int, int>> onQueriesShown;
-    std::optional<int> ShowOnQuery(int art, int arbnr, bool aktivieren) override;
+    std::vector<std::pair<OnArt, int>> onQueriesShown;
+    std::optional<int> ShowOnQuery(OnArt art, int arbnr, bool aktivieren) override;
     // Own-button questions are logged in boxesShown (text and caption) and answered
     // from boxAnswers, else with the default button's result.
     int AskChoice(const ChoiceRequest& req) override;

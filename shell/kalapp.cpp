@@ -28,7 +28,7 @@
 #include "core/store_seam.h"
 #include "interp/cmddatei.h"
 #include "interp/kdotab.h"
-#include "interp/prozedur_seam.h"
+#include "interp/prozedur.h"
 #include "openft/sslroutinen.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -316,14 +316,18 @@ int CKalApp::ExitInstance() {
 int CKalApp::Lauf_OhneAnzeige() {
     HauptFensterStumm fenster;
     hauptfenster = &fenster;
+    unbeaufsichtigt = 1;
     const bool gestartet = InitInstance();
     // Nobody can answer the refusal; the run ends all the same.
     if (gestartet) Schliesse_Hauptfenster();
     Prot_NachStderr();
     Prog_Objekte().dokumente.CloseAllDocuments();
     beendenlaeuft = 0;
+    // Nobody stays to read an error on a screen, so the exit code tells of it.
+    if (initfertig && fehlergemeldet && !haltcodegesetzt && exitcode == 0) exitcode = 1;
     const int rc = ExitInstance();
     hauptfenster = nullptr;
+    unbeaufsichtigt = 0;
     if (!gestartet) return m_uebergeben ? 0 : 1;
     return rc != 0 ? rc : m_startdateifehler;
 }

@@ -43,10 +43,11 @@ class CKalApp {
     bool SaveAllModified();
 
     // A run without a display: the start-up with a HauptFensterStumm, the close,
-    // the end. Protocol lines the run left in work area 32 go to standard error
-    // at the end. Returns the exit code: exitcode, or 1 when it is 0 and the -c
-    // or -i file could not be run; 1 when the start failed, 0 when the command
-    // line went to a running instance.
+    // the end. Questions answer Yes by themselves (unbeaufsichtigt). Protocol
+    // lines the run left in work area 32 go to standard error at the end. Returns
+    // the exit code: the one HALT gave; else 1 when an error was reported or the
+    // -c or -i file could not be run, else exitcode; 1 when the start failed, 0
+    // when the command line went to a running instance.
     int Lauf_OhneAnzeige();
     // True when the last InitInstance ended by handing the command line over.
     bool Uebergeben() const { return m_uebergeben; }

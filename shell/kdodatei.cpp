@@ -25,7 +25,7 @@
 #include "interp/satzhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdotext.h"
-#include "interp/prozedur_seam.h"
+#include "interp/prozedur.h"
 #include "interp/variablen.h"
 #include "interp/zeilenhilfen.h"
 #include "kalcode/kodedatei.h"

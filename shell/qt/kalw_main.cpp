@@ -5,6 +5,7 @@
 // the one the command language set.
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
+#include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
         kalw::QtUiHost host(&fenster);
         host.SetStatusBar(fenster.statusBar());
         kalw::SetUi(&host);
+        kalw::QtDialogHost dialoge;
+        kalw::SetDialogs(&dialoge);
         hauptfenster = &fenster;
         const bool gestartet = theApp.InitInstance();
         if (gestartet) app.exec();
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
         rc = theApp.ExitInstance();
         if (!gestartet && !theApp.Uebergeben()) rc = 1;
         hauptfenster = nullptr;
+        kalw::SetDialogs(nullptr);
         kalw::SetUi(nullptr);
     }
     return rc;

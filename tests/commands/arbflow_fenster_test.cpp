@@ -372,7 +372,10 @@ TEST_F(ArbFenster, WindowMenuSwitchesAreasAndViewsWithWrapAround) {
     EXPECT_EQ(0, Fenster_MenueKdo(v1, ID_FENSTER_UNTEREINANDER));
     EXPECT_EQ(0, Fenster_MenueKdo(v1, ID_FENSTER_NEBENEINANDER));
     EXPECT_EQ(0, Fenster_MenueKdo(v1, ID_FENSTER_UEBERLAPPEND));
-    EXPECT_EQ(u"HVC", host.framesArranged);
+    using kalw::FrameArrangement;
+    EXPECT_EQ(
+        (std::vector{FrameArrangement::Stacked, FrameArrangement::SideBySide, FrameArrangement::Cascaded}),
+        host.framesArranged);
     EXPECT_EQ(u'C', fensteranordnung);
     EXPECT_EQ(1, Fenster_MenueKdo(v1, 4711));
 }

@@ -390,7 +390,8 @@ TEST_F(DateiKdo, ShowDirAsksTheMainWindowForTheFileListOfAMultiFileArea) {
     host.boxesShown.clear();
     EXPECT_EQ(0, Kdo(1, u"SHOWDIR"));
     EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
-    EXPECT_EQ(std::vector<int>{32822}, host.mainCommands);
+    EXPECT_EQ(std::vector{kalw::MainCommandId::FileList}, host.mainCommands);
+    EXPECT_EQ(32822, static_cast<int>(host.mainCommands[0])); // the id the main window's menu has
 }
 
 } // namespace

@@ -72,8 +72,8 @@ TEST_F(OnFrage, TheQuestionNamesTheKind) {
 // A host whose question window stays open: the answer comes later.
 class WartendeFrage : public kalw::HeadlessUiHost {
   public:
-    std::vector<int> gezeigt;
-    std::optional<int> ShowOnQuery(int art, int, bool) override {
+    std::vector<OnArt> gezeigt;
+    std::optional<int> ShowOnQuery(OnArt art, int, bool) override {
         gezeigt.push_back(art);
         return std::nullopt;
     }

@@ -18,6 +18,8 @@
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
+#include "dialogs/dialoghost.h"
+#include "dialogs/prtweiter.h"
 #include "interp/kdotext.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -66,6 +68,7 @@ struct TestRahmen : AusgRahmen {
 class Protokoll : public ::testing::Test {
   protected:
     HeadlessUiHost host;
+    HeadlessDialogHost dialoge;
     TempVerz tmp;
     std::u16string protpuf; // the File setting
     char16_t* altprotdatei = nullptr;
@@ -76,6 +79,7 @@ class Protokoll : public ::testing::Test {
         ASSERT_FALSE(tmp.pfad.empty());
         host.echoToStderr = false;
         SetUi(&host);
+        SetDialogs(&dialoge);
         Reset_ProgKontext();
         altprotdatei = protdatei;
         Setze_Datei(NameFromNative(tmp / "prot.txt"));
@@ -93,6 +97,7 @@ class Protokoll : public ::testing::Test {
     void TearDown() override {
         Reset_ProgKontext();
         protdatei = altprotdatei;
+        SetDialogs(nullptr);
         SetUi(nullptr);
     }
 
@@ -386,7 +391,7 @@ TEST_F(Protokoll, NoRenumberingWhileNothingIsDeleted) {
 
 struct SeitenFall {
     const char* bild;
-    std::vector<int> antworten; // box answers in order
+    std::vector<int> antworten; // button results in order
     unsigned char keywait, batch;
     int fragen;     // questions asked during 8 lines
     int abbruchbei; // line (1-based) that returned 1, 0 none
@@ -396,9 +401,9 @@ struct SeitenFall {
 TEST_F(Protokoll, PageQuestionAfterEachFullWindow) {
     const SeitenFall faelle[] = {
         // 3 rows: full at lines 3, 5, 7 (each page starts with the newest line)
-        {"next page each time", {ID_YES, ID_YES, ID_YES}, 1, 0, 3, 0, 8},
-        {"all: no more questions", {ID_YES, ID_NO}, 1, 0, 2, 0, 8},
-        {"cancel: the rest is dropped", {ID_YES, ID_CANCEL}, 1, 0, 2, 5, 5},
+        {"next page each time", {ID_OK, ID_OK, ID_OK}, 1, 0, 3, 0, 8},
+        {"all: no more questions", {ID_OK, IDC_PRTALLES}, 1, 0, 2, 0, 8},
+        {"cancel: the rest is dropped", {ID_OK, ID_CANCEL}, 1, 0, 2, 5, 5},
         {"keywait off: never asked", {}, 0, 0, 0, 0, 8},
         {"batch: never asked", {}, 1, 1, 0, 0, 8},
     };
@@ -410,17 +415,21 @@ TEST_F(Protokoll, PageQuestionAfterEachFullWindow) {
         UserArb();
         keywait = f.keywait;
         batchmodus = f.batch;
-        host.boxesShown.clear();
-        host.boxAnswers.assign(f.antworten.begin(), f.antworten.end());
+        dialoge.shown.clear();
+        dialoge.answers.clear();
+        for (int a : f.antworten)
+            dialoge.answers.push_back({a, {}});
         int abbruch = 0;
         for (int i = 1; i <= 8; ++i) {
             const std::u16string t = u"zeile " + AsciiToU16(std::to_string(i));
             if (Prot_Text(t.c_str(), 0, 1) == 1 && !abbruch) abbruch = i;
         }
-        EXPECT_EQ(static_cast<size_t>(f.fragen), host.boxesShown.size());
-        if (!host.boxesShown.empty()) {
-            EXPECT_EQ(u"Protokoll-Ausgabe fortsetzen ?", host.boxesShown[0].text);
+        EXPECT_EQ(static_cast<size_t>(f.fragen), dialoge.shown.size());
+        for (const HeadlessDialogHost::Shown& s : dialoge.shown) {
+            EXPECT_EQ(DialogKind::PrtWeiter, s.kind);
+            EXPECT_EQ(u"Protokoll-Ausgabe fortsetzen ?", s.question);
         }
+        EXPECT_TRUE(host.boxesShown.empty());
         EXPECT_EQ(f.abbruchbei, abbruch);
         EXPECT_EQ(f.saetze, ProtZeilen().size());
         batchmodus = 0;
@@ -430,12 +439,12 @@ TEST_F(Protokoll, PageQuestionAfterEachFullWindow) {
 TEST_F(Protokoll, PageStartsWithTheNewestLine) {
     viewzeilen = 3;
     UserArb();
-    host.boxAnswers = {ID_YES};
+    dialoge.answers = {{ID_OK, {}}};
     Zeilen({u"1", u"2"});
     EXPECT_EQ(Arb()->m_erstsatz, ErsteView()->m_topsatz);
     Arb()->m_neumessen = 0;
     Zeilen({u"3"});
-    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(1u, dialoge.shown.size());
     EXPECT_EQ(Arb()->m_letztsatz, ErsteView()->m_topsatz);
     EXPECT_EQ(1, Arb()->m_neumessen);
 }
@@ -443,7 +452,7 @@ TEST_F(Protokoll, PageStartsWithTheNewestLine) {
 TEST_F(Protokoll, CancelledOutputResumesWithTheNextCommand) {
     viewzeilen = 2;
     UserArb();
-    host.boxAnswers = {ID_CANCEL};
+    dialoge.answers = {{ID_CANCEL, {}}};
     Prot_Leeren(1);
     Zeilen({u"1"});
     EXPECT_EQ(1, Prot_Text(u"2", 0, 1));
@@ -471,7 +480,7 @@ TEST_F(Protokoll, LineInAVisiblePaneAsksNoQuestion) {
     UserArb();
     ausgfensternr = 2;
     Zeilen({u"1", u"2", u"3", u"4"});
-    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_TRUE(dialoge.shown.empty());
     EXPECT_EQ(Arb()->m_letztsatz, ErsteView()->m_topsatz); // but it scrolls
 }
 

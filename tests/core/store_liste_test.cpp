@@ -5,6 +5,7 @@
 // - Reset and clearing of an area; the record before each end record of a
 //   multi-file area; powers of ten.
 #include "store_fixture.h"
+#include "fileio/leser.h"
 
 using namespace storetest;
 

@@ -7,9 +7,12 @@
 // - Re-insertion: after the nearest earlier record still in the area, numbered
 //   afresh when the old number no longer fits; items that cannot be applied are
 //   counted and reported (3153, 3239).
-// - Commands: empty stacks (3104, 3107), OFF and ON, the list choices, and the
-//   positioning of the view.
+// - Commands: empty stacks (3104, 3107), OFF and ON, the list choices (also as
+//   the list dialog answers them), and the positioning of the view.
 #include "undo_fixture.h"
+
+#include "dialogs/dialoghost.h"
+#include "dialogs/undomem.h"
 
 using namespace undotest;
 
@@ -256,6 +259,47 @@ TEST_F(UndoAusf, EmptyStacksAreReported) {
               Boxen());
     EXPECT_EQ(vorher, Abbild(d));
     EXPECT_EQ(0, d->m_undoanz);
+}
+
+// "UNDO ?" and "REDO ?" list the stack, newest first, and apply what was chosen;
+// list indices the dialog did not show are ignored.
+TEST_F(UndoAusf, ListDialogUndoesWhatWasChosen) {
+    struct Fall {
+        const char* name;
+        int ergebnis;
+        std::vector<int> auswahl;
+        int bis;
+        std::string texte;
+    };
+    const Fall faelle[] = {
+        {"cancelled", UNDOMEM_ABBRUCH, {0}, -1, "k0 k1 k2 "},
+        {"the newest and the oldest", UNDOMEM_AUSWAHL, {2, 0, 0, 9}, -1, "r00 k1 r02 "},
+        {"up to the second", UNDOMEM_BIS, {}, 1, "k0 r01 r02 "},
+        {"up to a line not listed", UNDOMEM_BIS, {}, 3, "k0 k1 k2 "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        kalw::HeadlessDialogHost dialoge;
+        kalw::SetDialogs(&dialoge);
+        CKalDoc* d = Gefuellt(DATENORT_M, 3);
+        for (int i = 0; i < 3; ++i)
+            Kdo(d, u"K" + std::u16string(1, char16_t(u'0' + i)),
+                [&] { Aendern(d, Nr(d, i), u"k" + std::u16string(1, char16_t(u'0' + i))); });
+        dialoge.answers = {{f.ergebnis, [&](kalw::DialogModel& m) {
+                                auto& dlg = static_cast<CUndoMem&>(m);
+                                dlg.m_auswahl = f.auswahl;
+                                dlg.m_bis = f.bis;
+                            }}};
+        Befehl(d, nullptr, u"UNDO", u"?");
+        kalw::SetDialogs(nullptr);
+        ASSERT_EQ(1u, dialoge.shown.size());
+        EXPECT_EQ(kalw::DialogKind::UndoMem, dialoge.shown[0].kind);
+        EXPECT_EQ(u"K2\nK1\nK0", dialoge.shown[0].question);
+        std::string texte;
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+            texte += Satz_Utf8(Text(d, r)) + " ";
+        EXPECT_EQ(f.texte, texte);
+    }
 }
 
 TEST_F(UndoAusf, OffEmptiesEveryUserAreaAndOnRecordsAgain) {

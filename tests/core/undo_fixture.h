@@ -7,7 +7,7 @@
 #include "store_fixture.h"
 
 #include "core/undo.h"
-#include "core/undo_seam.h"
+#include "core/optionen.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 

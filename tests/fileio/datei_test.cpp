@@ -1,7 +1,7 @@
 // Opening files for a work area.
 // - Reading: the request settled against detection (no request, equal, CHAR,
 //   nothing detected, UtfHeadLes 1 with and without a partial read).
-// - The encoding question 3406: asked once per READ, Yes/No/CHAR/Cancel, never
+// - The encoding question 3406: asked once per READ, found/requested/CHAR/Cancel, never
 //   inside a procedure or batch run; its text names the file and both formats.
 // - Failures: missing file, directory, unreadable start, unknown kind.
 // - Writing: byte-order marks by encoding, header mode and noMark; truncation;
@@ -11,6 +11,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "dialogs/dialoghost.h"
 #include "fileio/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -31,7 +32,7 @@ using kalw::HeadlessUiHost;
 
 constexpr unsigned char NONE = ENCODING_NONE, CHAR = ENCODING_CHAR, UTF = ENCODING_UTF, UCB = ENCODING_UCB,
                         UCL = ENCODING_UCL;
-constexpr int KEINE = 0; // no box expected
+constexpr int KEINE = 0; // no question expected
 
 std::u16string U(const std::string& s) {
     return kalw::NameFromNative(s);
@@ -52,7 +53,7 @@ struct LeseFall {
     std::string inhalt;
     unsigned char verlangt, verlHeader;
     int teilweise, utfmodus, proz;
-    int antwort; // scripted box answer; KEINE = no box may be shown
+    int antwort; // scripted answer of the question; KEINE = it may not be asked
     unsigned char enc, header;
     int skip;
     std::string restDaten; // what reading from the handle gives
@@ -62,16 +63,19 @@ class DateiOeffnen : public ::testing::Test {
   protected:
     TempVerz tmp;
     HeadlessUiHost host;
+    kalw::HeadlessDialogHost dialoge;
 
     void SetUp() override {
         host.echoToStderr = false;
         kalw::SetUi(&host);
+        kalw::SetDialogs(&dialoge);
         Set_ResSprache(SPRACHE_DEU, {});
         prozstufe = batchmodus = 0;
         unicodeantwort = 0;
         utfheadles = 2;
     }
     void TearDown() override {
+        kalw::SetDialogs(nullptr);
         kalw::SetUi(nullptr);
         prozstufe = batchmodus = 0;
         unicodeantwort = 0;
@@ -94,9 +98,9 @@ void DateiOeffnen::PruefeLesen(const LeseFall& f) {
     utfheadles = static_cast<unsigned char>(f.utfmodus);
     prozstufe = static_cast<short>(f.proz);
     unicodeantwort = 0;
-    host.boxesShown.clear();
-    host.boxAnswers.clear();
-    if (f.antwort != KEINE) host.boxAnswers.push_back(f.antwort);
+    dialoge.shown.clear();
+    dialoge.answers.clear();
+    if (f.antwort != KEINE) dialoge.answers.push_back({f.antwort, {}});
 
     CDatei datei;
     datei.m_att.m_encoding = f.verlangt;
@@ -109,13 +113,12 @@ void DateiOeffnen::PruefeLesen(const LeseFall& f) {
     EXPECT_EQ(f.header, datei.m_att.m_header);
     EXPECT_EQ(f.skip, datei.m_att.m_skip);
     EXPECT_EQ(f.restDaten, Rest(datei.m_handle));
-    EXPECT_EQ(f.antwort == KEINE ? 0u : 1u, host.boxesShown.size());
+    EXPECT_EQ(f.antwort == KEINE ? 0u : 1u, dialoge.shown.size());
+    EXPECT_TRUE(host.boxesShown.empty());
     prozstufe = 0;
 }
 
 TEST_F(DateiOeffnen, ReadSettlesRequestAgainstFile) {
-    using kalw::ID_NO;
-    using kalw::ID_YES;
     const std::string utf8bom = "\xEF\xBB\xBF"
                                 "abc";
     const std::string ucl = "\xFF\xFE"
@@ -129,10 +132,10 @@ TEST_F(DateiOeffnen, ReadSettlesRequestAgainstFile) {
         {"UTF | plain abc: the request stays", "abc def", UTF, 0, 0, 0, 0, KEINE, UTF, 0, 0, "abc def"},
         {"UCL | LE line ends: equal", le, UCL, 0, 0, 0, 0, KEINE, UCL, 2, 0, le},
         {"UTF | FF FE, procedure: found", ucl, UTF, 0, 0, 0, 1, KEINE, UCL, 1, 2, "a\0"s},
-        {"UTF | FF FE, Yes: found", ucl, UTF, 0, 0, 0, 0, ID_YES, UCL, 1, 2, "a\0"s},
-        {"UTF | FF FE, No: requested, behind the mark", ucl, UTF, 0, 0, 0, 0, ID_NO, UTF, 0, 2, "a\0"s},
+        {"UTF | FF FE, found", ucl, UTF, 0, 0, 0, 0, UNIFRAGE_HEADER, UCL, 1, 2, "a\0"s},
+        {"UTF | FF FE, requested: behind the mark", ucl, UTF, 0, 0, 0, 0, UNIFRAGE_USER, UTF, 0, 2, "a\0"s},
         {"UTF | FF FE, CHAR: from the start", ucl, UTF, 0, 0, 0, 0, UNIFRAGE_CHAR, CHAR, 2, 0, ucl},
-        {"UCB | LE line ends, No: requested at 0", le, UCB, 1, 0, 0, 0, ID_NO, UCB, 1, 0, le},
+        {"UCB | LE line ends, requested: at 0", le, UCB, 1, 0, 0, 0, UNIFRAGE_USER, UCB, 1, 0, le},
         {"UtfHeadLes 1, no request | plain", "abc def", NONE, 0, 0, 1, 0, KEINE, UTF, 2, 0, "abc def"},
         {"UtfHeadLes 1, partial read | plain", "abc def", NONE, 0, 1, 1, 0, KEINE, CHAR, 0, 0, "abc def"},
         {"UtfHeadLes 1, no request | FE FF", ucb, NONE, 0, 0, 1, 0, KEINE, UCB, 1, 2, "\0a"s},
@@ -156,30 +159,31 @@ TEST_F(DateiOeffnen, BatchRunTakesTheFoundEncodingWithoutAsking) {
                                    "x")),
                            datei, 0));
     EXPECT_EQ(UTF, datei.m_att.m_encoding);
-    EXPECT_EQ(0u, host.boxesShown.size());
+    EXPECT_TRUE(dialoge.shown.empty());
 }
 
 TEST_F(DateiOeffnen, QuestionAskedOncePerReadAndCancelClosesTheFile) {
     const std::string pfad = Datei("\xFF\xFE"
                                    "a\0"s);
-    host.boxAnswers = {kalw::ID_CANCEL};
+    dialoge.answers = {{kalw::ID_CANCEL, {}}};
     CDatei datei;
     datei.m_att.m_encoding = UTF;
     EXPECT_EQ(1, Open_File(DATEI_LESEN, U(pfad), datei, 0));
     EXPECT_EQ(DATEI_KEINHANDLE, datei.m_handle);
     EXPECT_EQ(DATEI_KEINHANDLE, datei.m_exklhandle);
-    ASSERT_EQ(1u, host.boxesShown.size());
-    const std::u16string& text = host.boxesShown[0].text;
+    ASSERT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ(kalw::DialogKind::UnicodeFrage, dialoge.shown[0].kind);
+    const std::u16string& text = dialoge.shown[0].question;
     EXPECT_NE(std::u16string::npos, text.find(U(pfad))) << kalw::U16ToUtf8(text);
     EXPECT_NE(std::u16string::npos, text.find(u"Datei enthält Header")) << kalw::U16ToUtf8(text);
 
     // The answer is kept for the rest of the READ: a second file is not asked again.
     EXPECT_EQ(1, Open_File(DATEI_LESEN, U(pfad), datei, 0));
-    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(1u, dialoge.shown.size());
 
     // The reader clears it for the next READ; the exclusive handle is closed on cancel too.
     unicodeantwort = 0;
-    host.boxAnswers = {kalw::ID_CANCEL};
+    dialoge.answers = {{kalw::ID_CANCEL, {}}};
     EXPECT_EQ(1, Open_File(DATEI_LESEN_EXKL, U(pfad), datei, 0));
     EXPECT_EQ(DATEI_KEINHANDLE, datei.m_exklhandle);
     CDatei danach;
@@ -191,14 +195,14 @@ TEST_F(DateiOeffnen, QuestionAskedOncePerReadAndCancelClosesTheFile) {
 TEST_F(DateiOeffnen, QuestionNamesBothFormats) {
     CDatei datei;
     datei.m_att.m_encoding = UCB;
-    host.boxAnswers = {kalw::ID_YES};
+    dialoge.answers = {{UNIFRAGE_HEADER, {}}};
     ASSERT_EQ(0, Open_File(DATEI_LESEN,
                            U(Datei("\xFF\xFE"
                                    "a\0"s)),
                            datei, 0));
-    ASSERT_EQ(1u, host.boxesShown.size());
+    ASSERT_EQ(1u, dialoge.shown.size());
     EXPECT_NE(std::u16string::npos,
-              host.boxesShown[0].text.find(u"für Format UCL, beim Lesen wurde UCB verlangt"));
+              dialoge.shown[0].question.find(u"für Format UCL, beim Lesen wurde UCB verlangt"));
 }
 
 TEST_F(DateiOeffnen, FailuresLeaveTheHandleInvalid) {

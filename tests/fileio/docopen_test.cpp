@@ -4,6 +4,7 @@
 //   keeps the old file and the modified mark; a refused close while a command runs.
 // - Save As and Save without a name: dialog, new name, WRITE in the command memory.
 // - Close of a modified area: Yes saves, No discards, Cancel keeps the area.
+// - Save all: each modified area through its own save (newer-file question, Save As).
 // - Append: to an empty area (takes the file's name) and to one with records (DATEI.nnn).
 // - Remote write-back answers that it is not available.
 #include "core/dokdatei.h"
@@ -19,8 +20,13 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "tests/tempverz.h"
+#include "view/kalview.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +102,8 @@ TEST_F(DocOpen, OpenReadsTheFileIntoANumberedUnmodifiedArea) {
     EXPECT_EQ(3, doc->m_satzanz);
     ASSERT_GE(doc->m_doknum, 0);
     EXPECT_EQ(doc, doktab[doc->m_doknum]);
+    // The number File New gave it, and no second one that would outlive the area.
+    EXPECT_EQ(1, std::count(doktab, doktab + DOKTAB_SLOTS, doc));
     EXPECT_EQ(Pfad("a.txt"), doc->m_dateiname);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_NE(0, doc->m_dateizeit);
@@ -260,6 +268,39 @@ TEST_F(DocOpen, AppendToAnAreaWithRecordsNamesItDateiAndMarksIt) {
     doc->OnFileSave();
     EXPECT_EQ("eins\n", LiesDatei(verz / "a.txt"));
     EXPECT_EQ("eins\nzwei\n", LiesDatei(verz / "c.txt"));
+}
+
+// WRITE ALL once wrote the files directly: a file changed on disk was overwritten
+// unasked and an area without a name was left out.
+TEST_F(DocOpen, SaveAllRunsEachModifiedAreasOwnSave) {
+    for (const char* n : {"a.txt", "b.txt", "c.txt"})
+        SchreibDatei(verz / n, "alt\n");
+    CKalDoc* geaendert = Oeffne("a.txt");
+    CKalDoc* unveraendert = Oeffne("b.txt");
+    CKalDoc* neuerAufPlatte = Oeffne("c.txt");
+    CKalDoc* ohneName = Neu();
+    ASSERT_TRUE(geaendert && unveraendert && neuerAufPlatte && ohneName);
+    Aendere(geaendert, 10000, u"A");
+    Aendere(neuerAufPlatte, 10000, u"C");
+    Aendere(ohneName, 10000, u"N");
+    SchreibDatei(verz / "c.txt", "von anderen\n");
+    std::filesystem::last_write_time(verz / "c.txt",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    host.boxAnswers = {kalw::ID_NO}; // the newer c.txt is kept
+    host.fileAnswers.push_back({Pfad("n.txt")});
+
+    CKalView().Save_AllArb();
+    EXPECT_EQ("A\n", LiesDatei(verz / "a.txt"));
+    EXPECT_FALSE(geaendert->IsModified());
+    EXPECT_EQ("alt\n", LiesDatei(verz / "b.txt"));
+    EXPECT_EQ("von anderen\n", LiesDatei(verz / "c.txt"));
+    EXPECT_TRUE(neuerAufPlatte->IsModified());
+    EXPECT_TRUE(Gemeldet(u"c.txt"));
+    EXPECT_EQ("N\n", LiesDatei(verz / "n.txt"));
+    EXPECT_EQ(Pfad("n.txt"), ohneName->m_dateiname);
+    EXPECT_FALSE(ohneName->IsModified());
+    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_TRUE(host.fileAnswers.empty());
 }
 
 TEST_F(DocOpen, RemoteWriteBackAnswersThatItIsNotAvailable) {

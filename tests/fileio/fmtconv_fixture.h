@@ -10,7 +10,7 @@
 #include "reader_fixture.h"
 
 #include "core/undo.h"
-#include "fileio/reformat_seam.h"
+#include "core/dateidienst.h"
 #include "fileio/satzformat.h"
 
 #include <source_location>

@@ -49,7 +49,7 @@ TEST_F(FmtUndo, RebuildEmptiesTheUndoStacks) {
     ASSERT_EQ(0, Befehl(d, u"REFORMAT", u"ST'b'"));
     EXPECT_EQ(0, d->m_undoanz);
     EXPECT_EQ(0, d->m_redoanz);
-    EXPECT_EQ("D:<E4><CR><0A>\nC:<CR><0A>", Bild(d));
+    EXPECT_EQ("D:<E4><0A>\nC:<0A>", Bild(d)); // a new area's records end in LF
 }
 
 TEST_F(FmtUndo, ErsRecordsNothing) {

@@ -5,6 +5,7 @@
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "fileio/kdoread.h"
+#include "fileio/fstat.h"
 #include "fileio/leser_seam.h"
 #include "interp/kdohandler.h"
 #include "platform/verzeichnis.h"

@@ -10,6 +10,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/meldung.h"
+#include "core/dokdatei.h"
 #include "fileio/schreib_seam.h"
 #include "interp/bereich.h"
 #include "fileio/schreiber.h"

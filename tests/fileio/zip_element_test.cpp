@@ -16,6 +16,7 @@
 #include "core/autosave.h"
 #include "core/meldung.h"
 #include "core/satzliste.h"
+#include "fileio/fstat.h"
 #include "fileio/leser_seam.h"
 #include "fileio/zipzugriff.h"
 #include "platform/format.h"
@@ -226,7 +227,7 @@ TEST_F(ZipElement, WriteCreatesAsksOverwritesAndAppends) {
     // A new archive is made without a question.
     ASSERT_EQ(0, Befehl(u"WRITE '" + U(a) + u"(sub/e.txt)'")) << Boxen();
     EXPECT_EQ("", Boxen());
-    EXPECT_EQ("alpha\r\nbeta\r\n", ziptest::Element(a, "sub/e.txt")); // a new area writes CR LF
+    EXPECT_EQ("alpha\nbeta\n", ziptest::Element(a, "sub/e.txt")); // a new area writes LF
 
     // An existing element: No leaves the archive as it was.
     const std::string vorher = LiesDatei(a);
@@ -243,13 +244,13 @@ TEST_F(ZipElement, WriteCreatesAsksOverwritesAndAppends) {
     // Yes replaces it; O replaces it without asking.
     host.boxAnswers.push_back(kalw::ID_YES);
     ASSERT_EQ(0, Befehl(u"WRITE '" + U(a) + u"(sub/e.txt)'"));
-    EXPECT_EQ("alpha\r\nbeta\r\ngamma\r\n", ziptest::Element(a, "sub/e.txt"));
+    EXPECT_EQ("alpha\nbeta\ngamma\n", ziptest::Element(a, "sub/e.txt"));
     ASSERT_EQ(0, Befehl(u"WRITE '" + U(a) + u"(sub/f.txt)',O"));
     EXPECT_EQ("", Boxen());
     // U appends the area to the element's records (after the same question).
     host.boxAnswers.push_back(kalw::ID_YES);
     ASSERT_EQ(0, Befehl(u"WRITE '" + U(a) + u"(sub/e.txt)',U"));
-    EXPECT_EQ("alpha\r\nbeta\r\ngamma\r\nalpha\r\nbeta\r\ngamma\r\n", ziptest::Element(a, "sub/e.txt"));
+    EXPECT_EQ("alpha\nbeta\ngamma\nalpha\nbeta\ngamma\n", ziptest::Element(a, "sub/e.txt"));
     EXPECT_EQ(2u, ziptest::Lies(a).size());
     EXPECT_EQ(0, TempDateien());
 

@@ -207,7 +207,8 @@ TEST_F(BefehlsDatei, StartUpAndShutDownFilesRunInTheirOrder) {
     EXPECT_EQ(
         (Texte{u"Run_KdoDatei 0 REMARK 'proc shut user/'", u"Run_KdoDatei 0 REMARK 'proc shut inst/'"}),
         shellseamaufrufe);
-    EXPECT_EQ((Zeilen{{1, u"REMARK('shut user/')"}, {1, u"REMARK('shut inst/')"}}), kdoprotokoll);
+    // The procedure files made area 0 the current one (without windows nobody else does).
+    EXPECT_EQ((Zeilen{{0, u"REMARK('shut user/')"}, {0, u"REMARK('shut inst/')"}}), kdoprotokoll);
     EXPECT_EQ(5, batchmodus);
 }
 

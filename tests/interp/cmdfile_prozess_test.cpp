@@ -10,8 +10,10 @@
 //   several a multi-file area in name order; the first failure ends it.
 // - Is_FernDatei.
 #include "cmdfile_fixture.h"
+#include "ziptest.h"
 
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser.h"
 #include "interp/dateihilfen.h"
@@ -167,7 +169,7 @@ TEST_F(ProzessHilfen, FileTimeIsRememberedTwice) {
 }
 
 // A host that notes where the dialog ran.
-class DialogHost : public kalw::HeadlessUiHost {
+class DateiDialogHost : public kalw::HeadlessUiHost {
   public:
     std::u16string verz;
     kalw::FileDialogRequest anfrage;
@@ -179,7 +181,7 @@ class DialogHost : public kalw::HeadlessUiHost {
 };
 
 TEST_F(ProzessHilfen, FileDialogRunsInTheLastUsedDirectory) {
-    DialogHost dialog;
+    DateiDialogHost dialog;
     kalw::SetUi(&dialog);
     std::filesystem::create_directory(tmp / "zuletzt");
     letztoeffnenverz = U(tmp / "zuletzt");
@@ -217,7 +219,10 @@ std::u16string KurzBild(const std::u16string& bild) {
     return aus;
 }
 
-TEST_F(ProzessHilfen, OneChosenFileBecomesTheAreasDocument) {
+// One chosen file takes the document's own open: its file time is the baseline of
+// the changed-on-disk check, a ZIP element is read as one, and a file that cannot
+// be read leaves the last-used list; the area keeps its number throughout.
+TEST_F(ProzessHilfen, OneChosenFileIsOpenedAsTheAreasDocument) {
     CKalDoc* doc = Neu(1);
     SchreibDatei(tmp / "eins.txt", "a\nb\n");
     EXPECT_EQ(1, Oeffne_MehrfachDateien({U(tmp / "eins.txt")}, doc, true));
@@ -225,8 +230,33 @@ TEST_F(ProzessHilfen, OneChosenFileBecomesTheAreasDocument) {
     EXPECT_EQ(1, doc->m_nurlesen);
     EXPECT_EQ(U(tmp / "eins.txt"), doc->m_dateiname);
     EXPECT_EQ(U(tmp / "eins.txt"), doc->GetPathName());
-    EXPECT_EQ(-1, Oeffne_MehrfachDateien({U(tmp / "fehlt.txt")}, doc, false));
+    EXPECT_NE(0, doc->m_dateizeit);
+    EXPECT_EQ(doc->m_dateizeit, doc->m_dateizeitgefragt);
+    EXPECT_EQ(doc, doktab[1]);
+    EXPECT_EQ(1, std::count(doktab, doktab + DOKTAB_SLOTS, doc));
+    EXPECT_EQ(Texte{}, Boxen());
+
+    CKalDoc* zip = Neu(2);
+    ASSERT_TRUE(ziptest::Baue(tmp / "a.zip", {{"innen.txt", "x\ny\n"}}));
+    const std::u16string element = U(tmp / "a.zip") + u"(innen.txt)";
+    EXPECT_EQ(1, Oeffne_MehrfachDateien({element}, zip, false))
+        << kalw::U16ToUtf8(Boxen().empty() ? u"" : Boxen()[0]);
+    EXPECT_EQ(u"x\ny", Bild(zip));
+    EXPECT_EQ(10, zip->m_arbart);
+    EXPECT_EQ(element, zip->m_dateiname);
+    EXPECT_EQ(zip, doktab[2]);
+
+    CKalDoc* fehlt = Neu(3);
+    const std::u16string weg = U(tmp / "fehlt.txt");
+    const short laenge = lastrecentfiles;
+    lastrecentfiles = 4;
+    Prog_Objekte().letztedateien = {weg, U(tmp / "eins.txt")};
+    EXPECT_EQ(-1, Oeffne_MehrfachDateien({weg}, fehlt, false));
+    lastrecentfiles = laenge;
     EXPECT_EQ(1u, Boxen().size());
+    EXPECT_EQ(std::list<std::u16string>{U(tmp / "eins.txt")}, Prog_Objekte().letztedateien);
+    EXPECT_EQ(fehlt, doktab[3]);
+    EXPECT_EQ(1, std::count(doktab, doktab + DOKTAB_SLOTS, fehlt));
 }
 
 TEST_F(ProzessHilfen, SeveralChosenFilesAreReadInNameOrderIntoOneArea) {

@@ -221,7 +221,8 @@ TEST(KuerzeOptionen, QuotesParenthesesAndGotoStayUntouched) {
         {del, u"((ALL)ALL)ALL", u"((ALL)A)A"}, // one flag, no nesting count
         {del, u"\"ALL\"ALL", u"\"A\"A"},       // the double quote counts only with both quotes
         {del, u"\"ALL\"ALL", u"\"ALL\"A", 1},
-        {del, u"'A\"LL'ALL", u"'A\"LL'A", 1}, // a quoted text ends at its own kind of quote
+        {del, u"\"ALL'ALL", u"\"ALL'A", 1}, // with both quotes either one closes the quoted text
+        {del, u"'ALL\"ALL", u"'ALL\"A", 1},
         {copy, u"1TO2GOTOafterLAST", u"1T2GOTOafterLAST"},
         {copy, u"1TO2gOtOAFTER", u"1T2gOtOAFTER"},
         {copy, u"'GOTO'AFTER", u"'GOTO'A"}, // a quoted goto does not stop

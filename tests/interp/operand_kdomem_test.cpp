@@ -4,11 +4,14 @@
 //  - the layout: lengths at both ends, byte counts, walking both ways
 //  - F5/F6: newest and oldest from an empty field, stepping on, the ends (3083),
 //    filters by beginning and by "*text" anywhere
-//  - the dialog: filters from a '-' field, Cancel leaves the field alone
+//  - the dialog: filters from a '-' field, Cancel leaves the field alone, OK puts
+//    the chosen line into the field and a double click runs it
 #include <gtest/gtest.h>
 
 #include "core/kalglobals.h"
 #include "core/puffertab.h"
+#include "dialogs/cmdmem.h"
+#include "dialogs/dialoghost.h"
 #include "interp/kdomem.h"
 #include "platform/uihost.h"
 
@@ -22,11 +25,13 @@ namespace {
 class OperandKdoMem : public ::testing::Test {
   protected:
     HeadlessUiHost host;
+    HeadlessDialogHost dialoge;
     char16_t feld[KDOMEM_FELDLEN];
 
     void SetUp() override {
         host.echoToStderr = false;
         SetUi(&host);
+        SetDialogs(&dialoge);
         if (!kdomempuf) {
             ASSERT_EQ(1, Handle_Areas(1));
         }
@@ -34,6 +39,7 @@ class OperandKdoMem : public ::testing::Test {
         Setze(u"");
     }
     void TearDown() override {
+        SetDialogs(nullptr);
         CmdMem_Leeren();
         quotezeichen[0] = u'\'';
     }
@@ -168,6 +174,40 @@ TEST_F(OperandKdoMem, DialogFromADashField) {
     Setze(u"-RE");
     EXPECT_EQ(u"-RE", Holen(TASTE_F5)); // F5 on a '-' field opens the dialog instead
     EXPECT_EQ(0u, Meldungen());
+    ASSERT_EQ(2u, dialoge.shown.size());
+    EXPECT_EQ(DialogKind::CmdMem, dialoge.shown[0].kind);
+}
+
+TEST_F(OperandKdoMem, DialogAnswerFillsTheField) {
+    Merke(u"READ 'x'");
+    Merke(u"WRITE 'y'");
+    struct Fall {
+        const char* bild;
+        std::u16string feld;
+        int ergebnis;          // button of the dialog
+        unsigned char sofort;  // double click
+        int rueckgabe;         // of CmdMem_Dialog
+        std::u16string danach; // the field
+    } faelle[] = {
+        {"-RE, OK: the line replaces the field", u"-RE", ID_OK, 0, 0, u"WRITE 'y'"},
+        {"-, double click: the line runs", u"-", ID_OK, 1, 1, u"WRITE 'y'"},
+        {"-RE, Cancel: the field stays", u"-RE", ID_CANCEL, 1, 0, u"-RE"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        int taste = 0;
+        dialoge.answers = {{f.ergebnis, [&](DialogModel& d) {
+                                auto& dlg = static_cast<CCmdMem&>(d);
+                                taste = dlg.m_taste;
+                                dlg.m_zeile = u"WRITE 'y'";
+                                dlg.m_sofort = f.sofort;
+                            }}};
+        Setze(f.feld);
+        EXPECT_EQ(f.rueckgabe, CmdMem_Dialog(TASTE_F6, feld, 0));
+        const std::u16string text = Feld();
+        EXPECT_EQ(f.danach, text.substr(0, text.find(u'\0'))); // a chosen line ends in NUL
+        EXPECT_EQ(TASTE_F6, taste);
+    }
 }
 
 } // namespace

@@ -206,7 +206,8 @@ TEST_F(SplitTest, ZeigtDreiFensterUndMinimiertDieAnderen) {
     for (int n : {1, 2, 3, 5})
         View(n)->m_viewnr = 1;
     ASSERT_EQ(0, Kdo(1, u"SPLIT 3,5 V")) << Boxen();
-    EXPECT_EQ(u"V", host.framesArranged);
+    using kalw::FrameArrangement;
+    EXPECT_EQ(std::vector{FrameArrangement::SideBySide}, host.framesArranged);
     ASSERT_EQ(4u, host.framesShown.size());
     for (const auto& [v, wie] : host.framesShown) {
         const bool gezeigt = v == View(1) || v == View(3) || v == View(5);
@@ -214,7 +215,7 @@ TEST_F(SplitTest, ZeigtDreiFensterUndMinimiertDieAnderen) {
     }
     host.framesArranged.clear();
     ASSERT_EQ(0, Kdo(1, u"SPLIT 2"));
-    EXPECT_EQ(u"H", host.framesArranged);
+    EXPECT_EQ(std::vector{FrameArrangement::Stacked}, host.framesArranged);
 }
 
 TEST_F(SplitTest, Fehler) {

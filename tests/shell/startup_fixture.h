@@ -10,7 +10,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/satz.h"
-#include "interp/prozedur_seam.h"
+#include "interp/prozedur.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"

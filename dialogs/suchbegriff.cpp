@@ -1,4 +1,5 @@
-// Stand-in for the quoting of search terms until the search dialogs are built.
+// Quoting of search terms as operands of the command lines the search and
+// replace dialogs compose.
 #include "dialogs/suchbegriff.h"
 
 #include "core/kalglobals.h"

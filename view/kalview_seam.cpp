@@ -1,5 +1,10 @@
-// Stand-ins for the view's scrolling until the edit view is built: the top record
-// moves by records and the views are told to redraw; no pixels, no long-record steps.
+// Stand-ins for members of the edit view CKalView until the view is built, so
+// that building it replaces this folder's stand-ins only.
+// - Scrolling: the top record moves by records and the views are told to redraw;
+//   no pixels, no long-record steps; the cursor is never moved into the window.
+// - Selections: none is ever reset; an area counts as selected while a record,
+//   column or character mark is set.
+// - The window's record count: nothing is recounted.
 #include "core/kaldoc.h"
 #include "view/kalview.h"
 
@@ -28,3 +33,13 @@ void CKalView::Scroll_SeiteRunter() {
 }
 
 void CKalView::Check_CursPos(int) {}
+
+void CKalView::Reset_SeleDok(int, int) {}
+
+int CKalView::Test_Sele() {
+    return m_satzmark || m_seleart || m_spaltmark;
+}
+
+int CKalView::Check_WinSaetze(int) {
+    return 0;
+}

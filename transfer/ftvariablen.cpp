@@ -1,5 +1,6 @@
-// Stand-in for the file search of the remote file access until it is built: the
-// search itself, as the command files and INPUT need it.
+// Transfer variables and name functions of the remote file access. Built so far:
+// the file search along the program's search path that command files and INPUT
+// use; a candidate counts only when it is a plain file.
 #include "transfer/ftvariablen.h"
 
 #include "core/kalglobals.h"

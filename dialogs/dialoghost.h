@@ -1,0 +1,70 @@
+// The one way engine code runs a modal dialog. A dialog model (its fields, checks
+// and the command line it composes; Qt-free, in dialogs/) runs through DoModal,
+// which hands the model to the DialogHost installed at start-up. The program with
+// windows installs the Qt forms (dialogs/qt); runs without a display and tests
+// have HeadlessDialogHost, which answers from a script or with the model's
+// default, records what was asked and never blocks.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalw {
+
+// The dialogs the engine runs, one per model class.
+enum class DialogKind {
+    CmdMem,       // CCmdMem: the command memory
+    PrtWeiter,    // CPrtWeiter: the page question of the output protocol
+    UnicodeFrage, // CUnicodeFrage: the encoding of a file with another Unicode format
+    UndoMem,      // CUndoMem: the list of an undo or redo stack
+    OpenFtPass,   // COpenFtPass: the file password of a remote file
+};
+
+class DialogModel {
+  public:
+    virtual ~DialogModel() = default;
+    virtual DialogKind Kind() const = 0;
+    // The result of a run without a user, the fields as the model holds them: what
+    // the program takes when nobody can be asked.
+    virtual int DefaultResult() const = 0;
+    // What the dialog asks, as one text (the record of the headless host, logs).
+    virtual std::u16string Question() const { return {}; }
+    // Runs the dialog modally through the installed host and returns the result of
+    // the button that ended it; the user's input is left in the model's fields.
+    int DoModal();
+};
+
+class DialogHost {
+  public:
+    virtual ~DialogHost() = default;
+    // Shows the form of dlg.Kind() for the model and returns the result of the
+    // button that ended it, the fields filled in.
+    virtual int RunModal(DialogModel& dlg) = 0;
+};
+
+// The program's dialog host; the built-in headless one until the GUI installs its own.
+DialogHost& Dialogs();
+// Installs a host (not owned); nullptr returns to the built-in headless host.
+void SetDialogs(DialogHost* host);
+
+class HeadlessDialogHost : public DialogHost {
+  public:
+    // A scripted answer: the result, and what the user typed or chose, written into
+    // the model (may be empty).
+    struct Answer {
+        int result = 0;
+        std::function<void(DialogModel&)> fill;
+    };
+    struct Shown {
+        DialogKind kind;
+        std::u16string question;
+    };
+    std::deque<Answer> answers; // taken in order; without one the model's default answers
+    std::vector<Shown> shown;   // what was asked, for tests
+
+    int RunModal(DialogModel& dlg) override;
+};
+
+} // namespace kalw

@@ -1,0 +1,39 @@
+// The dialog host on Qt. The page question and the encoding question are asked
+// as Yes/No/Cancel boxes of the UiHost until their forms exist: Yes is the first
+// choice of the form, No the second.
+#include "dialogs/qt/dialoghost_qt.h"
+
+#include "dialogs/prtweiter.h"
+#include "dialogs/unicodefrage.h"
+#include "platform/uihost.h"
+
+namespace kalw {
+
+namespace {
+
+int FrageBox(const DialogModel& dlg, int ja, int nein) {
+    BoxRequest box;
+    box.text = dlg.Question();
+    box.buttons = BOX_YESNOCANCEL;
+    box.icon = BoxIcon::Question;
+    const int antwort = Ui().MessageBox(box);
+    return antwort == ID_YES ? ja : antwort == ID_NO ? nein : antwort;
+}
+
+} // namespace
+
+int QtDialogHost::RunModal(DialogModel& dlg) {
+    switch (dlg.Kind()) {
+    case DialogKind::PrtWeiter:
+        return FrageBox(dlg, ID_OK, IDC_PRTALLES);
+    case DialogKind::UnicodeFrage:
+        return FrageBox(dlg, UNIFRAGE_HEADER, UNIFRAGE_USER);
+    case DialogKind::CmdMem:
+    case DialogKind::UndoMem:
+    case DialogKind::OpenFtPass:
+        break;
+    }
+    return dlg.DefaultResult();
+}
+
+} // namespace kalw

@@ -1,0 +1,133 @@
+// Runs of kalw without a display, where nobody answers and nobody reads a screen.
+// - Questions answer themselves with Yes, the same in -c and -i files: WRITE after
+//   CODE, WRITE over an existing file (logged with its time), WRITE of an empty area;
+//   a READ of many files asks nothing, as in a command file.
+// - The exit code: 1 after an error message unless HALT gave a code of its own.
+// - The area commands of a -c file change the area the next lines run in.
+// - A fresh user is asked nothing: the default backup and autosave folders are
+//   made private (0700); a configured folder that is missing is asked about.
+// - INPUT in an -i file is refused rather than emptying the running command file.
+#include "kalw_prozess.h"
+
+#include <regex>
+
+namespace {
+
+// One command file, run once as -c and once as -i (its lines with the prefix).
+struct Frage {
+    const char* kdo;       // command lines
+    const char* datei;     // the file the commands write
+    const char* erwartet;  // what it holds afterwards
+    const char* protokoll; // a time-stamped question on standard error, or null
+};
+
+TEST_F(Kalw, QuestionsAnswerYesInCommandAndInputFiles) {
+    const Frage faelle[] = {
+        {"READ 'ein.txt'\nCODE ANSI TO EBCDIC\nCODE EBCDIC TO ANSI\nWRITE 'code.txt'\n", "code.txt", "eins\n",
+         nullptr},
+        {"READ 'ein.txt'\nWRITE 'alt.txt'\n", "alt.txt", "eins\n", "Datei \\S*alt\\.txt existiert bereits!"},
+        {"WRITE 'leer.txt'\n", "leer.txt", "", "Arbeitsbereich 0 enthält keine Sätze!"},
+    };
+    for (const bool input : {false, true}) {
+        for (const Frage& f : faelle) {
+            SchreibDatei(tmp / "ein.txt", "eins\n");
+            SchreibDatei(tmp / "alt.txt", "alt\n");
+            std::filesystem::remove(tmp / "code.txt");
+            std::filesystem::remove(tmp / "leer.txt");
+            std::string zeilen = f.kdo;
+            if (input) zeilen = "@" + std::regex_replace(zeilen, std::regex("\n(?=.)"), "\n@");
+            SchreibDatei(tmp / "kdo.txt", zeilen);
+            const Ergebnis e = Starte({"-e", input ? "-i" : "-c", "kdo.txt"});
+            const std::string wie = std::string(input ? "-i: " : "-c: ") + f.kdo;
+            EXPECT_TRUE(std::filesystem::exists(tmp / f.datei)) << wie << e.fehler;
+            EXPECT_EQ(f.erwartet, LiesDatei(tmp / f.datei)) << wie << e.fehler;
+            if (f.protokoll) {
+                const std::regex zeile(std::string("[0-9]{2}:[0-9]{2}:[0-9]{2}  ") + f.protokoll);
+                EXPECT_TRUE(std::regex_search(e.fehler, zeile)) << wie << e.fehler;
+            }
+            EXPECT_EQ(0, e.rc) << wie << e.fehler;
+        }
+    }
+}
+
+TEST_F(Kalw, AWalkOfManyFilesIsReadWithoutAQuestion) {
+    // Above 128 files READ asks before reading; nobody is there to answer.
+    std::filesystem::create_directories(tmp / "viele");
+    for (int i = 1; i <= 129; ++i)
+        SchreibDatei(tmp / ("viele/f" + std::to_string(i) + ".txt"), "Z" + std::to_string(i) + "\n");
+    SchreibDatei(tmp / "kdo.txt", "READ 'viele/*.txt'\nWRITE 'alle-c.txt'\n");
+    SchreibDatei(tmp / "job.kal", "@READ 'viele/*.txt'\n@WRITE 'alle-i.txt'\n");
+    const Ergebnis c = Starte({"-e", "-c", "kdo.txt"});
+    const Ergebnis i = Starte({"-e", "-i", "job.kal"});
+    const std::string alle = LiesDatei(tmp / "alle-i.txt");
+    EXPECT_TRUE(Enthaelt(alle, "Z129\n")) << i.fehler;
+    EXPECT_EQ(alle, LiesDatei(tmp / "alle-c.txt")) << c.fehler;
+    EXPECT_FALSE(Enthaelt(c.fehler, "129 Dateien")) << c.fehler;
+    EXPECT_EQ(0, c.rc) << c.fehler;
+}
+
+TEST_F(Kalw, AnErrorEndsTheRunWithOneUnlessHaltGaveACode) {
+    SchreibDatei(tmp / "ein.txt", "eins\n");
+    const struct {
+        const char* kdo;
+        int rc;
+    } faelle[] = {
+        {"READ 'ein.txt'\n", 0},           {"READ 'fehlt.txt'\n", 1},
+        {"READ 'fehlt.txt'\nHALT\n", 1}, // no code of its own
+        {"READ 'fehlt.txt'\nHALT 4\n", 4}, {"READ 'fehlt.txt'\nHALT 0\n", 0},
+        {"XYZZY\nREAD 'ein.txt'\n", 1}, // an unknown command
+    };
+    for (const auto& f : faelle) {
+        const Ergebnis e = StarteKdo(f.kdo);
+        EXPECT_EQ(f.rc, e.rc) << f.kdo << e.fehler;
+    }
+    SchreibDatei(tmp / "job.kal", "@READ 'fehlt.txt'\n");
+    const Ergebnis e = Starte({"-e", "-i", "job.kal"});
+    EXPECT_EQ(1, e.rc) << e.fehler;
+    EXPECT_TRUE(Enthaelt(e.fehler, "ERR: ")) << e.fehler;
+}
+
+TEST_F(Kalw, AreaCommandsOfAStartCommandFileChangeTheCurrentArea) {
+    SchreibDatei(tmp / "a.txt", "aaa\n");
+    SchreibDatei(tmp / "b.txt", "bbb\n");
+    const Ergebnis e = StarteKdo("2\nREAD 'a.txt'\n0\nREAD 'b.txt'\nSETF (2)\nWRITE 'aus2.txt'\n"
+                                 "0\nWRITE 'aus0.txt'\n");
+    EXPECT_EQ("aaa\n", LiesDatei(tmp / "aus2.txt")) << e.fehler;
+    EXPECT_EQ("bbb\n", LiesDatei(tmp / "aus0.txt")) << e.fehler;
+    EXPECT_EQ(0, e.rc) << e.fehler;
+}
+
+TEST_F(Kalw, AFreshUserIsAskedOnlyAboutConfiguredFolders) {
+    SchreibDatei(tmp / "leer.txt", "");
+    Ergebnis e = Starte({"-e", "-c", "leer.txt"});
+    EXPECT_EQ(0, e.rc);
+    EXPECT_FALSE(Enthaelt(e.fehler, "Verzeichnis")) << e.fehler;
+    for (const char* verz : {"state/kalw", "state/kalw/backup", "state/kalw/autosave"}) {
+        struct stat st {};
+        ASSERT_EQ(0, ::stat((tmp / verz).c_str(), &st)) << verz;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << verz;
+        EXPECT_EQ(0700u, st.st_mode & 0777) << verz;
+    }
+    // A second start finds them and says nothing either.
+    e = Starte({"-e", "-c", "leer.txt"});
+    EXPECT_EQ("", e.fehler);
+
+    // A folder of the user's own is asked about, and without a display the answer is Yes.
+    SchreibDatei(tmp / "privat.ini", "[Backup]\nBDir=" + tmp / "meine/sicherung" + "\n");
+    e = Starte({"-p", tmp / "privat.ini", "-e", "-c", "leer.txt"});
+    EXPECT_TRUE(Enthaelt(e.fehler, tmp / "meine/sicherung" + " existiert nicht!")) << e.fehler;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "meine/sicherung")) << e.fehler;
+}
+
+TEST_F(Kalw, InputInACommandFileIsRefusedAndTheFileGoesOn) {
+    SchreibDatei(tmp / "unter.kal", "@WRITE 'unter.txt'\n");
+    SchreibDatei(tmp / "job.kal", "@INPUT 'unter.kal'\n@WRITE 'danach.txt'\n");
+    const Ergebnis e = Starte({"-e", "-i", "job.kal"});
+    EXPECT_TRUE(Enthaelt(e.fehler, "ERR: Arbeitsbereich 34 wird bereits als Prozedurbereich verwendet"))
+        << e.fehler;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "unter.txt"));
+    EXPECT_TRUE(std::filesystem::exists(tmp / "danach.txt")) << e.fehler;
+    EXPECT_EQ(1, e.rc);
+}
+
+} // namespace
