@@ -3,6 +3,7 @@
 // so the changes can be reviewed (and deleted with DMR) afterwards. A byte limit
 // set with CHECK ...,n makes character input report records that grow past it.
 // CHECK [ON|OFF][,n]
+// The protocol line of a changed record is Check_ProtSatz (core/protokoll.h).
 #include "commands/check.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -53,16 +54,6 @@ int Kdo_Check(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) 
     if (neumodus >= 0) checkmodus = static_cast<unsigned char>(neumodus);
     if (limit > 0) checklimit = static_cast<short>(limit);
     return 0;
-}
-
-void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* doc, const FarRef& satz) {
-    if (!checkmodus || !doc) return;
-    const std::u16string prefix =
-        kalw::Str_Format(u"%s (%.2d) ", Format_Zeilennummer(zeilnum, ZEILNUM_RECHTS), static_cast<int>(doc->m_doknum));
-    Prot_Text(prefix.c_str(), static_cast<int>(prefix.size()), 0);
-    // A length of 0 would mean "up to the terminator" to the protocol writer.
-    Prot_CodeText(text, laenge > 0 && text ? laenge : -1, 1, doc->m_code);
-    if (SatzKopf* k = Get_Satz(satz, doc)) k->markbits |= 1; // view 1's hit mark
 }
 
 int Check_SatzLimit(int laenge, int32_t zeilnum) {

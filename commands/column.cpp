@@ -296,7 +296,8 @@ int Kdo_Column(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
                     return 0;
                 }
                 geaendert = true;
-                return Satztext_Ersetzen(doc, satz, neu.data(), static_cast<int>(neu.size()), true);
+                return Satztext_Ersetzen(doc, satz, neu.data(), static_cast<int>(neu.size()),
+                                         SCHREIB_MODIF | SCHREIB_CHECK | SCHREIB_MARKENWEG);
             });
     }
     if (geaendert) doc->UpdateViews();

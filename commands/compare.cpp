@@ -20,6 +20,7 @@
 #include "interp/satzhilf.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
+#include "view/kalview.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -553,7 +554,8 @@ int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
             ld->m_datenort = datenort;
             openmode = datenort;
             undoaus = 1;
-            const int kopie = Copy_SatzListeInArb(ld, Get_ErsteView(ld), &satzlisten[0], LISTSCHRITT,
+            const CKalView* lv = Get_ErsteView(ld);
+            const int kopie = Copy_SatzListeInArb(ld, lv ? lv->m_viewbit : 1, &satzlisten[0], LISTSCHRITT,
                                                   LISTSCHRITT, vg.puf[2]);
             undoaus = undovorher;
             if (kopie) {

@@ -14,6 +14,7 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/satzanker.h"
 #include "core/store_seam.h"
 #include "core/umrechpos.h"
 #include "interp/kdohandler.h"
@@ -22,6 +23,7 @@
 #include "interp/zeilnum.h"
 #include "view/kalview.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -90,14 +92,7 @@ void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
         if (!k || Ref_Null(k->vorher)) break;
         top = k->vorher;
     }
-    int nummer = 0;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r) && r != top; ++nummer) {
-        const SatzKopf* k = Get_Satz(r, doc);
-        if (!k) break;
-        r = k->naechster;
-    }
-    view->m_topsatz = top;
-    view->m_topnummer = nummer;
+    view->Set_TopSatz(top, std::max(0, Satz_Position(doc, top)));
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 // display): the fill of a tab is no text, and a tab inside a column range
 // stays outside hexadecimal display. A lone D without a command prefix is
 // refused, so that a slip of the finger cannot empty an area.
-#include "commands/check.h"
 #include "commands/satzloeschen.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -18,7 +17,7 @@
 #include "core/optionen.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
-#include "core/undo.h"
+#include "core/textschreiber.h"
 #include "interp/bereich.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
@@ -70,7 +69,7 @@ class Loescher {
     // The display line of a record into one of the two display buffers; its
     // length, -1 when the text could not be read.
     int Lies_Anzeige(const FarRef& r, int laenge, int puffer);
-    Stand Spalten_Loeschen(const FarRef& r, int laenge, int32_t zeilnum, const BereichEintrag* b);
+    Stand Spalten_Loeschen(const FarRef& r, int laenge, const BereichEintrag* b);
     Stand Variablen(const BereichEintrag& b, const BereichEintrag* spalten);
     Stand Satz_Vergleich(const FarRef& a, const FarRef& b, const BereichEintrag* spalten, bool& gleich);
     Stand Lauf(int i);
@@ -99,8 +98,7 @@ int Loescher::Lies_Anzeige(const FarRef& r, int laenge, int puffer) {
                        maxsatzlen, tabweite, m_doc->m_fuellzeichen, m_view, m_doc);
 }
 
-Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, int32_t zeilnum,
-                                           const BereichEintrag* b) {
+Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, const BereichEintrag* b) {
     const int n = Lies_Anzeige(r, laenge, 0);
     if (n < 0) return FEHLER;
     const char16_t* anzeige = m_anzeige[0].data();
@@ -125,23 +123,7 @@ Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, int32_t 
         return OK;
     }
     const int neulaenge = static_cast<int>(m_rest.size());
-    const FarRef neu = Mem_StoreText(m_rest.data(), neulaenge, m_doc);
-    if (Ref_Null(neu)) return FEHLER;
-    SatzKopf* k = Get_Satz(r, m_doc);
-    if (!k) {
-        Mem_FreeZellen(neu, neulaenge, m_doc);
-        return FEHLER;
-    }
-    // Copies: the undo writer may take the header's cache slot for its item.
-    const FarRef alt = k->text;
-    const int16_t altlaenge = k->laenge;
-    const uint8_t altende = k->satzende;
-    Undo_EintrModif(alt, altlaenge, 0, r, m_doc, altende);
-    if (!(k = Get_Satz(r, m_doc))) return FEHLER;
-    k->text = neu;
-    k->laenge = static_cast<int16_t>(neulaenge);
-    m_doc->Set_Modif();
-    Check_ProtSatz(m_rest.data(), neulaenge, zeilnum, m_doc, r);
+    if (Satztext_Ersetzen(m_doc, r, m_rest.data(), neulaenge, SCHREIB_MODIF | SCHREIB_CHECK)) return FEHLER;
     return OK;
 }
 
@@ -181,7 +163,7 @@ Loescher::Stand Loescher::Lauf(int i) {
         if (lage > 0) break;
         if (lage == 0) {
             if (const BereichEintrag* b = Spalten(i, treffer)) {
-                if (Spalten_Loeschen(r, laenge, zeilnum, b) != OK) return FEHLER;
+                if (Spalten_Loeschen(r, laenge, b) != OK) return FEHLER;
             } else if (Loesche_Satz(m_doc, r) == 0) {
                 ++m_anzahl;
             }

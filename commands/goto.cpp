@@ -6,17 +6,18 @@
 // An operand that is no complete line number is taken as a label name.
 //
 // Targets found are kept per procedure area, keyed by the GOTO's line and the
-// label, so a loop does not search the area on every pass. A kept reference
-// is never trusted on its own: the cache is dropped when the area's count or
-// ends changed, and each hit must still be a live record that carries the same
-// label (or line number); otherwise it is forgotten and the area searched
-// again. DO drops the whole cache when a run starts and when it ends.
+// label, so a loop does not search the area on every pass. Line and target are
+// record anchors of the area that become null when their record goes; a hit
+// must also still carry the same label (or line number), else it is forgotten
+// and the area searched again. DO drops the whole cache when a run starts and
+// when it ends.
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
+#include "core/satzanker.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/prozedur.h"
@@ -33,15 +34,13 @@
 
 struct GotoCache {
     struct Eintrag {
-        FarRef zeile;        // the procedure line that holds the GOTO
-        std::u16string name; // label name; empty for a line-number target
-        int32_t nummer;      // line number of the target
-        FarRef ziel;
+        SatzAnker zeile{SatzAnker::FAELLT}; // the procedure line that holds the GOTO
+        std::u16string name;                // label name; empty for a line-number target
+        int32_t nummer = 0;                 // line number of the target
+        SatzAnker ziel{SatzAnker::FAELLT};
     };
     static constexpr size_t MAX = 400; // a full table takes no further entries
     std::vector<Eintrag> eintraege;
-    int satzanz = 0;
-    FarRef erst{}, letzt{};
 };
 
 namespace {
@@ -68,21 +67,13 @@ FarRef Such_Label(CKalDoc* area, const std::u16string& name) {
     return nullref;
 }
 
-bool Gestalt_Gleich(const GotoCache& c, const CKalDoc* area) {
-    return c.satzanz == area->m_satzanz && c.erst == area->m_erstsatz && c.letzt == area->m_letztsatz;
-}
-
 // A kept target, verified; null when there is none to trust.
 FarRef Find_GotoZiel(CKalDoc* area, const std::u16string& name, int32_t nummer) {
     GotoCache* c = area->m_gotocache.get();
     if (!c || Ref_Null(prozzeilref)) return nullref;
-    if (!Gestalt_Gleich(*c, area)) {
-        area->m_gotocache.reset();
-        return nullref;
-    }
     for (auto it = c->eintraege.begin(); it != c->eintraege.end(); ++it) {
         if (it->zeile != prozzeilref || it->name != name || (name.empty() && it->nummer != nummer)) continue;
-        const SatzKopf* k = Satz_Lebt(it->ziel, area) ? Get_Satz(it->ziel, area) : nullptr;
+        const SatzKopf* k = Get_Satz(it->ziel, area);
         const bool gilt = k && k->laenge >= 0 && k->zeilnum == it->nummer &&
                           (name.empty() || Label_Name(it->ziel, area) == name);
         if (gilt) return it->ziel;
@@ -100,12 +91,13 @@ void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel)
     try {
         if (!area->m_gotocache) area->m_gotocache = std::make_shared<GotoCache>();
         GotoCache& c = *area->m_gotocache;
-        if (c.eintraege.empty()) {
-            c.satzanz = area->m_satzanz;
-            c.erst = area->m_erstsatz;
-            c.letzt = area->m_letztsatz;
+        if (c.eintraege.size() < GotoCache::MAX) {
+            GotoCache::Eintrag& e = c.eintraege.emplace_back();
+            e.zeile.Setze(area, prozzeilref);
+            e.name = name;
+            e.nummer = nummer;
+            e.ziel.Setze(area, ziel);
         }
-        if (c.eintraege.size() < GotoCache::MAX) c.eintraege.push_back({prozzeilref, name, nummer, ziel});
     } catch (const std::bad_alloc&) {
         area->m_gotocache.reset(); // only slower without it
     }

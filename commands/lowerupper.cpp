@@ -101,7 +101,7 @@ int Kdo_LowerUpper(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16
             n = Compress_Tabs(neu, neu, n, Satztext_Tabweite(view), doc->m_fuellzeichen, view, doc);
         if (n == len && std::memcmp(neu, alt, static_cast<size_t>(n) * sizeof(char16_t)) == 0) return 0;
         geaendert = true;
-        return Satztext_Ersetzen(doc, satz, neu, n, false);
+        return Satztext_Ersetzen(doc, satz, neu, n, SCHREIB_MODIF);
     });
     if (geaendert) doc->UpdateViews();
     return rc ? 1 : 0;

@@ -360,7 +360,7 @@ void Setze_Ergebnisse(OnLauf& l) {
         if (Ist_Markierart(b.art) && l.neu && l.eintritt != ONEIN_OP && fposein && l.view) {
             FarRef top = akt;
             Set_FindPos(doc, l.view, &top);
-            l.view->m_topsatz = top;
+            l.view->Set_TopSatz(top, 0); // not counted
         }
         if (b.art == ONART_MARK || b.art == ONART_SEARCH) {
             doc->m_trefferspalte = static_cast<short>(l.erstspalte + 1);

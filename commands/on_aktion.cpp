@@ -14,6 +14,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
+#include "core/textschreiber.h"
 #include "core/undo.h"
 #include "fileio/satzformat.h"
 #include "interp/arbfenster.h"
@@ -105,25 +106,8 @@ bool Satz_Schreiben(OnLauf& l, const FarRef& satz, const char16_t* neu, int laen
         Satz_Loeschen(l, satz);
         return true;
     }
-    SatzKopf* k = Get_Satz(satz, doc);
-    if (!k) return false;
-    const int32_t zeilnum = k->zeilnum;
-    Check_ProtSatz(neu, laenge, zeilnum, doc, satz);
-    const FarRef t = Mem_StoreText(neu, laenge, doc);
-    if (Ref_Null(t) && laenge > 0) return false;
-    if (!(k = Get_Satz(satz, doc))) return false;
-    const FarRef alt = k->text;
-    const int16_t altlaenge = k->laenge;
-    const uint8_t altende = k->satzende;
-    Undo_EintrModif(alt, altlaenge, zeilnum, satz, doc, altende);
     // The character marks belong to the old text.
-    Free_SatzText2(satz, doc);
-    if (!(k = Get_Satz(satz, doc))) return false;
-    k->text = t;
-    k->laenge = static_cast<int16_t>(laenge);
-    doc->m_maxsatzgueltig = 0;
-    doc->Set_Modif();
-    return true;
+    return Satztext_Ersetzen(doc, satz, neu, laenge, SCHREIB_MODIF | SCHREIB_CHECK | SCHREIB_MARKENWEG) == 0;
 }
 
 void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeichen) {

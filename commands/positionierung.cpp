@@ -150,8 +150,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
             r = Get_NextSatz(r, area, nullptr);
         }
         if (!sichtbar) {
-            view->m_topsatz = satz;
-            view->m_topnummer = 0;
+            view->Set_TopSatz(satz, 0);
             area->m_neumessen = 1;
         }
         if (modus != 0 && view->m_datenspalten > 0) {
@@ -166,8 +165,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
         view->m_langversatz = 0;
         FarRef top = satz;
         Set_FindPos(area, view, &top);
-        view->m_topsatz = top;
-        view->m_topnummer = 0;
+        view->Set_TopSatz(top, 0);
         area->m_neumessen = 1;
         return;
     }
@@ -197,8 +195,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
     } else {
         versatz = (h - haelfte) * spalten;
     }
-    view->m_topsatz = top;
-    view->m_topnummer = 0;
+    view->Set_TopSatz(top, 0);
     view->m_langversatz = versatz;
     area->m_neumessen = 1;
 }
@@ -218,8 +215,7 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
             }
             FarRef top = r;
             Set_FindPos(area, view, &top);
-            view->m_topsatz = top;
-            view->m_topnummer = 0;
+            view->Set_TopSatz(top, 0);
             Neu_Zeichnen(area);
             return true;
         }
@@ -256,8 +252,7 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
         top = k->vorher;
         Folge_Datei(doc, top, multi);
     }
-    view->m_topsatz = top;
-    view->m_topnummer = 0;
+    view->Set_TopSatz(top, 0);
     Neu_Zeichnen(doc);
     return 0;
 }
@@ -271,8 +266,7 @@ int Kdo_MinusMinus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int
         Suche_MarkSatz(doc, view, erst, true);
         return 0;
     }
-    view->m_topsatz = erst;
-    view->m_topnummer = 0;
+    view->Set_TopSatz(erst, 0);
     if (Check_MultiFile(doc) == 1) Get_OpenHeaderName(doc, erst, nullptr);
     Neu_Zeichnen(doc);
     return 0;

@@ -66,7 +66,8 @@ int Kdo_PrefixSuffix(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
                 }
                 if (Get_SatzText(satz, doc, t)) return 1;
                 geaendert = true;
-                return Satztext_Ersetzen(doc, satz, t, verbinde(len), true);
+                return Satztext_Ersetzen(doc, satz, t, verbinde(len),
+                                         SCHREIB_MODIF | SCHREIB_CHECK | SCHREIB_MARKENWEG);
             });
         }
         if (geaendert) doc->UpdateViews();

@@ -1,17 +1,14 @@
-// Shared helpers of the record text commands: working buffers, the range
-// operand, and the rewrite of one record. Every command that changes a text
-// goes through Satztext_Ersetzen, so undo, the modified mark, the second text
-// and the CHECK protocol are handled in one place.
+// Shared helpers of the record text commands: working buffers and the range
+// operand. A record gets its new text through the one writer
+// (core/textschreiber.h).
 #include "commands/satztext_intern.h"
 
-#include "commands/check.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
-#include "core/undo.h"
 #include "core/kalglobals.h"
 #include "interp/kdotext.h"
 #include "view/kalview.h"
@@ -51,34 +48,6 @@ char16_t Satztext_TabZeichen(const CKalDoc* doc) {
 
 int Satztext_Tabweite(const CKalView* view) {
     return view && view->m_tabweite > 0 ? view->m_tabweite : 8;
-}
-
-int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, int n, bool mitcheck) {
-    const FarRef neu = Mem_StoreText(text, n, doc);
-    if (Ref_Null(neu)) return 1;
-    SatzKopf* kopf = Get_Satz(satz, doc);
-    if (!kopf) {
-        Mem_FreeZellen(neu, n, doc);
-        return 1;
-    }
-    const int32_t zeilnum = kopf->zeilnum;
-    // The marks of the second text count one word per character: with another
-    // length they would be read past their end.
-    if (mitcheck || kopf->laenge != n) {
-        Free_SatzText2(satz, doc);
-        kopf = Get_Satz(satz, doc);
-    }
-    Undo_EintrModif(kopf->text, kopf->laenge, zeilnum, satz, doc, kopf->satzende);
-    kopf = Get_Satz(satz, doc); // the undo writer may have reused a paged slot
-    if (!kopf) {
-        Mem_FreeZellen(neu, n, doc);
-        return 1;
-    }
-    kopf->text = neu;
-    kopf->laenge = static_cast<int16_t>(n);
-    doc->Set_Modif();
-    if (mitcheck) Check_ProtSatz(text, n, zeilnum, doc, satz);
-    return 0;
 }
 
 bool Satztext_Beginnt(std::u16string_view text, std::u16string_view wort) {

@@ -1,10 +1,11 @@
 // What the record text commands (STRIP, STT/TTS, LOWER/UPPER, PREFIX/SUFFIX,
 // COLUMN) share: their working buffers, the range operand with its one error
-// rule, the walk over the records of the range list, and the one way a record
-// gets a new text (undo item, modified mark, CHECK protocol).
+// rule and the walk over the records of the range list. A record gets its new
+// text through the writer of core/textschreiber.h.
 #pragma once
 
 #include "core/satz.h"
+#include "core/textschreiber.h"
 #include "interp/bereich.h"
 #include "interp/variablen.h"
 
@@ -52,14 +53,6 @@ int Satztext_ParamFehler();
 char16_t Satztext_TabZeichen(const CKalDoc* doc);
 // The tab width of the view, 8 without one.
 int Satztext_Tabweite(const CKalView* view);
-
-// Gives the record a new text of n characters. The old text goes to the open
-// undo entry, the area is marked modified. The second text (per-character
-// marks) is freed when the length changes or when mitcheck is set; with
-// mitcheck the new text also goes to the CHECK protocol. 0 done, 1 the text
-// could not be stored (the memory service has said so) or the record does not
-// resolve.
-int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, int n, bool mitcheck);
 
 // Calls fn(satz, kopf, treffer) for every record of one entry of the range
 // list, from the record of the entry's first line on; treffer is the matching

@@ -96,8 +96,7 @@ int Kdo_RechtsMax(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text,
     if (laengste - halb > 0 && laengste - halb < grenze) Setze_Spalte(doc, view, laengste - halb);
     if (laenge > 1 && (text[1] == u'P' || text[1] == u'p') && doc->m_maxsatzgueltig &&
         !Ref_Null(doc->m_maxsatzref)) {
-        view->m_topsatz = doc->m_maxsatzref;
-        view->m_topnummer = doc->m_maxsatzidx;
+        view->Set_TopSatz(doc->m_maxsatzref, doc->m_maxsatzidx);
         doc->UpdateViews(nullptr, HINT_ALLESNEU, nullptr);
     }
     return 0;

@@ -70,7 +70,7 @@ int Kdo_Strip(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
         if (Get_SatzText(satz, doc, t)) return 1;
         Strip_Grenzen(t, len, art, blank, tab, anf, ende);
         geaendert = true;
-        return Satztext_Ersetzen(doc, satz, t + anf, ende - anf, false);
+        return Satztext_Ersetzen(doc, satz, t + anf, ende - anf, SCHREIB_MODIF);
     });
     if (geaendert) doc->UpdateViews();
     return rc ? 1 : 0;

@@ -112,7 +112,7 @@ int Kdo_SttTts(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
         if (n < 0 || (n == len && std::memcmp(neu, alt, static_cast<size_t>(n) * sizeof(char16_t)) == 0))
             return 0;
         geaendert = true;
-        return Satztext_Ersetzen(doc, satz, neu, n, false);
+        return Satztext_Ersetzen(doc, satz, neu, n, SCHREIB_MODIF);
     });
     if (!intern) doc->m_tabexpandiert = 0;
     if (geaendert) doc->UpdateViews();

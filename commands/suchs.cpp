@@ -79,14 +79,18 @@ int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int lae
     if (rueckwaerts) start = Get_PrevSatz(start, doc, nullptr);
     FarRef erst = nullref, letzt = nullref;
     int gezaehlt = 0;
+    // Records walked up to letzt, placeholders included: they hold positions too.
+    int32_t schritte = 0, bisletzt = 0;
     for (FarRef r = start; !Ref_Null(r) && (n < 0 || gezaehlt < n);
          r = rueckwaerts ? Get_PrevSatz(r, doc, nullptr) : Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
+        ++schritte;
         if (k->laenge < 0) continue;
         if (multi) Get_OpenHeaderName(doc, r, nullptr);
         if (Ref_Null(erst)) erst = r;
         letzt = r;
+        bisletzt = schritte;
         ++gezaehlt;
     }
     if (Ref_Null(erst)) return 0;
@@ -96,10 +100,10 @@ int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int lae
     const std::u16string von = Format_Zeilennummer(ke->zeilnum, ZEILNUM_OHNEBLANKS);
     const std::u16string bis = Format_Zeilennummer(kl->zeilnum, ZEILNUM_OHNEBLANKS);
     const std::u16string on = kalw::Str_Format(u"%s - %s Search %s", von, bis, suche);
+    const int32_t topnummer = view->m_topnummer; // before ON may move the top
     if (Ruf_Kdo(u"OS", doc, view, on)) return 1;
     if (rueckwaerts) {
-        view->m_topsatz = letzt;
-        view->m_topnummer = std::max(0, view->m_topnummer - gezaehlt);
+        view->Set_TopSatz(letzt, topnummer > 0 ? std::max(0, topnummer - bisletzt) : 0);
         letztetaste = TASTE_F4;
         return Ruf_Kdo(u"-", doc, view, {});
     }

@@ -71,7 +71,7 @@ int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
             if (Get_SatzText(r, doc, ein.get())) return 1;
             const int neu = Set_TabsAusgleich(ein.get(), aus.get(), len, view, blank);
             if (neu != len || !std::equal(aus.get(), aus.get() + neu, ein.get())) {
-                if (Satztext_Ersetzen(doc, r, aus.get(), neu, false)) return 1;
+                if (Satztext_Ersetzen(doc, r, aus.get(), neu, SCHREIB_MODIF)) return 1;
                 geaendert = true;
             }
         }

@@ -12,6 +12,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/satz.h"
+#include "core/satzanker.h"
 #include "interp/kdoausf.h"
 #include "interp/kdohandler.h"
 #include "interp/variablen.h"
@@ -39,11 +40,7 @@ int Zeige_Ab(CKalDoc* doc, CKalView* view, int32_t zeilnum) {
     FarRef ziel = Find_SatzZeilnum(doc, zeilnum, 1, 1);
     if (Ref_Null(ziel)) ziel = Find_SatzZeilnum(doc, ZEILNUM_LETZTE, 2, 1);
     if (Ref_Null(ziel)) return 0;
-    int index = 0;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r) && r != ziel; r = Get_NextSatz(r, doc, nullptr))
-        ++index;
-    view->m_topsatz = ziel;
-    view->m_topnummer = index;
+    view->Set_TopSatz(ziel, std::max(0, Satz_Position(doc, ziel)));
     doc->UpdateViews();
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
 
 using namespace kalw;
 
@@ -31,7 +30,9 @@ int Free_ArbNr(int n) {
 int Set_FocusView(CViewBase* target) {
     if (!embeddingmodus) return 0;
     if (!target) return Set_FocusView(nullptr);
-    if (!dynamic_cast<CKalView*>(target)) return 15;
+    ViewLage lage; // only an edit view answers
+    target->OnUpdate(nullptr, HINT_LAGE, &lage);
+    if (!lage.kalview) return 15;
     Ui().FocusView(target);
     return 1;
 }

@@ -14,15 +14,13 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/speicher.h"
-#include "core/undo.h"
+#include "core/textschreiber.h"
 #include "fileio/kodierung.h"
-#include "interp/kdokontext.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "lang/syhili.h"
 #include "openft/fsend.h"
 #include "platform/format.h"
-#include "view/kalview.h"
 
 #include <cassert>
 #include <cstring>
@@ -49,38 +47,6 @@ class TabPuffer {
   private:
     char16_t* m_p;
 };
-
-// The record-length overflow of the command that runs the conversion.
-void Meld_Ueberlauf(CKalDoc* doc) {
-    const char16_t* wort = kdokontext->kdowort ? kdokontext->kdowort : u"";
-    std::u16string_view param;
-    if (kdokontext->view && kdokontext->paramlaenge > 0)
-        param =
-            std::u16string_view(kdokontext->view->m_kdoparam, static_cast<size_t>(kdokontext->paramlaenge));
-    Meld_SatzlaengeUeber(doc, wort, param);
-}
-
-// Replaces the record's text by n characters of text, the old text going to the
-// undo entry. 0 done, 1 the new text could not be stored.
-int Ersetz_SatzText(CKalDoc* doc, const FarRef& satz, const char16_t* text, int n) {
-    const FarRef neu = Mem_StoreText(text, n, doc);
-    if (Ref_Null(neu)) return 1;
-    SatzKopf* kopf = Get_Satz(satz, doc);
-    if (!kopf) {
-        Mem_FreeZellen(neu, n, doc);
-        return 1;
-    }
-    const bool laengeNeu = kopf->laenge != n;
-    Undo_EintrModif(kopf->text, kopf->laenge, kopf->zeilnum, satz, doc, kopf->satzende);
-    // The character marks of the second text count one word per character; a
-    // text of another length would let them be read past their end.
-    if (laengeNeu) Free_SatzText2(satz, doc);
-    kopf = Get_Satz(satz, doc); // the undo writer may have reused the slot
-    if (!kopf) return 1;
-    kopf->text = neu;
-    kopf->laenge = static_cast<int16_t>(n);
-    return 0;
-}
 
 } // namespace
 
@@ -134,7 +100,7 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
             // at the next write.
             n = Uni_ToUtf8(alt.get(), laenge, neu.get(), maxsatzlen);
             if (n == 0) {
-                Meld_Ueberlauf(doc);
+                Satz_MeldUeberlauf(doc);
                 rc = 1;
                 break;
             }
@@ -142,7 +108,7 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
         if (n != laenge ||
             std::memcmp(neu.get(), alt.get(), static_cast<size_t>(n) * sizeof(char16_t)) != 0) {
             // The store has reported why a text could not be stored.
-            if (Ersetz_SatzText(doc, satz, neu.get(), n) != 0) {
+            if (Satztext_Ersetzen(doc, satz, neu.get(), n, 0) != 0) {
                 rc = 1;
                 break;
             }

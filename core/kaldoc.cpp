@@ -17,6 +17,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/satz.h"
+#include "core/satzanker.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "platform/format.h"
@@ -83,6 +84,7 @@ CKalDoc::~CKalDoc() {
     if (aktdoc == this) aktdoc = nullptr;
     if (aktdataarb == this) aktdataarb = nullptr;
     if (Im_Doktab(this)) Free_ArbNr(m_doknum);
+    Anker_Loesen(this);      // anchors outliving the area hold no pointer to it
     Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
         kalw::Ui().ShowOnQuery(kalw::ONART_KEINEFRAGE, -1, false);

@@ -24,6 +24,7 @@
 
 class CDriveData;
 class CKalView;
+class SatzAnker;
 struct GotoCache;
 struct HostVerb;
 struct ProzParamTab;
@@ -45,6 +46,27 @@ constexpr size_t TITEL_MAX = 511;     // longest title: a buffer of 512 with its
 constexpr intptr_t HINT_NEUMESSEN = 0x4B440001;   // recompute the scroll ranges and position
 constexpr intptr_t HINT_VIEWNUMFREI = 0x4B440002; // obj: const int*, a view number n was freed;
                                                   // every view numbered above n takes its number - 1
+// Requests of core code to the views: core holds no view type, so it asks through
+// these hints, to every view (UpdateAllViews) or to one (its OnUpdate).
+constexpr intptr_t HINT_ARBLEER = 0x4B440003;   // the area was reset: drop cursor record, cursor and
+                                                // first column, top count and this view's selection
+constexpr intptr_t HINT_TOPSATZ = 0x4B440004;   // obj: const ViewTop*: take that top record
+constexpr intptr_t HINT_UNDOPOS = 0x4B440005;   // obj: const FarRef*: put the cursor on the record an
+                                                // undo or redo changed
+constexpr intptr_t HINT_WINSAETZE = 0x4B440006; // tidy the records shown (Check_WinSaetze mode 3)
+constexpr intptr_t HINT_PROTVIEW = 0x4B440007;  // the view shows the output protocol: blank command
+                                                // field, no line-number column
+constexpr intptr_t HINT_LAGE = 0x4B440008;      // obj: ViewLage*: the view fills it in
+struct ViewTop {
+    FarRef satz;
+    int nummer; // its 0-based position, 0 when not counted
+};
+struct ViewLage {
+    bool kalview = false; // set by an edit view
+    int datenzeilen = 0;  // data rows the window shows
+    FarRef topsatz{};     // the top record
+    int sele = 0;         // nonzero when the view has a selection in the data area
+};
 
 // The code of a new or emptied work area: the standard code stdcode; for "Auto"
 // (the marker anzcodes) the ANSI code, which stands for that case until a
@@ -104,6 +126,9 @@ public:
         FarRef ref;
     };
     std::vector<ZeilHinweis> m_zeilhinweise;
+    // Registered record anchors (core/satzanker.h): [0] plain, [1] counted. The
+    // store moves them; the area releases them when it goes.
+    SatzAnker* m_anker[2] = {};
     int32_t m_zeilhinwaend = 4; // links and unlinks since they were taken (4: take them at the next search)
     unsigned char m_zeilhinwok = 0; // 1 = taken from a list in line-number order
     void Plugin_DelMarkerZeile(int32_t markerpos);

@@ -76,7 +76,7 @@ int bmode = 0;
 std::u16string adir;
 std::u16string tdir;
 int verlorenezeichen = 0;
-CKalView* focusview = nullptr;
+kalw::CViewBase* focusview = nullptr;
 unsigned char embeddingmodus = 0;
 
 unsigned char einfmodus = 1;

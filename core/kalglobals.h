@@ -8,6 +8,9 @@
 
 class CKalDoc;
 class CKalView;
+namespace kalw {
+class CViewBase;
+} // namespace kalw
 
 constexpr int DOKTAB_SLOTS = 74;
 constexpr int DOKNUM_NONE = 888;
@@ -126,7 +129,7 @@ extern int bmode;                    // backup mode: 0 none, 1 beside the file, 
 extern std::u16string adir;          // autosave directory, empty = no autosave (Backup/ADir)
 extern std::u16string tdir;          // configured temporary directory, empty = fall-back chain (Backup/TDir)
 extern int verlorenezeichen;         // units >= 256 cut to their low byte by narrowing (writer resets it)
-extern CKalView* focusview;          // view that last had the keyboard focus (view)
+extern kalw::CViewBase* focusview;   // edit view that last had the keyboard focus (view; Fokus_View)
 extern unsigned char embeddingmodus; // nonzero while the program runs for a plug-in host (shell)
 
 // State of other modules that the settings set at start (settings: core/optionen.h)

@@ -16,7 +16,6 @@
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <cerrno>
 #include <cstring>
@@ -184,11 +183,10 @@ void Meld_InternError(std::u16string_view text) {
     std::u16string t = u"Intern-Error: " + std::u16string(text);
     const KdoKontext& k = *kdokontext;
     if (k.kdowort && *k.kdowort) t += Str_Format(u"\nCmd=%s ", k.kdowort);
-    if (k.paramlaenge != 0 && k.view) {
+    if (const char16_t* p = Kdo_ParamPuffer(k); k.paramlaenge != 0 && p) {
         // The argument buffer is read only up to its end, terminated or not.
-        const char16_t* p = k.view->m_kdoparam;
-        const char16_t* ende = std::char_traits<char16_t>::find(p, std::size(k.view->m_kdoparam), u'\0');
-        const size_t n = ende ? static_cast<size_t>(ende - p) : std::size(k.view->m_kdoparam);
+        const char16_t* ende = std::char_traits<char16_t>::find(p, KDOPARAM_LEN, u'\0');
+        const size_t n = ende ? static_cast<size_t>(ende - p) : static_cast<size_t>(KDOPARAM_LEN);
         t += Str_Format(u"\nPar=%*s ", k.paramlaenge, std::u16string_view(p, n));
     }
     if (k.doc) t += Str_Format(u"\nDok=%d ", DokNr(k.doc));

@@ -28,9 +28,9 @@
 #include "dialogs/prtweiter.h"
 #include "interp/kdotext.h"
 #include "platform/datei.h"
+#include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <ctime>
@@ -78,9 +78,17 @@ std::u16string_view Stueck(const char16_t* text, int laenge) {
     return std::u16string_view(text, static_cast<size_t>(laenge));
 }
 
-CKalView* ErsteView(CKalDoc* arb) {
+kalw::CViewBase* ErsteView(CKalDoc* arb) {
     const auto& views = arb->Views();
-    return views.empty() ? nullptr : dynamic_cast<CKalView*>(views.front());
+    return views.empty() ? nullptr : views.front();
+}
+
+// The first view of the area takes satz as its top record.
+void Top_Setzen(CKalDoc* arb, const FarRef& satz, int nummer) {
+    if (kalw::CViewBase* view = ErsteView(arb)) {
+        ViewTop top{satz, nummer};
+        view->OnUpdate(nullptr, HINT_TOPSATZ, &top);
+    }
 }
 
 bool Satz_Gueltig(const SatzKopf* k) {
@@ -107,10 +115,7 @@ void ProtArb_Einrichten(CKalDoc* arb) {
     const std::u16string name = Get_ResString(MELD_3056);
     arb->m_dateiname = name;
     arb->SetPathName(name, false);
-    if (CKalView* view = ErsteView(arb)) {
-        std::fill(view->m_kdofeld, view->m_kdofeld + KDOFELD_LEN, u' ');
-        view->m_zeilnrmodus = 0;
-    }
+    if (kalw::CViewBase* view = ErsteView(arb)) view->OnUpdate(nullptr, HINT_PROTVIEW, nullptr);
 }
 
 // Appends to the area's last record, which stays within maxsatzlen. The record
@@ -169,12 +174,14 @@ FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) 
 // After a complete line: when the first view is full, asks whether to go on and
 // scrolls so that the next page starts with the newest line. 1 when cancelled.
 int Seitenweise(CKalDoc* arb, bool imfenster) {
-    CKalView* view = ErsteView(arb);
+    kalw::CViewBase* view = ErsteView(arb);
+    ViewLage lage;
+    if (view) view->OnUpdate(nullptr, HINT_LAGE, &lage);
     // A view that was never measured shows no rows: it is never full.
-    if (!view || view->m_datenzeilen < 1) return 0;
-    const int schritte = view->m_datenzeilen - 1;
+    if (lage.datenzeilen < 1) return 0;
+    const int schritte = lage.datenzeilen - 1;
     bool voll = true;
-    const SatzKopf* k = Get_Satz(view->m_topsatz, arb);
+    const SatzKopf* k = Get_Satz(lage.topsatz, arb);
     if (!Satz_Gueltig(k)) {
         voll = arb->m_satzanz >= schritte;
     } else {
@@ -193,8 +200,7 @@ int Seitenweise(CKalDoc* arb, bool imfenster) {
             return 1;
         }
     }
-    view->m_topsatz = arb->m_letztsatz;
-    view->m_topnummer = 0; // not counted yet
+    Top_Setzen(arb, arb->m_letztsatz, 0); // not counted yet
     arb->m_neumessen = 1;
     return 0;
 }
@@ -225,10 +231,7 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
 
     if (!aktdoc) return 0;
     if (neu) {
-        if (CKalView* view = ErsteView(arb)) {
-            view->m_topsatz = arb->m_erstsatz;
-            view->m_topnummer = 0;
-        }
+        Top_Setzen(arb, arb->m_erstsatz, 0);
         arb->m_neumessen = 1;
         return 0;
     }
@@ -486,10 +489,7 @@ void Prot_Abschluss(int art) {
         protmerken = 0;
         protstartsatz = nullref;
         if (!protseitenweise) {
-            if (CKalView* view = ErsteView(arb)) {
-                view->m_topsatz = arb->m_erstsatz;
-                view->m_topnummer = 0;
-            }
+            Top_Setzen(arb, arb->m_erstsatz, 0);
         }
         arb->m_neumessen = 1;
         break;
@@ -571,4 +571,15 @@ void Prot_DateiAnhaengen(const std::u16string& name, std::u16string_view text) {
 
 void Prot_DateiLoeschen(const std::u16string& name) {
     kalw::Datei_Delete(name);
+}
+
+void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* doc, const FarRef& satz) {
+    if (!checkmodus || !doc) return;
+    constexpr int rechts = 2; // line number right-aligned with leading blanks
+    const std::u16string prefix = kalw::Str_Format(u"%s (%.2d) ", Format_Zeilennummer(zeilnum, rechts),
+                                                   static_cast<int>(doc->m_doknum));
+    Prot_Text(prefix.c_str(), static_cast<int>(prefix.size()), 0);
+    // A length of 0 would mean "up to the terminator" to the protocol writer.
+    Prot_CodeText(text, laenge > 0 && text ? laenge : -1, 1, doc->m_code);
+    if (SatzKopf* k = Get_Satz(satz, doc)) k->markbits |= 1; // view 1's hit mark
 }

@@ -67,6 +67,10 @@ int Prot_CodeText(const char16_t* text, int laenge, int modus, int code);
 // then prefix and text.
 int Prot_ZeitPrefixText(const char16_t* prefix, const char16_t* text);
 int Prot_ZeitText(const char16_t* text);
+// While CHECK is on, writes the changed record (line number, area number and
+// its text) to the output protocol and sets view 1's hit mark on it. Here and
+// not with the CHECK command: the record-text writer of core reports through it.
+void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* doc, const FarRef& satz);
 
 // The link reference of a protocol record (null for a header that cannot be resolved).
 FarRef Prot_Verweis(const FarRef& satz, CKalDoc* area);

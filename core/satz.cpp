@@ -16,11 +16,11 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
+#include "core/satzanker.h"
 #include "core/satzintern.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
 #include "platform/format.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -389,6 +389,7 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     if (leer) {
         k->vorher = k->naechster = nullref;
         area->m_erstsatz = area->m_letztsatz = neu;
+        Anker_Einf(area, neu, nullref, nullref);
         return;
     }
     FarRef a = nullref, b = nullref; // insert between a and b
@@ -435,6 +436,7 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     }
     }
     Zwischen(area, a, neu, b);
+    Anker_Einf(area, neu, a, b);
 }
 
 void Unlink_Satz(CKalDoc* area, const FarRef& ref) {
@@ -461,12 +463,7 @@ void Unlink_Satz(CKalDoc* area, const FarRef& ref) {
     k->markzeichen = u' ';
     k->zeilnum = ZEILNUM_UNLINKED;
     const FarRef p = k->vorher, n = k->naechster;
-    for (kalw::CViewBase* vb : area->Views()) {
-        auto* v = dynamic_cast<CKalView*>(vb);
-        if (!v) continue;
-        if (v->m_topsatz == ref) v->m_topsatz = Ref_Null(n) ? p : n;
-        if (v->m_curssatz == ref) v->m_curssatz = Ref_Null(n) ? p : n;
-    }
+    Anker_Unlink(area, ref, p, n);
     Verbinde(area, p, n);
     area->m_zeilhinwaend++;
     if (geleert) area->m_zeilschritt[0] = area->m_zeilschritt[1] = 10000;
@@ -659,7 +656,5 @@ void Speicher_Loeschen(CKalDoc* area) {
     area->m_posanz = 0;
     area->m_datenort = stdopenmode;
     Hinweis_Leeren(area);
-    for (kalw::CViewBase* vb : area->Views()) {
-        if (auto* v = dynamic_cast<CKalView*>(vb)) v->m_topsatz = v->m_curssatz = v->m_selanker = nullref;
-    }
+    Anker_Leeren(area);
 }

@@ -23,7 +23,6 @@
 #include "core/speicher.h"
 
 class CKalDoc;
-class CKalView;
 
 // ---------------------------------------------------------------------------
 // References
@@ -315,12 +314,14 @@ int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer);
 void Free_SatzText2(const FarRef& satz, CKalDoc* area);
 // Reads a text of kind 3 of laenge characters from the area's source file: 0, or 1 (reported).
 int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalDoc* area);
-// Display text -> tabs compressed -> stored in the view's area.
-FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalView* view, char16_t* arbpuf,
-                        int32_t* laenge);
-// Record text -> tabs expanded for display; returns the display length (*laenge the record length).
-int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalView* view, char* arten, char16_t* text,
-                        int32_t* laenge);
+// Display text -> tabs compressed -> stored in the area. tabweite is the
+// view's tab width; 0 leaves tabs as they stand (hexadecimal display).
+FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalDoc* area, int tabweite,
+                        char16_t* arbpuf, int32_t* laenge);
+// Record text -> tabs expanded for display with tabweite as above; returns the
+// display length (*laenge the record length).
+int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalDoc* area, int tabweite, char* arten,
+                        char16_t* text, int32_t* laenge);
 
 // ---------------------------------------------------------------------------
 // Page file and caches (area last; null = the global store)

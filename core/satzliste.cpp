@@ -13,7 +13,6 @@
 #include "openft/fsend.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,9 +88,8 @@ int Append_SatzListe(SatzListe* liste, const char16_t* text, int laenge, int sat
     return 0;
 }
 
-int Copy_SatzListeInArb(CKalDoc* area, CKalView* view, SatzListe* liste, int32_t zeilnum, int32_t schritt,
+int Copy_SatzListeInArb(CKalDoc* area, uint8_t markwert, SatzListe* liste, int32_t zeilnum, int32_t schritt,
                         char16_t* puffer) {
-    const uint8_t markwert = view ? view->m_viewbit : 1;
     FarRef akt = liste->erstsatz;
     while (!Ref_Null(akt)) {
         SatzKopf* k = Get_Satz(akt, nullptr);
@@ -104,7 +102,7 @@ int Copy_SatzListeInArb(CKalDoc* area, CKalView* view, SatzListe* liste, int32_t
         if (laenge > 0 && listart != 3) {
             Get_SatzText(akt, nullptr, puffer);
             FarRef neu = nullref;
-            if (Einf_SatzMitNummer(zeilnum, puffer, laenge, area, satzende, &neu, 0, view)) return 1;
+            if (Einf_SatzMitNummer(zeilnum, puffer, laenge, area, satzende, &neu, 0, nullptr)) return 1;
             if (SatzKopf* n = Get_Satz(neu, area)) {
                 n->markbits = markbits;
                 n->markerbits = markerbits;
@@ -250,15 +248,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
         area->SetPathName(std::u16string(Get_ResString(3080)) + kalw::AsciiToU16(nummer));
     }
     area->Reset_Modif();
-    for (kalw::CViewBase* vb : area->Views()) {
-        auto* v = dynamic_cast<CKalView*>(vb);
-        if (!v) continue;
-        v->m_curssatz = nullref;
-        v->m_cursspalte = 0;
-        v->m_erstespalte = 0;
-        v->m_topnummer = 0;
-        v->Reset_SeleDok(3, 0);
-    }
+    area->UpdateAllViews(nullptr, HINT_ARBLEER);
 }
 
 void Clear_Arb(CKalDoc* area) {
@@ -305,6 +295,7 @@ int32_t Get_ZehnerPotenz(int32_t n) {
 
 int Check_ArbSele(int n) {
     if (n < 0 || n >= DOKTAB_SLOTS || !doktab[n] || doktab[n]->Views().empty()) return 0;
-    auto* v = dynamic_cast<CKalView*>(doktab[n]->Views().front());
-    return v ? v->Test_Sele() : 0;
+    ViewLage lage;
+    doktab[n]->Views().front()->OnUpdate(nullptr, HINT_LAGE, &lage);
+    return lage.sele;
 }

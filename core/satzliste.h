@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class CKalDoc;
-class CKalView;
 
 struct SatzListe {
     int32_t reserviert;
@@ -30,9 +29,10 @@ void Einf_SatzListe(SatzListe* liste, const FarRef& ref, SatzKopf* kopf);
 // text or header could not be stored (nothing is added then).
 int Append_SatzListe(SatzListe* liste, const char16_t* text, int laenge, int satzende, FarRef* ref);
 // Copies the records of positive length (not of listing kind 3) into the area,
-// numbered from zeilnum by schritt. 0, or 1 when it stopped at a record that
-// could not be inserted (those copied stay). puffer holds maxsatzlen characters.
-int Copy_SatzListeInArb(CKalDoc* area, CKalView* view, SatzListe* liste, int32_t zeilnum, int32_t schritt,
+// numbered from zeilnum by schritt; listing entries get the mark bit markwert
+// (the view's m_viewbit, 1 without a view). 0, or 1 when it stopped at a record
+// that could not be inserted (those copied stay). puffer holds maxsatzlen characters.
+int Copy_SatzListeInArb(CKalDoc* area, uint8_t markwert, SatzListe* liste, int32_t zeilnum, int32_t schritt,
                         char16_t* puffer);
 
 // A pending mark-column command. Links are arena handles of the global store.

@@ -13,7 +13,6 @@
 #include "core/store_seam.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -405,23 +404,21 @@ int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalD
     return 1;
 }
 
-FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalView* view, char16_t* arbpuf,
-                        int32_t* laenge) {
-    CKalDoc* doc = view->GetDocument();
+FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalDoc* area, int tabweite,
+                        char16_t* arbpuf, int32_t* laenge) {
     const int32_t n =
-        Compress_Tabs(arbpuf, anzeige, anzlaenge, view->m_tabweite, doc->m_fuellzeichen, view, doc);
+        Compress_Tabs(arbpuf, anzeige, anzlaenge, tabweite, area->m_fuellzeichen, nullptr, area);
     if (laenge) *laenge = n;
-    return Mem_StoreText(arbpuf, n, doc);
+    return Mem_StoreText(arbpuf, n, area);
 }
 
-int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalView* view, char* arten, char16_t* text,
-                        int32_t* laenge) {
-    CKalDoc* doc = view->GetDocument();
-    SatzKopf* k = Get_Satz(satz, doc);
+int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalDoc* area, int tabweite, char* arten,
+                        char16_t* text, int32_t* laenge) {
+    SatzKopf* k = Get_Satz(satz, area);
     const int32_t n = k ? k->laenge : LAENGE_UNLINKED;
     if (laenge) *laenge = n;
     if (n < 0) return n;
-    Get_SatzText(satz, doc, text);
-    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, view->m_tabweite, doc->m_fuellzeichen,
-                       view, doc);
+    Get_SatzText(satz, area, text);
+    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, tabweite, area->m_fuellzeichen,
+                       nullptr, area);
 }

@@ -7,7 +7,6 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <string>
 

@@ -22,7 +22,9 @@
 #include <vector>
 
 class CKalDoc;
-class CKalView;
+namespace kalw {
+class CViewBase;
+} // namespace kalw
 
 // ---------------------------------------------------------------------------
 // Fixed image of one change item: the same 92 bytes in memory and in the page file.
@@ -114,7 +116,9 @@ void Close_Undo(CKalDoc* doc, int flag);
 
 // The writers; each returns 0 when recorded, 1 when not. All take over the old
 // text: recorded, it belongs to the item; not recorded, it has been freed.
-// Before a record's text is replaced (the record still has its old header fields).
+// When a record's text is replaced (the record-text writer, core/textschreiber.h):
+// the old text, length and record end are given; the header's links and line
+// number are read, its text fields may already be the new ones.
 int Undo_EintrModif(const FarRef& alttext, int16_t altlaenge, int32_t wert, const FarRef& satz, CKalDoc* doc,
                     uint8_t altsatzende);
 // After a record was inserted.
@@ -152,17 +156,17 @@ void Free_Posten(const FarRef& ref, CKalDoc* doc);
 // Applies the a-th newest undo entry (0 = the last command) and builds its redo
 // entry: 0 all items applied, 1 some could not be (reported with 3153) or no
 // such entry.
-int Exec_Undo(CKalDoc* doc, CKalView* view, int a);
+// A view of doc (may be null) is asked to put its cursor on the first record
+// the entry changes (HINT_UNDOPOS).
+int Exec_Undo(CKalDoc* doc, kalw::CViewBase* view, int a);
 // The same on the redo stack (3239).
-int Exec_Redo(CKalDoc* doc, CKalView* view, int a);
-// Puts the view's cursor on a record after undo or redo.
-void Posit_NachUndo(CKalView* view, const FarRef& satz);
+int Exec_Redo(CKalDoc* doc, kalw::CViewBase* view, int a);
 // After UNDO or REDO from a command or menu: the view tidies its records, after an
 // undo the line numbers are made ascending, and every view is updated next.
-void Refresh_NachUndo(CKalDoc* doc, CKalView* view, int redo);
+void Refresh_NachUndo(CKalDoc* doc, kalw::CViewBase* view, int redo);
 // The list dialog of the undo (redo) stack, then what the user chose.
-void List_UndoRedo(CKalDoc* doc, CKalView* view, int redo);
+void List_UndoRedo(CKalDoc* doc, kalw::CViewBase* view, int redo);
 // Applies a choice of the list (list index 0 = the newest entry): with bis >= 0
 // every entry up to and including that index; else the indices of auswahl
 // (ascending), newest first.
-void Ausf_UndoListe(CKalDoc* doc, CKalView* view, int redo, const std::vector<int>& auswahl, int bis);
+void Ausf_UndoListe(CKalDoc* doc, kalw::CViewBase* view, int redo, const std::vector<int>& auswahl, int bis);

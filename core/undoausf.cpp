@@ -22,7 +22,6 @@
 #include "interp/numerierung.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 
@@ -141,13 +140,13 @@ void EinfLauf::Ende() {
 // One application: the entry walked, the mirror entry built, what could not be applied.
 struct Lauf {
     CKalDoc* doc;
-    CKalView* view;
+    kalw::CViewBase* view;
     bool redo;     // walking the redo stack; mirrors go to the undo stack
     bool spiegel;  // a mirror entry is open
     int nicht = 0; // items not applied
     bool positioniert = false;
     EinfLauf einf;
-    Lauf(CKalDoc* d, CKalView* v, bool r, bool s) : doc(d), view(v), redo(r), spiegel(s), einf(d) {}
+    Lauf(CKalDoc* d, kalw::CViewBase* v, bool r, bool s) : doc(d), view(v), redo(r), spiegel(s), einf(d) {}
 };
 
 // Appends a mirror item to the entry open on the other stack. False when there
@@ -175,9 +174,10 @@ bool Spiegel_Anhaengen(Lauf& l, UndoPosten q, uint8_t art) {
 }
 
 void Positionieren(Lauf& l, const FarRef& satz) {
-    if (l.positioniert || !l.view || l.view->GetDocument() != l.doc) return;
+    if (l.positioniert || !l.view || l.view->GetDocumentBase() != l.doc) return;
     l.positioniert = true;
-    Posit_NachUndo(l.view, satz);
+    FarRef ziel = satz;
+    l.view->OnUpdate(nullptr, HINT_UNDOPOS, &ziel);
 }
 
 // M (undo) or N (redo): the record takes the old text back; its current text
@@ -296,7 +296,7 @@ bool Posten_Anwenden(Lauf& l, const UndoPosten& n) {
 }
 
 // Applies entry K of a stack (index from the oldest) and removes it.
-int Eintrag_Ausfuehren(CKalDoc* doc, CKalView* view, int a, bool redo) {
+int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
     Ausfuehrung ausf(doc);
     std::vector<UndoEintrag>& tab = redo ? doc->m_redotab : doc->m_undotab;
     short& anz = redo ? doc->m_redoanz : doc->m_undoanz;
@@ -357,53 +357,23 @@ int Eintrag_Ausfuehren(CKalDoc* doc, CKalView* view, int a, bool redo) {
 
 } // namespace
 
-int Exec_Undo(CKalDoc* doc, CKalView* view, int a) {
+int Exec_Undo(CKalDoc* doc, kalw::CViewBase* view, int a) {
     if (!doc || doc->m_undoausf || a < 0 || a >= doc->m_undoanz) return 1;
     return Eintrag_Ausfuehren(doc, view, a, false);
 }
 
-int Exec_Redo(CKalDoc* doc, CKalView* view, int a) {
+int Exec_Redo(CKalDoc* doc, kalw::CViewBase* view, int a) {
     if (!doc || doc->m_undoausf || a < 0 || a >= doc->m_redoanz) return 1;
     return Eintrag_Ausfuehren(doc, view, a, true);
 }
 
-void Posit_NachUndo(CKalView* view, const FarRef& satz) {
-    if (!view) return;
-    CKalDoc* doc = view->GetDocument();
-    SatzKopf* k = doc ? Get_Satz(satz, doc) : nullptr;
-    if (!k || k->laenge < 0 || k->frei != SATZ_INARB) {
-        view->m_curssatz = nullref;
-        view->m_cursart = 5;
-        return;
-    }
-    view->m_cursart = 3;
-    const int zeilen = view->m_bildsaetze - (view->m_kdoimbild ? 1 : 0);
-    FarRef r = view->m_topsatz;
-    for (int i = 0; i < zeilen && !Ref_Null(r); ++i) {
-        if (r == satz) {
-            view->m_curssatz = satz;
-            return;
-        }
-        r = Get_NextSatz(r, doc, nullptr);
-    }
-    FarRef top = satz;
-    for (int i = 0; i < findposition; ++i) {
-        const FarRef p = Get_PrevSatz(top, doc, nullptr);
-        if (Ref_Null(p)) break;
-        top = p;
-    }
-    view->m_topsatz = top;
-    doc->m_neumessen = 1;
-    view->m_curssatz = satz;
-}
-
-void Refresh_NachUndo(CKalDoc* doc, CKalView* view, int redo) {
-    if (view) view->Check_WinSaetze(3);
+void Refresh_NachUndo(CKalDoc* doc, kalw::CViewBase* view, int redo) {
+    if (view) view->OnUpdate(nullptr, HINT_WINSAETZE, nullptr);
     if (!redo) Korr_Zeilennummern(doc);
     alleupdate = 1;
 }
 
-void Ausf_UndoListe(CKalDoc* doc, CKalView* view, int redo, const std::vector<int>& auswahl, int bis) {
+void Ausf_UndoListe(CKalDoc* doc, kalw::CViewBase* view, int redo, const std::vector<int>& auswahl, int bis) {
     auto ausfuehren = [&](int a) { return redo ? Exec_Redo(doc, view, a) : Exec_Undo(doc, view, a); };
     const short& anz = redo ? doc->m_redoanz : doc->m_undoanz;
     if (bis >= 0) {
@@ -422,7 +392,7 @@ void Ausf_UndoListe(CKalDoc* doc, CKalView* view, int redo, const std::vector<in
     }
 }
 
-void List_UndoRedo(CKalDoc* doc, CKalView* view, int redo) {
+void List_UndoRedo(CKalDoc* doc, kalw::CViewBase* view, int redo) {
     if (!doc) return;
     std::vector<int> auswahl;
     int bis = -1;

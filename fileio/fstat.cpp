@@ -329,7 +329,8 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, Lauf& l, const Optionen& o, b
     if (rc == 0) {
         const unsigned char undovorher = undoaus;
         undoaus = 1;
-        rc = Copy_SatzListeInArb(ziel, view, liste, o.zeilnum > 0 ? o.zeilnum : FSTAT_START, o.schritt, puffer);
+        rc = Copy_SatzListeInArb(ziel, view ? view->m_viewbit : 1, liste,
+                                 o.zeilnum > 0 ? o.zeilnum : FSTAT_START, o.schritt, puffer);
         undoaus = undovorher;
     }
     if (puffer) Mem_FreeTab(puffer);

@@ -44,9 +44,11 @@ bool Gleich(const Quelle& a, const Quelle& b) {
     return a.name == b.name;
 }
 
-// Nobody can answer a question: a procedure, a command file or no display.
+// Nobody can answer a question: where questions answer themselves (a procedure, a
+// command file, a run without a display), and in start commands and hosts without
+// windows too. Checked before asking, so a self-answered Yes never approves the write.
 bool Unbeaufsichtigt() {
-    return prozstufe != 0 || batchmodus != 0 || startkdomodus != 0 || !kalw::Ui().IsInteractive();
+    return Frage_Selbstbeantwortet() || startkdomodus != 0 || !kalw::Ui().IsInteractive();
 }
 
 } // namespace

@@ -52,6 +52,11 @@ void Reset_KdoAusf() {
 static KdoKontext kdokontextsatz;
 KdoKontext* kdokontext = &kdokontextsatz;
 
+const char16_t* Kdo_ParamPuffer(const KdoKontext& k) {
+    static_assert(sizeof(CKalView::m_kdoparam) / sizeof(char16_t) == KDOPARAM_LEN);
+    return k.view ? k.view->m_kdoparam : nullptr;
+}
+
 namespace {
 
 constexpr int TRACE_TASTATUR = 4; // command lines typed by the user
@@ -164,7 +169,7 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     kdorestaus = 0;
     // Step 8: the command stands in m_kdotext; it runs in the view that has the focus.
     auto verteilen = [&](int laenge) -> short {
-        if (!prozstufe && !batchmodus && focusview) ziel = focusview;
+        if (!prozstufe && !batchmodus && Fokus_View()) ziel = Fokus_View();
         if (ziel != this) std::copy_n(m_kdotext, KDOTEXT_LEN, ziel->m_kdotext);
         ++zaehler;
         return kdorestaus ? 0 : ziel->Ausf_Kdo(laenge, modus);

@@ -348,8 +348,8 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     prozdoc->m_alsproz = 0;
     if (prozstufe > 0) --prozstufe;
     if (prozstufe == 0) {
-        if (datastufe && focusview && focusview->GetDocument()) {
-            const int fokus = focusview->GetDocument()->m_doknum;
+        if (datastufe && Fokus_View() && Fokus_View()->GetDocument()) {
+            const int fokus = Fokus_View()->GetDocument()->m_doknum;
             if (fokus >= 0 && fokus <= ARB_PROTOKOLL) Aktiv_Arb(fokus);
         }
         if (!batchmodus) {

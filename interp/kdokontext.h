@@ -19,3 +19,8 @@ struct KdoKontext {
 };
 
 extern KdoKontext* kdokontext; // never null
+
+constexpr int KDOPARAM_LEN = 1025; // units of a view's argument buffer (CKalView::m_kdoparam)
+// The argument text of the command's view: a buffer of KDOPARAM_LEN units,
+// terminated unless full; null without a view.
+const char16_t* Kdo_ParamPuffer(const KdoKontext& k);

@@ -148,8 +148,8 @@ short Ausf_Proc(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     const int rc = Create_Arb(ziel);
     if (rc < 0 || !doktab[ziel]) return 1;
     if (rc == 1) {
-        if (focusview && focusview->GetDocument()) {
-            const int fokus = focusview->GetDocument()->m_doknum;
+        if (Fokus_View() && Fokus_View()->GetDocument()) {
+            const int fokus = Fokus_View()->GetDocument()->m_doknum;
             if (fokus >= 0 && fokus <= ARB_PROTOKOLL) Aktiv_Arb(fokus);
         }
         Msg_Pump(0);

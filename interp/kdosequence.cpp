@@ -207,7 +207,7 @@ int Kdo_Sequence(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, 
             speicherlen = Compress_Tabs(neu, anz, neulen, tabweite, blank, view, doc);
             ergebnis = neu;
         }
-        return Satztext_Ersetzen(doc, r, ergebnis, speicherlen, false);
+        return Satztext_Ersetzen(doc, r, ergebnis, speicherlen, SCHREIB_MODIF);
     };
 
     const int anzbereiche = bereichanz > 0 ? bereichanz : 1;

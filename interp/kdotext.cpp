@@ -213,7 +213,7 @@ int Set_TabPositionen(const char16_t* text, const CKalView* view) {
         return 0;
     }
     const char16_t* p = text;
-    if (!view) view = focusview;
+    if (!view) view = Fokus_View();
     char16_t zeichen = view ? view->m_htzeichen : u' ';
     if (p[0] == u':' && p[1] && p[2] == u':') {
         if (p[1] == u' ') return 2;

@@ -117,7 +117,7 @@ short Ausf_ProzZeile(const char16_t* zeile, CKalDoc* datadoc, int32_t zeilnum, C
     // A nested DO sets its own procedure area; the outer line gets its own back.
     CKalDoc* vorher = laufprozarb;
     laufprozarb = prozdoc;
-    view->m_prozzeilref = prozzeilref;
+    view->m_prozzeilref.Setze(prozdoc, prozzeilref);
     short rc = view->Ausf_KdoZeile(feld.data(), KDOMODUS_INTERN, nullptr);
 
     if (folgeaktion == 2) {

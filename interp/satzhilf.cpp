@@ -8,6 +8,7 @@
 #include "core/kalglobals.h"
 #include "core/speicher.h"
 #include "core/strhilf.h"
+#include "core/textschreiber.h"
 #include "core/undo.h"
 #include "interp/sortquick.h"
 
@@ -114,23 +115,13 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
         if (l && static_cast<uint32_t>(l->zeilnum) >= static_cast<uint32_t>(zeilnum))
             pos = Find_SatzZeilnum(area, zeilnum, 1, 0);
     }
-    const FarRef t = Mem_StoreText(text, laenge, area);
-    if (Ref_Null(t)) return 1;
-    SatzKopf* k = Get_Satz(pos, area);
+    const SatzKopf* k = Get_Satz(pos, area);
     if (k && k->zeilnum == zeilnum) {
-        // The undo store takes the old text before the record changes.
-        // Copies: the writer may take the header's cache slot for its item.
-        const FarRef alt = k->text;
-        const int16_t altlaenge = k->laenge;
-        const uint8_t altende = k->satzende;
-        Undo_EintrModif(alt, altlaenge, 0, pos, area, altende);
-        if (!(k = Get_Satz(pos, area))) return 1;
-        k->text = t;
-        k->satzende = static_cast<uint8_t>(satzende);
-        if (k->laenge < 0) area->m_satzanz++;
-        k->laenge = static_cast<int16_t>(laenge);
+        if (Satztext_Ersetzen(area, pos, text, laenge, 0, satzende)) return 1;
         if (ref) *ref = pos;
     } else {
+        const FarRef t = Mem_StoreText(text, laenge, area);
+        if (Ref_Null(t)) return 1;
         const FarRef r = Neuer_Satz(area, t, laenge, Ref_Null(pos) ? 2 : 3, pos, zeilnum, satzende);
         if (Ref_Null(r)) return 1;
         if (ref) *ref = r;

@@ -61,14 +61,17 @@ CViewBase::~CViewBase() {
 }
 
 void CViewBase::AttachDocument(CDocBase* doc) {
-    DetachDocument();
+    if (m_docBase) m_docBase->RemoveView(this);
     m_docBase = doc;
     if (doc) doc->AddView(this);
+    OnDocumentChanged();
 }
 
 void CViewBase::DetachDocument() {
-    if (m_docBase) m_docBase->RemoveView(this);
+    if (!m_docBase) return;
+    m_docBase->RemoveView(this);
     m_docBase = nullptr;
+    OnDocumentChanged();
 }
 
 CDocManager::CDocManager(Fabrik fabrik) : m_fabrik(std::move(fabrik)) {}

@@ -67,6 +67,9 @@ class CViewBase {
     CDocBase* GetDocumentBase() const { return m_docBase; }
     void AttachDocument(CDocBase* doc);
     void DetachDocument();
+    // Called after AttachDocument or DetachDocument changed the document; not while
+    // the view itself is destroyed.
+    virtual void OnDocumentChanged() {}
     virtual void OnUpdate(CViewBase* sender, intptr_t hint, void* obj) {
         (void)sender, (void)hint, (void)obj;
     }

@@ -3,6 +3,8 @@
 
 #include "platform/docview.h"
 #include "core/satz.h"
+#include "core/kalglobals.h"
+#include "core/satzanker.h"
 
 class CKalDoc;
 struct KdoTabEintrag;
@@ -10,13 +12,26 @@ struct KdoTabEintrag;
 constexpr int KDOFELD_LEN = 1024; // characters of the command field
 
 class CKalView : public kalw::CViewBase {
+private:
+    // The top record and its position; written only through Set_TopSatz (the
+    // store moves it with the records). Declared first: m_topsatz and
+    // m_topnummer below refer to it.
+    SatzAnker m_topanker{SatzAnker::FOLGT, true};
+
 public:
     CKalView();
     ~CKalView() override;
+    CKalView(const CKalView&) = delete;
+    CKalView& operator=(const CKalView&) = delete;
     CKalDoc* GetDocument() const;
+    // Binds the record anchors of the view to its new work area.
+    void OnDocumentChanged() override;
 
     // The work area's update hints (HINT_... of core/kaldoc.h) reach the view here.
     void OnUpdate(kalw::CViewBase* sender, intptr_t hint, void* obj) override;
+    // Carries out the requests core code sends as hints (view/kalview_anker.cpp);
+    // false for any other hint.
+    bool Kern_Auftrag(intptr_t hint, void* obj);
 
     // Number of the view within its work area (document)
     unsigned char m_viewnr = 0; // 1..8, 0 = none yet
@@ -52,18 +67,29 @@ public:
     unsigned char m_satzmark = 0;  // 1 = whole records are marked in the mark column (selebits & m_viewbit)
     unsigned char m_seleart = 0;   // 0 none or column marking, 1 rectangle, 2 stream
     unsigned char m_spaltmark = 0; // column marking: columns m_selevonspalte..m_selebisspalte of every line
-    FarRef m_selevon{}, m_selebis{};              // start and end record of a rectangle or stream
+    SatzAnker m_selevon, m_selebis;               // start and end record of a rectangle or stream
     int m_selevonspalte = 0, m_selebisspalte = 0; // their columns
     int32_t m_selezeilvon = 0, m_selezeilbis = 0; // bounds: first and last line number
     int m_selespaltvon = 0, m_selespaltbis = 0;   // bounds: first and last column
     // Display (CODE switches the hexadecimal display off for byte codes)
     unsigned char m_hexa = 0; // 1 = hexadecimal display on
 
-    // Positions the record store keeps consistent (store)
-    FarRef m_topsatz{};   // record on the first data row
-    FarRef m_curssatz{};  // record under the cursor row
-    FarRef m_selanker{};  // anchor record of a selection of whole records
-    int m_topnummer = 0;  // 0-based position of m_topsatz
+    // Positions in the work area: record anchors the store moves with the
+    // records (core/satzanker.h), bound to the view's area
+    const SatzAnker& m_topsatz = m_topanker;          // record on the first data row
+    const int32_t& m_topnummer = m_topanker.Nummer(); // its 0-based position; 0 also: not counted
+    SatzAnker m_curssatz;                             // record under the cursor row
+    SatzAnker m_selanker;                             // anchor record of a selection of whole records
+    // The one writer of the top record: satz and its 0-based position in the
+    // area, 0 when the caller has not counted it. Debug builds check the pair.
+    void Set_TopSatz(const FarRef& satz, int nummer);
+    // True when m_topnummer is 0 or the exact position of m_topsatz (the
+    // painter trusts the pair; tests and debug checks ask here).
+    bool TopPaar_Stimmt() const;
+    // After undo or redo: the cursor goes on satz (cursor kind 3); when satz is
+    // not among the records on screen, the top record moves findposition records
+    // above it. A record no longer in the area: no cursor record (kind 5).
+    void Posit_NachUndo(const FarRef& satz);
     int m_erstespalte = 0;
     int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
@@ -111,8 +137,8 @@ public:
     unsigned char Calc_WinSize(unsigned char messen);
 
     // Procedure line (procedures): the record of the procedure line running in this
-    // view; null between procedures
-    FarRef m_prozzeilref{};
+    // view, anchored in the procedure's area (Setze with that area); null between procedures
+    SatzAnker m_prozzeilref;
 
     // Hit positioning and the + - ++ -- commands (the view acts on these at its
     // next update; the scroll operations are the view's own)
@@ -134,6 +160,11 @@ public:
     short m_tabpos[33] = {};        // TABS columns, stored minus one, ascending
     unsigned char m_umschalt = 0;   // Shift is held (toolbar next/previous buttons)
 };
+
+// focusview as the edit view it is; null when no view has had the focus.
+inline CKalView* Fokus_View() {
+    return dynamic_cast<CKalView*>(focusview);
+}
 
 // The view's hint to repaint the records on screen (sent through UpdateAllViews).
 constexpr intptr_t HINT_MARKSPALTE = 1;

@@ -8,19 +8,28 @@
 #include "core/kaldoc.h"
 #include "view/kalview.h"
 
+#include <algorithm>
+
 void CKalView::Scroll_Win(int richtung, int n, int) {
     CKalDoc* doc = GetDocument();
     if (!doc || n <= 0 || (richtung != 3 && richtung != 4)) return;
-    if (!Get_Satz(m_topsatz, doc)) m_topsatz = doc->m_erstsatz;
+    FarRef top = m_topsatz;
+    int nummer = m_topnummer;
+    if (!Get_Satz(top, doc)) {
+        top = doc->m_erstsatz;
+        nummer = 0;
+    }
+    // An uncounted position (0 on another than the first record) stays uncounted.
+    const bool gezaehlt = nummer > 0 || top == doc->m_erstsatz;
     for (int i = 0; i < n; ++i) {
-        const SatzKopf* k = Get_Satz(m_topsatz, doc);
+        const SatzKopf* k = Get_Satz(top, doc);
         if (!k) break;
         const FarRef r = richtung == 4 ? k->naechster : k->vorher;
         if (Ref_Null(r)) break;
-        m_topsatz = r;
-        m_topnummer += richtung == 4 ? 1 : -1;
+        top = r;
+        nummer += richtung == 4 ? 1 : -1;
     }
-    if (m_topnummer < 0) m_topnummer = 0;
+    Set_TopSatz(top, gezaehlt ? std::max(nummer, 0) : 0);
     doc->UpdateViews(nullptr, 0, nullptr);
 }
 

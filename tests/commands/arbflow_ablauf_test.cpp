@@ -321,8 +321,7 @@ TEST_F(Ablauf, SRunsThePositioningCommandsAndSearchesCountedRecords) {
 
     CKalView* v = View(0);
     const FarRef c = Find_SatzZeilnum(doktab[0], 30000, 0, 0);
-    v->m_topsatz = c;
-    v->m_topnummer = 2;
+    v->Set_TopSatz(c, 2);
     rufe.clear();
     EXPECT_EQ(0, Kdo(0, u"S 2,'x y'"));
     ASSERT_EQ(1u, rufe.size());

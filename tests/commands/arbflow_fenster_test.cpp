@@ -303,6 +303,10 @@ TEST_F(ArbFenster, TabsDefinesPositionsAndSpreadsTabCharacters) {
     EXPECT_EQ(0, Kdo(0, u"TABS R 1-3"));
     EXPECT_EQ("a   b    c\nabcdefghij|x\n    z\nq|r", Bild(0));
     EXPECT_TRUE(doktab[0]->IsModified());
+    EXPECT_EQ(0, Kdo(0, u"UNDO")); // one step takes the spreading back
+    EXPECT_EQ("a|b|c\nabcdefghij|x\n||z\nq|r", Bild(0));
+    EXPECT_EQ(0, Kdo(0, u"REDO"));
+    EXPECT_EQ("a   b    c\nabcdefghij|x\n    z\nq|r", Bild(0));
     EXPECT_EQ(0, Kdo(0, u"TABS R=4"));
     EXPECT_EQ("q   r", Bild(0).substr(Bild(0).rfind('\n') + 1));
 

@@ -165,6 +165,19 @@ TEST_F(Delete, CheckModeListsTheShortenedRecords) {
     EXPECT_EQ("1:bc", Zeilen(1)); // "x" went as a whole
 }
 
+// The marks of the second text count one word a character of the old text:
+// kept on a shortened record they would mark other characters.
+TEST_F(Delete, AShortenedRecordLosesItsCharacterMarks) {
+    Fuelle(1, {u"ABC", u"XYZ"});
+    CKalDoc* d = doktab[1];
+    const FarRef r = d->m_erstsatz;
+    ASSERT_EQ(0, Kdo(1, u"ON & FIND 'C'")) << Boxen();
+    ASSERT_FALSE(Ref_Null(Get_Satz(r, d)->text2));
+    EXPECT_EQ(0, Kdo(1, u"DELETE 1:1-1:")) << Boxen();
+    EXPECT_EQ("1:BC|2:XYZ", Zeilen(1));
+    EXPECT_TRUE(Ref_Null(Get_Satz(r, d)->text2));
+}
+
 TEST_F(Delete, UndoGivesTheAreaBackExactly) {
     const char16_t* kommandos[] = {
         u"DELETE 2-3",   u"DELETE 1-10:1-2:", u"DELETE & MULTIPLE", u"DELETE & MULTIPLE FIRST",

@@ -41,7 +41,7 @@ class Position : public ProzTest {
         v = View(1);
         v->m_bildsaetze = v->m_datenzeilen = 10;
         v->m_datenspalten = 80;
-        v->m_topsatz = d->m_erstsatz;
+        v->Set_TopSatz(d->m_erstsatz, 0);
     }
     FarRef Satz(int zeile) { return Find_SatzZeilnum(d, zeile * 10000, 0, 0); }
     // Line number (whole) of the view's top record, 0 for none.
@@ -148,8 +148,7 @@ TEST_F(Position, PlusPAndPagingAndRowCounts) {
     EXPECT_EQ(0, Taste(TASTE_F3, Kdo_Plus));
     EXPECT_EQ(23, Top());
 
-    v->m_topsatz = Satz(1);
-    v->m_topnummer = 0;
+    v->Set_TopSatz(Satz(1), 0);
     EXPECT_EQ(0, Kdo(1, u"+"));
     EXPECT_EQ(11, Top());
     EXPECT_EQ(0, Kdo(1, u"+ 3"));
@@ -176,7 +175,7 @@ TEST_F(Position, PlusPlusShowsTheLastRecordAtTheBottomAndMinusMinusTheFirst) {
     EXPECT_EQ(0, Kdo(1, u"++"));
     EXPECT_EQ(17, Top()); // 17..20 fill the 4 rows above the command line
     EXPECT_EQ(0, v->m_langversatz);
-    v->m_topnummer = 9;
+    v->Set_TopSatz(v->m_topsatz, 16); // record 17, counted
     EXPECT_EQ(0, Kdo(1, u"--"));
     EXPECT_EQ(1, Top());
     EXPECT_EQ(0, v->m_topnummer);
@@ -293,7 +292,7 @@ class MultiDatei : public Position {
         d = doktab[1];
         v = View(1);
         v->m_bildsaetze = v->m_datenzeilen = 3;
-        v->m_topsatz = d->m_erstsatz;
+        v->Set_TopSatz(d->m_erstsatz, 0);
     }
 };
 
@@ -348,7 +347,7 @@ TEST_F(MultiDatei, CurrentFileFollowsTheRecordsPassed) {
     EXPECT_EQ(6, Top());
     EXPECT_EQ(u"/d/b c.txt", d->m_aktdateiname);
     Set_AktDateiName(d, u"/d/a.txt");
-    v->m_topsatz = Satz(1);
+    v->Set_TopSatz(Satz(1), 0);
     Get_Satz(Satz(6), d)->markbits = 0;
     EXPECT_EQ(0, Taste(TASTE_F3, Kdo_Plus));
     EXPECT_EQ(1, Top());

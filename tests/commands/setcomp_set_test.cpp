@@ -207,6 +207,18 @@ TEST_F(Set, LineNumbersAndRecordTargets) {
     EXPECT_EQ(5, doktab[0]->m_satzanz);
 }
 
+TEST_F(Set, ARecordTargetIsOneUndoStep) {
+    Vorbereiten();
+    ASSERT_EQ(0, Kdo(0, u"SET #L1=2"));
+    ASSERT_EQ(0, Kdo(0, u"SET #I1=42"));
+    EXPECT_EQ(0, Kdo(0, u"SET #L1=V#I1")) << Boxen();
+    EXPECT_EQ("aa\n42\ncc\ndd", Bild(0));
+    EXPECT_EQ(0, Kdo(0, u"UNDO")) << Boxen();
+    EXPECT_EQ("aa\nbb\ncc\ndd", Bild(0));
+    EXPECT_EQ(0, Kdo(0, u"REDO")) << Boxen();
+    EXPECT_EQ("aa\n42\ncc\ndd", Bild(0));
+}
+
 TEST_F(Set, RefusalsChangeNothing) {
     struct Fehl {
         const char16_t* zeile;

@@ -517,7 +517,8 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
     const auto Fuellen = [doc, &v] {
         FarRef ref{};
         ASSERT_EQ(0, Einf_SatzMitNummer(10000, u"abc", 3, doc, 0, &ref, 0, nullptr));
-        v.m_topsatz = v.m_curssatz = ref;
+        v.Set_TopSatz(ref, 0);
+        v.m_curssatz = ref;
         std::u16string(u"/a.zip").copy(doc->m_ferninfo->archiv, ZIPNAME_LEN - 1);
         std::u16string(u"e").copy(doc->m_ferninfo->element, ZIPNAME_LEN - 1);
         doc->m_herkunft = 2;

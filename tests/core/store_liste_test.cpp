@@ -54,12 +54,8 @@ TEST_F(StoreListe, CopyIntoAnAreaSkipsEmptyAndListingKind3) {
             }
         }
         CKalDoc* d = Neue_Arb(ort);
-        CKalView v;
-        v.AttachDocument(d);
-        v.m_viewbit = 0x10;
         char16_t puffer[1100];
-        EXPECT_EQ(0, Copy_SatzListeInArb(d, &v, l, 10000, 10000, puffer));
-        v.DetachDocument();
+        EXPECT_EQ(0, Copy_SatzListeInArb(d, 0x10, l, 10000, 10000, puffer)); // a view's bit
         EXPECT_EQ(30, d->m_satzanz);
         std::string erwartet;
         for (int i = 0; i < 10; ++i) {
@@ -86,7 +82,7 @@ TEST_F(StoreListe, CopyWithoutViewMarksWithOne) {
     Get_Satz(r, nullptr)->listart = 2;
     CKalDoc* d = Neue_Arb(DATENORT_M);
     char16_t puffer[16];
-    EXPECT_EQ(0, Copy_SatzListeInArb(d, nullptr, l, 5, 1, puffer));
+    EXPECT_EQ(0, Copy_SatzListeInArb(d, 1, l, 5, 1, puffer)); // what callers pass without a view
     EXPECT_EQ(1, Get_Satz(d->m_erstsatz, d)->markbits);
     EXPECT_EQ("5:entry", Bild(d));
     Free_SatzListe(2);
@@ -127,10 +123,16 @@ TEST_F(StoreListe, CopyNodes) {
 
 TEST_F(StoreListe, ResetArea) {
     CKalDoc* d = Neue_Arb(DATENORT_M, 5);
+    for (int i = 0; i < 12; ++i)
+        Satz_Neu(d, (i + 1) * 10000, u"r");
     CKalView v;
     v.AttachDocument(d);
-    v.m_curssatz = Ref_Speicher(1, 77);
-    v.m_cursspalte = v.m_erstespalte = v.m_topnummer = 9;
+    FarRef neunter = d->m_erstsatz;
+    for (int i = 0; i < 9; ++i)
+        neunter = Get_NextSatz(neunter, d, nullptr);
+    v.m_curssatz = neunter;
+    v.Set_TopSatz(neunter, 9);
+    v.m_cursspalte = v.m_erstespalte = 9;
     d->m_zeilschritt[0] = 7;
     d->m_satzformat = 5;
     d->m_nurlesen = d->m_binaer = d->m_formatkdo = 1;

@@ -143,11 +143,13 @@ TEST_F(StoreSatz, ViewsLeaveTheUnlinkedRecord) {
     CKalView v;
     v.AttachDocument(d);
     v.m_curssatz = refs[2];
-    v.m_topsatz = refs[4];
+    v.Set_TopSatz(refs[4], 4);
     Unlink_Satz(d, refs[2]);
     EXPECT_TRUE(v.m_curssatz == refs[3]); // the successor
+    v.Set_TopSatz(refs[4], 3);
     Unlink_Satz(d, refs[4]);
     EXPECT_TRUE(v.m_topsatz == refs[3]); // the predecessor at the end
+    EXPECT_EQ(2, v.m_topnummer);         // one position up
     v.DetachDocument();
 }
 

@@ -382,23 +382,24 @@ TEST_F(UndoAusf, TheViewIsPlacedOnTheNewestChange) {
         {"deleted record back", 0, 25, true, 23, 25, 3},
     };
     for (const Fall& f : faelle) {
-        v->m_topsatz = Nr(d, f.top);
+        v->Set_TopSatz(Nr(d, f.top), f.top);
         v->m_curssatz = nullref;
         const FarRef ziel = Nr(d, f.geaendert);
         if (f.loeschen)
             Kdo(d, u"D", [&] { Loeschen(d, ziel); });
         else
             Kdo(d, u"C", [&] { Aendern(d, ziel, u"c"); });
-        v->m_topsatz = Nr(d, f.top);
+        v->Set_TopSatz(Nr(d, f.top), f.top);
         Befehl(d, v, u"UNDO");
         EXPECT_TRUE(v->m_topsatz == Nr(d, f.neutop)) << f.name;
+        EXPECT_TRUE(v->TopPaar_Stimmt()) << f.name << ": top number " << v->m_topnummer;
         EXPECT_TRUE(v->m_curssatz == Nr(d, f.curs)) << f.name;
         EXPECT_EQ(f.cursart, v->m_cursart) << f.name;
         EXPECT_EQ(1, alleupdate);
     }
     // Undoing an insertion puts the cursor on the record after it; none after it: no cursor record.
     Kdo(d, u"I", [&] { Einfuegen(d, d->m_letztsatz, 400000, u"end"); });
-    v->m_topsatz = Nr(d, 25);
+    v->Set_TopSatz(Nr(d, 25), 25);
     Befehl(d, v, u"UNDO");
     EXPECT_TRUE(Ref_Null(v->m_curssatz));
     EXPECT_EQ(5, v->m_cursart);

@@ -325,8 +325,8 @@ TEST_F(ZipElement, TwoWritesOfElementsOfOneNameKeepTheirOwnData) {
     kalw::SetUi(&host);
     EXPECT_EQ(0, erste);
     EXPECT_EQ(0, zweite);
-    EXPECT_EQ("aus eins\r\n", ziptest::Element(a, "d/e.txt"));
-    EXPECT_EQ("aus zwei\r\n", ziptest::Element(b, "d/e.txt"));
+    EXPECT_EQ("aus eins\n", ziptest::Element(a, "d/e.txt"));
+    EXPECT_EQ("aus zwei\n", ziptest::Element(b, "d/e.txt"));
     EXPECT_EQ(0, TempDateien());
 }
 
@@ -352,7 +352,7 @@ TEST_F(ZipElement, TwoInstancesWritingElementsOfOneNameAtTheSameTimeKeepTheirOwn
             Reset_Arb(Arb(2), 1, 0);
             Fuelle(1, {zeile, zeile});
             if (Kdo(1, u"WRITE '" + element + u"',O") != 0) ::_exit(10);
-            const std::string erwartet = U8(zeile) + "\r\n" + U8(zeile) + "\r\n";
+            const std::string erwartet = U8(zeile) + "\n" + U8(zeile) + "\n";
             if (ziptest::Element(archive[k], "d/e.txt") != erwartet) ::_exit(11); // another's data
             if (Kdo(2, u"READ '" + element + u"'") != 0) ::_exit(12);
             if (Bild(2) != U8(zeile) + "\n" + U8(zeile)) ::_exit(13); // read another's element

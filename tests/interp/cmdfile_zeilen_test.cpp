@@ -122,7 +122,7 @@ TEST_F(Zeilenhilfen, MarkColumnOfTheRecordsOnScreenIsBlanked) {
     CKalView* view = ErsteView(doc);
     ZaehlView andere;
     andere.AttachDocument(doc);
-    view->m_topsatz = saetze[1];
+    view->Set_TopSatz(saetze[1], 1);
     view->m_datenzeilen = 3;
     EXPECT_EQ(3, view->Reset_MarkSpalte());
     std::u16string marken;
@@ -136,7 +136,7 @@ TEST_F(Zeilenhilfen, MarkColumnOfTheRecordsOnScreenIsBlanked) {
     EXPECT_EQ(1u, andere.hinweise.size());
 
     markcolumnall = 1;
-    view->m_topsatz = saetze[0];
+    view->Set_TopSatz(saetze[0], 0);
     EXPECT_EQ(0, view->Reset_MarkSpalte());
     markcolumnall = 0;
     EXPECT_EQ(u'C', Get_Satz(saetze[0], doc)->markzeichen);

@@ -7,7 +7,8 @@
 //  - data lines: numbering from the insertion line, doubled prefixes, @+ and @-
 //  - levels: RETURN ends one level, PROC and END, a 17th level refused whether
 //    reached by DO or by @DO follow-ups, the cancel flag from the pump
-//  - a line that takes its own procedure record away does not derail the run
+//  - a line that takes its own procedure record away does not derail the run;
+//    the view's procedure-line anchor stays on its line or follows it
 //  - a procedure suspended by DIALOG continues behind the DIALOG line
 #include "proc_fixture.h"
 
@@ -282,6 +283,43 @@ TEST_F(ProzDo, ALineThatTakesItsOwnRecordAwayDoesNotDerailTheRun) {
     };
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     EXPECT_EQ("a\nb\nc", Bild(0));
+    Erwarte_Ruhe();
+}
+
+// The data view keeps the procedure line as an anchor in the procedure's area:
+// deleting other records leaves it on its line; deleting its own record moves
+// it to the next line.
+TEST_F(ProzDo, TheProcedureLineAnchorStaysOnItsLine) {
+    Fuelle(5, {u"@NOTE 1", u"@NOTE 2", u"@NOTE 3", u"@NOTE 4", u"x"});
+    CKalDoc* p = Arb(5);
+    CKalView* v = View(0);
+    pumpintervall = 1;
+    const auto text = [p](const FarRef& r) {
+        const SatzKopf* k = Get_Satz(r, p);
+        if (!k || k->laenge <= 0) return std::string("-");
+        std::u16string t(static_cast<size_t>(k->laenge), u' ');
+        Get_SatzText(r, p, t.data());
+        return U8(t);
+    };
+    const auto weg = [p](int32_t zeilnum) {
+        const FarRef r = Find_SatzZeilnum(p, zeilnum, 0, 0);
+        Unlink_Satz(p, r);
+        Mem_FreeSatz(r, 1, p);
+    };
+    std::string gesehen;
+    host.onPump = [&] {
+        if (!gesehen.empty() || text(v->m_prozzeilref) != "@NOTE 2") return;
+        const FarRef zeile = v->m_prozzeilref;
+        weg(10000);
+        weg(40000);
+        gesehen = text(v->m_prozzeilref) + (v->m_prozzeilref == zeile ? " kept" : " moved");
+        weg(20000);
+        gesehen += ", then " + text(v->m_prozzeilref);
+    };
+    EXPECT_EQ(0, Kdo(0, u"DO 5"));
+    EXPECT_EQ("@NOTE 2 kept, then @NOTE 3", gesehen);
+    EXPECT_EQ("x", Bild(0));
+    EXPECT_TRUE(Ref_Null(v->m_prozzeilref)); // DO clears it at the end
     Erwarte_Ruhe();
 }
 

@@ -26,6 +26,13 @@ void Setze(CKalDoc* p, int32_t z, std::u16string_view t) {
     Einf_SatzMitNummer(z, t.data(), static_cast<int>(t.size()), p, 0, nullptr, 0, nullptr);
 }
 
+// Takes the record with line number z out and frees its header.
+void Loesche(CKalDoc* p, int32_t z) {
+    const FarRef r = Find_SatzZeilnum(p, z, 0, 0);
+    Unlink_Satz(p, r);
+    Mem_FreeSatz(r, 1, p);
+}
+
 TEST_F(ProzIf, EveryConditionFormTestsWhatItNames) {
     Set_VarS(1, u"abc", 3);
     Set_VarI(1, 5);
@@ -191,9 +198,16 @@ TEST_F(ProzIf, KeptGotoTargetsAreCheckedBeforeEachJump) {
         {"freed",
          [](CKalDoc* p) {
              Setze(p, 35000, u"@:A");
-             const FarRef alt = Find_SatzZeilnum(p, 30000, 0, 0);
-             Unlink_Satz(p, alt);
-             Mem_FreeSatz(alt, 1, p);
+             Loesche(p, 30000);
+         },
+         "X\nX\nX"},
+        // The area changes shape above the target: the kept target still holds.
+        {"note above deleted", [](CKalDoc* p) { Loesche(p, 10000); }, "X\nX\nX"},
+        // The label's record is freed first; the new label A takes its header.
+        {"header reused",
+         [](CKalDoc* p) {
+             Loesche(p, 30000);
+             Setze(p, 35000, u"@:A");
          },
          "X\nX\nX"},
     };

@@ -10,6 +10,7 @@
 #include "core/undo.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
+#include "view/kalview.h"
 
 namespace {
 
