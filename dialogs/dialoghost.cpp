@@ -5,9 +5,10 @@
 namespace kalw {
 
 namespace {
+// Never destroyed, like the built-in UiHost: areas closed at exit may still ask.
 HeadlessDialogHost& BuiltinHost() {
-    static HeadlessDialogHost host;
-    return host;
+    static HeadlessDialogHost* const host = new HeadlessDialogHost;
+    return *host;
 }
 DialogHost* current = nullptr;
 } // namespace

@@ -7,12 +7,15 @@
 namespace kalw {
 
 namespace {
-// The host of runs without a display: it logs nothing (see keepLog).
+// The host of runs without a display: it logs nothing (see keepLog). Never
+// destroyed: work areas closed by static destruction at exit still report to it.
 HeadlessUiHost& BuiltinHost() {
-    static HeadlessUiHost host;
-    static const bool ohneLog = (host.keepLog = false, true);
-    (void)ohneLog;
-    return host;
+    static HeadlessUiHost* const host = [] {
+        auto* h = new HeadlessUiHost;
+        h->keepLog = false;
+        return h;
+    }();
+    return *host;
 }
 UiHost* current = nullptr;
 } // namespace
