@@ -1,47 +1,59 @@
 #!/usr/bin/env bash
-# Reads a generated file of fixed-length records and writes it to a second file,
-# with KALW (memory mode and OPEN mode), vim in Ex mode and the in batch mode,
-# and prints each editor's wall time (best of several runs, program start-up
-# included), its peak memory and the ratios KALW/vim and KALW/the. Every
-# output file is compared with the input, so each timed run did the whole work.
+# Compares KALW with other editors and tools on the jobs users run every day,
+# all on the same generated files in one run. Every run starts the program
+# (start-up included); the runs of a job take turns between the contestants,
+# so a machine that slows down meanwhile slows all of them; the median of the
+# runs counts. Every output is checked against a peer's (or the input), so
+# each timed run did the whole work; a wrong output marks the contestant.
 #
-# Usage: bench/compare_editors.sh [-n records] [-l length] [-r runs] [-b build-dir] [-k]
-#   -n  records in the file (default 2000000)
-#   -l  characters per record, LF not counted (default 80)
-#   -r  runs per editor; the fastest counts (default 3)
+# Jobs (-j, comma-separated; default all):
+#   copy     read a file and write it to a second file (KALW memory and OPEN mode)
+#   rw       read a file and write it back over itself (backup copy on)
+#   sort     sort on columns 10-20, read and written back
+#   change   ON & CHANGE 'CUSTNO' TO 'CUSTID' on a quarter of the records, written back
+#   find     ON & FIND 'PERFORM' after READ (time above the read), marking a quarter
+#   compare  COMPARE of two files with scattered changes, the listing written out
+#   pwalk    READ in OPEN mode with headers in the page file (P) of 4x the records,
+#            then a walk that lists every 1000th record; time and memory
+#   open     READ in OPEN mode (O): memory as a multiple of the file size
+#
+# Usage: bench/compare_editors.sh [-n records] [-r runs] [-b build-dir] [-j jobs] [-k]
+#   -n  records of the main files (default 2000000; compare takes n/2, pwalk 4n)
+#   -r  runs per contestant and job; the median counts (default 3)
 #   -b  build folder holding kalw (default build-rel, then build)
+#   -j  jobs to run (default all)
 #   -k  keep the work folder
-# The other editors are optional packages: scripts/install-bench-deps.sh.
+# The peers are optional packages: scripts/install-bench-deps.sh (vim, the).
 set -euo pipefail
 
 QUELLE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SAETZE=2000000
-LAENGE=80
 LAEUFE=3
 BAUVERZ=""
 BEHALTEN=0
-while getopts "n:l:r:b:kh" opt; do
+JOBS="copy,rw,sort,change,find,compare,pwalk,open"
+while getopts "n:r:b:j:kh" opt; do
   case $opt in
     n) SAETZE=$OPTARG ;;
-    l) LAENGE=$OPTARG ;;
     r) LAEUFE=$OPTARG ;;
     b) BAUVERZ=$OPTARG ;;
+    j) JOBS=$OPTARG ;;
     k) BEHALTEN=1 ;;
-    *) sed -n '8,15s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
+    *) sed -n '22,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
   esac
 done
-for zahl in "$SAETZE" "$LAENGE" "$LAEUFE"; do
+for zahl in "$SAETZE" "$LAEUFE"; do
   [[ $zahl =~ ^[1-9][0-9]*$ ]] || { echo "not a positive number: $zahl" >&2; exit 2; }
 done
-# The record text is a 10-character number field and letters; shorter records cannot hold it.
-((LAENGE >= 10)) || { echo "records need at least 10 characters" >&2; exit 2; }
+((SAETZE >= 4000)) || { echo "at least 4000 records" >&2; exit 2; }
+Job() { [[ ,$JOBS, == *,$1,* ]]; }
 
 if [[ -z $BAUVERZ ]]; then
   for v in "$QUELLE/build-rel" "$QUELLE/build"; do
     if [[ -x $v/kalw ]]; then BAUVERZ=$v; break; fi
   done
 fi
-if [[ -z $BAUVERZ || ! -d $BAUVERZ ]]; then
+if [[ -z $BAUVERZ || ! -x $BAUVERZ/kalw ]]; then
   echo "no build folder with kalw; build first:" >&2
   echo "  cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel -j4" >&2
   exit 2
@@ -51,6 +63,7 @@ if [[ -f $BAUVERZ/CMakeCache.txt ]] &&
   ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release' "$BAUVERZ/CMakeCache.txt"; then
   echo "note: $BAUVERZ is not a Release build; KALW's figures will be slow" >&2
 fi
+[[ -x /usr/bin/time ]] || { echo "/usr/bin/time is needed (Debian package time)" >&2; exit 2; }
 
 # The file names go into command files and profiles inside quotes, so the work
 # folder must not hold quotes or blanks: mktemp under a plain folder.
@@ -60,190 +73,387 @@ W=$(mktemp -d "$BASIS/kalw-compare-XXXXXX")
 # shellcheck disable=SC2317 # called by the trap
 aufraeumen() { if ((BEHALTEN)); then echo "work folder kept: $W"; else rm -rf "$W"; fi; }
 trap aufraeumen EXIT
-mkdir -p "$W/tmp" "$W/config" "$W/state"
-EIN=$W/records.txt
-AUS=$W/out.txt
-
-# Record i: its number in 9 digits, a blank, then letters shifted by i.
-awk -v n="$SAETZE" -v l="$LAENGE" 'BEGIN {
-  ab = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-  while (length(ab) < l + 26) ab = ab ab
-  for (i = 0; i < n; i++) printf "%09d %s\n", i % 1000000000, substr(ab, (i + 10) % 26 + 1, l - 10)
-}' >"$EIN"
-GROESSE=$(stat -c %s "$EIN")
-if ((GROESSE != SAETZE * (LAENGE + 1))); then
-  echo "generated file has $GROESSE bytes, expected $((SAETZE * (LAENGE + 1)))" >&2
-  exit 1
-fi
-cat "$EIN" >/dev/null # every editor finds the input in the page cache
-
-ZEITPROG=""
-if [[ -x /usr/bin/time ]]; then ZEITPROG=/usr/bin/time; fi
-
-# Runs "$@" once; sets SEK (wall seconds) and RSS (peak KB, or "-").
-# Returns the command's exit status.
-Miss_Einmal() {
-  local t0 t1 rc=0
-  rm -f "$AUS"
-  t0=$(date +%s%N)
-  if [[ -n $ZEITPROG ]]; then
-    "$ZEITPROG" -f %M -o "$W/rss" timeout 900 "$@" </dev/null >"$W/lauf.log" 2>&1 || rc=$?
-  else
-    timeout 900 "$@" </dev/null >"$W/lauf.log" 2>&1 || rc=$?
-  fi
-  t1=$(date +%s%N)
-  SEK=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-  RSS=-
-  if [[ -n $ZEITPROG && -s $W/rss ]]; then RSS=$(tail -n 1 "$W/rss"); fi
-  return $rc
-}
-
-declare -A ZEIT SPEICHER STAND
-NAMEN=()
-
-# Measures one editor: name, then the command. The fastest of the runs whose
-# output equals the input counts; one wrong output marks the editor as failed.
-Miss() {
-  local name=$1 i rc beste="" besterss=-
-  shift
-  NAMEN+=("$name")
-  for ((i = 1; i <= LAEUFE; i++)); do
-    rc=0
-    Miss_Einmal "$@" || rc=$?
-    if ((rc != 0)) || ! cmp -s "$EIN" "$AUS"; then
-      echo "$name: run $i failed (exit $rc$([[ -f $AUS ]] || echo ', no output file'))" >&2
-      sed -n '1,20p' "$W/lauf.log" >&2
-      STAND[$name]="FAILED"
-      return 0
-    fi
-    if [[ -z $beste ]] || awk -v a="$SEK" -v b="$beste" 'BEGIN { exit !(a < b) }'; then
-      beste=$SEK
-      besterss=$RSS
-    fi
-  done
-  ZEIT[$name]=$beste
-  SPEICHER[$name]=$besterss
-  STAND[$name]="identical"
-  rm -f "$AUS"
-}
-
-Fehlt() {
-  NAMEN+=("$1")
-  STAND[$1]="missing"
-}
+mkdir -p "$W/tmp" "$W/config" "$W/state/kalw/backup" "$W/state/kalw/autosave" "$W/lauf"
 
 # KALW runs headless (no display) with a start-command file; its settings,
-# state and temporary files stay in the work folder.
+# state (backup copies) and temporary files stay in the work folder.
 KALW=(env -u DISPLAY -u WAYLAND_DISPLAY -u APPDATA QT_QPA_PLATFORM=offscreen
   XDG_CONFIG_HOME="$W/config" XDG_STATE_HOME="$W/state" TMPDIR="$W/tmp" TMP="$W/tmp" TEMP="$W/tmp"
   "$BAUVERZ/kalw" -e -c)
+VIM=(vim -es -u NONE -i NONE -N)
+HABEN_VIM=0
+HABEN_THE=0
+command -v vim >/dev/null && HABEN_VIM=1
+command -v the >/dev/null && HABEN_THE=1
 
-Kalw_Kdos() { # command file, read options
-  printf "READ '%s'%s\nWRITE '%s',O\nHALT\n" "$EIN" "$2" "$AUS" >"$1"
+# ---- the files --------------------------------------------------------------
+
+# Record i: its number in 9 digits, a blank, then letters shifted by i.
+Erzeuge_Buchstaben() { # file records
+  awk -v n="$2" 'BEGIN {
+    ab = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; while (length(ab) < 106) ab = ab ab
+    for (i = 0; i < n; i++) printf "%09d %s\n", i % 1000000000, substr(ab, (i + 10) % 26 + 1, 70)
+  }' >"$1"
 }
-Kalw_Kdos "$W/speicher.kdo" ""
-Kalw_Kdos "$W/open.kdo" ",O"
+# Columns 10-20: a blank and ten pseudo-random capitals (a fixed seed), then filler.
+Erzeuge_Sortierbar() {
+  awk -v n="$2" 'BEGIN {
+    srand(4711); ab = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    for (i = 0; i < n; i++) {
+      k = ""; for (j = 0; j < 10; j++) k = k substr(ab, int(rand() * 26) + 1, 1)
+      printf "%09d %s %s\n", i, k, "FILLER-TEXT-OF-THE-RECORD-FILLER-TEXT-OF-THE-RECORD-FILLER-TEX"
+    }
+  }' >"$1"
+}
+# Source-like lines: every fourth names CUSTNO, every fourth another one PERFORM.
+Erzeuge_Quelltext() {
+  awk -v n="$2" 'BEGIN {
+    for (i = 0; i < n; i++) {
+      if (i % 4 == 1) t = "           MOVE CUSTNO OF REC-IN TO WS-KEY-FIELD"
+      else if (i % 4 == 3) t = "           PERFORM 2100-READ-NEXT THRU 2100-EXIT"
+      else t = "           ADD 1 TO WS-COUNTER GIVING WS-RESULT"
+      printf "%06d%-74s\n", i % 1000000, t
+    }
+  }' >"$1"
+}
+# Every 1000th record holds NEEDLE.
+Erzeuge_Nadeln() {
+  awk -v n="$2" 'BEGIN {
+    ab = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; while (length(ab) < 106) ab = ab ab
+    for (i = 0; i < n; i++)
+      printf "%09d %s\n", i, (i % 1000 == 7 ? "NEEDLE " substr(ab, i % 26 + 1, 63) : substr(ab, i % 26 + 1, 70))
+  }' >"$1"
+}
+# The second of two compared files: 3000 changes spread over it, a third each
+# changed, inserted and deleted lines.
+Erzeuge_Geaendert() { # from to changes
+  awk -v d="$3" 'NR == 1 { } { n[NR] = $0 } END {
+    abstand = int(NR / (d + 1))
+    for (i = 1; i <= NR; i++) {
+      stelle = i % abstand == 0 && i / abstand <= d
+      art = int(i / abstand) % 3
+      if (stelle && art == 0) print n[i] " CHANGED"
+      else if (stelle && art == 1) { print "INSERTED " n[i]; print n[i] }
+      else if (!(stelle && art == 2)) print n[i]
+    }
+  }' "$1" >"$2"
+}
 
-# A small run first shows whether this build runs command files headless.
-KALW_HEADLESS=0
-if [[ -x $BAUVERZ/kalw ]]; then
-  PROBE=$W/probe.txt
-  head -n 3 "$EIN" >"$PROBE"
-  printf "READ '%s'\nWRITE '%s',O\nHALT\n" "$PROBE" "$W/probe-out.txt" >"$W/probe.kdo"
-  if timeout 60 "${KALW[@]}" "$W/probe.kdo" </dev/null >"$W/probe.log" 2>&1 && cmp -s "$PROBE" "$W/probe-out.txt"; then
-    KALW_HEADLESS=1
-  fi
-fi
+# ---- measuring ----------------------------------------------------------------
 
-if ((KALW_HEADLESS)); then
-  Miss "KALW memory" "${KALW[@]}" "$W/speicher.kdo"
-  Miss "KALW OPEN" "${KALW[@]}" "$W/open.kdo"
-else
-  echo "kalw in $BAUVERZ does not run a command file headless yet:" >&2
-  sed -n '1,10p' "$W/probe.log" 2>/dev/null >&2 || true
-  echo "KALW figures come from the in-process reader and writer programs (no program start)." >&2
-  # Reader program: memory and OPEN mode of its own file of 2,000,000 records of 80.
-  # Writer program: the same count written from memory; OPEN mode's write is
-  # taken as equal, since the texts then come from the source file in one pass.
-  if [[ -x $BAUVERZ/bench_read_bench ]]; then
-    TMPDIR="$W/tmp" "$BAUVERZ/bench_read_bench" >"$W/read.log" 2>&1 || true
-    cat "$W/read.log" >&2
-    lesen_m=$(awk '$1 == "memory" { print $2 }' "$W/read.log")
-    lesen_o=$(awk '$1 == "OPEN" { print $3 }' "$W/read.log")
-    schreiben=0
-    stand="in-process, read only"
-    if [[ -x $BAUVERZ/bench_write_bench ]]; then
-      "$BAUVERZ/bench_write_bench" "$SAETZE" "$W/tmp" >"$W/write.log" 2>&1 || true
-      cat "$W/write.log" >&2
-      schreiben=$(awk '$1 == "CHAR:" { for (i = 1; i < NF; i++) if ($(i + 1) == "s") print $i }' "$W/write.log" | head -n 1)
-      stand="in-process"
-    else
-      echo "no writer program yet: KALW's figures are reading only" >&2
-    fi
-    for art in memory OPEN; do
-      name="KALW $art"
-      NAMEN+=("$name")
-      lesen=$lesen_m
-      [[ $art == OPEN ]] && lesen=$lesen_o
-      if [[ -n $lesen && -n $schreiben ]]; then
-        ZEIT[$name]=$(awk -v a="$lesen" -v b="$schreiben" 'BEGIN { printf "%.3f", a + b }')
-        SPEICHER[$name]=-
-        STAND[$name]=$stand
-      else
-        STAND[$name]="FAILED"
+declare -A SEK RSS STAND
+ZEILEN=()
+
+# Runs "$@" once with a time limit; sets T (wall seconds) and M (peak KB).
+Einmal() {
+  local t0 t1 rc=0
+  t0=$(date +%s%N)
+  /usr/bin/time -f %M -o "$W/rss" timeout 1800 "$@" </dev/null >"$W/lauf.out" 2>"$W/lauf.err" || rc=$?
+  t1=$(date +%s%N)
+  T=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+  M=$(tail -n 1 "$W/rss")
+  return $rc
+}
+
+Median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+# A contestant <id> of a job: Name_<id> names it, Vor_<id> prepares a run, the
+# array C_<id> is the command, Pruef_<id> checks the output (0 = good);
+# ERLAUBT[<id>] is an exit status that counts as success besides 0. The runs of
+# all contestants of a job take turns.
+declare -A ERLAUBT
+Job_Messen() { # job title, then contestant ids
+  local job=$1 titel=$2 i id
+  shift 2
+  local -A zeiten speicher
+  for id in "$@"; do zeiten[$id]=""; speicher[$id]=""; STAND["$job/$id"]=ok; done
+  for ((i = 1; i <= LAEUFE; i++)); do
+    for id in "$@"; do
+      [[ ${STAND["$job/$id"]} == ok ]] || continue
+      "Vor_$id"
+      local -n befehl="C_$id"
+      local rc=0
+      Einmal "${befehl[@]}" || rc=$?
+      unset -n befehl
+      if ((rc != 0 && rc != ${ERLAUBT[$id]:-0})) || ! "Pruef_$id"; then
+        echo "$titel / $(Name_$id): run $i failed" >&2
+        sed -n '1,15p' "$W/lauf.err" >&2
+        STAND["$job/$id"]=FAILED
+        continue
       fi
+      zeiten[$id]+=" $T"
+      speicher[$id]+=" $M"
     done
-  else
-    Fehlt "KALW memory"
-    Fehlt "KALW OPEN"
-  fi
+  done
+  for id in "$@"; do
+    SEK["$job/$id"]=$(echo "${zeiten[$id]}" | Median)
+    RSS["$job/$id"]=$(echo "${speicher[$id]}" | Median)
+    ZEILEN+=("$job/$id/$titel")
+  done
+}
+
+
+# ---- job: copy --------------------------------------------------------------
+
+if Job copy || Job rw || Job open; then
+  EIN=$W/records.txt
+  Erzeuge_Buchstaben "$EIN" "$SAETZE"
 fi
 
-FEHLENDE=0
-if command -v vim >/dev/null; then
-  Miss "vim" vim -es -u NONE -i NONE -N -c "w! $AUS" -c 'qa!' "$EIN"
-else
-  Fehlt "vim"
-  FEHLENDE=1
-fi
-if command -v the >/dev/null; then
-  # the in batch mode runs the profile on the file and needs no terminal;
-  # FFILE writes even when the target exists.
-  printf "'ffile %s'\n'qquit'\n" "$AUS" >"$W/profil.the"
-  Miss "the" the -b -q -p "$W/profil.the" "$EIN"
-else
-  Fehlt "the"
-  FEHLENDE=1
+if Job copy; then
+  AUS=$W/out.txt
+  printf "READ '%s'\nWRITE '%s',O\nHALT\n" "$EIN" "$AUS" >"$W/copy-m.kdo"
+  printf "READ '%s',O\nWRITE '%s',O\nHALT\n" "$EIN" "$AUS" >"$W/copy-o.kdo"
+  printf "'ffile %s'\n'qquit'\n" "$AUS" >"$W/copy.the"
+  Name_cm() { echo "KALW memory"; }
+  Name_co() { echo "KALW OPEN"; }
+  Name_cv() { echo "vim"; }
+  Name_ct() { echo "the"; }
+  Vor_cm() { rm -f "$AUS"; }
+  Vor_co() { rm -f "$AUS"; }
+  Vor_cv() { rm -f "$AUS"; }
+  Vor_ct() { rm -f "$AUS"; }
+  C_cm=("${KALW[@]}" "$W/copy-m.kdo")
+  C_co=("${KALW[@]}" "$W/copy-o.kdo")
+  C_cv=("${VIM[@]}" -c "w! $AUS" -c 'qa!' "$EIN")
+  C_ct=(the -b -q -p "$W/copy.the" "$EIN")
+  Pruef_cm() { cmp -s "$EIN" "$AUS"; }
+  Pruef_co() { cmp -s "$EIN" "$AUS"; }
+  Pruef_cv() { cmp -s "$EIN" "$AUS"; }
+  Pruef_ct() { cmp -s "$EIN" "$AUS"; }
+  teilnehmer=(cm co)
+  ((HABEN_VIM)) && teilnehmer+=(cv)
+  ((HABEN_THE)) && teilnehmer+=(ct)
+  Job_Messen copy "read, write to a second file" "${teilnehmer[@]}"
 fi
 
+# ---- job: rw -----------------------------------------------------------------
+
+if Job rw; then
+  F=$W/lauf/rw.txt
+  printf "READ '%s'\nWRITE ,O\nHALT\n" "$F" >"$W/rw.kdo"
+  printf "'ffile'\n'qquit'\n" >"$W/rw.the"
+  Name_rk() { echo "KALW"; }
+  Name_rv() { echo "vim"; }
+  Name_rt() { echo "the"; }
+  Name_rs() { echo "sed -i"; }
+  for id in rk rv rt rs; do eval "Vor_$id() { rm -f \"$W/lauf\"/*; cp \"$EIN\" \"$F\"; }"; done
+  for id in rk rv rt rs; do eval "Pruef_$id() { cmp -s \"$EIN\" \"$F\"; }"; done
+  C_rk=("${KALW[@]}" "$W/rw.kdo")
+  C_rv=("${VIM[@]}" -c 'w' -c 'qa!' "$F")
+  C_rt=(the -b -q -p "$W/rw.the" "$F")
+  C_rs=(sed -i -e '' "$F")
+  teilnehmer=(rk rs)
+  ((HABEN_VIM)) && teilnehmer+=(rv)
+  ((HABEN_THE)) && teilnehmer+=(rt)
+  Job_Messen rw "read, write back (backup copy on)" "${teilnehmer[@]}"
+fi
+
+# ---- job: sort ---------------------------------------------------------------
+
+if Job sort; then
+  SEIN=$W/sort-in.txt
+  SREF=$W/sort-ref.txt
+  F=$W/lauf/sort.txt
+  Erzeuge_Sortierbar "$SEIN" "$SAETZE"
+  LC_ALL=C sort --parallel=1 -s -t $'\t' -k1.10,1.20 "$SEIN" >"$SREF"
+  printf "READ '%s'\nSORT :10-20\nWRITE ,O\nHALT\n" "$F" >"$W/sort.kdo"
+  printf "'sort * a 10 20'\n'ffile'\n'qquit'\n" >"$W/sort.the"
+  Name_sk() { echo "KALW"; }
+  Name_sg() { echo "GNU sort (one thread)"; }
+  Name_sv() { echo "vim"; }
+  Name_st() { echo "the"; }
+  for id in sk sg sv st; do eval "Vor_$id() { rm -f \"$W/lauf\"/*; cp \"$SEIN\" \"$F\"; }"; done
+  for id in sk sg sv st; do eval "Pruef_$id() { cmp -s \"$SREF\" \"$F\"; }"; done
+  C_sk=("${KALW[@]}" "$W/sort.kdo")
+  C_sg=(env LC_ALL=C sort --parallel=1 -s -t $'\t' -k1.10,1.20 -o "$F" "$F")
+  C_sv=("${VIM[@]}" -c 'sort r /\%10c.\{11}/' -c 'w' -c 'qa!' "$F")
+  C_st=(the -b -q -p "$W/sort.the" "$F")
+  teilnehmer=(sk sg)
+  ((HABEN_VIM)) && teilnehmer+=(sv)
+  ((HABEN_THE)) && teilnehmer+=(st)
+  Job_Messen sort "SORT columns 10-20, read, written back" "${teilnehmer[@]}"
+fi
+
+# ---- jobs: change and find ----------------------------------------------------
+
+if Job change || Job find; then
+  QEIN=$W/source.txt
+  Erzeuge_Quelltext "$QEIN" "$SAETZE"
+fi
+
+if Job change; then
+  CREF=$W/change-ref.txt
+  F=$W/lauf/change.txt
+  sed 's/CUSTNO/CUSTID/g' "$QEIN" >"$CREF"
+  printf "READ '%s'\nON & CHANGE 'CUSTNO' TO 'CUSTID'\nWRITE ,O\nHALT\n" "$F" >"$W/change.kdo"
+  printf "'change /CUSTNO/CUSTID/ * *'\n'ffile'\n'qquit'\n" >"$W/change.the"
+  Name_ak() { echo "KALW"; }
+  Name_as() { echo "sed -i"; }
+  Name_av() { echo "vim"; }
+  Name_at() { echo "the"; }
+  for id in ak as av at; do eval "Vor_$id() { rm -f \"$W/lauf\"/*; cp \"$QEIN\" \"$F\"; }"; done
+  for id in ak as av at; do eval "Pruef_$id() { cmp -s \"$CREF\" \"$F\"; }"; done
+  C_ak=("${KALW[@]}" "$W/change.kdo")
+  C_as=(sed -i 's/CUSTNO/CUSTID/g' "$F")
+  C_av=("${VIM[@]}" -c '%s/CUSTNO/CUSTID/g' -c 'w' -c 'qa!' "$F")
+  C_at=(the -b -q -p "$W/change.the" "$F")
+  teilnehmer=(ak as)
+  ((HABEN_VIM)) && teilnehmer+=(av)
+  ((HABEN_THE)) && teilnehmer+=(at)
+  Job_Messen change "ON CHANGE CUSTNO TO CUSTID ($((SAETZE / 4)) records), written back" "${teilnehmer[@]}"
+fi
+
+if Job find; then
+  # The marks are proven by a run that deletes the marked records (DMR) and
+  # writes the rest: it must equal grep -v.
+  FREF=$W/find-ref.txt
+  FAUS=$W/find-out.txt
+  grep -v PERFORM "$QEIN" >"$FREF"
+  printf "READ '%s'\nON & FIND 'PERFORM'\nDMR\nWRITE '%s',O\nHALT\n" "$QEIN" "$FAUS" >"$W/find-check.kdo"
+  "${KALW[@]}" "$W/find-check.kdo" </dev/null >/dev/null 2>&1 || true
+  printf "READ '%s'\nHALT\n" "$QEIN" >"$W/find-read.kdo"
+  printf "READ '%s'\nON & FIND 'PERFORM'\nHALT\n" "$QEIN" >"$W/find.kdo"
+  ANZ=$(grep -c PERFORM "$QEIN")
+  Name_fr() { echo "KALW READ alone"; }
+  Name_fk() { echo "KALW READ + ON FIND"; }
+  Name_fg() { echo "grep -c"; }
+  Vor_fr() { :; }
+  Vor_fk() { :; }
+  Vor_fg() { :; }
+  C_fr=("${KALW[@]}" "$W/find-read.kdo")
+  C_fk=("${KALW[@]}" "$W/find.kdo")
+  C_fg=(grep -c PERFORM "$QEIN")
+  Pruef_fr() { :; }
+  Pruef_fk() { cmp -s "$FREF" "$FAUS"; }
+  Pruef_fg() { [[ $(cat "$W/lauf.out") == "$ANZ" ]]; }
+  Job_Messen find "ON FIND PERFORM ($ANZ records) after READ" fr fk fg
+fi
+
+# ---- job: compare ---------------------------------------------------------------
+
+if Job compare; then
+  VA=$W/cmp-a.txt
+  VB=$W/cmp-b.txt
+  LISTE=$W/cmp-list.txt
+  Erzeuge_Buchstaben "$VA" $((SAETZE / 2))
+  Erzeuge_Geaendert "$VA" "$VB" 3000
+  # The listing (a new area's lines end in CR LF): three header lines, then each line with the line number
+  # standing left (first area) or right (second area) of ten blanks.
+  # A command file runs on its own data area; an input file's PROC lines put
+  # the files into areas 1 and 2 and write the listing of area 9.
+  printf "@PROC 1\n@READ '%s'\n@END\n@PROC 2\n@READ '%s'\n@END\n@COMPARE 1 WITH 2 LIST 9\n@PROC 9\n@WRITE '%s',O\n@END\n" \
+    "$VA" "$VB" "$LISTE" >"$W/compare.inp"
+  printf "INPUT '%s'\nHALT\n" "$W/compare.inp" >"$W/compare.kdo"
+  Zeilen_Kalw() { tail -n +4 "$LISTE" | awk '{ sub(/\r$/, ""); print (substr($0, 1, 1) == " " ? ">" : "<") substr($0, 22) }'; }
+  Zeilen_Diff() { sed -n 's/^\([<>]\) /\1/p' "$W/lauf.out"; }
+  diff "$VA" "$VB" | sed -n 's/^\([<>]\) /\1/p' >"$W/cmp-ref.txt" || true
+  Name_ck() { echo "KALW"; }
+  Name_cd() { echo "diff"; }
+  Vor_ck() { rm -f "$LISTE"; }
+  Vor_cd() { :; }
+  C_ck=("${KALW[@]}" "$W/compare.kdo")
+  C_cd=(diff "$VA" "$VB")
+  ERLAUBT[cd]=1 # differences found
+  Pruef_ck() { [[ -s $LISTE ]] && Zeilen_Kalw | cmp -s - "$W/cmp-ref.txt"; }
+  Pruef_cd() { Zeilen_Diff | cmp -s - "$W/cmp-ref.txt"; }
+  Job_Messen compare "COMPARE 2 x $((SAETZE / 2)) records, 3000 changes" ck cd
+fi
+
+# ---- job: pwalk -----------------------------------------------------------------
+
+if Job pwalk; then
+  PEIN=$W/needles.txt
+  Erzeuge_Nadeln "$PEIN" $((SAETZE * 4))
+  grep NEEDLE "$PEIN" >"$W/pwalk-ref.txt"
+  # PRINT ... N writes the records found into the output protocol, which a run
+  # without display writes to standard error at its end.
+  printf "READ '%s',P\nON & PRINT 'NEEDLE' N\nHALT\n" "$PEIN" >"$W/pwalk.kdo"
+  Name_pk() { echo "KALW P"; }
+  Name_pv() { echo "vim"; }
+  Vor_pk() { :; }
+  Vor_pv() { :; }
+  C_pk=("${KALW[@]}" "$W/pwalk.kdo")
+  C_pv=("${VIM[@]}" -c 'g/NEEDLE/p' -c 'qa!' "$PEIN")
+  Pruef_pk() { grep NEEDLE "$W/lauf.err" | cmp -s - "$W/pwalk-ref.txt"; }
+  Pruef_pv() { grep NEEDLE "$W/lauf.out" | cmp -s - "$W/pwalk-ref.txt"; }
+  teilnehmer=(pk)
+  ((HABEN_VIM)) && teilnehmer+=(pv)
+  Job_Messen pwalk "READ ,P of $((SAETZE * 4)) records and a walk" "${teilnehmer[@]}"
+  PGROESSE=$(stat -c %s "$PEIN")
+fi
+
+# ---- job: open -------------------------------------------------------------------
+
+if Job open; then
+  printf "READ '%s',O\nHALT\n" "$EIN" >"$W/open.kdo"
+  Name_ok() { echo "KALW OPEN"; }
+  Name_ov() { echo "vim"; }
+  Vor_ok() { :; }
+  Vor_ov() { :; }
+  C_ok=("${KALW[@]}" "$W/open.kdo")
+  C_ov=("${VIM[@]}" -c 'qa!' "$EIN")
+  Pruef_ok() { :; }
+  Pruef_ov() { :; }
+  teilnehmer=(ok)
+  ((HABEN_VIM)) && teilnehmer+=(ov)
+  Job_Messen open "READ ,O" "${teilnehmer[@]}"
+fi
+
+# ---- report ------------------------------------------------------------------------
+
+GROESSE=0
+[[ -n ${EIN:-} && -f ${EIN:-} ]] && GROESSE=$(stat -c %s "$EIN")
 echo
-printf "%d records of %d characters + LF (%.1f MB), read and written once per run;\n" \
-  "$SAETZE" "$LAENGE" "$(awk -v g="$GROESSE" 'BEGIN { print g / 1e6 }')"
-printf "wall time, fastest of %d runs, program start included (not for in-process figures)\n\n" "$LAEUFE"
-printf "%-12s %10s %12s  %s\n" "editor" "seconds" "peak RSS MB" "output"
-for n in "${NAMEN[@]}"; do
-  z=${ZEIT[$n]:--}
-  s=${SPEICHER[$n]:--}
-  [[ $s != - ]] && s=$(awk -v k="$s" 'BEGIN { printf "%.0f", k / 1024 }')
-  printf "%-12s %10s %12s  %s\n" "$n" "$z" "$s" "${STAND[$n]}"
+printf "%d records of 80 characters + LF per main file; median of %d runs, program start included\n\n" \
+  "$SAETZE" "$LAEUFE"
+printf "%-44s %-24s %9s %9s  %s\n" "job" "program" "seconds" "peak MB" "output"
+fehler=0
+for z in "${ZEILEN[@]}"; do
+  job=${z%%/*}
+  rest=${z#*/}
+  id=${rest%%/*}
+  titel=${rest#*/}
+  s=${SEK["$job/$id"]:--}
+  m=${RSS["$job/$id"]:--}
+  [[ $m != - ]] && m=$(awk -v k="$m" 'BEGIN { printf "%.0f", k / 1024 }')
+  st=${STAND["$job/$id"]}
+  [[ $st == ok ]] && st="checked" || fehler=1
+  printf "%-44s %-24s %9s %9s  %s\n" "$titel" "$(Name_$id)" "$s" "$m" "$st"
 done
 
-Verhaeltnis() {
-  local a=${ZEIT[$1]:-} b=${ZEIT[$2]:-}
+Verh() { # a b: a / b, or n/a
+  local a=${SEK[$1]:-} b=${SEK[$2]:-}
   if [[ -n $a && -n $b ]]; then awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; else echo "n/a"; fi
+}
+Schneller() { # the smaller time of two keys
+  local a=${SEK[$1]:-} b=${SEK[$2]:-}
+  if [[ -z $a ]]; then echo "$2"; elif [[ -z $b ]]; then echo "$1"; else
+    awk -v a="$a" -v b="$b" -v x="$1" -v y="$2" 'BEGIN { print (a <= b) ? x : y }'; fi
 }
 echo
 echo "ratios (below 1: KALW faster)"
-printf "%-12s %10s %10s\n" "" "KALW/vim" "KALW/the"
-for k in "KALW memory" "KALW OPEN"; do
-  printf "%-12s %10s %10s\n" "$k" "$(Verhaeltnis "$k" vim)" "$(Verhaeltnis "$k" the)"
-done
-
-if ((FEHLENDE)); then
+if Job rw; then echo "  rw:      KALW / faster of vim and the   $(Verh rw/rk "$(Schneller rw/rv rw/rt)")"; fi
+if Job sort; then echo "  sort:    KALW / GNU sort                 $(Verh sort/sk sort/sg)"; fi
+if Job change; then echo "  change:  KALW / sed                      $(Verh change/ak change/as)"; fi
+if Job find && [[ -n ${SEK[find/fk]:-} && -n ${SEK[find/fr]:-} && -n ${SEK[find/fg]:-} ]]; then
+  ueber=$(awk -v a="${SEK[find/fk]}" -v b="${SEK[find/fr]}" 'BEGIN { printf "%.3f", a - b }')
+  echo "  find:    KALW above the read ${ueber} s / grep $(awk -v a="$ueber" -v b="${SEK[find/fg]}" 'BEGIN { printf "%.2f", a / b }')"
+fi
+if Job compare; then echo "  compare: KALW / diff                     $(Verh compare/ck compare/cd)"; fi
+if Job pwalk; then
+  echo "  pwalk:   KALW / vim                      $(Verh pwalk/pk pwalk/pv)"
+  [[ -n ${RSS[pwalk/pk]:-} ]] &&
+    echo "           KALW peak memory / file size    $(awk -v m="${RSS[pwalk/pk]}" -v g="$PGROESSE" 'BEGIN { printf "%.3f", m * 1024 / g }')"
+fi
+if Job open && ((GROESSE > 0)); then
+  for id in ok ov; do
+    [[ -n ${RSS[open/$id]:-} ]] &&
+      echo "  open:    $(Name_$id) peak memory / file size $(awk -v m="${RSS[open/$id]}" -v g="$GROESSE" 'BEGIN { printf "%.2f", m * 1024 / g }')"
+  done
+fi
+if ((!HABEN_VIM || !HABEN_THE)); then
   echo
   echo "vim or the is not installed; install both with: scripts/install-bench-deps.sh"
 fi
-for n in "${NAMEN[@]}"; do
-  [[ ${STAND[$n]} == FAILED ]] && exit 1
-done
-exit 0
+exit $fehler

@@ -23,6 +23,7 @@
 #include "view/kalview.h"
 
 #include <algorithm>
+#include <zlib.h>
 #include <cstdlib>
 #include <string>
 
@@ -61,9 +62,6 @@ struct Vergleich {
 };
 Vergleich vg;
 
-uint32_t hashtab[256];
-bool hashtabfertig = false;
-
 void* Compare_MyAlloc(size_t bytes) {
     void* p = Mem_Alloc(bytes);
     if (!p) vg.ergebnis = VERGL_SPEICHER;
@@ -77,16 +75,6 @@ void* Compare_MyRealloc(void* block, size_t bytes) {
 template <class T> void Frei(T*& p) {
     Mem_Free(p);
     p = nullptr;
-}
-
-void Baue_HashTab() {
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        hashtab[i] = c;
-    }
-    hashtabfertig = true;
 }
 
 // The next record after r that carries text (length not negative).
@@ -171,21 +159,13 @@ void Compare_CommonEnds() {
     }
 }
 
-// Shell sort by hash (unsigned), then serial; a[1..n].
+// Sorts a[1..n] by hash (unsigned), then serial. The serials are distinct, so
+// the order is fully defined; an O(n log n) sort, where a Shell sort with
+// halving gaps took most of the run on a million lines.
 void Compare_SortLines(CompareLine* a, int n) {
-    int b = 1;
-    while (b <= n)
-        b *= 2;
-    for (int gap = (b - 1) / 2; gap > 0; gap /= 2) {
-        for (int j = 1; j + gap <= n; ++j) {
-            for (int i = j; i > 0; i -= gap) {
-                CompareLine& x = a[i];
-                CompareLine& y = a[i + gap];
-                if (y.hash > x.hash || (y.hash == x.hash && y.serial > x.serial)) break;
-                std::swap(x, y);
-            }
-        }
-    }
+    std::sort(a + 1, a + 1 + n, [](const CompareLine& x, const CompareLine& y) {
+        return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
+    });
 }
 
 // Classes of the first part (kept in its serial order afterwards) and the member vector.
@@ -437,7 +417,6 @@ int Compare_Run() {
     vg.ergebnis = 0;
     vg.gelistet = false;
     vg.canz = 0;
-    if (!hashtabfertig) Baue_HashTab();
     bool ok = Compare_LineVector(0) && Compare_LineVector(1);
     if (ok) {
         Compare_CommonEnds();
@@ -481,14 +460,21 @@ int Fehler_Nr(int nr, int arb) {
 } // namespace
 
 uint32_t Compare_Hash(const char16_t* text, int count) {
-    if (!hashtabfertig) Baue_HashTab();
-    uint32_t w = 0xFFFFFFFFu;
-    for (int i = 0; i < count; ++i) {
-        const char16_t c = text[i];
-        w = (w >> 8) ^ hashtab[(w ^ (c & 0xFF)) & 0xFF];
-        if (c > 0xFF) w = (w >> 8) ^ hashtab[(w ^ (c >> 8)) & 0xFF];
+    // The characters become their bytes (two for one above 0xFF) in pieces,
+    // and zlib's CRC-32, which takes several bytes a step, runs over them.
+    constexpr int STUECK = 2048;
+    unsigned char bytes[2 * STUECK];
+    uLong w = ::crc32(0L, Z_NULL, 0);
+    for (int i = 0; i < count;) {
+        int n = 0;
+        for (const int ende = std::min(count, i + STUECK); i < ende; ++i) {
+            const char16_t c = text[i];
+            bytes[n++] = static_cast<unsigned char>(c & 0xFF);
+            if (c > 0xFF) bytes[n++] = static_cast<unsigned char>(c >> 8);
+        }
+        w = ::crc32(w, bytes, static_cast<uInt>(n));
     }
-    return ~w;
+    return static_cast<uint32_t>(w);
 }
 
 int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {

@@ -50,7 +50,7 @@ constexpr int SELE_ON = 1;
 constexpr int FOLGESATZ_FILTER = 500; // characters of a continuation record a filter sees
 
 void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
-    const char16_t* quelle = l.anz.data();
+    const char16_t* quelle = s.anzeige ? l.anz.data() : l.text.data();
     int n = s.alen;
     if (s.satzende == SATZEND_CONT && !Ref_Null(naechst)) {
         if (!Kann_Verbinden(l.b.art)) {
@@ -59,7 +59,7 @@ void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
             const int dazu = std::min<int>(k->laenge, Ist_Filterart(l.b.art) ? FOLGESATZ_FILTER
                                                                              : std::max(0, l.sb.laenge - 1));
             if (dazu > 0 && s.alen + k->laenge <= static_cast<int>(l.arbeit.size()) - 2) {
-                std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.alen));
+                std::memcpy(l.suche.data(), quelle, sizeof(char16_t) * static_cast<size_t>(s.alen));
                 Get_SatzText(naechst, l.doc, l.arbeit.data());
                 std::memcpy(l.suche.data() + s.alen, l.arbeit.data(),
                             sizeof(char16_t) * static_cast<size_t>(dazu));
@@ -70,9 +70,9 @@ void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     }
     if (l.b.ohnefall) {
         Conv_UpperCode(l.suche.data(), quelle, n, l.doc->m_code);
-    } else if (quelle != l.suche.data()) {
-        std::memcpy(l.suche.data(), quelle, sizeof(char16_t) * static_cast<size_t>(n));
+        quelle = l.suche.data();
     }
+    s.such = quelle; // searched where it stands when nothing had to be joined or folded
     s.slen = n;
 }
 
@@ -84,7 +84,7 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
     const OnBefehl& b = l.b;
     bool treffer;
     if (Ist_Filterart(b.art)) {
-        const int rc = Check_Sele(l.suche.data(), s.slen, SELE_ON, b.alle ? 1 : 0, l.doc->m_code);
+        const int rc = Check_Sele(s.such, s.slen, SELE_ON, b.alle ? 1 : 0, l.doc->m_code);
         treffer = rc >= 0;
         if (rc > 0) {
             const int32_t* sp = seletrefferspalte;
@@ -98,8 +98,8 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
             l.hits.clear();
         }
     } else {
-        const char* arten = l.arten.data();
-        const char16_t* t = l.suche.data();
+        const char* arten = s.anzeige ? l.arten.data() : nullptr; // no kinds: no tab fill
+        const char16_t* t = s.such;
         if (b.alle) {
             int start = startspalte, len = 0;
             for (;;) {
@@ -196,6 +196,7 @@ void Walk_Bereich(OnLauf& l, int nr) {
             gefunden = Finde_Treffer(l, s, tb, start);
             l.uebertrag = 0;
             if (gefunden) {
+                Anzeige_Bereit(l, s);
                 // Cut a hit that reaches into the continuation; its rest is a hit there.
                 for (Hit& h : l.hits)
                     if (h.spalte + h.laenge > s.alen && b.art != ONART_DELTERM && b.art != ONART_CHANGE) {
@@ -228,6 +229,7 @@ void Walk_Variablen(OnLauf& l, int nr) {
             Conv_UpperCode(l.suche.data(), l.anz.data(), s.laenge, l.doc->m_code);
         else
             std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.laenge));
+        s.such = l.suche.data();
         l.uebertrag = 0;
         if (!Finde_Treffer(l, s, nullptr, 0)) continue;
         const int var = static_cast<int>(v);
@@ -450,6 +452,9 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     if (b.muster) {
         l.sb.muster = b.seg;
         l.sb.musteranz = b.seganz;
+    } else if (l.sb.laenge > 0) {
+        Such_Sprungtabelle(l.sb.text, l.sb.laenge, l.sprung);
+        l.sb.sprung = l.sprung;
     }
     l.trenner = delimiters;
     l.trenner += doc->m_fuellzeichen;

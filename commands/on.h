@@ -73,7 +73,13 @@ struct SuchBegriff {
     const MusterSegment* muster = nullptr; // non-null: a wildcard search
     short musteranz = 0;
     const char16_t* trenner = nullptr; // word delimiters in the area's code, terminated
+    // Forward literal search: shifts by the low byte of the unit under the
+    // term's last character (Such_Sprungtabelle); null: a plain scan.
+    const uint16_t* sprung = nullptr;
 };
+constexpr int SUCH_SPRUNGANZ = 256;
+// Fills the shift table of a literal term of laenge characters (at least 1).
+void Such_Sprungtabelle(const char16_t* text, int laenge, uint16_t* sprung);
 // The next hit in one (display) text: searched within each column range of
 // bereich in turn (none: the whole text) from startspalte on; a hit must lie
 // inside one column range, must not cover a tab-fill position (arten, may be

@@ -40,11 +40,31 @@ int Frage(OnLauf& l, int modus, const FarRef& satz, int spalte, int laenge) {
 void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
     if (s.laenge > 0) Get_SatzText(s.satz, l.doc, l.text.data());
     l.text[static_cast<size_t>(s.laenge)] = 0;
+    // Most records hold no tab: they show as stored and are searched in place,
+    // without a display copy and its kinds.
+    const int tabweite = l.view ? l.view->m_tabweite : 8;
+    const char16_t* t = l.text.data();
+    if (s.laenge <= maxsatzlen &&
+        (tabweite < 1 || !Is_TabExpand(l.view, l.doc) || std::find(t, t + s.laenge, u'\t') == t + s.laenge)) {
+        s.alen = s.slen = s.laenge;
+        s.expandiert = false;
+        s.anzeige = false;
+        return;
+    }
+    s.anzeige = true;
     s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
                          l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
     l.arten[static_cast<size_t>(s.alen)] = 0;
     s.expandiert = s.alen != s.laenge;
     s.slen = s.alen;
+}
+
+void Anzeige_Bereit(OnLauf& l, SatzDaten& s) {
+    if (s.anzeige) return;
+    std::memcpy(l.anz.data(), l.text.data(), sizeof(char16_t) * static_cast<size_t>(s.alen + 1));
+    std::memset(l.arten.data(), TABART_NORMAL, static_cast<size_t>(s.alen));
+    l.arten[static_cast<size_t>(s.alen)] = 0;
+    s.anzeige = true;
 }
 
 int TextSpalte(const OnLauf& l, const SatzDaten& s, int anzspalte) {
@@ -389,6 +409,7 @@ bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {
         break;
     case ONART_LAENGE: {
         Lies_Anzeige(l, s);
+        Anzeige_Bereit(l, s);
         const int n = s.alen;
         if (b.lbereich)
             wahl = n >= b.lvon && n <= b.lbis;

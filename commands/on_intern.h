@@ -132,6 +132,7 @@ struct OnLauf {
     bool zielundo = false;
     // search
     SuchBegriff sb;
+    uint16_t sprung[SUCH_SPRUNGANZ] = {}; // sb.sprung of a literal term
     std::u16string trenner;
     char16_t dollar = u'$'; // first character of an open header in the area's code
     int uebertrag = 0;      // rest of a hit carried into the next record
@@ -150,12 +151,18 @@ struct SatzDaten {
     int slen = 0;   // searched text (display + joined continuation)
     uint8_t satzende = 0;
     bool expandiert = false;
+    // l.anz and l.arten hold the display text. A record that shows as stored
+    // is searched in l.text; its display text is made when it has a hit.
+    bool anzeige = true;
+    const char16_t* such = nullptr; // the searched text: l.text, l.anz or l.suche
 };
 
 // The question step; a shown question ends the command.
 int Frage(OnLauf& l, int modus, const FarRef& satz, int spalte, int laenge);
-// The record's text and its display text (tabs expanded) into the run's buffers.
+// The record's text into the run's buffers, and its display text (tabs
+// expanded) when it differs from the text; Anzeige_Bereit makes it then.
 void Lies_Anzeige(OnLauf& l, SatzDaten& s);
+void Anzeige_Bereit(OnLauf& l, SatzDaten& s);
 int TextSpalte(const OnLauf& l, const SatzDaten& s, int anzspalte);
 // Takes a record out of the area, kept for undo (or freed when undo does not keep it).
 bool Satz_Entfernen(CKalDoc* doc, const FarRef& satz);

@@ -186,6 +186,13 @@ int Such_Muster(const MusterSegment* seg, short anzahl, const char16_t* text, in
 
 // ---- Literal hits ----
 
+void Such_Sprungtabelle(const char16_t* text, int laenge, uint16_t* sprung) {
+    const auto m = static_cast<uint16_t>(std::clamp(laenge, 1, 65535));
+    std::fill(sprung, sprung + SUCH_SPRUNGANZ, m);
+    for (int j = 0; j + 1 < laenge && j < 65535; ++j)
+        sprung[text[j] & 0xFF] = static_cast<uint16_t>(laenge - 1 - j);
+}
+
 namespace {
 
 bool Ist_Trenner(char16_t c, const char16_t* trenner) {
@@ -199,6 +206,27 @@ bool Grenzen_Ok(const char16_t* text, int laenge, int pos, int len, const SuchBe
     if ((b.wortgrenze & 2) && pos > 0 && !Ist_Trenner(text[pos - 1], b.trenner)) return false;
     if ((b.wortgrenze & 4) && pos + len < laenge && !Ist_Trenner(text[pos + len], b.trenner)) return false;
     return true;
+}
+
+// The first place at or after p where the term stands wholly inside text[..bis].
+int Naechste_Stelle(const char16_t* text, int p, int bis, const SuchBegriff& b) {
+    const int m = b.laenge;
+    const size_t rest = sizeof(char16_t) * static_cast<size_t>(m - 1);
+    if (b.sprung) {
+        // Horspool: the unit under the term's last character says how far the
+        // term can move; most places of a text are skipped without a compare.
+        const char16_t letzt = b.text[m - 1];
+        while (p + m - 1 <= bis) {
+            const char16_t c = text[p + m - 1];
+            if (c == letzt && std::memcmp(text + p, b.text, rest) == 0) return p;
+            p += b.sprung[c & 0xFF];
+        }
+        return -1;
+    }
+    const char16_t erst = b.text[0];
+    for (; p + m - 1 <= bis; ++p)
+        if (text[p] == erst && std::memcmp(text + p + 1, b.text + 1, rest) == 0) return p;
+    return -1;
 }
 
 // The hit inside text[von..bis] (inclusive): 0-based position or -1.
@@ -216,17 +244,11 @@ int Such_Stueck(const char16_t* text, int laenge, int von, int bis, const SuchBe
     const char16_t erst = b.text[0];
     const size_t rest = sizeof(char16_t) * static_cast<size_t>(m - 1);
     if (!rueck) {
-        int p = von;
-        while (p + m - 1 <= bis) {
-            if (text[p] != erst || std::memcmp(text + p + 1, b.text + 1, rest)) {
-                ++p;
-                continue;
-            }
+        for (int p = von; (p = Naechste_Stelle(text, p, bis, b)) >= 0; p += m) { // on behind a rejected hit
             if (!Test_TabFuell(arten, p, m) && Grenzen_Ok(text, laenge, p, m, b)) {
                 *treflen = m;
                 return p;
             }
-            p += m; // go on behind the rejected hit
         }
         return -1;
     }

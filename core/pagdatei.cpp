@@ -13,6 +13,11 @@
 //   memory, and new objects are refused.
 // - Debug builds move a slot's image to fresh memory whenever the slot is
 //   reused, so a pointer kept past its moment reads freed memory in the tests.
+// - Beneath the caches, new objects evicted behind the file's end are
+//   collected (up to 1 MiB) and written in one go, and reads take 64 KiB pages
+//   of the file (16 kept): reading or walking a file of millions of records
+//   with paged headers otherwise makes a system call per header. An object
+//   that changed after it was read back is still written at once.
 #include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/meldung.h"
@@ -166,13 +171,170 @@ void Pag_Fehler(SatzSpeicher* sp, int meldnr, int fehler) {
     Satz_MeldDatei(meldnr, sp->m_pagename, fehler);
 }
 
+// ---- collected writes and read pages ---------------------------------------
+
+constexpr size_t SAMMEL_MAX = size_t{1} << 20;
+constexpr size_t SEITE = size_t{64} << 10;
+constexpr size_t SEITEN_MAX = 16;
+
+// Brings the file's pages held for reading up to date with bytes written at off.
+void Seiten_Nachfuehren(SatzSpeicher* sp, uint64_t off, const uint8_t* p, size_t n) {
+    for (PagSeite& s : sp->m_pagseiten) {
+        if (s.daten.empty() || off >= s.offset + SEITE || off + n <= s.offset) continue;
+        if (off > s.offset + s.daten.size()) { // a hole the page never saw: read it again when needed
+            s.daten.clear();
+            continue;
+        }
+        const uint64_t von = std::max(off, s.offset), bis = std::min(off + n, s.offset + SEITE);
+        if (bis - s.offset > s.daten.size()) s.daten.resize(static_cast<size_t>(bis - s.offset));
+        std::memcpy(s.daten.data() + (von - s.offset), p + (von - off), static_cast<size_t>(bis - von));
+    }
+}
+
+void Seiten_Vergessen(SatzSpeicher* sp) {
+    sp->m_pagseiten.clear();
+    sp->m_pagseitenzaehler = 0;
+}
+
+// Writes straight to the file; 0 or an errno value.
+int Direkt_Schreiben(SatzSpeicher* sp, uint64_t off, const uint8_t* p, size_t n) {
+    const int rc = Schreib_Genau(sp->m_pagehandle, off, p, n);
+    if (rc == 0) {
+        sp->m_pagdateiende = std::max<uint64_t>(sp->m_pagdateiende, off + n);
+        Seiten_Nachfuehren(sp, off, p, n);
+    }
+    return rc;
+}
+
+// Writes what was collected; 0 or an errno value. After a failure the
+// collected objects stay in memory, readable as before.
+int Sammel_Schreiben(SatzSpeicher* sp) {
+    PagSammel& g = sp->m_pagsammel;
+    if (g.daten.empty()) return 0;
+    if (sp->m_pagfehler) return sp->m_pagfehler;
+    const int rc = Direkt_Schreiben(sp, g.anfang, g.daten.data(), g.daten.size());
+    if (rc == 0) g.daten.clear();
+    return rc;
+}
+
+// Writes n bytes of an object at off; 0 or an errno value. A new object (neu)
+// behind the file's end joins the collected ones. Every write that falls in
+// the collecting window is copied there, so the collected image never writes
+// old bytes over newer ones; a changed object is written at once as well.
+int Pag_Schreiben(SatzSpeicher* sp, uint64_t off, const uint8_t* p, size_t n, bool neu) {
+    PagSammel& g = sp->m_pagsammel;
+    const bool aktiv = !g.daten.empty();
+    const bool drin = aktiv && off >= g.anfang && off + n <= g.anfang + SAMMEL_MAX;
+    const bool dahinter = neu && off >= sp->m_pagdateiende;
+    if (aktiv && !drin && (dahinter || (off < g.anfang + SAMMEL_MAX && off + n > g.anfang))) {
+        if (int rc = Sammel_Schreiben(sp)) return rc;
+        return Pag_Schreiben(sp, off, p, n, neu);
+    }
+    if (!drin && !dahinter) return Direkt_Schreiben(sp, off, p, n);
+    if (!aktiv) // from the file's end when the object lies near it: objects evicted out of order join too
+        g.anfang = off + n <= sp->m_pagdateiende + SAMMEL_MAX ? sp->m_pagdateiende : off;
+    try {
+        const size_t ende = static_cast<size_t>(off + n - g.anfang);
+        if (g.daten.size() < ende) g.daten.resize(ende);
+    } catch (const std::bad_alloc&) {
+        if (int rc = Sammel_Schreiben(sp)) return rc;
+        return Direkt_Schreiben(sp, off, p, n);
+    }
+    std::memcpy(g.daten.data() + (off - g.anfang), p, n);
+    if (!neu)
+        if (int rc = Direkt_Schreiben(sp, off, p, n)) return rc;
+    return g.daten.size() >= SAMMEL_MAX ? Sammel_Schreiben(sp) : 0;
+}
+
+// The held page of the file at seite (a multiple of SEITE), read when missing;
+// null with *fehler (errno value) when it cannot be had.
+PagSeite* Seite_Holen(SatzSpeicher* sp, uint64_t seite, int* fehler) {
+    *fehler = 0;
+    for (PagSeite& t : sp->m_pagseiten)
+        if (t.offset == seite && !t.daten.empty()) return &t;
+    PagSeite* s = nullptr;
+    try {
+        if (sp->m_pagseiten.size() < SEITEN_MAX) {
+            s = &sp->m_pagseiten.emplace_back();
+        } else {
+            s = &*std::min_element(
+                sp->m_pagseiten.begin(), sp->m_pagseiten.end(),
+                [](const PagSeite& a, const PagSeite& b) { return a.stempel < b.stempel; });
+        }
+        s->daten.resize(SEITE);
+    } catch (const std::bad_alloc&) {
+        *fehler = ENOMEM;
+        return nullptr;
+    }
+    s->offset = seite;
+    size_t r = 0;
+    while (r < SEITE) {
+        const ssize_t k =
+            ::pread(sp->m_pagehandle, s->daten.data() + r, SEITE - r, static_cast<off_t>(seite + r));
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) *fehler = errno ? errno : EIO;
+        if (k <= 0) break;
+        r += static_cast<size_t>(k);
+    }
+    s->daten.resize(*fehler ? 0 : r);
+    return *fehler ? nullptr : s;
+}
+
+// Reads [off, off + n): collected bytes from memory, the rest from the file's
+// pages; *gelesen fewer when the file ends. 0 or an errno value.
+int Pag_Lesen(SatzSpeicher* sp, uint64_t off, uint8_t* ziel, size_t n, size_t* gelesen) {
+    const PagSammel& g = sp->m_pagsammel;
+    const uint64_t sende = g.anfang + g.daten.size();
+    *gelesen = 0;
+    while (*gelesen < n) {
+        const uint64_t pos = off + *gelesen;
+        size_t k;
+        if (!g.daten.empty() && pos >= g.anfang && pos < sende) {
+            k = static_cast<size_t>(std::min<uint64_t>(n - *gelesen, sende - pos));
+            std::memcpy(ziel + *gelesen, g.daten.data() + (pos - g.anfang), k);
+        } else {
+            const uint64_t seite = pos - pos % SEITE;
+            int rc = 0;
+            PagSeite* s = Seite_Holen(sp, seite, &rc);
+            if (!s) return rc;
+            if (pos >= seite + s->daten.size()) return 0; // the file ends here
+            uint64_t bis = std::min<uint64_t>(off + n, seite + s->daten.size());
+            if (!g.daten.empty() && pos < g.anfang) bis = std::min(bis, g.anfang);
+            k = static_cast<size_t>(bis - pos);
+            std::memcpy(ziel + *gelesen, s->daten.data() + (pos - seite), k);
+            s->stempel = sp->m_pagseitenzaehler++;
+        }
+        *gelesen += k;
+    }
+    return 0;
+}
+
+int Pag_LesenGenau(SatzSpeicher* sp, uint64_t off, uint8_t* ziel, size_t n) {
+    size_t gelesen = 0;
+    if (int rc = Pag_Lesen(sp, off, ziel, n, &gelesen)) return rc;
+    return gelesen == n ? 0 : EIO; // short: the object is not in the file
+}
+
+// A cell, header and data, as Pag_LiesZelle reads it.
+int Pag_ZelleLesen(SatzSpeicher* sp, uint64_t off, TextZelle* zelle, int32_t maxkapazitaet) {
+    auto* ziel = reinterpret_cast<uint8_t*>(zelle);
+    size_t gelesen = 0;
+    if (int rc = Pag_Lesen(sp, off, ziel, ZELLKOPF, &gelesen)) return rc;
+    if (gelesen < ZELLKOPF || zelle->kennung != 'Z' || zelle->kapazitaet < 0 ||
+        zelle->kapazitaet > maxkapazitaet)
+        return EIO;
+    const size_t daten = static_cast<size_t>(zelle->kapazitaet);
+    if (int rc = Pag_Lesen(sp, off + ZELLKOPF, ziel + ZELLKOPF, daten, &gelesen)) return rc;
+    return gelesen < daten ? EIO : 0;
+}
+
 // Makes the object of a slot safe before the slot is reused: written to the
 // file, or kept in memory once the file takes no more writes. False: neither.
 bool Slot_Sichern(SatzSpeicher* sp, PagCache& c, PagSlot& s) {
     if (!Slot_Geaendert(c, s)) return true;
     const size_t len = Slot_Laenge(c, s);
     if (!sp->m_pagfehler) {
-        int rc = Schreib_Genau(sp->m_pagehandle, s.schluessel, s.bild, len);
+        int rc = Pag_Schreiben(sp, s.schluessel, s.bild, len, s.neu != 0);
         if (rc == 0) {
             if (c.vergleichlen) std::memcpy(s.schatten, s.bild, len);
             s.geaendert = 0;
@@ -228,6 +390,7 @@ PagSlot* Slot_Nehmen(SatzSpeicher* sp, PagCache& c, bool neu) {
     s->art = 0;
     s->schluessel = 0;
     s->geaendert = 0;
+    s->neu = 0;
     Stempeln(c, *s);
     return s;
 }
@@ -258,15 +421,14 @@ uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen
         c.gerettet.erase(gerettet);
         s->geaendert = 1; // still not in the file
     } else if (c.vergleichlen) {
-        int rc = Lies_Genau(sp->m_pagehandle, off, s->bild, static_cast<size_t>(c.bildlen));
+        int rc = Pag_LesenGenau(sp, off, s->bild, static_cast<size_t>(c.bildlen));
         if (rc) {
             Pag_Fehler(sp, 3062, rc);
             return nullptr;
         }
         std::memcpy(s->schatten, s->bild, static_cast<size_t>(c.vergleichlen));
     } else {
-        int rc =
-            Pag_LiesZelle(sp->m_pagehandle, off, reinterpret_cast<TextZelle*>(s->bild), c.bildlen - ZELLKOPF);
+        int rc = Pag_ZelleLesen(sp, off, reinterpret_cast<TextZelle*>(s->bild), c.bildlen - ZELLKOPF);
         if (rc) {
             Pag_Fehler(sp, 3062, rc);
             return nullptr;
@@ -289,12 +451,13 @@ bool Cache_Schreiben(SatzSpeicher* sp, PagCache& c) {
             continue;
         }
         const size_t len = Slot_Laenge(c, s);
-        int rc = Schreib_Genau(sp->m_pagehandle, s.schluessel, s.bild, len);
+        int rc = Pag_Schreiben(sp, s.schluessel, s.bild, len, s.neu != 0);
         if (rc) {
             Pag_Fehler(sp, 3070, rc);
             ok = false;
             continue;
         }
+        s.neu = 0;
         if (c.vergleichlen) std::memcpy(s.schatten, s.bild, len);
         s.geaendert = 0;
     }
@@ -359,6 +522,9 @@ int Pag_Erstellen(SatzSpeicher* sp) {
     sp->m_pagename = name;
     sp->m_pagfehler = 0;
     sp->m_pagbasis = sp->m_pagende;
+    sp->m_pagdateiende = static_cast<uint64_t>(sp->m_pagbasis); // below it nothing is ever collected
+    sp->m_pagsammel.daten.clear();
+    Seiten_Vergessen(sp);
     return 0;
 }
 
@@ -384,6 +550,7 @@ void Pag_Schliessen(SatzSpeicher* sp, bool global) {
             Cache_Schreiben(sp, sp->m_satzcache);
             Cache_Schreiben(sp, sp->m_zellcache);
             Cache_Schreiben(sp, sp->m_undocache);
+            if (int rc = Sammel_Schreiben(sp)) Pag_Fehler(sp, 3070, rc);
         } else {
             ::unlink(Native(sp->m_pagename).c_str()); // still locked by us: nobody else removes it meanwhile
         }
@@ -393,6 +560,9 @@ void Pag_Schliessen(SatzSpeicher* sp, bool global) {
     Cache_Freigeben(sp->m_satzcache);
     Cache_Freigeben(sp->m_zellcache);
     Cache_Freigeben(sp->m_undocache);
+    sp->m_pagsammel = PagSammel{};
+    Seiten_Vergessen(sp);
+    sp->m_pagdateiende = 0;
     sp->m_pagfehler = 0;
     if (global) { // its page end stays, so old references cannot name objects of the next file
         sp->m_pagsatzfrei = sp->m_pagzellfrei = sp->m_pagundofrei = PagFreiListe{};
@@ -409,6 +579,8 @@ void Pag_Flush(CKalDoc* area) {
     Cache_Schreiben(sp, sp->m_satzcache);
     Cache_Schreiben(sp, sp->m_zellcache);
     Cache_Schreiben(sp, sp->m_undocache);
+    if (int rc = Sammel_Schreiben(sp)) Pag_Fehler(sp, 3070, rc);
+    Seiten_Vergessen(sp); // what is read next comes from the file as it is now
 }
 
 void Pag_DeleteOld() {
@@ -491,6 +663,7 @@ uint8_t* Neues_Objekt(SatzSpeicher* sp, PagCache& c, uint64_t offset) {
     s->art = c.objart;
     s->schluessel = offset;
     s->geaendert = 1; // a new object must reach the file
+    s->neu = 1;
     return s->bild;
 }
 } // namespace

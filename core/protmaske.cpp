@@ -126,6 +126,9 @@ void Mask_SetEnv(std::u16string& s) {
 } // namespace
 
 void Prot_MaskGeheim(std::u16string& zeile) {
+    // Every form masked is an assignment: a line without '=' (most lines,
+    // such as the records PRINT lists) has nothing to hide.
+    if (zeile.find(u'=') == std::u16string::npos) return;
     Mask_Optionen(zeile);
     Mask_SetEnv(zeile);
     Mask_Zuweisung(zeile, 0, true); // a line of the environment listing

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/speicher.h"
@@ -170,6 +171,7 @@ struct PagSlot {
     uint32_t stempel = 0;        // use stamp; the smallest is evicted
     uint8_t art = 0;             // kind of the object held, 0 = none
     uint8_t geaendert = 0;       // cells: changed mark
+    uint8_t neu = 0;             // a new object, never read back: it may wait for its neighbours
 };
 
 struct PagCache {
@@ -187,6 +189,20 @@ struct PagCache {
     std::unordered_map<uint64_t, std::vector<uint8_t>> gerettet;
 };
 
+// Below the caches (pagdatei.cpp): new objects evicted at the page end are
+// collected and reach the file in one write; reads take whole pages of the
+// file. A walk over millions of paged records otherwise costs a system call
+// per header.
+struct PagSammel {
+    std::vector<uint8_t> daten; // image of the file from anfang on; never-written gaps are 0
+    uint64_t anfang = 0;        // at or behind the file's end when collecting began
+};
+struct PagSeite {
+    std::vector<uint8_t> daten; // the file's bytes from offset on, as many as it held
+    uint64_t offset = 0;
+    uint32_t stempel = 0; // use stamp; the smallest is reused
+};
+
 struct SatzSpeicher {
     SatzSpeicher();
     ~SatzSpeicher(); // closes the page file and frees the arena
@@ -200,6 +216,13 @@ struct SatzSpeicher {
     uint32_t m_memnext = 0;         // offset of the next free byte in the newest block
     int32_t m_memfrei = 0;          // free bytes left there
     int32_t m_memblockanz = 0;
+    // Blocks are carved from chunks that double up to 32 MiB, so a large area
+    // costs few mappings and can use huge pages.
+    uint8_t* m_memstueck = nullptr;                     // next unused block of the newest chunk
+    int32_t m_memstueckrest = 0;                        // blocks left there
+    int32_t m_memstueckanz = 0;                         // chunks taken since the arena was emptied
+    bool m_memstueckgross = false;                      // the newest chunk has huge pages
+    std::vector<std::pair<void*, size_t>> m_memstuecke; // every chunk, for the release
 
     // Free lists, first in first out
     MemFreiListe m_satzfrei, m_zellfrei;
@@ -212,7 +235,11 @@ struct SatzSpeicher {
     int32_t m_pagzellanz = 0; // cells likewise
     int m_pagehandle = -1;
     std::u16string m_pagename;
-    int m_pagfehler = 0; // sticky: after an I/O failure the file takes no more writes
+    int m_pagfehler = 0;         // sticky: after an I/O failure the file takes no more writes
+    uint64_t m_pagdateiende = 0; // bytes written to the file (collected ones not counted)
+    PagSammel m_pagsammel;
+    std::vector<PagSeite> m_pagseiten;
+    uint32_t m_pagseitenzaehler = 0;
     PagCache m_satzcache, m_zellcache, m_undocache;
 };
 

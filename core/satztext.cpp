@@ -298,50 +298,78 @@ int Lies_Datei(int fd, uint64_t off, uint8_t* ziel, size_t n, size_t* gelesen) {
     return 0;
 }
 
+constexpr size_t VORLESE_BYTES = size_t{64} << 10;
+
+// Up to n bytes of the area's file from off, out of what was read ahead;
+// refilled around them when they are not all there (behind them when the walk
+// goes backwards). *gelesen is below n only at the file's end. 0 or an errno value.
+int Vorgelesen(CKalDoc* area, uint64_t off, size_t n, const unsigned char** daten, size_t* gelesen) {
+    CDatei& f = area->m_datei;
+    const int fd = f.m_exklhandle;
+    if (f.m_vorlesefd != fd || off < f.m_vorleseab || off + n > f.m_vorleseab + f.m_vorlese.size()) {
+        const size_t groesse = std::max(n, VORLESE_BYTES);
+        uint64_t ab = off;
+        if (f.m_vorlesefd == fd && off < f.m_vorleseab && off + n > groesse) ab = off + n - groesse;
+        f.m_vorlesefd = DATEI_KEINHANDLE;
+        f.m_vorlese.resize(groesse);
+        size_t r = 0;
+        if (int fehler = Lies_Datei(fd, ab, f.m_vorlese.data(), groesse, &r)) return fehler;
+        f.m_vorlese.resize(r);
+        f.m_vorleseab = ab;
+        f.m_vorlesefd = fd;
+    }
+    const uint64_t ende = std::min<uint64_t>(off + n, f.m_vorleseab + f.m_vorlese.size());
+    *daten = f.m_vorlese.data() + (off - f.m_vorleseab);
+    *gelesen = off < ende ? static_cast<size_t>(ende - off) : 0;
+    return 0;
+}
+
 // The text of kind 3 in the file; false with *fehler (errno value, or 0 when
 // the file no longer holds what was read from it).
 bool Datei_Text(CKalDoc* area, uint64_t off, int32_t laenge, char16_t* puffer, int* fehler) {
     *fehler = 0;
-    const int fd = area->m_datei.m_exklhandle;
     const int enc = area->m_datei.m_att.m_encoding;
-    static std::string bytes; // kept between calls: a rewrite reads every text of an area
+    const unsigned char* bytes = nullptr;
     size_t gelesen = 0;
     try {
         switch (enc) {
         case ENCODING_CHAR: {
-            bytes.resize(static_cast<size_t>(laenge));
-            *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
-            if (*fehler || gelesen != bytes.size()) return false;
-            for (int32_t i = 0; i < laenge; ++i)
-                puffer[i] = static_cast<unsigned char>(bytes[size_t(i)]);
+            const auto n = static_cast<size_t>(laenge);
+            *fehler = Vorgelesen(area, off, n, &bytes, &gelesen);
+            if (*fehler || gelesen != n) return false;
+            for (size_t i = 0; i < n; ++i)
+                puffer[i] = bytes[i];
             return true;
         }
         case ENCODING_UCB:
         case ENCODING_UCL: {
-            bytes.resize(2 * static_cast<size_t>(laenge));
-            *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
-            if (*fehler || gelesen != bytes.size()) return false;
+            const size_t n = 2 * static_cast<size_t>(laenge);
+            *fehler = Vorgelesen(area, off, n, &bytes, &gelesen);
+            if (*fehler || gelesen != n) return false;
             const int hi = enc == ENCODING_UCB ? 0 : 1;
             for (int32_t i = 0; i < laenge; ++i) {
-                const auto a = static_cast<unsigned char>(bytes[2 * size_t(i) + size_t(hi)]);
-                const auto b = static_cast<unsigned char>(bytes[2 * size_t(i) + size_t(1 - hi)]);
+                const unsigned char a = bytes[2 * size_t(i) + size_t(hi)];
+                const unsigned char b = bytes[2 * size_t(i) + size_t(1 - hi)];
                 puffer[i] = static_cast<char16_t>((a << 8) | b);
             }
             return true;
         }
         case ENCODING_UTF: {
-            bytes.resize(3 * static_cast<size_t>(laenge) + 200);
-            *fehler = Lies_Datei(fd, off, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), &gelesen);
+            const size_t n = 3 * static_cast<size_t>(laenge) + 200;
+            *fehler = Vorgelesen(area, off, n, &bytes, &gelesen);
             if (*fehler) return false;
-            size_t ende = bytes.find('\n');
-            if (ende == std::string::npos || ende >= gelesen) {
+            const auto* lf = static_cast<const unsigned char*>(std::memchr(bytes, '\n', gelesen));
+            size_t ende;
+            if (!lf) {
                 // The last line of a file may have no line end; within the file a missing one is an error.
-                if (gelesen == bytes.size()) return false;
+                if (gelesen == n) return false;
                 ende = gelesen;
-            } else if (ende > 0 && bytes[ende - 1] == '\r') {
-                --ende;
+            } else {
+                ende = static_cast<size_t>(lf - bytes);
+                if (ende > 0 && bytes[ende - 1] == '\r') --ende;
             }
-            const std::u16string t = kalw::Utf8ToU16(std::string_view(bytes.data(), ende));
+            const std::u16string t =
+                kalw::Utf8ToU16(std::string_view(reinterpret_cast<const char*>(bytes), ende));
             if (t.size() < static_cast<size_t>(laenge)) return false;
             std::memcpy(puffer, t.data(), 2 * static_cast<size_t>(laenge));
             return true;

@@ -188,6 +188,7 @@ int Klaere_Encoding(int& handle, std::u16string_view name, CDatei& file, const C
 int Open_Lesen(int kind, std::u16string_view name, CDatei& file) {
     const bool exkl = kind == DATEI_LESEN_EXKL;
     int& handle = exkl ? file.m_exklhandle : file.m_handle;
+    if (exkl) file.m_vorlesefd = DATEI_KEINHANDLE;
     handle = Oeffne(kalw::NameToNative(name), O_RDONLY, exkl ? LOCK_EX : LOCK_SH);
     if (handle < 0) return 0;
     CDateiAtt det;

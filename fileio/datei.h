@@ -15,8 +15,10 @@
 #include "core/meldnr.h"
 #include "fileio/dateiatt.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // m_puffer: 65,536 bytes of data, a terminating zero byte and four spare bytes.
 inline constexpr int DATEI_PUFDATEN = 65536;
@@ -36,6 +38,12 @@ class CDatei {
     int m_handle = DATEI_KEINHANDLE;     // writing, shared reading, standard input/output
     int m_exklhandle = DATEI_KEINHANDLE; // exclusive reading (OPEN mode)
     unsigned char* m_puffer = nullptr;   // DATEI_PUFLEN bytes, owned, zeroed at creation
+    // Bytes read ahead through m_exklhandle for the record texts that stay in
+    // the file (core/satztext.cpp): a walk reads the file in pieces, not a text
+    // at a time. Valid while m_vorlesefd is that handle; opening forgets them.
+    std::vector<unsigned char> m_vorlese;
+    uint64_t m_vorleseab = 0; // file offset of m_vorlese[0]
+    int m_vorlesefd = DATEI_KEINHANDLE;
 };
 
 // Kinds of Open_File.

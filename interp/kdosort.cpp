@@ -1,5 +1,13 @@
 // SORT: the handler, its operands, the sort index and the callbacks of the
-// quicksort. The records keep their places; the callbacks exchange contents.
+// quicksort. The records keep their places; their contents move.
+//
+// The sort itself takes every record's key (or text) once into one array and
+// sorts an index over it; the contents are then put in place in one pass. A
+// compare that loaded both records' texts cost two store resolutions and two
+// copies of whole texts for a few columns, which made SORT memory-bound. Only
+// when the keys would not fit in memory does the quicksort over the records
+// run, exchanging contents through the callbacks. Records with equal keys
+// keep the order they had.
 //
 // SORT cannot be undone: it empties the area's undo and redo stacks.
 #include "interp/kdosort.h"
@@ -248,8 +256,8 @@ bool Lies_Schluessel(const char16_t* p, SortZustand& z) {
         if (von > bis || bis > maxsatzlen) return false;
         if (*p == u':') ++p;
         SortSchluessel& s = z.schluessel[z.schluesselanz++];
-        s = {static_cast<int16_t>(von - 1), static_cast<int16_t>(bis - 1), static_cast<int16_t>(bis - von + 1),
-             0, 0};
+        s = {static_cast<int16_t>(von - 1), static_cast<int16_t>(bis - 1),
+             static_cast<int16_t>(bis - von + 1), 0, 0};
         if (*p == u'A' || *p == u'a') {
             ++p;
         } else if (*p == u'D' || *p == u'd') {
@@ -321,9 +329,240 @@ int Auswahl_Bereich(CKalDoc* doc, CKalView* view, int32_t& erster, int32_t& letz
     return erster < 0 ? 3351 : 0;
 }
 
+// ---- the sort over key rows -------------------------------------------------------
+
+constexpr size_t SORT_SPEICHERGRENZE = size_t{1} << 30; // bytes of keys or texts taken at once
+constexpr size_t SORT_TEXTMAX = 32767 + 5;              // units of the longest record and a margin
+
+enum SortWeg { SORT_FERTIG, SORT_KEINSPEICHER, SORT_QUICKSORT };
+
+// One record of the range: the first units of its key row packed into two
+// words, the first unit in the high bits (units beyond the row count as 0),
+// and its index. Narrow rows (every unit below 256) pack 16 units of 8 bits,
+// others 8 of 16 bits; a row that fits compares without being looked at.
+struct SortEintrag {
+    uint64_t vorn[2];
+    uint32_t nr;
+};
+
+void Packen(SortEintrag& e, const uint16_t* zeile, size_t breite, bool schmal) {
+    const size_t bits = schmal ? 8 : 16, jewort = 64 / bits;
+    for (size_t w = 0; w < 2; ++w) {
+        uint64_t v = 0;
+        for (size_t j = 0; j < jewort; ++j) {
+            const size_t i = w * jewort + j;
+            v = v << bits | (i < breite ? (schmal ? zeile[i] & 0xFFu : zeile[i]) : 0u);
+        }
+        e.vorn[w] = v;
+    }
+}
+
+int Einheiten_Vergleich(const char16_t* a, const char16_t* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// The records with text of the range: from erster on, anzahl of them (-1: to the end).
+struct SortBereich {
+    FarRef erster;
+    int32_t anzahl;
+};
+
+// Reads the range's records in order: f(index, header, text, length) for each,
+// the text zero beyond its length up to nullbis; the contents go to inhalt.
+// False when a record could not be resolved.
+template <class F>
+bool Bereich_Lesen(SortZustand& z, const SortBereich& b, std::vector<SatzInhalt>& inhalt, char16_t* text,
+                   int nullbis, F f) {
+    int32_t i = 0;
+    for (FarRef r = b.erster; !Ref_Null(r) && (b.anzahl < 0 || i < b.anzahl);
+         r = Naechster_MitText(r, z.area, true), ++i) {
+        const SatzKopf* k = Get_Satz(r, z.area);
+        if (!k) return false;
+        inhalt.push_back(Satz_Inhalt(k));
+        int n = std::max<int>(k->laenge, 0);
+        if (n > 0 && Get_SatzText(r, z.area, text) != 0) n = 0;
+        if (n < nullbis) std::fill(text + n, text + nullbis, u'\0');
+        if (!f(i, text, n)) return false;
+    }
+    return b.anzahl < 0 || i == b.anzahl;
+}
+
+// Puts the contents in their new order onto the range's records.
+bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const std::vector<SatzInhalt>& inhalt,
+                    const std::vector<uint32_t>& ordnung) {
+    FarRef r = b.erster;
+    for (size_t i = 0; i < ordnung.size(); ++i, r = Naechster_MitText(r, z.area, true)) {
+        SatzKopf* k = Get_Satz(r, z.area);
+        if (!k) return false;
+        Satz_InhaltSetzen(k, inhalt[ordnung[i]]);
+    }
+    return true;
+}
+
+// Keys: each record's row holds, key by key, the case-folded columns (caseless
+// keys only) and then the exact columns, each unit inverted for a descending
+// key, so that rows compare as plain strings of unsigned units. Only the part
+// of a row beyond what its entry packs is kept; the rows are first taken as
+// narrow, and taken again wide when a unit of 256 or more turns up.
+SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
+    size_t breite = 0;
+    int nullbis = 0;
+    bool falten = false;
+    for (int i = 0; i < z.schluesselanz; ++i) {
+        const SortSchluessel& s = z.schluessel[i];
+        breite += static_cast<size_t>(s.laenge) * (s.ohnecase ? 2 : 1);
+        nullbis = std::max(nullbis, s.bis + 1);
+        falten = falten || s.ohnecase;
+    }
+    const size_t anzahl = static_cast<size_t>(b.anzahl);
+    if (breite * anzahl * sizeof(uint16_t) > SORT_SPEICHERGRENZE) return SORT_QUICKSORT;
+    std::vector<uint16_t> zeilen, zeile;
+    std::vector<SortEintrag> eintraege;
+    std::vector<SatzInhalt> inhalt;
+    std::vector<char16_t> text, gross;
+    std::vector<uint32_t> ordnung;
+    try {
+        eintraege.resize(anzahl);
+        inhalt.reserve(anzahl);
+        text.assign(SORT_TEXTMAX, u'\0');
+        gross.assign(SORT_TEXTMAX, u'\0');
+        zeile.resize(breite);
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
+    bool schmal = true;
+    size_t gepackt = 0, rest = 0; // units packed into the entries; units of a row kept beyond them
+    for (;;) {
+        gepackt = schmal ? 16 : 8;
+        rest = breite > gepackt ? breite - gepackt : 0;
+        try {
+            zeilen.assign(rest * anzahl, 0);
+        } catch (const std::bad_alloc&) {
+            return SORT_KEINSPEICHER;
+        }
+        inhalt.clear();
+        bool breit = false;
+        const bool gelesen =
+            Bereich_Lesen(z, b, inhalt, text.data(), nullbis, [&](int32_t i, const char16_t* t, int n) {
+                if (falten) {
+                    const int m = std::min(n, nullbis);
+                    Conv_UpperCode(gross.data(), t, m, z.code);
+                    std::fill(gross.data() + m, gross.data() + nullbis, u'\0');
+                }
+                uint16_t* p = zeile.data();
+                char16_t oder = 0;
+                for (int k = 0; k < z.schluesselanz; ++k) {
+                    const SortSchluessel& s = z.schluessel[k];
+                    const uint16_t maske = s.absteigend ? 0xFFFF : 0;
+                    if (s.ohnecase)
+                        for (int c = s.von; c <= s.bis; ++c) {
+                            oder |= gross[static_cast<size_t>(c)];
+                            *p++ = static_cast<uint16_t>(gross[static_cast<size_t>(c)] ^ maske);
+                        }
+                    for (int c = s.von; c <= s.bis; ++c) {
+                        oder |= t[c];
+                        *p++ = static_cast<uint16_t>(t[c] ^ maske);
+                    }
+                }
+                if (schmal && oder > 0xFF) {
+                    breit = true;
+                    return false;
+                }
+                const auto nr = static_cast<size_t>(i);
+                Packen(eintraege[nr], zeile.data(), breite, schmal);
+                eintraege[nr].nr = static_cast<uint32_t>(i);
+                if (rest) std::copy_n(zeile.data() + gepackt, rest, zeilen.data() + nr * rest);
+                return true;
+            });
+        if (breit) {
+            schmal = false;
+            continue;
+        }
+        if (!gelesen) return SORT_KEINSPEICHER;
+        break;
+    }
+    const uint16_t* basis = zeilen.data();
+    std::sort(eintraege.begin(), eintraege.end(), [&](const SortEintrag& x, const SortEintrag& y) {
+        if (x.vorn[0] != y.vorn[0]) return x.vorn[0] < y.vorn[0];
+        if (x.vorn[1] != y.vorn[1]) return x.vorn[1] < y.vorn[1];
+        const uint16_t* a = basis + x.nr * rest;
+        const uint16_t* c = basis + y.nr * rest;
+        for (size_t i = 0; i < rest; ++i)
+            if (a[i] != c[i]) return a[i] < c[i];
+        return x.nr < y.nr;
+    });
+    zeilen = std::vector<uint16_t>();
+    try {
+        ordnung.resize(anzahl);
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
+    for (size_t i = 0; i < anzahl; ++i)
+        ordnung[i] = eintraege[i].nr;
+    eintraege = std::vector<SortEintrag>();
+    return Inhalte_Setzen(z, b, inhalt, ordnung) ? SORT_FERTIG : SORT_KEINSPEICHER;
+}
+
+// Whole texts: all texts (and their case-folded copies) in one pool, compared
+// over the shorter length, caseless first, then exactly, then by length.
+SortWeg Sortieren_Texte(SortZustand& z, const SortBereich& b) {
+    const size_t anzahl = static_cast<size_t>(b.anzahl);
+    std::vector<char16_t> pool, text;
+    std::vector<uint32_t> anfang, laenge, ordnung;
+    std::vector<SatzInhalt> inhalt;
+    const size_t kopien = z.ohnecase ? 2 : 1;
+    bool zugross = false;
+    try {
+        anfang.resize(anzahl);
+        laenge.resize(anzahl);
+        ordnung.resize(anzahl);
+        inhalt.reserve(anzahl);
+        text.assign(SORT_TEXTMAX, u'\0');
+        const bool gelesen =
+            Bereich_Lesen(z, b, inhalt, text.data(), 0, [&](int32_t i, const char16_t* t, int n) {
+                if ((pool.size() + kopien * static_cast<size_t>(n)) * sizeof(char16_t) >
+                    SORT_SPEICHERGRENZE) {
+                    zugross = true;
+                    return false;
+                }
+                anfang[static_cast<size_t>(i)] = static_cast<uint32_t>(pool.size());
+                laenge[static_cast<size_t>(i)] = static_cast<uint32_t>(n);
+                pool.insert(pool.end(), t, t + n);
+                if (z.ohnecase) {
+                    pool.resize(pool.size() + static_cast<size_t>(n));
+                    Conv_UpperCode(pool.data() + pool.size() - n, t, n, z.code);
+                }
+                return true;
+            });
+        if (zugross) return SORT_QUICKSORT;
+        if (!gelesen) return SORT_KEINSPEICHER;
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
+    const char16_t* p = pool.data();
+    const auto vergleich = [&](uint32_t x, uint32_t y) {
+        const size_t lx = laenge[x], ly = laenge[y], n = std::min(lx, ly);
+        const char16_t* a = p + anfang[x];
+        const char16_t* c = p + anfang[y];
+        int r = z.ohnecase ? Einheiten_Vergleich(a + lx, c + ly, n) : 0;
+        if (r == 0) r = Einheiten_Vergleich(a, c, n);
+        if (r == 0 && lx != ly) r = lx < ly ? -1 : 1;
+        if (z.absteigend) r = -r;
+        return r < 0 || (r == 0 && x < y);
+    };
+    for (size_t i = 0; i < anzahl; ++i)
+        ordnung[i] = static_cast<uint32_t>(i);
+    std::sort(ordnung.begin(), ordnung.end(), vergleich);
+    return Inhalte_Setzen(z, b, inhalt, ordnung) ? SORT_FERTIG : SORT_KEINSPEICHER;
+}
+
+// ---- the quicksort over the records ---------------------------------------------
+
 // The quicksort over the index range (letzter -1: to the end) with its buffers;
 // false without memory.
-bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
+bool Sortieren_Quick(SortZustand& z, int32_t erster, int32_t letzter) {
     CKalDoc* doc = z.area;
     if (SortIndex_Fuellen(doc) != 0) return false;
     try {
@@ -332,8 +571,8 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const int32_t anzahl = static_cast<int32_t>(z.bloecke.empty() ? 0
-                                                : (z.bloecke.size() - 1) * SORTBLOCK_ANZ + z.bloecke.back()->belegt);
+    const int32_t anzahl = static_cast<int32_t>(
+        z.bloecke.empty() ? 0 : (z.bloecke.size() - 1) * SORTBLOCK_ANZ + z.bloecke.back()->belegt);
     if (letzter < 0 || letzter >= anzahl) letzter = anzahl - 1;
     if (erster >= letzter) return true;
     const size_t bytes = sizeof(char16_t) * static_cast<size_t>(maxsatzlen + 5);
@@ -361,6 +600,23 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
 
 } // namespace
 
+// The records erster..letzter (indices among the records with text; letzter -1:
+// to the end); false without memory.
+bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
+    int32_t anzahl = 0;
+    FarRef start = nullref;
+    int32_t i = 0;
+    for (FarRef r = Get_ErsterSatz(z.area); !Ref_Null(r); r = Naechster_MitText(r, z.area, true), ++i) {
+        if (i == erster) start = r;
+        if (i >= erster && (letzter < 0 || i <= letzter)) ++anzahl;
+    }
+    if (anzahl < 2) return true;
+    const SortBereich b{start, anzahl};
+    const SortWeg weg = z.schluesselanz > 0 ? Sortieren_Schluessel(z, b) : Sortieren_Texte(z, b);
+    if (weg == SORT_QUICKSORT) return Sortieren_Quick(z, erster, letzter);
+    return weg == SORT_FERTIG;
+}
+
 // ---- the handler ------------------------------------------------------------------
 
 int Kdo_Sort(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
@@ -386,7 +642,8 @@ int Kdo_Sort(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
             if (*p == u'.') ++p;
             const int32_t bis = Ausw_Zeilennummer(p, nullptr, &ende, doc, 0);
             p = ende;
-            if (bis == 0 || static_cast<uint32_t>(bis) < static_cast<uint32_t>(von)) return Parameter_Fehler();
+            if (bis == 0 || static_cast<uint32_t>(bis) < static_cast<uint32_t>(von))
+                return Parameter_Fehler();
             if (bis == von) {
                 doc->Set_Modif();
                 return 0;

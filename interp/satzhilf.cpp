@@ -178,19 +178,18 @@ void* Satz_Adresse(int32_t index, void* kontext) {
     return &static_cast<SatzSortierung*>(kontext)->refs[static_cast<size_t>(index)];
 }
 
-// What moves when two records exchange their contents.
-struct SatzInhalt {
-    FarRef text, text2;
-    int16_t laenge;
-    uint8_t satzende, markbits, markerbits;
-    uint32_t notiz;
-};
+void Satz_Tausch(void* a, void* b, int32_t, void* kontext) {
+    Satz_InhaltTausch(static_cast<SatzSortierung*>(kontext)->area, *static_cast<FarRef*>(a),
+                      *static_cast<FarRef*>(b));
+}
 
-SatzInhalt Inhalt_Von(const SatzKopf* k) {
+} // namespace
+
+SatzInhalt Satz_Inhalt(const SatzKopf* k) {
     return {k->text, k->text2, k->laenge, k->satzende, k->markbits, k->markerbits, k->notiz};
 }
 
-void Inhalt_Setzen(SatzKopf* k, const SatzInhalt& i) {
+void Satz_InhaltSetzen(SatzKopf* k, const SatzInhalt& i) {
     k->text = i.text;
     k->text2 = i.text2;
     k->laenge = i.laenge;
@@ -200,22 +199,15 @@ void Inhalt_Setzen(SatzKopf* k, const SatzInhalt& i) {
     k->notiz = i.notiz;
 }
 
-void Satz_Tausch(void* a, void* b, int32_t, void* kontext) {
-    Satz_InhaltTausch(static_cast<SatzSortierung*>(kontext)->area, *static_cast<FarRef*>(a),
-                      *static_cast<FarRef*>(b));
-}
-
-} // namespace
-
 void Satz_InhaltTausch(CKalDoc* area, const FarRef& ra, const FarRef& rb) {
     const SatzKopf* ka = Get_Satz(ra, area);
     if (!ka) return;
-    const SatzInhalt ia = Inhalt_Von(ka);
+    const SatzInhalt ia = Satz_Inhalt(ka);
     SatzKopf* kb = Get_Satz(rb, area);
     if (!kb) return;
-    const SatzInhalt ib = Inhalt_Von(kb);
-    Inhalt_Setzen(kb, ia);
-    if (SatzKopf* k = Get_Satz(ra, area)) Inhalt_Setzen(k, ib);
+    const SatzInhalt ib = Satz_Inhalt(kb);
+    Satz_InhaltSetzen(kb, ia);
+    if (SatzKopf* k = Get_Satz(ra, area)) Satz_InhaltSetzen(k, ib);
 }
 
 int Sort_ArbSaetze(CKalDoc* area, const FarRef& erster, int anzahl) {

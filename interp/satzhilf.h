@@ -69,6 +69,17 @@ int Sort_ArbSaetze(CKalDoc* area, const FarRef& erster, int anzahl);
 // selection stay with the places. Nothing when either does not resolve.
 void Satz_InhaltTausch(CKalDoc* area, const FarRef& a, const FarRef& b);
 
+// What moves when records exchange their contents; a sort that places many
+// records at once takes them all and puts each where it belongs.
+struct SatzInhalt {
+    FarRef text, text2;
+    int16_t laenge;
+    uint8_t satzende, markbits, markerbits;
+    uint32_t notiz;
+};
+SatzInhalt Satz_Inhalt(const SatzKopf* k);
+void Satz_InhaltSetzen(SatzKopf* k, const SatzInhalt& inhalt);
+
 // Sorts the names of a multi-select result in place: the directory, NUL, the names
 // each ended by NUL, and a second NUL at the end. A result of one name is left alone.
 void Sort_Dateiliste(char16_t* ergebnis);

@@ -84,9 +84,37 @@ std::u16string Utf8ToU16(std::string_view s, bool* ok) {
 }
 
 std::string U16ToUtf8(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 2);
-    WalkU16(s, [&](int32_t cp) { AppendUtf8(out, cp < 0 ? 0xFFFD : static_cast<uint32_t>(cp)); });
+    // Written through a pointer into room for the longest result (3 bytes a
+    // unit; a pair takes 4 for its 2), ASCII runs a unit at a time: protocols
+    // and outputs of millions of lines pass through here.
+    std::string out(s.size() * 3, '\0');
+    char* o = out.data();
+    const char16_t* p = s.data();
+    const char16_t* const ende = p + s.size();
+    while (p < ende) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        uint32_t cp = c;
+        if (c >= 0xD800 && c <= 0xDBFF && p < ende && *p >= 0xDC00 && *p <= 0xDFFF)
+            cp = 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (*p++ - 0xDC00u);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            cp = 0xFFFD; // an unpaired surrogate
+        if (cp < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            *o++ = static_cast<char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xF0 | (cp >> 18));
+            *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

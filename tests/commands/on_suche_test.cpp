@@ -102,6 +102,40 @@ TEST_F(OnSuche, MarkingFollowsAllOnceReverseNotAndCount) {
     }
 }
 
+// The literal search moves the term by the character under its last one;
+// terms with repeated characters, characters that share their low byte and
+// hits at both ends must still be found where they begin.
+TEST_F(OnSuche, LiteralTermsAreFoundWhereverTheyStand) {
+    struct Fall {
+        const char16_t* kdo;
+        std::vector<std::u16string> saetze;
+        const char* marken;
+    };
+    const Fall faelle[] = {
+        {u"ON & FIND 'aab'", {u"aaab", u"aab", u"aba"}, "*a[aab]|*[aab]|aba"},
+        {u"ON & FIND 'abab'", {u"abababa"}, "*[abab]aba"},
+        {u"ON & FIND 'ab'", {u"abxxab", u"b", u"a"}, "*[ab]xx[ab]|b|a"},
+        {u"ON & FIND 'z'", {u"azbz"}, "*a[z]b[z]"},
+        {u"ON & FIND 'abcdef'", {u"abc"}, ""},
+        {u"ON & FIND 'xA'", {u"x\u0141 xA"}, "*x\u0141 [xA]"}, // U+0141 has the low byte of A
+        {u"ON & FIND 'CUSTNO'", {u"MOVE CUSTNO TO CUSTNOX", u"CUSTN"}, "*MOVE [CUSTNO] TO [CUSTNO]X|CUSTN"},
+        // a hit refused by the word bound: the search goes on behind it
+        {u"ON & FIND \"aa'", {u"baaa aa"}, "*baaa [aa]"},
+        {u"ON &:3-6: FIND 'cd'", {u"cdcdcdcd", u"xcdx"}, "*cd[cdcd]cd|xcdx"},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        Standard();
+        findall = 1;
+        Fuelle(1, f.saetze);
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        if (!*f.marken)
+            EXPECT_EQ(Meldung(3047), Boxen()) << U8(f.kdo);
+        else
+            EXPECT_EQ(f.marken, Marken(1)) << U8(f.kdo);
+    }
+}
+
 TEST_F(OnSuche, WordBoundsTabFillsAndPatterns) {
     struct Fall {
         const char16_t* kdo;

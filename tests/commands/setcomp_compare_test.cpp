@@ -199,6 +199,30 @@ TEST_F(Compare, ContinuedRecordsLongLinesAndFileNames) {
     EXPECT_EQ(ARBART_VERGLEICH, l->m_arbart);
 }
 
+// The hash is the CRC-32 of the characters' bytes (two for one above 0xFF,
+// low byte first), however long the text: checked against a bitwise CRC.
+TEST_F(Compare, HashOfLongAndWideTexts) {
+    auto crc = [](const std::u16string& t) {
+        uint32_t w = 0xFFFFFFFFu;
+        auto schritt = [&w](unsigned b) {
+            w ^= b;
+            for (int k = 0; k < 8; ++k)
+                w = w & 1 ? 0xEDB88320u ^ (w >> 1) : w >> 1;
+        };
+        for (char16_t c : t) {
+            schritt(c & 0xFFu);
+            if (c > 0xFF) schritt(c >> 8);
+        }
+        return ~w;
+    };
+    std::u16string lang;
+    for (int i = 0; i < 5000; ++i)
+        lang += static_cast<char16_t>(i % 7 ? u'a' + i % 26 : 0x100 + i);
+    for (const std::u16string& t :
+         {std::u16string(), std::u16string(u"\u0141\uFFFF\u0100x"), lang, std::u16string(4099, u'z')})
+        EXPECT_EQ(crc(t), Compare_Hash(t.data(), static_cast<int>(t.size()))) << t.size();
+}
+
 TEST_F(Compare, FocusQuestionAndHashCollision) {
     Fuelle(1, {u"a"});
     Fuelle(3, {u"b"});

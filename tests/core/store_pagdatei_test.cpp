@@ -367,6 +367,41 @@ TEST_F(StorePag, AFailedReadIsReportedAndRefused) {
     EXPECT_TRUE(host.boxesShown.empty());
 }
 
+// New objects evicted behind the file's end are collected and written
+// together; reads take whole pages of the file. Neither may lose or age a
+// byte: everything reads back, a changed object reaches the file at once, a
+// page read before keeps up with later writes, and offsets 28 to 63 stay
+// unwritten.
+TEST_F(StorePag, CollectedWritesAndReadPagesKeepEveryChange) {
+    pagcacheslots = 3;
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    std::vector<FarRef> r = Koepfe(d, 6000); // headers and cells: more than one collection and page
+    std::string soll;
+    for (int i = 0; i < 6000; ++i)
+        soll += (i ? "\n" : "") + std::to_string((i + 1) * 10) + ":t" + std::string(1, char('a' + i % 26));
+    EXPECT_EQ(soll, Bild(d));
+    // Changed after it was read back: in the file as soon as its slot is needed.
+    Get_Satz(r[5], d)->markbits = 0x21;
+    for (int i = 10; i < 14; ++i)
+        Get_Satz(r[size_t(i)], d);
+    EXPECT_EQ(0x21, Im_File(Pfad(d), Ref_Offset(r[5])).markbits);
+    // A page read before the change gives the changed object back.
+    Get_Satz(r[3000], d);
+    Get_Satz(r[3001], d)->markbits = 0x42;
+    for (int i = 20; i < 24; ++i)
+        Get_Satz(r[size_t(i)], d);
+    EXPECT_EQ(0x42, Get_Satz(r[3001], d)->markbits);
+    EXPECT_EQ(soll, Bild(d));
+    // After a flush the file holds every object.
+    Pag_Flush(d);
+    for (size_t i : {size_t(0), size_t(2999), size_t(5999)})
+        EXPECT_EQ('S', Im_File(Pfad(d), Ref_Offset(r[i])).kennung) << i;
+    std::ifstream f(Pfad(d), std::ios::binary);
+    std::string kopf(64, '\x7F');
+    f.read(kopf.data(), 64);
+    EXPECT_EQ(std::string(36, '\0'), kopf.substr(28));
+}
+
 TEST_F(StorePag, LargeOffsetsUseTheHighByte) {
     FarRef r = Ref_Datei(SATZ_PAG, 0x12345678ABull);
     EXPECT_EQ(0x345678ABu, r.adr);

@@ -4,7 +4,8 @@
 //   proceed, recovery clears the state; under an address-space limit an endless
 //   READ stops while the process still has room.
 // - Working buffers: reuse by exact size, a full table (3127), unknown buffers (3126).
-// - Arenas: chunks, handles, new blocks, refusals, release with the area.
+// - Arenas: chunks, handles, new blocks, refusals, release with the area;
+//   blocks carved from chunks that grow.
 // - The buffer table's sizes, and a failure in its middle (3051).
 #include "store_fixture.h"
 
@@ -159,6 +160,36 @@ TEST_F(StoreSpeicher, ArenaChunksAndBlocks) {
     const int32_t vorher = globspeicher.m_memblockanz;
     EXPECT_NE(0u, Mem_AllocTeil(64, nullptr, &g));
     EXPECT_LE(vorher, globspeicher.m_memblockanz);
+}
+
+// Blocks are carved from chunks that double in size (huge pages from 2 MiB
+// on): every block is its own memory, whole, and all go with the contents.
+TEST_F(StoreSpeicher, BlocksComeFromGrowingChunks) {
+    CKalDoc* d = Neue_Arb(DATENORT_M);
+    const int32_t stueck = 0x40000 - 12; // a piece that fills a block
+    std::vector<uint32_t> h;
+    for (int i = 0; i < 40; ++i) { // chunks of 1, 2, 4, 8, 16 and 32 blocks
+        int32_t g = 0;
+        h.push_back(Mem_AllocTeil(stueck, d, &g));
+        ASSERT_NE(0u, h.back());
+        std::memset(Mem_Adresse(h.back()), i + 1, static_cast<size_t>(stueck));
+    }
+    EXPECT_EQ(40, d->m_memblockanz);
+    EXPECT_EQ(6u, d->m_memstuecke.size());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(d->m_memstuecke.back().first) % (2u << 20));
+    for (int i = 0; i < 40; ++i) {
+        const uint8_t* p = Mem_Adresse(h[size_t(i)]);
+        EXPECT_EQ(i + 1, p[0]) << i;
+        EXPECT_EQ(i + 1, p[stueck - 1]) << i;
+    }
+    Speicher_Loeschen(d);
+    EXPECT_TRUE(d->m_memstuecke.empty());
+    for (uint32_t x : h)
+        EXPECT_EQ(nullptr, memblocktab[x >> 16]);
+    // An emptied arena starts small again.
+    int32_t g = 0;
+    ASSERT_NE(0u, Mem_AllocTeil(16, d, &g));
+    EXPECT_EQ(size_t{0x40000}, d->m_memstuecke.back().second);
 }
 
 TEST_F(StoreSpeicher, HandlesOfNoteTexts) {

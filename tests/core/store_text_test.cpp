@@ -9,8 +9,11 @@
 //   bytes of another record.
 #include "store_fixture.h"
 
+#include "fileio/datei.h"
+
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 
 using namespace storetest;
 
@@ -314,6 +317,57 @@ TEST_F(StoreQuelltext, FileTruncatedUnderTheArea) {
     EXPECT_EQ(1, Get_SatzText(a, d, t.data()));
     EXPECT_EQ(2u, host.boxesShown.size());
     d->m_liest = 0;
+}
+
+// A walk reads the file in pieces: texts read forwards, backwards and in any
+// order, across the pieces' borders, are the file's, in CHAR and in UTF-8.
+TEST_F(StoreQuelltext, TextsComeRightInEveryOrderOfReading) {
+    for (const int encoding : {static_cast<int>(ENCODING_CHAR), static_cast<int>(ENCODING_UTF)}) {
+        std::string bytes;
+        std::vector<std::u16string> soll;
+        std::vector<uint64_t> offsets;
+        for (int i = 0; i < 4000; ++i) { // about 200 KB: several pieces
+            std::u16string t =
+                kalw::AsciiToU16("line " + std::to_string(i) + " ") +
+                std::u16string(static_cast<size_t>(i % 61), encoding == ENCODING_UTF ? u'\u00E4' : u'x');
+            offsets.push_back(bytes.size());
+            bytes += encoding == ENCODING_UTF ? kalw::U16ToUtf8(t) : kalw::U16ToLatin1(t);
+            bytes += i % 3 ? "\n" : "\r\n";
+            soll.push_back(t);
+        }
+        CKalDoc* d = Quelle(bytes, encoding);
+        std::vector<FarRef> r;
+        for (size_t i = 0; i < soll.size(); ++i)
+            r.push_back(
+                Satz(d, offsets[i], static_cast<int>(soll[i].size()), static_cast<int32_t>(i + 1) * 10));
+        for (size_t i = 0; i < r.size(); ++i)
+            ASSERT_EQ(soll[i], Text(d, r[i])) << "forwards " << i;
+        for (size_t i = r.size(); i-- > 0;)
+            ASSERT_EQ(soll[i], Text(d, r[i])) << "backwards " << i;
+        std::mt19937 zufall(3);
+        for (int k = 0; k < 2000; ++k) {
+            const size_t i = zufall() % r.size();
+            ASSERT_EQ(soll[i], Text(d, r[i])) << "at random " << i;
+        }
+        EXPECT_EQ("", Boxen());
+        ::close(d->m_datei.m_exklhandle);
+        d->m_exklusiv = 0;
+    }
+}
+
+// What was read ahead belongs to the opening it came from: the file opened
+// anew, with other bytes, gives its own texts.
+TEST_F(StoreQuelltext, AFileOpenedAgainIsReadAgain) {
+    CKalDoc* d = Quelle("first\nsecond\n", ENCODING_CHAR);
+    FarRef a = Satz(d, 0, 5, 10);
+    EXPECT_EQ(u"first", Text(d, a));
+    ::close(d->m_datei.m_exklhandle);
+    d->m_datei.m_exklhandle = -1;
+    std::ofstream(pfad, std::ios::binary) << "FIRST\nSECOND\n";
+    d->m_datei.m_att.m_encoding = ENCODING_CHAR;
+    ASSERT_EQ(0, Open_File(DATEI_LESEN_EXKL, kalw::NameFromNative(pfad), d->m_datei, 0));
+    ASSERT_GE(d->m_datei.m_exklhandle, 0);
+    EXPECT_EQ(u"FIRST", Text(d, a));
 }
 
 TEST_F(StoreQuelltext, ReplacingAndDeletingLeaveTheFileAlone) {

@@ -43,13 +43,19 @@ TEST_F(Sort, OrdersWholeTextsAndColumnKeys) {
         {u"SORT &", {u"c", u"a", u"b"}, {u"a", u"b", u"c"}},
         {u"SORT &", {u"\x00fc", u"\x00e4", u"z", u"\x0100"}, {u"z", u"\x00e4", u"\x00fc", u"\x0100"}},
         // keys: beyond a record's end the key is zeros, so short records come first ascending
-        {u"SORT :5-8:D", {u"xxxx1111", u"ab", u"yyyy2222", u"zzzz0000"}, {u"yyyy2222", u"xxxx1111", u"zzzz0000", u"ab"}},
-        {u"SORT :5-8", {u"xxxx1111", u"ab", u"yyyy2222", u"zzzz0000"}, {u"ab", u"zzzz0000", u"xxxx1111", u"yyyy2222"}},
+        {u"SORT :5-8:D",
+         {u"xxxx1111", u"ab", u"yyyy2222", u"zzzz0000"},
+         {u"yyyy2222", u"xxxx1111", u"zzzz0000", u"ab"}},
+        {u"SORT :5-8",
+         {u"xxxx1111", u"ab", u"yyyy2222", u"zzzz0000"},
+         {u"ab", u"zzzz0000", u"xxxx1111", u"yyyy2222"}},
         {u"SORT :5-8A", {u"xxxx2", u"yyyy1"}, {u"yyyy1", u"xxxx2"}},
         // caseless key, equal apart from case: exact case decides, then the next key
-        {u"SORT :1-3:I,:4-6", {u"abc222", u"ABC333", u"abd000", u"ABC111", u"abc111"},
+        {u"SORT :1-3:I,:4-6",
+         {u"abc222", u"ABC333", u"abd000", u"ABC111", u"abc111"},
          {u"ABC111", u"ABC333", u"abc111", u"abc222", u"abd000"}},
-        {u"SORT :1-3:I,:4-6:D", {u"abc222", u"ABC333", u"abd000", u"ABC111"},
+        {u"SORT :1-3:I,:4-6:D",
+         {u"abc222", u"ABC333", u"abd000", u"ABC111"},
          {u"ABC333", u"ABC111", u"abc222", u"abd000"}},
         {u"SORT :2:d", {u"a1", u"b3", u"c2"}, {u"b3", u"c2", u"a1"}},
         {u"SORT &:2-2:I", {u"xB", u"ya", u"zA"}, {u"zA", u"ya", u"xB"}},
@@ -88,10 +94,10 @@ TEST_F(Sort, BadOperandsAreReportedAndChangeNothing) {
         int meldung;
     };
     const Fall faelle[] = {
-        {u"SORT 10-20", 3021},   {u"SORT 4-2", 3021},     {u"SORT 0-2", 3021},   {u"SORT 2", 3021},
-        {u"SORT 2-", 3021},      {u"SORT :0-3", 3021},    {u"SORT :5-3", 3021},  {u"SORT :1-99999", 3021},
-        {u"SORT :1-3X", 3021},   {u"SORT :", 3021},       {u"SORT :1-3,", 3021}, {u"SORT :1-3,2", 3021},
-        {u"SORT :1-3:DD", 3021}, {u"SORT &:a", 3021},     {u"SORT |", 3169},
+        {u"SORT 10-20", 3021},   {u"SORT 4-2", 3021},  {u"SORT 0-2", 3021},   {u"SORT 2", 3021},
+        {u"SORT 2-", 3021},      {u"SORT :0-3", 3021}, {u"SORT :5-3", 3021},  {u"SORT :1-99999", 3021},
+        {u"SORT :1-3X", 3021},   {u"SORT :", 3021},    {u"SORT :1-3,", 3021}, {u"SORT :1-3,2", 3021},
+        {u"SORT :1-3:DD", 3021}, {u"SORT &:a", 3021},  {u"SORT |", 3169},
     };
     for (const Fall& f : faelle) {
         Neustart();
@@ -180,7 +186,8 @@ TEST_F(Sort, PlaceholdersStayOutOfTheSort) {
         ASSERT_EQ(vorher.size(), nachher.size());
         for (size_t i = 0; i < vorher.size(); ++i) {
             EXPECT_EQ(vorher[i].zeilnum, nachher[i].zeilnum) << U8(kdo) << i;
-            EXPECT_EQ(vorher[i].laenge == LAENGE_LEERSATZ, nachher[i].laenge == LAENGE_LEERSATZ) << U8(kdo) << i;
+            EXPECT_EQ(vorher[i].laenge == LAENGE_LEERSATZ, nachher[i].laenge == LAENGE_LEERSATZ)
+                << U8(kdo) << i;
         }
     }
     EXPECT_EQ(4, d->m_satzanz);
@@ -198,7 +205,8 @@ TEST_F(Sort, LargeAreasAcrossIndexBlocks) {
             t += static_cast<char16_t>(u'A' + zufall() % 4 + (zufall() % 2 ? 32 : 0));
         zeilen.push_back(t);
     }
-    for (const unsigned char ort : {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+    for (const unsigned char ort :
+         {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
         Neustart();
         Arb(1)->m_datenort = ort;
         Fuelle(1, zeilen, 1, 1);
@@ -233,6 +241,58 @@ TEST_F(Sort, LargeAreasAcrossIndexBlocks) {
         EXPECT_EQ(ist.back(), Texte(1).front());
         EXPECT_EQ(ist.front(), Texte(1).back());
     }
+}
+
+// Records with equal keys keep the order they had; keys of characters above
+// 0xFF, keys wider than the packed part of an entry and descending keys order
+// by unsigned units as a record-by-record comparison does.
+TEST_F(Sort, EqualKeysKeepTheirOrderAndEveryKindOfKeyOrdersByUnits) {
+    struct Fall {
+        const char16_t* kdo;
+        Saetze vorher, nachher;
+    };
+    const Fall faelle[] = {
+        {u"SORT :1-1", {u"b1", u"a1", u"b2", u"a2", u"b3"}, {u"a1", u"a2", u"b1", u"b2", u"b3"}},
+        {u"SORT :1-1:D", {u"a1", u"b1", u"a2", u"b2"}, {u"b1", u"b2", u"a1", u"a2"}},
+        {u"SORT", {u"b", u"a", u"b", u"a"}, {u"a", u"a", u"b", u"b"}},
+        // units above 0xFF, also in descending keys
+        {u"SORT :1-2",
+         {u"\u0141a", u"Ab", u"\u00FFc", u"\u0141"},
+         {u"Ab", u"\u00FFc", u"\u0141", u"\u0141a"}},
+        {u"SORT :1-1:D", {u"A", u"\u0141", u"\u00FF"}, {u"\u0141", u"\u00FF", u"A"}},
+        // a key of 20 columns decided far behind its start, narrow and wide
+        {u"SORT :1-20",
+         {u"aaaaaaaaaaaaaaaaaaac", u"aaaaaaaaaaaaaaaaaaab", u"aaaaaaaaaaaaaaaaaaa"},
+         {u"aaaaaaaaaaaaaaaaaaa", u"aaaaaaaaaaaaaaaaaaab", u"aaaaaaaaaaaaaaaaaaac"}},
+        {u"SORT :1-20:D",
+         {u"\u0141aaaaaaaaaaaaaaaaac", u"\u0141aaaaaaaaaaaaaaaaab", u"\u0141aaaaaaaaaaaaaaaaad"},
+         {u"\u0141aaaaaaaaaaaaaaaaad", u"\u0141aaaaaaaaaaaaaaaaac", u"\u0141aaaaaaaaaaaaaaaaab"}},
+        // several keys, the later one wide: the first decides before it
+        {u"SORT :2-2,:1-1:D", {u"\u0141b", u"Ab", u"Za"}, {u"Za", u"\u0141b", u"Ab"}},
+    };
+    for (const unsigned char ort :
+         {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+        for (const Fall& f : faelle) {
+            Neustart();
+            Arb(1)->m_datenort = ort;
+            Fuelle(1, f.vorher);
+            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+            EXPECT_EQ(f.nachher, Texte(1)) << U8(f.kdo) << " " << int(ort);
+        }
+    }
+    // Equal keys among many records: the order of the reference's stable sort.
+    std::mt19937 zufall(11);
+    Saetze zeilen;
+    for (int i = 0; i < 3000; ++i)
+        zeilen.push_back(std::u16string(1, static_cast<char16_t>(u'A' + zufall() % 5)) +
+                         kalw::AsciiToU16(std::to_string(i)));
+    Neustart();
+    Fuelle(1, zeilen);
+    EXPECT_EQ(0, Kdo(1, u"SORT :1-1"));
+    Saetze soll = zeilen;
+    std::stable_sort(soll.begin(), soll.end(),
+                     [](const std::u16string& a, const std::u16string& b) { return a[0] < b[0]; });
+    EXPECT_EQ(soll, Texte(1));
 }
 
 TEST_F(Sort, IndexBlocksChainAndFree) {

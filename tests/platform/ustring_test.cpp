@@ -13,6 +13,32 @@ TEST(UString, Utf8RoundTrip) {
     EXPECT_FALSE(ok);
 }
 
+TEST(UString, Utf8EncodingOfEachUnitKind) {
+    struct Fall {
+        std::u16string ein;
+        std::string aus;
+    };
+    const Fall faelle[] = {
+        {u"", ""},
+        {u"plain ASCII", "plain ASCII"},
+        {u"\u007F\u0080\u07FF\u0800", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80"},
+        {u"\uFFFF", "\xEF\xBF\xBF"},
+        {u"a\U0001D11Eb", "a\xF0\x9D\x84\x9E"
+                          "b"}, // a pair becomes one 4-byte character
+        {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+        {std::u16string(1, char16_t(0xD834)) + u"x", "\xEF\xBF\xBDx"}, // a high surrogate alone
+        {u"x" + std::u16string(1, char16_t(0xDD1E)), "x\xEF\xBF\xBD"}, // a low surrogate alone
+        {std::u16string(1, char16_t(0xD834)), "\xEF\xBF\xBD"},         // a high surrogate at the end
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(f.aus, U16ToUtf8(f.ein)) << U16ToUtf8(f.ein);
+    // A long text keeps every character.
+    std::u16string lang;
+    for (int i = 0; i < 5000; ++i)
+        lang += i % 7 ? u"abc" : u"\u00E4\u20AC";
+    EXPECT_EQ(lang, Utf8ToU16(U16ToUtf8(lang)));
+}
+
 TEST(UString, EveryByteOfANameSurvives) {
     for (int b = 1; b < 256; ++b) {
         std::string name = "x";
