@@ -3,8 +3,8 @@
 // Mono, measured through Qt), over an area of 2,000,000 records; the whole paint
 // (grid, every row, the command row) is timed, with plain text rows and with a
 // selection and hits in every row. Runs on the offscreen platform.
-#include "ansicht_lauf.h"
-#include "bench_lauf.h"
+#include "../ansicht_lauf.h"
+#include "../bench_lauf.h"
 
 #include "core/kaldoc.h"
 #include "interp/arbfenster.h"
