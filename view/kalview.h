@@ -178,6 +178,12 @@ class CKalView : public kalw::CViewBase {
     unsigned char m_kdoimbild = 0; // 1 = the command line takes one of those lines
     // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
     int Check_WinSaetze(int modus);
+    // Checks the mark column and runs its line commands; *lief = 1 when any ran.
+    // 0 ok, 92 invalid mark reported, 93 C/M/R mixed, 94 marks with a command
+    // line, 200 a K command filled the command field, else a phase's error.
+    int Mark_Pruefen(short* lief);
+    // Opens the marked records for input: flags 1 X, 2 S, 4 H.
+    int Mark_SatzModus(int flags);
     // Saves every modified work area (File Save, or Save As for an area without a name).
     void Save_AllArb();
 

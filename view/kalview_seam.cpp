@@ -3,6 +3,7 @@
 // - Selections: none is ever reset; an area counts as selected while a record,
 //   column or character mark is set.
 // - The records on screen: no placeholder is tidied away.
+// - The mark column: no line command is ever found or run.
 #include "view/kalview.h"
 
 void CKalView::Reset_SeleDok(int, int) {}
@@ -12,5 +13,14 @@ int CKalView::Test_Sele() {
 }
 
 int CKalView::Check_WinSaetze(int) {
+    return 0;
+}
+
+int CKalView::Mark_Pruefen(short* lief) {
+    if (lief) *lief = 0;
+    return 0;
+}
+
+int CKalView::Mark_SatzModus(int) {
     return 0;
 }
