@@ -23,3 +23,5 @@ void Reset_Sftp();        // transfer/sftp.cpp: the known-hosts file
 void Reset_KdoZeile();    // shell/kalapp_cmdzeile.cpp: what the command line set
 void Reset_KdoDatei();    // shell/kdodatei.cpp: the DO runner of command files
 void Reset_Schrift();     // view/schrift.cpp: the measured window font (not who measures it)
+void Reset_Leerlauf();    // shell/leerlauf.cpp: deferred tree changes, the second tick, the status pane
+void Reset_Hilfe();       // shell/hilfe.cpp: the help flags

@@ -47,6 +47,8 @@ void (*const modulresets[])() = {
     Reset_KdoZeile,     // what the command line set
     Reset_KdoDatei,     // the DO runner of command files
     Reset_Schrift,      // the window font's measured cells and glyph map
+    Reset_Leerlauf,     // the idle work's deferred changes and status pane
+    Reset_Hilfe,        // the help flags
 };
 
 // Builds the objects before main, as the application expects them to exist.

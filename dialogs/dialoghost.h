@@ -20,6 +20,7 @@ enum class DialogKind {
     UnicodeFrage, // CUnicodeFrage: the encoding of a file with another Unicode format
     UndoMem,      // CUndoMem: the list of an undo or redo stack
     OpenFtPass,   // COpenFtPass: the file password of a remote file
+    CheckModify,  // CCheckModify: a work area's file was changed outside the editor
 };
 
 class DialogModel {

@@ -17,6 +17,7 @@
 #include "core/puffertab.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
+#include "dialogs/aenderfrage.h"
 #include "fileio/letztedateien.h"
 #include "fileio/schreib_seam.h"
 #include "interp/arbfenster.h"
@@ -40,9 +41,6 @@ using kalw::Str_Format;
 namespace {
 
 constexpr size_t STATUSTEXT_MAX = 256;
-// Answer of the changed-on-disk dialog that ends the watch of the area.
-constexpr int ANTWORT_NICHTMEHR = 5;
-
 // Local time formatted by the strftime conversions of message nr.
 std::u16string Zeit_Text(int nr, int64_t sekunden) {
     const std::string format = kalw::U16ToUtf8(Get_ResString(nr));
@@ -282,20 +280,18 @@ bool Check_FilesChanged(int) {
         }
         if (t <= doc->m_dateizeit || t == doc->m_dateizeitgefragt) continue;
         doc->m_dateizeitgefragt = t;
-        kalw::ChoiceRequest frage;
-        frage.text = Str_Format(u"%s\n%s\n%s\n\n%s", Kuerz_Pfad(doc->m_dateiname, 70),
-                                Zeit_Ticks(doc->m_dateizeit), Zeit_Ticks(t),
-                                Str_Format(Get_ResString(doc->IsModified() ? MELD_3359 : MELD_3360),
-                                           static_cast<int>(doc->m_doknum)));
-        frage.buttons = {{u"Ja", kalw::ID_YES}, {u"Nein", kalw::ID_NO},
-                         {u"Nein, nicht mehr fragen", ANTWORT_NICHTMEHR}};
-        frage.defaultButton = 1;
-        const int antwort = kalw::Ui().AskChoice(frage);
+        CCheckModify frage;
+        frage.m_dateiname = Kuerz_Pfad(doc->m_dateiname, 70);
+        frage.m_meldung = Str_Format(Get_ResString(doc->IsModified() ? MELD_3359 : MELD_3360),
+                                     static_cast<int>(doc->m_doknum));
+        frage.m_zeitgelesen = Zeit_Ticks(doc->m_dateizeit);
+        frage.m_zeitgeaendert = Zeit_Ticks(t);
+        const int antwort = frage.DoModal();
         // The dialog pumps messages: the area may be gone when it returns.
         if (doktab[i] != doc) continue;
         if (antwort == kalw::ID_YES)
             Lies_Neu(doc);
-        else if (antwort == ANTWORT_NICHTMEHR)
+        else if (antwort == AENDFRAGE_NICHTMEHR)
             doc->m_aendpruefung = 0;
     }
     aendzaehler = 0;

@@ -1,4 +1,6 @@
 // Stand-in until the outline is built: there is no outline to refresh.
 #include "lang/outline_seam.h"
 
-void Outline_Aufbau(CKalDoc*, int) {}
+int Outline_Aufbau(CKalDoc*, int) {
+    return 0;
+}

@@ -4,5 +4,5 @@
 
 class CKalDoc;
 
-// Builds or rebuilds the area's outline node.
-void Outline_Aufbau(CKalDoc* doc, int modus);
+// Builds or rebuilds the area's outline node; 333 when the build was aborted.
+int Outline_Aufbau(CKalDoc* doc, int modus);

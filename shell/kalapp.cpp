@@ -39,6 +39,7 @@
 #include "shell/instanzen.h"
 #include "shell/kdodatei.h"
 #include "shell/pfade.h"
+#include "shell/programminfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +96,8 @@ void Setze_ProzessId(std::u16string& vorlage) {
 }
 
 // The document template: each new work area gets its frame and view from the main
-// window; INPUT and internal areas stay hidden while InputSilentMode is 1.
+// window; INPUT and internal areas stay hidden while InputSilentMode is 1. Files
+// opened go to the application's recent-file list.
 void Setze_DokVorlage() {
     kalw::CDocManager& dm = Prog_Objekte().dokumente;
     dm.onNewFrame = [](kalw::CDocBase* d) {
@@ -104,6 +106,7 @@ void Setze_DokVorlage() {
         doc->m_sichtbar = versteckt ? 0 : 1;
         return hauptfenster != nullptr && hauptfenster->ArbFenster_Erstellen(doc, !versteckt);
     };
+    dm.onAddToRecent = [](std::u16string_view pfad) { theApp.AddToRecentFileList(std::u16string(pfad)); };
     dm.onCloseView = [](kalw::CViewBase* v) {
         if (hauptfenster)
             hauptfenster->ArbFenster_Schliessen(v);
@@ -238,7 +241,10 @@ bool CKalApp::InitInstance() {
     Loesche_TempDateien(TEMPMUSTER_TMP);
     Loesche_TempDateien(TEMPMUSTER_BAT);
     Loesche_Hinterlassenes();
-    if (!startkdomodus && !batchmodus && splash) hauptfenster->Splash_Zeigen();
+    if (!startkdomodus && !batchmodus && splash) {
+        Splash_Ein(1);
+        hauptfenster->Splash_Zeigen();
+    }
 
     Trace_StartBlock({text, systeminifile, systeminifile_zub, standardinifile, codepagefile, loadpath,
                       standardhelpfile, helpfilehlp, helpfilechm});

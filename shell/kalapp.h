@@ -9,6 +9,7 @@
 // last 0, the files, once work areas can be opened.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,18 @@ class CKalApp {
     // names are taken against the sender's directory. Text after a zero unit is
     // ignored; an odd last byte too. Returns 0.
     int Empf_Uebergabe(std::string_view daten);
+
+    // The work of a quiet moment (shell/leerlauf.cpp); true when more idle time is wanted.
+    bool OnIdle(long zaehler);
+    // Puts the path at the head of the last-used-files list, unless a command
+    // file (-c, -i) or a procedure runs (shell/zuletzt.cpp).
+    void AddToRecentFileList(const std::u16string& pfad);
+    // Opens entry index of the last-used-files list into the first empty area or a
+    // new one; 0 when nothing was opened (also for open 0 or an index past the end).
+    int Open_WeitFile(int oeffnen, int index);
+    // Shows the help of a context (shell/hilfe.cpp): befehl 1 its page, 3 the
+    // contents, 4 help on help, 8 its popup text where there is one.
+    virtual void Help_Kontext(uint32_t id, int befehl);
 
   private:
     // Evaluates the value of an option with a value (code as for pending).

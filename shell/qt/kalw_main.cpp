@@ -10,6 +10,8 @@
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hauptfenster_qt.h"
+#include "shell/qt/hilfe_qt.h"
+#include "shell/qt/leerlauf_qt.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -60,8 +62,14 @@ int main(int argc, char** argv) {
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
         hauptfenster = &fenster;
+        Hilfe_QtEinrichten(&fenster);
         const bool gestartet = theApp.InitInstance();
-        if (gestartet) app.exec();
+        if (gestartet) {
+            Leerlauf_Einrichten();
+            app.exec();
+            Leerlauf_Beenden();
+        }
+        Hilfe_QtBeenden();
         Prog_Objekte().dokumente.CloseAllDocuments();
         beendenlaeuft = 0;
         rc = theApp.ExitInstance();

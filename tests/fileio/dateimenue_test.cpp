@@ -5,6 +5,7 @@
 #include "core/dokdatei.h"
 #include "core/optionen.h"
 #include "core/progobjekte.h"
+#include "dialogs/aenderfrage.h"
 #include "commands/positionierung.h"
 #include "fileio/dateimenue.h"
 #include "fileio/letztedateien.h"
@@ -21,8 +22,10 @@ class DateiMenue : public RewriteTest {
         CmdMem_Leeren();
         lastrecentfiles = 4;
         checkmodifytime = 60;
+        kalw::SetDialogs(&dialoge);
     }
     void TearDown() override {
+        kalw::SetDialogs(nullptr);
         CmdMem_Leeren();
         RewriteTest::TearDown();
     }
@@ -36,7 +39,15 @@ class DateiMenue : public RewriteTest {
         }
         return v;
     }
+    kalw::HeadlessDialogHost dialoge; // the changed-file question
     std::u16string U(const std::string& s) { return kalw::Utf8ToU16(s); }
+    // The changed-file questions asked, as one text each.
+    std::string Aenderfragen() const {
+        std::string t;
+        for (const auto& f : dialoge.shown)
+            if (f.kind == kalw::DialogKind::CheckModify) t += U8(f.question) + "\n--\n";
+        return t;
+    }
     size_t Fragen(const std::string& teil) const {
         size_t n = 0;
         for (const auto& b : host.boxesShown)
@@ -106,52 +117,64 @@ TEST_F(DateiMenue, StatusTextKeepsTheFirst256UnitsForRefreshes) {
 TEST_F(DateiMenue, AChangeOnDiskIsAskedAboutOncePerModificationTime) {
     CKalDoc* d = Gelesen(1, "w.txt", "alt\n");
     EXPECT_FALSE(Check_FilesChanged(0));
-    EXPECT_TRUE(host.boxesShown.empty()) << "unchanged";
+    EXPECT_TRUE(dialoge.shown.empty()) << "unchanged";
 
     Verschiebe(Pfad("w.txt"), 100);
     EXPECT_FALSE(Check_FilesChanged(0));
-    ASSERT_EQ(1u, Fragen("Arbeitsbereich 1 aktualisieren?")) << Boxen();
-    EXPECT_NE(std::string::npos, Boxen().find(Pfad("w.txt")));
+    ASSERT_EQ(1u, dialoge.shown.size());
+    EXPECT_NE(std::string::npos, Aenderfragen().find("Arbeitsbereich 1 aktualisieren?")) << Aenderfragen();
+    EXPECT_NE(std::string::npos, Aenderfragen().find(Pfad("w.txt")));
+    EXPECT_TRUE(host.boxesShown.empty()) << "asked through the dialog, not a box";
     Check_FilesChanged(0);
-    EXPECT_EQ(1u, host.boxesShown.size()) << "No: the same time is not asked again";
+    EXPECT_EQ(1u, dialoge.shown.size()) << "No (the default): the same time is not asked again";
 
     // A further change is asked about; "do not ask again" ends the watch.
     Verschiebe(Pfad("w.txt"), 100);
-    host.boxAnswers = {5};
+    dialoge.answers.push_back({AENDFRAGE_NICHTMEHR, {}});
     Check_FilesChanged(0);
-    EXPECT_EQ(2u, host.boxesShown.size());
+    EXPECT_EQ(2u, dialoge.shown.size());
     EXPECT_EQ(0, d->m_aendpruefung);
     Verschiebe(Pfad("w.txt"), 100);
     Check_FilesChanged(0);
-    EXPECT_EQ(2u, host.boxesShown.size());
+    EXPECT_EQ(2u, dialoge.shown.size());
+
+    // Cancel is No: the area stays watched and unchanged.
+    d->m_aendpruefung = 1;
+    Verschiebe(Pfad("w.txt"), 100);
+    dialoge.answers.push_back({kalw::ID_CANCEL, {}});
+    Check_FilesChanged(0);
+    EXPECT_EQ(3u, dialoge.shown.size());
+    EXPECT_EQ(1, d->m_aendpruefung);
+    EXPECT_EQ("alt", Bild(1));
 
     // Inside a procedure, or while a check runs, nothing is asked.
-    d->m_aendpruefung = 1;
+    Verschiebe(Pfad("w.txt"), 100);
     prozstufe = 1;
     EXPECT_TRUE(Check_FilesChanged(0));
     prozstufe = 0;
     aendpruefunglaeuft = 1;
     EXPECT_TRUE(Check_FilesChanged(0));
     aendpruefunglaeuft = 0;
-    EXPECT_EQ(2u, host.boxesShown.size());
+    EXPECT_EQ(3u, dialoge.shown.size());
 }
 
 TEST_F(DateiMenue, YesReadsTheChangedFileAgainAndAVanishedFileEndsTheWatch) {
     CKalDoc* d = Gelesen(1, "w.txt", "alt\n");
     Aendere(1, u"alt", u"im Editor");
     Schreib(Pfad("w.txt"), "neu\nzwei\n");
-    host.boxAnswers = {kalw::ID_YES};
+    dialoge.answers.push_back({kalw::ID_YES, {}});
     Check_FilesChanged(0);
-    EXPECT_EQ(1u, Fragen("Die im KAL durchgeführten Änderungen werden verworfen")) << Boxen();
+    EXPECT_NE(std::string::npos, Aenderfragen().find("Die im KAL durchgeführten Änderungen werden verworfen"))
+        << Aenderfragen();
     EXPECT_EQ("neu\nzwei", Bild(1));
     EXPECT_EQ(U(Pfad("w.txt")), d->m_dateiname);
     EXPECT_FALSE(d->IsModified());
 
     fs::remove(Pfad("w.txt"));
-    host.boxesShown.clear();
+    dialoge.shown.clear();
     Check_FilesChanged(0);
     EXPECT_EQ(0, d->m_aendpruefung);
-    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_TRUE(dialoge.shown.empty());
 }
 
 TEST_F(DateiMenue, WriteAsksBeforeOverwritingANewerFileButNotInAProcedure) {

@@ -1,0 +1,141 @@
+// The application's idle work (see leerlauf.h).
+#include "shell/leerlauf.h"
+
+#include "core/arbhilf.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/modulreset.h"
+#include "lang/outline_seam.h"
+#include "lang/syhili.h"
+#include "platform/uihost.h"
+#include "platform/zeit.h"
+#include "shell/kalapp.h"
+#include "view/kalview.h"
+
+TreeAufschub treenachlist;
+TreeAufschub treeaufklapp;
+TreeAufschub treetreffer[TREETREFFER_ANZ];
+TreeLeerlauf treeleerlauf;
+
+namespace {
+
+constexpr int OUTLINE_ABGEBROCHEN = 333; // result of an outline build that was aborted
+constexpr int OUTLINE_NEUAUFBAU = 2;
+constexpr int OUTLINE_AUFFRISCHEN = -255; // the four numbers of the plug-in host's refresh event
+
+int64_t taktsekunde = -1;     // the second Ist_SekundenTakt saw last
+std::u16string letzterstatus; // message pane text the idle work set last
+bool statusgesetzt = false;
+
+// Carries one deferred change out and clears it.
+void Erledige(TreeAufschub& a, const std::function<void(const TreeAufschub&)>& aktion) {
+    if (!a.item) return;
+    const TreeAufschub jetzt = a;
+    a = {};
+    if (aktion) aktion(jetzt);
+}
+
+void Tree_Aufschuebe() {
+    Erledige(treenachlist, treeleerlauf.nachlisten);
+    Erledige(treeaufklapp, treeleerlauf.aufklappen);
+    for (int i = 0; i < TREETREFFER_ANZ; ++i)
+        Erledige(treetreffer[i], [i](const TreeAufschub& a) {
+            if (treeleerlauf.treffer) treeleerlauf.treffer(i, a);
+        });
+}
+
+void Fenster_Anordnen() {
+    const char16_t art = anordnungfaellig;
+    anordnungfaellig = 0;
+    using kalw::FrameArrangement;
+    switch (art) {
+    case u'H':
+    case u'V':
+    case u'C':
+        kalw::Ui().ArrangeFrames(static_cast<FrameArrangement>(art));
+        break;
+    default:
+        break;
+    }
+}
+
+// The status line of the view that last took the focus. The message pane is only
+// written when its text changes: every write repaints, and a repaint would wake
+// the idle loop again.
+void Status_Zeile() {
+    CKalView* view = Fokus_View();
+    if (!view) return;
+    view->Show_StatusZeile();
+    const std::u16string text = statustext.empty() ? Get_ResString(MELD_57345) : statustext;
+    if (statusgesetzt && text == letzterstatus) return;
+    letzterstatus = text;
+    statusgesetzt = true;
+    kalw::Ui().SetStatusText(text);
+}
+
+void Outline_Pflege(CKalDoc* doc) {
+    if (!doc->m_outlineneu) return;
+    if (embeddingmodus) {
+        // The host asks for the outline itself once told; one request is enough.
+        if (doc->m_ereignis2001.empty())
+            doc->Plugin_AddOutline(OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN,
+                                   OUTLINE_AUFFRISCHEN, {});
+        doc->m_outlineneu = 0;
+        return;
+    }
+    // At most every two seconds: typing marks the outline out of date at every key.
+    if (!Ist_SekundenTakt(2)) return;
+    if (Outline_Aufbau(doc, OUTLINE_NEUAUFBAU) != OUTLINE_ABGEBROCHEN) doc->m_outlineneu = 0;
+}
+
+} // namespace
+
+int Ist_SekundenTakt(int n) {
+    const int64_t jetzt = kalw::Zeit_Jetzt().sek;
+    if (jetzt == taktsekunde) return 0;
+    taktsekunde = jetzt;
+    return n > 0 && jetzt % n == 0 ? 1 : 0;
+}
+
+void Idle_ArbPflege() {
+    if (prozstufe || batchmodus) return;
+    for (int i = 0; i < DOKTAB_SLOTS; ++i) {
+        CKalDoc* doc = doktab[i];
+        if (!doc) continue;
+        if (doc->m_syhilineu) {
+            if (Syhili_CppKommentare(doc) != 0) doc->UpdateViews();
+            doc->m_syhilineu = 0;
+        }
+        Outline_Pflege(doc);
+        if (doc->m_schliessen) {
+            doc->m_schliessen = 0;
+            if (doc->m_satzanz == 0 && doc->SaveModified()) {
+                Free_ArbNr(i);
+                doc->OnCloseDocument(); // the area is gone after this
+                anordnungfaellig = fensteranordnung;
+            }
+        }
+    }
+}
+
+bool CKalApp::OnIdle(long zaehler) {
+    (void)zaehler; // the framework below has no idle work of its own
+    Tree_Aufschuebe();
+    Fenster_Anordnen();
+    Status_Zeile();
+    Idle_ArbPflege();
+    return false;
+}
+
+void Reset_Leerlauf() {
+    treenachlist = {};
+    treeaufklapp = {};
+    for (TreeAufschub& a : treetreffer)
+        a = {};
+    treeleerlauf = {};
+    taktsekunde = -1;
+    letzterstatus.clear();
+    statusgesetzt = false;
+}
