@@ -33,4 +33,14 @@ if command -v update-mime-database >/dev/null; then
   grep -q "text/x-kal-procedure:\*\.kal" "$ziel/share/mime/globs" 2>/dev/null ||
     { echo "the .kal glob is missing from the MIME database"; fehler=1; }
 fi
+# The installed program starts from bin/ and finds its data in share/kalw: a run
+# without a display with an empty start-command file ends with 0.
+heim="$ziel/heim"
+mkdir -p "$heim"
+: >"$heim/start.cmd"
+if ! env -u DISPLAY -u WAYLAND_DISPLAY -u APPDATA HOME="$heim" XDG_CONFIG_HOME="$heim/cfg" \
+    XDG_RUNTIME_DIR="$heim" TMPDIR="$heim" QT_QPA_PLATFORM=offscreen \
+    "$ziel/bin/kalw" -c "$heim/start.cmd" >"$heim/aus.txt" 2>&1; then
+  echo "the installed kalw did not start:"; cat "$heim/aus.txt"; fehler=1
+fi
 exit $fehler

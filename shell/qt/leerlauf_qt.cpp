@@ -4,6 +4,7 @@
 #include "shell/kalapp.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
@@ -17,21 +18,23 @@ class Leerlauf : public QObject {
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Laufen(); });
-        if (auto* d = QAbstractEventDispatcher::instance()) {
+        if (auto* d = QAbstractEventDispatcher::instance())
             QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Vor_Warten(); });
-            QObject::connect(d, &QAbstractEventDispatcher::awake, this, [this] { Geweckt(); });
-        }
+        // Every event the application delivers passes here: the dispatcher's own
+        // signals cannot tell a new event from the loop's next round.
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+
+  protected:
+    // An event other than the idle timer's own: the work is due again once the loop idles.
+    bool eventFilter(QObject* ziel, QEvent*) override {
+        if (ziel != &m_timer) m_faellig = true;
+        return false;
     }
 
   private:
-    // The loop is about to wait: the idle work is due once since it last woke.
     void Vor_Warten() {
         if (m_faellig && !m_timer.isActive()) m_timer.start();
-    }
-    // The loop woke up. The zero-time timer wakes it too; that wake-up alone is
-    // no new event and does not make the work due again.
-    void Geweckt() {
-        if (!m_timer.isActive()) m_faellig = true;
     }
     void Laufen() {
         m_faellig = false;

@@ -1,7 +1,7 @@
 // Runs the application's idle work when the event loop goes idle: when the loop
 // is about to wait after it handled events, a zero-time timer runs the work once.
-// The work that only finds the loop idle again does not run again until a new
-// event has woken the loop, so an idle loop stays asleep.
+// It runs again only after some other event was delivered, so an idle loop
+// stays asleep.
 #pragma once
 
 #include <functional>

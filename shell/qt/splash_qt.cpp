@@ -73,8 +73,12 @@ QtSplash::QtSplash(const QPixmap& bild, bool mittimer) : QSplashScreen(bild) {
 
 QtSplash::~QtSplash() {
     qApp->removeEventFilter(this);
-    if (splashwnd == this) splashwnd = nullptr;
-    if (splashschliessen == Splash_Schliessen) splashschliessen = nullptr;
+    // A window closed before may go after the next one was shown: only the
+    // current one takes the hook along.
+    if (splashwnd == this) {
+        splashwnd = nullptr;
+        if (splashschliessen == Splash_Schliessen) splashschliessen = nullptr;
+    }
 }
 
 int QtSplash::TimerMs() const {
