@@ -68,8 +68,7 @@ TEST_F(DateiMenue, LastUsedFilesMoveToTheHeadAndDropTheOldest) {
     for (const char16_t* n : {u"/d/eins", u"/d/zwei", u"/d/drei"})
         Update_LastUsedFiles(n, 1);
     Update_LastUsedFiles(u"/D/EINS", 1);
-    EXPECT_EQ((std::list<std::u16string>{u"/D/EINS", u"/d/drei", u"/d/zwei"}), liste)
-        << "moved, new spelling";
+    EXPECT_EQ((std::list<std::u16string>{u"/D/EINS", u"/d/drei", u"/d/zwei"}), liste) << "moved, new spelling";
     Update_LastUsedFiles(u"/d/drei", 0);
     EXPECT_EQ((std::list<std::u16string>{u"/D/EINS", u"/d/zwei"}), liste);
 
@@ -205,9 +204,8 @@ TEST_F(DateiMenue, OpenWithMoreFilesThanFreeAreasReadsTheFirstOnes) {
     host.boxAnswers = {kalw::ID_OK};
     host.fileReadOnly = true;
     File_OpenAllg();
-    EXPECT_EQ(1u,
-              Fragen("Sie haben 5 Dateien zum Einlesen ausgewählt,\nes sind aber nur 3 Arbeitsbereiche frei."
-                     "\n\nWollen Sie die ersten 3 Dateien"))
+    EXPECT_EQ(1u, Fragen("Sie haben 5 Dateien zum Einlesen ausgewählt,\nes sind aber nur 3 Arbeitsbereiche frei."
+                         "\n\nWollen Sie die ersten 3 Dateien"))
         << Boxen();
     EXPECT_EQ("zeile 1", Bild(3));
     EXPECT_EQ("zeile 2", Bild(9));
