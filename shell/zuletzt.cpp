@@ -52,6 +52,11 @@ std::vector<ZuletztEintrag> Zuletzt_MenueEintraege() {
 }
 
 bool Zuletzt_Befehl(int kdo) {
+    if (kdo == ID_DATEI_WEITERE) {
+        // Its menu item is enabled only while the list holds an entry.
+        if (!Prog_Objekte().letztedateien.empty()) Show_WeitereFiles(0);
+        return true;
+    }
     if (kdo < ID_DATEI_ZULETZT1 || kdo >= ID_DATEI_ZULETZT1 + ZULETZT_KDO_MAX) return false;
     theApp.Open_WeitFile(1, kdo - ID_DATEI_ZULETZT1);
     return true;

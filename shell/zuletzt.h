@@ -18,5 +18,6 @@ struct ZuletztEintrag {
 // The items of the menu; empty when the list is empty.
 std::vector<ZuletztEintrag> Zuletzt_MenueEintraege();
 
-// A recent-file command (57616..57631): opens that entry; false for any other id.
+// A recent-file command (57616..57631) opens that entry; Further files (32794)
+// runs the further-files dialog while the list is not empty. False for any other id.
 bool Zuletzt_Befehl(int kdo);

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWhatsThisClickedEvent>
 
 #include <memory>
 
@@ -99,6 +100,18 @@ TEST_F(ShellFenster, TheHelpWindowOpensThePageOfAContext) {
         Q_EMIT b->anchorClicked(QUrl(QString::fromLatin1(weg)));
         EXPECT_TRUE(b->source().path().endsWith(QStringLiteral("/help/dialoge.html"))) << weg;
     }
+
+    // What's This of a widget: the popup text, else a link that opens the page
+    QWidget knopf, dialog;
+    Hilfe_KontextSetzen(&knopf, 0x55001);
+    EXPECT_EQ(QStringLiteral("Schließt die Dialogbox und übernimmt die vorgenommenen Änderungen."),
+              knopf.whatsThis());
+    Hilfe_KontextSetzen(&dialog, HILFE_INFO);
+    EXPECT_TRUE(dialog.whatsThis().contains(QStringLiteral("href=\"kalwhilfe:%1\"").arg(HILFE_INFO)));
+    QWhatsThisClickedEvent klick(QStringLiteral("kalwhilfe:%1").arg(HILFE_INFO));
+    QApplication::sendEvent(&dialog, &klick);
+    EXPECT_TRUE(b->source().path().endsWith(QStringLiteral("/help/dialoge.html")));
+    EXPECT_EQ(QStringLiteral("h20064"), b->source().fragment());
 
     // contents through the menu command
     EXPECT_TRUE(Hilfe_MenueBefehl(ID_HILFE_INHALT));

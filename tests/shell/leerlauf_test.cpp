@@ -15,9 +15,11 @@
 #include "core/puffertab.h"
 #include "fileio/letztedateien.h"
 #include "interp/arbfenster.h"
+#include "interp/dateihilfen.h"
 #include "interp/kdomem.h"
 #include "shell/hauptfenster.h"
 #include "shell/leerlauf.h"
+#include "shell/programminfo.h"
 #include "shell/zuletzt.h"
 #include "view/kalview.h"
 
@@ -29,6 +31,7 @@ using namespace starttest;
 namespace {
 
 using Liste = std::list<std::u16string>;
+int* zaehler = nullptr; // counts the further-files dialogs
 
 class Zuletzt : public StartFixture {
   protected:
@@ -132,6 +135,12 @@ TEST_F(Zuletzt, AnEntryOpensIntoTheFirstEmptyAreaAndMovesToTheHead) {
     EXPECT_EQ(0, theApp.Open_WeitFile(1, 2));
     EXPECT_EQ(0, theApp.Open_WeitFile(1, -1));
     EXPECT_FALSE(Zuletzt_Befehl(57615));
+    int weitere = 0;
+    weiterefilesdialog = [](unsigned char) { ++*zaehler; };
+    zaehler = &weitere;
+    EXPECT_TRUE(Zuletzt_Befehl(ID_DATEI_WEITERE));
+    EXPECT_EQ(1, weitere);
+    weiterefilesdialog = nullptr;
     EXPECT_EQ(nullptr, doktab[3]);
 
     // a file that is gone leaves the list and opens nothing
@@ -224,6 +233,60 @@ TEST_F(Leerlauf, DeferredTreeChangesAreCarriedOutOnceAndCleared) {
     EXPECT_EQ((std::vector<std::string>{"nachlisten", "aufklappen", "treffer2"}), erledigt);
     EXPECT_EQ(nullptr, treenachlist.item);
     EXPECT_EQ(nullptr, treetreffer[2].item);
+}
+
+} // namespace
+
+namespace {
+
+// A main window that counts the splash requests of the start-up.
+class SplashFenster : public HauptFensterStumm {
+  public:
+    int splashe = 0;
+    void Splash_Zeigen() override { ++splashe; }
+};
+
+class SplashStart : public StartFixture {
+  protected:
+    SplashFenster fenster;
+
+    void SetUp() override {
+        StartFixture::SetUp();
+        hauptfenster = &fenster;
+        prvinifile.clear();
+        prviniverz.clear();
+    }
+    void TearDown() override {
+        theApp.ExitInstance();
+        Reset_ProgKontext();
+        Handle_Areas(0);
+        hauptfenster = nullptr;
+        splashein = 0;
+        StartFixture::TearDown();
+    }
+    int Splashe(const std::u16string& zeile) {
+        theApp.ExitInstance();
+        Reset_ProgKontext();
+        Handle_Areas(0);
+        Ohne_Befehlszeile();
+        fenster.splashe = 0;
+        splashein = 0;
+        theApp.m_cmdzeile = zeile;
+        EXPECT_TRUE(theApp.InitInstance());
+        return fenster.splashe;
+    }
+};
+
+// The start shows the splash unless a command file runs or the setting is off.
+TEST_F(SplashStart, NoSplashWithCommandFilesOrTheSettingOff) {
+    SchreibDatei(tmp / "leer.cmd", "");
+    EXPECT_EQ(1, Splashe(u"-e"));
+    EXPECT_EQ(1, splashein);
+    EXPECT_EQ(0, Splashe(u"-c " + U(tmp / "leer.cmd")));
+    EXPECT_EQ(0, Splashe(u"-e -i " + U(tmp / "leer.cmd")));
+    SchreibDatei(tmp / "p.ini", "[Settings]\nSplash=0\n");
+    EXPECT_EQ(0, Splashe(u"-e -p " + U(tmp / "p.ini")));
+    EXPECT_EQ(0, splashein);
 }
 
 } // namespace
