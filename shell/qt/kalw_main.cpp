@@ -10,9 +10,12 @@
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hauptfenster_qt.h"
+#include "shell/qt/uebergabe_qt.h"
+#include "shell/takt.h"
 
 #include <QApplication>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +63,14 @@ int main(int argc, char** argv) {
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
         hauptfenster = &fenster;
+        // Until the main window runs the one-second tick itself.
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [] { Haupt_Takt(); });
+        takt.start(1000);
         const bool gestartet = theApp.InitInstance();
+        // A second instance hands its command line over from now on.
+        QtUebergabeServer uebergabe(&fenster);
+        if (gestartet) uebergabe.Starten();
         if (gestartet) app.exec();
         Prog_Objekte().dokumente.CloseAllDocuments();
         beendenlaeuft = 0;
