@@ -44,7 +44,7 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr size_t PRAEFIXLEN = 16;    // "KALW_" + ten digits + "_": names the instance
+constexpr size_t PRAEFIXLEN = 16;      // "KALW_" + ten digits + "_": names the instance
 constexpr size_t INFOZEILE_MAX = 4096; // bytes of one line of an info file
 
 // The computer name as part of a file name: a '/' would name a folder.
@@ -62,8 +62,9 @@ std::u16string InfoName(std::u16string name) {
 
 // A plain file of this user (not a link): only such files are read back.
 bool EigeneDatei(const std::u16string& pfad) {
-    struct stat st{};
-    return ::lstat(kalw::NameToNative(pfad).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    struct stat st {};
+    return ::lstat(kalw::NameToNative(pfad).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
 }
 
 int64_t AenderZeit(const std::u16string& pfad) {
@@ -83,7 +84,8 @@ std::u16string ZeitText(int64_t ticks) {
 // The first copy is created 0600: the writer's replacement takes the mode of the
 // file it replaces.
 bool Anlegen_Privat(const std::u16string& pfad) {
-    const int fd = ::open(kalw::NameToNative(pfad).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(kalw::NameToNative(pfad).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return ::close(fd) == 0;
     return errno == EEXIST;
 }
@@ -204,9 +206,9 @@ void Wiederherstellen(const std::u16string& asv, const Info& info) {
         Loesche_DateiVerz(asv, LOESCH_MELDEN);
     }
     if (doc->m_dateiname.empty()) {
-        doc->SetPathName(Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)),
-                                    static_cast<int>(doc->m_doknum)),
-                         false);
+        doc->SetPathName(
+            Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)), static_cast<int>(doc->m_doknum)),
+            false);
     } else {
         doc->SetPathName(doc->m_dateiname, true);
         doc->SetTitle(doc->GetTitle() + Get_ResString(MELD_3236));
@@ -301,10 +303,10 @@ int Autosave_Wiederherst() {
             // A copy older than the file's last save on disk must not silently win.
             const int64_t datei = AenderZeit(info.dateiname), kopie = AenderZeit(asv);
             if (datei > kopie) {
-                const std::u16string frage =
-                    Str_Format(u"%s\n\nDatei:     %s\nAutosave: %s\n\nDie Datei wurde nach der Autosave-Kopie "
-                               u"gespeichert.\nSoll die ältere Autosave-Kopie trotzdem eingelesen werden?",
-                               Kuerz_Pfad(info.dateiname, 70), ZeitText(datei), ZeitText(kopie));
+                const std::u16string frage = Str_Format(
+                    u"%s\n\nDatei:     %s\nAutosave: %s\n\nDie Datei wurde nach der Autosave-Kopie "
+                    u"gespeichert.\nSoll die ältere Autosave-Kopie trotzdem eingelesen werden?",
+                    Kuerz_Pfad(info.dateiname, 70), ZeitText(datei), ZeitText(kopie));
                 nehmen = Frage_Box(frage, kalw::BOX_YESNO, kalw::BoxIcon::Question, 0) == kalw::ID_YES;
             }
         }

@@ -82,7 +82,7 @@ void Loesche_AlteSperren() {
     for (const kalw::DateiInfo& e : eintraege) {
         if (Count_Instanzen(2, e.name) != 0) continue;
         const std::string pfad = kalw::NameToNative(verz + u'/' + e.name);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(pfad.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(pfad.c_str());
     }

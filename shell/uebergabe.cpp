@@ -169,8 +169,10 @@ int Uebergabe_Senden(std::u16string_view ziel, std::string_view daten) {
         char puf[4];
         const ssize_t n = ::recv(fd, puf, 4 - antwort.size(), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) rc = n < 0 ? errno : EPIPE;
-        else antwort.append(puf, static_cast<size_t>(n));
+        if (n <= 0)
+            rc = n < 0 ? errno : EPIPE;
+        else
+            antwort.append(puf, static_cast<size_t>(n));
     }
     ::close(fd);
     if (rc) return rc;

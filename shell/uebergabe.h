@@ -18,8 +18,8 @@ constexpr uint32_t UEBERGABE_MAX_EINHEITEN = 32000;
 constexpr uint32_t UEBERGABE_MAX_BYTES = 2 * UEBERGABE_MAX_EINHEITEN;
 
 // Answers of the receiver.
-constexpr int32_t UEBERGABE_OK = 0;          // evaluated
-constexpr int32_t UEBERGABE_ZUGROSS = 1;     // the frame exceeds the limit
+constexpr int32_t UEBERGABE_OK = 0;           // evaluated
+constexpr int32_t UEBERGABE_ZUGROSS = 1;      // the frame exceeds the limit
 constexpr int32_t UEBERGABE_UNTERMINIERT = 2; // the frame does not end in a zero unit
 
 // The socket of the instance whose lock file is ziel + ".lock" (Count_Instanzen's

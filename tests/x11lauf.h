@@ -40,7 +40,7 @@ inline std::string Suche_Programm(const std::string& name) {
 
 // A child process with its own environment; stdout optionally into a file.
 inline pid_t Starte(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             const std::string& ausgabe = {}) {
+                    const std::string& ausgabe = {}) {
     std::vector<std::string> umgebung;
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
@@ -104,8 +104,8 @@ inline std::map<std::string, std::string> Kalw_Umgebung(const std::string& anzei
 }
 
 // Runs a helper to its end and returns what it printed (kept in verz).
-inline std::string Ausgabe(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                           const std::string& verz) {
+inline std::string Ausgabe(const std::vector<std::string>& argv,
+                           const std::map<std::string, std::string>& env, const std::string& verz) {
     const std::string aus = verz + "/ausgabe.txt";
     const pid_t p = Starte(argv, env, aus);
     if (p < 0) return {};

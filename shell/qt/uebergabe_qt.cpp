@@ -29,7 +29,8 @@ void Antworten(QLocalSocket* socket, int32_t antwort) {
 
 } // namespace
 
-QtUebergabeServer::QtUebergabeServer(QWidget* fenster, QObject* parent) : QObject(parent), m_fenster(fenster) {}
+QtUebergabeServer::QtUebergabeServer(QWidget* fenster, QObject* parent)
+    : QObject(parent), m_fenster(fenster) {}
 
 QtUebergabeServer::~QtUebergabeServer() {
     if (m_server) m_server->close();
@@ -80,8 +81,11 @@ void QtUebergabeServer::Lesen(QLocalSocket* socket) {
     if (!leser || leser->Stand() != UebergabeLeser::WARTET) return;
     const QByteArray bytes = socket->readAll();
     switch (leser->Daten(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
-    case UebergabeLeser::WARTET: return;
-    case UebergabeLeser::FEHLER: Antworten(socket, leser->Antwort()); return;
+    case UebergabeLeser::WARTET:
+        return;
+    case UebergabeLeser::FEHLER:
+        Antworten(socket, leser->Antwort());
+        return;
     case UebergabeLeser::FERTIG:
         m_warten.emplace_back(socket, leser->Inhalt());
         Abarbeiten();

@@ -167,9 +167,7 @@ TEST_F(Autosave, TheCountdownWaitsWhileWorkRunsOrAutosaveIsOff) {
         const char* name;
         std::function<void(bool)> setze; // true: the state that holds the countdown back
     };
-    const auto flag = [](auto& wert) {
-        return [&wert](bool an) { wert = an ? 1 : 0; };
-    };
+    const auto flag = [](auto& wert) { return [&wert](bool an) { wert = an ? 1 : 0; }; };
     const std::vector<Fall> faelle = {
         {"batchmodus", flag(batchmodus)},
         {"prozstufe", flag(prozstufe)},
@@ -224,7 +222,8 @@ TEST_F(Autosave, TheNextStartBringsBackWhatAKilledInstanceLeft) {
     kopf->laenge = -1;
     Einf_Satz(doktab[3], 5, satz, FarRef{});
     const std::u16string_view text = u"ohne namen";
-    ASSERT_EQ(0, Satztext_Ersetzen(doktab[3], satz, text.data(), static_cast<int>(text.size()), SCHREIB_MODIF));
+    ASSERT_EQ(0,
+              Satztext_Ersetzen(doktab[3], satz, text.data(), static_cast<int>(text.size()), SCHREIB_MODIF));
     Ticks(3);
     Verwaisen(0);
     Verwaisen(3);

@@ -129,8 +129,9 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     ASSERT_EQ(0, Uebergeben({"-mR", verz / "arbeit/a.txt", "-i", verz / "arbeit/a.kal"}));
     ASSERT_EQ(0, Uebergeben({"-mR", verz / "arbeit/b.txt", "-i", verz / "arbeit/b.kal"}));
     const std::string asv = verz / "state/kalw/autosave";
-    ASSERT_TRUE(Warten_Bis([&] { return Dateien(asv, ".ASV").size() == 2 && Dateien(asv, ".ASN").size() == 2; }))
-        << "no autosave copies of the two modified areas";
+    ASSERT_TRUE(Warten_Bis([&] {
+        return Dateien(asv, ".ASV").size() == 2 && Dateien(asv, ".ASN").size() == 2;
+    })) << "no autosave copies of the two modified areas";
 
     ::kill(erster, SIGKILL);
     Warte(erster);
@@ -141,7 +142,8 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     ASSERT_GT(Editor({"-mR"}), 0);
     bool beantwortet = false;
     ASSERT_TRUE(Warten_Bis([&] {
-        std::string ids = Ausgabe({xdotool, "search", "--onlyvisible", "--name", "^KALW$"}, Umgebung(), verz.pfad);
+        std::string ids =
+            Ausgabe({xdotool, "search", "--onlyvisible", "--name", "^KALW$"}, Umgebung(), verz.pfad);
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
             const std::string geo =
