@@ -200,19 +200,18 @@ void Wiederherstellen(const std::u16string& asv, const Info& info) {
         doc->m_code = static_cast<unsigned char>(info.code);
         doc->Set_CodeBlank();
     }
-    doc->Set_Modif();
-    // The old copy goes only when the new one holds the area.
-    if (Autosave_Arb(doc) == 0) {
-        Loesche_DateiVerz(asv, LOESCH_MELDEN);
-    }
     if (doc->m_dateiname.empty()) {
-        doc->SetPathName(
-            Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)), static_cast<int>(doc->m_doknum)),
-            false);
+        doc->SetPathName(Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)),
+                                    static_cast<int>(doc->m_doknum)),
+                         false);
     } else {
         doc->SetPathName(doc->m_dateiname, true);
         doc->SetTitle(doc->GetTitle() + Get_ResString(MELD_3236));
     }
+    // Marked after the title is complete, so a save finds its mark at the end.
+    doc->Set_Modif();
+    // The old copy goes only when the new one holds the area.
+    if (Autosave_Arb(doc) == 0) Loesche_DateiVerz(asv, LOESCH_MELDEN);
 }
 
 } // namespace

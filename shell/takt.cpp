@@ -51,9 +51,14 @@ void Pruef_Takt() {
 }
 
 void Haupt_Takt() {
+    // An autosave or a check may pump messages: a tick falling due meanwhile is dropped.
+    static bool laeuft = false;
+    if (laeuft) return;
+    laeuft = true;
     // From the first tick on WAIT leaves its countdown to this tick.
     waittimer = 1;
     Autosave_Takt();
     Wait_Takt();
     Pruef_Takt();
+    laeuft = false;
 }
