@@ -201,9 +201,9 @@ void Wiederherstellen(const std::u16string& asv, const Info& info) {
         doc->Set_CodeBlank();
     }
     if (doc->m_dateiname.empty()) {
-        doc->SetPathName(Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)),
-                                    static_cast<int>(doc->m_doknum)),
-                         false);
+        doc->SetPathName(
+            Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)), static_cast<int>(doc->m_doknum)),
+            false);
     } else {
         doc->SetPathName(doc->m_dateiname, true);
         doc->SetTitle(doc->GetTitle() + Get_ResString(MELD_3236));

@@ -30,6 +30,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -138,6 +140,38 @@ TEST_F(Autosave, ModifiedAreasGetPrivateCopiesWhenTheirCountdownExpires) {
     EXPECT_TRUE(Da(Kopie(prozessnr, 1)));
     Ende();
     EXPECT_FALSE(Da(Kopie(prozessnr, 1)));
+}
+
+TEST_F(Autosave, ACopyThatFailsHalfWayLeavesThePreviousOne) {
+    SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    Aendern(doktab[0], u"kurz");
+    Ticks(3);
+    const std::string a = Kopie(prozessnr, 0);
+    ASSERT_EQ("kurz\nzwei\n", LiesDatei(a));
+    Aendern(doktab[0], std::u16string(20000, u'x'));
+    // The disk refuses everything beyond 4 KB from now on.
+    rlimit alt{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &alt));
+    const auto altsignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit eng = alt;
+    eng.rlim_cur = 4096;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &eng));
+    host.boxesShown.clear();
+    Ticks(3);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altsignal);
+    EXPECT_EQ("kurz\nzwei\n", LiesDatei(a)) << "the previous copy is whole";
+    ASSERT_FALSE(host.boxesShown.empty());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3117), U(a)), host.boxesShown.back().text);
+    std::vector<std::string> reste;
+    for (const auto& e : std::filesystem::directory_iterator(tmp / "state/kalw/autosave"))
+        reste.push_back(e.path().filename().string());
+    EXPECT_EQ(2u, reste.size()) << "no temporary file is left beside the copy";
+    // The next change is copied again.
+    Aendern(doktab[0], u"wieder");
+    Ticks(3);
+    EXPECT_EQ("wieder\nzwei\n", LiesDatei(a));
 }
 
 TEST_F(Autosave, AreasInThePageFileAreCopiedToo) {

@@ -7,11 +7,14 @@
 // - A peer of another user is refused (through a second user when the tests run
 //   as root; always through the check function with a foreign uid).
 // - Refused frames are answered with an error and evaluate nothing.
+// - Sockets of killed instances are removed at the next start; a running one's stay.
 #include "startup_fixture.h"
 
 #include "core/inispeicher.h"
+#include "core/autosave.h"
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
+#include "platform/sperre.h"
 #include "shell/hauptfenster.h"
 #include "shell/instanzen.h"
 #include "shell/qt/uebergabe_qt.h"
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -218,6 +222,27 @@ TEST_F(Uebergabe, RefusedFramesAreAnsweredWithAnErrorAndEvaluateNothing) {
     EXPECT_EQ(UEBERGABE_OK, antwort);
     ASSERT_NE(nullptr, doktab[0]);
     EXPECT_EQ(Liste{u"inhalt"}, Texte(doktab[0]));
+}
+
+TEST_F(Uebergabe, SocketsOfKilledInstancesGoAtTheNextStartAndARunningOnesStay) {
+    std::u16string lauf;
+    ASSERT_EQ(0, kalw::Sperre_GetLaufzeitVerz(lauf));
+    const std::string tot = kalw::NameToNative(lauf) + "/KALW_0000000001_X.sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adr{};
+    adr.sun_family = AF_UNIX;
+    std::strncpy(adr.sun_path, tot.c_str(), sizeof adr.sun_path - 1);
+    ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&adr), sizeof adr));
+    ::close(fd);
+    theApp.m_cmdzeile = u"-e";
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tot)));
+    QtUebergabeServer server(nullptr);
+    ASSERT_TRUE(server.Starten()); // this instance's own socket
+    const std::string eigen = kalw::NameToNative(Uebergabe_Endpunkt(Instanz_Ziel()));
+    EXPECT_EQ(QString::fromStdString(eigen), server.Pfad());
+    Loesche_Hinterlassenes();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(eigen)));
 }
 
 TEST_F(Uebergabe, AnotherUsersConnectionIsRefused) {
