@@ -14,6 +14,7 @@
 #include "platform/uihost.h"
 
 short pruefzaehler = 0;
+unsigned long taktanzahl = 0;
 
 void Autosave_Takt() {
     if (batchmodus || prozstufe || embeddingmodus || autosavetime == 0 || leseaktiv || kdoaktiv) return;
@@ -55,6 +56,7 @@ void Haupt_Takt() {
     static bool laeuft = false;
     if (laeuft) return;
     laeuft = true;
+    ++taktanzahl;
     // From the first tick on WAIT leaves its countdown to this tick.
     waittimer = 1;
     Autosave_Takt();

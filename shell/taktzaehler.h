@@ -6,4 +6,5 @@ void Autosave_Takt();
 // Counts the changed-on-disk countdown and runs the check when it is due.
 void Pruef_Takt();
 
-extern short pruefzaehler; // seconds since the last changed-on-disk check
+extern short pruefzaehler;       // seconds since the last changed-on-disk check
+extern unsigned long taktanzahl; // ticks run since the start

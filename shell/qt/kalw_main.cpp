@@ -12,6 +12,7 @@
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/uebergabe_qt.h"
 #include "shell/takt.h"
+#include "shell/taktzaehler.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -63,9 +64,15 @@ int main(int argc, char** argv) {
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
         hauptfenster = &fenster;
-        // Until the main window runs the one-second tick itself.
+        // Until the main window runs the one-second tick itself: this timer stops
+        // as soon as another one drives the tick, so the countdowns never run twice.
         QTimer takt;
-        QObject::connect(&takt, &QTimer::timeout, [] { Haupt_Takt(); });
+        QObject::connect(&takt, &QTimer::timeout, [&takt] {
+            static unsigned long eigene = 0;
+            if (taktanzahl != eigene) return takt.stop();
+            Haupt_Takt();
+            eigene = taktanzahl;
+        });
         takt.start(1000);
         const bool gestartet = theApp.InitInstance();
         // A second instance hands its command line over from now on.
