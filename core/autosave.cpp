@@ -8,6 +8,7 @@
 // user whose instance no longer runs.
 #include "core/autosave.h"
 
+#include "core/codetab.h"
 #include "core/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kaldoc.h"
@@ -245,11 +246,16 @@ int Autosave_Arb(CKalDoc* doc) {
     if (Check_VerzeichnisText(verz, u"", false, VERZ_PRIVAT | VERZ_MELDEN) == 0 && Anlegen_Privat(name)) {
         rc = Schreibe_Kopie(doc, name);
         if (rc == 0 && verlorenezeichen) {
-            // A copy never loses characters: then it is written in UTF-8 with a header.
+            // A copy never loses characters: then it is written in UTF-8 with a
+            // header, each unit as it stands (the recovery gives the area its code
+            // back from the info file), so no conversion can cut a unit either.
             const CDateiAtt alt = doc->m_dateiatt;
-            doc->m_dateiatt.m_header = 1;
+            const unsigned char code = doc->m_code;
+            doc->m_dateiatt.m_header = HEADER_ON;
             doc->m_dateiatt.m_encoding = ENCODING_UTF;
+            doc->m_code = codeunicode;
             rc = Schreibe_Kopie(doc, name);
+            doc->m_code = code;
             doc->m_dateiatt = alt;
         }
     }

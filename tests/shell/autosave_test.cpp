@@ -174,6 +174,28 @@ TEST_F(Autosave, ACopyThatFailsHalfWayLeavesThePreviousOne) {
     EXPECT_EQ("wieder\nzwei\n", LiesDatei(a));
 }
 
+TEST_F(Autosave, ACopyNeverLosesCharactersItsEncodingCannotHold) {
+    SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    const unsigned char code = doktab[0]->m_code;
+    const std::u16string text = u"\u20AC und \u03A9, \u00E4 \u0080";
+    Aendern(doktab[0], text);
+    host.boxesShown.clear();
+    Ticks(3);
+    const std::string kopie = LiesDatei(Kopie(prozessnr, 0));
+    EXPECT_EQ("\xEF\xBB\xBF\xE2\x82\xAC und \xCE\xA9", kopie.substr(0, 13)) << "UTF-8 with its header";
+    EXPECT_TRUE(host.boxesShown.empty()) << "no lost-character message for a copy";
+    EXPECT_EQ(0, doktab[0]->m_dateiatt.m_header) << "the area keeps the encoding it asked for";
+    EXPECT_EQ(code, doktab[0]->m_code);
+    // Read back after a kill, the area holds the same units in its own code.
+    Verwaisen(0);
+    Ende();
+    ASSERT_TRUE(Starte(u"-e"));
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ((Liste{text, u"zwei"}), Texte(doktab[0]));
+    EXPECT_EQ(code, doktab[0]->m_code);
+}
+
 TEST_F(Autosave, AreasInThePageFileAreCopiedToo) {
     std::string text;
     for (int i = 0; i < 2000; ++i)
@@ -291,6 +313,12 @@ TEST_F(Autosave, DecliningDeletesTheCopiesAndRunningInstancesKeepTheirs) {
     Aendern(doktab[0], u"zwei");
     Ticks(3);
     Verwaisen(0);
+    // Without an autosave folder nothing is looked at.
+    const std::u16string ordner = adir;
+    adir.clear();
+    EXPECT_EQ(0, Autosave_Wiederherst());
+    EXPECT_TRUE(host.boxesShown.empty());
+    adir = ordner;
     Ende();
     host.boxAnswers = {kalw::ID_NO};
     ASSERT_TRUE(Starte(u"-e"));
