@@ -1,6 +1,7 @@
 // The real kalw program with windows under Xvfb, as a user meets it.
 // - kalw -m X runs; kalw -m X c.txt -i job.kal hands its line over: the first
-//   instance opens c.txt and runs the job before the second one returns.
+//   instance opens c.txt and runs the job (its WAIT counted down by the window's
+//   tick) before the second one returns.
 //   (-mX: a bare -m names the instance MULTIPLE.)
 // - kalw killed with modified areas: their autosave copies bring them back at the
 //   next start, after its question; the files on disk are untouched.
@@ -90,18 +91,26 @@ class KalwX11 : public ::testing::Test {
     bool Bereit(size_t anzahl = 1) {
         return Warten_Bis([&] { return Dateien(verz / "kalw", ".sock").size() >= anzahl; });
     }
-    // The second instance: hands the line over and ends with exit code 0.
+    // The second instance: hands the line over and ends with exit code 0; -2 when
+    // it did not end within a minute (it is killed then).
     int Uebergeben(const std::vector<std::string>& args) {
         std::vector<std::string> argv = {kalw};
         argv.insert(argv.end(), args.begin(), args.end());
         const pid_t p = Starte(argv, OhneAnzeige());
-        return p > 0 ? Warte(p) : -1;
+        if (p <= 0) return -1;
+        int status = 0;
+        if (!Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, 60)) {
+            Beende(p);
+            return -2;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
 
 TEST_F(KalwX11, ASecondInstanceReturnsAfterTheFirstOpenedItsFileAndRanItsJob) {
     SchreibDatei(verz / "arbeit/c.txt", "erste Zeile\nzweite Zeile\n");
-    SchreibDatei(verz / "arbeit/job.kal", "@WRITE '" + verz / "arbeit/kopie.txt" + "'\n");
+    // WAIT ends only when the window's tick counts it down.
+    SchreibDatei(verz / "arbeit/job.kal", "@WAIT 2\n@WRITE '" + verz / "arbeit/kopie.txt" + "'\n");
     ASSERT_GT(Editor({"-mX"}), 0);
     ASSERT_TRUE(Bereit()) << "the first instance does not listen";
 
