@@ -305,6 +305,11 @@ TEST_F(Autosave, TheNextStartBringsBackWhatAKilledInstanceLeft) {
         EXPECT_TRUE(Da(Kopie(prozessnr, nr)));
     }
     EXPECT_EQ("eins\nzwei\n", LiesDatei(tmp / "a.txt"));
+    // Saved, the recovered work reaches the user's own file and the copy goes.
+    ASSERT_TRUE(a->DoFileSave());
+    EXPECT_EQ("GEAENDERT\nzwei\n", LiesDatei(tmp / "a.txt"));
+    EXPECT_FALSE(Da(Kopie(prozessnr, 0)));
+    EXPECT_FALSE(a->IsModified());
 }
 
 TEST_F(Autosave, DecliningDeletesTheCopiesAndRunningInstancesKeepTheirs) {
@@ -340,24 +345,27 @@ TEST_F(Autosave, DecliningDeletesTheCopiesAndRunningInstancesKeepTheirs) {
 }
 
 TEST_F(Autosave, ACopyOlderThanItsFileIsAskedAboutWithBothTimes) {
-    SchreibDatei(tmp / "a.txt", "eins\n");
-    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
-    Aendern(doktab[0], u"alt");
-    Ticks(3);
-    Verwaisen(0);
-    const std::string kopie = Kopie(1, 0);
-    Ende();
-    // The user saved the file later, elsewhere.
-    SchreibDatei(tmp / "a.txt", "gespeichert\n");
-    struct stat st {};
-    ASSERT_EQ(0, ::stat(kopie.c_str(), &st));
-    utimbuf spaeter{st.st_mtime + 60, st.st_mtime + 60};
-    ASSERT_EQ(0, ::utime((tmp / "a.txt").c_str(), &spaeter));
-
+    // A killed instance's copy of a.txt, and a.txt saved later elsewhere.
+    std::string kopie;
+    const auto hinterlassen = [&] {
+        SchreibDatei(tmp / "a.txt", "eins\n");
+        ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+        Aendern(doktab[0], u"alt");
+        Ticks(3);
+        Verwaisen(0);
+        kopie = Kopie(1, 0);
+        Ende();
+        SchreibDatei(tmp / "a.txt", "gespeichert\n");
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(kopie.c_str(), &st));
+        utimbuf spaeter{st.st_mtime + 60, st.st_mtime + 60};
+        ASSERT_EQ(0, ::utime((tmp / "a.txt").c_str(), &spaeter));
+    };
+    hinterlassen();
     host.boxAnswers = {kalw::ID_YES, kalw::ID_NO};
     ASSERT_TRUE(Starte(u"-e"));
     ASSERT_EQ(2u, host.boxesShown.size());
-    const std::u16string& frage = host.boxesShown[1].text;
+    const std::u16string frage = host.boxesShown[1].text;
     EXPECT_NE(std::u16string::npos, frage.find(U(tmp / "a.txt"))) << kalw::U16ToUtf8(frage);
     const time_t jetzt = std::time(nullptr);
     std::tm lokal{};
@@ -367,8 +375,22 @@ TEST_F(Autosave, ACopyOlderThanItsFileIsAskedAboutWithBothTimes) {
     for (size_t p = frage.find(jahr); p != std::u16string::npos; p = frage.find(jahr, p + 1))
         ++jahre;
     EXPECT_GE(jahre, 2u) << "the file's time and the copy's";
+    // Declined: the copy goes, the file stays.
     EXPECT_EQ(nullptr, doktab[0]);
     EXPECT_FALSE(Da(kopie));
+    EXPECT_EQ("gespeichert\n", LiesDatei(tmp / "a.txt"));
+
+    // Taken: the area comes back, and a save asks before it overwrites the newer file.
+    Ende();
+    hinterlassen();
+    host.boxAnswers = {kalw::ID_YES, kalw::ID_YES};
+    ASSERT_TRUE(Starte(u"-e"));
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(Liste{u"alt"}, Texte(doktab[0]));
+    host.boxesShown.clear();
+    EXPECT_FALSE(doktab[0]->DoFileSave()) << "the newer-file question answers No by default";
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(U(tmp / "a.txt")));
     EXPECT_EQ("gespeichert\n", LiesDatei(tmp / "a.txt"));
 }
 
