@@ -87,6 +87,18 @@ class KalwX11 : public ::testing::Test {
         }
         return bedingung();
     }
+    // Every visible window with its name and geometry, for a failure message.
+    std::string Fensterliste() {
+        std::string liste;
+        const std::string ids =
+            Ausgabe({xdotool, "search", "--onlyvisible", "--name", "."}, Umgebung(), verz.pfad);
+        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
+            const std::string id = ids.substr(a, e - a);
+            liste += Ausgabe({xdotool, "getwindowname", id}, Umgebung(), verz.pfad);
+            liste += Ausgabe({xdotool, "getwindowgeometry", id}, Umgebung(), verz.pfad);
+        }
+        return liste;
+    }
     // Waits until an instance listens for hand-overs.
     bool Bereit(size_t anzahl = 1) {
         return Warten_Bis([&] { return Dateien(verz / "kalw", ".sock").size() >= anzahl; });
@@ -151,26 +163,35 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     ASSERT_GT(Editor({"-mR"}), 0);
     bool beantwortet = false;
     ASSERT_TRUE(Warten_Bis([&] {
-        std::string ids =
+        // The main window and the question both carry the name KALW; the question is the smaller.
+        const std::string ids =
             Ausgabe({xdotool, "search", "--onlyvisible", "--name", "^KALW$"}, Umgebung(), verz.pfad);
+        std::string frage;
+        int breite = 0, anzahl = 0;
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
             const std::string geo =
                 Ausgabe({xdotool, "getwindowgeometry", "--shell", id}, Umgebung(), verz.pfad);
             const size_t w = geo.find("WIDTH=");
-            if (w == std::string::npos || std::stoi(geo.substr(w + 6)) > 700) continue; // the main window
-            Ausgabe({xdotool, "windowfocus", "--sync", id}, Umgebung(), verz.pfad);
-            Ausgabe({xdotool, "key", "Return"}, Umgebung(), verz.pfad);
-            beantwortet = true;
-            return true;
+            if (w == std::string::npos) continue;
+            const int b = std::stoi(geo.substr(w + 6));
+            ++anzahl;
+            if (frage.empty() || b < breite) frage = id, breite = b;
         }
-        return false;
-    })) << "no recovery question";
+        if (anzahl < 2) return false;
+        Ausgabe({xdotool, "windowfocus", "--sync", frage}, Umgebung(), verz.pfad);
+        Ausgabe({xdotool, "key", "Return"}, Umgebung(), verz.pfad);
+        beantwortet = true;
+        return true;
+    })) << "no recovery question; windows:\n"
+        << Fensterliste();
     ASSERT_TRUE(beantwortet);
     // The areas came back and were copied again under the new instance at once.
     ASSERT_TRUE(Warten_Bis([&] {
-        const auto neu = Dateien(asv, ".ASV");
-        return neu.size() == 2 && neu != alt;
+        // both copies replaced: the old ones gone, two new ones there
+        for (const std::string& d : alt)
+            if (fs::exists(d)) return false;
+        return Dateien(asv, ".ASV").size() == 2;
     })) << "the areas did not come back";
     std::vector<std::string> inhalte;
     for (const std::string& d : Dateien(asv, ".ASV"))
