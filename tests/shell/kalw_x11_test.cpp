@@ -5,11 +5,8 @@
 //   (-mX: a bare -m names the instance MULTIPLE.)
 // - kalw killed with modified areas: their autosave copies bring them back at the
 //   next start, after its question; the files on disk are untouched.
-// Skipped where Xvfb or xdotool are not installed.
-#include <gtest/gtest.h>
-
-#include "tempverz.h"
-#include "x11lauf.h"
+// Skipped where Xvfb, xdotool or import are not installed.
+#include "x11test.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,24 +22,16 @@
 
 namespace {
 
-using namespace x11lauf;
-using Uhr = std::chrono::steady_clock;
+using namespace x11test;
 
-class KalwX11 : public ::testing::Test {
+class KalwX11 : public BildschirmX11 {
   protected:
-    std::string xvfb, xdotool;
-    TempVerz verz;
-    std::string anzeige;
-    pid_t xpid = -1;
     std::vector<pid_t> kalws;
     const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
 
     void SetUp() override {
-        xvfb = Suche_Programm("Xvfb");
-        xdotool = Suche_Programm("xdotool");
-        if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        anzeige = Starte_Xvfb(xvfb, &xpid);
-        ASSERT_FALSE(anzeige.empty()) << "Xvfb did not start";
+        BildschirmX11::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
         // Private as the program wants them, so no question stops the start.
         for (const char* v : {"config", "config/ZUB", "state", "state/kalw", "state/kalw/backup",
@@ -54,9 +43,8 @@ class KalwX11 : public ::testing::Test {
     void TearDown() override {
         for (pid_t p : kalws)
             Beende(p);
-        Beende(xpid);
+        BildschirmX11::TearDown();
     }
-    std::map<std::string, std::string> Umgebung() const { return Kalw_Umgebung(anzeige, verz.pfad); }
     // The same user without a display: a run from a script.
     std::map<std::string, std::string> OhneAnzeige() const {
         auto u = Umgebung();
@@ -90,12 +78,11 @@ class KalwX11 : public ::testing::Test {
     // Every visible window with its name and geometry, for a failure message.
     std::string Fensterliste() {
         std::string liste;
-        const std::string ids =
-            Ausgabe({xdotool, "search", "--onlyvisible", "--name", "."}, Umgebung(), verz.pfad);
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "."});
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
-            liste += Ausgabe({xdotool, "getwindowname", id}, Umgebung(), verz.pfad);
-            liste += Ausgabe({xdotool, "getwindowgeometry", id}, Umgebung(), verz.pfad);
+            liste += Frage({xdotool, "getwindowname", id});
+            liste += Frage({xdotool, "getwindowgeometry", id});
         }
         return liste;
     }
@@ -164,14 +151,12 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     bool beantwortet = false;
     ASSERT_TRUE(Warten_Bis([&] {
         // The main window and the question both carry the name KALW; the question is the smaller.
-        const std::string ids =
-            Ausgabe({xdotool, "search", "--onlyvisible", "--name", "^KALW$"}, Umgebung(), verz.pfad);
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
         std::string frage;
         int breite = 0, anzahl = 0;
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
-            const std::string geo =
-                Ausgabe({xdotool, "getwindowgeometry", "--shell", id}, Umgebung(), verz.pfad);
+            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
             const size_t w = geo.find("WIDTH=");
             if (w == std::string::npos) continue;
             const int b = std::stoi(geo.substr(w + 6));
@@ -179,8 +164,8 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
             if (frage.empty() || b < breite) frage = id, breite = b;
         }
         if (anzahl < 2) return false;
-        Ausgabe({xdotool, "windowfocus", "--sync", frage}, Umgebung(), verz.pfad);
-        Ausgabe({xdotool, "key", "Return"}, Umgebung(), verz.pfad);
+        Frage({xdotool, "windowfocus", "--sync", frage});
+        Frage({xdotool, "key", "Return"});
         beantwortet = true;
         return true;
     })) << "no recovery question; windows:\n"
