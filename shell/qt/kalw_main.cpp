@@ -7,12 +7,12 @@
 #include "core/progobjekte.h"
 #include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
-#include "shell/cmdzeile.h"
-#include "shell/kalapp.h"
-#include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/uebergabe_qt.h"
 #include "shell/takt.h"
 #include "shell/taktzaehler.h"
+#include "shell/cmdzeile.h"
+#include "shell/kalapp.h"
+#include "shell/qt/hauptfenster_qt.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
         kalw::SetUi(&host);
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
-        hauptfenster = &fenster;
         // Until the main window runs the one-second tick itself: this timer stops
         // as soon as another one drives the tick, so the countdowns never run twice.
         QTimer takt;
@@ -74,10 +73,11 @@ int main(int argc, char** argv) {
             eigene = taktanzahl;
         });
         takt.start(1000);
-        const bool gestartet = theApp.InitInstance();
-        // A second instance hands its command line over from now on.
+        // A second instance hands its command line over once the start-up is done.
         QtUebergabeServer uebergabe(&fenster);
-        if (gestartet) uebergabe.Starten();
+        uebergabe.Starten_NachStart();
+        hauptfenster = &fenster;
+        const bool gestartet = theApp.InitInstance();
         if (gestartet) app.exec();
         Prog_Objekte().dokumente.CloseAllDocuments();
         beendenlaeuft = 0;

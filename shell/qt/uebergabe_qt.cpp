@@ -8,6 +8,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -54,6 +55,18 @@ bool QtUebergabeServer::Starten(const QString& pfad) {
     }
     connect(m_server, &QLocalServer::newConnection, this, &QtUebergabeServer::Neue_Verbindung);
     return true;
+}
+
+void QtUebergabeServer::Starten_NachStart() {
+    if (!m_warteauf) {
+        m_warteauf = new QTimer(this);
+        connect(m_warteauf, &QTimer::timeout, this, [this] {
+            if (!initfertig) return;
+            m_warteauf->stop();
+            Starten();
+        });
+    }
+    m_warteauf->start(100);
 }
 
 QString QtUebergabeServer::Pfad() const {

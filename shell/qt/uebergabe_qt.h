@@ -15,6 +15,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 class QWidget;
 
 class QtUebergabeServer : public QObject {
@@ -26,6 +27,9 @@ class QtUebergabeServer : public QObject {
     // Listens on pfad (a stale socket of that name is replaced); an empty pfad
     // takes this instance's socket (Instanz_Ziel). False when it cannot listen.
     bool Starten(const QString& pfad = QString());
+    // Starts listening (on this instance's socket) once the start-up has completed
+    // (initfertig), so no hand-over meets a half-started instance.
+    void Starten_NachStart();
     // The socket listened on; empty while not listening.
     QString Pfad() const;
 
@@ -36,6 +40,7 @@ class QtUebergabeServer : public QObject {
 
     QPointer<QWidget> m_fenster;
     QLocalServer* m_server = nullptr;
+    QTimer* m_warteauf = nullptr;                                        // polls for the end of the start-up
     std::deque<std::pair<QPointer<QLocalSocket>, std::string>> m_warten; // whole frames not yet evaluated
     bool m_arbeitet = false;
 };
