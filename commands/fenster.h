@@ -54,6 +54,7 @@ int Fenster_MenueKdo(CKalView* view, int id);
 // next position not below the output length. Returns the new length.
 int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKalView* view, char16_t blank);
 
-// The one-second tick of WAIT: counts waitrest down and ends the wait at 0
-// (waitabbruch). Nothing while no WAIT runs.
+// The one-second tick of WAIT: counts waitrest down, shows the seconds left in
+// the status line (3331) and at 0 empties it and ends the wait (waitabbruch).
+// Nothing while no WAIT runs.
 void Wait_Takt();

@@ -12,6 +12,8 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "fileio/dateimenue.h"
+#include "platform/format.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
 #include "interp/msgpump.h"
@@ -73,8 +75,12 @@ char16_t Antwort_Buchstabe(int antwort) {
 
 void Wait_Takt() {
     if (!waitlaeuft) return;
-    if (waitrest > 0) --waitrest;
-    if (waitrest <= 0) waitabbruch = 1;
+    if (waitrest > 0 && --waitrest > 0) {
+        Show_StatusText(kalw::Str_Format(Get_ResString(MELD_3331), waitrest));
+        return;
+    }
+    Show_StatusText(u"");
+    waitabbruch = 1;
 }
 
 int Kdo_Wait(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {

@@ -6,7 +6,10 @@
 // running instance has that process id and nobody holds a lock on the file.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+class CKalDoc;
 
 // Name patterns of the temporary and batch files of every instance.
 inline constexpr char16_t TEMPMUSTER_TMP[] = u"KALW_??????????_@???.TMP*";
@@ -27,8 +30,27 @@ void Loesche_EigTempDateien();
 // files, older than a minute). Then it opens this instance's own journal.
 void Loesche_Hinterlassenes();
 
+// Autosave copies live in the autosave folder (adir, the default one private to
+// the user): "KALW_<process id>_<area number>_<computer>.ASV" holds the area's
+// records as a save would write them, the info file beside it (last letter 'N')
+// the area's file name, remote name and profile, file time, code and number. Both
+// are 0600 and replace their previous versions in one step, so a crash during an
+// autosave leaves the previous copy.
+
+// Writes the area's autosave copy and its info file. 0 when written; 1 when
+// nothing was written (refused in this state, or failed: ERR 3117).
+int Autosave_Arb(CKalDoc* doc);
+// Deletes the area's autosave and info file of this instance (after a save).
+void Loesche_AutosaveArb(CKalDoc* doc);
 // Deletes this instance's autosave and info files (at the end of the program).
 void Loesche_EigAutosave();
 // The recovery at start-up: reads the autosave files of ended instances back after
-// asking. 1 when autosave files were looked at, else 0.
+// asking. 1 when autosave files were looked at, else 0. An autosave copy older
+// than the last change of its file on disk is read back only after a question
+// that shows both times; declined, it is deleted.
 int Autosave_Wiederherst();
+// The autosave folder in use: adir with its variables expanded and a trailing
+// '/'; empty when autosave is off.
+std::u16string Autosave_Verz();
+// The name of the autosave copy of area number doknum of the instance pid.
+std::u16string Autosave_Name(int pid, int doknum);

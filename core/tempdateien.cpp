@@ -26,12 +26,14 @@
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::u16string_view MUSTER_STAGING = u"KALW_??????????_@Z*";
 constexpr std::u16string_view MUSTER_LOCK = u"KALW_??????????_*.lock";
+constexpr std::u16string_view MUSTER_SOCKET = u"KALW_??????????_*.sock";
 constexpr time_t INI_TEMP_ALTER = 60; // seconds a settings save is given before its file counts as left
 
 void Melde_NichtGeloescht(const std::u16string& pfad, int rc) {
@@ -75,6 +77,15 @@ void Loesche_AlteSperren() {
     if (kalw::Sperre_GetLaufzeitVerz(verz) != 0 || kalw::Verz_List(verz, MUSTER_LOCK, eintraege) != 0) return;
     for (const kalw::DateiInfo& e : eintraege)
         kalw::Sperre_LoescheWennFrei(kalw::NameToNative(verz + u'/' + e.name));
+    // Hand-over sockets of killed instances (a closed instance removes its own).
+    if (kalw::Verz_List(verz, MUSTER_SOCKET, eintraege) != 0) return;
+    for (const kalw::DateiInfo& e : eintraege) {
+        if (Count_Instanzen(2, e.name) != 0) continue;
+        const std::string pfad = kalw::NameToNative(verz + u'/' + e.name);
+        struct stat st {};
+        if (::lstat(pfad.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(pfad.c_str());
+    }
 }
 
 // The temporary files of the settings writer, ".<name>.XXXXXX" beside a settings

@@ -10,10 +10,6 @@
 #include "platform/uihost.h"
 #include "view/kalview.h"
 
-// ---- Document save and the file menu ----
-
-void Loesche_AutosaveArb(CKalDoc*) {}
-
 // ---- Remote file access ----
 
 int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8],

@@ -1,7 +1,7 @@
 // Services of other modules that the writer and WRITE call, in the least form
 // they need until their owners' code is in the tree (schreib_seam.cpp): the
 // document save and the file menu, and the entries of the remote file access,
-// the file-send connection and the autosave that the reader's
+// the file-send connection that the reader's
 // stand-ins do not already give.
 #pragma once
 
@@ -24,9 +24,8 @@ class CKalView;
 
 // dateiwahl, how the current save was chosen, is in core/dokdatei.h; letztoeffnenverz,
 // the directory of the last file chosen in a dialog, in core/kalglobals.h.
-// Check_FileNewer and Show_StatusText are in fileio/dateimenue.h.
-// Deletes the area's autosave file.
-void Loesche_AutosaveArb(CKalDoc* doc);
+// Check_FileNewer and Show_StatusText are in fileio/dateimenue.h; Loesche_AutosaveArb
+// in core/autosave.h.
 
 // ---- Remote file access ----
 

@@ -10,6 +10,7 @@
 // until the new file is open, so it never loses its record texts.
 #include "fileio/schreiber.h"
 
+#include "core/autosave.h"
 #include "core/dokdatei.h"
 #include "core/codetab.h"
 #include "core/dateihilf.h"

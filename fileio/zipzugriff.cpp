@@ -22,7 +22,8 @@
 #include "fileio/fstat.h"
 #include "fileio/leser_seam.h" // Merke_DateiZeit
 #include "fileio/rewrite.h" // schreibsaetze, schreibbytes
-#include "fileio/schreib_seam.h" // Show_StatusText, Loesche_AutosaveArb
+#include "core/autosave.h"
+#include "fileio/schreib_seam.h" // Show_StatusText
 #include "fileio/schreiber.h"
 #include "fileio/unvollstaendig.h"
 #include "platform/datei.h"

@@ -1,8 +1,9 @@
 // The main window's defaults: work areas get views without widgets, and a command
-// line cannot be handed to another instance until a main window serves the hand-over.
+// line goes to another instance through its local socket (shell/uebergabe.h).
 #include "shell/hauptfenster.h"
 
 #include "core/kaldoc.h"
+#include "shell/uebergabe.h"
 #include "view/kalview.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ HauptFenster::~HauptFenster() {
     if (hauptfenster == this) hauptfenster = nullptr;
 }
 
-int HauptFenster::Uebergabe_Senden(std::u16string_view, std::string_view) {
-    return ENOSYS;
+int HauptFenster::Uebergabe_Senden(std::u16string_view ziel, std::string_view daten) {
+    return ::Uebergabe_Senden(ziel, daten);
 }
 
 bool HauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool) {

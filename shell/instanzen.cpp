@@ -25,6 +25,7 @@ constexpr size_t PRAEFIXLEN = 16; // "KALW_" + ten digits + "_"
 constexpr std::u16string_view ENDUNG = u".lock";
 
 kalw::Sperre eigensperre; // the lock file this instance holds
+std::u16string eigenziel; // its path without ".lock"
 
 bool SicheresZeichen(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
@@ -56,12 +57,19 @@ std::u16string Praefix(int pid) {
 int Instanz_Anmelden() {
     std::u16string verz;
     if (const int rc = kalw::Sperre_GetLaufzeitVerz(verz)) return rc;
-    return eigensperre.Lock(verz + u'/' + Praefix(prozessnr) + NameKodiert(instanzname) +
-                            std::u16string(ENDUNG));
+    const std::u16string ziel = verz + u'/' + Praefix(prozessnr) + NameKodiert(instanzname);
+    const int rc = eigensperre.Lock(ziel + std::u16string(ENDUNG));
+    eigenziel = rc == 0 ? ziel : std::u16string();
+    return rc;
 }
 
 void Instanz_Abmelden() {
     eigensperre.Unlock(true);
+    eigenziel.clear();
+}
+
+const std::u16string& Instanz_Ziel() {
+    return eigenziel;
 }
 
 int Count_Instanzen(int modus, std::u16string_view name) {

@@ -12,6 +12,9 @@
 int Instanz_Anmelden();
 // Removes this instance's lock file and releases its lock.
 void Instanz_Abmelden();
+// This instance's lock file's path without ".lock" while it is registered, else
+// empty: its hand-over socket takes its name from it.
+const std::u16string& Instanz_Ziel();
 
 // Counts the running instances. Mode 1: those whose instance name equals name
 // exactly. Mode 2: those whose first 16 characters ("KALW_", ten-digit process

@@ -9,10 +9,17 @@
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/kdodatei.h"
+#include "shell/uebergabe.h"
 
 #include "core/kalglobals.h"
 #include "interp/cmddatei.h"
 #include "platform/ustring.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,4 +110,112 @@ int CKalApp::Empf_Uebergabe(std::string_view daten) {
     Ausf_StartDateien();
     erstdoknum = -1;
     return 0;
+}
+
+// ---- Transport ----
+
+namespace {
+
+void Setze_U32(std::string& s, uint32_t n) {
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+}
+
+uint32_t Lies_U32(std::string_view s) {
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= static_cast<uint32_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return n;
+}
+
+int Schreib_Alles(int fd, std::string_view daten) {
+    while (!daten.empty()) {
+        const ssize_t n = ::send(fd, daten.data(), daten.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EPIPE;
+        daten.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::u16string Uebergabe_Endpunkt(std::u16string_view ziel) {
+    return std::u16string(ziel) + u".sock";
+}
+
+int Uebergabe_Senden(std::u16string_view ziel, std::string_view daten) {
+    if (ziel.empty()) return ENOENT;
+    if (daten.size() > UEBERGABE_MAX_BYTES) return E2BIG;
+    const std::string pfad = kalw::NameToNative(Uebergabe_Endpunkt(ziel));
+    sockaddr_un adr{};
+    adr.sun_family = AF_UNIX;
+    if (pfad.size() >= sizeof adr.sun_path) return ENAMETOOLONG;
+    std::memcpy(adr.sun_path, pfad.c_str(), pfad.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    int rc = 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&adr), sizeof adr) != 0) rc = errno;
+    std::string rahmen;
+    if (rc == 0) {
+        rahmen.reserve(daten.size() + 4);
+        Setze_U32(rahmen, static_cast<uint32_t>(daten.size()));
+        rahmen.append(daten);
+        rc = Schreib_Alles(fd, rahmen);
+    }
+    // The answer comes once the receiver has done what the command line asks.
+    std::string antwort;
+    while (rc == 0 && antwort.size() < 4) {
+        char puf[4];
+        const ssize_t n = ::recv(fd, puf, 4 - antwort.size(), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            rc = n < 0 ? errno : EPIPE;
+        else
+            antwort.append(puf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (rc) return rc;
+    return Lies_U32(antwort) == static_cast<uint32_t>(UEBERGABE_OK) ? 0 : EPROTO;
+}
+
+bool Uebergabe_UidErlaubt(uid_t peer) {
+    return peer == ::geteuid();
+}
+
+bool Uebergabe_PeerErlaubt(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) return false;
+    return Uebergabe_UidErlaubt(cred.uid);
+}
+
+UebergabeLeser::Zustand UebergabeLeser::Daten(std::string_view bytes) {
+    if (m_zustand != WARTET) return m_zustand;
+    if (m_kopf.size() < 4) {
+        const size_t n = std::min<size_t>(4 - m_kopf.size(), bytes.size());
+        m_kopf.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        if (m_kopf.size() < 4) return m_zustand;
+        m_laenge = Lies_U32(m_kopf);
+        if (m_laenge > UEBERGABE_MAX_BYTES) {
+            m_antwort = UEBERGABE_ZUGROSS;
+            return m_zustand = FEHLER;
+        }
+        m_inhalt.reserve(m_laenge);
+    }
+    m_inhalt.append(bytes.substr(0, m_laenge - m_inhalt.size()));
+    if (m_inhalt.size() < m_laenge) return m_zustand;
+    // Whole units ending in a zero unit: the text is terminated where the receiver expects it.
+    if (m_laenge < 2 || m_laenge % 2 != 0 || m_inhalt[m_laenge - 1] != 0 || m_inhalt[m_laenge - 2] != 0) {
+        m_antwort = UEBERGABE_UNTERMINIERT;
+        return m_zustand = FEHLER;
+    }
+    return m_zustand = FERTIG;
+}
+
+std::string Uebergabe_AntwortBytes(int32_t antwort) {
+    std::string s;
+    Setze_U32(s, static_cast<uint32_t>(antwort));
+    return s;
 }

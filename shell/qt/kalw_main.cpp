@@ -7,6 +7,9 @@
 #include "core/progobjekte.h"
 #include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
+#include "shell/qt/uebergabe_qt.h"
+#include "shell/takt.h"
+#include "shell/taktzaehler.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hauptfenster_qt.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +65,19 @@ int main(int argc, char** argv) {
         kalw::SetUi(&host);
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
+        // Until the main window runs the one-second tick itself: this timer stops
+        // as soon as another one drives the tick, so the countdowns never run twice.
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [&takt] {
+            static unsigned long eigene = 0;
+            if (taktanzahl != eigene) return takt.stop();
+            Haupt_Takt();
+            eigene = taktanzahl;
+        });
+        takt.start(1000);
+        // A second instance hands its command line over once the start-up is done.
+        QtUebergabeServer uebergabe(&fenster);
+        uebergabe.Starten_NachStart();
         hauptfenster = &fenster;
         Hilfe_QtEinrichten(&fenster);
         const bool gestartet = theApp.InitInstance();

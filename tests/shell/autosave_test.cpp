@@ -1,0 +1,453 @@
+// Autosave, recovery and the one-second tick, with real files, in process.
+// - The countdown writes a modified area's copy after autosavetime + 1 ticks,
+//   private (folder 0700, files 0600), with its info file; again only after a
+//   further change; a save deletes the copy; areas in the page file are copied too.
+// - Every rule that holds the countdown back, as a table.
+// - Recovery at the next start of copies a killed instance left: the areas come
+//   back modified, under their own file names, the old copies replaced by this
+//   instance's; declining deletes them; a copy older than its file's last save
+//   is asked about with both times; copies of running instances stay.
+// - The WAIT countdown and the changed-on-disk countdown.
+#include "startup_fixture.h"
+
+#include "commands/fenster.h"
+#include "core/autosave.h"
+#include "core/inispeicher.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/progobjekte.h"
+#include "core/puffertab.h"
+#include "core/textschreiber.h"
+#include "fileio/kdoread.h"
+#include "shell/hauptfenster.h"
+#include "platform/format.h"
+#include "shell/takt.h"
+#include "shell/taktzaehler.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+#include <vector>
+
+using namespace starttest;
+
+namespace {
+
+using Liste = std::vector<std::u16string>;
+
+class Autosave : public StartFixture {
+  protected:
+    HauptFensterStumm fenster;
+
+    void SetUp() override {
+        StartFixture::SetUp();
+        hauptfenster = &fenster;
+        prvinifile.clear();
+        prviniverz.clear();
+    }
+    void TearDown() override {
+        Ende();
+        hauptfenster = nullptr;
+        StartFixture::TearDown();
+    }
+    void Ende() {
+        theApp.ExitInstance();
+        Reset_ProgKontext();
+        Handle_Areas(0);
+        Ohne_Befehlszeile();
+        prvinifile.clear();
+        host.boxesShown.clear();
+    }
+    bool Starte(const std::u16string& zeile) {
+        theApp.m_cmdzeile = zeile;
+        const bool ok = theApp.InitInstance();
+        autosavetime = 2;
+        return ok;
+    }
+    static void Aendern(CKalDoc* doc, std::u16string_view text) {
+        ASSERT_EQ(0, Satztext_Ersetzen(doc, doc->m_erstsatz, text.data(), static_cast<int>(text.size()),
+                                       SCHREIB_MODIF));
+    }
+    static std::string Kopie(int pid, int nr) { return kalw::U16ToUtf8(Autosave_Name(pid, nr)); }
+    static bool Da(const std::string& pfad) { return std::filesystem::exists(pfad); }
+    static unsigned Modus(const std::string& pfad) {
+        struct stat st {};
+        return ::stat(pfad.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    static void Ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            Haupt_Takt();
+    }
+    // What a killed instance leaves: this instance's copies renamed to a process
+    // id that runs nowhere.
+    void Verwaisen(int nr) {
+        for (const char* endung : {"", "N"}) {
+            std::string von = Kopie(prozessnr, nr), nach = Kopie(1, nr);
+            if (*endung) von.back() = nach.back() = 'N';
+            ASSERT_EQ(0, ::rename(von.c_str(), nach.c_str())) << von;
+        }
+    }
+};
+
+TEST_F(Autosave, ModifiedAreasGetPrivateCopiesWhenTheirCountdownExpires) {
+    SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
+    SchreibDatei(tmp / "b.txt", "drei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt") + u" " + U(tmp / "b.txt")));
+    ASSERT_NE(nullptr, doktab[1]);
+    Aendern(doktab[0], u"EINS");
+    const std::string a = Kopie(prozessnr, 0), ainfo = a.substr(0, a.size() - 1) + "N";
+    Ticks(2);
+    EXPECT_FALSE(Da(a)); // counted up to autosavetime
+    Ticks(1);
+    ASSERT_TRUE(Da(a));
+    EXPECT_EQ("EINS\nzwei\n", LiesDatei(a)) << "the area's records as a save writes them";
+    EXPECT_EQ(tmp / "a.txt\n\n\n" + std::to_string(doktab[0]->m_dateizeit) + "\n" +
+                  std::to_string(doktab[0]->m_code) + "\n0\n",
+              LiesDatei(ainfo));
+    EXPECT_EQ(0600u, Modus(a));
+    EXPECT_EQ(0600u, Modus(ainfo));
+    EXPECT_EQ(0700u, Modus(tmp / "state/kalw/autosave"));
+    EXPECT_FALSE(Da(Kopie(prozessnr, 1))) << "an unmodified area gets no copy";
+    EXPECT_TRUE(doktab[0]->IsModified()) << "the copy leaves the area modified";
+    EXPECT_EQ(0, host.waitCursorDepth);
+
+    // No change since the copy: none is written again.
+    ASSERT_EQ(0, ::unlink(a.c_str()));
+    Ticks(6);
+    EXPECT_FALSE(Da(a));
+    Aendern(doktab[0], u"ONE");
+    Ticks(3);
+    EXPECT_EQ("ONE\nzwei\n", LiesDatei(a));
+    EXPECT_EQ(0600u, Modus(a)) << "a replaced copy keeps its mode";
+
+    // A save makes the copy needless.
+    ASSERT_TRUE(doktab[0]->DoFileSave());
+    EXPECT_FALSE(Da(a));
+    EXPECT_FALSE(Da(ainfo));
+    EXPECT_EQ("ONE\nzwei\n", LiesDatei(tmp / "a.txt"));
+
+    // The normal end removes this instance's copies.
+    Aendern(doktab[1], u"DREI");
+    Ticks(3);
+    EXPECT_TRUE(Da(Kopie(prozessnr, 1)));
+    Ende();
+    EXPECT_FALSE(Da(Kopie(prozessnr, 1)));
+}
+
+TEST_F(Autosave, ACopyThatFailsHalfWayLeavesThePreviousOne) {
+    SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    Aendern(doktab[0], u"kurz");
+    Ticks(3);
+    const std::string a = Kopie(prozessnr, 0);
+    ASSERT_EQ("kurz\nzwei\n", LiesDatei(a));
+    Aendern(doktab[0], std::u16string(20000, u'x'));
+    // The disk refuses everything beyond 4 KB from now on.
+    rlimit alt{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &alt));
+    const auto altsignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit eng = alt;
+    eng.rlim_cur = 4096;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &eng));
+    host.boxesShown.clear();
+    Ticks(3);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altsignal);
+    EXPECT_EQ("kurz\nzwei\n", LiesDatei(a)) << "the previous copy is whole";
+    ASSERT_FALSE(host.boxesShown.empty());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3117), U(a)), host.boxesShown.back().text);
+    std::vector<std::string> reste;
+    for (const auto& e : std::filesystem::directory_iterator(tmp / "state/kalw/autosave"))
+        reste.push_back(e.path().filename().string());
+    EXPECT_EQ(2u, reste.size()) << "no temporary file is left beside the copy";
+    // The next change is copied again.
+    Aendern(doktab[0], u"wieder");
+    Ticks(3);
+    EXPECT_EQ("wieder\nzwei\n", LiesDatei(a));
+}
+
+TEST_F(Autosave, ACopyNeverLosesCharactersItsEncodingCannotHold) {
+    SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    const unsigned char code = doktab[0]->m_code;
+    const std::u16string text = u"\u20AC und \u03A9, \u00E4 \u0080";
+    Aendern(doktab[0], text);
+    host.boxesShown.clear();
+    Ticks(3);
+    const std::string kopie = LiesDatei(Kopie(prozessnr, 0));
+    EXPECT_EQ("\xEF\xBB\xBF\xE2\x82\xAC und \xCE\xA9", kopie.substr(0, 13)) << "UTF-8 with its header";
+    EXPECT_TRUE(host.boxesShown.empty()) << "no lost-character message for a copy";
+    EXPECT_EQ(0, doktab[0]->m_dateiatt.m_header) << "the area keeps the encoding it asked for";
+    EXPECT_EQ(code, doktab[0]->m_code);
+    // Read back after a kill, the area holds the same units in its own code.
+    Verwaisen(0);
+    Ende();
+    ASSERT_TRUE(Starte(u"-e"));
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ((Liste{text, u"zwei"}), Texte(doktab[0]));
+    EXPECT_EQ(code, doktab[0]->m_code);
+}
+
+TEST_F(Autosave, AreasInThePageFileAreCopiedToo) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "zeile " + std::to_string(i) + "\n";
+    SchreibDatei(tmp / "p.txt", text);
+    ASSERT_TRUE(Starte(u"-d 2 " + U(tmp / "p.txt")));
+    CKalDoc* doc = doktab[0];
+    ASSERT_NE(nullptr, doc);
+    ASSERT_EQ(DATENORT_P, doc->m_datenort);
+    // The counts of paged headers and cells are what the countdown looks at.
+    if (doc->m_pagsatzanz == 0) doc->m_pagsatzanz = 1;
+    if (doc->m_pagzellanz == 0) doc->m_pagzellanz = 1;
+    Aendern(doc, u"erste");
+    Ticks(3);
+    std::string erwartet = text;
+    erwartet.replace(0, erwartet.find('\n'), "erste");
+    EXPECT_EQ(erwartet, LiesDatei(Kopie(prozessnr, 0)));
+}
+
+TEST_F(Autosave, TheCountdownWaitsWhileWorkRunsOrAutosaveIsOff) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    CKalDoc* doc = doktab[0];
+    struct Fall {
+        const char* name;
+        std::function<void(bool)> setze; // true: the state that holds the countdown back
+    };
+    const auto flag = [](auto& wert) { return [&wert](bool an) { wert = an ? 1 : 0; }; };
+    const std::vector<Fall> faelle = {
+        {"batchmodus", flag(batchmodus)},
+        {"prozstufe", flag(prozstufe)},
+        {"embeddingmodus", flag(embeddingmodus)},
+        {"autosavetime 0", [](bool an) { autosavetime = an ? 0 : 2; }},
+        {"leseaktiv", flag(leseaktiv)},
+        {"kdoaktiv", flag(kdoaktiv)},
+        {"m_liest", flag(doc->m_liest)},
+        {"m_schreibt", flag(doc->m_schreibt)},
+        {"m_alsproz", flag(doc->m_alsproz)},
+        {"m_alsdaten", flag(doc->m_alsdaten)},
+    };
+    const std::string a = Kopie(prozessnr, 0);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Aendern(doc, u"neu");
+        doc->m_autosavezaehler = 0;
+        f.setze(true);
+        Ticks(5);
+        EXPECT_EQ(0, doc->m_autosavezaehler);
+        f.setze(false);
+        EXPECT_FALSE(Da(a));
+        // the same tick goes on once the state is over
+        Ticks(3);
+        EXPECT_TRUE(Da(a));
+        ::unlink(a.c_str());
+    }
+    // An area without records is not counted.
+    theApp.Open_NeueArb();
+    ASSERT_NE(nullptr, doktab[1]);
+    Ticks(3);
+    EXPECT_EQ(0, doktab[1]->m_autosavezaehler);
+    // With no autosave folder nothing is written.
+    adir.clear();
+    Aendern(doc, u"ohne");
+    Ticks(3);
+    EXPECT_FALSE(Da(a));
+}
+
+TEST_F(Autosave, TheNextStartBringsBackWhatAKilledInstanceLeft) {
+    SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt") + u" -e"));
+    Aendern(doktab[0], u"GEAENDERT");
+    // a new area without a file, numbered 3
+    vorwahldoknum = 3;
+    theApp.Open_NeueArb();
+    vorwahldoknum = -1;
+    ASSERT_NE(nullptr, doktab[3]);
+    SatzKopf* kopf = nullptr;
+    const FarRef satz = Mem_AllocSatz(doktab[3], &kopf);
+    ASSERT_NE(nullptr, kopf);
+    kopf->laenge = -1;
+    Einf_Satz(doktab[3], 5, satz, FarRef{});
+    const std::u16string_view text = u"ohne namen";
+    ASSERT_EQ(0,
+              Satztext_Ersetzen(doktab[3], satz, text.data(), static_cast<int>(text.size()), SCHREIB_MODIF));
+    Ticks(3);
+    Verwaisen(0);
+    Verwaisen(3);
+    Ende();
+
+    ASSERT_TRUE(Starte(u"-e"));
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3118), 2), host.boxesShown[0].text);
+    CKalDoc* a = doktab[0];
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ((Liste{u"GEAENDERT", u"zwei"}), Texte(a));
+    EXPECT_EQ(U(tmp / "a.txt"), a->m_dateiname) << "a save goes to the user's file";
+    EXPECT_TRUE(a->IsModified());
+    EXPECT_NE(std::u16string::npos, a->GetTitle().find(Get_ResString(MELD_3236)));
+    CKalDoc* ohne = doktab[3];
+    ASSERT_NE(nullptr, ohne);
+    EXPECT_EQ((Liste{u"ohne namen"}), Texte(ohne));
+    EXPECT_EQ(u"", ohne->m_dateiname);
+    EXPECT_EQ(u"DATEI.003", ohne->GetPathName());
+    // the dead instance's copies are replaced by this one's
+    for (int nr : {0, 3}) {
+        EXPECT_FALSE(Da(Kopie(1, nr)));
+        EXPECT_TRUE(Da(Kopie(prozessnr, nr)));
+    }
+    EXPECT_EQ("eins\nzwei\n", LiesDatei(tmp / "a.txt"));
+    // Saved, the recovered work reaches the user's own file and the copy goes.
+    ASSERT_TRUE(a->DoFileSave());
+    EXPECT_EQ("GEAENDERT\nzwei\n", LiesDatei(tmp / "a.txt"));
+    EXPECT_FALSE(Da(Kopie(prozessnr, 0)));
+    EXPECT_FALSE(a->IsModified());
+}
+
+TEST_F(Autosave, DecliningDeletesTheCopiesAndRunningInstancesKeepTheirs) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    Aendern(doktab[0], u"zwei");
+    Ticks(3);
+    Verwaisen(0);
+    // Without an autosave folder nothing is looked at.
+    const std::u16string ordner = adir;
+    adir.clear();
+    EXPECT_EQ(0, Autosave_Wiederherst());
+    EXPECT_TRUE(host.boxesShown.empty());
+    adir = ordner;
+    Ende();
+    host.boxAnswers = {kalw::ID_NO};
+    ASSERT_TRUE(Starte(u"-e"));
+    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(nullptr, doktab[0]);
+    EXPECT_FALSE(Da(Kopie(1, 0)));
+    EXPECT_FALSE(Da(Kopie(1, 0).substr(0, Kopie(1, 0).size() - 1) + "N"));
+
+    // A copy of a running instance (this one) is neither offered nor touched.
+    Ende();
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    Aendern(doktab[0], u"zwei");
+    Ticks(3);
+    host.boxesShown.clear();
+    EXPECT_EQ(0, Autosave_Wiederherst());
+    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_TRUE(Da(Kopie(prozessnr, 0)));
+}
+
+TEST_F(Autosave, ACopyOlderThanItsFileIsAskedAboutWithBothTimes) {
+    // A killed instance's copy of a.txt, and a.txt saved later elsewhere.
+    std::string kopie;
+    const auto hinterlassen = [&] {
+        SchreibDatei(tmp / "a.txt", "eins\n");
+        ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+        Aendern(doktab[0], u"alt");
+        Ticks(3);
+        Verwaisen(0);
+        kopie = Kopie(1, 0);
+        Ende();
+        SchreibDatei(tmp / "a.txt", "gespeichert\n");
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(kopie.c_str(), &st));
+        utimbuf spaeter{st.st_mtime + 60, st.st_mtime + 60};
+        ASSERT_EQ(0, ::utime((tmp / "a.txt").c_str(), &spaeter));
+    };
+    hinterlassen();
+    host.boxAnswers = {kalw::ID_YES, kalw::ID_NO};
+    ASSERT_TRUE(Starte(u"-e"));
+    ASSERT_EQ(2u, host.boxesShown.size());
+    const std::u16string frage = host.boxesShown[1].text;
+    EXPECT_NE(std::u16string::npos, frage.find(U(tmp / "a.txt"))) << kalw::U16ToUtf8(frage);
+    const time_t jetzt = std::time(nullptr);
+    std::tm lokal{};
+    localtime_r(&jetzt, &lokal);
+    const std::u16string jahr = kalw::AsciiToU16(std::to_string(1900 + lokal.tm_year));
+    size_t jahre = 0;
+    for (size_t p = frage.find(jahr); p != std::u16string::npos; p = frage.find(jahr, p + 1))
+        ++jahre;
+    EXPECT_GE(jahre, 2u) << "the file's time and the copy's";
+    // Declined: the copy goes, the file stays.
+    EXPECT_EQ(nullptr, doktab[0]);
+    EXPECT_FALSE(Da(kopie));
+    EXPECT_EQ("gespeichert\n", LiesDatei(tmp / "a.txt"));
+
+    // Taken: the area comes back, and a save asks before it overwrites the newer file.
+    Ende();
+    hinterlassen();
+    host.boxAnswers = {kalw::ID_YES, kalw::ID_YES};
+    ASSERT_TRUE(Starte(u"-e"));
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(Liste{u"alt"}, Texte(doktab[0]));
+    host.boxesShown.clear();
+    EXPECT_FALSE(doktab[0]->DoFileSave()) << "the newer-file question answers No by default";
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(U(tmp / "a.txt")));
+    EXPECT_EQ("gespeichert\n", LiesDatei(tmp / "a.txt"));
+}
+
+// ---- WAIT and the changed-on-disk countdown ----
+
+TEST_F(Autosave, TheWaitCountdownShowsTheSecondsLeftAndEnds) {
+    waitlaeuft = 1;
+    waitrest = 3;
+    waitabbruch = 0;
+    const auto endet = [&](const std::string& s) {
+        const std::string t = kalw::U16ToUtf8(host.statusText);
+        return t.size() >= s.size() && t.compare(t.size() - s.size(), s.size(), s) == 0;
+    };
+    Haupt_Takt();
+    EXPECT_TRUE(endet("WAIT: Noch 2 Sekunden")) << kalw::U16ToUtf8(host.statusText);
+    EXPECT_EQ(0, waitabbruch);
+    Haupt_Takt();
+    EXPECT_TRUE(endet("WAIT: Noch 1 Sekunden")) << kalw::U16ToUtf8(host.statusText);
+    EXPECT_EQ(0, waitabbruch);
+    Haupt_Takt();
+    EXPECT_EQ(u"", host.statusText);
+    EXPECT_EQ(1, waitabbruch);
+    EXPECT_EQ(1, waittimer) << "WAIT leaves its counting to the tick";
+    waitlaeuft = 0;
+    waitabbruch = 0;
+    waittimer = 0;
+}
+
+TEST_F(Autosave, TheChangedFileCheckRunsEveryCheckmodifytimeSeconds) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    SchreibDatei(tmp / "a.txt", "anders\n");
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((tmp / "a.txt").c_str(), &st));
+    utimbuf spaeter{st.st_mtime + 60, st.st_mtime + 60};
+    ASSERT_EQ(0, ::utime((tmp / "a.txt").c_str(), &spaeter));
+    host.boxesShown.clear();
+    checkmodifytime = 2;
+    pruefzaehler = 0;
+    for (short* halt : {&batchmodus, &prozstufe}) {
+        *halt = 1;
+        for (int i = 0; i < 5; ++i)
+            Pruef_Takt();
+        *halt = 0;
+    }
+    EXPECT_EQ(0, pruefzaehler);
+    Pruef_Takt();
+    Pruef_Takt();
+    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_EQ(2, pruefzaehler);
+    Pruef_Takt();
+    EXPECT_EQ(1u, host.boxesShown.size()) << "the file changed on disk is asked about";
+    EXPECT_EQ(0, pruefzaehler);
+    checkmodifytime = 0;
+    Pruef_Takt();
+    EXPECT_EQ(0, pruefzaehler);
+    checkmodifytime = 60;
+}
+
+} // namespace
