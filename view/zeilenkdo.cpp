@@ -11,6 +11,7 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
@@ -104,12 +105,14 @@ FarRef Neuer_Kopf(CKalDoc* doc, int modus, const FarRef& pos, const char16_t* te
     k->text = t;
     k->text2 = nullref;
     k->laenge = static_cast<int16_t>(n);
-    k->anzeige = anzeige;
     k->markzeichen = u' ';
     k->markbits = k->selebits = k->listart = 0;
-    k->satzende = satzende;
     Einf_Satz(doc, modus, r, pos);
-    if ((k = Get_Satz(r, doc)) != nullptr) k->zeilnum = ZEILNUM_TEMP;
+    if ((k = Get_Satz(r, doc)) != nullptr) {
+        k->zeilnum = ZEILNUM_TEMP;
+        k->satzende = satzende;
+        k->anzeige = anzeige;
+    }
     if (n >= 0) Undo_EintrEinf(static_cast<int16_t>(n), 0, r, doc);
     return r;
 }
@@ -786,4 +789,8 @@ int CKalView::Satz_Teilen(const FarRef& satz, int zeile) {
     doc->Set_Modif();
     Numer_EingefSaetze(doc, folge, 0);
     return 0;
+}
+
+void Reset_Kopierpuffer() {
+    Copy_PufferLeeren(true, true, true);
 }
