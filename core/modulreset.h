@@ -23,4 +23,6 @@ void Reset_Sftp();        // transfer/sftp.cpp: the known-hosts file
 void Reset_KdoZeile();    // shell/kalapp_cmdzeile.cpp: what the command line set
 void Reset_KdoDatei();    // shell/kdodatei.cpp: the DO runner of command files
 void Reset_Schrift();     // view/schrift.cpp: the measured window font (not who measures it)
-void Reset_Kopierpuffer(); // view/zeilenkdo.cpp: the copy buffer of the line commands
+
+// view/zeilenkdo.cpp: the copy buffer of the line commands, process-wide
+void Reset_Kopierpuffer();

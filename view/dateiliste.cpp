@@ -141,7 +141,8 @@ void In_Arb(CKalView* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, con
         if (Zip_ReadElement(*ziel->m_ferninfo, ziel, u'M', 0, 0, 0) != 0) return;
         ziel->m_arbart = ARBART_ZIPELEMENT;
         const SatzKopf* l = Get_Satz(ziel->m_letztsatz, ziel);
-        if (l && static_cast<uint32_t>(l->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX)) Arb_NeuNumerieren(ziel, 1, 0);
+        if (l && static_cast<uint32_t>(l->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX))
+            Arb_NeuNumerieren(ziel, 1, 0);
         ziel->UpdateViews();
         return;
     }
@@ -160,7 +161,8 @@ void In_Arb(CKalView* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, con
 // Erases the file a line names: 0 when it is gone.
 int Loesche_Eintrag(CKalDoc* doc, CKalView* view, const std::u16string& name) {
     switch (doc->m_arbart) {
-    case 1: return Loesche_DateiVerz(name, LOESCH_MELDEN | LOESCH_FRAGEN | LOESCH_FEHLTMELDEN);
+    case 1:
+        return Loesche_DateiVerz(name, LOESCH_MELDEN | LOESCH_FRAGEN | LOESCH_FEHLTMELDEN);
     case 4: {
         ZipName& z = *doc->m_ferninfo;
         Zip_Element(name, z);
@@ -211,7 +213,8 @@ std::u16string Dateiliste_Name(CKalDoc* doc, const FarRef& satz, bool ziffer) {
 }
 
 int Dateiliste_Fstat(CKalDoc* doc, CKalView* view, std::u16string_view name, int32_t zeilnum, int neu) {
-    const std::u16string zeile = kalw::Str_Format(u"%d", static_cast<int>(static_cast<uint32_t>(zeilnum) / 10000));
+    const std::u16string zeile =
+        kalw::Str_Format(u"%d", static_cast<int>(static_cast<uint32_t>(zeilnum) / 10000));
     std::u16string n(name);
     // The line of ".." lists the parent, the line of "." the folder itself.
     auto letzte_weg = [&n]() {
@@ -365,7 +368,8 @@ int Dateiliste_Datei(CKalView* view, CKalDoc* doc) {
             doc->UpdateViews();
             return 200;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return 0;

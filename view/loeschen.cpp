@@ -33,8 +33,8 @@ int Radier_Spalten(CKalView* view, CKalDoc* doc, const FarRef& satz, int von, in
     if (view->m_hexa)
         std::copy_n(text.data(), n, anz.data());
     else
-        anzlen = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, view->m_tabweite, leer,
-                             view, doc);
+        anzlen = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, view->m_tabweite,
+                             leer, view, doc);
     if (von >= anzlen) return 1;
     bis = std::min(bis, anzlen);
     std::fill(anz.begin() + von, anz.begin() + bis, leer);

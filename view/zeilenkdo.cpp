@@ -500,7 +500,8 @@ int CKalView::Mark_Verbinden() {
             continue;
         }
         if (!puf && !(puf = Puffer_Holen())) return 3014;
-        if ((la > 0 && Get_SatzText(vor, doc, puf)) || (lb > 0 && Get_SatzText(m.satz, doc, puf + la))) continue;
+        if ((la > 0 && Get_SatzText(vor, doc, puf)) || (lb > 0 && Get_SatzText(m.satz, doc, puf + la)))
+            continue;
         // A run of J marks joins into one record with one modify item: the
         // joined record is not booked again.
         const unsigned char undovorher = undoaus;
@@ -546,7 +547,8 @@ int CKalView::Mark_Einfuegen(int modus3) {
         Init_EinfNumer(doc, k->vorher);
         FarRef erster = nullref;
         for (int j = 0; j < n; ++j) {
-            const FarRef neu = Neuer_Kopf(doc, 3, m.satz, nullptr, LAENGE_OHNETEXT, SATZEND_AREA, SATZMODUS_X);
+            const FarRef neu =
+                Neuer_Kopf(doc, 3, m.satz, nullptr, LAENGE_OHNETEXT, SATZEND_AREA, SATZMODUS_X);
             if (Ref_Null(neu)) return 3014;
             if (Ref_Null(erster)) erster = neu;
         }
@@ -597,8 +599,7 @@ int CKalView::Mark_SatzModus(int flags) {
         SatzKopf* k = Get_Satz(m.satz, doc);
         if (!k) continue;
         k->markzeichen = u' ';
-        if (!Ist_Platzhalter(k))
-            k->anzeige = bit == 1 ? SATZMODUS_X : bit == 2 ? SATZMODUS_S : SATZMODUS_H;
+        if (!Ist_Platzhalter(k)) k->anzeige = bit == 1 ? SATZMODUS_X : bit == 2 ? SATZMODUS_S : SATZMODUS_H;
     }
     return 0;
 }
@@ -621,8 +622,12 @@ int CKalView::Mark_Datei() {
         if (!k) continue;
         k->markzeichen = u' ';
         switch (m.zeichen) {
-        case u'F': k->markbits = static_cast<uint8_t>(k->markbits | m_viewbit); break;
-        case u'N': k->markbits = static_cast<uint8_t>(k->markbits & ~m_viewbit); break;
+        case u'F':
+            k->markbits = static_cast<uint8_t>(k->markbits | m_viewbit);
+            break;
+        case u'N':
+            k->markbits = static_cast<uint8_t>(k->markbits & ~m_viewbit);
+            break;
         case u'E': {
             if (Ist_Platzhalter(k)) break;
             const int ende = k->satzende == SATZEND_CONT ? SATZEND_AREA : SATZEND_CONT;
@@ -630,9 +635,9 @@ int CKalView::Mark_Datei() {
             char16_t* puf = Puffer_Holen();
             if (!puf) return 3014;
             // Stored anew so that the undo entry of the pass keeps the old record end.
-            const int rc = (n > 0 && Get_SatzText(m.satz, doc, puf)) ? 0
-                                                                     : Satztext_Ersetzen(doc, m.satz, puf, n,
-                                                                                         SCHREIB_MODIF, ende);
+            const int rc = (n > 0 && Get_SatzText(m.satz, doc, puf))
+                               ? 0
+                               : Satztext_Ersetzen(doc, m.satz, puf, n, SCHREIB_MODIF, ende);
             Mem_FreeTab(puf);
             if (rc) return 3014;
             break;
@@ -650,7 +655,8 @@ int CKalView::Mark_Datei() {
             doc->UpdateViews();
             return 200;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return 0;
@@ -766,9 +772,10 @@ int CKalView::Satz_Teilen(const FarRef& satz, int zeile) {
     if (!k || k->laenge <= 0) return 0;
     const int n = k->laenge;
     const uint8_t satzende = k->satzende;
-    const int anzlaenge = zeile < static_cast<int>(m_zeiltab.size()) && m_zeiltab[static_cast<size_t>(zeile)].satz == satz
-                              ? m_zeiltab[static_cast<size_t>(zeile)].laenge
-                              : n;
+    const int anzlaenge =
+        zeile < static_cast<int>(m_zeiltab.size()) && m_zeiltab[static_cast<size_t>(zeile)].satz == satz
+            ? m_zeiltab[static_cast<size_t>(zeile)].laenge
+            : n;
     const int spalte = m_cursspalte;
     if (spalte <= 0 || spalte >= anzlaenge) return 0;
     std::vector<char16_t> text(static_cast<size_t>(satzpuflen) + 1), anz(static_cast<size_t>(satzpuflen) + 1);
@@ -776,8 +783,8 @@ int CKalView::Satz_Teilen(const FarRef& satz, int zeile) {
     if (Get_SatzText(satz, doc, text.data())) return 0;
     int pos = spalte;
     if (!m_hexa) {
-        Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, m_tabweite, doc->m_fuellzeichen,
-                    this, doc);
+        Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, m_tabweite,
+                    doc->m_fuellzeichen, this, doc);
         pos = Get_TextPosAusAnzPos(spalte, arten.data());
     }
     if (pos <= 0 || pos >= n) return 0;

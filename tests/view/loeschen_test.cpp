@@ -52,7 +52,7 @@ TEST_F(LoeschenTest, WholeRecordsBecomeBlanksOfTheirLength) {
 TEST_F(LoeschenTest, RectangleStreamAndColumns) {
     struct Fall {
         const char* was;
-        int seleart;                 // 1 rectangle, 2 stream, 0 columns
+        int seleart;                        // 1 rectangle, 2 stream, 0 columns
         int von, vonspalte, bis, bisspalte; // records and columns of the selection
         std::vector<std::string> danach;
     };

@@ -46,7 +46,8 @@ class ZeilenKdoTest : public AnsichtTest {
     // Marks as typed: character i goes to the i-th record with text; '.' none.
     void Markiere(int n, const std::string& marken) {
         for (size_t i = 0; i < marken.size(); ++i)
-            if (marken[i] != '.') Kopf(n, static_cast<int>(i))->markzeichen = static_cast<char16_t>(marken[i]);
+            if (marken[i] != '.')
+                Kopf(n, static_cast<int>(i))->markzeichen = static_cast<char16_t>(marken[i]);
     }
     // Area n filled with the lines and shown in a window of 40 x 20 cells.
     void Zeilen(int n, const std::vector<std::u16string>& t) {
@@ -96,22 +97,21 @@ TEST_F(ZeilenKdoTest, LineCommandsOfOnePass) {
         int ergebnis;
     };
     const Fall faelle[] = {
-        {"D.D..", "b d e", 0},
-        {"DDDDD", "", 0},
-        {"CC..A", "a b c d e a b", 0},                // C then A: in buffer order after the A record
-        {"C.C.B", "a b c d a c e", 0},                // B: before the record
-        {"B..MM", "d e a b c", 0},                    // M then B on the first record: moved to the start
-        {"MA...", "b a c d e", 0},                    //
-        {"CC.O.", "a b c a b", 0},                    // O overwrites the records from its own on
-        {"CCC.O", "a b c d a b c", 0},                // what does not fit is appended
-        {".JJ..", "abc d e", 0},                      // a run of J joins into one record
-        {"J....", "a b c d e", 0},                    // J without a previous record
-        {"U.L..", "A b c d e", 0},                    // upper and lower case
-        {"C.M..", "a b c d e", 93},                   // C and M mixed: nothing runs
-        {"Q....", "a b c d e", 92},                   // no line command
-        {"A....", "a b c d e", 0},                    // A with an empty buffer: 3018
-        {"R...A", "a b c d e a", 0},                  // R copies as C
-        {"D...A", "b c d e", 0},                      // D runs before A
+        {"D.D..", "b d e", 0},         {"DDDDD", "", 0},
+        {"CC..A", "a b c d e a b", 0}, // C then A: in buffer order after the A record
+        {"C.C.B", "a b c d a c e", 0}, // B: before the record
+        {"B..MM", "d e a b c", 0},     // M then B on the first record: moved to the start
+        {"MA...", "b a c d e", 0},     //
+        {"CC.O.", "a b c a b", 0},     // O overwrites the records from its own on
+        {"CCC.O", "a b c d a b c", 0}, // what does not fit is appended
+        {".JJ..", "abc d e", 0},       // a run of J joins into one record
+        {"J....", "a b c d e", 0},     // J without a previous record
+        {"U.L..", "A b c d e", 0},     // upper and lower case
+        {"C.M..", "a b c d e", 93},    // C and M mixed: nothing runs
+        {"Q....", "a b c d e", 92},    // no line command
+        {"A....", "a b c d e", 0},     // A with an empty buffer: 3018
+        {"R...A", "a b c d e a", 0},   // R copies as C
+        {"D...A", "b c d e", 0},       // D runs before A
     };
     for (const Fall& f : faelle) {
         Neu();
@@ -137,7 +137,8 @@ TEST_F(ZeilenKdoTest, InvalidMarkNamesItsLine) {
     Markiere(1, "..Z");
     EXPECT_EQ(92, Enter(1));
     ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_NE(std::string::npos, U8(host.boxesShown[0].text).find("0003.0000")) << U8(host.boxesShown[0].text);
+    EXPECT_NE(std::string::npos, U8(host.boxesShown[0].text).find("0003.0000"))
+        << U8(host.boxesShown[0].text);
     EXPECT_EQ(u'Z', Kopf(1, 2)->markzeichen); // nothing ran: the mark stays
 }
 
