@@ -38,6 +38,8 @@ namespace {
 
 constexpr std::u16string_view MARKEN_LISTE = u" D*+-  K FN   A E   X 0123456789";
 constexpr std::u16string_view MARKEN_NORMAL = u" D*+-HLKUFNCMRABEOIJXS 123456789";
+// Every character a mark may hold in either kind of area, for the undo text.
+constexpr std::u16string_view MARKEN_ALLE = u"D*+-HLKUFNCMRABEOIJXS0123456789";
 constexpr int16_t LAENGE_MARKIERT = -4; // a placeholder that carried a mark when the window was tidied
 constexpr int32_t ZEILNUM_TEMP = 100;   // line number of a new record until the insertion is numbered
 constexpr int EINF_ZEILEN = 9;          // lines I inserts
@@ -360,7 +362,7 @@ void CKalView::Mark_UndoText(std::u16string& text) {
     CKalDoc* doc = GetDocument();
     text = Get_ResString(MELD_3038);
     if (!doc) return;
-    for (const Marke& m : Marken(*this, doc, MARKEN_NORMAL.substr(1), false)) {
+    for (const Marke& m : Marken(*this, doc, MARKEN_ALLE, false)) {
         if (text.size() >= UNDOTEXT_MAX) break;
         const SatzKopf* k = Get_Satz(m.satz, doc);
         if (!k) continue;

@@ -50,8 +50,8 @@ class ZeilenKdoTest : public AnsichtTest {
                 Kopf(n, static_cast<int>(i))->markzeichen = static_cast<char16_t>(marken[i]);
     }
     // Area n filled with the lines and shown in a window of 40 x 20 cells.
-    void Zeilen(int n, const std::vector<std::u16string>& t) {
-        Fuelle(n, t);
+    void Zeilen(int n, const std::vector<std::u16string>& t, int32_t erst = 10000) {
+        Fuelle(n, t, erst);
         Zeige(n, 40, 20);
     }
     // One Enter pass without its command-field step; the result of Mark_Pruefen.
@@ -389,6 +389,28 @@ TEST_F(ZeilenKdoTest, JoinBeyondTheLongestRecordIsRefused) {
     EXPECT_TRUE(Box(MELD_3016));
     EXPECT_EQ(2, doktab[1]->m_satzanz);
     EXPECT_EQ(alt, maxsatzlen);
+}
+
+TEST_F(ZeilenKdoTest, OverwriteOnTheEmptyRowBelowTheEndAppends) {
+    Zeilen(1, {u"a", u"b"});
+    Markiere(1, "CC");
+    Enter(1);
+    // The rows below the last record are placeholders of the paint.
+    SatzKopf* unten = Get_Satz(Get_Satz(Satz(1, 1), doktab[1])->naechster, doktab[1]);
+    ASSERT_NE(nullptr, unten);
+    ASSERT_LT(unten->laenge, 0);
+    unten->markzeichen = u'O';
+    EXPECT_EQ(0, Enter(1));
+    EXPECT_EQ("a b a b", Texte(1));
+    EXPECT_EQ(4, doktab[1]->m_satzanz);
+}
+
+TEST_F(ZeilenKdoTest, TheUndoTextNamesMarksAndLines) {
+    Zeilen(1, {u"a", u"b", u"c"}, 120000);
+    Markiere(1, "D.U");
+    std::u16string text;
+    View(1)->Mark_UndoText(text);
+    EXPECT_EQ(U8(Get_ResString(MELD_3038)) + "D12 U14 ", U8(text));
 }
 
 } // namespace
