@@ -5,6 +5,7 @@
 
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "fileio/zipzugriff.h"
 #include "platform/uihost.h"
 #include "view/dateiliste.h"
 
@@ -157,6 +158,56 @@ TEST_F(DateilisteKdoTest, FOpensTheFileInANewArea) {
     EXPECT_EQ(0, Enter(9));
     ASSERT_NE(nullptr, doktab[10]);
     EXPECT_EQ("zeile1\nzeile2", Bild(10));
+}
+
+// A ZIP archive of two elements listed with FSTAT ...,A: a digit reads an
+// element, E asks 3394 and erases only after Yes.
+TEST_F(DateilisteKdoTest, ElementsOfAnArchiveListing) {
+    const std::u16string archiv = kalw::Utf8ToU16(ordner + "/paket.zip");
+    Fuelle(2, {u"erstes"});
+    Fuelle(3, {u"zweites", u"element"});
+    for (auto [n, name] : {std::pair{2, u"eins.txt"}, std::pair{3, u"zwei.txt"}}) {
+        ZipName z;
+        std::copy(archiv.begin(), archiv.end(), z.archiv);
+        std::copy_n(name, std::char_traits<char16_t>::length(name), z.element);
+        ASSERT_EQ(0, Zip_WriteElement(z, doktab[n], 0, 0, 0, 1)) << Boxen();
+    }
+    ASSERT_EQ(0, Kdo(1, u"FSTAT '" + archiv + u"',A")) << Boxen();
+    ASSERT_EQ(4, doktab[9]->m_arbart);
+    Zeige(9, 100, 20);
+    ASSERT_EQ(2, doktab[9]->m_satzanz) << Bild(9);
+    auto zeile = [&](const char* name) {
+        for (FarRef r = doktab[9]->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[9], nullptr))
+            if (const SatzKopf* k = Get_Satz(r, doktab[9]); k && k->laenge > 0) {
+                std::u16string t(static_cast<size_t>(k->laenge), u' ');
+                Get_SatzText(r, doktab[9], t.data());
+                if (U8(t).find(name) != std::string::npos) return r;
+            }
+        return nullref;
+    };
+    Get_Satz(zeile("zwei.txt"), doktab[9])->markzeichen = u'5';
+    EXPECT_EQ(0, Enter(9));
+    ASSERT_NE(nullptr, doktab[5]);
+    EXPECT_EQ("zweites\nelement", Bild(5));
+    EXPECT_EQ(10, doktab[5]->m_arbart);
+
+    host.boxesShown.clear();
+    host.boxAnswers.push_back(kalw::ID_NO);
+    Get_Satz(zeile("eins.txt"), doktab[9])->markzeichen = u'E';
+    EXPECT_EQ(0, Enter(9));
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_TRUE(U8(host.boxesShown[0].text).starts_with("Soll das Element\neins.txt"))
+        << U8(host.boxesShown[0].text);
+    EXPECT_FALSE(Ref_Null(zeile("eins.txt")));
+    host.boxAnswers.push_back(kalw::ID_YES);
+    Get_Satz(zeile("eins.txt"), doktab[9])->markzeichen = u'E';
+    EXPECT_EQ(0, Enter(9));
+    EXPECT_TRUE(Ref_Null(zeile("eins.txt")));
+    EXPECT_EQ(1, doktab[9]->m_satzanz);
+    // The archive holds the other element only.
+    ASSERT_EQ(0, Kdo(1, u"FSTAT '" + archiv + u"',A"));
+    EXPECT_EQ(std::string::npos, Bild(9).find("eins.txt"));
+    EXPECT_NE(std::string::npos, Bild(9).find("zwei.txt"));
 }
 
 TEST(DateilisteQuote, QuotesAreDoubled) {
