@@ -113,23 +113,26 @@ TEST_F(ZeilenKdoTest, LineCommandsOfOnePass) {
         {"R...A", "a b c d e a", 0},   // R copies as C
         {"D...A", "b c d e", 0},       // D runs before A
     };
-    for (const Fall& f : faelle) {
-        Neu();
-        host.boxesShown.clear();
-        Zeilen(1, {u"a", u"B", u"c", u"D", u"e"});
-        // Lower-case letters show the case commands; the table's texts use them.
-        Satztext_Ersetzen(doktab[1], Satz(1, 1), u"b", 1, 0);
-        Satztext_Ersetzen(doktab[1], Satz(1, 3), u"d", 1, 0);
-        Markiere(1, f.marken);
-        EXPECT_EQ(f.ergebnis, Enter(1)) << f.marken;
-        EXPECT_EQ(f.danach, Texte(1)) << f.marken;
-        if (f.ergebnis == 92) {
-            EXPECT_TRUE(Box(MELD_3006)) << f.marken;
+    // Headers in memory, and in the page file (a resolved header is a cache slot there).
+    for (const int ort : {DATENORT_M, DATENORT_D})
+        for (const Fall& f : faelle) {
+            Neu();
+            host.boxesShown.clear();
+            Arb(1)->m_datenort = static_cast<unsigned char>(ort);
+            Zeilen(1, {u"a", u"B", u"c", u"D", u"e"});
+            // Lower-case letters show the case commands; the table's texts use them.
+            Satztext_Ersetzen(doktab[1], Satz(1, 1), u"b", 1, 0);
+            Satztext_Ersetzen(doktab[1], Satz(1, 3), u"d", 1, 0);
+            Markiere(1, f.marken);
+            EXPECT_EQ(f.ergebnis, Enter(1)) << f.marken << " " << ort;
+            EXPECT_EQ(f.danach, Texte(1)) << f.marken << " " << ort;
+            if (f.ergebnis == 92) {
+                EXPECT_TRUE(Box(MELD_3006)) << f.marken;
+            }
+            if (std::string(f.marken) == "A....") {
+                EXPECT_TRUE(Box(MELD_3018));
+            }
         }
-        if (std::string(f.marken) == "A....") {
-            EXPECT_TRUE(Box(MELD_3018));
-        }
-    }
 }
 
 TEST_F(ZeilenKdoTest, InvalidMarkNamesItsLine) {
@@ -187,7 +190,9 @@ TEST_F(ZeilenKdoTest, CopyBufferIsUsedOnceRepeatStaysAndLettersReplaceEachOther)
 }
 
 TEST_F(ZeilenKdoTest, CopyBufferReachesAcrossAreas) {
+    Arb(1)->m_datenort = DATENORT_D; // the source's headers in its page file
     Zeilen(1, {u"eins", u"zwei", u"drei"});
+    ASSERT_EQ(SATZ_PAG, Ref_Art(Satz(1, 0)));
     Zeilen(2, {u"x", u"y"});
     Markiere(1, "C.C");
     Enter(1);
