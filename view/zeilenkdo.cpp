@@ -304,13 +304,20 @@ int Copy_QuellenLoeschen(CKalDoc* ziel) {
 
 // ---- the check and the order of the phases --------------------------------
 
+std::u16string_view Mark_Zeichen(const CKalDoc* doc) {
+    return Is_Dateiliste(doc) ? MARKEN_LISTE : MARKEN_NORMAL;
+}
+
+bool Mark_Erlaubt(const CKalDoc* doc, char16_t c) {
+    if (Is_Dateiliste(doc) && c == u'0' + doc->m_doknum) return false;
+    return Mark_Zeichen(doc).find(c) != std::u16string_view::npos;
+}
+
 int CKalView::Mark_Pruefen(short* lief) {
     if (lief) *lief = 0;
     Reset_CodeFehler();
     CKalDoc* doc = GetDocument();
     if (!doc) return 0;
-    const bool liste = Is_Dateiliste(doc);
-    const std::u16string_view erlaubt = liste ? MARKEN_LISTE : MARKEN_NORMAL;
     bool marken = false, gemischt = false;
     char16_t cmr = 0;
     FarRef r = m_topsatz;
@@ -325,8 +332,7 @@ int CKalView::Mark_Pruefen(short* lief) {
         const char16_t c = k->markzeichen;
         if (c != u' ' && c != 0) {
             marken = true;
-            const bool eigene = liste && c == u'0' + doc->m_doknum;
-            if (eigene || erlaubt.find(c) == std::u16string_view::npos) {
+            if (!Mark_Erlaubt(doc, c)) {
                 Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3006), Format_Zeilennummer(k->zeilnum, 4)));
                 return 92;
             }

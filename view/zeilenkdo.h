@@ -12,6 +12,13 @@
 class CKalDoc;
 class CKalView;
 
+// The characters the mark column takes as line commands in the area (its
+// kind decides; in a listing a digit equal to the area's number is refused
+// besides, see Mark_Erlaubt).
+std::u16string_view Mark_Zeichen(const CKalDoc* doc);
+// True when c is a line command of the area.
+bool Mark_Erlaubt(const CKalDoc* doc, char16_t c);
+
 // A record of the mark column's range that carries a line command.
 struct ZeilMarke {
     FarRef satz;

@@ -418,4 +418,34 @@ TEST_F(ZeilenKdoTest, TheUndoTextNamesMarksAndLines) {
     EXPECT_EQ(U8(Get_ResString(MELD_3038)) + "D12 U14 ", U8(text));
 }
 
+TEST_F(ZeilenKdoTest, TidyingModesRemovePlaceholdersAndRecordModes) {
+    struct Fall {
+        int modus;
+        int bleiben1, bleiben2, bleiben4; // placeholders of length -1, -2, -4 left
+        int ergebnis;
+    };
+    const Fall faelle[] = {
+        {2, 0, 1, 1, 1}, // before scrolling: inserted lines go
+        {3, 0, 0, 1, 1}, // after undo: the rows below the end go too
+        {4, 1, 1, 0, 1}, // after the line commands: the marked ones go
+    };
+    for (const Fall& f : faelle) {
+        Neu();
+        Zeilen(1, {u"a", u"b", u"c"});
+        Markiere(1, "X2.");
+        Enter(1); // two open placeholders before b, record mode X on a
+        ASSERT_EQ(2, Platzhalter(1, LAENGE_OHNETEXT));
+        // One of them as a tidied placeholder that carried a mark.
+        Get_Satz(Get_Satz(Satz(1, 1), doktab[1])->vorher, doktab[1])->laenge = -4;
+        const int vorher2 = Platzhalter(1, -2);
+        ASSERT_GT(vorher2, 0);
+        EXPECT_EQ(f.ergebnis, View(1)->Check_WinSaetze(f.modus)) << f.modus;
+        EXPECT_EQ(f.bleiben1, Platzhalter(1, LAENGE_OHNETEXT)) << f.modus;
+        EXPECT_EQ(f.bleiben2 ? vorher2 : 0, Platzhalter(1, -2)) << f.modus;
+        EXPECT_EQ(f.bleiben4, Platzhalter(1, -4)) << f.modus;
+        EXPECT_EQ(f.modus == 4 ? SATZMODUS_X : 0, Kopf(1, 0)->anzeige) << f.modus;
+        EXPECT_EQ("a b c", Texte(1));
+    }
+}
+
 } // namespace
