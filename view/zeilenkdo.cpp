@@ -389,7 +389,8 @@ int CKalView::Mark_Ausfuehren() {
     if (Mark_HatZiel()) {
         rc = Mark_Ziele();
         // A listing's A lists a folder: the copy buffer is none of its business.
-        if (!Is_Dateiliste(doc)) {
+        // Copies that failed half-way keep their moved sources and the buffer.
+        if (rc == 0 && !Is_Dateiliste(doc)) {
             Copy_QuellenLoeschen(doc);
             Copy_PufferLeeren(true, true, false);
         }
