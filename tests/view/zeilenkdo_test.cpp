@@ -448,4 +448,22 @@ TEST_F(ZeilenKdoTest, TidyingModesRemovePlaceholdersAndRecordModes) {
     }
 }
 
+TEST_F(ZeilenKdoTest, InsertedLinesShowOpenForInputOnTheScreen) {
+    Zeilen(1, {u"a", u"b", u"c"});
+    Markiere(1, "..2");
+    EXPECT_EQ(0, Enter(1));
+    const ansichttest::Schirm b = Zeige(1, 20, 6);
+    EXPECT_EQ(
+        (std::vector<std::string>{"    1.00 a          ", "    2.00 b          ", "    2.10            ",
+                                  "    2.20            ", "    3.00 c          "}),
+        std::vector<std::string>(b.text.begin(), b.text.begin() + 5))
+        << ansichttest::Text(b.text);
+    // The two new rows take input; the records around them do not.
+    EXPECT_EQ(
+        (std::vector<std::string>{"mnnnnnnnnDDDDDDDDDDD", "mnnnnnnnnDDDDDDDDDDD", "Mnnnnnnnnddddddddddd",
+                                  "Mnnnnnnnnddddddddddd", "mnnnnnnnnDDDDDDDDDDD"}),
+        std::vector<std::string>(b.arten.begin(), b.arten.begin() + 5))
+        << ansichttest::Text(b.arten);
+}
+
 } // namespace
