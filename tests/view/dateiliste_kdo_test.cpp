@@ -107,7 +107,10 @@ TEST_F(DateilisteKdoTest, FoldersAreListedIntoAnAreaInPlaceOrAppended) {
     EXPECT_EQ(1, doktab[5]->m_arbart);
     EXPECT_FALSE(doktab[5]->IsModified());
 
-    // A appends the folder's listing after the last line.
+    // A appends the folder's listing after the last line; a compacted listing
+    // is widened first and compacted again.
+    const int spalte = View(9)->m_kompaktspalte;
+    EXPECT_GT(spalte, 0);
     const int vorher = doktab[9]->m_satzanz;
     Markiere(9, quoteordner, u'A');
     EXPECT_EQ(0, Enter(9));
@@ -116,6 +119,8 @@ TEST_F(DateilisteKdoTest, FoldersAreListedIntoAnAreaInPlaceOrAppended) {
     std::u16string t(static_cast<size_t>(l->laenge), u' ');
     Get_SatzText(doktab[9]->m_letztsatz, doktab[9], t.data());
     EXPECT_NE(std::string::npos, U8(t).find("innen.txt")) << Bild(9);
+    EXPECT_GT(View(9)->m_kompaktspalte, spalte); // the appended name is longer
+    EXPECT_EQ(static_cast<size_t>(l->laenge), Bild(9).find('\n')); // every line of the same width
 
     // N lists the folder in place, from line 1; the name's quote does not end the operand.
     Markiere(9, quoteordner, u'N');
@@ -158,6 +163,14 @@ TEST_F(DateilisteKdoTest, FOpensTheFileInANewArea) {
     EXPECT_EQ(0, Enter(9));
     ASSERT_NE(nullptr, doktab[10]);
     EXPECT_EQ("zeile1\nzeile2", Bild(10));
+    // No free number: 3008, nothing opened.
+    for (int n = 11; n < ARB_USERANZ; ++n)
+        Arb(n);
+    host.boxesShown.clear();
+    Markiere(9, "a.txt", u'F');
+    EXPECT_EQ(0, Enter(9));
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_TRUE(U8(host.boxesShown[0].text).starts_with("Kein freie")) << U8(host.boxesShown[0].text);
 }
 
 // A ZIP archive of two elements listed with FSTAT ...,A: a digit reads an
