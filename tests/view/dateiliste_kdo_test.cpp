@@ -119,7 +119,7 @@ TEST_F(DateilisteKdoTest, FoldersAreListedIntoAnAreaInPlaceOrAppended) {
     std::u16string t(static_cast<size_t>(l->laenge), u' ');
     Get_SatzText(doktab[9]->m_letztsatz, doktab[9], t.data());
     EXPECT_NE(std::string::npos, U8(t).find("innen.txt")) << Bild(9);
-    EXPECT_GT(View(9)->m_kompaktspalte, spalte); // the appended name is longer
+    EXPECT_GT(View(9)->m_kompaktspalte, spalte);                   // the appended name is longer
     EXPECT_EQ(static_cast<size_t>(l->laenge), Bild(9).find('\n')); // every line of the same width
 
     // N lists the folder in place, from line 1; the name's quote does not end the operand.
