@@ -25,3 +25,6 @@ void Reset_KdoDatei();    // shell/kdodatei.cpp: the DO runner of command files
 void Reset_Schrift();     // view/schrift.cpp: the measured window font (not who measures it)
 void Reset_Leerlauf();    // shell/leerlauf.cpp: deferred tree changes, the second tick, the status pane
 void Reset_Hilfe();       // shell/hilfe.cpp: the help flags
+
+// view/zeilenkdo.cpp: the copy buffer of the line commands, process-wide
+void Reset_Kopierpuffer();

@@ -49,6 +49,7 @@ void (*const modulresets[])() = {
     Reset_Schrift,      // the window font's measured cells and glyph map
     Reset_Leerlauf,     // the idle work's deferred changes and status pane
     Reset_Hilfe,        // the help flags
+    Reset_Kopierpuffer, // the copy buffer of the line commands
 };
 
 // Builds the objects before main, as the application expects them to exist.

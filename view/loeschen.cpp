@@ -1,0 +1,162 @@
+// Erase (Ctrl+Space): every selection kind of the view is overwritten with the
+// area's blank. Columns are display columns, so outside hexadecimal display a
+// record is expanded, erased and compressed back; a range that begins inside
+// the expansion of a tab blanks the tab itself.
+#include "view/loeschen.h"
+
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/textschreiber.h"
+#include "core/undo.h"
+#include "interp/kdotext.h"
+#include "platform/uihost.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Blanks display columns [von, bis) of a record. 1 done (or nothing to do), 0 storing failed.
+int Radier_Spalten(CKalView* view, CKalDoc* doc, const FarRef& satz, int von, int bis) {
+    const SatzKopf* k = Get_Satz(satz, doc);
+    if (!k || k->laenge <= 0 || von < 0 || von >= bis) return 1;
+    const int n = k->laenge;
+    const size_t gross = static_cast<size_t>(satzpuflen) + 2;
+    std::vector<char16_t> text(gross), anz(gross);
+    std::vector<char> arten(gross + 1);
+    if (Get_SatzText(satz, doc, text.data())) return 1;
+    const char16_t leer = doc->m_fuellzeichen;
+    int anzlen = n;
+    if (view->m_hexa)
+        std::copy_n(text.data(), n, anz.data());
+    else
+        anzlen = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, view->m_tabweite,
+                             leer, view, doc);
+    if (von >= anzlen) return 1;
+    bis = std::min(bis, anzlen);
+    std::fill(anz.begin() + von, anz.begin() + bis, leer);
+    int neulen = anzlen;
+    if (!view->m_hexa) {
+        if (arten[static_cast<size_t>(von)] == 's')
+            for (int p = von - 1; p >= 0 && p >= von - view->m_tabweite; --p)
+                if (arten[static_cast<size_t>(p)] == 't') {
+                    anz[static_cast<size_t>(p)] = leer;
+                    break;
+                }
+        neulen = Compress_Tabs(anz.data(), anz.data(), anzlen, view->m_tabweite, leer, view, doc);
+    }
+    if (Satztext_Ersetzen(doc, satz, anz.data(), neulen, SCHREIB_MODIF)) {
+        Meld_ERRNr(MELD_3014);
+        return 0;
+    }
+    return 1;
+}
+
+int32_t Zeilnum(CKalDoc* doc, const FarRef& satz) {
+    const SatzKopf* k = Get_Satz(satz, doc);
+    return k ? k->zeilnum : 0;
+}
+
+} // namespace
+
+int Radier_SelSaetze(CKalView* view, CKalDoc* doc) {
+    std::vector<char16_t> text;
+    for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
+        SatzKopf* k = nullptr;
+        const FarRef naechster = Get_NextSatz(r, doc, &k);
+        const SatzKopf* s = Get_Satz(r, doc);
+        if (s && (s->selebits & view->m_viewbit) && s->laenge >= 0) {
+            text.assign(static_cast<size_t>(s->laenge) + 1, doc->m_fuellzeichen);
+            if (Satztext_Ersetzen(doc, r, text.data(), s->laenge, SCHREIB_MODIF)) {
+                Meld_ERRNr(MELD_3014);
+                return 0;
+            }
+        }
+        r = naechster;
+    }
+    return 1;
+}
+
+int Radier_SelRechteck(CKalView* view, CKalDoc* doc) {
+    FarRef erst = view->m_selevon, letzt = view->m_selebis;
+    int sa = view->m_selevonspalte, se = view->m_selebisspalte;
+    if (static_cast<uint32_t>(Zeilnum(doc, erst)) > static_cast<uint32_t>(Zeilnum(doc, letzt))) {
+        std::swap(erst, letzt);
+        std::swap(sa, se);
+    }
+    const bool strom = view->m_seleart == 2 && erst != letzt;
+    const int links = std::min(sa, se), rechts = std::max(sa, se);
+    const uint32_t zerst = static_cast<uint32_t>(Zeilnum(doc, erst));
+    const uint32_t zletzt = static_cast<uint32_t>(Zeilnum(doc, letzt));
+    for (FarRef r = erst; !Ref_Null(r);) {
+        const SatzKopf* k = Get_Satz(r, doc);
+        if (!k) break;
+        const uint32_t z = static_cast<uint32_t>(k->zeilnum);
+        if (z > zletzt) break;
+        const FarRef naechster = k->naechster;
+        if (k->laenge >= 0 && z >= zerst) {
+            int von = links, bis = rechts;
+            if (strom) {
+                von = r == erst ? sa : 0;
+                bis = r == letzt ? se : INT32_MAX / 2;
+            }
+            if (!Radier_Spalten(view, doc, r, von, bis)) return 0;
+        }
+        if (r == letzt) break;
+        r = naechster;
+    }
+    return 1;
+}
+
+int Radier_SelSpalten(CKalView* view, CKalDoc* doc) {
+    const int von = std::min(view->m_selevonspalte, view->m_selebisspalte);
+    const int bis = std::max(view->m_selevonspalte, view->m_selebisspalte);
+    for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
+        const SatzKopf* k = Get_Satz(r, doc);
+        if (!k) break;
+        const FarRef naechster = k->naechster;
+        if (k->laenge > 0 && !Radier_Spalten(view, doc, r, von, bis)) return 0;
+        r = naechster;
+    }
+    return 1;
+}
+
+int Radier_SelCmdLine(CKalView* view, CKalDoc*) {
+    const int von = std::clamp(std::min(view->m_kdoselanf, view->m_kdoselend), 0, KDOFELD_LEN);
+    const int bis = std::clamp(std::max(view->m_kdoselanf, view->m_kdoselend), 0, KDOFELD_LEN);
+    std::fill(view->m_kdofeld + von, view->m_kdofeld + bis, u' ');
+    view->Show_FilePos(u"Radier_SelCmdLine");
+    return 1;
+}
+
+int Radier_Sel(CKalView* view, CKalDoc* doc, unsigned char undooffen) {
+    if (!view || !doc) return 0;
+    kalw::Ui().WaitCursor(true);
+    if (!undooffen) Open_UndoText(0, Get_ResString(MELD_3105), doc);
+    int rc = 0;
+    if (view->m_selzeilen || view->m_satzmark)
+        rc = Radier_SelSaetze(view, doc);
+    else if (view->m_seleart)
+        rc = Radier_SelRechteck(view, doc);
+    else if (view->m_spaltmark)
+        rc = Radier_SelSpalten(view, doc);
+    else if (view->m_kdosel)
+        rc = Radier_SelCmdLine(view, doc);
+    if (!undooffen) Close_Undo(doc, 0);
+    kalw::Ui().WaitCursor(false);
+    return rc;
+}
+
+void CKalView::OnRadieren() {
+    CKalDoc* doc = GetDocument();
+    const int rc = Radier_Sel(this, doc, 0);
+    if (doc) doc->UpdateViews();
+    if (!rc) Beep_Info();
+}
+
+bool CKalView::OnUpdateSel() {
+    return Test_Sele() || m_selzeilen || m_kdosel;
+}
