@@ -40,6 +40,7 @@ class OperandKdoMem : public ::testing::Test {
     }
     void TearDown() override {
         SetDialogs(nullptr);
+        SetUi(nullptr); // the host dies with the fixture
         CmdMem_Leeren();
         quotezeichen[0] = u'\'';
     }
