@@ -229,6 +229,8 @@ void KalViewFlaeche::Tasten(QKeyEvent* e, bool gedrueckt) {
             m_view->OnSysChar(a.taste, anzahl, a.flags);
             break;
         }
+        // Painted at once, as the keys expect: the next key reads the tables of this paint.
+        if (m_bildalt && isVisible()) Bild_Malen();
     }
     e->accept();
 }
@@ -245,8 +247,10 @@ void KalViewFlaeche::keyReleaseEvent(QKeyEvent* e) {
 void KalViewFlaeche::inputMethodEvent(QInputMethodEvent* e) {
     // What an input method composed arrives as characters.
     if (m_view)
-        for (const QChar c : e->commitString())
+        for (const QChar c : e->commitString()) {
             m_view->OnChar(c.unicode(), 1, 0);
+            if (m_bildalt && isVisible()) Bild_Malen();
+        }
     e->accept();
 }
 
