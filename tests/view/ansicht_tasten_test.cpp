@@ -62,10 +62,11 @@ class Tasten : public AnsichtTest {
             n = n.substr(2);
         }
         static const std::map<std::string, std::pair<unsigned, unsigned>> tab = {
-            {"Enter", {0x0D, 13}}, {"Tab", {0x09, 9}},   {"Esc", {0x1B, 27}}, {"BS", {0x08, 8}},
-            {"Del", {0x2E, 0}},    {"Ins", {0x2D, 0}},   {"Home", {0x24, 0}}, {"End", {0x23, 0}},
-            {"Left", {0x25, 0}},   {"Right", {0x27, 0}}, {"Up", {0x26, 0}},   {"Down", {0x28, 0}},
-            {"PgDn", {0x22, 0}},   {"F2", {0x71, 0}},    {"F3", {0x72, 0}},
+            {"Enter", {0x0D, 13}}, {"Tab", {0x09, 9}},    {"Esc", {0x1B, 27}}, {"BS", {0x08, 8}},
+            {"Del", {0x2E, 0}},    {"Ins", {0x2D, 0}},    {"Home", {0x24, 0}}, {"End", {0x23, 0}},
+            {"Left", {0x25, 0}},   {"Right", {0x27, 0}},  {"Up", {0x26, 0}},   {"Down", {0x28, 0}},
+            {"PgDn", {0x22, 0}},   {"F2", {0x71, 0}},     {"F3", {0x72, 0}},   {"F5", {0x74, 0}},
+            {"F6", {0x75, 0}},     {"Space", {0x20, 32}},
         };
         const unsigned flags = alt ? ALT : 0;
         if (umsch) v->OnKeyDown(16, 1, flags), Male(1);
@@ -508,6 +509,75 @@ TEST_F(Tasten, ProgramKeyChoiceAfterF8) {
     EXPECT_EQ(0, progtastwahl);
     EXPECT_EQ("#", Kdofeld());
     (void)v;
+}
+
+TEST_F(Tasten, FieldsTabAndMarkColumn) {
+    CKalView* v = Bereit({u"AAA", u"BBB"}, 40, 4);
+    // Shift+Tab from the command field goes to the last field, Tab from the last back.
+    Tippe("{S+Tab}");
+    EXPECT_FALSE(v->m_imkdofeld);
+    const int zeile = v->m_curszeile;
+    EXPECT_EQ(2, zeile); // the placeholder row below the records
+    Tippe("{Tab}");
+    EXPECT_TRUE(v->m_imkdofeld);
+    // A mark that is no line command is stored all the same (the Enter pass reports it);
+    // input goes on in the next field.
+    Tippe("{Tab}q");
+    EXPECT_EQ(u'Q', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
+    EXPECT_TRUE(v->m_inmarkspalte);
+    EXPECT_EQ(1, v->m_curszeile);
+    Tippe("{Del}");
+    EXPECT_EQ(u' ',
+              Get_Satz(Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr), doktab[1])->markzeichen);
+    // A placeholder's mark cell is locked: typing there changes nothing.
+    Tippe("{Down}");
+    EXPECT_EQ(2, v->m_curszeile);
+    EXPECT_FALSE(v->m_inmarkspalte); // it stops on the data instead
+}
+
+TEST_F(Tasten, ShowNilStoresNulForSpaceAndABlankForShiftSpace) {
+    CKalView* v = Bereit({u"ABCD"});
+    v->m_eingabemodus = 1;
+    nilmodus = 1;
+    Male(1);
+    Tippe("{Down}{Right}{Space}{S+Space}");
+    nilmodus = 0;
+    std::u16string t(4, u'?');
+    Get_SatzText(doktab[1]->m_erstsatz, doktab[1], t.data());
+    EXPECT_EQ(std::u16string(u"\0 CD", 4), t);
+}
+
+TEST_F(Tasten, CommandMemoryKeysFillTheField) {
+    CKalView* v = Bereit({u"AAA"});
+    Tippe("LOWER ON{Enter}");
+    EXPECT_EQ("", Kdofeld());
+    Tippe("{F5}");
+    const std::string eins = Kdofeld();
+    Tippe("{Esc}{F6}");
+    const std::string zwei = Kdofeld();
+    EXPECT_TRUE(eins == "LOWER ON" || zwei == "LOWER ON") << eins << "|" << zwei;
+    EXPECT_EQ(0, v->m_kdocursspalte);
+}
+
+TEST_F(Tasten, CtrlArrowsScrollAndTheCursorKeepsItsRecord) {
+    std::vector<std::u16string> t;
+    for (int i = 1; i <= 20; ++i)
+        t.push_back(kalw::AsciiToU16(std::to_string(i)));
+    CKalView* v = Bereit(t, 40, 6);
+    v->m_eingabemodus = 1;
+    Male(1);
+    Tippe("{Down}{Right}{Down}{Down}");
+    ASSERT_EQ(2, v->m_curszeile);
+    Tippe("{C+Down}");
+    EXPECT_EQ(1, v->m_topnummer);
+    EXPECT_EQ(1, v->m_curszeile); // still on record "3"
+    Tippe("{C+Up}");
+    EXPECT_EQ(0, v->m_topnummer);
+    EXPECT_EQ(2, v->m_curszeile);
+    // Down on the last row scrolls one line; the cursor keeps its row.
+    Tippe("{Down}{Down}{Down}");
+    EXPECT_EQ(1, v->m_topnummer);
+    EXPECT_EQ(4, v->m_curszeile);
 }
 
 } // namespace
