@@ -557,6 +557,9 @@ TEST_F(Tasten, CommandMemoryKeysFillTheField) {
     const std::string zwei = Kdofeld();
     EXPECT_TRUE(eins == "LOWER ON" || zwei == "LOWER ON") << eins << "|" << zwei;
     EXPECT_EQ(0, v->m_kdocursspalte);
+    // "#" puts the last keyboard line back into the field.
+    Tippe("{Esc}#{Enter}");
+    EXPECT_EQ("LOWER ON", Kdofeld());
 }
 
 TEST_F(Tasten, CtrlArrowsScrollAndTheCursorKeepsItsRecord) {

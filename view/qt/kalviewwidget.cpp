@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -208,7 +209,10 @@ void KalViewFlaeche::Tasten(QKeyEvent* e, bool gedrueckt) {
         m_view->m_alt = mod.testFlag(Qt::AltModifier) ? 1 : 0;
     }
     const unsigned anzahl = static_cast<unsigned>(std::max(e->count(), 1));
+    // A command run by Enter may close the window this widget belongs to.
+    const QPointer<KalViewFlaeche> selbst(this);
     for (const TastAufruf& a : Tasten_Folge(key, e->modifiers(), e->text(), gedrueckt)) {
+        if (!selbst || !m_view) return;
         switch (a.ruf) {
         case TastRuf::Down:
             m_view->OnKeyDown(a.taste, anzahl, a.flags);
@@ -230,9 +234,9 @@ void KalViewFlaeche::Tasten(QKeyEvent* e, bool gedrueckt) {
             break;
         }
         // Painted at once, as the keys expect: the next key reads the tables of this paint.
-        if (m_bildalt && isVisible()) Bild_Malen();
+        if (selbst && m_view && m_bildalt && isVisible()) Bild_Malen();
     }
-    e->accept();
+    if (selbst) e->accept();
 }
 
 void KalViewFlaeche::keyPressEvent(QKeyEvent* e) {
