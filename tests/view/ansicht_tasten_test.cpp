@@ -466,6 +466,16 @@ TEST_F(Tasten, KeysInEachKindOfField) {
     v->OnKeyUp(16, 1, 0);
     EXPECT_EQ(2, v->m_seleart);
     EXPECT_EQ(7, v->m_selebisspalte);
+    // A step that scrolls sets the end once the paint has placed the cursor.
+    Tippe("{Down}");
+    v->OnKeyDown(16, 1, 0);
+    v->OnKeyDown(0x23, 1, 0);
+    EXPECT_EQ(1, v->m_seleweiter);
+    Male(1);
+    EXPECT_EQ(0, v->m_seleweiter);
+    EXPECT_EQ(100, v->m_selebisspalte);
+    v->OnKeyUp(16, 1, 0);
+    Tippe("{Home}{Up}");
     // Insert toggles the mode; Page Down leaves the cursor in the command field.
     const unsigned char einf = einfmodus;
     Tippe("{Ins}");
