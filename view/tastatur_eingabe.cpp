@@ -134,6 +134,11 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         return;
     }
     int laenge = std::max<int>(k->laenge, 0);
+    if (laenge > maxsatzlen) {
+        // Longer than the limit now in force (set lower after reading): not editable.
+        Beep_Warn();
+        return;
+    }
     if (!Ref_Null(k->text2)) Free_SatzText2(satz, doc);
     if (laenge > 0 && Get_SatzText(satz, doc, p.text.data())) {
         Beep_Warn();

@@ -95,7 +95,7 @@ int Hexschritt(int art, bool hoch, bool uni) {
 static int Korr_TabSpalte(CKalView& v, const FarRef& satz, int spalte, bool vorwaerts) {
     CKalDoc* doc = v.GetDocument();
     const SatzKopf* k = Get_Satz(satz, doc);
-    if (!k || k->laenge <= 0 || spalte <= 0) return std::max(spalte, 0);
+    if (!k || k->laenge <= 0 || k->laenge > maxsatzlen || spalte <= 0) return std::max(spalte, 0);
     const int n = k->laenge;
     std::vector<char16_t> text(static_cast<size_t>(n)), anz(static_cast<size_t>(maxsatzlen) + 5);
     std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 6, TABART_NORMAL);
