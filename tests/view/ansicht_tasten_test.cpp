@@ -593,4 +593,44 @@ TEST_F(Tasten, CtrlArrowsScrollAndTheCursorKeepsItsRecord) {
     EXPECT_EQ(4, v->m_curszeile);
 }
 
+TEST_F(Tasten, UpAndDownWalkWrappedRecordsAndHexRows) {
+    std::u16string lang(70, u'L');
+    CKalView* v = Bereit({u"A", lang, u"B"}, 40, 10);
+    v->m_eingabemodus = 1;
+    v->m_lang = 1;
+    Male(1);
+    const int dsp = v->m_datenspalten;
+    ASSERT_EQ(31, dsp);
+    Tippe("{Down}{Right}{Right}{Right}{Down}");
+    EXPECT_EQ(1, v->m_curszeile);
+    EXPECT_EQ(2, v->m_cursspalte);
+    Tippe("{Down}"); // one screen line down inside the wrapped record
+    EXPECT_EQ(1, v->m_curszeile);
+    EXPECT_EQ(2 + dsp, v->m_cursspalte);
+    Tippe("{Down}{Down}"); // its last line, then the next record
+    EXPECT_EQ(2, v->m_curszeile);
+    EXPECT_EQ(2, v->m_cursspalte);
+    Tippe("{Up}"); // into the last screen line of the wrapped record
+    EXPECT_EQ(1, v->m_curszeile);
+    EXPECT_EQ(2 + 2 * dsp, v->m_cursspalte);
+    Tippe("x");
+    EXPECT_EQ('X', Bild(1).at(2 + 2 + 2 * dsp)); // behind "A\n"
+
+    // Hexadecimal display: Up from a record's character row goes to the
+    // previous record's last digit row.
+    Neu();
+    v = Bereit({u"A", u"B"}, 40, 12);
+    v->m_eingabemodus = 1;
+    v->m_hexa = 1;
+    Male(1);
+    Tippe("{Down}{Right}{Down}{Down}{Down}");
+    ASSERT_EQ(1, v->m_curszeile);
+    ASSERT_EQ(SEG_HEXTEXT, v->m_cursart);
+    Tippe("{Up}");
+    EXPECT_EQ(0, v->m_curszeile);
+    EXPECT_EQ(SEG_HEX0, v->m_cursart);
+    Tippe("{Up}{Up}");
+    EXPECT_EQ(SEG_HEXTEXT, v->m_cursart);
+}
+
 } // namespace
