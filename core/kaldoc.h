@@ -183,6 +183,14 @@ public:
     unsigned char m_redoposten = 0;      // that redo entry received an item
     unsigned char m_undoausf = 0;        // an entry of this area is being applied: its stacks stay
     MemFreiListe m_undofrei;             // free memory items (paged ones: m_pagundofrei)
+    // The keyboard's change log (view/zeileneditor.cpp): the text a run of
+    // keystrokes into one record started from, booked as one undo entry.
+    unsigned char m_aendstatus = 0; // 0 empty, 1 text kept, 2 booked
+    int32_t m_aendzeile = 0;        // line number of the kept record
+    int16_t m_aendlaenge = 0;       // kept length; negative for a placeholder
+    FarRef m_aendsatz{};            // the record
+    unsigned char m_aendende = 0;   // its record-end type
+    std::u16string m_aendpuf;       // the kept text
     UndoBuchung m_undomem, m_undopag;    // item counts in memory and in the page file
 
     // ---- Life, number, title and modified mark (document) ----

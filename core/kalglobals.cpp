@@ -148,6 +148,10 @@ unsigned char ferndirglobalein = 0;
 // Editing switches set by commands (switch commands)
 unsigned char seqmodus = 0;
 unsigned char nilmodus = 0;
+unsigned char kdolaeuft = 0;
+unsigned char progtastwahl = 0;
+int progtastnr = 0;
+unsigned char progtastlauf = 0;
 // The true/false state of the last search, and what the toolbar and the tree
 // record for the special variables.
 unsigned char truefalsewert = 0;
@@ -204,6 +208,9 @@ const auto anfangswertearbflow = std::make_tuple(
 const auto anfangswertedatei = std::make_tuple(Anfangswert(ferndirglobal), Anfangswert(ferndirglobalein));
 // The switch commands' values, in a tuple of their own so the lists merge line by line.
 const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangswert(nilmodus));
+// The keyboard's values, in a tuple of their own so the lists merge line by line.
+const auto anfangswertetastatur = std::make_tuple(Anfangswert(kdolaeuft), Anfangswert(progtastwahl),
+                                                  Anfangswert(progtastnr), Anfangswert(progtastlauf));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst =
     std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv), Anfangswert(protseitenweise),
@@ -226,6 +233,7 @@ void Reset_KalGlobals() {
     Anfangswerte_Zurueck(anfangswertearbflow);
     Anfangswerte_Zurueck(anfangswertedatei);
     Anfangswerte_Zurueck(anfangswerteschalter);
+    Anfangswerte_Zurueck(anfangswertetastatur);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

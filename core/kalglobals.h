@@ -215,6 +215,11 @@ extern unsigned char ferndirglobalein;  // the global remote directory is in eff
 // Editing switches set by commands (switch commands)
 extern unsigned char seqmodus; // sequential editing (ES, EDIT SEQUENTIAL); + and - read it (0)
 extern unsigned char nilmodus; // SHOWNIL: 0 F, 1 S, 2 P; character input reads it (0)
+// Keyboard of the edit view (view/tastatur.cpp)
+extern unsigned char kdolaeuft;    // 1 while an Enter pass runs (a second Enter is refused, 3024)
+extern unsigned char progtastwahl; // 1 after F8: the next character chooses a program key
+extern int progtastnr;             // program key chosen after F8 (1..36)
+extern unsigned char progtastlauf; // 1 while a program key's text is replayed as keys
 
 // Status line and changed-on-disk check (file menu)
 extern std::u16string statustext;         // text last shown in the first status pane, at most 256 units

@@ -208,6 +208,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     area->m_prozkdoanz = 0;
     area->m_ftlesen = 0;
     area->m_tippen = 0;
+    area->m_aendstatus = 0;
     area->m_undoverloren = 0;
     area->m_aendpruefung = 1;
     if (!area->m_liest) {

@@ -359,11 +359,13 @@ int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
 
 int Exec_Undo(CKalDoc* doc, kalw::CViewBase* view, int a) {
     if (!doc || doc->m_undoausf || a < 0 || a >= doc->m_undoanz) return 1;
+    doc->m_aendstatus = 0; // the next keystroke starts a run of its own
     return Eintrag_Ausfuehren(doc, view, a, false);
 }
 
 int Exec_Redo(CKalDoc* doc, kalw::CViewBase* view, int a) {
     if (!doc || doc->m_undoausf || a < 0 || a >= doc->m_redoanz) return 1;
+    doc->m_aendstatus = 0;
     return Eintrag_Ausfuehren(doc, view, a, true);
 }
 

@@ -21,7 +21,8 @@ class CKalDoc;
 class ViewFenster;
 struct KdoTabEintrag;
 
-constexpr int KDOFELD_LEN = 1024; // characters of the command field
+constexpr int KDOFELD_LEN = 1024;         // characters of the command field
+constexpr unsigned TASTFLAG_ALT = 0x2000; // flags word of a key message: Alt was held
 
 // Kinds of a segment (what a piece of a screen row shows). Where two kinds form
 // a pair, the first is a record that may be overwritten by typing, the second
@@ -342,9 +343,46 @@ class CKalView : public kalw::CViewBase {
     void OnSetFocus();
     // The focus goes elsewhere: the caret is hidden.
     void OnKillFocus();
-    // A key went down: the key code (virtual key plus 0x4000 Shift, 0x2000 Ctrl,
-    // 0x1000 Alt). 1 when the view handled it.
-    int OnKeyDown(int taste);
+
+    // ---- Keyboard (view/tastatur*.cpp, view/zeileneditor.cpp) ----
+    // The key messages of the window: a virtual key (down, up) or a character,
+    // the repeat count and the flags word, whose bit 13 (TASTFLAG_ALT) says Alt
+    // was held. Keys with Alt (and F10) come as the system messages. Key-down
+    // composes the key code from the held modifiers (Shift 0x4000, Ctrl 0x2000,
+    // Alt 0x1000); Shift, Ctrl and Alt themselves arrive as keys 16, 17, 18.
+    void OnChar(unsigned taste, unsigned anzahl, unsigned flags);
+    void OnKeyDown(unsigned taste, unsigned anzahl, unsigned flags);
+    void OnKeyUp(unsigned taste, unsigned anzahl, unsigned flags);
+    void OnSysChar(unsigned taste, unsigned anzahl, unsigned flags);
+    void OnSysKeyDown(unsigned taste, unsigned anzahl, unsigned flags);
+    void OnSysKeyUp(unsigned taste, unsigned anzahl, unsigned flags);
+    // One character (or the delete code 254) where the cursor stands.
+    void On_Char(unsigned taste, unsigned flags);
+    // One key going down or up (the modifiers as held).
+    void On_KeyDown(unsigned taste, unsigned flags);
+    void On_KeyUp(unsigned taste, unsigned flags);
+    // Cursor to the next (1) or previous (2) mark, data or hex character field;
+    // past the last the command field. 0 moved, 1 no field (after a beep).
+    int Next_Feld(int richtung);
+    // Cursor to data row zeile (line-table index) for a record of mode modus.
+    void Set_CursDaten(int zeile, int modus);
+    // Cursor to the first record on screen opened for input by a line command.
+    void Posit_ModusSatz();
+    // Every view of the area puts its cursor into the command field at column 0.
+    void Alle_InKdoFeld();
+    // Keyboard selection around a cursor step: bereich 1 data, 2 command field.
+    void Sele_TastBeginn(int bereich);
+    void Sele_TastErweitern(int bereich);
+    // Selection and clipboard members the keyboard calls.
+    int Test_SeleAlle();
+    int Loesch_Sele(CKalDoc* doc, int undooffen);
+    int Ende_Sele();
+    void Sele_SatzBereich(const FarRef& von, const FarRef& bis, int modus);
+    // Replays program key progtastnr (the menu command after F8).
+    void On_ProgTaste();
+    unsigned char m_strg = 0;       // Ctrl is held
+    unsigned char m_alt = 0;        // Alt is held
+    unsigned char m_altkontext = 0; // the key being handled came with Alt held
 
     // The segment table and the line table of the last paint.
     std::vector<SegmentTab> m_segtab;
@@ -403,6 +441,24 @@ class CKalView : public kalw::CViewBase {
   private:
     // Counts the top record's position anew (a multi-file area walks from its start).
     void Top_Zaehlen(bool multi);
+    // Keyboard parts of On_Char and On_KeyDown.
+    void Enter_Lauf();
+    void Tab_Taste();
+    void Escape_Taste();
+    void Kdo_Eingabe(unsigned taste);
+    void Daten_Eingabe(unsigned taste);
+    void Hex_Eingabe(unsigned taste, char16_t* puffer, int laenge, int textpos);
+    void Mark_Eingabe(unsigned taste);
+    void Taste_Pos1(int taste);
+    void Taste_Ende();
+    void Taste_LinksRechts(int taste);
+    void Taste_HochRunter(int taste);
+    void Such_Taste(int taste);
+    // Word mode: splits satz (text, laenge characters) at textpos, the new record
+    // indented by the blanks before display column anzspalte with indent mode;
+    // joins it with the next record (vor 0) or appends it to the previous one.
+    int Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, int textpos, int anzspalte);
+    int Satz_Verbinden(const FarRef& satz, int vor);
     Canvas* m_malen = nullptr;          // the canvas while a paint runs, else null
     unsigned char m_erstupdate = 0;     // the first update has run
     unsigned char m_erstgezeichnet = 0; // the first paint of the area has run

@@ -738,9 +738,12 @@ void ViewMaler::Alles() {
     Tabs_Linien();
     Zieh_Schritt();
     if (v.m_caretsperre) {
+        const bool weiter = v.m_seleweiter != 0;
         v.m_seleweiter = 0;
         v.m_caretsperre = 0;
         v.Posit_Caret(v.m_caretan, u"On_DrawAlt");
+        // A keyboard selection whose cursor step scrolled ends at the cursor now.
+        if (weiter) v.Sele_TastErweitern(1);
     }
     if (ueberlauf && Arb_NeuNumerieren(doc, 2, 0)) doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, nullptr);
     if (v.m_neugemessen || topgewaehlt) v.m_neugemessen = 0;

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -193,6 +195,96 @@ TEST(Tastentab, QtKeysBecomeVirtualKeyCodesWithModifiers) {
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(f.code, Taste_AusQt(f.qt, f.mod)) << f.qt;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Tastentab, KeyEventsBecomeKeyDownThenCharacters) {
+    using R = TastRuf;
+    constexpr unsigned A = 0x2000;
+    struct Fall {
+        int qt;
+        Qt::KeyboardModifiers mod;
+        QString text;
+        bool gedrueckt;
+        std::vector<TastAufruf> folge;
+    };
+    const Fall faelle[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", true, {{R::Down, 0x41, 0}, {R::Char, 'a', 0}}},
+        {Qt::Key_A, Qt::ShiftModifier, "A", true, {{R::Down, 0x41, 0}, {R::Char, 'A', 0}}},
+        {Qt::Key_A, Qt::NoModifier, "a", false, {{R::Up, 0x41, 0}}},
+        // Ctrl+letter is an accelerator: no control character reaches the view.
+        {Qt::Key_C, Qt::ControlModifier, "\x03", true, {{R::Down, 0x43, 0}}},
+        // Alt: system keys and characters, with the Alt-context bit.
+        {Qt::Key_Delete, Qt::AltModifier, "", true, {{R::SysDown, 0x2E, A}}},
+        {Qt::Key_X, Qt::AltModifier, "x", true, {{R::SysDown, 0x58, A}, {R::SysChar, 'x', A}}},
+        {Qt::Key_Alt, Qt::AltModifier, "", true, {{R::SysDown, 18, A}}},
+        {Qt::Key_Alt, Qt::NoModifier, "", false, {{R::SysUp, 18, A}}},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", true, {{R::Down, 16, 0}}},
+        {Qt::Key_Control, Qt::ControlModifier, "", false, {{R::Up, 17, 0}}},
+        // Keys with a fixed character, whatever text the platform gives.
+        {Qt::Key_Return, Qt::NoModifier, "\r", true, {{R::Down, 0x0D, 0}, {R::Char, 13, 0}}},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", true, {{R::Down, 0x0D, 0}, {R::Char, 13, 0}}},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", true, {{R::Down, 0x09, 0}, {R::Char, 9, 0}}},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", true, {{R::Down, 0x08, 0}, {R::Char, 8, 0}}},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", true, {{R::Down, 0x1B, 0}, {R::Char, 27, 0}}},
+        // Delete deletes on key-down; its DEL character is dropped.
+        {Qt::Key_Delete, Qt::NoModifier, "\x7f", true, {{R::Down, 0x2E, 0}}},
+        {Qt::Key_Delete, Qt::ControlModifier, "", true, {{R::Down, 0x2E, 0}}},
+        // F10 is a system key; F2 an ordinary one.
+        {Qt::Key_F10, Qt::NoModifier, "", true, {{R::SysDown, 0x79, 0}}},
+        {Qt::Key_F2, Qt::ShiftModifier, "", true, {{R::Down, 0x71, 0}}},
+        // A key without a virtual key still types its character.
+        {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", true, {{R::Char, 0xE9, 0}}},
+        {Qt::Key_Space, Qt::ShiftModifier, " ", true, {{R::Down, 0x20, 0}, {R::Char, ' ', 0}}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(f.folge, Tasten_Folge(f.qt, f.mod, f.text, f.gedrueckt)) << f.qt << " " << f.gedrueckt;
+}
+
+TEST_F(AnsichtQt, KeyEventsOfTheWidgetEditARecordAndRunTheCommandField) {
+    Fuelle(1, {u"abc"});
+    CKalView* v = Im_Widget(400, 200);
+    v->m_klein = 1;
+    v->m_eingabemodus = 1;
+    einfmodus = 0;
+    v->Invalidate_View(false);
+    QApplication::processEvents();
+    KalViewFlaeche* f = widget->Flaeche();
+    f->setFocus();
+    auto taste = [&](int key, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent druck(QEvent::KeyPress, key, mod, text);
+        QApplication::sendEvent(f, &druck);
+        QKeyEvent los(QEvent::KeyRelease, key, mod, text);
+        QApplication::sendEvent(f, &los);
+    };
+    // Tab from the command field reaches the first record's mark cell, not the next widget.
+    taste(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_FALSE(v->m_imkdofeld);
+    EXPECT_TRUE(v->m_inmarkspalte);
+    taste(Qt::Key_Right);
+    taste(Qt::Key_X, Qt::NoModifier, "x");
+    taste(Qt::Key_Y, Qt::ShiftModifier, "Y");
+    EXPECT_EQ("xYc", ProzTest::Bild(1));
+    // An input method's commit arrives as characters.
+    QInputMethodEvent im;
+    im.setCommitString("\u00e9");
+    QApplication::sendEvent(f, &im);
+    EXPECT_EQ("xY\u00e9", ProzTest::Bild(1));
+    // Alt+Delete cuts at the cursor.
+    taste(Qt::Key_Left);
+    taste(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ("xY", ProzTest::Bild(1));
+    // Escape, a command, Enter: the command runs and the field is cleared.
+    taste(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    EXPECT_TRUE(v->m_imkdofeld);
+    for (const char c : std::string("lower off"))
+        taste(c == ' ' ? Qt::Key_Space : Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    taste(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(0, v->m_klein);
+    EXPECT_EQ(u' ', v->m_kdofeld[0]);
 }
 
 } // namespace

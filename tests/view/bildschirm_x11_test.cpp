@@ -3,8 +3,9 @@
 // texts and the command row, in the colours of the settings; a Page Down key
 // sent to the window scrolls it, and so does the wheel. The window is grabbed as
 // a picture and its pixels are read (the pictures stay in the build folder under
-// screenshots/). Skipped where Xvfb, xdotool or ImageMagick's import are not
-// installed.
+// screenshots/). Keys typed on the X server edit a record and write the file
+// through a command typed into the command field. Skipped where Xvfb, xdotool
+// or ImageMagick's import are not installed.
 #include <gtest/gtest.h>
 
 #include "tempverz.h"
@@ -268,6 +269,51 @@ TEST_F(BildschirmX11, TheFileAppearsWithRulerLineNumbersTextAndCommandRowAndScro
         bewegt = !b.isNull() && b.copy(0, zh, datenx, zh) != seite && b.copy(0, zh, datenx, zh) != vorher;
     }
     EXPECT_TRUE(bewegt) << "the wheel did not scroll";
+}
+
+// Real X key events (the XTEST extension, as a keyboard sends them) edit a
+// record and type a WRITE into the command field; the file on disk holds the edit.
+TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
+    const std::string datei = verz.pfad + "/tippen.txt";
+    {
+        std::ofstream aus(datei);
+        aus << "alpha\nbeta\ngamma\n";
+    }
+    fs::create_directories(verz.pfad + "/state/kalw/backup");
+    fs::create_directories(verz.pfad + "/state/kalw/autosave");
+    fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
+    kpid = Starte({kalw, datei}, Umgebung());
+    ASSERT_GT(kpid, 0);
+    std::string id;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(30); id.empty() && Uhr::now() < ende;)
+        id = Fenster("tippen.txt");
+    ASSERT_FALSE(id.empty()) << "no window with the file's name";
+    QImage b;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;) {
+        b = Bild(id, "kalw-tippen.png");
+        if (!b.isNull() && Gleich(b.pixel(1, 1), 128, 128, 128)) break;
+    }
+    ASSERT_FALSE(b.isNull());
+
+    // The keyboard goes to the window; the keys come from the X server itself.
+    Frage({xdotool, "windowfocus", "--sync", id});
+    // F2 opens the records for input, Tab goes to the first record's text.
+    Frage({xdotool, "key", "--delay", "50", "F2", "Tab"});
+    Frage({xdotool, "type", "--delay", "30", "XY"});
+    Frage({xdotool, "key", "--delay", "50", "Escape"});
+    const std::string ziel = verz.pfad + "/out.txt";
+    Frage({xdotool, "type", "--delay", "30", "WRITE '" + ziel + "'"});
+    Bild(id, "kalw-tippen-kdo.png");
+    Frage({xdotool, "key", "Return"});
+    std::string inhalt;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+        inhalt = Lies(ziel);
+        if (inhalt.find("gamma") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Bild(id, "kalw-tippen-fertig.png");
+    EXPECT_EQ("XYalpha\nbeta\ngamma\n", inhalt);
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 #include "view/schrift.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -191,13 +194,68 @@ void KalViewFlaeche::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
-void KalViewFlaeche::keyPressEvent(QKeyEvent* e) {
-    const int taste = Taste_AusQt(e->key(), e->modifiers());
-    if (m_view && taste && m_view->OnKeyDown(taste)) {
-        e->accept();
+void KalViewFlaeche::Tasten(QKeyEvent* e, bool gedrueckt) {
+    if (!m_view) {
+        e->ignore();
         return;
     }
-    QWidget::keyPressEvent(e);
+    const int key = e->key();
+    if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt) {
+        // The held modifiers as the event knows them: a key-up lost to another
+        // window must not leave one held.
+        const Qt::KeyboardModifiers mod = e->modifiers();
+        m_view->m_umschalt = mod.testFlag(Qt::ShiftModifier) ? 1 : 0;
+        m_view->m_strg = mod.testFlag(Qt::ControlModifier) ? 1 : 0;
+        m_view->m_alt = mod.testFlag(Qt::AltModifier) ? 1 : 0;
+    }
+    const unsigned anzahl = static_cast<unsigned>(std::max(e->count(), 1));
+    // A command run by Enter may close the window this widget belongs to.
+    const QPointer<KalViewFlaeche> selbst(this);
+    for (const TastAufruf& a : Tasten_Folge(key, e->modifiers(), e->text(), gedrueckt)) {
+        if (!selbst || !m_view) return;
+        switch (a.ruf) {
+        case TastRuf::Down:
+            m_view->OnKeyDown(a.taste, anzahl, a.flags);
+            break;
+        case TastRuf::Up:
+            m_view->OnKeyUp(a.taste, anzahl, a.flags);
+            break;
+        case TastRuf::SysDown:
+            m_view->OnSysKeyDown(a.taste, anzahl, a.flags);
+            break;
+        case TastRuf::SysUp:
+            m_view->OnSysKeyUp(a.taste, anzahl, a.flags);
+            break;
+        case TastRuf::Char:
+            m_view->OnChar(a.taste, anzahl, a.flags);
+            break;
+        case TastRuf::SysChar:
+            m_view->OnSysChar(a.taste, anzahl, a.flags);
+            break;
+        }
+        // Painted at once, as the keys expect: the next key reads the tables of this paint.
+        if (selbst && m_view && m_bildalt && isVisible()) Bild_Malen();
+    }
+    if (selbst) e->accept();
+}
+
+void KalViewFlaeche::keyPressEvent(QKeyEvent* e) {
+    Tasten(e, true);
+}
+
+void KalViewFlaeche::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return; // a held key goes up once
+    Tasten(e, false);
+}
+
+void KalViewFlaeche::inputMethodEvent(QInputMethodEvent* e) {
+    // What an input method composed arrives as characters.
+    if (m_view)
+        for (const QChar c : e->commitString()) {
+            m_view->OnChar(c.unicode(), 1, 0);
+            if (m_bildalt && isVisible()) Bild_Malen();
+        }
+    e->accept();
 }
 
 void KalViewFlaeche::timerEvent(QTimerEvent* e) {

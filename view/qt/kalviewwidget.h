@@ -50,11 +50,16 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void focusOutEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    // Tab and Shift+Tab are the view's keys, not the focus chain's.
+    bool focusNextPrevChild(bool) override { return false; }
     void timerEvent(QTimerEvent* e) override;
     bool event(QEvent* e) override;
 
   private:
     void Bild_Malen();
+    void Tasten(QKeyEvent* e, bool gedrueckt);
     QRect Caret_Rechteck() const;
 
     KalViewWidget* m_huelle;

@@ -16,7 +16,9 @@ constexpr Paar TABELLE[] = {
     {Qt::Key_Print, 0x2C},     {Qt::Key_Insert, 0x2D},   {Qt::Key_Delete, 0x2E},  {Qt::Key_Help, 0x2F},
 };
 
-constexpr int VK_F1 = 0x70;
+constexpr int VK_F1 = 0x70, VK_F10 = 0x79;
+constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18;
+constexpr unsigned FLAG_ALT = 0x2000;
 constexpr int VK_NUM0 = 0x60;
 constexpr int VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F;
 
@@ -57,4 +59,67 @@ int Taste_AusQt(int qtkey, Qt::KeyboardModifiers mod) {
     if (mod.testFlag(Qt::ControlModifier)) code |= TASTE_STEUERUNG;
     if (mod.testFlag(Qt::AltModifier)) code |= TASTE_ALT;
     return code;
+}
+
+std::vector<TastAufruf> Tasten_Folge(int qtkey, Qt::KeyboardModifiers mod, const QString& text,
+                                     bool gedrueckt) {
+    std::vector<TastAufruf> folge;
+    const bool alt = mod.testFlag(Qt::AltModifier) || qtkey == Qt::Key_Alt;
+    const bool strg = mod.testFlag(Qt::ControlModifier);
+    const unsigned flags = alt ? FLAG_ALT : 0;
+    int vk = 0;
+    switch (qtkey) {
+    case Qt::Key_Shift:
+        vk = VK_SHIFT;
+        break;
+    case Qt::Key_Control:
+        vk = VK_CONTROL;
+        break;
+    case Qt::Key_Alt:
+        vk = VK_MENU;
+        break;
+    default:
+        vk = Grundtaste(qtkey, mod.testFlag(Qt::KeypadModifier));
+        break;
+    }
+    const bool system = alt || vk == VK_F10;
+    if (!gedrueckt) {
+        if (vk) folge.push_back({system ? TastRuf::SysUp : TastRuf::Up, static_cast<unsigned>(vk), flags});
+        return folge;
+    }
+    if (vk) folge.push_back({system ? TastRuf::SysDown : TastRuf::Down, static_cast<unsigned>(vk), flags});
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return folge;
+    const TastRuf zeichen = alt ? TastRuf::SysChar : TastRuf::Char;
+    // Keys whose character is fixed, whatever text the platform gives them.
+    unsigned fest = 0;
+    switch (qtkey) {
+    case Qt::Key_Backspace:
+        fest = 8;
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        fest = 9;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        fest = 13;
+        break;
+    case Qt::Key_Escape:
+        fest = 27;
+        break;
+    case Qt::Key_Delete:
+        return folge;
+    default:
+        break;
+    }
+    if (fest) {
+        if (!strg) folge.push_back({zeichen, fest, flags});
+        return folge;
+    }
+    for (const QChar c : text) {
+        const unsigned u = c.unicode();
+        if (u < 0x20 || u == 0x7F) continue;
+        folge.push_back({zeichen, u, flags});
+    }
+    return folge;
 }
