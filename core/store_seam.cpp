@@ -12,4 +12,3 @@
 
 // ---- identity and application services ------------------------------------
 
-void MainFrame_TreeAktion(int, void*) {}

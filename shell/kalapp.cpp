@@ -39,6 +39,7 @@
 #include "shell/instanzen.h"
 #include "shell/kdodatei.h"
 #include "shell/pfade.h"
+#include "shell/treeaktion.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +71,6 @@ namespace {
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
 constexpr size_t VORLAGE_IDPOS = 5;         // the ten x of a name template begin here
-constexpr int TREE_BAUEN = 7;               // tree action: build the trees of the left bar
-constexpr unsigned char LEFTBAR_ALLE = 100; // tleftbar value that builds every tree
 
 // The system's name, release and machine, for the trace (the start block's
 // version line).

@@ -1,0 +1,296 @@
+// The tree-action dispatcher: the tab order of the top strip, the per-area view
+// counts and the switches of the left and bottom bars. The trees' own contents
+// (area, view and outline items, drives, profiles) are built by the tree window;
+// until it exists, the actions that only concern them do nothing.
+#include "shell/treeaktion.h"
+
+#include "core/doc_seam.h" // Tree_LokalZuerst
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/fensterlage.h" // tleftbar
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+std::vector<CKalView*> reiterviews;
+unsigned char reiterklick = 0;
+unsigned char treemodus = 1;
+
+namespace {
+
+TreeEmpfaenger* empfaenger = nullptr;
+
+// The views of each area the tree shows, and the areas that have an item (action 1
+// ran: hidden internal areas have none, so their first view gets no tab).
+std::map<const CKalDoc*, int> viewzahl;
+std::set<const CKalDoc*> mititem;
+
+CKalDoc* DocVon(CKalView* view) {
+    return view ? view->GetDocument() : nullptr;
+}
+
+void Reiter_Neu(CKalView* view) {
+    const int pos = Reiter_ViewIndex(REITER_EINFUEGEN, view);
+    if (empfaenger) empfaenger->Reiter_Einfuegen(view, pos);
+}
+
+// The view on the active tab gets its frame brought up (action 9 without the tree).
+void Aktiven_Hoch() {
+    if (!empfaenger) return;
+    const int aktiv = empfaenger->Reiter_Aktiv();
+    if (aktiv < 0 || aktiv >= static_cast<int>(reiterviews.size())) return;
+    empfaenger->Rahmen_Hoch(reiterviews[static_cast<size_t>(aktiv)]);
+}
+
+void View_Neu(CKalView* view) {
+    const CKalDoc* doc = DocVon(view);
+    if (!doc) return;
+    const int n = viewzahl[doc]++;
+    if (n > 0 || mititem.count(doc)) Reiter_Neu(view);
+}
+
+void View_Weg(CKalView* view) {
+    const CKalDoc* doc = DocVon(view);
+    if (!doc) return;
+    auto it = viewzahl.find(doc);
+    if (it != viewzahl.end() && it->second > 0) --it->second;
+    // The tab goes even while the main window closes: the list must not keep a view
+    // that is being destroyed.
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
+    if (pos < 0) return;
+    reiterviews.erase(reiterviews.begin() + pos);
+    if (empfaenger) empfaenger->Reiter_Entfernen(pos);
+    if (beendenlaeuft || !empfaenger || empfaenger->Reiter_Aktiv() < 0) return;
+    empfaenger->Reiter_Faerben();
+    Aktiven_Hoch();
+}
+
+void Titel_Neu(CKalView* view) {
+    CKalDoc* doc = DocVon(view);
+    if (!doc || beendenlaeuft || !empfaenger) return;
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
+    if (pos < 0) return;
+    ReiterQuelle q;
+    q.fenstertext = Rahmen_Fenstertext(view);
+    q.titel = doc->GetTitle();
+    q.fernobjekt = doc->m_fernname;
+    q.fernprofil = doc->m_fernprofil;
+    q.mylokal = doc->m_herkunft == 2 && Tree_LokalZuerst(doc->m_tree_knoten);
+    q.geaendert = doc->IsModified();
+    empfaenger->Reiter_Beschriften(pos, Reiter_Texte(q).reiter);
+}
+
+void Fokus(CKalView* view) {
+    if (beendenlaeuft || !empfaenger) return;
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
+    if (pos >= 0) empfaenger->Reiter_Aktivieren(pos);
+}
+
+void Links_Bauen() {
+    if (!empfaenger) return;
+    // The trees themselves are filled by the tree window; here only which one shows.
+    const int t = tleftbar;
+    if (t == LINKS_MYPROFILE) {
+        empfaenger->Links_BaumZeigen(LINKS_MYPROFILE);
+        empfaenger->Links_TabWaehlen(LINKS_MYPROFILE);
+    } else {
+        empfaenger->Links_BaumZeigen(t == LINKS_LAUFWERKE   ? LINKS_LAUFWERKE
+                                     : t == LINKS_FTPROFILE ? LINKS_FTPROFILE
+                                                            : LINKS_FENSTER);
+        empfaenger->Links_TabWaehlen(t == LINKS_FTPROFILE || t == LINKS_LAUFWERKE ? t : LINKS_FENSTER);
+    }
+}
+
+void Links_Tabwechsel() {
+    treemodus = 1;
+    if (!empfaenger) return;
+    const int tab = empfaenger->Links_Tab();
+    if (tab == LINKS_MYPROFILE) treemodus = 2;
+    const int baum = tab >= LINKS_LAUFWERKE && tab <= LINKS_MYPROFILE ? tab : LINKS_FENSTER;
+    empfaenger->Links_BaumZeigen(baum);
+    tleftbar = static_cast<unsigned char>(baum);
+}
+
+void Unten_Tabwechsel() {
+    if (!empfaenger) return;
+    const int tab = empfaenger->Unten_Tab();
+    if (tab >= 0 && tab < 4) empfaenger->Unten_PaneZeigen(tab);
+}
+
+// Position of the last c in s, npos when there is none or only at position 0.
+size_t Letztes(std::u16string_view s, char16_t c) {
+    const size_t p = s.rfind(c);
+    return p == std::u16string_view::npos || p < 1 ? std::u16string_view::npos : p;
+}
+
+// The short name of a remote object: a library element in parentheses, else the
+// last part of a path.
+std::u16string Kurzname(std::u16string_view name) {
+    const size_t auf = Letztes(name, u'(');
+    const size_t zu = Letztes(name, u')');
+    if (auf != std::u16string_view::npos && zu != std::u16string_view::npos && auf < zu) {
+        const std::u16string_view innen = name.substr(auf + 1, zu - auf - 1);
+        if (!innen.empty() && innen[0] == u'*') return std::u16string(name);
+        if (innen.size() == 5) return std::u16string(name);
+        return std::u16string(innen);
+    }
+    for (char16_t c : {u'/', u'\\'}) {
+        const size_t p = Letztes(name, c);
+        if (p != std::u16string_view::npos) return std::u16string(name.substr(p + 1));
+    }
+    return std::u16string(name);
+}
+
+int Zahl_Ab(std::u16string_view s) {
+    int n = 0;
+    for (char16_t c : s) {
+        if (c < u'0' || c > u'9') break;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+std::u16string Viewmarke(int v) {
+    std::u16string s = u":";
+    for (char c : std::to_string(v))
+        s += static_cast<char16_t>(c);
+    return s + u"> ";
+}
+
+} // namespace
+
+void Set_TreeEmpfaenger(TreeEmpfaenger* e) {
+    empfaenger = e;
+}
+
+int MainFrame_TreeAktion(int code, void* objekt) {
+    if (embeddingmodus) return 0;
+    switch (code) {
+    case TREE_NEU:
+        if (objekt) {
+            const auto* doc = static_cast<const CKalDoc*>(objekt);
+            mititem.insert(doc);
+            viewzahl[doc] = 0;
+        }
+        break;
+    case TREE_WEG:
+        mititem.erase(static_cast<const CKalDoc*>(objekt));
+        viewzahl.erase(static_cast<const CKalDoc*>(objekt));
+        break;
+    case TREE_VIEWNEU:
+        View_Neu(static_cast<CKalView*>(objekt));
+        break;
+    case TREE_VIEWWEG:
+        View_Weg(static_cast<CKalView*>(objekt));
+        break;
+    case TREE_TITEL:
+        Titel_Neu(static_cast<CKalView*>(objekt));
+        return 0; // no repaint of the left bar after a title
+    case TREE_FOKUS:
+        Fokus(static_cast<CKalView*>(objekt));
+        break;
+    case TREE_BAUEN:
+        Links_Bauen();
+        break;
+    case TREE_LINKSTAB:
+        Links_Tabwechsel();
+        break;
+    case TREE_REITERKLICK:
+        Aktiven_Hoch();
+        break;
+    case TREE_BOTTOMPANE:
+        Unten_Tabwechsel();
+        break;
+    default:
+        // Going to tree items and opening or expanding them need the tree's items.
+        break;
+    }
+    if (empfaenger) empfaenger->Links_Neuzeichnen();
+    return 0;
+}
+
+void Tree_TitelGeaendert(CKalDoc* doc) {
+    if (!doc) return;
+    for (kalw::CViewBase* v : doc->Views())
+        if (auto* view = dynamic_cast<CKalView*>(v)) MainFrame_TreeAktion(TREE_TITEL, view);
+}
+
+std::u16string Rahmen_Fenstertext(const CKalView* view) {
+    const CKalDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return {};
+    std::u16string t = doc->GetTitle();
+    if (doc->Views().size() > 1) {
+        t += u':';
+        for (char c : std::to_string(view->m_viewnr))
+            t += static_cast<char16_t>(c);
+    }
+    return t;
+}
+
+int Reiter_ViewIndex(int modus, CKalView* view) {
+    if (modus == REITER_EINFUEGEN) {
+        const CKalDoc* doc = DocVon(view);
+        auto letzte = std::find_if(reiterviews.rbegin(), reiterviews.rend(),
+                                   [doc](CKalView* v) { return doc && DocVon(v) == doc; });
+        if (letzte != reiterviews.rend()) {
+            auto pos = reiterviews.insert(letzte.base(), view);
+            return static_cast<int>(pos - reiterviews.begin());
+        }
+        reiterviews.push_back(view);
+        return static_cast<int>(reiterviews.size()) - 1;
+    }
+    if (modus == REITER_SUCHEN) {
+        auto it = std::find(reiterviews.begin(), reiterviews.end(), view);
+        return it == reiterviews.end() ? -1 : static_cast<int>(it - reiterviews.begin());
+    }
+    return 0;
+}
+
+ReiterTexte Reiter_Texte(const ReiterQuelle& q) {
+    ReiterTexte r;
+    r.arb = q.titel;
+    const std::u16string& t = q.fenstertext;
+    const size_t gross = t.find(u'>');
+    const bool mitd = gross != std::u16string::npos && gross > 0;
+    const size_t d = mitd ? gross : 0;
+    const size_t doppel = t.rfind(u':');
+    const int v = doppel == std::u16string::npos ? 0 : Zahl_Ab(std::u16string_view(t).substr(doppel + 1));
+    const std::u16string s = Viewmarke(v);
+
+    if (!q.fernobjekt.empty() && !q.fernprofil.empty() && !q.mylokal) {
+        const std::u16string kurz = Kurzname(q.fernobjekt);
+        if (v != 0) {
+            if (mitd) {
+                r.view = t.substr(0, d) + s;
+                r.reiter = v == 1 ? r.view + kurz : r.view;
+            } else {
+                r.view = r.reiter = t;
+            }
+        } else {
+            r.view = t;
+            r.reiter = mitd ? t.substr(0, d + 2) + kurz : t;
+        }
+        if (q.geaendert) r.reiter += u" *";
+        return r;
+    }
+
+    // A local file: its name behind the last path separator.
+    const size_t strich = Letztes(t, u'/');
+    if (v != 0) {
+        r.view = mitd ? t.substr(0, d) + s : t;
+        if (!mitd || strich == std::u16string::npos) {
+            r.reiter = t;
+        } else {
+            r.reiter = t.substr(0, d) + s;
+            if (v == 1 && doppel > strich) r.reiter += t.substr(strich + 1, doppel - strich - 1);
+        }
+    } else {
+        r.view = t;
+        r.reiter = mitd && strich != std::u16string::npos ? t.substr(0, d + 2) + t.substr(strich + 1) : t;
+    }
+    const size_t rmarke = r.reiter.find(u"R=", 1);
+    if (rmarke != std::u16string::npos) r.reiter.erase(rmarke);
+    return r;
+}
