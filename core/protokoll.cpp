@@ -61,7 +61,8 @@ constexpr size_t EINSTTEXT_LEN = 16004;     // units of a setting-text buffer of
 
 AusgRahmen standardrahmen;
 AusgRahmen* rahmen = &standardrahmen;
-AusgFenster panes[AUSGFENSTER_ANZ];
+// Numbered from the start: the program runs without a reset of its context first.
+AusgFenster panes[AUSGFENSTER_ANZ] = {{0, {}, 0}, {1, {}, 0}, {2, {}, 0}, {3, {}, 0}};
 bool schreibtgerade = false; // a line is being stored in area 32
 
 std::u16string ProtDatei() {
