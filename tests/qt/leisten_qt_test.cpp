@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -64,9 +65,10 @@ class Leisten : public ::testing::Test {
         tundock = 0;
         app.reset();
     }
-    void Bauen() {
+    // The bars come after the main window's own parts, as in the program.
+    void Bauen(QWidget* mitte = nullptr) {
         haupt = std::make_unique<QMainWindow>();
-        haupt->setCentralWidget(new QWidget);
+        haupt->setCentralWidget(mitte ? mitte : new QWidget);
         haupt->resize(900, 650);
         Leisten_Anbauen(haupt.get());
         haupt->show();
@@ -411,6 +413,49 @@ TEST_F(Reiter, LinkeTabsWaehlenDenBaum) {
     MainFrame_TreeAktion(TREE_BAUEN, nullptr);
     EXPECT_EQ(0, links->Baum_Gezeigt());
     tleftbar = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The main window with its bars as a user sees it, kept as a picture; the tabs
+// show their colours on the screen.
+TEST_F(Reiter, BildDerLeisten) {
+    auto* mitte = new QPlainTextEdit;
+    mitte->setPlainText(QStringLiteral("Arbeitsbereiche"));
+    haupt.reset();
+    Bauen(mitte);
+    CKalDoc* a1 = Doc(1, u"/daten/eins.txt");
+    CKalDoc* a2 = Doc(2, u"/daten/zwei.txt");
+    View(a1);
+    CKalView* v2 = View(a2);
+    View(Doc(3, u"/home/benutzer/prozedur.prc"));
+    for (CKalDoc* d : {a1, a2, docs.back().get()})
+        Tree_TitelGeaendert(d);
+    MainFrame_TreeAktion(TREE_FOKUS, v2);
+    AusgFenster* pane = Get_AusgFenster(0);
+    for (const char16_t* z : {u"ON &*-SEARCH 'Satz'", u"   3 Treffer in <1> /daten/eins.txt"})
+        AusgFenster_Text(pane, z, 0, 1);
+    AusgFenster_Flush(pane);
+    auto* baum = Leiste_Links()->Baum(0);
+    new QTreeWidgetItem(baum, QStringList(QStringLiteral("<1> eins.txt")));
+    QApplication::processEvents();
+
+    const QImage bild = haupt->grab().toImage();
+    const std::string verz = std::string(KALW_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(verz);
+    EXPECT_TRUE(bild.save(QString::fromStdString(verz + "/leisten.png")));
+
+    ReiterLeiste* s = Strip();
+    const QPoint versatz = s->mapTo(haupt.get(), QPoint(0, 0));
+    const auto farbe = [&](int tab) {
+        const QRect r = s->tabRect(tab);
+        return QColor(bild.pixel(versatz + QPoint(r.left() + 3, r.bottom() - 3)));
+    };
+    EXPECT_EQ(ReiterLeiste::WEISS, farbe(1));
+    EXPECT_EQ(ReiterLeiste::GRAU, farbe(0));
+    EXPECT_EQ(ReiterLeiste::GRAU, farbe(2));
 }
 
 } // namespace
