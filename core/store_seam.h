@@ -1,5 +1,5 @@
-// Services of other modules that the record store calls, in the least form the
-// store needs until their owners' code is in the tree (store_seam.cpp).
+// Services of other modules that the record store calls, gathered from their
+// owners' headers.
 #pragma once
 
 #include "core/satz.h"

@@ -70,7 +70,7 @@ namespace {
 
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
-constexpr size_t VORLAGE_IDPOS = 5;         // the ten x of a name template begin here
+constexpr size_t VORLAGE_IDPOS = 5; // the ten x of a name template begin here
 
 // The system's name, release and machine, for the trace (the start block's
 // version line).

@@ -26,9 +26,18 @@ TreeEmpfaenger* empfaenger = nullptr;
 // ran: hidden internal areas have none, so their first view gets no tab).
 std::map<const CKalDoc*, int> viewzahl;
 std::set<const CKalDoc*> mititem;
+// The area of each view in reiterviews, kept beside it: the order compares areas
+// without touching a view, and an area that goes takes any tab it left behind.
+std::vector<const CKalDoc*> reiterdocs;
 
 CKalDoc* DocVon(CKalView* view) {
     return view ? view->GetDocument() : nullptr;
+}
+
+void Reiter_Weg(int pos) {
+    reiterviews.erase(reiterviews.begin() + pos);
+    reiterdocs.erase(reiterdocs.begin() + pos);
+    if (empfaenger) empfaenger->Reiter_Entfernen(pos);
 }
 
 void Reiter_Neu(CKalView* view) {
@@ -60,8 +69,7 @@ void View_Weg(CKalView* view) {
     // that is being destroyed.
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
     if (pos < 0) return;
-    reiterviews.erase(reiterviews.begin() + pos);
-    if (empfaenger) empfaenger->Reiter_Entfernen(pos);
+    Reiter_Weg(pos);
     if (beendenlaeuft || !empfaenger || empfaenger->Reiter_Aktiv() < 0) return;
     empfaenger->Reiter_Faerben();
     Aktiven_Hoch();
@@ -165,6 +173,11 @@ void Set_TreeEmpfaenger(TreeEmpfaenger* e) {
     empfaenger = e;
 }
 
+void Reiter_Leeren() {
+    reiterviews.clear();
+    reiterdocs.clear();
+}
+
 int MainFrame_TreeAktion(int code, void* objekt) {
     if (embeddingmodus) return 0;
     switch (code) {
@@ -175,10 +188,20 @@ int MainFrame_TreeAktion(int code, void* objekt) {
             viewzahl[doc] = 0;
         }
         break;
-    case TREE_WEG:
-        mititem.erase(static_cast<const CKalDoc*>(objekt));
-        viewzahl.erase(static_cast<const CKalDoc*>(objekt));
+    case TREE_WEG: {
+        const auto* doc = static_cast<const CKalDoc*>(objekt);
+        mititem.erase(doc);
+        viewzahl.erase(doc);
+        // Tabs of views the area no longer holds (views of a hidden area are not
+        // reported when they go); the area's living views keep theirs.
+        for (size_t i = reiterdocs.size(); i-- > 0;) {
+            if (reiterdocs[i] != doc) continue;
+            const auto& views = doc->Views();
+            if (std::find(views.begin(), views.end(), reiterviews[i]) == views.end())
+                Reiter_Weg(static_cast<int>(i));
+        }
         break;
+    }
     case TREE_VIEWNEU:
         View_Neu(static_cast<CKalView*>(objekt));
         break;
@@ -232,14 +255,12 @@ std::u16string Rahmen_Fenstertext(const CKalView* view) {
 int Reiter_ViewIndex(int modus, CKalView* view) {
     if (modus == REITER_EINFUEGEN) {
         const CKalDoc* doc = DocVon(view);
-        auto letzte = std::find_if(reiterviews.rbegin(), reiterviews.rend(),
-                                   [doc](CKalView* v) { return doc && DocVon(v) == doc; });
-        if (letzte != reiterviews.rend()) {
-            auto pos = reiterviews.insert(letzte.base(), view);
-            return static_cast<int>(pos - reiterviews.begin());
-        }
-        reiterviews.push_back(view);
-        return static_cast<int>(reiterviews.size()) - 1;
+        auto letzte = doc ? std::find(reiterdocs.rbegin(), reiterdocs.rend(), doc) : reiterdocs.rend();
+        const auto pos = static_cast<size_t>(letzte.base() - reiterdocs.begin());
+        const size_t ziel = letzte != reiterdocs.rend() ? pos : reiterdocs.size();
+        reiterviews.insert(reiterviews.begin() + static_cast<ptrdiff_t>(ziel), view);
+        reiterdocs.insert(reiterdocs.begin() + static_cast<ptrdiff_t>(ziel), doc);
+        return static_cast<int>(ziel);
     }
     if (modus == REITER_SUCHEN) {
         auto it = std::find(reiterviews.begin(), reiterviews.end(), view);

@@ -83,6 +83,9 @@ extern unsigned char reiterklick;
 // 1 while the drive, profile or work-area tab of the left bar is selected, 2 for the MY profiles.
 extern unsigned char treemodus;
 
+// Forgets every tab (the strip went with its main window).
+void Reiter_Leeren();
+
 enum ReiterModus { REITER_EINFUEGEN = 1, REITER_SUCHEN = 2 };
 // REITER_EINFUEGEN: inserts the view after the last view of its area in reiterviews,
 // or at the end, and returns its position; REITER_SUCHEN: its position or -1;

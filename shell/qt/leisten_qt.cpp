@@ -162,7 +162,8 @@ class LeistenKopf : public QWidget {
 
 // ---- The common bar ----
 
-LeistenBasis::LeistenBasis(QMainWindow* rahmen, int id, const QString& name, int breite, int hoehe, int meldung)
+LeistenBasis::LeistenBasis(QMainWindow* rahmen, int id, const QString& name, int breite, int hoehe,
+                           int meldung)
     : QDockWidget(rahmen), m_rahmen(rahmen), m_id(id), m_dockbreite(breite), m_dockhoehe(hoehe),
       m_floatbreite(breite), m_floathoehe(hoehe) {
     setObjectName(name);
@@ -276,7 +277,8 @@ void LeistenBasis::Set_DockPos(int seite, const FensterRechteck& r) {
     case DOCK_LINKS:
     case DOCK_RECHTS:
         m_dockbreite = breite;
-        docken(seite == DOCK_LINKS ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, breite, Qt::Horizontal);
+        docken(seite == DOCK_LINKS ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, breite,
+               Qt::Horizontal);
         break;
     case DOCK_FREI:
         if (!tundock || isFloating()) break;
@@ -585,9 +587,11 @@ void Leisten_Anbauen(QMainWindow* haupt) {
                             static_cast<LeistenBasis*>(links)})
         l->Show_CaptionButtons();
 
-    leisten->umschalter[0] = Umschalter_Bauen(haupt, oben, QStringLiteral("&Reiter offene Dateien"), BEFEHL_REITER);
+    leisten->umschalter[0] =
+        Umschalter_Bauen(haupt, oben, QStringLiteral("&Reiter offene Dateien"), BEFEHL_REITER);
     leisten->umschalter[1] = Umschalter_Bauen(haupt, links, QStringLiteral("&Baum-Fenster"), BEFEHL_BAUM);
-    leisten->umschalter[2] = Umschalter_Bauen(haupt, unten, QStringLiteral("Aus&gabe-Fenster"), BEFEHL_AUSGABE);
+    leisten->umschalter[2] =
+        Umschalter_Bauen(haupt, unten, QStringLiteral("Aus&gabe-Fenster"), BEFEHL_AUSGABE);
 
     leisten->empfaenger.oben = oben;
     leisten->empfaenger.links = links;
@@ -608,7 +612,7 @@ void Leisten_Abbauen() {
     Set_TreeEmpfaenger(nullptr);
     Set_AusgRahmen(nullptr);
     if (hauptrahmen == &leisten->lage) hauptrahmen = nullptr;
-    reiterviews.clear();
+    Reiter_Leeren();
     delete leisten;
     leisten = nullptr;
 }

@@ -94,7 +94,8 @@ void ReiterLeiste::Set_TabFarben(int grau, int weiss) {
 }
 
 QColor ReiterLeiste::Farbe(int pos) const {
-    return pos >= 0 && pos < static_cast<int>(m_farben.size()) ? m_farben[static_cast<size_t>(pos)] : QColor();
+    return pos >= 0 && pos < static_cast<int>(m_farben.size()) ? m_farben[static_cast<size_t>(pos)]
+                                                               : QColor();
 }
 
 void ReiterLeiste::Aktivieren(int pos) {

@@ -134,7 +134,8 @@ TEST_F(Leisten, UmschalterZeigenVersteckenUndHaken) {
     struct Fall {
         int befehl;
         LeistenBasis* leiste;
-    } faelle[] = {{BEFEHL_REITER, Leiste_Oben()}, {BEFEHL_BAUM, Leiste_Links()}, {BEFEHL_AUSGABE, Leiste_Unten()}};
+    } faelle[] = {
+        {BEFEHL_REITER, Leiste_Oben()}, {BEFEHL_BAUM, Leiste_Links()}, {BEFEHL_AUSGABE, Leiste_Unten()}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
         QAction* a = Leisten_Umschalter(f.befehl);
@@ -148,7 +149,9 @@ TEST_F(Leisten, UmschalterZeigenVersteckenUndHaken) {
         EXPECT_TRUE(f.leiste->isHidden());
         EXPECT_FALSE(a->isChecked());
         // The tree window's toggle arms the window arrangement.
-        if (f.befehl == BEFEHL_BAUM) EXPECT_EQ(u'C', anordnungfaellig);
+        if (f.befehl == BEFEHL_BAUM) {
+            EXPECT_EQ(u'C', anordnungfaellig);
+        }
         a->trigger();
         QApplication::processEvents();
         EXPECT_FALSE(f.leiste->isHidden());
@@ -257,8 +260,8 @@ class Reiter : public Leisten {
     QStringList Labels() { return Tabs(Strip()); }
     void Klick(int tab) {
         const QPoint p = Strip()->tabRect(tab).center() - QPoint(10, 0);
-        QMouseEvent druck(QEvent::MouseButtonPress, p, Strip()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent druck(QEvent::MouseButtonPress, p, Strip()->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Strip(), &druck);
         QMouseEvent los(QEvent::MouseButtonRelease, p, Strip()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
@@ -313,6 +316,23 @@ TEST_F(Reiter, OrdnungTitelFokusUndSchliessen) {
     EXPECT_EQ(2, Strip()->count());
     EXPECT_EQ(QStringLiteral("<1:1> eins.txt"), Strip()->tabText(0));
     EXPECT_EQ(ReiterLeiste::WEISS, Strip()->Farbe(Strip()->currentIndex()));
+}
+
+// A view of an area made hidden goes unreported; its tab goes with the area.
+TEST_F(Reiter, VerstecktesGebietNimmtSeinenReiterMit) {
+    CKalDoc* a1 = Doc(1, u"/daten/eins.txt");
+    CKalView* v1 = View(a1);
+    CKalView* v2 = View(Doc(2, u"/daten/zwei.txt"));
+    a1->m_sichtbar = 0;
+    Weg(v1);
+    EXPECT_EQ(2, Strip()->count());
+    docs.erase(docs.begin());
+    EXPECT_EQ(std::vector<CKalView*>({v2}), reiterviews);
+    EXPECT_EQ(1, Strip()->count());
+    // A new view of the remaining area finds its place beside its sibling.
+    CKalView* v3 = View(docs.front().get());
+    EXPECT_EQ(std::vector<CKalView*>({v2, v3}), reiterviews);
+    EXPECT_EQ(2, Strip()->count());
 }
 
 // The window of a view inside a frame that records its close.

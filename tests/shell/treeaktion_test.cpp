@@ -28,14 +28,16 @@ TEST(ReiterTexte, LokaleUndFerneNamen) {
         {u"Ausgabe", u"", false, u"Ausgabe", u"Ausgabe"},
         {u"", u"", false, u"", u""},
         // A remote library element: the element's name.
-        {u"<3> LIB(ELEMENT) R=p  L=/tmp/k", u"LIB(ELEMENT)", false, u"<3> ELEMENT", u"<3> LIB(ELEMENT) R=p  L=/tmp/k"},
+        {u"<3> LIB(ELEMENT) R=p  L=/tmp/k", u"LIB(ELEMENT)", false, u"<3> ELEMENT",
+         u"<3> LIB(ELEMENT) R=p  L=/tmp/k"},
         {u"<3> LIB(ELEMENT) R=p:1", u"LIB(ELEMENT)", false, u"<3:1> ELEMENT", u"<3:1> "},
         {u"<3> LIB(ELEMENT) R=p:2", u"LIB(ELEMENT)", false, u"<3:2> ", u"<3:2> "},
         // Five characters in parentheses, or a leading '*', are no element name.
         {u"<3> LIB(ABCDE) R=p", u"LIB(ABCDE)", false, u"<3> LIB(ABCDE)", u"<3> LIB(ABCDE) R=p"},
         {u"<3> LIB(*POS) R=p", u"LIB(*POS)", false, u"<3> LIB(*POS)", u"<3> LIB(*POS) R=p"},
         // A remote path: its last part, and the modified mark.
-        {u"<4> /home/u/datei.txt R=p", u"/home/u/datei.txt", true, u"<4> datei.txt *", u"<4> /home/u/datei.txt R=p"},
+        {u"<4> /home/u/datei.txt R=p", u"/home/u/datei.txt", true, u"<4> datei.txt *",
+         u"<4> /home/u/datei.txt R=p"},
         {u"<4> C:\\work\\d.txt R=p", u"C:\\work\\d.txt", false, u"<4> d.txt", u"<4> C:\\work\\d.txt R=p"},
     };
     for (const Fall& f : faelle) {
