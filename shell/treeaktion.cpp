@@ -75,13 +75,14 @@ void View_Weg(CKalView* view) {
     Aktiven_Hoch();
 }
 
-void Titel_Neu(CKalView* view) {
+void Titel_Neu(void* rahmen) {
+    if (!rahmen || beendenlaeuft || !empfaenger) return;
+    ReiterQuelle q;
+    CKalView* view = empfaenger->Rahmen_View(rahmen, q.fenstertext);
     CKalDoc* doc = DocVon(view);
-    if (!doc || beendenlaeuft || !empfaenger) return;
+    if (!doc) return;
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
     if (pos < 0) return;
-    ReiterQuelle q;
-    q.fenstertext = Rahmen_Fenstertext(view);
     q.titel = doc->GetTitle();
     q.fernobjekt = doc->m_fernname;
     q.fernprofil = doc->m_fernprofil;
@@ -209,7 +210,7 @@ int MainFrame_TreeAktion(int code, void* objekt) {
         View_Weg(static_cast<CKalView*>(objekt));
         break;
     case TREE_TITEL:
-        Titel_Neu(static_cast<CKalView*>(objekt));
+        Titel_Neu(objekt);
         return 0; // no repaint of the left bar after a title
     case TREE_FOKUS:
         Fokus(static_cast<CKalView*>(objekt));
@@ -232,24 +233,6 @@ int MainFrame_TreeAktion(int code, void* objekt) {
     }
     if (empfaenger) empfaenger->Links_Neuzeichnen();
     return 0;
-}
-
-void Tree_TitelGeaendert(CKalDoc* doc) {
-    if (!doc) return;
-    for (kalw::CViewBase* v : doc->Views())
-        if (auto* view = dynamic_cast<CKalView*>(v)) MainFrame_TreeAktion(TREE_TITEL, view);
-}
-
-std::u16string Rahmen_Fenstertext(const CKalView* view) {
-    const CKalDoc* doc = view ? view->GetDocument() : nullptr;
-    if (!doc) return {};
-    std::u16string t = doc->GetTitle();
-    if (doc->Views().size() > 1) {
-        t += u':';
-        for (char c : std::to_string(view->m_viewnr))
-            t += static_cast<char16_t>(c);
-    }
-    return t;
 }
 
 int Reiter_ViewIndex(int modus, CKalView* view) {

@@ -18,7 +18,7 @@ enum TreeAktion {
     TREE_WEG = 2,         // CKalDoc destroyed
     TREE_VIEWNEU = 3,     // CKalView created
     TREE_VIEWWEG = 4,     // CKalView of a visible area destroyed
-    TREE_TITEL = 5,       // a frame's title changed; the object is the frame's active CKalView
+    TREE_TITEL = 5,       // a frame's title changed; the object is the frame window
     TREE_FOKUS = 6,       // CKalView got the focus
     TREE_BAUEN = 7,       // build the trees of the left bar
     TREE_LINKSTAB = 8,    // the left bar's tab changed
@@ -52,6 +52,9 @@ class TreeEmpfaenger {
     virtual int Reiter_Aktiv() = 0; // -1 without tabs
     // Gives every tab its colour again (active white, the others light grey).
     virtual void Reiter_Faerben() = 0;
+    // The active view of a frame window (the object of TREE_TITEL) and the
+    // frame's window text; null when it has none.
+    virtual CKalView* Rahmen_View(void* rahmen, std::u16string& fenstertext) = 0;
     // Brings the view's frame to the top, restored when minimised.
     virtual void Rahmen_Hoch(CKalView* view) = 0;
     // Left bar: the selected tab, selecting a tab, which tree is shown.
@@ -69,11 +72,6 @@ void Set_TreeEmpfaenger(TreeEmpfaenger* empfaenger);
 // Dispatches one action; returns 0 (the dispatcher has no failure report: an
 // action whose object is missing does nothing). Nothing for a plug-in host.
 int MainFrame_TreeAktion(int code, void* objekt);
-// TREE_TITEL for every view of the area, for the frames' title observer.
-void Tree_TitelGeaendert(CKalDoc* doc);
-// The window text of a view's frame: the area's title, and ":" with the view
-// number while the area has several views.
-std::u16string Rahmen_Fenstertext(const CKalView* view);
 
 // The views that have a tab in the top strip, in tab order.
 extern std::vector<CKalView*> reiterviews;

@@ -453,6 +453,18 @@ class LeistenEmpfaenger : public TreeEmpfaenger {
     void Reiter_Aktivieren(int pos) override { oben->Reiter()->Aktivieren(pos); }
     int Reiter_Aktiv() override { return oben->Reiter()->currentIndex(); }
     void Reiter_Faerben() override { oben->Reiter()->Faerben(); }
+    CKalView* Rahmen_View(void* objekt, std::u16string& text) override {
+        // The frame is a window whose widget part begins the object.
+        auto* rahmen = static_cast<QWidget*>(objekt);
+        text = kalw::FromQ(rahmen->windowTitle());
+        CKalView* erster = nullptr;
+        for (CKalView* v : reiterviews) {
+            if (ReiterLeiste::Rahmen_Von(v) != rahmen) continue;
+            if (v == focusview) return v;
+            if (!erster) erster = v;
+        }
+        return erster;
+    }
     void Rahmen_Hoch(CKalView* view) override { kalw::Ui().ShowFrame(view, kalw::FrameShow::Top); }
     int Links_Tab() override { return links->Tabs()->currentIndex(); }
     void Links_TabWaehlen(int tab) override {

@@ -45,6 +45,32 @@ int argc = 1;
 char arg0[] = "test_qt";
 char* argv[] = {arg0, nullptr};
 
+// The window of a view inside a frame that records its close.
+struct ViewRahmen : QWidget {
+    ViewRahmen(CKalView* view = nullptr, const QString& titel = QString()) {
+        setWindowTitle(titel);
+        if (view) view->m_fenster = flaeche;
+    }
+    struct Flaeche : QWidget, ViewFenster {
+        using QWidget::QWidget;
+        int ClientBreite() override { return 100; }
+        int ClientHoehe() override { return 100; }
+        void Ungueltig(const Rechteck*, bool) override {}
+        void Verschieben(int, int, const Rechteck&) override {}
+        void Caret(const CaretForm&) override {}
+        void ScrollBars(bool, bool) override {}
+        void ScrollPos(int, int) override {}
+        void Tooltips_Leeren() override {}
+        void Tooltip(int, const Rechteck&, const std::u16string&) override {}
+    };
+    Flaeche* flaeche = new Flaeche(this);
+    int zu = 0;
+    void closeEvent(QCloseEvent* e) override {
+        ++zu;
+        e->ignore();
+    }
+};
+
 class Leisten : public ::testing::Test {
   protected:
     std::unique_ptr<QApplication> app;
@@ -232,6 +258,9 @@ class Reiter : public Leisten {
         Bauen();
     }
     void TearDown() override {
+        // The tests' frames are gone by now.
+        for (auto& v : views)
+            v->m_fenster = nullptr;
         while (!views.empty())
             Weg(views.front().get());
         docs.clear();
@@ -281,8 +310,11 @@ TEST_F(Reiter, OrdnungTitelFokusUndSchliessen) {
     EXPECT_EQ(Labels(), QStringList({"View", "View", "View"}));
     EXPECT_EQ(-1, Reiter_ViewIndex(REITER_SUCHEN, nullptr));
 
-    Tree_TitelGeaendert(a1);
-    Tree_TitelGeaendert(a2);
+    // A frame's new title relabels the tab of its view.
+    ViewRahmen r1(v1, "<1> /daten/eins.txt:1"), r2(v2, "<2> /daten/zwei.txt"),
+        r3(v3, "<1> /daten/eins.txt:2");
+    for (QWidget* r : {static_cast<QWidget*>(&r1), static_cast<QWidget*>(&r2), static_cast<QWidget*>(&r3)})
+        MainFrame_TreeAktion(TREE_TITEL, r);
     EXPECT_EQ(QStringList({"<1:1> eins.txt", "<1:2> ", "<2> zwei.txt"}), Labels());
 
     // The focus makes a view's tab the active, white one with the close button.
@@ -335,34 +367,10 @@ TEST_F(Reiter, VerstecktesGebietNimmtSeinenReiterMit) {
     EXPECT_EQ(2, Strip()->count());
 }
 
-// The window of a view inside a frame that records its close.
-struct ViewRahmen : QWidget {
-    struct Flaeche : QWidget, ViewFenster {
-        using QWidget::QWidget;
-        int ClientBreite() override { return 100; }
-        int ClientHoehe() override { return 100; }
-        void Ungueltig(const Rechteck*, bool) override {}
-        void Verschieben(int, int, const Rechteck&) override {}
-        void Caret(const CaretForm&) override {}
-        void ScrollBars(bool, bool) override {}
-        void ScrollPos(int, int) override {}
-        void Tooltips_Leeren() override {}
-        void Tooltip(int, const Rechteck&, const std::u16string&) override {}
-    };
-    Flaeche* flaeche = new Flaeche(this);
-    int zu = 0;
-    void closeEvent(QCloseEvent* e) override {
-        ++zu;
-        e->ignore();
-    }
-};
-
 TEST_F(Reiter, SchliessknopfSchliesstDenRahmen) {
     CKalView* v1 = View(Doc(1, u"/daten/eins.txt"));
     CKalView* v2 = View(Doc(2, u"/daten/zwei.txt"));
-    ViewRahmen r1, r2;
-    v1->m_fenster = r1.flaeche;
-    v2->m_fenster = r2.flaeche;
+    ViewRahmen r1(v1), r2(v2);
     MainFrame_TreeAktion(TREE_FOKUS, v1);
     // Pressed on the tab right of the active one and released where its close
     // button appears: the view stays.
@@ -387,7 +395,6 @@ TEST_F(Reiter, SchliessknopfSchliesstDenRahmen) {
     EXPECT_EQ(1, r2.zu);
     EXPECT_EQ(0, reiterklick);
     EXPECT_EQ(v2, host.focusedView);
-    v1->m_fenster = v2->m_fenster = nullptr;
 }
 
 TEST_F(Reiter, AusgabeFensterBekommtDasProtokoll) {
@@ -446,13 +453,13 @@ TEST_F(Reiter, BildDerLeisten) {
     mitte->setPlainText(QStringLiteral("Arbeitsbereiche"));
     haupt.reset();
     Bauen(mitte);
-    CKalDoc* a1 = Doc(1, u"/daten/eins.txt");
-    CKalDoc* a2 = Doc(2, u"/daten/zwei.txt");
-    View(a1);
-    CKalView* v2 = View(a2);
-    View(Doc(3, u"/home/benutzer/prozedur.prc"));
-    for (CKalDoc* d : {a1, a2, docs.back().get()})
-        Tree_TitelGeaendert(d);
+    CKalView* v1 = View(Doc(1, u"/daten/eins.txt"));
+    CKalView* v2 = View(Doc(2, u"/daten/zwei.txt"));
+    CKalView* v3 = View(Doc(3, u"/home/benutzer/prozedur.prc"));
+    ViewRahmen r1(v1, "<1> /daten/eins.txt"), r2(v2, "<2> /daten/zwei.txt"),
+        r3(v3, "<3> /home/benutzer/prozedur.prc");
+    for (QWidget* r : {static_cast<QWidget*>(&r1), static_cast<QWidget*>(&r2), static_cast<QWidget*>(&r3)})
+        MainFrame_TreeAktion(TREE_TITEL, r);
     MainFrame_TreeAktion(TREE_FOKUS, v2);
     AusgFenster* pane = Get_AusgFenster(0);
     for (const char16_t* z : {u"ON &*-SEARCH 'Satz'", u"   3 Treffer in <1> /daten/eins.txt"})
