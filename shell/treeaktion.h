@@ -62,6 +62,9 @@ class TreeEmpfaenger {
     virtual void Links_TabWaehlen(int tab) = 0;
     virtual void Links_BaumZeigen(int baum) = 0; // LinksTab value
     virtual void Links_Neuzeichnen() = 0;
+    // Gives an item of the drive (0), profile (1) or MY-profile tree (2) the
+    // image its node asks for (Baum_BildNummer); an item without a node keeps its own.
+    virtual void Baum_BildSetzen(int baum, void* item) = 0;
     // Bottom bar: the selected tab, and the one pane shown.
     virtual int Unten_Tab() = 0;
     virtual void Unten_PaneZeigen(int pane) = 0;
@@ -80,6 +83,14 @@ extern std::vector<CKalView*> reiterviews;
 extern unsigned char reiterklick;
 // 1 while the drive, profile or work-area tab of the left bar is selected, 2 for the MY profiles.
 extern unsigned char treemodus;
+
+// The image of a tree item for its node: b + 4 expanded + 2 marked by a search +
+// 1 unless its filter shows only matches, b the first image of the node kind's
+// block of eight; -1 for a kind without a block (the item keeps its image).
+int Baum_BildNummer(int art, bool aufgeklappt, bool treffer, bool nurtreffer);
+// After an item of the drive (0), profile (1) or MY-profile tree (2) was expanded
+// or collapsed.
+void MainFrame_SetTreeItemImage(int baum, void* item);
 
 // Forgets every tab (the strip went with its main window).
 void Reiter_Leeren();

@@ -355,6 +355,14 @@ LinksLeiste::LinksLeiste(QMainWindow* rahmen)
         m_baeume[n] = baum;
         connect(baum, &QTreeWidget::itemExpanded, this,
                 [this, n](QTreeWidgetItem* item) { Aufklappen(static_cast<int>(n), item); });
+        // The work-area tree's images do not follow the expanded state.
+        if (n > 0) {
+            const auto bild = [n](QTreeWidgetItem* item) {
+                MainFrame_SetTreeItemImage(static_cast<int>(n) - 1, item);
+            };
+            connect(baum, &QTreeWidget::itemExpanded, this, bild);
+            connect(baum, &QTreeWidget::itemCollapsed, this, bild);
+        }
     }
     m_baumtab = new LinksTabs(innen);
     m_baumtab->setObjectName(QStringLiteral("33050"));
@@ -376,9 +384,13 @@ void LinksLeiste::Aufklappen(int n, QTreeWidgetItem* item) {
     // The MY-profile tree does nothing for a plug-in host.
     if (n == LINKS_MYPROFILE && embeddingmodus) return;
     // Only the first expansion asks the tree window for the children.
-    if (item->data(0, ROLLE_AUFGEKLAPPT).toBool()) return;
-    item->setData(0, ROLLE_AUFGEKLAPPT, true);
-    MainFrame_TreeAktion(TREE_AUFKLAPP_ARB + 2 * n, item);
+    if (!item->data(0, ROLLE_AUFGEKLAPPT).toBool()) {
+        item->setData(0, ROLLE_AUFGEKLAPPT, true);
+        MainFrame_TreeAktion(TREE_AUFKLAPP_ARB + 2 * n, item);
+    }
+    // Listing a remote profile writes its progress into the first status pane;
+    // the pane shows the last status text again.
+    if (n == LINKS_FTPROFILE) kalw::Ui().SetStatusText(statustext);
 }
 
 void LinksLeiste::Baum_Zeigen(int n) {
@@ -473,6 +485,8 @@ class LeistenEmpfaenger : public TreeEmpfaenger {
     }
     void Links_BaumZeigen(int baum) override { links->Baum_Zeigen(baum); }
     void Links_Neuzeichnen() override { links->update(); }
+    // The trees' items carry no nodes yet; they keep their images.
+    void Baum_BildSetzen(int, void*) override {}
     int Unten_Tab() override { return unten->Tabs()->currentIndex(); }
     void Unten_PaneZeigen(int pane) override { unten->Pane_Zeigen(pane); }
 };

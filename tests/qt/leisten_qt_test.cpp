@@ -440,6 +440,14 @@ TEST_F(Reiter, LinkeTabsWaehlenDenBaum) {
     MainFrame_TreeAktion(TREE_BAUEN, nullptr);
     EXPECT_EQ(0, links->Baum_Gezeigt());
     tleftbar = 0;
+    // Expanding an item of the profile tree shows the kept status text again.
+    statustext = u"12:00:00  Liste geholt";
+    host.statusText.clear();
+    auto* profil = new QTreeWidgetItem(links->Baum(LINKS_FTPROFILE), QStringList(QStringLiteral("PROFIL")));
+    new QTreeWidgetItem(profil, QStringList(QStringLiteral("Datei")));
+    profil->setExpanded(true);
+    EXPECT_EQ(statustext, host.statusText);
+    statustext.clear();
 }
 
 } // namespace

@@ -65,3 +65,19 @@ TEST(ReiterTexte, MyProfilLokalNimmtDieLokaleRegel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BaumBild, BlockUndZustaende) {
+    // Kind 1 (block 2): collapsed without marks and without the match filter is b + 1.
+    EXPECT_EQ(3, Baum_BildNummer(1, false, false, false));
+    EXPECT_EQ(2, Baum_BildNummer(1, false, false, true));
+    EXPECT_EQ(2 + 4 + 2 + 1, Baum_BildNummer(1, true, true, false));
+    EXPECT_EQ(218 + 4, Baum_BildNummer(37, true, false, true));
+    EXPECT_EQ(66 + 2 + 1, Baum_BildNummer(26, false, true, false));
+    // Kinds without a block keep their image.
+    for (int art : {0, 7, 15, 39, 41})
+        EXPECT_EQ(-1, Baum_BildNummer(art, true, true, true)) << art;
+}
+
+} // namespace
