@@ -306,8 +306,12 @@ ObenLeiste::ObenLeiste(QMainWindow* rahmen)
 }
 
 void ObenLeiste::Kinder_Anordnen() {
-    // A strip more than 30 pixels high gets the taller look.
-    const bool hoch = m_reitertab->height() > 30;
+    // The strip is high when it has more than 30 pixels below its top: a bar docked
+    // at the top or bottom higher than 45 pixels, at a side higher than 81, a
+    // floating one higher than 40.
+    const int d = Dockbar();
+    const int grenze = d == 0 ? 40 : Waagrecht(d) ? 45 : 81;
+    const bool hoch = height() > grenze;
     if (hoch == m_hoch) return;
     m_hoch = hoch;
     m_reitertab->setProperty("hoch", hoch);

@@ -138,6 +138,14 @@ TEST_F(Leisten, DockenWieVorgegebenMitTitelnUndTabs) {
     EXPECT_EQ(zu->x(), frei->x());
     EXPECT_EQ(zu->y() + 14, frei->y());
     EXPECT_EQ(QStringLiteral("Gedocktes Fenster unsichtbar"), zu->toolTip());
+    // The strip of a higher top bar is marked high, and loses the mark when it is low again.
+    EXPECT_FALSE(oben->Hoch());
+    haupt->resizeDocks({oben}, {90}, Qt::Vertical);
+    QApplication::processEvents();
+    EXPECT_TRUE(oben->Hoch());
+    haupt->resizeDocks({oben}, {40}, Qt::Vertical);
+    QApplication::processEvents();
+    EXPECT_FALSE(oben->Hoch());
     // Docked at the left they stand side by side, float first.
     EXPECT_EQ(links->Knopf(KNOPF_FLOAT)->x() + 14, links->Knopf(KNOPF_VERSTECKEN)->x());
 }
