@@ -2,6 +2,7 @@
 
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "platform/qt/uihost_qt.h"
 #include "platform/uihost.h"
 #include "shell/qt/ausgabe_qt.h"
@@ -331,6 +332,8 @@ class LinksTabs : public QTabBar {
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override {
+        // The drive list is taken anew.
+        drivelist.clear();
         MainFrame_TreeAktion(TREE_BAUEN, nullptr);
         QTabBar::mouseDoubleClickEvent(e);
     }

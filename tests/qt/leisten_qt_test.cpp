@@ -8,6 +8,7 @@
 #include "core/inispeicher.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/optionen.h"
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "platform/qt/uihost_qt.h"
@@ -447,6 +448,17 @@ TEST_F(Reiter, LinkeTabsWaehlenDenBaum) {
     tleftbar = LEFTBAR_ALLE;
     MainFrame_TreeAktion(TREE_BAUEN, nullptr);
     EXPECT_EQ(0, links->Baum_Gezeigt());
+    tleftbar = 0;
+    // A double click on the tabs rebuilds the selected tree with a new drive list.
+    drivelist = u"C";
+    links->Tabs()->setCurrentIndex(1);
+    const QPoint p = links->Tabs()->tabRect(1).center();
+    QMouseEvent doppel(QEvent::MouseButtonDblClick, p, links->Tabs()->mapToGlobal(p), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(links->Tabs(), &doppel);
+    EXPECT_TRUE(drivelist.empty());
+    EXPECT_EQ(1, links->Baum_Gezeigt());
+    EXPECT_EQ(1, links->Tabs()->currentIndex());
     tleftbar = 0;
     // Expanding an item of the profile tree shows the kept status text again.
     statustext = u"12:00:00  Liste geholt";
