@@ -86,7 +86,7 @@ class LeistenKopf : public QWidget {
     }
     QSize sizeHint() const override {
         const int dicke = Mit_Knoepfen() || m_leiste->Is_Floating() ? KOPF : KOPF_OHNE;
-        return Senkrecht() ? QSize(dicke, dicke) : QSize(dicke, dicke);
+        return {dicke, dicke};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -165,8 +165,7 @@ class LeistenKopf : public QWidget {
 
 LeistenBasis::LeistenBasis(QMainWindow* rahmen, int id, const QString& name, int breite, int hoehe,
                            int meldung)
-    : QDockWidget(rahmen), m_rahmen(rahmen), m_id(id), m_dockbreite(breite), m_dockhoehe(hoehe),
-      m_floatbreite(breite), m_floathoehe(hoehe) {
+    : QDockWidget(rahmen), m_rahmen(rahmen), m_id(id), m_dockbreite(breite), m_dockhoehe(hoehe) {
     setObjectName(name);
     setWindowTitle(Meldtext(meldung));
     setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -221,13 +220,11 @@ QToolButton* LeistenBasis::Knopf(int befehl) const {
 
 void LeistenBasis::resizeEvent(QResizeEvent* e) {
     QDockWidget::resizeEvent(e);
-    // The sizes the settings keep follow what the user dragged.
-    if (isFloating()) {
-        m_floatbreite = width();
-        m_floathoehe = height();
-    } else if (Waagrecht(Dockbar())) {
+    // The docked sizes follow what the user dragged.
+    const int d = Dockbar();
+    if (Waagrecht(d)) {
         m_dockhoehe = height();
-    } else if (Dockbar()) {
+    } else if (d) {
         m_dockbreite = width();
     }
     Kinder_Anordnen();
@@ -284,8 +281,6 @@ void LeistenBasis::Set_DockPos(int seite, const FensterRechteck& r) {
     case DOCK_FREI:
         if (!tundock || isFloating()) break;
         setFloating(true);
-        m_floatbreite = breite;
-        m_floathoehe = hoehe;
         setGeometry(r.links, r.oben, breite, hoehe);
         break;
     default:
@@ -555,6 +550,7 @@ class LeistenLage : public RahmenLage {
 
 struct Leisten {
     QPointer<QMainWindow> haupt;
+    QObject* hauptroh = nullptr; // compared only, when the window goes
     QPointer<ObenLeiste> oben;
     QPointer<LinksLeiste> links;
     QPointer<UntenLeiste> unten;
@@ -605,6 +601,7 @@ void Leisten_Anbauen(QMainWindow* haupt) {
     Leisten_Abbauen();
     leisten = new Leisten;
     leisten->haupt = haupt;
+    leisten->hauptroh = haupt;
     auto* oben = new ObenLeiste(haupt);
     auto* unten = new UntenLeiste(haupt);
     auto* links = new LinksLeiste(haupt);
@@ -637,7 +634,9 @@ void Leisten_Anbauen(QMainWindow* haupt) {
     Set_TreeEmpfaenger(&leisten->empfaenger);
     Set_AusgRahmen(leisten->ausgabe.get());
     // The receivers must not outlive the widgets they drive.
-    QObject::connect(haupt, &QObject::destroyed, [] { Leisten_Abbauen(); });
+    QObject::connect(haupt, &QObject::destroyed, [](QObject* weg) {
+        if (leisten && leisten->hauptroh == weg) Leisten_Abbauen();
+    });
 }
 
 void Leisten_Abbauen() {

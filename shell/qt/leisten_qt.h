@@ -43,8 +43,8 @@ constexpr int DOCKBAR_UNTEN = 59422;
 
 class LeistenBasis : public QDockWidget {
   public:
-    // Caption text from message meldung; the sizes are the docked and floating
-    // defaults (width for left and right, height for top and bottom).
+    // Caption text from message meldung; the sizes are the docked defaults (width
+    // for left and right, height for top and bottom).
     LeistenBasis(QMainWindow* rahmen, int id, const QString& name, int breite, int hoehe, int meldung);
 
     int Id() const { return m_id; }
@@ -71,8 +71,6 @@ class LeistenBasis : public QDockWidget {
     int m_id;
     int m_dockbreite;
     int m_dockhoehe;
-    int m_floatbreite;
-    int m_floathoehe;
     class LeistenKopf* m_kopf;
 };
 
