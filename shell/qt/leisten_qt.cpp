@@ -218,6 +218,11 @@ QToolButton* LeistenBasis::Knopf(int befehl) const {
     return m_kopf->Knopf(befehl);
 }
 
+void LeistenBasis::setVisible(bool sichtbar) {
+    QDockWidget::setVisible(sichtbar);
+    if (m_umschalter) m_umschalter->setChecked(!isHidden());
+}
+
 void LeistenBasis::resizeEvent(QResizeEvent* e) {
     QDockWidget::resizeEvent(e);
     // The docked sizes follow what the user dragged.
@@ -566,17 +571,13 @@ QAction* Umschalter_Bauen(QMainWindow* haupt, LeistenBasis* leiste, const QStrin
     a->setObjectName(QString::number(befehl));
     a->setCheckable(true);
     a->setChecked(!leiste->isHidden());
-    QObject::connect(a, &QAction::triggered, leiste, [leiste, a, befehl] {
+    QObject::connect(a, &QAction::triggered, leiste, [leiste, befehl] {
         leiste->setVisible(leiste->isHidden());
         if (befehl == BEFEHL_BAUM) anordnungfaellig = fensteranordnung;
-        a->setChecked(!leiste->isHidden());
     });
-    QObject::connect(leiste, &QDockWidget::visibilityChanged, a, [leiste, a, befehl](bool) {
-        a->setChecked(!leiste->isHidden());
-        if (befehl == BEFEHL_REITER) {
-            if (auto* oben = dynamic_cast<ObenLeiste*>(leiste)) oben->Reiter()->update();
-        }
-    });
+    leiste->Set_Umschalter(a);
+    if (auto* oben = dynamic_cast<ObenLeiste*>(leiste))
+        QObject::connect(a, &QAction::changed, oben->Reiter(), [oben] { oben->Reiter()->update(); });
     return a;
 }
 

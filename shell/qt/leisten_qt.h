@@ -9,12 +9,13 @@
 #include "core/fensterlage.h"
 #include "core/protokoll.h"
 
+#include <QAction>
 #include <QDockWidget>
+#include <QPointer>
 
 #include <array>
 
 class AusgabeFeld;
-class QAction;
 class QMainWindow;
 class QStackedWidget;
 class QTabBar;
@@ -58,6 +59,10 @@ class LeistenBasis : public QDockWidget {
     void Show_CaptionButtons();
     QToolButton* Knopf(int befehl) const;
     int Dockbreite() const { return m_dockbreite; }
+    // The View-menu entry is checked while the bar is shown, also when the main
+    // window itself is not shown yet.
+    void setVisible(bool sichtbar) override;
+    void Set_Umschalter(QAction* a) { m_umschalter = a; }
     int Dockhoehe() const { return m_dockhoehe; }
 
   protected:
@@ -72,6 +77,7 @@ class LeistenBasis : public QDockWidget {
     int m_dockbreite;
     int m_dockhoehe;
     class LeistenKopf* m_kopf;
+    QPointer<QAction> m_umschalter;
 };
 
 class ObenLeiste : public LeistenBasis {

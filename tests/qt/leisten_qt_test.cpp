@@ -93,11 +93,12 @@ class Leisten : public ::testing::Test {
         app.reset();
     }
     // The bars come after the main window's own parts, as in the program.
-    void Bauen(QWidget* mitte = nullptr) {
+    void Bauen(QWidget* mitte = nullptr, bool zeigen = true) {
         haupt = std::make_unique<QMainWindow>();
         haupt->setCentralWidget(mitte ? mitte : new QWidget);
         haupt->resize(900, 650);
         Leisten_Anbauen(haupt.get());
+        if (!zeigen) return;
         haupt->show();
         QApplication::processEvents();
     }
@@ -232,12 +233,13 @@ TEST_F(Leisten, PlaetzeUeberDieEinstellungen) {
     EXPECT_NE(std::string::npos, text.find("stopbar=0")) << text;
     EXPECT_NE(std::string::npos, text.find("tundock=1")) << text;
 
-    // A new main window takes them back.
+    // A new main window takes them back before it is shown, as at start-up.
     haupt.reset();
     fensterlage = FensterLage();
-    Bauen();
+    Bauen(nullptr, false);
     EXPECT_EQ(Qt::LeftDockWidgetArea, haupt->dockWidgetArea(Leiste_Links()));
     Leisten_Laden();
+    haupt->show();
     QApplication::processEvents();
     EXPECT_EQ(Qt::RightDockWidgetArea, haupt->dockWidgetArea(Leiste_Links()));
     EXPECT_EQ(220, Leiste_Links()->width());
