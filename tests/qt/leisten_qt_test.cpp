@@ -16,6 +16,7 @@
 #include "platform/ustring.h"
 #include "shell/qt/ausgabe_qt.h"
 #include "shell/qt/leisten_qt.h"
+#include "shell/qt/leisten_toolbar_qt.h"
 #include "shell/qt/toptabs_qt.h"
 #include "shell/treeaktion.h"
 #include "tempverz.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -513,6 +515,35 @@ TEST_F(Reiter, BildDerLeisten) {
     EXPECT_EQ(ReiterLeiste::WEISS, farbe(1));
     EXPECT_EQ(ReiterLeiste::GRAU, farbe(0));
     EXPECT_EQ(ReiterLeiste::GRAU, farbe(2));
+}
+
+} // namespace
+
+namespace {
+
+// The user toolbar's tooltips are the names of its buttons.
+TEST_F(Leisten, UserToolbarTooltipIstDerKnopfname) {
+    Bauen();
+    auto* leiste = new EigToolBar(QStringLiteral("User-Toolbar"), haupt.get());
+    haupt->addToolBar(leiste);
+    leiste->Set_KnopfText(2, QStringLiteral("Sichern ins Archiv"));
+    QAction* a = leiste->addAction(QStringLiteral("3"));
+    a->setData(32982);
+    a->setToolTip(QStringLiteral("falsch"));
+    QAction* fremd = leiste->addAction(QStringLiteral("x"));
+    fremd->setData(33025);
+    fremd->setToolTip(QStringLiteral("eigener Text"));
+    leiste->show();
+    QApplication::processEvents();
+    const auto tipp = [&](QAction* aktion) {
+        QWidget* knopf = leiste->widgetForAction(aktion);
+        QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), knopf->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(knopf, &e);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(QStringLiteral("Sichern ins Archiv"), tipp(a));
+    EXPECT_EQ(QStringLiteral("eigener Text"), tipp(fremd));
+    QToolTip::hideText();
 }
 
 } // namespace
