@@ -14,7 +14,28 @@
 #include <map>
 #include <set>
 
-std::vector<CKalView*> reiterviews;
+namespace {
+
+// Areas report until the very end of the program, also from objects destroyed
+// after this file's statics would be: the bookkeeping is never destroyed.
+struct Buchhaltung {
+    std::vector<CKalView*> views; // reiterviews
+    // The area of each view in reiterviews, kept beside it: the order compares areas
+    // without touching a view, and an area that goes takes any tab it left behind.
+    std::vector<const CKalDoc*> docs;
+    // The views of each area the tree shows, and the areas that have an item (action
+    // 1 ran: hidden internal areas have none, so their first view gets no tab).
+    std::map<const CKalDoc*, int> viewzahl;
+    std::set<const CKalDoc*> mititem;
+};
+Buchhaltung& Buch() {
+    static Buchhaltung* b = new Buchhaltung;
+    return *b;
+}
+
+} // namespace
+
+std::vector<CKalView*>& reiterviews = Buch().views;
 unsigned char reiterklick = 0;
 unsigned char treemodus = 1;
 
@@ -22,21 +43,13 @@ namespace {
 
 TreeEmpfaenger* empfaenger = nullptr;
 
-// The views of each area the tree shows, and the areas that have an item (action 1
-// ran: hidden internal areas have none, so their first view gets no tab).
-std::map<const CKalDoc*, int> viewzahl;
-std::set<const CKalDoc*> mititem;
-// The area of each view in reiterviews, kept beside it: the order compares areas
-// without touching a view, and an area that goes takes any tab it left behind.
-std::vector<const CKalDoc*> reiterdocs;
-
 CKalDoc* DocVon(CKalView* view) {
     return view ? view->GetDocument() : nullptr;
 }
 
 void Reiter_Weg(int pos) {
-    reiterviews.erase(reiterviews.begin() + pos);
-    reiterdocs.erase(reiterdocs.begin() + pos);
+    Buch().views.erase(Buch().views.begin() + pos);
+    Buch().docs.erase(Buch().docs.begin() + pos);
     if (empfaenger) empfaenger->Reiter_Entfernen(pos);
 }
 
@@ -49,22 +62,22 @@ void Reiter_Neu(CKalView* view) {
 void Aktiven_Hoch() {
     if (!empfaenger) return;
     const int aktiv = empfaenger->Reiter_Aktiv();
-    if (aktiv < 0 || aktiv >= static_cast<int>(reiterviews.size())) return;
-    empfaenger->Rahmen_Hoch(reiterviews[static_cast<size_t>(aktiv)]);
+    if (aktiv < 0 || aktiv >= static_cast<int>(Buch().views.size())) return;
+    empfaenger->Rahmen_Hoch(Buch().views[static_cast<size_t>(aktiv)]);
 }
 
 void View_Neu(CKalView* view) {
     const CKalDoc* doc = DocVon(view);
     if (!doc) return;
-    const int n = viewzahl[doc]++;
-    if (n > 0 || mititem.count(doc)) Reiter_Neu(view);
+    const int n = Buch().viewzahl[doc]++;
+    if (n > 0 || Buch().mititem.count(doc)) Reiter_Neu(view);
 }
 
 void View_Weg(CKalView* view) {
     const CKalDoc* doc = DocVon(view);
     if (!doc) return;
-    auto it = viewzahl.find(doc);
-    if (it != viewzahl.end() && it->second > 0) --it->second;
+    auto it = Buch().viewzahl.find(doc);
+    if (it != Buch().viewzahl.end() && it->second > 0) --it->second;
     // The tab goes even while the main window closes: the list must not keep a view
     // that is being destroyed.
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
@@ -192,8 +205,8 @@ void MainFrame_SetTreeItemImage(int baum, void* item) {
 }
 
 void Reiter_Leeren() {
-    reiterviews.clear();
-    reiterdocs.clear();
+    Buch().views.clear();
+    Buch().docs.clear();
 }
 
 int MainFrame_TreeAktion(int code, void* objekt) {
@@ -202,20 +215,20 @@ int MainFrame_TreeAktion(int code, void* objekt) {
     case TREE_NEU:
         if (objekt) {
             const auto* doc = static_cast<const CKalDoc*>(objekt);
-            mititem.insert(doc);
-            viewzahl[doc] = 0;
+            Buch().mititem.insert(doc);
+            Buch().viewzahl[doc] = 0;
         }
         break;
     case TREE_WEG: {
         const auto* doc = static_cast<const CKalDoc*>(objekt);
-        mititem.erase(doc);
-        viewzahl.erase(doc);
+        Buch().mititem.erase(doc);
+        Buch().viewzahl.erase(doc);
         // Tabs of views the area no longer holds (views of a hidden area are not
         // reported when they go); the area's living views keep theirs.
-        for (size_t i = reiterdocs.size(); i-- > 0;) {
-            if (reiterdocs[i] != doc) continue;
+        for (size_t i = Buch().docs.size(); i-- > 0;) {
+            if (Buch().docs[i] != doc) continue;
             const auto& views = doc->Views();
-            if (std::find(views.begin(), views.end(), reiterviews[i]) == views.end())
+            if (std::find(views.begin(), views.end(), Buch().views[i]) == views.end())
                 Reiter_Weg(static_cast<int>(i));
         }
         break;
@@ -255,16 +268,16 @@ int MainFrame_TreeAktion(int code, void* objekt) {
 int Reiter_ViewIndex(int modus, CKalView* view) {
     if (modus == REITER_EINFUEGEN) {
         const CKalDoc* doc = DocVon(view);
-        auto letzte = doc ? std::find(reiterdocs.rbegin(), reiterdocs.rend(), doc) : reiterdocs.rend();
-        const auto pos = static_cast<size_t>(letzte.base() - reiterdocs.begin());
-        const size_t ziel = letzte != reiterdocs.rend() ? pos : reiterdocs.size();
-        reiterviews.insert(reiterviews.begin() + static_cast<ptrdiff_t>(ziel), view);
-        reiterdocs.insert(reiterdocs.begin() + static_cast<ptrdiff_t>(ziel), doc);
+        auto letzte = doc ? std::find(Buch().docs.rbegin(), Buch().docs.rend(), doc) : Buch().docs.rend();
+        const auto pos = static_cast<size_t>(letzte.base() - Buch().docs.begin());
+        const size_t ziel = letzte != Buch().docs.rend() ? pos : Buch().docs.size();
+        Buch().views.insert(Buch().views.begin() + static_cast<ptrdiff_t>(ziel), view);
+        Buch().docs.insert(Buch().docs.begin() + static_cast<ptrdiff_t>(ziel), doc);
         return static_cast<int>(ziel);
     }
     if (modus == REITER_SUCHEN) {
-        auto it = std::find(reiterviews.begin(), reiterviews.end(), view);
-        return it == reiterviews.end() ? -1 : static_cast<int>(it - reiterviews.begin());
+        auto it = std::find(Buch().views.begin(), Buch().views.end(), view);
+        return it == Buch().views.end() ? -1 : static_cast<int>(it - Buch().views.begin());
     }
     return 0;
 }

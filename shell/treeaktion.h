@@ -77,7 +77,7 @@ void Set_TreeEmpfaenger(TreeEmpfaenger* empfaenger);
 int MainFrame_TreeAktion(int code, void* objekt);
 
 // The views that have a tab in the top strip, in tab order.
-extern std::vector<CKalView*> reiterviews;
+extern std::vector<CKalView*>& reiterviews;
 // 1 when the last press in the top strip activated a tab right of the one active
 // before; the close button of that tab then does not close its view.
 extern unsigned char reiterklick;
