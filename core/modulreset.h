@@ -23,3 +23,4 @@ void Reset_Sftp();        // transfer/sftp.cpp: the known-hosts file
 void Reset_KdoZeile();    // shell/kalapp_cmdzeile.cpp: what the command line set
 void Reset_KdoDatei();    // shell/kdodatei.cpp: the DO runner of command files
 void Reset_Schrift();     // view/schrift.cpp: the measured window font (not who measures it)
+void Reset_TreeAktion();  // shell/treeaktion.cpp: tab order, view counts, tree modes (not the receiver)

@@ -47,6 +47,7 @@ void (*const modulresets[])() = {
     Reset_KdoZeile,     // what the command line set
     Reset_KdoDatei,     // the DO runner of command files
     Reset_Schrift,      // the window font's measured cells and glyph map
+    Reset_TreeAktion,   // the tab order and the trees' bookkeeping
 };
 
 // Builds the objects before main, as the application expects them to exist.

@@ -6,6 +6,7 @@
 
 #include "core/doc_seam.h" // Tree_LokalZuerst
 #include "core/kaldoc.h"
+#include "core/modulreset.h"
 #include "core/kalglobals.h"
 #include "core/fensterlage.h" // tleftbar
 #include "view/kalview.h"
@@ -202,6 +203,16 @@ int Baum_BildNummer(int art, bool aufgeklappt, bool treffer, bool nurtreffer) {
 
 void MainFrame_SetTreeItemImage(int baum, void* item) {
     if (empfaenger && item && baum >= 0 && baum <= 2) empfaenger->Baum_BildSetzen(baum, item);
+}
+
+void Reset_TreeAktion() {
+    Buchhaltung& b = Buch();
+    b.views.clear();
+    b.docs.clear();
+    b.viewzahl.clear();
+    b.mititem.clear();
+    reiterklick = 0;
+    treemodus = 1;
 }
 
 void Reiter_Leeren() {
