@@ -20,6 +20,7 @@
 #include "core/satzanker.h"
 #include "core/satzliste.h"
 #include "core/store_seam.h"
+#include "shell/treeaktion.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 
@@ -29,8 +30,6 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int TREE_NEU = 1; // tree action: add the area's node
-constexpr int TREE_WEG = 2; // tree action: remove it
 constexpr std::u16string_view MODIFMARKE = u" *";
 
 bool EndetMitMarke(const std::u16string& titel) {

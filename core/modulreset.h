@@ -28,3 +28,4 @@ void Reset_Hilfe();       // shell/hilfe.cpp: the help flags
 
 // view/zeilenkdo.cpp: the copy buffer of the line commands, process-wide
 void Reset_Kopierpuffer();
+void Reset_TreeAktion();  // shell/treeaktion.cpp: tab order, view counts, tree modes (not the receiver)

@@ -50,6 +50,7 @@ void (*const modulresets[])() = {
     Reset_Leerlauf,     // the idle work's deferred changes and status pane
     Reset_Hilfe,        // the help flags
     Reset_Kopierpuffer, // the copy buffer of the line commands
+    Reset_TreeAktion,   // the tab order and the trees' bookkeeping
 };
 
 // Builds the objects before main, as the application expects them to exist.

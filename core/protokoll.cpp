@@ -27,6 +27,7 @@
 #include "core/store_seam.h"
 #include "dialogs/prtweiter.h"
 #include "interp/kdotext.h"
+#include "shell/treeaktion.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -56,12 +57,12 @@ constexpr int32_t ZEILNUM_GANZ = 10000;     // 1.0000: a new line takes the next
 constexpr uint32_t RENUM_GRENZE = 90000000; // 9000.0000
 constexpr int32_t RENUM_SCHRITT = 100;      // 0.0100
 constexpr int PANE_PROZEDUR = 1;            // the pane of every line while a procedure or batch runs
-constexpr int TREE_BOTTOMPANE = 10;         // main-frame action: show the selected pane
 constexpr size_t EINSTTEXT_LEN = 16004;     // units of a setting-text buffer of the buffer table
 
 AusgRahmen standardrahmen;
 AusgRahmen* rahmen = &standardrahmen;
-AusgFenster panes[AUSGFENSTER_ANZ];
+// Numbered from the start: the program runs without a reset of its context first.
+AusgFenster panes[AUSGFENSTER_ANZ] = {{0, {}, 0}, {1, {}, 0}, {2, {}, 0}, {3, {}, 0}};
 bool schreibtgerade = false; // a line is being stored in area 32
 
 std::u16string ProtDatei() {

@@ -11,6 +11,7 @@
 #include "core/store_seam.h"
 #include "fileio/leser.h"
 #include "openft/fsend.h"
+#include "shell/treeaktion.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 
@@ -222,7 +223,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
         area->m_fernparam.clear();
     }
     if (area->m_treeitem) {
-        MainFrame_TreeAktion(2, area);
+        MainFrame_TreeAktion(TREE_WEG, area);
         area->m_treeitem = nullptr;
         area->m_treedaten = nullptr;
     }

@@ -1,5 +1,5 @@
-// Services of other modules that the record store calls, in the least form the
-// store needs until their owners' code is in the tree (store_seam.cpp).
+// Services of other modules that the record store calls, gathered from their
+// owners' headers.
 #pragma once
 
 #include "core/satz.h"
@@ -15,8 +15,6 @@ class CKalView;
 // Identity of this instance and application services.
 #include "core/kalglobals.h" // embeddingmodus, prozessnr, rechnername
 #include "shell/kalapp.h"    // Post_ProgEnde
-// The tree window's action code on a work area's node (1 add, 2 remove).
-void MainFrame_TreeAktion(int code, void* objekt);
 
 // Record helpers of the interpreter.
 #include "interp/satzhilf.h" // Get_ErsterSatz, Get_LetzterSatz, Einf_SatzMitNummer

@@ -40,6 +40,7 @@
 #include "shell/kdodatei.h"
 #include "shell/pfade.h"
 #include "shell/programminfo.h"
+#include "shell/treeaktion.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,9 +71,7 @@ namespace {
 
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
-constexpr size_t VORLAGE_IDPOS = 5;         // the ten x of a name template begin here
-constexpr int TREE_BAUEN = 7;               // tree action: build the trees of the left bar
-constexpr unsigned char LEFTBAR_ALLE = 100; // tleftbar value that builds every tree
+constexpr size_t VORLAGE_IDPOS = 5; // the ten x of a name template begin here
 
 // The system's name, release and machine, for the trace (the start block's
 // version line).

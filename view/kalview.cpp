@@ -15,6 +15,7 @@
 #include "core/optionen.h"
 #include "core/store_seam.h"
 #include "interp/kdotext.h"
+#include "shell/treeaktion.h"
 #include "view/viewfenster.h"
 
 #include <algorithm>
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int MELD_KEINEVIEWNUMMER = 3052;
-constexpr int TREE_VIEWNEU = 3; // tree actions: a view was created
-constexpr int TREE_VIEWWEG = 4; // and destroyed
 
 // The bit for a new view of the area: its number's bit when no other view holds
 // it, else the first bit free among the area's views, so bits stay unique.

@@ -1,0 +1,341 @@
+// The tree-action dispatcher: the tab order of the top strip, the per-area view
+// counts and the switches of the left and bottom bars. The trees' own contents
+// (area, view and outline items, drives, profiles) are built by the tree window;
+// until it exists, the actions that only concern them do nothing.
+#include "shell/treeaktion.h"
+
+#include "core/doc_seam.h" // Tree_LokalZuerst
+#include "core/kaldoc.h"
+#include "core/modulreset.h"
+#include "core/kalglobals.h"
+#include "core/fensterlage.h" // tleftbar
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+// Areas report until the very end of the program, also from objects destroyed
+// after this file's statics would be: the bookkeeping is never destroyed.
+struct Buchhaltung {
+    std::vector<CKalView*> views; // reiterviews
+    // The area of each view in reiterviews, kept beside it: the order compares areas
+    // without touching a view, and an area that goes takes any tab it left behind.
+    std::vector<const CKalDoc*> docs;
+    // The views of each area the tree shows, and the areas that have an item (action
+    // 1 ran: hidden internal areas have none, so their first view gets no tab).
+    std::map<const CKalDoc*, int> viewzahl;
+    std::set<const CKalDoc*> mititem;
+};
+Buchhaltung& Buch() {
+    static Buchhaltung* b = new Buchhaltung;
+    return *b;
+}
+
+} // namespace
+
+std::vector<CKalView*>& reiterviews = Buch().views;
+unsigned char reiterklick = 0;
+unsigned char treemodus = 1;
+
+namespace {
+
+TreeEmpfaenger* empfaenger = nullptr;
+
+CKalDoc* DocVon(CKalView* view) {
+    return view ? view->GetDocument() : nullptr;
+}
+
+void Reiter_Weg(int pos) {
+    Buch().views.erase(Buch().views.begin() + pos);
+    Buch().docs.erase(Buch().docs.begin() + pos);
+    if (empfaenger) empfaenger->Reiter_Entfernen(pos);
+}
+
+void Reiter_Neu(CKalView* view) {
+    const int pos = Reiter_ViewIndex(REITER_EINFUEGEN, view);
+    if (empfaenger) empfaenger->Reiter_Einfuegen(view, pos);
+}
+
+// The view on the active tab gets its frame brought up (action 9 without the tree).
+void Aktiven_Hoch() {
+    if (!empfaenger) return;
+    const int aktiv = empfaenger->Reiter_Aktiv();
+    if (aktiv < 0 || aktiv >= static_cast<int>(Buch().views.size())) return;
+    empfaenger->Rahmen_Hoch(Buch().views[static_cast<size_t>(aktiv)]);
+}
+
+void View_Neu(CKalView* view) {
+    const CKalDoc* doc = DocVon(view);
+    if (!doc) return;
+    const int n = Buch().viewzahl[doc]++;
+    if (n > 0 || Buch().mititem.count(doc)) Reiter_Neu(view);
+}
+
+void View_Weg(CKalView* view) {
+    const CKalDoc* doc = DocVon(view);
+    if (!doc) return;
+    auto it = Buch().viewzahl.find(doc);
+    if (it != Buch().viewzahl.end() && it->second > 0) --it->second;
+    // The tab goes even while the main window closes: the list must not keep a view
+    // that is being destroyed.
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
+    if (pos < 0) return;
+    Reiter_Weg(pos);
+    if (beendenlaeuft || !empfaenger || empfaenger->Reiter_Aktiv() < 0) return;
+    empfaenger->Reiter_Faerben();
+    Aktiven_Hoch();
+}
+
+void Titel_Neu(void* rahmen) {
+    if (!rahmen || beendenlaeuft || !empfaenger) return;
+    ReiterQuelle q;
+    CKalView* view = empfaenger->Rahmen_View(rahmen, q.fenstertext);
+    CKalDoc* doc = DocVon(view);
+    if (!doc) return;
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
+    if (pos < 0) return;
+    q.titel = doc->GetTitle();
+    q.fernobjekt = doc->m_fernname;
+    q.fernprofil = doc->m_fernprofil;
+    q.mylokal = doc->m_herkunft == 2 && Tree_LokalZuerst(doc->m_tree_knoten);
+    q.geaendert = doc->IsModified();
+    empfaenger->Reiter_Beschriften(pos, Reiter_Texte(q).reiter);
+}
+
+void Fokus(CKalView* view) {
+    if (beendenlaeuft || !empfaenger) return;
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
+    if (pos >= 0) empfaenger->Reiter_Aktivieren(pos);
+}
+
+void Links_Bauen() {
+    if (!empfaenger) return;
+    // The trees themselves are filled by the tree window; here only which one shows.
+    const int t = tleftbar;
+    if (t == LINKS_MYPROFILE) {
+        empfaenger->Links_BaumZeigen(LINKS_MYPROFILE);
+        empfaenger->Links_TabWaehlen(LINKS_MYPROFILE);
+    } else {
+        empfaenger->Links_BaumZeigen(t == LINKS_LAUFWERKE   ? LINKS_LAUFWERKE
+                                     : t == LINKS_FTPROFILE ? LINKS_FTPROFILE
+                                                            : LINKS_FENSTER);
+        empfaenger->Links_TabWaehlen(t == LINKS_FTPROFILE || t == LINKS_LAUFWERKE ? t : LINKS_FENSTER);
+    }
+}
+
+void Links_Tabwechsel() {
+    treemodus = 1;
+    if (!empfaenger) return;
+    const int tab = empfaenger->Links_Tab();
+    if (tab == LINKS_MYPROFILE) treemodus = 2;
+    const int baum = tab >= LINKS_LAUFWERKE && tab <= LINKS_MYPROFILE ? tab : LINKS_FENSTER;
+    empfaenger->Links_BaumZeigen(baum);
+    tleftbar = static_cast<unsigned char>(baum);
+}
+
+void Unten_Tabwechsel() {
+    if (!empfaenger) return;
+    const int tab = empfaenger->Unten_Tab();
+    if (tab >= 0 && tab < 4) empfaenger->Unten_PaneZeigen(tab);
+}
+
+// Position of the last c in s, npos when there is none or only at position 0.
+size_t Letztes(std::u16string_view s, char16_t c) {
+    const size_t p = s.rfind(c);
+    return p == std::u16string_view::npos || p < 1 ? std::u16string_view::npos : p;
+}
+
+// The short name of a remote object: a library element in parentheses, else the
+// last part of a path.
+std::u16string Kurzname(std::u16string_view name) {
+    const size_t auf = Letztes(name, u'(');
+    const size_t zu = Letztes(name, u')');
+    if (auf != std::u16string_view::npos && zu != std::u16string_view::npos && auf < zu) {
+        const std::u16string_view innen = name.substr(auf + 1, zu - auf - 1);
+        if (!innen.empty() && innen[0] == u'*') return std::u16string(name);
+        if (innen.size() == 5) return std::u16string(name);
+        return std::u16string(innen);
+    }
+    for (char16_t c : {u'/', u'\\'}) {
+        const size_t p = Letztes(name, c);
+        if (p != std::u16string_view::npos) return std::u16string(name.substr(p + 1));
+    }
+    return std::u16string(name);
+}
+
+int Zahl_Ab(std::u16string_view s) {
+    int n = 0;
+    for (char16_t c : s) {
+        if (c < u'0' || c > u'9') break;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+std::u16string Viewmarke(int v) {
+    std::u16string s = u":";
+    for (char c : std::to_string(v))
+        s += static_cast<char16_t>(c);
+    return s + u"> ";
+}
+
+} // namespace
+
+void Set_TreeEmpfaenger(TreeEmpfaenger* e) {
+    empfaenger = e;
+}
+
+int Baum_BildNummer(int art, bool aufgeklappt, bool treffer, bool nurtreffer) {
+    // First image of each node kind's block.
+    static constexpr struct {
+        int art, erstes;
+    } bloecke[] = {{1, 2},    {2, 10},   {3, 18},   {4, 146},  {5, 178},  {6, 162},  {11, 26},
+                   {12, 34},  {13, 42},  {14, 50},  {21, 58},  {22, 74},  {23, 90},  {24, 82},
+                   {25, 98},  {26, 66},  {27, 106}, {28, 114}, {29, 122}, {30, 130}, {31, 138},
+                   {32, 154}, {33, 186}, {34, 170}, {35, 202}, {36, 194}, {37, 218}, {38, 210}};
+    for (const auto& b : bloecke)
+        if (b.art == art) return b.erstes + 4 * aufgeklappt + 2 * treffer + (nurtreffer ? 0 : 1);
+    return -1;
+}
+
+void MainFrame_SetTreeItemImage(int baum, void* item) {
+    if (empfaenger && item && baum >= 0 && baum <= 2) empfaenger->Baum_BildSetzen(baum, item);
+}
+
+void Reset_TreeAktion() {
+    Buchhaltung& b = Buch();
+    b.views.clear();
+    b.docs.clear();
+    b.viewzahl.clear();
+    b.mititem.clear();
+    reiterklick = 0;
+    treemodus = 1;
+}
+
+void Reiter_Leeren() {
+    Buch().views.clear();
+    Buch().docs.clear();
+}
+
+int MainFrame_TreeAktion(int code, void* objekt) {
+    if (embeddingmodus) return 0;
+    switch (code) {
+    case TREE_NEU:
+        if (objekt) {
+            const auto* doc = static_cast<const CKalDoc*>(objekt);
+            Buch().mititem.insert(doc);
+            Buch().viewzahl[doc] = 0;
+        }
+        break;
+    case TREE_WEG: {
+        const auto* doc = static_cast<const CKalDoc*>(objekt);
+        Buch().mititem.erase(doc);
+        Buch().viewzahl.erase(doc);
+        // Tabs of views the area no longer holds (views of a hidden area are not
+        // reported when they go); the area's living views keep theirs.
+        for (size_t i = Buch().docs.size(); i-- > 0;) {
+            if (Buch().docs[i] != doc) continue;
+            const auto& views = doc->Views();
+            if (std::find(views.begin(), views.end(), Buch().views[i]) == views.end())
+                Reiter_Weg(static_cast<int>(i));
+        }
+        break;
+    }
+    case TREE_VIEWNEU:
+        View_Neu(static_cast<CKalView*>(objekt));
+        break;
+    case TREE_VIEWWEG:
+        View_Weg(static_cast<CKalView*>(objekt));
+        break;
+    case TREE_TITEL:
+        Titel_Neu(objekt);
+        return 0; // no repaint of the left bar after a title
+    case TREE_FOKUS:
+        Fokus(static_cast<CKalView*>(objekt));
+        break;
+    case TREE_BAUEN:
+        Links_Bauen();
+        break;
+    case TREE_LINKSTAB:
+        Links_Tabwechsel();
+        break;
+    case TREE_REITERKLICK:
+        Aktiven_Hoch();
+        break;
+    case TREE_BOTTOMPANE:
+        Unten_Tabwechsel();
+        break;
+    default:
+        // Going to tree items and opening or expanding them need the tree's items.
+        break;
+    }
+    if (empfaenger) empfaenger->Links_Neuzeichnen();
+    return 0;
+}
+
+int Reiter_ViewIndex(int modus, CKalView* view) {
+    if (modus == REITER_EINFUEGEN) {
+        const CKalDoc* doc = DocVon(view);
+        auto letzte = doc ? std::find(Buch().docs.rbegin(), Buch().docs.rend(), doc) : Buch().docs.rend();
+        const auto pos = static_cast<size_t>(letzte.base() - Buch().docs.begin());
+        const size_t ziel = letzte != Buch().docs.rend() ? pos : Buch().docs.size();
+        Buch().views.insert(Buch().views.begin() + static_cast<ptrdiff_t>(ziel), view);
+        Buch().docs.insert(Buch().docs.begin() + static_cast<ptrdiff_t>(ziel), doc);
+        return static_cast<int>(ziel);
+    }
+    if (modus == REITER_SUCHEN) {
+        auto it = std::find(Buch().views.begin(), Buch().views.end(), view);
+        return it == Buch().views.end() ? -1 : static_cast<int>(it - Buch().views.begin());
+    }
+    return 0;
+}
+
+ReiterTexte Reiter_Texte(const ReiterQuelle& q) {
+    ReiterTexte r;
+    r.arb = q.titel;
+    const std::u16string& t = q.fenstertext;
+    const size_t gross = t.find(u'>');
+    const bool mitd = gross != std::u16string::npos && gross > 0;
+    const size_t d = mitd ? gross : 0;
+    const size_t doppel = t.rfind(u':');
+    const int v = doppel == std::u16string::npos ? 0 : Zahl_Ab(std::u16string_view(t).substr(doppel + 1));
+    const std::u16string s = Viewmarke(v);
+
+    if (!q.fernobjekt.empty() && !q.fernprofil.empty() && !q.mylokal) {
+        const std::u16string kurz = Kurzname(q.fernobjekt);
+        if (v != 0) {
+            if (mitd) {
+                r.view = t.substr(0, d) + s;
+                r.reiter = v == 1 ? r.view + kurz : r.view;
+            } else {
+                r.view = r.reiter = t;
+            }
+        } else {
+            r.view = t;
+            r.reiter = mitd ? t.substr(0, d + 2) + kurz : t;
+        }
+        if (q.geaendert) r.reiter += u" *";
+        return r;
+    }
+
+    // A local file: its name behind the last path separator.
+    const size_t strich = Letztes(t, u'/');
+    if (v != 0) {
+        r.view = mitd ? t.substr(0, d) + s : t;
+        if (!mitd || strich == std::u16string::npos) {
+            r.reiter = t;
+        } else {
+            r.reiter = t.substr(0, d) + s;
+            if (v == 1 && doppel > strich) r.reiter += t.substr(strich + 1, doppel - strich - 1);
+        }
+    } else {
+        r.view = t;
+        r.reiter = mitd && strich != std::u16string::npos ? t.substr(0, d + 2) + t.substr(strich + 1) : t;
+    }
+    const size_t rmarke = r.reiter.find(u"R=", 1);
+    if (rmarke != std::u16string::npos) r.reiter.erase(rmarke);
+    return r;
+}
