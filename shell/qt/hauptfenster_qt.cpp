@@ -62,6 +62,7 @@ QtHauptFenster::QtHauptFenster() {
     Statusleiste_Erstellen();
     Menues_Erstellen();
     Toolbars_Erstellen();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { Titel_Neu(); });
     m_takt = new QTimer(this);
     m_takt->setInterval(TAKT_MS);
     connect(m_takt, &QTimer::timeout, this, [this] { Takt(); });
@@ -86,7 +87,8 @@ QtHauptFenster::~QtHauptFenster() {
 // ---- start-up requests
 
 bool QtHauptFenster::Erstellen(std::u16string_view titel) {
-    setWindowTitle(kalw::ToQ(titel));
+    m_titel = kalw::ToQ(titel);
+    setWindowTitle(m_titel);
     // A host installed after construction finds the window here.
     if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(this);
     return true;
@@ -125,11 +127,18 @@ void QtHauptFenster::Schriften_Erstellen() {
     Schrift_Vergessen();
 }
 
+void QtHauptFenster::Titel_Neu() {
+    // The title of the active area follows the program's name.
+    const QtKalFrame* f = Aktiver_Rahmen();
+    const QString t =
+        f && !f->windowTitle().isEmpty() ? m_titel + QStringLiteral(" - ") + f->windowTitle() : m_titel;
+    if (t != windowTitle()) setWindowTitle(t);
+}
+
 // ---- status bar
 
 void QtHauptFenster::Statusleiste_Erstellen() {
     QStatusBar* leiste = statusBar();
-    const QFontMetrics fm(leiste->font());
     for (size_t i = 0; i < m_panes.size(); ++i) {
         auto* l = new QLabel(leiste);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -138,8 +147,10 @@ void QtHauptFenster::Statusleiste_Erstellen() {
         if (i == 0) {
             leiste->addWidget(l, 1);
         } else {
-            l->setAlignment(Qt::AlignCenter);
-            l->setFixedWidth(fm.horizontalAdvance(kalw::ToQ(PANE_MASS[i])) + 2 * l->frameWidth() + 8);
+            // The texts come padded with blanks behind, as the panes always took them.
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setFixedWidth(l->fontMetrics().horizontalAdvance(kalw::ToQ(PANE_MASS[i])) +
+                             2 * l->frameWidth() + 2 * l->margin() + 14);
             leiste->addPermanentWidget(l);
         }
         m_panes[i] = l;
@@ -184,7 +195,7 @@ QtKalFrame* QtHauptFenster::Rahmen_Von(const kalw::CViewBase* view) const {
 }
 
 QtKalFrame* QtHauptFenster::Aktiver_Rahmen() const {
-    return dynamic_cast<QtKalFrame*>(m_mdi->activeSubWindow());
+    return dynamic_cast<QtKalFrame*>(m_mdi->currentSubWindow());
 }
 
 CKalView* QtHauptFenster::Menue_View() const {
@@ -219,13 +230,14 @@ bool QtHauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool sichtbar) {
     const KaskadenRechteck bereich = Bereich();
     const std::vector<FensterEcke> ecken = Sammle_FensterPos([this](kalw::CViewBase* v, FensterEcke& e) {
         QtKalFrame* f = Rahmen_Von(v);
-        if (!f || !f->isVisible()) return false;
+        if (!f || f->isHidden()) return false;
         e = {f->geometry().x(), f->geometry().y()};
         return true;
     });
     const int breite = uhori > 0 ? uhori : bereich.Breite() / 2;
     const int hoehe = uvert > 0 ? uvert : bereich.Hoehe() / 2;
     const KaskadenRechteck platz = Calc_KaskadenPos(bereich, Masse(), breite, hoehe, ecken);
+    connect(rahmen, &QWidget::windowTitleChanged, this, [this] { Titel_Neu(); });
     {
         Platzierung p;
         m_mdi->addSubWindow(rahmen);

@@ -99,10 +99,12 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     void Menues_Erstellen();
     void Menue_Aktualisieren(QMenu* menue);
     void Takt();
+    void Titel_Neu();
     void Anordnen(char16_t art);
     QAction* Neue_Aktion(int id, const QString& text);
 
     QMdiArea* m_mdi;
+    QString m_titel = QStringLiteral("KALW");
     std::array<QLabel*, 7> m_panes{};
     QToolBar* m_haupttoolbar = nullptr;
     QToolBar* m_ansichttoolbar = nullptr;

@@ -206,6 +206,8 @@ void QtKalFrame::View_Schliessen(const kalw::CViewBase* view) {
         hide();
         if (QMdiArea* mdi = mdiArea()) mdi->removeSubWindow(this);
         deleteLater();
+        // The area's other frames count one fewer.
+        if (m_doc) Titel_Geaendert(m_doc);
     }
 }
 
@@ -258,6 +260,7 @@ namespace {
 void Titel_Geaendert(kalw::CDocBase* doc) {
     for (QWidget* w : QApplication::topLevelWidgets())
         for (QMdiSubWindow* s : w->findChildren<QMdiSubWindow*>())
-            if (auto* f = dynamic_cast<QtKalFrame*>(s); f && f->Doc() == doc) f->OnUpdateFrameTitle();
+            if (auto* f = dynamic_cast<QtKalFrame*>(s); f && f->Ok() && f->Doc() == doc)
+                f->OnUpdateFrameTitle();
 }
 } // namespace

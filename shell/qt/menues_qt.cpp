@@ -176,7 +176,7 @@ const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() 
          {{ID_ANZ_WORT, "&Word-Modus"},
           {ID_ANZ_VOLLBILD, "&Vollbild-Modus"},
           {ID_ANZ_LOWER, "&Klein-/Gross"}}},
-        {"&Fenster",
+        {"F&enster",
          {{ID_FENSTER_NEU, "&Neues Fenster"},
           {ID_FENSTER_TEILEN, "&Teilen"},
           {0, nullptr},
