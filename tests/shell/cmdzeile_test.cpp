@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+
 using namespace kalw;
 
 namespace {
@@ -248,7 +249,8 @@ TEST_F(CmdZeile, CommandFileGetsItsParametersAndNothingOfItIsOpened) {
         EXPECT_EQ(f.params, inputparams) << "row at line " << f.wo.line();
         EXPECT_EQ(f.geoeffnet, shellseamaufrufe) << "row at line " << f.wo.line();
         Ausf_StartDateien();
-        EXPECT_EQ(u"DO 34" + f.params, shellseamaufrufe.back()) << "row at line " << f.wo.line();
+        EXPECT_EQ(u"DO 34" + f.params, shellseamaufrufe.back())
+            << "row at line " << f.wo.line();
     }
 }
 
@@ -500,7 +502,8 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     erstdoknum = 5;
     const std::u16string zeile = u"rel.txt -r 5000 -m -L ENG -e -p p.ini -c da.cmd -i anders.cmd a 'b c'";
     EXPECT_EQ(0, app.Empf_Uebergabe(Bilde_Uebergabe(zeile, U(sender))));
-    EXPECT_EQ((Liste{u"OpenDocumentFile " + U(sender) + u"/rel.txt", u"Open_NeueArb", u"DO 34(a,'b c')"}),
+    EXPECT_EQ((Liste{u"OpenDocumentFile " + U(sender) + u"/rel.txt", u"Open_NeueArb",
+                     u"DO 34(a,'b c')"}),
               shellseamaufrufe);
     EXPECT_EQ(U(tmp / "anders.cmd"), inputpfadtab[0]);
     // the -c file, found in the sender's folder, ran its line in work area 0
