@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QSplitter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -39,6 +40,7 @@ bool QtKalFrame::platzierunglaeuft = false;
 
 QtKalFrame::QtKalFrame(CKalDoc* doc) : m_doc(doc) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     m_zeilen = new QSplitter(Qt::Vertical);
     m_zeilen->setChildrenCollapsible(true);
     m_zeilen->setHandleWidth(5);
