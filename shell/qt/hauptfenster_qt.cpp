@@ -289,7 +289,7 @@ void QtHauptFenster::ShowFrame(kalw::CViewBase* view, kalw::FrameShow how) {
     switch (how) {
     case FrameShow::Top:
         if (f->isMinimized()) f->showNormal();
-        if (f->isHidden()) f->show();
+        if (f->isHidden() && f->Doc() && f->Doc()->m_sichtbar) f->show();
         m_mdi->setActiveSubWindow(f);
         f->raise();
         break;
