@@ -205,8 +205,8 @@ void QtKalFrame::View_Schliessen(const kalw::CViewBase* view) {
             break;
         }
     if (m_panes.empty()) {
+        // Deleted later, or with the main window when the event loop has ended.
         hide();
-        if (QMdiArea* mdi = mdiArea()) mdi->removeSubWindow(this);
         deleteLater();
         // The area's other frames count one fewer.
         if (m_doc) Titel_Geaendert(m_doc);

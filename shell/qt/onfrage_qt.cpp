@@ -74,7 +74,8 @@ void QtOnFrage::closeEvent(QCloseEvent* e) {
         m_zu = true;
         OnQuery_Schliessen();
     }
-    QDialog::closeEvent(e);
+    // Not the dialog's own close handling: it would reject, and reject closes.
+    e->accept();
     Geschlossen();
 }
 
