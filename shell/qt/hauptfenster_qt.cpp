@@ -80,8 +80,14 @@ QtHauptFenster::~QtHauptFenster() {
         m_onquery->beimSchliessen = nullptr;
         delete m_onquery;
     }
-    for (QtKalFrame* f : Rahmen())
-        delete f;
+    // The MDI area and its frames go first, while the members their signals reach still live.
+    QObject::disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+        QObject::disconnect(w, nullptr, this, nullptr);
+        delete w;
+    }
+    delete m_mdi;
+    m_mdi = nullptr;
 }
 
 // ---- start-up requests
@@ -182,6 +188,7 @@ void QtHauptFenster::Takt() {
 
 std::vector<QtKalFrame*> QtHauptFenster::Rahmen() const {
     std::vector<QtKalFrame*> v;
+    if (!m_mdi) return v;
     for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder))
         if (auto* f = dynamic_cast<QtKalFrame*>(w); f && f->Ok()) v.push_back(f);
     return v;
@@ -195,7 +202,7 @@ QtKalFrame* QtHauptFenster::Rahmen_Von(const kalw::CViewBase* view) const {
 }
 
 QtKalFrame* QtHauptFenster::Aktiver_Rahmen() const {
-    return dynamic_cast<QtKalFrame*>(m_mdi->currentSubWindow());
+    return m_mdi ? dynamic_cast<QtKalFrame*>(m_mdi->currentSubWindow()) : nullptr;
 }
 
 CKalView* QtHauptFenster::Menue_View() const {
