@@ -6,6 +6,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "fileio/dateimenue.h"
 #include "shell/kalapp.h"
@@ -312,7 +313,7 @@ void QtHauptFenster::Menues_Erstellen() {
 
 void QtHauptFenster::Toolbars_Erstellen() {
     const QStyle* s = style();
-    m_haupttoolbar = addToolBar(kalw::ToQ(Get_ResString(3274)));
+    m_haupttoolbar = addToolBar(kalw::ToQ(Get_ResString(MELD_3274)));
     m_haupttoolbar->setObjectName(QStringLiteral("HauptToolbar"));
     const struct {
         int id;
@@ -346,7 +347,7 @@ void QtHauptFenster::Toolbars_Erstellen() {
         m_haupttoolbar->addAction(a);
     }
 
-    m_ansichttoolbar = addToolBar(kalw::ToQ(Get_ResString(3275)));
+    m_ansichttoolbar = addToolBar(kalw::ToQ(Get_ResString(MELD_3275)));
     m_ansichttoolbar->setObjectName(QStringLiteral("AnsichtToolbar"));
     const struct {
         int id;
