@@ -58,6 +58,7 @@ QtHauptFenster::QtHauptFenster() {
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    m_mdi->viewport()->installEventFilter(this);
     resize(START_BREITE, START_HOEHE);
     Statusleiste_Erstellen();
     Menues_Erstellen();
@@ -451,6 +452,19 @@ void QtHauptFenster::Sitzungsende(QSessionManager& manager) {
     const bool weiter = theApp.Sitzungsende_Erlaubt();
     manager.release();
     if (!weiter) manager.cancel();
+}
+
+bool QtHauptFenster::eventFilter(QObject* o, QEvent* e) {
+    // A frame maximised before the window had its size keeps that size otherwise.
+    if (m_mdi && o == m_mdi->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        Platzierung p;
+        for (QtKalFrame* f : Rahmen())
+            if (f->isMaximized() && !f->isHidden() && f->size() != m_mdi->viewport()->size()) {
+                f->showNormal();
+                f->showMaximized();
+            }
+    }
+    return QMainWindow::eventFilter(o, e);
 }
 
 void QtHauptFenster::resizeEvent(QResizeEvent* event) {

@@ -92,6 +92,7 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void Statusleiste_Erstellen();

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMetaObject>
 #include <QMdiArea>
 #include <QSplitter>
 #include <QStyle>
@@ -247,6 +248,23 @@ void QtKalFrame::closeEvent(QCloseEvent* e) {
 
 void QtKalFrame::resizeEvent(QResizeEvent* e) {
     QMdiSubWindow::resizeEvent(e);
+    // The layout of the panes may shrink a maximised frame to its size hint; it
+    // takes the area again once the layout has settled.
+    if (isMaximized() && mdiArea() && size() != mdiArea()->viewport()->size() && !m_nachmaximieren) {
+        m_nachmaximieren = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_nachmaximieren = false;
+                if (!isMaximized() || !mdiArea() || size() == mdiArea()->viewport()->size()) return;
+                const bool vorher = platzierunglaeuft;
+                platzierunglaeuft = true;
+                showNormal();
+                showMaximized();
+                platzierunglaeuft = vorher;
+            },
+            Qt::QueuedConnection);
+    }
     // A size the user gives ends the automatic arrangement.
     if (!platzierunglaeuft && isVisible() && !isMinimized() &&
         QGuiApplication::mouseButtons() != Qt::NoButton)

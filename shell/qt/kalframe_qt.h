@@ -74,4 +74,5 @@ class QtKalFrame : public QMdiSubWindow {
     std::vector<QSplitter*> m_reihen; // horizontal: the columns of each row
     std::vector<std::unique_ptr<Pane>> m_panes;
     CKalView* m_fokus = nullptr;
+    bool m_nachmaximieren = false; // a re-maximise is queued
 };

@@ -300,3 +300,23 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QtRahmen, AMaximisedFrameFillsTheAreaAfterTheWindowGrows) {
+    // The empty area of a start without files opens maximised before the
+    // window has its size.
+    ASSERT_TRUE(Starte(u""));
+    fenster->show();
+    QApplication::processEvents();
+    const std::vector<QtKalFrame*> r = fenster->Rahmen();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_TRUE(r[0]->isMaximized());
+    EXPECT_EQ(fenster->Mdi()->viewport()->size(), r[0]->size());
+    fenster->resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_TRUE(r[0]->isMaximized());
+    EXPECT_EQ(fenster->Mdi()->viewport()->size(), r[0]->size());
+}
+
+} // namespace
