@@ -186,14 +186,6 @@ void QtUiHost::MainCommand(MainCommandId id) {
     if (m_rahmen) m_rahmen->MainCommand(id);
 }
 
-void QtUiHost::WaitCursor(bool on) {
-    if (on) {
-        if (m_wartecursor++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else if (m_wartecursor > 0 && --m_wartecursor == 0) {
-        QApplication::restoreOverrideCursor();
-    }
-}
-
 std::optional<int> QtUiHost::ShowOnQuery(OnArt art, int arbnr, bool aktivieren) {
     if (m_rahmen) {
         m_rahmen->ShowOnQuery(art, arbnr, aktivieren);

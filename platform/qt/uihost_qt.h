@@ -55,7 +55,6 @@ class QtUiHost : public UiHost {
     void ShowMainWindow(FrameShow how) override;
     void ArrangeFrames(FrameArrangement art) override;
     void MainCommand(MainCommandId id) override;
-    void WaitCursor(bool on) override;
     // The question window answers later, through OnQuery_Antwort.
     std::optional<int> ShowOnQuery(OnArt art, int arbnr, bool aktivieren) override;
 
@@ -63,7 +62,6 @@ class QtUiHost : public UiHost {
     QWidget* m_main = nullptr;
     QStatusBar* m_status = nullptr;
     QtRahmenZiel* m_rahmen = nullptr;
-    int m_wartecursor = 0; // nesting of WaitCursor
 };
 
 // QString <-> UTF-16 at the Qt boundary.
