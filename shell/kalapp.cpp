@@ -271,6 +271,12 @@ bool CKalApp::SaveAllModified() {
         beendenlaeuft = 0;
         return false;
     }
+    // The framework's part: every modified area is offered for saving. A run
+    // without a display has nobody to ask and leaves the areas as they are.
+    if (kalw::Ui().IsInteractive() && !Alle_Speichern_Fragen()) {
+        beendenlaeuft = 0;
+        return false;
+    }
     return true;
 }
 
@@ -283,8 +289,9 @@ bool CKalApp::Schliesse_Hauptfenster() {
     }
     if (!embeddingmodus && Ausf_InitShutDateien(2) > 0) {
         if (!SaveAllModified()) return false;
-        // The areas go before the shutdown files run: all that serve no procedure, then area 0.
-        if (CKalDoc* null = doktab[0]) {
+        // The areas go before the shutdown files run: all that serve no procedure, then
+        // area 0. A run without a display keeps them: its protocol still goes to stderr.
+        if (CKalDoc* null = doktab[0]; null && kalw::Ui().IsInteractive()) {
             for (const char16_t* arg : {u"A", u"0"}) {
                 std::u16string text(arg);
                 Kdo_Drop(null, Get_ErsteView(null), u"DROP", text.data(), static_cast<int>(text.size()));

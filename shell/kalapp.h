@@ -39,7 +39,8 @@ class CKalApp {
     // message 3336 shown).
     bool Schliesse_Hauptfenster();
     // Refuses (false, message 3336, beendenlaeuft cleared) while a -i command
-    // file, a procedure or a command runs; otherwise true.
+    // file, a procedure or a command runs; otherwise, with a display, asks about
+    // every modified area (false, beendenlaeuft cleared, when one is kept open).
     bool SaveAllModified();
 
     // A run without a display: the start-up with a HauptFensterStumm, the close,

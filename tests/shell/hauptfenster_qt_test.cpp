@@ -320,3 +320,29 @@ TEST_F(QtRahmen, AMaximisedFrameFillsTheAreaAfterTheWindowGrows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QtRahmen, WithAShutdownFileClosingDropsTheAreasAndMinimisesFirst) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n") + u" " + Datei("b.txt", "zwei\n")));
+    fenster->show();
+    SchreibDatei(kalw::NameToNative(benutzerverz) + "KALSHUT", "NOTE\n");
+    std::vector<bool> minimiert; // the window's state while the shutdown file runs
+    dolaeufe.clear();
+    dotut = [&] { minimiert.push_back(fenster->isMinimized()); };
+    doktab[1]->Set_Modif();
+    qthost.antworten = {kalw::ID_NO}; // not the drop but the question before it decides
+    EXPECT_TRUE(fenster->close());
+    ASSERT_EQ(1u, dolaeufe.size());
+    EXPECT_EQ((std::vector<bool>{true}), minimiert);
+    // Both areas were emptied; area 1 is to close, area 0 serves the shutdown file.
+    for (int n : {0, 1}) {
+        ASSERT_NE(nullptr, doktab[n]);
+        EXPECT_EQ(0, doktab[n]->m_satzanz) << n;
+    }
+    EXPECT_EQ(1, doktab[1]->m_schliessen);
+    EXPECT_FALSE(doktab[1]->IsModified());
+    EXPECT_EQ(1u, qthost.boxen.size()); // asked about area 1 once, before the drop
+}
+
+} // namespace
