@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QMdiArea>
+#include <QMenu>
 #include <QSplitter>
 #include <QStyle>
 
@@ -49,6 +50,12 @@ QtKalFrame::QtKalFrame(CKalDoc* doc) : m_doc(doc) {
     connect(m_zeilen, &QSplitter::splitterMoved, this, [this] { Zusammenlegen(); });
     if (!Neue_Pane(0, 0)) return;
     doc->onTitleChanged = Titel_Geaendert;
+    // The frame's own menu splits it, as the Window menu does for the active frame.
+    if (QMenu* menue = systemMenu()) {
+        menue->addSeparator();
+        menue->addAction(QStringLiteral("In &Zeilen teilen"), this, [this] { Teilen(false); });
+        menue->addAction(QStringLiteral("In &Spalten teilen"), this, [this] { Teilen(true); });
+    }
 }
 
 QtKalFrame::~QtKalFrame() {

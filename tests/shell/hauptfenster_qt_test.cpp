@@ -19,7 +19,9 @@
 #include "view/kalview.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -150,6 +152,19 @@ TEST_F(QtRahmen, SplittingGivesNumberedViewsUpToTwoByTwo) {
     fenster->ArbFenster_Schliessen(zweite);
     EXPECT_EQ(3u, f->Views().size());
     EXPECT_EQ(3u, doc->Views().size());
+
+    // The frame's own menu splits too: rows, then columns.
+    fenster->Befehl(57600);
+    QtKalFrame* g = fenster->Rahmen().back();
+    ASSERT_NE(f, g);
+    const QList<QAction*> eintraege = g->systemMenu()->actions();
+    ASSERT_GE(eintraege.size(), 2);
+    eintraege[eintraege.size() - 2]->trigger();
+    EXPECT_EQ(2, g->Zeilen());
+    EXPECT_EQ(1, g->Spalten());
+    eintraege.back()->trigger();
+    EXPECT_EQ(2, g->Spalten());
+    EXPECT_EQ(4u, g->Doc()->Views().size());
 }
 
 TEST_F(QtRahmen, TheStatusPanesTakeTheHostsTexts) {
