@@ -16,6 +16,7 @@
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "shell/qt/onfrage_qt.h"
+#include "view/anzeige.h"
 #include "view/kalview.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -308,6 +310,16 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
     // The user toolbar stays hidden, its entry disabled while it has no buttons.
     EXPECT_FALSE(fenster->UserToolbar()->isVisibleTo(fenster.get()));
     EXPECT_FALSE(fenster->Aktion(32979)->isEnabled());
+    // The code and language submenus fill themselves when first opened.
+    EXPECT_EQ(nullptr, fenster->Aktion(ID_ANZ_CODE));
+    for (QMenu* m : fenster->menuBar()->findChildren<QMenu*>())
+        if (m->title() == QStringLiteral("A&nzeige-Code") ||
+            m->title() == QStringLiteral("Syntax-Highlighting"))
+            Q_EMIT m->aboutToShow();
+    QAction* code0 = fenster->Aktion(ID_ANZ_CODE);
+    ASSERT_NE(nullptr, code0);
+    EXPECT_EQ(v->GetDocument()->m_code == 0, code0->isChecked());
+    EXPECT_NE(nullptr, fenster->Aktion(ID_ANZ_SPRACHE));
     // File New adds an area with a frame.
     const size_t vorher = fenster->Rahmen().size();
     fenster->Befehl(57600);
