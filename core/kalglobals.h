@@ -204,6 +204,8 @@ extern signed char ausgfensternr;    // output pane that receives protocol lines
 // Work-area, window and procedure-flow commands (window commands, WAIT, CHECK, S)
 extern char16_t fensteranordnung;       // automatic window arrangement: 'H', 'V', 'C' or 0
 extern char16_t anordnungfaellig;       // arrangement to apply at the next idle time, 0 none
+extern unsigned char timerlaeuft;       // 1 while the main window's one-second tick is handled
+extern unsigned char timertakt;         // set after every tick, for code that waits for the next second
 extern unsigned char checkmodus;        // CHECK on: changed records go to the output protocol
 extern short checklimit;                // byte limit of CHECK ...,n; 0 none
 extern int waitrest;                    // seconds WAIT still waits (Wait_Takt counts it down)

@@ -26,7 +26,9 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "core/store_seam.h"
+#include "interp/arbfenster.h"
 #include "interp/cmddatei.h"
+#include "interp/kdohandler.h"
 #include "interp/kdotab.h"
 #include "interp/prozedur.h"
 #include "openft/sslroutinen.h"
@@ -274,6 +276,12 @@ bool CKalApp::SaveAllModified() {
         beendenlaeuft = 0;
         return false;
     }
+    // The framework's part: every modified area is offered for saving. A run
+    // without a display has nobody to ask and leaves the areas as they are.
+    if (kalw::Ui().IsInteractive() && !Alle_Speichern_Fragen()) {
+        beendenlaeuft = 0;
+        return false;
+    }
     return true;
 }
 
@@ -286,11 +294,31 @@ bool CKalApp::Schliesse_Hauptfenster() {
     }
     if (!embeddingmodus && Ausf_InitShutDateien(2) > 0) {
         if (!SaveAllModified()) return false;
+        // The areas go before the shutdown files run: all that serve no procedure, then
+        // area 0. A run without a display keeps them: its protocol still goes to stderr.
+        if (CKalDoc* null = doktab[0]; null && kalw::Ui().IsInteractive()) {
+            for (const char16_t* arg : {u"A", u"0"}) {
+                std::u16string text(arg);
+                Kdo_Drop(null, Get_ErsteView(null), u"DROP", text.data(), static_cast<int>(text.size()));
+            }
+        }
+        if (hauptfenster) hauptfenster->Zeigen(ZEIGE_MINIMIERT);
         Ausf_InitShutDateien(1);
     }
     // Written with everything else by ExitInstance, in the one save of the run.
     if (saveiniatend) Ini_Bars(BARS_HOLEN);
     return true;
+}
+
+bool CKalApp::Sitzungsende_Erlaubt() {
+    if (Laeuft_Etwas()) {
+        kalw::BoxRequest r;
+        r.text = Get_ResString(MELD_3207);
+        r.buttons = kalw::BOX_OKCANCEL;
+        r.icon = kalw::BoxIcon::Error;
+        if (kalw::Ui().MessageBox(r) != kalw::ID_OK) return false;
+    }
+    return Alle_Speichern_Fragen();
 }
 
 int CKalApp::ExitInstance() {

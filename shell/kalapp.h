@@ -40,7 +40,8 @@ class CKalApp {
     // message 3336 shown).
     bool Schliesse_Hauptfenster();
     // Refuses (false, message 3336, beendenlaeuft cleared) while a -i command
-    // file, a procedure or a command runs; otherwise true.
+    // file, a procedure or a command runs; otherwise, with a display, asks about
+    // every modified area (false, beendenlaeuft cleared, when one is kept open).
     bool SaveAllModified();
 
     // A run without a display: the start-up with a HauptFensterStumm, the close,
@@ -71,6 +72,12 @@ class CKalApp {
     // Creates an empty work area (the framework's File New); it takes the number
     // in vorwahldoknum, or the first free one.
     virtual void Open_NeueArb();
+    // File New of the menu: a new area, and the automatic arrangement is re-armed.
+    virtual void File_Neu();
+    // The end of the desktop session: while a procedure or command runs, question
+    // 3207 (Cancel keeps the session); then the modified areas are offered for
+    // saving. False when the session is not to end.
+    bool Sitzungsende_Erlaubt();
 
     // Opens a file into a work area (the preselected one when it is free or empty,
     // else an empty one or the first free number) through the READ handler; returns
@@ -116,6 +123,10 @@ extern CKalApp theApp;
 // to close, unless internal errors were reported (interrzaehler), so the user can
 // read them.
 void Post_ProgEnde();
+
+// Asks about every modified work area 0..31 in turn (save, discard, keep open);
+// false as soon as one is kept open.
+bool Alle_Speichern_Fragen();
 
 // Number of the first existing work area 0..31 that holds no records and has no
 // file name; -1 when there is none.

@@ -3,8 +3,9 @@
 // File New when missing, and filled by the READ handler, as a READ typed for that
 // area would fill it. Files of the command line, of the shell and of dropped
 // names all take this road.
-#include "core/meldnr.h"
 #include "shell/kalapp.h"
+
+#include "core/meldnr.h"
 
 #include "core/arbhilf.h"
 #include "core/dateihilf.h"
@@ -12,7 +13,9 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
+#include "fileio/zipzugriff.h"
 #include "interp/arbfenster.h"
+#include "interp/dateihilfen.h"
 #include "interp/kdohandler.h"
 #include "interp/kdomem.h"
 #include "interp/numerierung.h"
@@ -20,9 +23,13 @@
 #include "platform/uihost.h"
 #include "view/kalview.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr std::u16string_view STDIN_NAME = u"_stdin_";
+constexpr short ARBART_CONTAINER = 4; // listing of a ZIP archive or office container
 
 // The file operand of READ: the name in quote characters, a quote inside it
 // doubled, so that no character of a file name can end the operand early.
@@ -61,6 +68,19 @@ void CKalApp::Open_NeueArb() {
     Prog_Objekte().dokumente.OpenNewDocument();
 }
 
+void CKalApp::File_Neu() {
+    Open_NeueArb();
+    anordnungfaellig = fensteranordnung;
+}
+
+bool Alle_Speichern_Fragen() {
+    for (int n = 0; n < ARB_USERANZ; ++n) {
+        CKalDoc* doc = doktab[n];
+        if (doc && doc->IsModified() && !doc->SaveModified()) return false;
+    }
+    return true;
+}
+
 CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     const bool stdein = pfad.ends_with(STDIN_NAME);
     const std::u16string name = stdein ? pfad : Get_EchtFilename(pfad);
@@ -72,17 +92,38 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     vorwahldoknum = static_cast<short>(n);
     if (!doktab[n]) Open_NeueArb();
     CKalDoc* doc = doktab[n];
+    if (!doc) {
+        vorwahldoknum = -1;
+        return nullptr;
+    }
+    // A ZIP archive or office container opens as the listing of its elements.
+    const bool container = !stdein && Zip_NameTyp(name, 1, nullptr, nullptr) >= 1;
     int rc = 1;
-    if (doc) {
+    if (container) {
+        std::u16string operand = Dateioperand(name) + u",A1(1)";
+        rc = Kdo_Fstat(doc, Get_ErsteView(doc), u"IN", operand.data(), static_cast<int>(operand.size()));
+        ZipName z;
+        const size_t len = std::min(name.size(), std::size(z.archiv) - 1);
+        std::copy_n(name.begin(), len, z.archiv);
+        *doc->m_ferninfo = z;
+        doc->m_arbart = ARBART_CONTAINER;
+    } else {
         std::u16string operand = Dateioperand(name);
         rc = Kdo_Read(doc, Get_ErsteView(doc), u"READ", operand.data(), static_cast<int>(operand.size()));
     }
     vorwahldoknum = -1;
-    if (!doc || rc != 0) return nullptr;
+    if (rc != 0) return nullptr;
 
-    const std::u16string kdo = u"READ " + Dateioperand(name);
-    CmdMem_Eintragen(static_cast<int>(kdo.size()), kdo.c_str());
-    Arb_NeuNumerieren(doc, 0, 0);
+    if (!container) {
+        const std::u16string kdo = u"READ " + Dateioperand(name);
+        CmdMem_Eintragen(static_cast<int>(kdo.size()), kdo.c_str());
+        Arb_NeuNumerieren(doc, 0, 0);
+        if (!stdein && !Is_FernDatei(name)) Merke_DateiZeit(name, doc);
+    }
+    if (!stdein && Is_FernDatei(name)) {
+        // The title shows the remote name without its transfer profile.
+        doc->Doknum_Filename(false);
+    }
     if (stdein) {
         // Standard input has no name to save under.
         doc->m_dateiname.clear();

@@ -26,28 +26,51 @@ int QtUiHost::MessageBox(const BoxRequest& req) {
     box.setText(ToQ(req.text));
     box.setWindowTitle(req.caption.empty() ? QStringLiteral("KALW") : ToQ(req.caption));
     switch (req.icon) {
-    case BoxIcon::Info: box.setIcon(QMessageBox::Information); break;
-    case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case BoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case BoxIcon::Info:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case BoxIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case BoxIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case BoxIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case BoxIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
-    struct B { QMessageBox::StandardButton q; int id; };
+    struct B {
+        QMessageBox::StandardButton q;
+        int id;
+    };
     std::vector<B> set;
     switch (req.buttons) {
-    case BOX_OKCANCEL: set = {{QMessageBox::Ok, ID_OK}, {QMessageBox::Cancel, ID_CANCEL}}; break;
+    case BOX_OKCANCEL:
+        set = {{QMessageBox::Ok, ID_OK}, {QMessageBox::Cancel, ID_CANCEL}};
+        break;
     case BOX_ABORTRETRYIGNORE:
-        set = {{QMessageBox::Abort, ID_ABORT}, {QMessageBox::Retry, ID_RETRY}, {QMessageBox::Ignore, ID_IGNORE}};
+        set = {
+            {QMessageBox::Abort, ID_ABORT}, {QMessageBox::Retry, ID_RETRY}, {QMessageBox::Ignore, ID_IGNORE}};
         break;
     case BOX_YESNOCANCEL:
         set = {{QMessageBox::Yes, ID_YES}, {QMessageBox::No, ID_NO}, {QMessageBox::Cancel, ID_CANCEL}};
         break;
-    case BOX_YESNO: set = {{QMessageBox::Yes, ID_YES}, {QMessageBox::No, ID_NO}}; break;
-    case BOX_RETRYCANCEL: set = {{QMessageBox::Retry, ID_RETRY}, {QMessageBox::Cancel, ID_CANCEL}}; break;
-    default: set = {{QMessageBox::Ok, ID_OK}}; break;
+    case BOX_YESNO:
+        set = {{QMessageBox::Yes, ID_YES}, {QMessageBox::No, ID_NO}};
+        break;
+    case BOX_RETRYCANCEL:
+        set = {{QMessageBox::Retry, ID_RETRY}, {QMessageBox::Cancel, ID_CANCEL}};
+        break;
+    default:
+        set = {{QMessageBox::Ok, ID_OK}};
+        break;
     }
     QMessageBox::StandardButtons all;
-    for (const auto& b : set) all |= b.q;
+    for (const auto& b : set)
+        all |= b.q;
     box.setStandardButtons(all);
     if (req.defaultButton >= 0 && static_cast<size_t>(req.defaultButton) < set.size())
         box.setDefaultButton(set[static_cast<size_t>(req.defaultButton)].q);
@@ -77,7 +100,8 @@ int QtUiHost::AskChoice(const ChoiceRequest& req) {
 std::optional<std::u16string> QtUiHost::AskText(std::u16string_view prompt, std::u16string_view caption,
                                                 std::u16string_view initial) {
     bool ok = false;
-    const QString t = QInputDialog::getText(m_main, ToQ(caption), ToQ(prompt), QLineEdit::Normal, ToQ(initial), &ok);
+    const QString t =
+        QInputDialog::getText(m_main, ToQ(caption), ToQ(prompt), QLineEdit::Normal, ToQ(initial), &ok);
     if (!ok) return std::nullopt;
     return FromQ(t);
 }
@@ -95,7 +119,8 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
         filter += parts[i] + QStringLiteral(" (") + pat + QStringLiteral(")");
     }
     QString dir = ToQ(req.initialDir);
-    if (!req.initialName.empty()) dir += (dir.isEmpty() ? QString() : QStringLiteral("/")) + ToQ(req.initialName);
+    if (!req.initialName.empty())
+        dir += (dir.isEmpty() ? QString() : QStringLiteral("/")) + ToQ(req.initialName);
     std::vector<std::u16string> out;
     if (req.save) {
         const QString n = QFileDialog::getSaveFileName(m_main, ToQ(req.title), dir, filter);
@@ -106,10 +131,13 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
         QFileDialog d(m_main, ToQ(req.title), dir, filter);
         d.setFileMode(req.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         const QStringList filters = d.nameFilters();
-        if (req.filterIndex > 0 && req.filterIndex <= filters.size()) d.selectNameFilter(filters[req.filterIndex - 1]);
+        if (req.filterIndex > 0 && req.filterIndex <= filters.size())
+            d.selectNameFilter(filters[req.filterIndex - 1]);
         if (d.exec() == QDialog::Accepted) {
-            for (const QString& n : d.selectedFiles()) out.push_back(FromQ(n));
-            if (req.filterIndexChosen) *req.filterIndexChosen = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1;
+            for (const QString& n : d.selectedFiles())
+                out.push_back(FromQ(n));
+            if (req.filterIndexChosen)
+                *req.filterIndexChosen = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1;
             if (req.readOnlyChecked) *req.readOnlyChecked = false;
         }
     } else {
@@ -119,24 +147,61 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
     return out;
 }
 
-void QtUiHost::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
+void QtUiHost::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 void QtUiHost::SetStatusText(std::u16string_view text) {
+    if (m_rahmen && m_rahmen->SetStatusPane(0, text)) return;
     if (m_status) m_status->showMessage(ToQ(text));
 }
 
 void QtUiHost::SetProgress(long pos, long max) {
+    const QString t = max <= 0 ? QString() : QStringLiteral("%1 / %2").arg(pos).arg(max);
+    if (m_rahmen && m_rahmen->SetStatusPane(0, FromQ(t))) return;
     if (!m_status) return;
     if (max <= 0)
         m_status->clearMessage();
     else
-        m_status->showMessage(QStringLiteral("%1 / %2").arg(pos).arg(max));
+        m_status->showMessage(t);
 }
 
-void QtUiHost::Beep(BeepKind) { QApplication::beep(); }
+void QtUiHost::FocusView(CViewBase* view) {
+    if (m_rahmen) m_rahmen->FocusView(view);
+}
+
+void QtUiHost::ShowFrame(CViewBase* view, FrameShow how) {
+    if (m_rahmen) m_rahmen->ShowFrame(view, how);
+}
+
+void QtUiHost::ShowMainWindow(FrameShow how) {
+    if (m_rahmen) m_rahmen->ShowMainWindow(how);
+}
+
+void QtUiHost::ArrangeFrames(FrameArrangement art) {
+    if (m_rahmen) m_rahmen->ArrangeFrames(art);
+}
+
+void QtUiHost::MainCommand(MainCommandId id) {
+    if (m_rahmen) m_rahmen->MainCommand(id);
+}
+
+std::optional<int> QtUiHost::ShowOnQuery(OnArt art, int arbnr, bool aktivieren) {
+    if (m_rahmen) {
+        m_rahmen->ShowOnQuery(art, arbnr, aktivieren);
+        return std::nullopt;
+    }
+    return UiHost::ShowOnQuery(art, arbnr, aktivieren);
+}
+
+void QtUiHost::Beep(BeepKind) {
+    QApplication::beep();
+}
 
 // Qt has no tone generator: the tone is the system beep.
-void QtUiHost::Tone(int, int) { QApplication::beep(); }
+void QtUiHost::Tone(int, int) {
+    QApplication::beep();
+}
 
 bool QtUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {

@@ -4,19 +4,34 @@
 
 #include "platform/uihost.h"
 
-#include <functional>
-
 class QWidget;
 class QStatusBar;
 class QString;
 
 namespace kalw {
 
+// What the host asks of the main window: its frames, its status panes and the
+// ON question window. The main window installs itself (SetRahmen).
+class QtRahmenZiel {
+  public:
+    virtual ~QtRahmenZiel() = default;
+    virtual void FocusView(CViewBase* view) = 0;
+    virtual void ShowFrame(CViewBase* view, FrameShow how) = 0;
+    virtual void ShowMainWindow(FrameShow how) = 0;
+    virtual void ArrangeFrames(FrameArrangement art) = 0;
+    virtual void MainCommand(MainCommandId id) = 0;
+    virtual void ShowOnQuery(OnArt art, int arbnr, bool aktivieren) = 0;
+    // Pane 0 the message pane, 1..6 the indicators; 1 when the pane is there.
+    virtual int SetStatusPane(int pane, std::u16string_view text) = 0;
+};
+
 class QtUiHost : public UiHost {
   public:
     explicit QtUiHost(QWidget* mainWindow = nullptr) : m_main(mainWindow) {}
     void SetMainWindow(QWidget* w) { m_main = w; }
     void SetStatusBar(QStatusBar* bar) { m_status = bar; }
+    // The main window that serves frame, pane and question requests; null: none.
+    void SetRahmen(QtRahmenZiel* rahmen) { m_rahmen = rahmen; }
 
     int MessageBox(const BoxRequest& req) override;
     std::optional<std::u16string> AskText(std::u16string_view prompt, std::u16string_view caption,
@@ -31,16 +46,22 @@ class QtUiHost : public UiHost {
     bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return true; }
-    // The panes go to whoever shows them now (the frame of the active view); 0
-    // while nobody does.
+    // The panes of the main window's status bar; 0 while there is none.
     int SetStatusPane(int pane, std::u16string_view text) override {
-        return paneZiel ? paneZiel(pane, text) : 0;
+        return m_rahmen ? m_rahmen->SetStatusPane(pane, text) : 0;
     }
-    std::function<int(int, std::u16string_view)> paneZiel;
+    void FocusView(CViewBase* view) override;
+    void ShowFrame(CViewBase* view, FrameShow how) override;
+    void ShowMainWindow(FrameShow how) override;
+    void ArrangeFrames(FrameArrangement art) override;
+    void MainCommand(MainCommandId id) override;
+    // The question window answers later, through OnQuery_Antwort.
+    std::optional<int> ShowOnQuery(OnArt art, int arbnr, bool aktivieren) override;
 
   private:
     QWidget* m_main = nullptr;
     QStatusBar* m_status = nullptr;
+    QtRahmenZiel* m_rahmen = nullptr;
 };
 
 // QString <-> UTF-16 at the Qt boundary.

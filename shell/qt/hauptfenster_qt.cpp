@@ -1,42 +1,103 @@
 // The Qt main window. Closing goes through CKalApp::Schliesse_Hauptfenster, which
-// refuses while a procedure or command runs and runs the shutdown command files.
+// refuses while a procedure or command runs and runs the shutdown command files,
+// and then asks about the modified areas.
 #include "shell/qt/hauptfenster_qt.h"
 
+#include "commands/fenster.h"
 #include "core/fensterlage.h"
 #include "core/kaldoc.h"
-#include "platform/qt/uihost_qt.h"
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
 #include "shell/kalapp.h"
-#include "shell/qt/arbrahmen_qt.h"
+#include "shell/qt/kalframe_qt.h"
+#include "shell/qt/onfrage_qt.h"
+#include "shell/takt.h"
 #include "view/kalview.h"
 #include "view/qt/kalviewwidget.h"
 #include "view/qt/qtschrift.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMetaObject>
 #include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 constexpr int START_BREITE = 900; // size before the settings place the window
 constexpr int START_HOEHE = 600;
+constexpr int TAKT_MS = 1000;
 
-// The frames follow their area's title.
-void Titel_Geaendert(kalw::CDocBase* doc) {
-    auto* fenster = dynamic_cast<QtHauptFenster*>(hauptfenster);
-    if (!fenster) return;
-    for (QtArbRahmen* r : fenster->Rahmen())
-        if (r->View() && r->View()->GetDocument() == doc) r->Titel_Neu();
+// Sizing texts of the indicator panes 1..6 and the tooltips of panes 0..6.
+constexpr const char16_t* PANE_MASS[] = {u"",        u"000000000", u"0000.0000", u"00000",
+                                         u"000/000", u"UEB",       u"XXXXXXXX"};
+constexpr int PANE_TIPP = MELD_3324;
+
+// While the main window places frames itself, they do not end the automatic arrangement.
+struct Platzierung {
+    bool vorher = QtKalFrame::platzierunglaeuft;
+    Platzierung() { QtKalFrame::platzierunglaeuft = true; }
+    ~Platzierung() { QtKalFrame::platzierunglaeuft = vorher; }
+};
+
+QRect ZuQ(const KaskadenRechteck& r) {
+    return QRect(r.left, r.top, r.Breite(), r.Hoehe());
 }
+
 } // namespace
 
 QtHauptFenster::QtHauptFenster() {
-    setCentralWidget(new QLabel(QStringLiteral("KALW")));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    m_mdi->viewport()->installEventFilter(this);
     resize(START_BREITE, START_HOEHE);
+    Statusleiste_Erstellen();
+    Menues_Erstellen();
+    Toolbars_Erstellen();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { Titel_Neu(); });
+    m_takt = new QTimer(this);
+    m_takt->setInterval(TAKT_MS);
+    connect(m_takt, &QTimer::timeout, this, [this] { Takt(); });
+    m_takt->start();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager& m) { Sitzungsende(m); });
+    if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(this);
 }
 
+QtHauptFenster::~QtHauptFenster() {
+    m_takt->stop();
+    if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(nullptr);
+    if (m_onquery) {
+        m_onquery->beimSchliessen = nullptr;
+        delete m_onquery;
+    }
+    // The MDI area and its frames go first, while the members their signals reach still live.
+    QObject::disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+        QObject::disconnect(w, nullptr, this, nullptr);
+        delete w;
+    }
+    delete m_mdi;
+    m_mdi = nullptr;
+}
+
+// ---- start-up requests
+
 bool QtHauptFenster::Erstellen(std::u16string_view titel) {
-    setWindowTitle(kalw::ToQ(titel));
+    m_titel = kalw::ToQ(titel);
+    setWindowTitle(m_titel);
+    // A host installed after construction finds the window here.
+    if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(this);
     return true;
 }
 
@@ -67,53 +128,346 @@ void QtHauptFenster::Schliessen_Anfordern() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-void QtHauptFenster::closeEvent(QCloseEvent* event) {
-    if (theApp.Schliesse_Hauptfenster())
-        event->accept();
-    else
-        event->ignore();
-}
-
-QtHauptFenster::~QtHauptFenster() {
-    for (const QPointer<QtArbRahmen>& r : m_rahmen)
-        delete r.data();
-}
-
 void QtHauptFenster::Schriften_Erstellen() {
     static QtSchriftQuelle quelle;
     schriftquelle = &quelle;
     Schrift_Vergessen();
 }
 
+void QtHauptFenster::Titel_Neu() {
+    // The title of the active area follows the program's name.
+    const QtKalFrame* f = Aktiver_Rahmen();
+    const QString t =
+        f && !f->windowTitle().isEmpty() ? m_titel + QStringLiteral(" - ") + f->windowTitle() : m_titel;
+    if (t != windowTitle()) setWindowTitle(t);
+}
+
+// ---- status bar
+
+void QtHauptFenster::Statusleiste_Erstellen() {
+    QStatusBar* leiste = statusBar();
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        auto* l = new QLabel(leiste);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setToolTip(kalw::ToQ(Get_ResString(PANE_TIPP + static_cast<int>(i))));
+        l->setEnabled(true);
+        if (i == 0) {
+            leiste->addWidget(l, 1);
+        } else {
+            // The texts come padded with blanks behind, as the panes always took them.
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setFixedWidth(l->fontMetrics().horizontalAdvance(kalw::ToQ(PANE_MASS[i])) +
+                             2 * l->frameWidth() + 2 * l->margin() + 14);
+            leiste->addPermanentWidget(l);
+        }
+        m_panes[i] = l;
+    }
+}
+
+int QtHauptFenster::SetStatusPane(int pane, std::u16string_view text) {
+    if (pane < 0 || pane >= static_cast<int>(m_panes.size())) return 0;
+    m_panes[static_cast<size_t>(pane)]->setText(kalw::ToQ(text));
+    return 1;
+}
+
+QString QtHauptFenster::Pane(int n) const {
+    if (n < 0 || n >= static_cast<int>(m_panes.size())) return {};
+    return m_panes[static_cast<size_t>(n)]->text();
+}
+
+// ---- the tick
+
+void QtHauptFenster::Takt() {
+    timerlaeuft = 1;
+    Haupt_Takt();
+    timertakt = 1;
+    timerlaeuft = 0;
+    Menue_Aktualisieren(nullptr); // the toolbar buttons follow the active view
+}
+
+// ---- frames
+
+std::vector<QtKalFrame*> QtHauptFenster::Rahmen() const {
+    std::vector<QtKalFrame*> v;
+    if (!m_mdi) return v;
+    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* f = dynamic_cast<QtKalFrame*>(w); f && f->Ok()) v.push_back(f);
+    return v;
+}
+
+QtKalFrame* QtHauptFenster::Rahmen_Von(const kalw::CViewBase* view) const {
+    if (!view) return nullptr;
+    for (QtKalFrame* f : Rahmen())
+        if (f->Hat_View(view)) return f;
+    return nullptr;
+}
+
+QtKalFrame* QtHauptFenster::Aktiver_Rahmen() const {
+    return m_mdi ? dynamic_cast<QtKalFrame*>(m_mdi->currentSubWindow()) : nullptr;
+}
+
+CKalView* QtHauptFenster::Menue_View() const {
+    if (QtKalFrame* f = Aktiver_Rahmen()) return f->Aktive_View();
+    if (CKalView* v = Fokus_View()) return v;
+    const std::vector<QtKalFrame*> r = Rahmen();
+    return r.empty() ? nullptr : r.back()->Aktive_View();
+}
+
+KaskadenMasse QtHauptFenster::Masse() const {
+    const QStyle* s = m_mdi->style();
+    KaskadenMasse m;
+    m.caption = s->pixelMetric(QStyle::PM_TitleBarHeight);
+    m.frame = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    m.border = 1;
+    m.thumb = s->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return m;
+}
+
+KaskadenRechteck QtHauptFenster::Bereich() const {
+    // The viewport is the client area less the docked bars already.
+    const QSize s = m_mdi->viewport()->size();
+    return {0, 0, s.width(), s.height()};
+}
+
 bool QtHauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool sichtbar) {
-    auto* rahmen = new QtArbRahmen(doc, this);
+    auto* rahmen = new QtKalFrame(doc);
     if (!rahmen->Ok()) {
         delete rahmen;
         return false;
     }
-    std::erase_if(m_rahmen, [](const QPointer<QtArbRahmen>& r) { return r.isNull(); });
-    m_rahmen.emplace_back(rahmen);
-    doc->onTitleChanged = Titel_Geaendert;
-    if (sichtbar) {
-        rahmen->show();
-        rahmen->activateWindow();
-        rahmen->Widget()->setFocus();
+    const KaskadenRechteck bereich = Bereich();
+    const std::vector<FensterEcke> ecken = Sammle_FensterPos([this](kalw::CViewBase* v, FensterEcke& e) {
+        QtKalFrame* f = Rahmen_Von(v);
+        if (!f || f->isHidden()) return false;
+        e = {f->geometry().x(), f->geometry().y()};
+        return true;
+    });
+    const int breite = uhori > 0 ? uhori : bereich.Breite() / 2;
+    const int hoehe = uvert > 0 ? uvert : bereich.Hoehe() / 2;
+    const KaskadenRechteck platz = Calc_KaskadenPos(bereich, Masse(), breite, hoehe, ecken);
+    connect(rahmen, &QWidget::windowTitleChanged, this, [this] { Titel_Neu(); });
+    {
+        Platzierung p;
+        m_mdi->addSubWindow(rahmen);
+        rahmen->setGeometry(ZuQ(platz));
+        if (sichtbar) {
+            if (uwintyp != 0)
+                rahmen->showMaximized();
+            else
+                rahmen->show();
+            m_mdi->setActiveSubWindow(rahmen);
+        } else {
+            rahmen->hide();
+        }
     }
+    for (QtKalFrame* f : Rahmen())
+        if (f->Doc() == doc) f->OnUpdateFrameTitle();
+    if (sichtbar)
+        if (KalViewWidget* w = rahmen->Widget(rahmen->Aktive_View())) w->Flaeche()->setFocus();
     return true;
 }
 
 void QtHauptFenster::ArbFenster_Schliessen(kalw::CViewBase* view) {
-    for (const QPointer<QtArbRahmen>& r : m_rahmen)
-        if (r && r->View() == view) {
-            r->View_Schliessen();
-            return;
-        }
-    HauptFenster::ArbFenster_Schliessen(view);
+    QtKalFrame* f = Rahmen_Von(view);
+    if (!f) {
+        HauptFenster::ArbFenster_Schliessen(view);
+        return;
+    }
+    CKalDoc* doc = f->Doc();
+    f->View_Schliessen(view);
+    for (QtKalFrame* g : Rahmen())
+        if (g != f && g->Doc() == doc) g->OnUpdateFrameTitle();
 }
 
-std::vector<QtArbRahmen*> QtHauptFenster::Rahmen() const {
-    std::vector<QtArbRahmen*> v;
-    for (const QPointer<QtArbRahmen>& r : m_rahmen)
-        if (r) v.push_back(r.data());
-    return v;
+// ---- host requests
+
+void QtHauptFenster::FocusView(kalw::CViewBase* view) {
+    QtKalFrame* f = Rahmen_Von(view);
+    if (!f) return;
+    if (f->isHidden() && f->Doc() && f->Doc()->m_sichtbar) f->show();
+    m_mdi->setActiveSubWindow(f);
+    if (KalViewWidget* w = f->Widget(view)) w->Flaeche()->setFocus();
+}
+
+void QtHauptFenster::ShowFrame(kalw::CViewBase* view, kalw::FrameShow how) {
+    QtKalFrame* f = Rahmen_Von(view);
+    if (!f) return;
+    Platzierung p;
+    using kalw::FrameShow;
+    switch (how) {
+    case FrameShow::Top:
+        if (f->isMinimized()) f->showNormal();
+        if (f->isHidden() && f->Doc() && f->Doc()->m_sichtbar) f->show();
+        m_mdi->setActiveSubWindow(f);
+        f->raise();
+        break;
+    case FrameShow::Hide:
+        f->hide();
+        break;
+    case FrameShow::Minimize:
+        f->showMinimized();
+        break;
+    case FrameShow::Maximize:
+        f->showMaximized();
+        break;
+    case FrameShow::Normal:
+        f->showNormal();
+        break;
+    }
+}
+
+void QtHauptFenster::ShowMainWindow(kalw::FrameShow how) {
+    using kalw::FrameShow;
+    switch (how) {
+    case FrameShow::Top:
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+        break;
+    case FrameShow::Hide:
+        hide();
+        break;
+    case FrameShow::Minimize:
+        showMinimized();
+        break;
+    case FrameShow::Maximize:
+        showMaximized();
+        break;
+    case FrameShow::Normal:
+        showNormal();
+        break;
+    }
+}
+
+void QtHauptFenster::ArrangeFrames(kalw::FrameArrangement art) {
+    Anordnen(static_cast<char16_t>(art));
+}
+
+void QtHauptFenster::Anordnen(char16_t art) {
+    std::vector<QtKalFrame*> frames;
+    std::vector<QtKalFrame*> symbole;
+    for (QtKalFrame* f : Rahmen()) {
+        if (f->isHidden()) continue;
+        (f->isMinimized() ? symbole : frames).push_back(f);
+    }
+    const KaskadenRechteck b = Bereich();
+    const int n = static_cast<int>(frames.size());
+    std::vector<KaskadenRechteck> platz;
+    if (art == u'H')
+        platz = Anordnung_Untereinander(b, n);
+    else if (art == u'V')
+        platz = Anordnung_Nebeneinander(b, n);
+    else if (art == u'C')
+        platz = Anordnung_Kaskade(b, n, Masse());
+    Platzierung p;
+    for (size_t i = 0; i < platz.size(); ++i) {
+        if (frames[i]->isMaximized()) frames[i]->showNormal();
+        frames[i]->setGeometry(ZuQ(platz[i]));
+        if (art == u'C') frames[i]->raise();
+    }
+    // Minimised frames line up along the bottom edge.
+    int x = 0;
+    for (QtKalFrame* f : symbole) {
+        f->move(x, b.bottom - f->height());
+        x += f->width();
+    }
+}
+
+void QtHauptFenster::MainCommand(kalw::MainCommandId id) {
+    Befehl(static_cast<int>(id));
+}
+
+// ---- the ON question window
+
+void QtHauptFenster::ShowOnQuery(kalw::OnArt art, int arbnr, bool aktivieren) {
+    Show_OnQuery(static_cast<short>(art), static_cast<short>(arbnr), aktivieren);
+}
+
+void QtHauptFenster::Show_OnQuery(short art, short arbnr, bool aktivieren) {
+    if (!m_onquery) {
+        if (!aktivieren || art <= 0) return;
+        m_onquery = new QtOnFrage(this);
+        m_onquery->m_frageart = art;
+        m_onquery->m_fragearb = arbnr;
+        m_onquery->beimSchliessen = [this] { Reset_OnQuery(); };
+        m_onquery->Refresh();
+        m_onquery->show();
+        m_onquery->raise();
+        m_onquery->activateWindow();
+        return;
+    }
+    if (art == 0) {
+        // Another area's question may still wait: the window shows it.
+        bool wartet = false;
+        for (int n = 0; n < ARB_USERANZ; ++n)
+            if (doktab[n] && doktab[n]->m_onfrage) {
+                wartet = true;
+                break;
+            }
+        if (!wartet) {
+            if (embeddingmodus) return;
+            m_onquery->m_frageart = 0;
+            m_onquery->Refresh();
+            return;
+        }
+    }
+    m_onquery->m_frageart = art;
+    m_onquery->m_fragearb = arbnr;
+    QPointer<QtOnFrage> fenster = m_onquery;
+    fenster->Refresh();
+    if (aktivieren && fenster) {
+        fenster->show();
+        fenster->raise();
+        fenster->activateWindow();
+    }
+}
+
+void QtHauptFenster::Reset_OnQuery() {
+    m_onquery = nullptr;
+}
+
+// ---- closing
+
+bool QtHauptFenster::Frage_Speichern() {
+    return Alle_Speichern_Fragen();
+}
+
+void QtHauptFenster::closeEvent(QCloseEvent* event) {
+    if (!theApp.Schliesse_Hauptfenster()) {
+        event->ignore();
+        return;
+    }
+    // The framework's close asks about every modified area.
+    if (!Frage_Speichern()) {
+        beendenlaeuft = 0;
+        event->ignore();
+        return;
+    }
+    if (m_onquery) m_onquery->close();
+    event->accept();
+}
+
+void QtHauptFenster::Sitzungsende(QSessionManager& manager) {
+    if (!manager.allowsInteraction()) return;
+    const bool weiter = theApp.Sitzungsende_Erlaubt();
+    manager.release();
+    if (!weiter) manager.cancel();
+}
+
+bool QtHauptFenster::eventFilter(QObject* o, QEvent* e) {
+    // A frame maximised before the window had its size keeps that size otherwise.
+    if (m_mdi && o == m_mdi->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        Platzierung p;
+        for (QtKalFrame* f : Rahmen())
+            if (f->isMaximized() && !f->isHidden() && f->size() != m_mdi->viewport()->size()) {
+                f->showNormal();
+                f->showMaximized();
+            }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void QtHauptFenster::resizeEvent(QResizeEvent* event) {
+    anordnungfaellig = fensteranordnung;
+    QMainWindow::resizeEvent(event);
 }

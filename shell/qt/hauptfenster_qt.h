@@ -1,22 +1,36 @@
-// The main window on Qt: it serves the start-up's requests (title, screen size,
-// showing, the fonts, the close request), gives each new work area a frame with
-// its view, and asks the application before it closes.
+// The main window on Qt: an MDI frame whose client area holds the frames of the
+// work areas (QtKalFrame), with the status bar of seven panes, the main, view and
+// user toolbars, the menus, the one-second timer and the ON question window. It
+// serves the start-up's requests and the host's frame requests, and asks the
+// application before it closes or before the session ends.
 #pragma once
 
+#include "platform/qt/uihost_qt.h"
 #include "shell/hauptfenster.h"
+#include "shell/kaskade.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+#include <functional>
 #include <vector>
 
-class QtArbRahmen;
+class CKalView;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QSessionManager;
+class QTimer;
+class QToolBar;
+class QtKalFrame;
+class QtOnFrage;
 
-class QCloseEvent;
-
-class QtHauptFenster : public QMainWindow, public HauptFenster {
+class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtRahmenZiel {
   public:
     QtHauptFenster();
+    ~QtHauptFenster() override;
 
     bool Erstellen(std::u16string_view titel) override;
     void Bildschirm(int& breite, int& hoehe) override;
@@ -25,18 +39,80 @@ class QtHauptFenster : public QMainWindow, public HauptFenster {
     void Schliessen_Anfordern() override;
     // The screen font of the edit views is measured through Qt from now on.
     void Schriften_Erstellen() override;
-    // A frame window with the view of the area; hidden areas get a frame that is
-    // not shown. False when the view could not be created.
+    // A frame in the MDI area with a view of the area, placed in the next cascade
+    // slot; hidden areas get a frame that is not shown. False when the view could
+    // not be created.
     bool ArbFenster_Erstellen(CKalDoc* doc, bool sichtbar) override;
     void ArbFenster_Schliessen(kalw::CViewBase* view) override;
-    // The frames of the areas, oldest first.
-    std::vector<QtArbRahmen*> Rahmen() const;
 
-    ~QtHauptFenster() override;
+    // Host requests.
+    void FocusView(kalw::CViewBase* view) override;
+    void ShowFrame(kalw::CViewBase* view, kalw::FrameShow how) override;
+    void ShowMainWindow(kalw::FrameShow how) override;
+    void ArrangeFrames(kalw::FrameArrangement art) override;
+    void MainCommand(kalw::MainCommandId id) override;
+    void ShowOnQuery(kalw::OnArt art, int arbnr, bool aktivieren) override;
+    int SetStatusPane(int pane, std::u16string_view text) override;
+
+    // The ON question window: shown, refreshed or closed by kind; Reset_OnQuery
+    // forgets it when it closes itself.
+    void Show_OnQuery(short art, short arbnr, bool aktivieren);
+    void Reset_OnQuery();
+    QtOnFrage* OnFrage() const { return m_onquery; }
+
+    // Carries out a menu or toolbar command by its id.
+    void Befehl(int id);
+    // The frames of the areas, in the order of the MDI area.
+    std::vector<QtKalFrame*> Rahmen() const;
+    QtKalFrame* Rahmen_Von(const kalw::CViewBase* view) const;
+    QtKalFrame* Aktiver_Rahmen() const;
+    // The view the menus act on: the active frame's, else the one with the focus.
+    CKalView* Menue_View() const;
+    QMdiArea* Mdi() const { return m_mdi; }
+    QString Pane(int n) const;
+    QLabel* PaneLabel(int n) const { return m_panes[static_cast<size_t>(n)]; }
+    QToolBar* HauptToolbar() const { return m_haupttoolbar; }
+    QToolBar* AnsichtToolbar() const { return m_ansichttoolbar; }
+    QToolBar* UserToolbar() const { return m_usertoolbar; }
+    QAction* Aktion(int id) const;
+    // The File menu and the place in it where the list of last-used files goes.
+    QMenu* DateiMenue() const { return m_dateimenue; }
+    QAction* ZuletztPlatz() const { return m_zuletztplatz; }
+    // Help menu, About and F1: set by whoever serves help.
+    std::function<void(int)> hilfeBefehl;
+    // The measures the cascade placement works with, from the current style.
+    KaskadenMasse Masse() const;
+    KaskadenRechteck Bereich() const;
+
+    // The session manager asks whether the session may end.
+    void Sitzungsende(QSessionManager& manager);
+    // Saves the modified areas after asking; false when the user cancelled.
+    static bool Frage_Speichern();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    std::vector<QPointer<QtArbRahmen>> m_rahmen;
+    void Statusleiste_Erstellen();
+    void Toolbars_Erstellen();
+    void Menues_Erstellen();
+    void Menue_Aktualisieren(QMenu* menue);
+    void Takt();
+    void Titel_Neu();
+    void Anordnen(char16_t art);
+    QAction* Neue_Aktion(int id, const QString& text);
+
+    QMdiArea* m_mdi;
+    QString m_titel = QStringLiteral("KALW");
+    std::array<QLabel*, 7> m_panes{};
+    QToolBar* m_haupttoolbar = nullptr;
+    QToolBar* m_ansichttoolbar = nullptr;
+    QToolBar* m_usertoolbar = nullptr;
+    QMenu* m_dateimenue = nullptr;
+    QAction* m_zuletztplatz = nullptr;
+    QTimer* m_takt;
+    QtOnFrage* m_onquery = nullptr; // cleared by the window as it goes
+    std::vector<QAction*> m_aktionen;
 };

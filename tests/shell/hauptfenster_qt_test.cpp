@@ -1,0 +1,375 @@
+// The MDI main window on the offscreen platform, with the real start-up: files
+// of the command line land in frames of the MDI area, a frame splits into
+// numbered views, the status panes take the host's texts, the arrangements
+// place the frames, the user's maximise ends the automatic arrangement, closing
+// is refused while a command runs, and the ON question window follows its kinds.
+#include "startup_fixture.h"
+
+#include "commands/fenster.h"
+#include "commands/on.h"
+#include "core/fensterlage.h"
+#include "core/meldung.h"
+#include "core/progobjekte.h"
+#include "core/puffertab.h"
+#include "platform/qt/uihost_qt.h"
+#include "shell/kaskade.h"
+#include "shell/qt/hauptfenster_qt.h"
+#include "shell/qt/kalframe_qt.h"
+#include "shell/qt/onfrage_qt.h"
+#include "view/anzeige.h"
+#include "view/kalview.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+using namespace starttest;
+
+namespace {
+
+int argc = 1;
+char arg0[] = "test_shell";
+char* argv[] = {arg0, nullptr};
+
+// The Qt host with the boxes answered by script, so no box waits for a user.
+class TestQtHost : public kalw::QtUiHost {
+  public:
+    std::vector<std::u16string> boxen;
+    std::vector<int> antworten; // taken in order; default: the box's first button
+    int MessageBox(const kalw::BoxRequest& r) override {
+        boxen.push_back(r.text);
+        if (!antworten.empty()) {
+            const int a = antworten.front();
+            antworten.erase(antworten.begin());
+            return a;
+        }
+        return r.buttons == kalw::BOX_YESNOCANCEL || r.buttons == kalw::BOX_YESNO ? kalw::ID_YES
+                                                                                  : kalw::ID_OK;
+    }
+};
+
+class QtRahmen : public StartFixture {
+  protected:
+    std::unique_ptr<QApplication> app;
+    TestQtHost qthost;
+    std::unique_ptr<QtHauptFenster> fenster;
+
+    void SetUp() override {
+        StartFixture::SetUp();
+        app = std::make_unique<QApplication>(argc, argv);
+        kalw::SetUi(&qthost);
+        fenster = std::make_unique<QtHauptFenster>();
+        fenster->resize(1000, 760);
+        hauptfenster = fenster.get();
+    }
+    void TearDown() override {
+        theApp.ExitInstance();
+        Reset_ProgKontext();
+        Handle_Areas(0);
+        hauptfenster = nullptr;
+        fenster.reset();
+        kalw::SetUi(&host);
+        app.reset();
+        StartFixture::TearDown();
+    }
+    bool Starte(const std::u16string& zeile) {
+        theApp.m_cmdzeile = zeile;
+        const bool ok = theApp.InitInstance();
+        QApplication::processEvents();
+        return ok;
+    }
+    // Frames shown at their size rather than maximised.
+    std::u16string Nicht_Maximiert() {
+        SchreibDatei(tmp / "p.ini", "[Positions]\nuwintyp=0\n");
+        return u"-p " + U(tmp / "p.ini") + u" ";
+    }
+    std::u16string Datei(const std::string& name, const std::string& inhalt) {
+        SchreibDatei(tmp / name, inhalt);
+        return U(tmp / name);
+    }
+};
+
+TEST_F(QtRahmen, FilesOfTheCommandLineGetFramesInTheMdiArea) {
+    ASSERT_TRUE(Starte(Nicht_Maximiert() + Datei("a.txt", "eins\n") + u" " + Datei("b.txt", "zwei\n")));
+    const std::vector<QtKalFrame*> r = fenster->Rahmen();
+    ASSERT_EQ(2u, r.size());
+    EXPECT_EQ(doktab[0], r[0]->Doc());
+    EXPECT_EQ(doktab[1], r[1]->Doc());
+    EXPECT_TRUE(r[0]->windowTitle().contains(QStringLiteral("a.txt")));
+    EXPECT_TRUE(r[1]->windowTitle().contains(QStringLiteral("b.txt")));
+    EXPECT_EQ(fenster->Mdi(), r[0]->mdiArea());
+    // The last one opened is active, and the main window's title names it.
+    EXPECT_EQ(r[1], fenster->Aktiver_Rahmen());
+    EXPECT_TRUE(fenster->windowTitle().startsWith(QStringLiteral("KALW - ")));
+    EXPECT_TRUE(fenster->windowTitle().contains(QStringLiteral("b.txt")));
+    // The second frame took the next cascade slot.
+    const int a = Kaskaden_Schritt(fenster->Masse());
+    EXPECT_EQ(QPoint(0, 0), r[0]->geometry().topLeft());
+    EXPECT_EQ(QPoint(a, a), r[1]->geometry().topLeft());
+
+    // A second window of an area: the titles count the area's frames.
+    fenster->Befehl(57648);
+    const std::vector<QtKalFrame*> n = fenster->Rahmen();
+    ASSERT_EQ(3u, n.size());
+    EXPECT_EQ(doktab[1], n[2]->Doc());
+    EXPECT_TRUE(n[1]->windowTitle().endsWith(QStringLiteral(":1")));
+    EXPECT_TRUE(n[2]->windowTitle().endsWith(QStringLiteral(":2")));
+    EXPECT_EQ(QPoint(2 * a, 2 * a), n[2]->geometry().topLeft());
+    // Closing one of them leaves the area open and the other frame's title plain.
+    n[2]->close();
+    QApplication::processEvents();
+    ASSERT_EQ(2u, fenster->Rahmen().size());
+    EXPECT_FALSE(fenster->Rahmen()[1]->windowTitle().endsWith(QStringLiteral(":1")));
+    EXPECT_NE(nullptr, doktab[1]);
+}
+
+TEST_F(QtRahmen, SplittingGivesNumberedViewsUpToTwoByTwo) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\nzwei\n")));
+    QtKalFrame* f = fenster->Rahmen().at(0);
+    CKalDoc* doc = f->Doc();
+    ASSERT_EQ(1u, doc->Views().size());
+    EXPECT_TRUE(f->Teilen(false)); // two rows
+    EXPECT_FALSE(f->Teilen(false));
+    EXPECT_TRUE(f->Teilen(true)); // two columns in both rows
+    EXPECT_FALSE(f->Teilen(true));
+    EXPECT_EQ(2, f->Zeilen());
+    EXPECT_EQ(2, f->Spalten());
+    std::vector<int> nummern;
+    for (CKalView* v : f->Views())
+        nummern.push_back(Get_ViewNummer(v));
+    EXPECT_EQ((std::vector<int>{1, 3, 2, 4}), nummern); // row by row; numbers in order of creation
+    EXPECT_EQ(4u, doc->Views().size());
+    // Each pane shows its own view of the area.
+    for (CKalView* v : f->Views()) {
+        ASSERT_NE(nullptr, f->Widget(v));
+        EXPECT_EQ(doc, v->GetDocument());
+    }
+    // A view that goes takes its pane; the last view takes the frame.
+    CKalView* zweite = f->Views()[1];
+    fenster->ArbFenster_Schliessen(zweite);
+    EXPECT_EQ(3u, f->Views().size());
+    EXPECT_EQ(3u, doc->Views().size());
+
+    // The frame's own menu splits too: rows, then columns.
+    fenster->Befehl(57600);
+    QtKalFrame* g = fenster->Rahmen().back();
+    ASSERT_NE(f, g);
+    const QList<QAction*> eintraege = g->systemMenu()->actions();
+    ASSERT_GE(eintraege.size(), 2);
+    eintraege[eintraege.size() - 2]->trigger();
+    EXPECT_EQ(2, g->Zeilen());
+    EXPECT_EQ(1, g->Spalten());
+    eintraege.back()->trigger();
+    EXPECT_EQ(2, g->Spalten());
+    EXPECT_EQ(4u, g->Doc()->Views().size());
+}
+
+TEST_F(QtRahmen, TheStatusPanesTakeTheHostsTexts) {
+    ASSERT_TRUE(Starte(u"-e"));
+    for (int i = 0; i < 7; ++i) {
+        QLabel* l = fenster->PaneLabel(i);
+        ASSERT_NE(nullptr, l);
+        EXPECT_EQ(kalw::ToQ(Get_ResString(3324 + i)), l->toolTip());
+        EXPECT_TRUE(l->isEnabled());
+    }
+    // The indicators are wide enough for their sizing texts; pane 0 takes the rest.
+    const QFontMetrics fm(fenster->PaneLabel(1)->font());
+    EXPECT_GE(fenster->PaneLabel(1)->width(), fm.horizontalAdvance(QStringLiteral("000000000")));
+    EXPECT_EQ(1, kalw::Ui().SetStatusPane(3, u"00042"));
+    EXPECT_EQ(QStringLiteral("00042"), fenster->Pane(3));
+    kalw::Ui().SetStatusText(u"Hinweis");
+    EXPECT_EQ(QStringLiteral("Hinweis"), fenster->Pane(0));
+    EXPECT_EQ(0, kalw::Ui().SetStatusPane(7, u"x"));
+    // The view of an area opened now writes its record count into pane 1.
+    ASSERT_NE(nullptr, theApp.OpenDocumentFile(Datei("c.txt", "1\n2\n3\n")));
+    CKalView* v = fenster->Menue_View();
+    ASSERT_NE(nullptr, v);
+    v->Show_StatusZeile();
+    EXPECT_EQ(QStringLiteral("000000003"), fenster->Pane(1).trimmed());
+}
+
+TEST_F(QtRahmen, ArrangementsPlaceTheFramesAndTheUsersSizeEndsThem) {
+    ASSERT_TRUE(Starte(Nicht_Maximiert() + Datei("a.txt", "eins\n") + u" " + Datei("b.txt", "zwei\n")));
+    fenster->show();
+    QApplication::processEvents();
+    const std::vector<QtKalFrame*> r = fenster->Rahmen();
+    ASSERT_EQ(2u, r.size());
+    const KaskadenRechteck b = fenster->Bereich();
+
+    fenster->Befehl(ID_FENSTER_UNTEREINANDER);
+    EXPECT_EQ(u'H', fensteranordnung);
+    auto soll = Anordnung_Untereinander(b, 2);
+    EXPECT_EQ(QRect(soll[0].left, soll[0].top, soll[0].Breite(), soll[0].Hoehe()), r[0]->geometry());
+    EXPECT_EQ(QRect(soll[1].left, soll[1].top, soll[1].Breite(), soll[1].Hoehe()), r[1]->geometry());
+
+    kalw::Ui().ArrangeFrames(kalw::FrameArrangement::SideBySide);
+    soll = Anordnung_Nebeneinander(b, 2);
+    EXPECT_EQ(soll[1].left, r[1]->geometry().left());
+    EXPECT_EQ(b.Hoehe(), r[1]->geometry().height());
+
+    fenster->Befehl(ID_FENSTER_UEBERLAPPEND);
+    EXPECT_EQ(u'C', fensteranordnung);
+    const int a = Kaskaden_Schritt(fenster->Masse());
+    EXPECT_EQ(QPoint(a, a), r[1]->geometry().topLeft());
+
+    // A frame the program maximises keeps the arrangement; the user's does not.
+    kalw::Ui().ShowFrame(r[0]->Aktive_View(), kalw::FrameShow::Maximize);
+    EXPECT_EQ(u'C', fensteranordnung);
+    r[0]->showNormal();
+    r[1]->showMaximized();
+    EXPECT_EQ(0, fensteranordnung);
+    // Closing a frame re-arms the arrangement in force; so does a new area.
+    fensteranordnung = u'H';
+    anordnungfaellig = 0;
+    theApp.File_Neu();
+    EXPECT_EQ(u'H', anordnungfaellig);
+}
+
+TEST_F(QtRahmen, ClosingIsRefusedWhileACommandRunsAndAsksAboutModifiedAreas) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    fenster->show();
+    doktab[0]->Set_Modif();
+    kdoaktiv = 1;
+    EXPECT_FALSE(fenster->close());
+    EXPECT_TRUE(fenster->isVisible());
+    ASSERT_EQ(1u, qthost.boxen.size());
+    EXPECT_EQ(std::u16string(Get_ResString(3336)), qthost.boxen[0]);
+    EXPECT_EQ(0, beendenlaeuft);
+    EXPECT_TRUE(doktab[0]->IsModified());
+
+    // Afterwards the modified area is asked about; Cancel keeps the window.
+    kdoaktiv = 0;
+    qthost.boxen.clear();
+    qthost.antworten = {kalw::ID_CANCEL};
+    EXPECT_FALSE(fenster->close());
+    EXPECT_EQ(1u, qthost.boxen.size());
+    EXPECT_EQ(0, beendenlaeuft);
+    EXPECT_TRUE(fenster->isVisible());
+    // No: discarded, the window closes.
+    qthost.antworten = {kalw::ID_NO};
+    EXPECT_TRUE(fenster->close());
+}
+
+TEST_F(QtRahmen, TheEndOfTheSessionAsksWhileACommandRuns) {
+    ASSERT_TRUE(Starte(u"-e"));
+    kdoaktiv = 1;
+    qthost.antworten = {kalw::ID_CANCEL};
+    EXPECT_FALSE(theApp.Sitzungsende_Erlaubt());
+    ASSERT_EQ(1u, qthost.boxen.size());
+    EXPECT_EQ(std::u16string(Get_ResString(3207)), qthost.boxen[0]);
+    qthost.antworten = {kalw::ID_OK};
+    EXPECT_TRUE(theApp.Sitzungsende_Erlaubt());
+    kdoaktiv = 0;
+}
+
+TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    // Without a window, a request that does not activate shows nothing.
+    fenster->Show_OnQuery(0, 0, false);
+    EXPECT_EQ(nullptr, fenster->OnFrage());
+    EXPECT_EQ(std::nullopt, kalw::Ui().ShowOnQuery(kalw::ONART_MARK, 3, true));
+    QtOnFrage* w = fenster->OnFrage();
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(QStringLiteral("<3> ") + kalw::ToQ(Get_ResString(OnQuery_TextNr(kalw::ONART_MARK))),
+              w->Frage());
+
+    // Area 0 still waits: ending area 3's question shows kind 0 for area 3.
+    doktab[0]->m_onfrage = 1;
+    fenster->Show_OnQuery(0, 3, false);
+    EXPECT_EQ(0, w->m_frageart);
+    EXPECT_EQ(3, w->m_fragearb);
+    // None waits: the window stays, saying so, with the area it showed.
+    doktab[0]->m_onfrage = 0;
+    fenster->Show_OnQuery(0, 5, false);
+    EXPECT_EQ(fenster->OnFrage(), w);
+    EXPECT_EQ(3, w->m_fragearb);
+    EXPECT_EQ(QStringLiteral("<3> ") + kalw::ToQ(Get_ResString(3205)), w->Frage());
+    // Kind -1 closes it, and the main window forgets it.
+    fenster->Show_OnQuery(-1, -1, false);
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, fenster->OnFrage());
+}
+
+TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    for (int id : {57600, 57601, 57602, 57603, 57604, 32798, 57665, 33016, 33017, 33018, 32811, 32812, 32813,
+                   32814, 32850, 32800, 32801, 32799, 32818, 32817, 32819, 59392, 59393, 32848, 32979})
+        EXPECT_NE(nullptr, fenster->Aktion(id)) << id;
+    CKalView* v = fenster->Menue_View();
+    ASSERT_NE(nullptr, v);
+    const unsigned char hexa = v->m_hexa;
+    fenster->Befehl(32800);
+    EXPECT_NE(hexa, v->m_hexa);
+    EXPECT_EQ(v->m_hexa != 0, fenster->Aktion(32800)->isChecked());
+    // The user toolbar stays hidden, its entry disabled while it has no buttons.
+    EXPECT_FALSE(fenster->UserToolbar()->isVisibleTo(fenster.get()));
+    EXPECT_FALSE(fenster->Aktion(32979)->isEnabled());
+    // The code and language submenus fill themselves when first opened.
+    EXPECT_EQ(nullptr, fenster->Aktion(ID_ANZ_CODE));
+    for (QMenu* m : fenster->menuBar()->findChildren<QMenu*>())
+        if (m->title() == QStringLiteral("A&nzeige-Code") ||
+            m->title() == QStringLiteral("Syntax-Highlighting"))
+            Q_EMIT m->aboutToShow();
+    QAction* code0 = fenster->Aktion(ID_ANZ_CODE);
+    ASSERT_NE(nullptr, code0);
+    EXPECT_EQ(v->GetDocument()->m_code == 0, code0->isChecked());
+    EXPECT_NE(nullptr, fenster->Aktion(ID_ANZ_SPRACHE));
+    // File New adds an area with a frame.
+    const size_t vorher = fenster->Rahmen().size();
+    fenster->Befehl(57600);
+    EXPECT_EQ(vorher + 1, fenster->Rahmen().size());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QtRahmen, AMaximisedFrameFillsTheAreaAfterTheWindowGrows) {
+    // The empty area of a start without files opens maximised before the
+    // window has its size.
+    ASSERT_TRUE(Starte(u""));
+    fenster->show();
+    QApplication::processEvents();
+    const std::vector<QtKalFrame*> r = fenster->Rahmen();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_TRUE(r[0]->isMaximized());
+    EXPECT_EQ(fenster->Mdi()->viewport()->size(), r[0]->size());
+    fenster->resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_TRUE(r[0]->isMaximized());
+    EXPECT_EQ(fenster->Mdi()->viewport()->size(), r[0]->size());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QtRahmen, WithAShutdownFileClosingDropsTheAreasAndMinimisesFirst) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n") + u" " + Datei("b.txt", "zwei\n")));
+    fenster->show();
+    SchreibDatei(kalw::NameToNative(benutzerverz) + "KALSHUT", "NOTE\n");
+    std::vector<bool> minimiert; // the window's state while the shutdown file runs
+    dolaeufe.clear();
+    dotut = [&] { minimiert.push_back(fenster->isMinimized()); };
+    doktab[1]->Set_Modif();
+    qthost.antworten = {kalw::ID_NO}; // not the drop but the question before it decides
+    EXPECT_TRUE(fenster->close());
+    ASSERT_EQ(1u, dolaeufe.size());
+    EXPECT_EQ((std::vector<bool>{true}), minimiert);
+    // Both areas were emptied; area 1 is to close, area 0 serves the shutdown file.
+    for (int n : {0, 1}) {
+        ASSERT_NE(nullptr, doktab[n]);
+        EXPECT_EQ(0, doktab[n]->m_satzanz) << n;
+    }
+    EXPECT_EQ(1, doktab[1]->m_schliessen);
+    EXPECT_FALSE(doktab[1]->IsModified());
+    EXPECT_EQ(1u, qthost.boxen.size()); // asked about area 1 once, before the drop
+}
+
+} // namespace

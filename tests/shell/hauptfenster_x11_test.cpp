@@ -1,0 +1,99 @@
+// The main window on a real X server: kalw started with two files under Xvfb
+// shows both in frames of its MDI area; the toolbar's cascade, stacked and side
+// by side buttons place the two frames as the arrangements say. The frames are
+// found in the pictures by their views' rulers (pictures in the build folder
+// under screenshots/).
+#include "x11test.h"
+
+namespace {
+
+using namespace x11test;
+
+// Centres of the toolbar's arrangement buttons, left to right: the light fill of
+// their frame pictures, in the top rows of the window.
+std::vector<QPoint> Anordnungsknoepfe(const QImage& b) {
+    std::vector<std::pair<int, int>> treffer; // x, y
+    for (int y = 0; y < std::min(b.height(), 120); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (Gleich(b.pixel(x, y), 220, 228, 245)) treffer.emplace_back(x, y);
+    std::sort(treffer.begin(), treffer.end());
+    std::vector<QPoint> knoepfe;
+    int x0 = -100, summey = 0, summex = 0, n = 0;
+    auto fertig = [&] {
+        if (n > 10) knoepfe.emplace_back(summex / n, summey / n);
+        summex = summey = n = 0;
+    };
+    for (const auto& [x, y] : treffer) {
+        if (x - x0 > 9) fertig(); // the two halves of one picture lie closer
+        summex += x;
+        summey += y;
+        ++n;
+        x0 = x;
+    }
+    fertig();
+    return knoepfe;
+}
+
+TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
+    for (const char* n : {"a", "b"}) {
+        std::ofstream aus(verz.pfad + "/" + n + ".txt");
+        for (int i = 1; i <= 60; ++i)
+            aus << "Datei " << n << " Zeile " << i << "\n";
+    }
+    fs::create_directories(verz.pfad + "/state/kalw/backup");
+    fs::create_directories(verz.pfad + "/state/kalw/autosave");
+    fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
+    kpid = Starte({kalw, verz.pfad + "/a.txt", verz.pfad + "/b.txt"}, Umgebung());
+    ASSERT_GT(kpid, 0);
+    // The main window's title names the active area: the last file opened.
+    std::string id;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(30); id.empty() && Uhr::now() < ende;)
+        id = Fenster("b.txt");
+    ASSERT_FALSE(id.empty()) << "no main window naming b.txt";
+    EXPECT_NE(std::string::npos, Frage({xdotool, "getwindowname", id}).find("KALW - "));
+
+    // Frames open maximised by default: one view fills the area.
+    QImage b;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;) {
+        b = Bild(id, "kalw-frames-start.png");
+        if (!b.isNull() && !Lineal_Ecken(b).empty()) break;
+    }
+    ASSERT_EQ(1u, Lineal_Ecken(b).size());
+    const std::vector<QPoint> knoepfe = Anordnungsknoepfe(b);
+    ASSERT_EQ(3u, knoepfe.size()) << "the arrangement buttons of the main toolbar";
+
+    // Each arrangement: click its button and wait for two views.
+    auto ordne = [&](size_t knopf, const std::string& name) {
+        Frage({xdotool, "mousemove", "--window", id, std::to_string(knoepfe[knopf].x()),
+               std::to_string(knoepfe[knopf].y()), "click", "1"});
+        std::vector<QPoint> e;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(10); Uhr::now() < ende;) {
+            b = Bild(id, name);
+            e = b.isNull() ? std::vector<QPoint>{} : Lineal_Ecken(b);
+            if (e.size() == 2) break;
+        }
+        return e;
+    };
+
+    // Cascaded: the second frame one step down and right of the first.
+    std::vector<QPoint> e = ordne(0, "kalw-frames-kaskade.png");
+    ASSERT_EQ(2u, e.size());
+    const int dx = e[1].x() - e[0].x(), dy = e[1].y() - e[0].y();
+    EXPECT_GT(dx, 10);
+    EXPECT_EQ(dx, dy);
+
+    // Stacked: one below the other, each about half the height.
+    e = ordne(1, "kalw-frames-untereinander.png");
+    ASSERT_EQ(2u, e.size());
+    EXPECT_EQ(e[0].x(), e[1].x());
+    EXPECT_GT(e[1].y() - e[0].y(), 150);
+
+    // Side by side: the same height, the second one to the right.
+    e = ordne(2, "kalw-frames-nebeneinander.png");
+    ASSERT_EQ(2u, e.size());
+    EXPECT_EQ(e[0].y(), e[1].y());
+    EXPECT_GT(e[1].x() - e[0].x(), 200);
+}
+
+} // namespace
