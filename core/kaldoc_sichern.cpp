@@ -145,7 +145,7 @@ bool CKalDoc::DoFileSave() {
 }
 
 bool CKalDoc::SaveModified() {
-    if (prozstufe || batchmodus || kdoaktiv) {
+    if (prozstufe || batchmodus || kdolaeuft) {
         // A box even inside procedures: it guards the user's close.
         Box_Warnung(Get_ResString(MELD_3337));
         return false;

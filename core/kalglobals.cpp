@@ -104,7 +104,6 @@ unsigned char waitlaeuft = 0;
 unsigned char waitabbruch = 0;
 unsigned char fernlesen = 0;
 unsigned char fernabbruch = 0;
-unsigned char kdoaktiv = 0;
 unsigned char eingabewartet = 0;
 unsigned char winupdmodus = 0;
 CKalDoc* aktdataarb = nullptr;
@@ -171,9 +170,9 @@ namespace {
 const auto anfangswerte = std::make_tuple(
     Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
     Anfangswert(dateiabbruch), Anfangswert(prozabbruch), Anfangswert(waitlaeuft), Anfangswert(waitabbruch),
-    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(kdoaktiv), Anfangswert(eingabewartet),
-    Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus),
-    Anfangswert(dialogfortsetz), Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
+    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(eingabewartet), Anfangswert(winupdmodus),
+    Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus), Anfangswert(dialogfortsetz),
+    Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
     Anfangswert(letztoeffnenverz), Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag),
     Anfangswert(maxsatzlen), Anfangswert(fehlerflag2), Anfangswert(zellmin), Anfangswert(satzpuflen),
     Anfangswert(zellslotlen), Anfangswert(meldausgabe), Anfangswert(fehlerausgabe), Anfangswert(meldstufe),

@@ -21,21 +21,21 @@ extern CKalDoc* lastfocusdoc;         // area whose view last had the focus (vie
 extern short focusdoknum;             // number of the area whose view has the focus, -1 none (view)
 extern short lastaktdoknum;           // number of the area active last, -1 none (view)
 
-extern short prozstufe;       // procedure nesting level, 0 = none (procedures)
-extern short batchmodus;      // nonzero while an input file runs (command files)
-extern short startkdomodus;   // nonzero while the start command file (-c) runs (command files)
-extern short datastufe;       // data level (procedures)
+extern short prozstufe;          // procedure nesting level, 0 = none (procedures)
+extern short batchmodus;         // nonzero while an input file runs (command files)
+extern short startkdomodus;      // nonzero while the start command file (-c) runs (command files)
+extern short datastufe;          // data level (procedures)
 extern unsigned char fehlerflag; // set by every ERR in a procedure/batch (messages)
 // Error switch of failing transfers: the FTP client sets it when a run fails or a
 // local file cannot be opened (remote file access)
 extern unsigned char fehlerflag2;
-extern unsigned char dmsflag;    // set by failing file operations (file commands)
+extern unsigned char dmsflag; // set by failing file operations (file commands)
 extern int maxsatzlen;        // maximum record length (settings)
 
 // Limits derived from maxsatzlen and clamped by Check_Grenzwerte (settings store)
-extern short zellmin;    // smallest capacity of a new text cell in bytes (record store)
-extern int satzpuflen;   // characters of a record work buffer: maxsatzlen + 5
-extern int zellslotlen;  // bytes of a page-file text-cache slot: 2 * maxsatzlen + 40
+extern short zellmin;   // smallest capacity of a new text cell in bytes (record store)
+extern int satzpuflen;  // characters of a record work buffer: maxsatzlen + 5
+extern int zellslotlen; // bytes of a page-file text-cache slot: 2 * maxsatzlen + 40
 // Message output switches (messages; set by PARAMS LGMSG= and EMSG=)
 extern unsigned char meldausgabe;   // MSG/INF to the protocol in procedure/batch mode (1)
 extern unsigned char fehlerausgabe; // ERR to the protocol in procedure/batch mode (1)
@@ -44,8 +44,8 @@ extern uint64_t interrzaehler;      // internal errors reported in this run (mes
 extern unsigned char beep;          // message beeps on (settings Settings/Beep, default 0)
 
 // Procedure location (procedures; written by the line runner before each line)
-extern int prozzeilnum;             // line number of the procedure line, 1/10000 units
-extern const char16_t* prozzeile;   // its text
+extern int prozzeilnum;           // line number of the procedure line, 1/10000 units
+extern const char16_t* prozzeile; // its text
 // Nesting limits of the procedure levels (DO) and of the data levels opened by PROC.
 constexpr int PROZSTUFE_MAX = 16;
 constexpr int DATASTUFE_MAX = 16;
@@ -63,24 +63,24 @@ extern char16_t* variablesign; // variable sign, default #
 
 // Characters and switches that text operands and command texts read (settings
 // "SingleChars", QUOTE, main options; defaults as given)
-extern char16_t* quotezeichen2;      // second quote character, default "
-extern char16_t* verkettzeichen;     // concatenation character of text operands, default +
-extern char16_t* cmdchar1;           // first command prefix character, default @
-extern char16_t* cmdchar2;           // second command prefix character, default U+00A7
-extern char16_t* stringsubst;        // introducer of special variables, default !
-extern char16_t* firstrecord;        // first-record symbol of line-number operands, default %
-extern char16_t* lastrecord;         // last-record symbol, default $
-extern unsigned char stringsubston;  // special variables replaced in text operands (StringSubstOn, 0)
-extern unsigned char casesensitive;  // searching respects case (Find/CaseSensitive, 1)
-extern unsigned char doppelquote;    // 1 while ON evaluates its operands: " delimits literals too
+extern char16_t* quotezeichen2;        // second quote character, default "
+extern char16_t* verkettzeichen;       // concatenation character of text operands, default +
+extern char16_t* cmdchar1;             // first command prefix character, default @
+extern char16_t* cmdchar2;             // second command prefix character, default U+00A7
+extern char16_t* stringsubst;          // introducer of special variables, default !
+extern char16_t* firstrecord;          // first-record symbol of line-number operands, default %
+extern char16_t* lastrecord;           // last-record symbol, default $
+extern unsigned char stringsubston;    // special variables replaced in text operands (StringSubstOn, 0)
+extern unsigned char casesensitive;    // searching respects case (Find/CaseSensitive, 1)
+extern unsigned char doppelquote;      // 1 while ON evaluates its operands: " delimits literals too
 extern unsigned char ignorezeilfehler; // PARAMS: a line operand naming no record gives empty text
-extern char16_t loopzeichen;          // loop symbol of the running procedure, blank when none (DO)
-extern int loopwert;                  // its current value, 1/10000 units (DO)
-extern unsigned char truefalseglobal; // "?" and IF .T. read truefalsewert, not the area's flag (settings)
-extern unsigned char truefalsewert;   // true/false flag of the last search (ON)
+extern char16_t loopzeichen;           // loop symbol of the running procedure, blank when none (DO)
+extern int loopwert;                   // its current value, 1/10000 units (DO)
+extern unsigned char truefalseglobal;  // "?" and IF .T. read truefalsewert, not the area's flag (settings)
+extern unsigned char truefalsewert;    // true/false flag of the last search (ON)
 
-extern unsigned char inputstufe; // INPUT levels running, 0..16 (INPUT command)
-extern std::u16string inputpfadtab[16]; // path of each INPUT level, level n at n - 1 (INPUT command)
+extern unsigned char inputstufe;               // INPUT levels running, 0..16 (INPUT command)
+extern std::u16string inputpfadtab[16];        // path of each INPUT level, level n at n - 1 (INPUT command)
 extern CKalDoc* dataarbtab[DATASTUFE_MAX + 1]; // data area of each data level, 0..datastufe (procedures)
 
 // Program values fixed at start-up (shell)
@@ -91,12 +91,12 @@ extern int prozessnr;                // process id
 
 // Values recorded for the special variables: the user toolbar's position when it
 // starts a command, and the transfer-profile entry last clicked in the tree (shell)
-extern int aktzeile;                  // line number, 1/10000 units
-extern int aktspalte;                 // column, from 1
-extern std::u16string treeftininum;   // settings level digit of the profile
-extern std::u16string treeftinifile;  // settings file of that level
-extern std::u16string treeftprofile;  // the profile's name
-extern std::u16string treeftname;     // remote name of the entry
+extern int aktzeile;                 // line number, 1/10000 units
+extern int aktspalte;                // column, from 1
+extern std::u16string treeftininum;  // settings level digit of the profile
+extern std::u16string treeftinifile; // settings file of that level
+extern std::u16string treeftprofile; // the profile's name
+extern std::u16string treeftname;    // remote name of the entry
 
 // The screen font of the edit windows as the special variables read it; the
 // settings fill it from section "Fonts" (StdFontScreen, SizeFontScreen2)
@@ -106,9 +106,10 @@ extern int schriftbildgroesse;         // size in tenths of a point (negative si
 extern std::u16string codepagefile; // path of "codepage.txt", set at start-up (shell)
 extern unsigned char stdcode;       // standard code of new work areas; anzcodes = "Auto" (main options)
 // Application state (shell)
-extern unsigned char haltoffen;    // HALT during a procedure or command file: end when it is over
-extern int exitcode;               // exit code of the program, set by the command language (HALT)
-extern unsigned char doinputaktiv; // a procedure started from the DO or INPUT dialog runs: HALT returns from it
+extern unsigned char haltoffen; // HALT during a procedure or command file: end when it is over
+extern int exitcode;            // exit code of the program, set by the command language (HALT)
+extern unsigned char
+    doinputaktiv; // a procedure started from the DO or INPUT dialog runs: HALT returns from it
 extern unsigned char unbeaufsichtigt; // 1 in a run without a display: nobody answers questions (shell)
 extern unsigned char fehlergemeldet;  // 1 once an error message was reported (messages)
 extern unsigned char haltcodegesetzt; // 1 once HALT gave the exit code a value of its own
@@ -161,18 +162,17 @@ extern unsigned char waitlaeuft;    // WAIT is counting down (WAIT command)
 extern unsigned char waitabbruch;   // WAIT was cancelled (WAIT command)
 extern unsigned char fernlesen;     // a remote read runs (remote file access)
 extern unsigned char fernabbruch;   // stop the remote read (remote file access)
-extern unsigned char kdoaktiv;      // a command line runs (dispatcher)
 extern unsigned char eingabewartet; // keyboard input waits; long loops stop early (set by Msg_Pump 3)
 extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
 // Procedure state that INPUT reads and writes (procedures)
 // Procedure state that INPUT reads and writes (procedures)
-extern unsigned char prozabbruch;   // cancel request of every procedure level (procedures)
-extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
-extern CKalDoc* aktdataarb;           // data area of the running level
-extern unsigned char folgeaktion;     // follow-up of IF or SET running: 0 none, 1 data line, 2 command
-extern unsigned char dialogmodus;     // a procedure is suspended by DIALOG
-extern unsigned char dialogfortsetz;  // the suspended procedure is being continued
-extern unsigned char endeanford;      // HALT asked for the end once no procedure runs
+extern unsigned char prozabbruch;    // cancel request of every procedure level (procedures)
+extern unsigned char winupdmodus;    // update all views after each line (PARAMS)
+extern CKalDoc* aktdataarb;          // data area of the running level
+extern unsigned char folgeaktion;    // follow-up of IF or SET running: 0 none, 1 data line, 2 command
+extern unsigned char dialogmodus;    // a procedure is suspended by DIALOG
+extern unsigned char dialogfortsetz; // the suspended procedure is being continued
+extern unsigned char endeanford;     // HALT asked for the end once no procedure runs
 // MARK (plug-in interface, language support)
 extern unsigned char markvonplugin; // the next MARK comes from the plug-in host: no events back
 extern unsigned char sdffehler;     // MARK ...,S-I-E or the SDF check found an error; SDFTEST clears it
@@ -192,28 +192,28 @@ extern int protzeilen;               // lines kept in the protocol area and each
 extern unsigned char protokollerase; // clear the protocol per keyboard command, else trim it (Erase, 1)
 extern unsigned char protack;        // page-wise output with a question per window (Ack, 1)
 extern unsigned char protwrite;      // protocol lines also go to the protocol file (Write, 0)
-extern unsigned char protovr;        // 1: the protocol file grows; 0: emptied at its first line of a run (Ovr)
-extern unsigned char debugwrite;     // trace on (DebugWrite, 0)
-extern unsigned char debugovr;       // 1: the trace file grows; 0: emptied at its first line of a run (DebugOvr)
-extern char16_t debugart[65];        // trace categories: character n is '1' when category n is on (DebugArt)
+extern unsigned char protovr;    // 1: the protocol file grows; 0: emptied at its first line of a run (Ovr)
+extern unsigned char debugwrite; // trace on (DebugWrite, 0)
+extern unsigned char debugovr;   // 1: the trace file grows; 0: emptied at its first line of a run (DebugOvr)
+extern char16_t debugart[65];    // trace categories: character n is '1' when category n is on (DebugArt)
 // Protocol switches set by commands (protocol)
-extern unsigned char keywait;        // the page question may be asked (PARAMS K=, 1)
-extern unsigned char protdateiproz;  // the running DO asked for a protocol file (0)
-extern signed char ausgfensternr;    // output pane that receives protocol lines now, -1 none
+extern unsigned char keywait;       // the page question may be asked (PARAMS K=, 1)
+extern unsigned char protdateiproz; // the running DO asked for a protocol file (0)
+extern signed char ausgfensternr;   // output pane that receives protocol lines now, -1 none
 
 // Work-area, window and procedure-flow commands (window commands, WAIT, CHECK, S)
-extern char16_t fensteranordnung;       // automatic window arrangement: 'H', 'V', 'C' or 0
-extern char16_t anordnungfaellig;       // arrangement to apply at the next idle time, 0 none
-extern unsigned char timerlaeuft;       // 1 while the main window's one-second tick is handled
-extern unsigned char timertakt;         // set after every tick, for code that waits for the next second
-extern unsigned char checkmodus;        // CHECK on: changed records go to the output protocol
-extern short checklimit;                // byte limit of CHECK ...,n; 0 none
-extern int waitrest;                    // seconds WAIT still waits (Wait_Takt counts it down)
-extern unsigned char waittimer;         // 1 while the main frame's one-second timer calls Wait_Takt
-extern int letztetaste;                 // key code of the last key (S sets F3/F4 codes before + and -)
+extern char16_t fensteranordnung; // automatic window arrangement: 'H', 'V', 'C' or 0
+extern char16_t anordnungfaellig; // arrangement to apply at the next idle time, 0 none
+extern unsigned char timerlaeuft; // 1 while the main window's one-second tick is handled
+extern unsigned char timertakt;   // set after every tick, for code that waits for the next second
+extern unsigned char checkmodus;  // CHECK on: changed records go to the output protocol
+extern short checklimit;          // byte limit of CHECK ...,n; 0 none
+extern int waitrest;              // seconds WAIT still waits (Wait_Takt counts it down)
+extern unsigned char waittimer;   // 1 while the main frame's one-second timer calls Wait_Takt
+extern int letztetaste;           // key code of the last key (S sets F3/F4 codes before + and -)
 // Remote directories chosen by CD (file-system commands); each area has its own too
-extern std::u16string ferndirglobal;    // global remote directory: a path, " R=" and a profile name
-extern unsigned char ferndirglobalein;  // the global remote directory is in effect (0)
+extern std::u16string ferndirglobal;   // global remote directory: a path, " R=" and a profile name
+extern unsigned char ferndirglobalein; // the global remote directory is in effect (0)
 // Editing switches set by commands (switch commands)
 extern unsigned char seqmodus; // sequential editing (ES, EDIT SEQUENTIAL); + and - read it (0)
 extern unsigned char nilmodus; // SHOWNIL: 0 F, 1 S, 2 P; character input reads it (0)
@@ -224,9 +224,9 @@ extern int progtastnr;             // program key chosen after F8 (1..36)
 extern unsigned char progtastlauf; // 1 while a program key's text is replayed as keys
 
 // Status line and changed-on-disk check (file menu)
-extern std::u16string statustext;         // text last shown in the first status pane, at most 256 units
-extern short aendzaehler;                 // timer ticks since the last changed-on-disk check
-extern unsigned char aendpruefunglaeuft;  // 1 while the changed-on-disk check runs
+extern std::u16string statustext;        // text last shown in the first status pane, at most 256 units
+extern short aendzaehler;                // timer ticks since the last changed-on-disk check
+extern unsigned char aendpruefunglaeuft; // 1 while the changed-on-disk check runs
 
 // Puts every variable of this file back to its start value (part of Reset_ProgKontext).
 // A module that adds a variable here adds it to the start values in kalglobals.cpp.

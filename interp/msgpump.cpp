@@ -69,7 +69,7 @@ void Abbruch_Ausfuehren(AbbruchWahl wahl) {
     case ABBRUCH_NICHTS:
         break;
     }
-    kdoaktiv = 0;
+    kdolaeuft = 0;
     Set_FocusView(nullptr); // a plug-in host gets the keyboard back
 }
 

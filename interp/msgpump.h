@@ -32,7 +32,7 @@ bool Abbruch_Moeglich();
 // interrupt dialog and passes its choice to Abbruch_Ausfuehren after OK.
 bool Abbruch_MitDialog();
 
-// Carries out a choice of the interrupt dialog; every choice clears kdoaktiv. In
+// Carries out a choice of the interrupt dialog; every choice clears kdolaeuft. In
 // plug-in mode the keyboard focus goes back to the active view afterwards.
 void Abbruch_Ausfuehren(AbbruchWahl wahl);
 

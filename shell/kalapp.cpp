@@ -40,6 +40,7 @@
 #include "shell/hauptfenster.h"
 #include "shell/instanzen.h"
 #include "shell/kdodatei.h"
+#include "shell/leerlauf.h"
 #include "shell/pfade.h"
 #include "shell/programminfo.h"
 #include "shell/treeaktion.h"
@@ -140,7 +141,7 @@ void Zeige_Nochaktiv() {
 }
 
 bool Laeuft_Etwas() {
-    return batchmodus != 0 || prozstufe != 0 || kdoaktiv == 1;
+    return batchmodus != 0 || prozstufe != 0 || kdolaeuft == 1;
 }
 
 } // namespace
@@ -302,6 +303,8 @@ bool CKalApp::Schliesse_Hauptfenster() {
                 Kdo_Drop(null, Get_ErsteView(null), u"DROP", text.data(), static_cast<int>(text.size()));
             }
         }
+        // The areas the drops marked for closing close now.
+        Idle_ArbPflege();
         if (hauptfenster) hauptfenster->Zeigen(ZEIGE_MINIMIERT);
         Ausf_InitShutDateien(1);
     }

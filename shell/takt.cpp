@@ -17,7 +17,7 @@ short pruefzaehler = 0;
 unsigned long taktanzahl = 0;
 
 void Autosave_Takt() {
-    if (batchmodus || prozstufe || embeddingmodus || autosavetime == 0 || leseaktiv || kdoaktiv) return;
+    if (batchmodus || prozstufe || embeddingmodus || autosavetime == 0 || leseaktiv || kdolaeuft) return;
     for (int i = 0; i < ARB_USERANZ; ++i) {
         CKalDoc* doc = doktab[i];
         if (!doc || doc->m_liest || doc->m_schreibt || doc->m_satzanz == 0 || doc->m_alsproz ||

@@ -206,6 +206,15 @@ class BildschirmX11 : public ::testing::Test {
     QPoint ecke; // where the view of the last Ansicht starts in its window
     // The picture of the window from the top-left of its first view on; null
     // while no view shows.
+    // Settings of the test's user without the splash window, which would lie over
+    // the window the test reads for its first seconds.
+    void OhneSplash() {
+        const fs::path zub = fs::path(verz.pfad) / "config" / "ZUB";
+        fs::create_directories(zub);
+        for (const fs::path& p : {zub.parent_path(), zub})
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+        std::ofstream(zub / "KALW.INI") << "[Settings]\nSplash=0\n";
+    }
     QImage Ansicht(const std::string& id, const std::string& name) {
         const QImage b = Bild(id, name);
         const std::vector<QPoint> e = b.isNull() ? std::vector<QPoint>{} : Lineal_Ecken(b);

@@ -11,6 +11,9 @@
 #include "core/meldung.h"
 #include "shell/kalapp.h"
 #include "shell/qt/kalframe_qt.h"
+#include "shell/qt/leisten_qt.h"
+#include "shell/qt/splash_qt.h"
+#include "shell/treeaktion.h"
 #include "shell/qt/onfrage_qt.h"
 #include "shell/takt.h"
 #include "view/kalview.h"
@@ -53,6 +56,59 @@ QRect ZuQ(const KaskadenRechteck& r) {
 
 } // namespace
 
+// The layout side of the main window itself: toolbars, status bar and the window's
+// own placement. The docking bars answer for themselves (Leisten_Lage) and hand
+// everything else to this one.
+class QtHauptLage : public RahmenLage {
+  public:
+    explicit QtHauptLage(QtHauptFenster* f) : m_f(f) {}
+    void Setze_DockPos(int, int, const FensterRechteck&) override {}
+    int Hole_DockPos(int, int&, FensterRechteck&) override { return 1; }
+    void Zeige_Balken(int balken, bool zeigen) override {
+        if (QWidget* w = Balken(balken)) w->setVisible(zeigen);
+    }
+    bool Ist_BalkenSichtbar(int balken) override {
+        const QWidget* w = Balken(balken);
+        return w ? !w->isHidden() : false;
+    }
+    // No user buttons are loaded yet, so the layout leaves that toolbar hidden.
+    int Userbar_Erstellt() override { return m_f->UserToolbar()->actions().isEmpty() ? 1 : 0; }
+    void Setze_BaumModus(int) override {}
+    void Setze_BaumSchrift(std::u16string_view) override {}
+    int Start_Zeigebefehl() override { return ZEIGE_NORMAL; }
+    void Setze_Platzierung(const FensterRechteck& r, int zeigebefehl) override {
+        if (r.rechts > r.links && r.unten > r.oben)
+            m_f->setGeometry(r.links, r.oben, r.rechts - r.links, r.unten - r.oben);
+        m_zeigebefehl = zeigebefehl;
+    }
+    int Hole_Platzierung(FensterRechteck& r, int& zeigebefehl) override {
+        const QRect g = m_f->normalGeometry().isValid() ? m_f->normalGeometry() : m_f->geometry();
+        r = {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+        zeigebefehl = m_f->isMaximized()   ? ZEIGE_MAXIMIERT
+                      : m_f->isMinimized() ? ZEIGE_MINIMIERT
+                                           : ZEIGE_NORMAL;
+        return 0;
+    }
+
+  private:
+    QWidget* Balken(int balken) const {
+        switch (balken) {
+        case BALKEN_HAUPT:
+            return m_f->HauptToolbar();
+        case BALKEN_ANSICHT:
+            return m_f->AnsichtToolbar();
+        case BALKEN_USER:
+            return m_f->UserToolbar();
+        case BALKEN_STATUS:
+            return m_f->statusBar();
+        default:
+            return nullptr;
+        }
+    }
+    QtHauptFenster* m_f;
+    int m_zeigebefehl = ZEIGE_NORMAL;
+};
+
 QtHauptFenster::QtHauptFenster() {
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -63,7 +119,14 @@ QtHauptFenster::QtHauptFenster() {
     Statusleiste_Erstellen();
     Menues_Erstellen();
     Toolbars_Erstellen();
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { Titel_Neu(); });
+    Leisten_Einhaengen();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
+        Titel_Neu();
+        // The tab strip marks the view of the frame that came to the front.
+        if (QtKalFrame* f = Aktiver_Rahmen())
+            if (CKalView* v = f->Aktive_View()) MainFrame_TreeAktion(TREE_FOKUS, v);
+    });
+    m_lage = std::make_unique<QtHauptLage>(this);
     m_takt = new QTimer(this);
     m_takt->setInterval(TAKT_MS);
     connect(m_takt, &QTimer::timeout, this, [this] { Takt(); });
@@ -92,6 +155,14 @@ QtHauptFenster::~QtHauptFenster() {
 }
 
 // ---- start-up requests
+
+RahmenLage* QtHauptFenster::Lage() {
+    return Leisten_Lage(m_lage.get());
+}
+
+void QtHauptFenster::Splash_Zeigen() {
+    Splash_Zeigen_Qt(this);
+}
 
 bool QtHauptFenster::Erstellen(std::u16string_view titel) {
     m_titel = kalw::ToQ(titel);
@@ -136,9 +207,11 @@ void QtHauptFenster::Schriften_Erstellen() {
 
 void QtHauptFenster::Titel_Neu() {
     // The title of the active area follows the program's name.
+    // A maximised frame's title is added by the MDI area itself, as " - [title]".
     const QtKalFrame* f = Aktiver_Rahmen();
-    const QString t =
-        f && !f->windowTitle().isEmpty() ? m_titel + QStringLiteral(" - ") + f->windowTitle() : m_titel;
+    const QString t = f && !f->isMaximized() && !f->windowTitle().isEmpty()
+                          ? m_titel + QStringLiteral(" - ") + f->windowTitle()
+                          : m_titel;
     if (t != windowTitle()) setWindowTitle(t);
 }
 

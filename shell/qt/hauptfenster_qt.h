@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CKalView;
@@ -26,6 +27,7 @@ class QTimer;
 class QToolBar;
 class QtKalFrame;
 class QtOnFrage;
+class QtHauptLage;
 
 class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtRahmenZiel {
   public:
@@ -39,6 +41,9 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     void Schliessen_Anfordern() override;
     // The screen font of the edit views is measured through Qt from now on.
     void Schriften_Erstellen() override;
+    // The bars, toolbars, status bar and the window's placement for the settings.
+    RahmenLage* Lage() override;
+    void Splash_Zeigen() override;
     // A frame in the MDI area with a view of the area, placed in the next cascade
     // slot; hidden areas get a frame that is not shown. False when the view could
     // not be created.
@@ -75,11 +80,8 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QToolBar* AnsichtToolbar() const { return m_ansichttoolbar; }
     QToolBar* UserToolbar() const { return m_usertoolbar; }
     QAction* Aktion(int id) const;
-    // The File menu and the place in it where the list of last-used files goes.
+    // The File menu; the last-used files go where its item 57616 stands.
     QMenu* DateiMenue() const { return m_dateimenue; }
-    QAction* ZuletztPlatz() const { return m_zuletztplatz; }
-    // Help menu, About and F1: set by whoever serves help.
-    std::function<void(int)> hilfeBefehl;
     // The measures the cascade placement works with, from the current style.
     KaskadenMasse Masse() const;
     KaskadenRechteck Bereich() const;
@@ -97,6 +99,7 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
   private:
     void Statusleiste_Erstellen();
     void Toolbars_Erstellen();
+    void Leisten_Einhaengen();
     void Menues_Erstellen();
     void Menue_Aktualisieren(QMenu* menue);
     void Takt();
@@ -111,8 +114,8 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QToolBar* m_ansichttoolbar = nullptr;
     QToolBar* m_usertoolbar = nullptr;
     QMenu* m_dateimenue = nullptr;
-    QAction* m_zuletztplatz = nullptr;
     QTimer* m_takt;
     QtOnFrage* m_onquery = nullptr; // cleared by the window as it goes
     std::vector<QAction*> m_aktionen;
+    std::unique_ptr<QtHauptLage> m_lage;
 };

@@ -6,6 +6,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/store_seam.h"
+#include "shell/treeaktion.h"
 #include "platform/qt/uihost_qt.h"
 #include "view/kalview.h"
 #include "view/qt/kalviewwidget.h"
@@ -23,7 +24,6 @@
 
 namespace {
 constexpr int PANE_MIN = 10; // least size of a pane; a pane dragged below it goes
-constexpr int TREE_TITEL = 5;
 
 void Titel_Geaendert(kalw::CDocBase* doc);
 

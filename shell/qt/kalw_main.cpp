@@ -8,8 +8,6 @@
 #include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/qt/uebergabe_qt.h"
-#include "shell/takt.h"
-#include "shell/taktzaehler.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hauptfenster_qt.h"
@@ -18,7 +16,6 @@
 
 #include <QApplication>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,16 +62,6 @@ int main(int argc, char** argv) {
         kalw::SetUi(&host);
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
-        // Until the main window runs the one-second tick itself: this timer stops
-        // as soon as another one drives the tick, so the countdowns never run twice.
-        QTimer takt;
-        QObject::connect(&takt, &QTimer::timeout, [&takt] {
-            static unsigned long eigene = 0;
-            if (taktanzahl != eigene) return takt.stop();
-            Haupt_Takt();
-            eigene = taktanzahl;
-        });
-        takt.start(1000);
         // A second instance hands its command line over once the start-up is done.
         QtUebergabeServer uebergabe(&fenster);
         uebergabe.Starten_NachStart();

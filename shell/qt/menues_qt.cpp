@@ -6,13 +6,20 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/undo.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "fileio/dateimenue.h"
+#include "dialogs/qt/info_qt.h"
 #include "shell/kalapp.h"
+#include "shell/qt/hilfe_qt.h"
+#include "shell/qt/leisten_qt.h"
+#include "shell/qt/zuletzt_qt.h"
+#include "shell/zuletzt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
+#include "view/loeschen.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -53,9 +60,19 @@ constexpr int ID_ANSICHTTOOLBAR = 32848;
 constexpr int ID_USERTOOLBAR = 32979;
 constexpr int ID_HAUPTTOOLBAR_SCHALTER = 33025;
 constexpr int ID_INFO = 57664;
-constexpr int ID_HILFE_THEMEN = 57670;
-constexpr int ID_HILFE_INDEX = 57669;
+constexpr int ID_HILFE_INHALT = 32922;
+constexpr int ID_HILFE_BENUTZEN = 33044;
 constexpr int ID_HILFE_KONTEXT = 33043;
+constexpr int ID_DATEI_WEITERE = 32794;
+constexpr int ID_RUECKGAENGIG = 57643;
+constexpr int ID_WIEDERHERSTELLEN = 57644;
+constexpr int ID_KOPIEREN = 57634;
+constexpr int ID_AUSSCHNEIDEN = 57635;
+constexpr int ID_EINFUEGEN = 57637;
+constexpr int ID_UEBERSCHREIBEN = 32786;
+constexpr int ID_SELE_LOESCHEN = 32787;
+constexpr int ID_DESELEKTIEREN = 32788;
+constexpr int ID_RADIEREN = 32838;
 
 struct Eintrag {
     int id; // 0 separator, -1 submenu start, -2 submenu end
@@ -84,7 +101,12 @@ constexpr int SPAETER[] = {ID_DATEI_OEFFNENMEHRFACH,
                            32822,
                            32824,
                            32821,
-                           ID_USERTOOLBAR};
+                           ID_USERTOOLBAR,
+                           ID_KOPIEREN,
+                           ID_AUSSCHNEIDEN,
+                           ID_EINFUEGEN,
+                           ID_UEBERSCHREIBEN,
+                           ID_SELE_LOESCHEN};
 
 // The menus in the order of the menu bar.
 const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() {
@@ -107,9 +129,22 @@ const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() 
           {ID_DATEI_DRUCKEREINR, "D&ruckereinrichtung..."},
           {0, nullptr},
           {-3, nullptr}, // the place of the last-used files
+          {ID_DATEI_WEITERE, "&Weitere Dateien..."},
+          {0, nullptr},
           {ID_BEENDEN, "&Beenden"}}},
         {"&Bearbeiten",
-         {{ID_ANZ_RECHTECK, "Rechteck &markieren\tAlt+Maus"},
+         {{ID_RUECKGAENGIG, "&Rückgängig\tStrg+Z"},
+          {ID_WIEDERHERSTELLEN, "&Wiederherstellen\tStrg+Y"},
+          {0, nullptr},
+          {ID_AUSSCHNEIDEN, "&Ausschneiden\tStrg+X"},
+          {ID_KOPIEREN, "&Kopieren\tStrg+C"},
+          {ID_EINFUEGEN, "Ein&fügen\tStrg+V"},
+          {ID_UEBERSCHREIBEN, "Ü&berschreiben\tStrg+U"},
+          {ID_SELE_LOESCHEN, "&Löschen"},
+          {ID_DESELEKTIEREN, "&Deselektieren\tEsc"},
+          {ID_RADIEREN, "Radiere&n\tStrg+Space"},
+          {0, nullptr},
+          {ID_ANZ_RECHTECK, "Rechteck &markieren\tAlt+Maus"},
           {32836, "&Überschreibbar\tMark. X"},
           {0, nullptr},
           {32834, "&Gehe zu\tKdo. #n"},
@@ -122,6 +157,7 @@ const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() 
           {-2, nullptr},
           {ID_STATUSZEILE, "St&atuszeile"},
           {ID_ANSICHTTOOLBAR, "&Ansicht-Toolbar"},
+          {-6, nullptr}, // the toggles of the docking bars
           {0, nullptr},
           {ID_ANZ_KLEIN, "&Kleinbuchstaben"},
           {ID_ANZ_HEXA, "&Hexadezimal"},
@@ -191,8 +227,8 @@ const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() 
           {ID_NAECHSTE_VIEW, "Nä&chste View"},
           {ID_VORHERIGE_VIEW, "Vor&herige View"}}},
         {"&Hilfe",
-         {{ID_HILFE_THEMEN, "&Hilfethemen"},
-          {ID_HILFE_INDEX, "&Index"},
+         {{ID_HILFE_INHALT, "&Inhalt..."},
+          {ID_HILFE_BENUTZEN, "&Hilfe benutzen..."},
           {ID_HILFE_KONTEXT, "&Kontexthilfe\tF1"},
           {0, nullptr},
           {ID_INFO, "&Info über KALW..."}}},
@@ -293,7 +329,16 @@ void QtHauptFenster::Menues_Erstellen() {
             } else if (e.id == -2) {
                 stapel.pop_back();
             } else if (e.id == -3) {
-                m_zuletztplatz = m->addSeparator();
+                // Filled from the last-used list each time the menu opens.
+                QAction* platz = m->addAction(QStringLiteral("Zuletzt benutzte Datei"));
+                platz->setData(ID_DATEI_ZULETZT1);
+                platz->setEnabled(false);
+            } else if (e.id == -6) {
+                // The bars are built after the menus: Leisten_Einhaengen puts their
+                // toggles here.
+                QAction* platz = m->addAction(QString());
+                platz->setData(-6);
+                platz->setVisible(false);
             } else if (e.id == -4 || e.id == -5) {
                 // The languages and codes are known only after the start-up: the
                 // submenu gets its entries when it is opened first.
@@ -308,6 +353,19 @@ void QtHauptFenster::Menues_Erstellen() {
             }
         }
         connect(menue, &QMenu::aboutToShow, this, [this, menue] { Menue_Aktualisieren(menue); });
+    }
+}
+
+void QtHauptFenster::Leisten_Einhaengen() {
+    Leisten_Anbauen(this);
+    for (QAction* m : menuBar()->actions()) {
+        if (!m->menu()) continue;
+        for (QAction* platz : m->menu()->actions()) {
+            if (platz->data().toInt() != -6) continue;
+            for (int bar : {BEFEHL_AUSGABE, BEFEHL_REITER, BEFEHL_BAUM})
+                if (QAction* a = Leisten_Umschalter(bar)) m->menu()->insertAction(platz, a);
+            return;
+        }
     }
 }
 
@@ -415,11 +473,16 @@ void QtHauptFenster::Menue_Aktualisieren(QMenu* menue) {
             // Only while the user toolbar has buttons.
             a->setEnabled(!m_usertoolbar->actions().isEmpty());
             a->setChecked(m_usertoolbar->isVisible());
+        } else if (id == ID_RADIEREN || id == ID_DESELEKTIEREN) {
+            a->setEnabled(view && view->OnUpdateSel());
+        } else if (id == ID_RUECKGAENGIG || id == ID_WIEDERHERSTELLEN) {
+            a->setEnabled(view != nullptr);
         } else if (id == ID_DATEI_SCHLIESSEN || id == ID_DATEI_SPEICHERN || id == ID_DATEI_SPEICHERNUNTER ||
                    id == ID_DATEI_ANHAENGEN || id == ID_FENSTER_NEU || id == ID_FENSTER_TEILEN) {
             a->setEnabled(aktiv);
         }
     }
+    if (menue && menue == m_dateimenue) Zuletzt_MenueFuellen(menue);
 }
 
 void QtHauptFenster::Befehl(int id) {
@@ -508,15 +571,20 @@ void QtHauptFenster::Befehl(int id) {
         }
         return;
     case ID_INFO:
-    case ID_HILFE_THEMEN:
-    case ID_HILFE_INDEX:
-    case ID_HILFE_KONTEXT:
-        if (hilfeBefehl)
-            hilfeBefehl(id);
-        else
-            Spaeter_Melden(this, Aktion(id) ? Aktion(id)->text() : QString());
+        Info_Zeigen(this);
+        return;
+    case ID_RUECKGAENGIG:
+    case ID_WIEDERHERSTELLEN:
+        if (view) view->Ausf_KdoZeile(id == ID_RUECKGAENGIG ? u"UNDO" : u"REDO", 2, nullptr);
+        return;
+    case ID_DESELEKTIEREN:
+        if (view) view->Reset_SeleDok(3, 0);
+        return;
+    case ID_RADIEREN:
+        if (view) view->OnRadieren();
         return;
     default: {
+        if (Hilfe_MenueBefehl(id) || Zuletzt_Befehl(id)) return;
         const QAction* a = Aktion(id);
         Spaeter_Melden(this, a ? a->text() : QString::number(id));
         return;

@@ -46,7 +46,7 @@ class DocOpen : public ::testing::Test {
         kalw::SetUi(&host);
         Reset_ProgKontext();
         dateiwahl = DATEIWAHL_KEINE;
-        kdoaktiv = 0;
+        kdolaeuft = 0;
     }
     void TearDown() override {
         Prog_Objekte().dokumente.CloseAllDocuments();
@@ -227,9 +227,9 @@ TEST_F(DocOpen, CloseOfAModifiedAreaAsks) {
 TEST_F(DocOpen, CloseIsRefusedWhileACommandRuns) {
     CKalDoc* doc = Neu();
     ASSERT_NE(nullptr, doc);
-    kdoaktiv = 1;
+    kdolaeuft = 1;
     EXPECT_FALSE(doc->SaveModified());
-    kdoaktiv = 0;
+    kdolaeuft = 0;
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"Prozedur"));
 }

@@ -109,12 +109,12 @@ TEST_F(Pumpe, CancelEntryIsEnabledWhileSomethingRuns) {
 TEST_F(Pumpe, EachChoiceStopsWhatItNames) {
     struct Flags {
         unsigned char prozabbruch, dateiabbruch, waitlaeuft, waitabbruch, dateilauf, fernlesen, fernabbruch,
-            kdoaktiv;
+            kdolaeuft;
         bool operator==(const Flags&) const = default;
     };
     const auto lies = [] {
         return Flags{prozabbruch, dateiabbruch, waitlaeuft,  waitabbruch,
-                     dateilauf,   fernlesen,    fernabbruch, kdoaktiv};
+                     dateilauf,   fernlesen,    fernabbruch, kdolaeuft};
     };
     struct Fall {
         AbbruchWahl wahl;
@@ -130,7 +130,7 @@ TEST_F(Pumpe, EachChoiceStopsWhatItNames) {
     for (const Fall& f : faelle) {
         prozstufe = 1;
         prozabbruch = dateiabbruch = waitabbruch = fernabbruch = 0;
-        waitlaeuft = dateilauf = fernlesen = kdoaktiv = 1;
+        waitlaeuft = dateilauf = fernlesen = kdolaeuft = 1;
         Abbruch_Ausfuehren(f.wahl);
         EXPECT_TRUE(f.nachher == lies()) << "row at line " << f.wo.line();
     }

@@ -12,6 +12,7 @@
 
 #include "commands/fenster.h"
 #include "core/autosave.h"
+#include "dialogs/dialoghost.h"
 #include "core/inispeicher.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
@@ -230,7 +231,7 @@ TEST_F(Autosave, TheCountdownWaitsWhileWorkRunsOrAutosaveIsOff) {
         {"embeddingmodus", flag(embeddingmodus)},
         {"autosavetime 0", [](bool an) { autosavetime = an ? 0 : 2; }},
         {"leseaktiv", flag(leseaktiv)},
-        {"kdoaktiv", flag(kdoaktiv)},
+        {"kdolaeuft", flag(kdolaeuft)},
         {"m_liest", flag(doc->m_liest)},
         {"m_schreibt", flag(doc->m_schreibt)},
         {"m_alsproz", flag(doc->m_alsproz)},
@@ -427,7 +428,8 @@ TEST_F(Autosave, TheChangedFileCheckRunsEveryCheckmodifytimeSeconds) {
     ASSERT_EQ(0, ::stat((tmp / "a.txt").c_str(), &st));
     utimbuf spaeter{st.st_mtime + 60, st.st_mtime + 60};
     ASSERT_EQ(0, ::utime((tmp / "a.txt").c_str(), &spaeter));
-    host.boxesShown.clear();
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
     checkmodifytime = 2;
     pruefzaehler = 0;
     for (short* halt : {&batchmodus, &prozstufe}) {
@@ -439,15 +441,16 @@ TEST_F(Autosave, TheChangedFileCheckRunsEveryCheckmodifytimeSeconds) {
     EXPECT_EQ(0, pruefzaehler);
     Pruef_Takt();
     Pruef_Takt();
-    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_TRUE(dialoge.shown.empty());
     EXPECT_EQ(2, pruefzaehler);
     Pruef_Takt();
-    EXPECT_EQ(1u, host.boxesShown.size()) << "the file changed on disk is asked about";
+    EXPECT_EQ(1u, dialoge.shown.size()) << "the file changed on disk is asked about";
     EXPECT_EQ(0, pruefzaehler);
     checkmodifytime = 0;
     Pruef_Takt();
     EXPECT_EQ(0, pruefzaehler);
     checkmodifytime = 60;
+    kalw::SetDialogs(nullptr);
 }
 
 } // namespace

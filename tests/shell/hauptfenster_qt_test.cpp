@@ -234,7 +234,7 @@ TEST_F(QtRahmen, ClosingIsRefusedWhileACommandRunsAndAsksAboutModifiedAreas) {
     ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
     fenster->show();
     doktab[0]->Set_Modif();
-    kdoaktiv = 1;
+    kdolaeuft = 1;
     EXPECT_FALSE(fenster->close());
     EXPECT_TRUE(fenster->isVisible());
     ASSERT_EQ(1u, qthost.boxen.size());
@@ -243,7 +243,7 @@ TEST_F(QtRahmen, ClosingIsRefusedWhileACommandRunsAndAsksAboutModifiedAreas) {
     EXPECT_TRUE(doktab[0]->IsModified());
 
     // Afterwards the modified area is asked about; Cancel keeps the window.
-    kdoaktiv = 0;
+    kdolaeuft = 0;
     qthost.boxen.clear();
     qthost.antworten = {kalw::ID_CANCEL};
     EXPECT_FALSE(fenster->close());
@@ -257,14 +257,14 @@ TEST_F(QtRahmen, ClosingIsRefusedWhileACommandRunsAndAsksAboutModifiedAreas) {
 
 TEST_F(QtRahmen, TheEndOfTheSessionAsksWhileACommandRuns) {
     ASSERT_TRUE(Starte(u"-e"));
-    kdoaktiv = 1;
+    kdolaeuft = 1;
     qthost.antworten = {kalw::ID_CANCEL};
     EXPECT_FALSE(theApp.Sitzungsende_Erlaubt());
     ASSERT_EQ(1u, qthost.boxen.size());
     EXPECT_EQ(std::u16string(Get_ResString(3207)), qthost.boxen[0]);
     qthost.antworten = {kalw::ID_OK};
     EXPECT_TRUE(theApp.Sitzungsende_Erlaubt());
-    kdoaktiv = 0;
+    kdolaeuft = 0;
 }
 
 TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
@@ -362,13 +362,11 @@ TEST_F(QtRahmen, WithAShutdownFileClosingDropsTheAreasAndMinimisesFirst) {
     EXPECT_TRUE(fenster->close());
     ASSERT_EQ(1u, dolaeufe.size());
     EXPECT_EQ((std::vector<bool>{true}), minimiert);
-    // Both areas were emptied; area 1 is to close, area 0 serves the shutdown file.
-    for (int n : {0, 1}) {
-        ASSERT_NE(nullptr, doktab[n]);
-        EXPECT_EQ(0, doktab[n]->m_satzanz) << n;
-    }
-    EXPECT_EQ(1, doktab[1]->m_schliessen);
-    EXPECT_FALSE(doktab[1]->IsModified());
+    // Area 1 was dropped and closed by the idle work before the shutdown file ran;
+    // area 0 was emptied and serves the shutdown file.
+    EXPECT_EQ(nullptr, doktab[1]);
+    ASSERT_NE(nullptr, doktab[0]);
+    EXPECT_EQ(0, doktab[0]->m_satzanz);
     EXPECT_EQ(1u, qthost.boxen.size()); // asked about area 1 once, before the drop
 }
 

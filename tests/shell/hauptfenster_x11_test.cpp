@@ -44,6 +44,7 @@ TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
     fs::create_directories(verz.pfad + "/state/kalw/autosave");
     fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
     const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
+    OhneSplash();
     kpid = Starte({kalw, verz.pfad + "/a.txt", verz.pfad + "/b.txt"}, Umgebung());
     ASSERT_GT(kpid, 0);
     // The main window's title names the active area: the last file opened.

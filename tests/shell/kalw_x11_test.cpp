@@ -37,8 +37,9 @@ class KalwX11 : public BildschirmX11 {
         for (const char* v : {"config", "config/ZUB", "state", "state/kalw", "state/kalw/backup",
                               "state/kalw/autosave", "arbeit"})
             ASSERT_EQ(0, ::mkdir((verz / v).c_str(), 0700));
-        // Autosave after two quiet seconds.
-        SchreibDatei(verz / "config/ZUB/KALW.INI", "[Backup]\nAutoSaveTime=1\n");
+        // Autosave after two quiet seconds; no splash window, which also bears the
+        // program's name.
+        SchreibDatei(verz / "config/ZUB/KALW.INI", "[Backup]\nAutoSaveTime=1\n[Settings]\nSplash=0\n");
     }
     void TearDown() override {
         for (pid_t p : kalws)
@@ -150,7 +151,8 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     ASSERT_GT(Editor({"-mR"}), 0);
     bool beantwortet = false;
     ASSERT_TRUE(Warten_Bis([&] {
-        // The main window and the question both carry the name KALW; the question is the smaller.
+        // The question carries the name KALW alone (the main window adds its area); the
+        // smallest such window is the question.
         const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
         std::string frage;
         int breite = 0, anzahl = 0;
@@ -163,7 +165,7 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
             ++anzahl;
             if (frage.empty() || b < breite) frage = id, breite = b;
         }
-        if (anzahl < 2) return false;
+        if (anzahl < 1) return false;
         Frage({xdotool, "windowfocus", "--sync", frage});
         Frage({xdotool, "key", "Return"});
         beantwortet = true;

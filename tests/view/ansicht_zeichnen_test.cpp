@@ -146,7 +146,6 @@ TEST_F(Zeichnen, LongRecordsWrapWithTheirColumnLabels) {
 
 TEST_F(Zeichnen, SwitchCommandsShowAtTheNextPaint) {
     Fuelle(1, {u"abc", u"def"});
-    CKalView* v = View(1);
     struct Fall {
         const char16_t* befehl;
         const char* zeile0;  // text of the first row

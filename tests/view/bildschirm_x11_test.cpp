@@ -23,6 +23,7 @@ TEST_F(BildschirmX11, TheFileAppearsWithRulerLineNumbersTextAndCommandRowAndScro
     fs::create_directories(verz.pfad + "/state/kalw/backup");
     fs::create_directories(verz.pfad + "/state/kalw/autosave");
     fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
+    OhneSplash();
     const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
     kpid = Starte({kalw, datei}, Umgebung());
     ASSERT_GT(kpid, 0);
@@ -93,7 +94,6 @@ TEST_F(BildschirmX11, TheFileAppearsWithRulerLineNumbersTextAndCommandRowAndScro
     EXPECT_TRUE(bewegt) << "the wheel did not scroll";
 }
 
-
 // Real X key events (the XTEST extension, as a keyboard sends them) edit a
 // record and type a WRITE into the command field; the file on disk holds the edit.
 TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
@@ -105,6 +105,7 @@ TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
     fs::create_directories(verz.pfad + "/state/kalw/backup");
     fs::create_directories(verz.pfad + "/state/kalw/autosave");
     fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
+    OhneSplash();
     const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
     kpid = Starte({kalw, datei}, Umgebung());
     ASSERT_GT(kpid, 0);
