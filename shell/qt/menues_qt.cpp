@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -301,7 +302,18 @@ void Spaeter_Melden(QWidget* eltern, const QString& text) {
 QAction* QtHauptFenster::Neue_Aktion(int id, const QString& text) {
     auto* a = new QAction(text, this);
     a->setData(id);
-    // The text behind a tab names the key; the keys themselves are bound elsewhere.
+    // The text behind a tab names the accelerator: Strg+ keys and F1 are bound here,
+    // before the view sees them; texts such as "Esc" or "Alt+Maus" only name what
+    // the view does itself.
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        QString taste = text.mid(tab + 1);
+        if (taste.startsWith(QStringLiteral("Strg+")) || taste == QStringLiteral("F1")) {
+            taste.replace(QStringLiteral("Strg+"), QStringLiteral("Ctrl+"));
+            a->setShortcut(QKeySequence::fromString(taste, QKeySequence::PortableText));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+    }
     connect(a, &QAction::triggered, this, [this, id] { Befehl(id); });
     m_aktionen.push_back(a);
     return a;

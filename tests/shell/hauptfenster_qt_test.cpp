@@ -324,6 +324,15 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
     const size_t vorher = fenster->Rahmen().size();
     fenster->Befehl(57600);
     EXPECT_EQ(vorher + 1, fenster->Rahmen().size());
+    // The accelerators the menu texts name are bound; a text that names a key the
+    // view handles itself (Esc) binds nothing.
+    const std::pair<int, const char*> tasten[] = {{57600, "Ctrl+N"}, {57603, "Ctrl+S"},     {57643, "Ctrl+Z"},
+                                                  {57644, "Ctrl+Y"}, {32838, "Ctrl+Space"}, {33043, "F1"},
+                                                  {32788, ""}};
+    for (const auto& [id, taste] : tasten) {
+        ASSERT_NE(nullptr, fenster->Aktion(id)) << id;
+        EXPECT_EQ(QString::fromLatin1(taste), fenster->Aktion(id)->shortcut().toString()) << id;
+    }
 }
 
 } // namespace
