@@ -150,8 +150,11 @@ QtHauptFenster::~QtHauptFenster() {
         QObject::disconnect(w, nullptr, this, nullptr);
         delete w;
     }
-    delete m_mdi;
+    // The viewport's own destruction must not reach the filter of a half-destroyed area.
+    QMdiArea* mdi = m_mdi;
     m_mdi = nullptr;
+    mdi->viewport()->removeEventFilter(this);
+    delete mdi;
 }
 
 // ---- start-up requests
