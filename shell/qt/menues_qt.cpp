@@ -10,6 +10,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "fileio/dateimenue.h"
+#include "interp/kdotext.h"
 #include "dialogs/qt/info_qt.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hilfe_qt.h"
@@ -587,7 +588,11 @@ void QtHauptFenster::Befehl(int id) {
         return;
     case ID_RUECKGAENGIG:
     case ID_WIEDERHERSTELLEN:
-        if (view) view->Ausf_KdoZeile(id == ID_RUECKGAENGIG ? u"UNDO" : u"REDO", 2, nullptr);
+        if (view) {
+            view->Ausf_KdoZeile(id == ID_RUECKGAENGIG ? u"UNDO" : u"REDO", 2, nullptr);
+            // Undo positions the view and asks for an update of every area.
+            Update_AlleArb();
+        }
         return;
     case ID_DESELEKTIEREN:
         if (view) view->Reset_SeleDok(3, 0);

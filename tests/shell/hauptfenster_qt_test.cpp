@@ -11,6 +11,7 @@
 #include "core/meldung.h"
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
+#include "interp/kdotext.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/kaskade.h"
 #include "shell/qt/hauptfenster_qt.h"
@@ -358,6 +359,25 @@ TEST_F(QtRahmen, AMaximisedFrameFillsTheAreaAfterTheWindowGrows) {
 } // namespace
 
 namespace {
+
+// Undo from the menu brings a deleted first record back and updates the views at
+// once, not only at the next command.
+TEST_F(QtRahmen, UndoFromTheMenuShowsTheRestoredRecordAtOnce) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\nzwei\ndrei\n")));
+    fenster->show();
+    QApplication::processEvents();
+    CKalView* v = fenster->Menue_View();
+    ASSERT_NE(nullptr, v);
+    CKalDoc* doc = v->GetDocument();
+    ASSERT_EQ(0, v->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    Update_AlleArb();
+    ASSERT_EQ(2, doc->m_satzanz);
+    ASSERT_NE(doc->m_erstsatz, FarRef{});
+    fenster->Befehl(57643);
+    EXPECT_EQ(3, doc->m_satzanz);
+    EXPECT_EQ(doc->m_erstsatz, v->m_topsatz);
+    EXPECT_EQ(0, alleupdate) << "the update undo asked for is still pending";
+}
 
 TEST_F(QtRahmen, WithAShutdownFileClosingDropsTheAreasAndMinimisesFirst) {
     ASSERT_TRUE(Starte(Datei("a.txt", "eins\n") + u" " + Datei("b.txt", "zwei\n")));
