@@ -149,37 +149,41 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
 
     // The next start asks; Return takes its default, Yes.
     ASSERT_GT(Editor({"-mR"}), 0);
-    bool beantwortet = false;
-    ASSERT_TRUE(Warten_Bis([&] {
-        // The question carries the name KALW alone (the main window adds its area); the
-        // smallest such window is the question.
+    // The question carries the name KALW alone (the main window adds its area); the
+    // smallest such window is the question. Empty while none is shown.
+    const auto frage = [&] {
         const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
-        std::string frage;
-        int breite = 0, anzahl = 0;
+        std::string id_frage;
+        int breite = 0;
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
             const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
             const size_t w = geo.find("WIDTH=");
             if (w == std::string::npos) continue;
             const int b = std::stoi(geo.substr(w + 6));
-            ++anzahl;
-            if (frage.empty() || b < breite) frage = id, breite = b;
+            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
         }
-        if (anzahl < 1) return false;
-        Frage({xdotool, "windowfocus", "--sync", frage});
+        return id_frage;
+    };
+    const auto antworten = [&](const std::string& id) {
+        Frage({xdotool, "windowfocus", "--sync", id});
         Frage({xdotool, "key", "Return"});
-        beantwortet = true;
-        return true;
-    })) << "no recovery question; windows:\n"
-        << Fensterliste();
-    ASSERT_TRUE(beantwortet);
-    // The areas came back and were copied again under the new instance at once.
-    ASSERT_TRUE(Warten_Bis([&] {
-        // both copies replaced: the old ones gone, two new ones there
-        for (const std::string& d : alt)
-            if (fs::exists(d)) return false;
-        return Dateien(asv, ".ASV").size() == 2;
-    })) << "the areas did not come back";
+    };
+    std::string id;
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = frage()).empty(); }, 60)) << "no recovery question; windows:\n"
+                                                                         << Fensterliste();
+    antworten(id);
+    // The areas came back and were copied again under the new instance at once. A
+    // key that reached the box before it had the focus is sent again.
+    ASSERT_TRUE(Warten_Bis(
+        [&] {
+            if (const std::string noch = frage(); !noch.empty()) antworten(noch);
+            for (const std::string& d : alt)
+                if (fs::exists(d)) return false;
+            return Dateien(asv, ".ASV").size() == 2;
+        },
+        60))
+        << "the areas did not come back";
     std::vector<std::string> inhalte;
     for (const std::string& d : Dateien(asv, ".ASV"))
         inhalte.push_back(LiesDatei(d));
