@@ -8,7 +8,10 @@
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/speicher.h"
-#include "core/store_seam.h"
+#include "core/satz.h"
+#include "shell/kalapp.h"
+#include "core/undo.h"
+#include "interp/kdomem.h"
 #include "fileio/leser.h"
 #include "fileio/schreib_seam.h"
 #include "interp/kdohandler.h"
@@ -42,7 +45,8 @@ int Anzeige_Laenge(const FarRef& satz, CKalView* view, CKalDoc* area, const Satz
     if (Get_SatzText(satz, area, text.data()) != 0) return k->laenge;
     const int l = Expand_Tabs(anzeige.data(), text.data(), art.data(), arbeit.data(), k->laenge,
                               static_cast<int>(m) - 1, view->m_tabweite, area->m_fuellzeichen, view, area);
-    if (arten) arten->assign(art.begin(), art.begin() + std::min<size_t>(static_cast<size_t>(l) + 1, art.size()));
+    if (arten)
+        arten->assign(art.begin(), art.begin() + std::min<size_t>(static_cast<size_t>(l) + 1, art.size()));
     return l;
 }
 

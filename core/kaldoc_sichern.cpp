@@ -15,7 +15,13 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/puffertab.h"
-#include "core/store_seam.h"
+#include "core/satz.h"
+#include "core/dateidienst.h"
+#include "shell/kalapp.h"
+#include "interp/satzhilf.h"
+#include "interp/kdotext.h"
+#include "core/undo.h"
+#include "interp/kdomem.h"
 #include "core/strhilf.h"
 #include "dialogs/openftpass.h"
 #include "interp/arbfenster.h"
@@ -30,7 +36,7 @@ using kalw::Str_Format;
 
 namespace {
 
-constexpr int CHECK_NEIN = 2;            // Check_FileNewer / Check_RemoteNewer: do not overwrite
+constexpr int CHECK_NEIN = 2; // Check_FileNewer / Check_RemoteNewer: do not overwrite
 
 struct WarteCursor {
     WarteCursor() { kalw::Ui().WaitCursor(true); }

@@ -7,7 +7,14 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/speicher.h"
-#include "core/store_seam.h"
+#include "core/satz.h"
+#include "core/dateidienst.h"
+#include "shell/kalapp.h"
+#include "interp/satzhilf.h"
+#include "interp/kdotext.h"
+#include "core/undo.h"
+#include "core/optionen.h"
+#include "interp/kdomem.h"
 
 #include <cassert>
 #include <cstring>
@@ -99,9 +106,12 @@ int Baue_Tabelle(PufferZeile* t) {
         u16(&satzpuffer[i], &pufgroesse2);
     u16(&kdomempuf, &anz16004);
     u16(&tabscmdo, &pufgroesse1);
-    for (int i = 2; i < 7; ++i) u16(&kurzpuffer[i], &pufgroesse1);
-    for (char16_t** v : {&rowbdir, &rowtdir, &protdatei, &debugdatei, &rowbext, &rowadir, &einsttext7}) u16(v, &anz16004);
-    for (int i = 7; i < 11; ++i) u16(&kurzpuffer[i], &pufgroesse1);
+    for (int i = 2; i < 7; ++i)
+        u16(&kurzpuffer[i], &pufgroesse1);
+    for (char16_t** v : {&rowbdir, &rowtdir, &protdatei, &debugdatei, &rowbext, &rowadir, &einsttext7})
+        u16(v, &anz16004);
+    for (int i = 7; i < 11; ++i)
+        u16(&kurzpuffer[i], &pufgroesse1);
     u16(&folgetext, &pufgroesse1);
     u16(&dateifilter, &anz8004);
     u16(&multidateiname, &anz261);

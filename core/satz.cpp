@@ -19,7 +19,14 @@
 #include "core/satzanker.h"
 #include "core/satzintern.h"
 #include "core/satzliste.h"
-#include "core/store_seam.h"
+#include "core/dateidienst.h"
+#include "core/kalglobals.h"
+#include "shell/kalapp.h"
+#include "interp/satzhilf.h"
+#include "interp/kdotext.h"
+#include "core/undo.h"
+#include "core/optionen.h"
+#include "interp/kdomem.h"
 #include "platform/format.h"
 
 #include <algorithm>

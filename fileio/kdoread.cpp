@@ -26,6 +26,7 @@
 #include "interp/msgpump.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
+#include "shell/zuletzt.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"

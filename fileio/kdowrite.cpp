@@ -24,6 +24,7 @@
 #include "interp/bereich.h"
 #include "fileio/schreiber.h"
 #include "interp/textoperand.h"
+#include "shell/zuletzt.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
 #include "platform/uihost.h"

@@ -2,11 +2,18 @@
 // the reader and READ rely on and nothing more; the owners' code replaces
 // them. Remote files answer that they are not available yet.
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "core/dateidienst.h"
+#include "shell/kalapp.h"
+#include "interp/satzhilf.h"
+#include "interp/kdotext.h"
+#include "core/undo.h"
+#include "core/optionen.h"
+#include "interp/kdomem.h"
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
-#include "core/store_seam.h"
 #include "core/strhilf.h"
 #include "interp/msgpump.h"
 #include "platform/datei.h"
@@ -24,8 +31,6 @@ int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebni
     ergebnis.assign(name);
     return 0;
 }
-
-void Add_RecentQuoted(std::u16string_view) {}
 
 int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t* text, int laenge, char16_t, int, int,
              int) {

@@ -13,7 +13,13 @@
 #include "core/codeconv.h"
 #include "core/codetab.h"
 #include "core/kalglobals.h"
-#include "core/store_seam.h"
+#include "core/dateidienst.h"
+#include "shell/kalapp.h"
+#include "interp/satzhilf.h"
+#include "interp/kdotext.h"
+#include "core/undo.h"
+#include "core/optionen.h"
+#include "interp/kdomem.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,7 +8,12 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzliste.h"
-#include "core/store_seam.h"
+#include "core/dateidienst.h"
+#include "shell/kalapp.h"
+#include "interp/satzhilf.h"
+#include "core/undo.h"
+#include "core/optionen.h"
+#include "interp/kdomem.h"
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
 

@@ -3,7 +3,6 @@
 // while a command file, a procedure or a command runs where the work they would
 // do could meet that work half-done.
 #include "shell/takt.h"
-#include "shell/taktzaehler.h"
 
 #include "commands/fenster.h"
 #include "core/autosave.h"

@@ -67,6 +67,15 @@ void CKalApp::AddToRecentFileList(const std::u16string& pfad) {
     Update_LastUsedFiles(pfad.c_str(), 1);
 }
 
+void Add_RecentQuoted(std::u16string_view name) {
+    // A quoted operand counts up to its closing quote.
+    if (!name.empty() && (name.front() == u'\'' || name.front() == u'"')) {
+        const size_t ende = name.find(name.front(), 1);
+        name = name.substr(1, ende == std::u16string_view::npos ? std::u16string_view::npos : ende - 1);
+    }
+    if (!name.empty()) theApp.AddToRecentFileList(std::u16string(name));
+}
+
 int CKalApp::Open_WeitFile(int oeffnen, int index) {
     std::list<std::u16string>& liste = Prog_Objekte().letztedateien;
     if (!oeffnen || index < 0 || static_cast<size_t>(index) >= liste.size()) return 0;

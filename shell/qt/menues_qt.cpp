@@ -65,7 +65,6 @@ constexpr int ID_INFO = 57664;
 constexpr int ID_HILFE_INHALT = 32922;
 constexpr int ID_HILFE_BENUTZEN = 33044;
 constexpr int ID_HILFE_KONTEXT = 33043;
-constexpr int ID_DATEI_WEITERE = 32794;
 constexpr int ID_RUECKGAENGIG = 57643;
 constexpr int ID_WIEDERHERSTELLEN = 57644;
 constexpr int ID_KOPIEREN = 57634;

@@ -24,7 +24,6 @@
 #include "shell/hauptfenster.h"
 #include "platform/format.h"
 #include "shell/takt.h"
-#include "shell/taktzaehler.h"
 
 #include <algorithm>
 #include <ctime>
