@@ -93,6 +93,12 @@ TEST_F(Zuletzt, OpenedFilesGoToTheHeadOnceAndTheListKeepsItsLimit) {
     theApp.AddToRecentFileList(c);
     startkdomodus = 0;
     EXPECT_EQ(vorher, Prog_Objekte().letztedateien);
+
+    // READ and WRITE hand their operand over with its quotes; the name counts.
+    Add_RecentQuoted(u"'" + c + u"' ,O");
+    EXPECT_EQ(c, Prog_Objekte().letztedateien.front());
+    Add_RecentQuoted(b);
+    EXPECT_EQ(b, Prog_Objekte().letztedateien.front());
 }
 
 TEST_F(Zuletzt, TheMenuShowsTheFirstNineEntriesNumbered) {
