@@ -242,7 +242,11 @@ void QtHauptFenster::Statusleiste_Erstellen() {
 
 int QtHauptFenster::SetStatusPane(int pane, std::u16string_view text) {
     if (pane < 0 || pane >= static_cast<int>(m_panes.size())) return 0;
-    m_panes[static_cast<size_t>(pane)]->setText(kalw::ToQ(text));
+    // A pane is one line: a message's line breaks become blanks, so the status bar
+    // keeps its height.
+    QString t = kalw::ToQ(text);
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_panes[static_cast<size_t>(pane)]->setText(t);
     return 1;
 }
 

@@ -185,6 +185,9 @@ TEST_F(QtRahmen, TheStatusPanesTakeTheHostsTexts) {
     EXPECT_EQ(QStringLiteral("00042"), fenster->Pane(3));
     kalw::Ui().SetStatusText(u"Hinweis");
     EXPECT_EQ(QStringLiteral("Hinweis"), fenster->Pane(0));
+    // A message of several lines stays on one.
+    kalw::Ui().SetStatusText(u"Datei\n/tmp/a.txt\ngeschrieben");
+    EXPECT_EQ(QStringLiteral("Datei /tmp/a.txt geschrieben"), fenster->Pane(0));
     EXPECT_EQ(0, kalw::Ui().SetStatusPane(7, u"x"));
     // The view of an area opened now writes its record count into pane 1.
     ASSERT_NE(nullptr, theApp.OpenDocumentFile(Datei("c.txt", "1\n2\n3\n")));
