@@ -123,8 +123,10 @@ class SchreibLauf {
     kalw::SicherSpeichern sicher;
     kalw::Datei direkt; // appended target, device or pipe
     bool anhaengen = false;
-    int64_t altgroesse = -1;    // size of an appended regular file before the write, -1 otherwise
-    std::vector<char16_t> text; // record text (satzpuflen, or the fixed length)
+    int64_t altgroesse = -1;       // size of an appended regular file before the write, -1 otherwise
+    std::u16string backup;         // the backup made, empty for none
+    bool backupverknuepft = false; // the backup is a second name of the target's file
+    std::vector<char16_t> text;    // record text (satzpuflen, or the fixed length)
 
     // Running state.
     int64_t saetze = 0, bytes = 0;
@@ -210,8 +212,9 @@ short SchreibLauf::Vorbereiten() {
 
 short SchreibLauf::Sicherungskopie() {
     if (par.intern || par.nomark || par.append || openmodus || stdhandle) return 0;
-    std::u16string backup;
-    if (Make_Backup(name, backup) == 0) return 0;
+    // Only a regular file gets a backup, and Oeffnen replaces a regular target
+    // through sicher's rename, never in place: the backup may be a link to it.
+    if (Make_Backup(name, backup, &backupverknuepft) == 0) return 0;
     const int code = kalw::Fehler_GetLetzter();
     const std::u16string frage = Str_Format(Get_ResString(MELD_SICHERFRAGE), Kuerz_Pfad(name, 70),
                                             Kuerz_Pfad(backup, 70), kalw::Fehler_GetText(code));
@@ -451,6 +454,8 @@ short SchreibLauf::Lauf() {
         // An append that failed is cut back, so the file is what it was.
         if (altgroesse >= 0 && direkt.IsOpen()) (void)::ftruncate(direkt.GetHandle(), altgroesse);
         direkt.Close();
+        // The target stays, so a linked backup would still be the same file as it.
+        if (backupverknuepft) Trenne_Backup(name, backup);
         return rc;
     }
     Show_Progress(1, doc->m_satzanz, doc->m_satzanz);

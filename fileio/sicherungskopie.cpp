@@ -1,6 +1,8 @@
 // Backup copies before a file is overwritten. The copy goes through the core's
 // file copy, which replaces an older backup in one step, so a failed copy never
-// leaves a half backup where a whole one was.
+// leaves a half backup where a whole one was. When the writer replaces the file
+// by a rename anyway, the old file's data need not move at all: the backup is a
+// hard link to it, and the rename leaves the backup as the old file's only name.
 #include "fileio/sicherungskopie.h"
 
 #include "core/dateidienst.h"
@@ -8,9 +10,12 @@
 #include "core/kalglobals.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"
+#include "platform/sicherspeichern.h"
+#include "platform/ustring.h"
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,10 +32,41 @@ std::u16string Name_MitEndung(std::u16string_view name, std::u16string_view ext)
     return std::u16string(hatEndung ? name.substr(0, punkt) : name) + u'.' + endung;
 }
 
+bool Gleich(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name backup is the file datei itself: the same name however spelt,
+// the symlink datei itself, or the only name of the file datei points to. Copying
+// or linking onto it would make no backup, or turn the symlink into a plain file.
+bool Ist_DieDatei(const std::string& datei, const std::string& backup) {
+    struct stat b {
+    }, d{};
+    if (::lstat(backup.c_str(), &b) != 0) return false;
+    if (::lstat(datei.c_str(), &d) == 0 && S_ISLNK(d.st_mode) && Gleich(b, d)) return true;
+    return ::stat(datei.c_str(), &d) == 0 && d.st_nlink == 1 && Gleich(b, d);
+}
+
+// A link makes the same backup as a copy only for the file's only name (else the
+// backup would stay one with the other names after the replacement) and for a
+// file of the user's own (a copy is the user's).
+bool Verknuepfbar(const std::string& datei) {
+    struct stat st {};
+    return ::stat(datei.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           st.st_uid == ::geteuid();
+}
+
+int Fehlgeschlagen() {
+    dmsflag = 1;
+    kalw::Fehler_Set(errno ? errno : EIO);
+    return 1;
+}
+
 } // namespace
 
-int Make_Backup(std::u16string_view datei, std::u16string& backup) {
+int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft) {
     backup.clear();
+    if (verknuepft) *verknuepft = false;
     if (bmode != 1 && bmode != 2) return 0;
     kalw::DateiInfo info;
     if (kalw::Datei_GetInfo(datei, info) != 0 || !S_ISREG(info.modus)) return 0;
@@ -46,10 +82,32 @@ int Make_Backup(std::u16string_view datei, std::u16string& backup) {
         if (teile.hatVerz) backup = teile.verz == u"/" ? u"/" : teile.verz + u'/';
         backup += Name_MitEndung(teile.name, ext);
     }
-    if (File_Copy(datei, backup, false) != 0) {
-        dmsflag = 1;
-        kalw::Fehler_Set(errno ? errno : EIO);
-        return 1;
+    const std::string von = kalw::NameToNative(datei), nach = kalw::NameToNative(backup);
+    if (datei == backup || Ist_DieDatei(von, nach)) {
+        backup.clear();
+        return 0;
     }
+    if (verknuepft && Verknuepfbar(von)) {
+        if (Check_Verzeichnis(backup, true, VERZ_FRAGEN | VERZ_MELDEN) != 0) return Fehlgeschlagen();
+        // Any failure of the link leaves the backup name as it was, for the copy.
+        if (kalw::Datei_LinkErsetzen(datei, backup) == 0) {
+            *verknuepft = true;
+            return 0;
+        }
+        errno = 0;
+    }
+    if (File_Copy(datei, backup, false) != 0) return Fehlgeschlagen();
     return 0;
+}
+
+void Trenne_Backup(std::u16string_view datei, std::u16string_view backup) {
+    const int fehler = errno, letzter = kalw::Fehler_GetLetzter();
+    const std::u16string text = kalw::Fehler_GetLetzterText();
+    struct stat d {
+    }, b{};
+    if (::stat(kalw::NameToNative(datei).c_str(), &d) == 0 &&
+        ::lstat(kalw::NameToNative(backup).c_str(), &b) == 0 && Gleich(d, b))
+        (void)File_Copy(datei, backup, false);
+    kalw::Fehler_Set(letzter, text);
+    errno = fehler;
 }

@@ -13,4 +13,16 @@
 // backup is needed (bmode 0, the setting its mode needs is empty, the file is
 // missing or no plain file) or it was made; 1 when the copy failed: dmsflag is
 // set and the last error (kalw::Fehler_GetLetzter) says why.
-int Make_Backup(std::u16string_view datei, std::u16string& backup);
+// With verknuepft given, the caller promises to replace datei by a rename, never
+// to change it in place: the backup is then a second name of the file itself (no
+// data copied) where that is possible, and *verknuepft says whether it is one.
+// The copy stays for a file that has other names or another owner, and wherever
+// the link cannot be made (another file system, no hard links): the backup is the
+// same either way. A backup name that is the file itself makes no backup.
+int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft = nullptr);
+
+// After a failed replacement the file and its linked backup are still one: the
+// backup becomes a copy of its own, so a later change of the file in place cannot
+// change it. Does nothing when they are not one file (any more), and keeps errno
+// and the last error of the failure.
+void Trenne_Backup(std::u16string_view datei, std::u16string_view backup);

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int MAX_LINKS = 40; // as the kernel's own limit for one path
 constexpr size_t NAME_MAX_BYTES = 255;
+constexpr int MAX_VERSUCHE = 100; // unique names tried before giving up
 
 // Follows symlinks of the last component until a non-link or a missing name.
 int LoeseLinks(std::string pfad, std::string& ergebnis) {
@@ -102,6 +103,27 @@ int BereiteVor(int fd, const std::string& ziel, int rechte, bool ersetzen) {
     return 0;
 }
 
+// fsync of the folder holding pfad, so that a rename in it survives a crash. The
+// content is in place already, so this is only extra safety and its failure is not one.
+void SyncOrdner(const std::string& pfad) {
+    const int ordner = ::open(intern::OrdnerTeil(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordner >= 0) {
+        (void)::fsync(ordner);
+        ::close(ordner);
+    }
+}
+
+// A unique temporary name beside the native path pfad: "<name>.<unique>.kalw.tmp",
+// the name cut so that the whole stays a valid file name.
+std::string TempNeben(const std::string& pfad) {
+    static const std::string anhang = ".kalw.tmp";
+    constexpr size_t ZUFALL = 6;
+    std::string basis(intern::NamensTeil(pfad));
+    if (basis.size() + 1 + ZUFALL + anhang.size() > NAME_MAX_BYTES)
+        basis.resize(NAME_MAX_BYTES - 1 - ZUFALL - anhang.size());
+    return intern::OrdnerTeil(pfad) + "/" + basis + "." + ZufallsTeil(ZUFALL) + anhang;
+}
+
 // Renames the finished temporary file over the target in one step.
 int Umbenennen(const std::string& temp, const std::string& ziel, bool ersetzen) {
     if (int rc = intern::Fehlersim_Step()) return rc;
@@ -110,11 +132,7 @@ int Umbenennen(const std::string& temp, const std::string& ziel, bool ersetzen) 
     } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) != 0) {
         return SysFehler();
     }
-    const int ordner = ::open(intern::OrdnerTeil(ziel).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (ordner >= 0) {
-        (void)::fsync(ordner); // the content is in place; a folder sync is only extra safety
-        ::close(ordner);
-    }
+    SyncOrdner(ziel);
     return 0;
 }
 
@@ -129,15 +147,9 @@ int SicherSpeichern::Begin(std::u16string_view ziel) {
     std::string nativ, endziel;
     if (int rc = NativName(ziel, nativ)) return rc;
     if (int rc = LoeseLinks(nativ, endziel)) return rc;
-    std::string basis(intern::NamensTeil(endziel));
-    const std::string ordner = intern::OrdnerTeil(endziel);
-    const std::string anhang = ".kalw.tmp";
-    constexpr size_t ZUFALL = 6;
-    if (basis.size() + 1 + ZUFALL + anhang.size() > NAME_MAX_BYTES)
-        basis.resize(NAME_MAX_BYTES - 1 - ZUFALL - anhang.size());
     if (int rc = Datei_Schreibbar(NameFromNative(endziel))) return rc;
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        const std::string temp = ordner + "/" + basis + "." + ZufallsTeil(ZUFALL) + anhang;
+    for (int versuch = 0; versuch < MAX_VERSUCHE; ++versuch) {
+        const std::string temp = TempNeben(endziel);
         const int rc = m_datei.Open(NameFromNative(temp), DM_SCHREIBEN | DM_ANLEGEN | DM_EXKLUSIV, 0600);
         if (rc == EEXIST) continue;
         if (rc) return rc;
@@ -202,6 +214,38 @@ int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel) {
     if (int rc = BereiteVor(d.GetHandle(), endziel, -1, true)) return rc;
     d.Close();
     return Umbenennen(von, endziel, true);
+}
+
+int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel) {
+    std::string von, nach;
+    if (int rc = NativName(datei, von)) return rc;
+    if (int rc = NativName(ziel, nach)) return rc;
+    for (int versuch = 0; versuch < MAX_VERSUCHE; ++versuch) {
+        const std::string temp = TempNeben(nach);
+        if (::linkat(AT_FDCWD, von.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return SysFehler();
+        }
+        // Noted while it exists, so a start-up after a kill here removes the extra name.
+        TempNotiz notiz;
+        notiz.Ein(temp);
+        // A rename between two names of one file does nothing and would leave the temporary name.
+        struct stat neu {
+        }, alt{};
+        if (::lstat(temp.c_str(), &neu) == 0 && ::lstat(nach.c_str(), &alt) == 0 &&
+            neu.st_dev == alt.st_dev && neu.st_ino == alt.st_ino) {
+            ::unlink(temp.c_str());
+            return 0;
+        }
+        if (::rename(temp.c_str(), nach.c_str()) != 0) {
+            const int rc = SysFehler();
+            ::unlink(temp.c_str());
+            return rc;
+        }
+        SyncOrdner(nach);
+        return 0;
+    }
+    return Fehler_Set(EEXIST);
 }
 
 } // namespace kalw

@@ -60,6 +60,14 @@ class SicherSpeichern {
 // temp stays where it is, for the caller to remove or keep.
 int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel);
 
+// Gives the file datei (a symlink followed) the name ziel as well, without copying
+// its data: a hard link under a unique temporary name beside ziel (named and
+// journalled as above) is renamed over ziel, so an older file of that name goes in
+// the same step; then ziel's folder is synced. The system's code when the link
+// cannot be made (EXDEV, EPERM, EMLINK, ...): ziel is then untouched and no
+// temporary name is left.
+int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel);
+
 // 0 when name may be replaced or written: it is missing, or not a regular file, or
 // a regular file the user may write. EACCES for a file without any write permission
 // bit, even for root (as the settings writer and the read-only attribute do).

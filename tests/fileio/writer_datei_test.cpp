@@ -7,6 +7,12 @@
 //   and a folder are refused.
 // - Backup copies beside the file (BMode 1) and in a folder (BMode 2); a copy
 //   that fails asks 3073 and writes only on Yes.
+// - The backup is the old file itself under a second name (no data copied): old
+//   bytes, mode and time, its only name once the new file is in place, an older
+//   backup replaced; for a symlink the file it points to. A backup name that is
+//   the file itself makes none. The copy is made where a link cannot or must not
+//   be (another file system, a file with other names). After a failed write the
+//   target stays and the backup is a file of its own.
 // - Standard output and names ending in "_stdout_".
 // - Progress: "WR: nn%" in the status line with the pump running, silent in procedures.
 // - An OPEN-mode area switches to its rewritten file and still reads its texts.
@@ -16,6 +22,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +33,10 @@ using std::string;
 
 class WriterDatei : public WriterTest {
   protected:
-    // Names in the files folder.
-    std::vector<string> Inhalt() const {
+    // Names in the files folder (or in verz).
+    std::vector<string> Inhalt(const string& verz = {}) const {
         std::vector<string> v;
-        if (DIR* d = ::opendir(files.pfad.c_str())) {
+        if (DIR* d = ::opendir((verz.empty() ? files.pfad : verz).c_str())) {
             while (dirent* e = ::readdir(d))
                 if (string(e->d_name) != "." && string(e->d_name) != "..") v.push_back(e->d_name);
             ::closedir(d);
@@ -45,6 +53,29 @@ class WriterDatei : public WriterTest {
         struct stat st {};
         ::stat(pfad.c_str(), &st);
         return st.st_mode & 07777;
+    }
+    static struct stat Status(const string& pfad) {
+        struct stat st {};
+        EXPECT_EQ(0, ::lstat(pfad.c_str(), &st)) << pfad;
+        return st;
+    }
+    // The old file of a backup test: "alt", mode 0604, a fixed modification time.
+    static constexpr struct timespec ALTZEIT = {1234567890, 123456789};
+    static void AlteDatei(const string& pfad) {
+        SchreibDatei(pfad, "alt");
+        ::chmod(pfad.c_str(), 0604);
+        const struct timespec zeiten[2] = {ALTZEIT, ALTZEIT};
+        ::utimensat(AT_FDCWD, pfad.c_str(), zeiten, 0);
+    }
+    // The backup holds the old file whole and is its only name.
+    static void IstAlteDatei(const string& backup) {
+        EXPECT_EQ("alt", LiesDatei(backup));
+        const struct stat st = Status(backup);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(1u, st.st_nlink);
+        EXPECT_EQ(0604u, st.st_mode & 07777);
+        EXPECT_EQ(ALTZEIT.tv_sec, st.st_mtim.tv_sec);
+        EXPECT_EQ(ALTZEIT.tv_nsec, st.st_mtim.tv_nsec);
     }
     // An area of n records of 1,000 characters: several buffer loads.
     CKalDoc* GrosseArb(int n, char16_t zeichen) {
@@ -203,14 +234,21 @@ TEST_F(WriterDatei, BackupCopiesBesideTheFileAndInAFolder) {
     ASSERT_EQ(0, ::mkdir(Datei("sich").c_str(), 0755));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.bild);
-        SchreibDatei(pfad, "alt");
+        SchreibDatei(f.backup, "ältere Sicherung");
+        AlteDatei(pfad);
+        const ino_t alt = Inode(pfad);
         bmode = f.modus;
         bext = f.ext;
         bdir = kalw::NameFromNative(f.verz);
         ASSERT_EQ(0, Schreib(d, pfad));
-        EXPECT_EQ("alt", LiesDatei(f.backup));
+        IstAlteDatei(f.backup);
+        EXPECT_EQ(alt, Inode(f.backup)); // the old file itself: no data were copied
         EXPECT_EQ("neu\n", LiesDatei(pfad));
+        EXPECT_EQ(1u, Status(pfad).st_nlink);
+        EXPECT_TRUE(host.boxesShown.empty());
     }
+    EXPECT_EQ((std::vector<string>{"sich", "x.bak", "x.txt", "x.~tx"}), Inhalt());
+    EXPECT_EQ((std::vector<string>{"x.txt"}), Inhalt(Datei("sich")));
     // No backup for a new file, an internal write or without the setting its mode needs.
     bmode = 1;
     bext.clear();
@@ -241,6 +279,130 @@ TEST_F(WriterDatei, AFailedBackupAsksAndWritesOnlyOnYes) {
         EXPECT_EQ(antwort == kalw::ID_YES ? 0 : MELD_SCHR_SICHERUNG, rc);
         EXPECT_EQ(antwort == kalw::ID_YES ? "neu\n" : "alt", LiesDatei(pfad));
     }
+}
+
+TEST_F(WriterDatei, TheBackupOfASymlinkHoldsTheFileItPointsTo) {
+    const string echt = Datei("echt.txt"), link = Datei("link.txt");
+    AlteDatei(echt);
+    ASSERT_EQ(0, ::symlink("echt.txt", link.c_str()));
+    bmode = 1;
+    bext = u"bak";
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    ASSERT_EQ(0, Schreib(d, link));
+    EXPECT_TRUE(S_ISLNK(Status(link).st_mode));
+    EXPECT_EQ("neu\n", LiesDatei(echt));
+    IstAlteDatei(Datei("link.bak"));
+    EXPECT_EQ((std::vector<string>{"echt.txt", "link.bak", "link.txt"}), Inhalt());
+}
+
+// Linking or copying onto the file itself would lose the backup or the symlink.
+TEST_F(WriterDatei, ABackupNameThatIsTheFileItselfMakesNoBackup) {
+    ASSERT_EQ(0, ::symlink(files.pfad.c_str(), Datei("zu").c_str()));
+    struct Fall {
+        const char* bild;
+        int modus;
+        string ziel, verz;
+        std::vector<string> inhalt; // the files folder afterwards
+    } faelle[] = {
+        {"the same name", 1, "x.bak", "", {"x.bak", "zu"}},
+        {"BDir the file's folder, spelt otherwise", 2, "x.txt", files / ".", {"x.txt", "zu"}},
+        {"BDir the file's folder through a symlink", 2, "x.txt", Datei("zu"), {"x.txt", "zu"}},
+        {"the target's own symlink", 2, "l.bak", files / ".", {"echt", "l.bak", "zu"}},
+    };
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        for (const string& n : Inhalt())
+            if (n != "zu") ::unlink(Datei(n).c_str());
+        const bool verweis = f.ziel == "l.bak";
+        const string datei = Datei(verweis ? "echt" : f.ziel);
+        SchreibDatei(datei, "alt");
+        if (verweis) {
+            ASSERT_EQ(0, ::symlink("echt", Datei(f.ziel).c_str()));
+        }
+        bmode = f.modus;
+        bext = u"bak";
+        bdir = kalw::NameFromNative(f.verz);
+        ASSERT_EQ(0, Schreib(d, Datei(f.ziel)));
+        EXPECT_EQ("neu\n", LiesDatei(datei));
+        EXPECT_EQ(verweis, S_ISLNK(Status(Datei(f.ziel)).st_mode));
+        EXPECT_EQ(f.inhalt, Inhalt());
+        EXPECT_TRUE(host.boxesShown.empty());
+    }
+}
+
+TEST_F(WriterDatei, TheBackupIsCopiedWhereALinkCannotOrMustNotBeMade) {
+    const string pfad = Datei("x.txt");
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    // A file with a second name: a linked backup would stay one with that name.
+    AlteDatei(pfad);
+    ASSERT_EQ(0, ::link(pfad.c_str(), Datei("y.txt").c_str()));
+    bmode = 1;
+    bext = u"bak";
+    ASSERT_EQ(0, Schreib(d, pfad));
+    EXPECT_EQ("neu\n", LiesDatei(pfad));
+    IstAlteDatei(Datei("x.bak"));
+    IstAlteDatei(Datei("y.txt"));
+    EXPECT_EQ((std::vector<string>{"x.bak", "x.txt", "y.txt"}), Inhalt());
+
+    // A backup folder on another file system.
+    string fremd = "/dev/shm/kalwtest.XXXXXX";
+    struct stat shm {};
+    if (::mkdtemp(fremd.data()) == nullptr) GTEST_SKIP() << "no /dev/shm";
+    const std::unique_ptr<string, void (*)(string*)> weg(&fremd, [](string* v) {
+        std::error_code ec;
+        std::filesystem::remove_all(*v, ec);
+    });
+    ASSERT_EQ(0, ::stat(fremd.c_str(), &shm));
+    if (shm.st_dev == Status(files.pfad).st_dev) GTEST_SKIP() << "/dev/shm is the temp folder's file system";
+    AlteDatei(pfad);
+    SchreibDatei(fremd + "/x.txt", "ältere Sicherung");
+    bmode = 2;
+    bdir = kalw::NameFromNative(fremd);
+    ASSERT_EQ(0, Schreib(d, pfad));
+    EXPECT_EQ("neu\n", LiesDatei(pfad));
+    IstAlteDatei(fremd + "/x.txt");
+    EXPECT_EQ((std::vector<string>{"x.txt"}), Inhalt(fremd));
+    EXPECT_TRUE(host.boxesShown.empty());
+}
+
+// The target is still the old file, so the linked backup must not stay a second name of it.
+TEST_F(WriterDatei, AFailedWriteLeavesABackupOfItsOwn) {
+    const string pfad = Datei("x.txt");
+    bmode = 1;
+    bext = u"bak";
+    CKalDoc* d = Arb({u"neu"}, -1, 2);
+    const auto altBeideGetrennt = [&](const short rc) {
+        EXPECT_NE(0, rc);
+        IstAlteDatei(pfad);
+        IstAlteDatei(Datei("x.bak"));
+        EXPECT_NE(Inode(pfad), Inode(Datei("x.bak")));
+        EXPECT_EQ((std::vector<string>{"x.bak", "x.txt"}), Inhalt());
+    };
+    int fehlschlaege = 0;
+    for (int n = 1; n < 10; ++n) {
+        SCOPED_TRACE("write step " + std::to_string(n) + " fails");
+        AlteDatei(pfad);
+        const ino_t alt = Inode(pfad);
+        kalw::Fehlersim_Set(n, ENOSPC);
+        const short rc = Schreib(d, pfad);
+        kalw::Fehlersim_Set(0, 0);
+        if (rc == 0) break;
+        ++fehlschlaege;
+        altBeideGetrennt(rc);
+        EXPECT_EQ(alt, Inode(pfad));
+        EXPECT_EQ(ENOSPC, kalw::Fehler_GetLetzter());
+    }
+    // The write, the sync and the rename can each fail.
+    EXPECT_GE(fehlschlaege, 3);
+    // A target refused only after its backup was made.
+    AlteDatei(pfad);
+    ::chmod(pfad.c_str(), 0444);
+    const short rc = Schreib(d, pfad);
+    EXPECT_EQ(EACCES, kalw::Fehler_GetLetzter());
+    ::chmod(pfad.c_str(), 0604);
+    ::chmod(Datei("x.bak").c_str(), 0604);
+    altBeideGetrennt(rc);
 }
 
 TEST_F(WriterDatei, StandardOutputGetsTheBytes) {
