@@ -40,8 +40,8 @@ bool Gleich(const struct stat& a, const struct stat& b) {
 // the symlink datei itself, or the only name of the file datei points to. Copying
 // or linking onto it would make no backup, or turn the symlink into a plain file.
 bool Ist_DieDatei(const std::string& datei, const std::string& backup) {
-    struct stat b {
-    }, d{};
+    struct stat b {};
+    struct stat d {};
     if (::lstat(backup.c_str(), &b) != 0) return false;
     if (::lstat(datei.c_str(), &d) == 0 && S_ISLNK(d.st_mode) && Gleich(b, d)) return true;
     return ::stat(datei.c_str(), &d) == 0 && d.st_nlink == 1 && Gleich(b, d);
@@ -55,6 +55,22 @@ bool Verknuepfbar(const std::string& datei) {
     return ::stat(datei.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
            st.st_uid == ::geteuid();
 }
+
+// errno and the last error at one moment, to be put back after steps whose failure
+// is not the caller's.
+class FehlerStand {
+  public:
+    FehlerStand()
+        : m_errno(errno), m_code(kalw::Fehler_GetLetzter()), m_text(kalw::Fehler_GetLetzterText()) {}
+    void Zurueck() const {
+        kalw::Fehler_Set(m_code, m_text);
+        errno = m_errno;
+    }
+
+  private:
+    int m_errno, m_code;
+    std::u16string m_text;
+};
 
 int Fehlgeschlagen() {
     dmsflag = 1;
@@ -82,32 +98,35 @@ int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknue
         if (teile.hatVerz) backup = teile.verz == u"/" ? u"/" : teile.verz + u'/';
         backup += Name_MitEndung(teile.name, ext);
     }
+    // The looks and the link below leave errno and the last error as they were: a
+    // failure reports what it did before, and a failed link is replaced by the copy.
+    const FehlerStand vorher;
     const std::string von = kalw::NameToNative(datei), nach = kalw::NameToNative(backup);
     if (datei == backup || Ist_DieDatei(von, nach)) {
         backup.clear();
+        vorher.Zurueck();
         return 0;
     }
-    if (verknuepft && Verknuepfbar(von)) {
+    const bool verknuepfen = verknuepft && Verknuepfbar(von);
+    vorher.Zurueck();
+    if (verknuepfen) {
         if (Check_Verzeichnis(backup, true, VERZ_FRAGEN | VERZ_MELDEN) != 0) return Fehlgeschlagen();
-        // Any failure of the link leaves the backup name as it was, for the copy.
         if (kalw::Datei_LinkErsetzen(datei, backup) == 0) {
             *verknuepft = true;
             return 0;
         }
-        errno = 0;
+        vorher.Zurueck();
     }
     if (File_Copy(datei, backup, false) != 0) return Fehlgeschlagen();
     return 0;
 }
 
 void Trenne_Backup(std::u16string_view datei, std::u16string_view backup) {
-    const int fehler = errno, letzter = kalw::Fehler_GetLetzter();
-    const std::u16string text = kalw::Fehler_GetLetzterText();
-    struct stat d {
-    }, b{};
+    const FehlerStand fehler;
+    struct stat d {};
+    struct stat b {};
     if (::stat(kalw::NameToNative(datei).c_str(), &d) == 0 &&
         ::lstat(kalw::NameToNative(backup).c_str(), &b) == 0 && Gleich(d, b))
         (void)File_Copy(datei, backup, false);
-    kalw::Fehler_Set(letzter, text);
-    errno = fehler;
+    fehler.Zurueck();
 }
