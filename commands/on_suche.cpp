@@ -216,10 +216,11 @@ bool Grenzen_Ok(const char16_t* text, int laenge, int pos, int len, const SuchBe
 // characters both stand there, which in real text is rare enough that the
 // compare of the middle decides almost nothing. Returns the first hit at or
 // after *p, or -1 with *p left at the first place not yet tested.
-int Naechste_Stelle_Breit(const char16_t* text, int* p, int bis, const char16_t* term, int m) {
+// A leaf of its own with no call inside: inlined into its caller, or with a
+// call in the loop, the compiler kept the vectors on the stack.
+[[gnu::noinline]] int Naechste_Stelle_Breit(const char16_t* text, int* p, int bis, const char16_t* term, int m) {
     const __m128i erst = _mm_set1_epi16(static_cast<short>(term[0]));
     const __m128i letzt = _mm_set1_epi16(static_cast<short>(term[m - 1]));
-    const size_t mitte = sizeof(char16_t) * static_cast<size_t>(m - 2);
     int q = *p;
     for (; q + m - 1 + 7 <= bis; q += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + q));
@@ -227,9 +228,13 @@ int Naechste_Stelle_Breit(const char16_t* text, int* p, int bis, const char16_t*
         auto maske = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, erst), _mm_cmpeq_epi16(z, letzt))));
         while (maske) {
-            const int byte = __builtin_ctz(maske);
-            if (std::memcmp(text + q + byte / 2 + 1, term + 1, mitte) == 0) return q + byte / 2;
-            maske &= ~(3u << byte);
+            const int stelle = q + __builtin_ctz(maske) / 2;
+            int i = 1;
+            while (i < m - 1 && text[stelle + i] == term[i])
+                ++i;
+            if (i >= m - 1) return stelle;
+            maske &= maske - 1; // the two mask bits of this place
+            maske &= maske - 1;
         }
     }
     *p = q;
