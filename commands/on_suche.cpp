@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ---- Mark bits ----
 
@@ -208,10 +211,48 @@ bool Grenzen_Ok(const char16_t* text, int laenge, int pos, int len, const SuchBe
     return true;
 }
 
+#if defined(__SSE2__)
+// Eight places at a time: a place is a candidate when the term's first and last
+// characters both stand there, which in real text is rare enough that the
+// compare of the middle decides almost nothing. Returns the first hit at or
+// after *p, or -1 with *p left at the first place not yet tested.
+// A leaf of its own with no call inside: inlined into its caller, or with a
+// call in the loop, the compiler kept the vectors on the stack.
+[[gnu::noinline]] int Naechste_Stelle_Breit(const char16_t* text, int* p, int bis, const char16_t* term, int m) {
+    const __m128i erst = _mm_set1_epi16(static_cast<short>(term[0]));
+    const __m128i letzt = _mm_set1_epi16(static_cast<short>(term[m - 1]));
+    int q = *p;
+    for (; q + m - 1 + 7 <= bis; q += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + q));
+        const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + q + m - 1));
+        auto maske = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, erst), _mm_cmpeq_epi16(z, letzt))));
+        while (maske) {
+            const int stelle = q + __builtin_ctz(maske) / 2;
+            int i = 1;
+            while (i < m - 1 && text[stelle + i] == term[i])
+                ++i;
+            if (i >= m - 1) return stelle;
+            maske &= maske - 1; // the two mask bits of this place
+            maske &= maske - 1;
+        }
+    }
+    *p = q;
+    return -1;
+}
+#endif
+
 // The first place at or after p where the term stands wholly inside text[..bis].
 int Naechste_Stelle(const char16_t* text, int p, int bis, const SuchBegriff& b) {
     const int m = b.laenge;
     const size_t rest = sizeof(char16_t) * static_cast<size_t>(m - 1);
+#if defined(__SSE2__)
+    if (m >= 2) {
+        const int treffer = Naechste_Stelle_Breit(text, &p, bis, b.text, m);
+        if (treffer >= 0) return treffer;
+        // fewer than eight places are left: the plain loop below takes them
+    }
+#endif
     if (b.sprung) {
         // Horspool: the unit under the term's last character says how far the
         // term can move; most places of a text are skipped without a compare.

@@ -71,6 +71,7 @@ constexpr int TEXT_ZELLEN = 1; // chain of memory cells
 constexpr int TEXT_BLOCK = 2;  // one memory block, no cell header
 constexpr int TEXT_DATEI = 3;  // still in the source file
 constexpr int TEXT_PAGZELLEN = 4;
+constexpr int TEXT_BLOCK8 = 5; // one memory block of one byte a character (all below 256)
 
 // Data locations (m_datenort, openmode)
 constexpr int DATENORT_M = 1;
@@ -309,7 +310,7 @@ void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area);
 // Copies the record's text (its length) into puffer. 0 done; 1 the text could
 // not be read completely (reported), puffer then holds what could be had.
 int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer);
-// Copies the record's second text (kinds 1 and 4 only).
+// Copies the record's second text (kinds 1, 2, 4 and 5).
 int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer);
 void Free_SatzText2(const FarRef& satz, CKalDoc* area);
 // Reads a text of kind 3 of laenge characters from the area's source file: 0, or 1 (reported).

@@ -1,6 +1,8 @@
 // Record texts: chains of text cells (memory or page file), single memory
 // blocks (written while the reader fills a memory area), and texts still in the
-// source file of an area read in OPEN mode. Free cells are reused first in,
+// source file of an area read in OPEN mode. A block whose characters are all
+// below 256 holds one byte a character: most files read are such texts, and
+// half the bytes are half the pages the system must hand over and clear. Free cells are reused first in,
 // first out and never given back singly.
 //
 // A page cell is a cache slot; every change of one marks its slot changed, and
@@ -151,8 +153,37 @@ int Mem_FreeZelle(const FarRef& zelle, CKalDoc* area) {
     return 0;
 }
 
+namespace {
+
+// True when every character is below 256 (an OR over the text; no early exit,
+// so the loop runs wide).
+bool Ist_Schmal(const char16_t* text, int32_t n) {
+    char16_t oder = 0;
+    for (int32_t i = 0; i < n; ++i)
+        oder = static_cast<char16_t>(oder | text[i]);
+    return oder < 0x100;
+}
+
+// A text of one byte a character in a block of its own, while the reader fills
+// a memory area; null when the text is not such a text or no block can be had.
+FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
+    if (!leseaktiv || !area || n <= 0 || Speicher_Ort(area) == DATENORT_P || Speicher_Ort(area) == DATENORT_D ||
+        !Ist_Schmal(text, n))
+        return nullref;
+    int32_t g = 0;
+    const uint32_t h = Mem_AllocTeil(n, Speicher_Von(area), &g);
+    if (!h) return nullref;
+    uint8_t* ziel = Mem_Adresse(h);
+    for (int32_t i = 0; i < n; ++i)
+        ziel[i] = static_cast<uint8_t>(text[i]);
+    return Ref_Speicher(TEXT_BLOCK8, h);
+}
+
+} // namespace
+
 FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
     if (n < 0) return nullref;
+    if (const FarRef schmal = Schmal_Speichern(text, n, area); !Ref_Null(schmal)) return schmal;
     void* p = nullptr;
     int32_t kap = 0;
     const FarRef erste = Mem_AllocZelle(2 * n, area, &p, &kap);
@@ -197,12 +228,13 @@ FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
 
 void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area) {
     switch (Ref_Art(text)) {
-    case TEXT_BLOCK: {
-        const int32_t bytes = 2 * laenge;
+    case TEXT_BLOCK:
+    case TEXT_BLOCK8: {
+        const int32_t bytes = Ref_Art(text) == TEXT_BLOCK ? 2 * laenge : laenge;
         if (laenge > 0 &&
             bytes > ZELLKOPF) { // the block becomes a cell; a smaller one returns with the arena
             auto* z = reinterpret_cast<TextZelle*>(Mem_Adresse(text.adr));
-            Neue_Zelle(z, bytes - ZELLKOPF);
+            Neue_Zelle(z, (bytes - ZELLKOPF) & ~1); // whole characters
             Mem_FreeZelle(Ref_Speicher(TEXT_ZELLEN, text.adr), area);
         }
         break;
@@ -242,6 +274,27 @@ bool Kette_Lesen(FarRef akt, int32_t laenge, CKalDoc* area, char16_t* puffer) {
     return true;
 }
 
+// Copies laenge characters of a memory text of any kind but the file's; false
+// when the text cannot be read so.
+bool Speicher_Lesen(const FarRef& text, int32_t laenge, CKalDoc* area, char16_t* puffer) {
+    switch (Ref_Art(text)) {
+    case TEXT_BLOCK:
+        std::memcpy(puffer, Mem_Adresse(text.adr), 2 * static_cast<size_t>(laenge));
+        return true;
+    case TEXT_BLOCK8: {
+        const uint8_t* q = Mem_Adresse(text.adr);
+        for (int32_t i = 0; i < laenge; ++i)
+            puffer[i] = q[i];
+        return true;
+    }
+    case TEXT_ZELLEN:
+    case TEXT_PAGZELLEN:
+        return Kette_Lesen(text, laenge, area, puffer);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
@@ -253,19 +306,8 @@ int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
     const int32_t laenge = k->laenge;
     const FarRef text = k->text;
     if (laenge <= 0) return 0;
-    switch (Ref_Art(text)) {
-    case TEXT_BLOCK:
-        std::memcpy(puffer, Mem_Adresse(text.adr), 2 * static_cast<size_t>(laenge));
-        return 0;
-    case TEXT_ZELLEN:
-    case TEXT_PAGZELLEN:
-        if (Kette_Lesen(text, laenge, area, puffer)) return 0;
-        break;
-    case TEXT_DATEI:
-        return GetSatzFromZelle(text, puffer, laenge, area);
-    default:
-        break;
-    }
+    if (Ref_Art(text) == TEXT_DATEI) return GetSatzFromZelle(text, puffer, laenge, area);
+    if (Speicher_Lesen(text, laenge, area, puffer)) return 0;
     Satz_MeldIntern(3374);
     return 1;
 }
@@ -276,9 +318,7 @@ int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
     const int32_t laenge = k->laenge;
     const FarRef text2 = k->text2;
     if (laenge <= 0) return 0;
-    const int art = Ref_Art(text2);
-    if (art != TEXT_ZELLEN && art != TEXT_PAGZELLEN) return 1;
-    return Kette_Lesen(text2, laenge, area, puffer) ? 0 : 1;
+    return Speicher_Lesen(text2, laenge, area, puffer) ? 0 : 1;
 }
 
 void Free_SatzText2(const FarRef& satz, CKalDoc* area) {

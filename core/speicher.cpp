@@ -25,8 +25,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -162,6 +166,74 @@ void* Stueck_Neu(size_t bytes) {
     return reinterpret_cast<void*>(ausgerichtet);
 }
 
+// The kernel clears every new page before it hands it over, which costs about
+// as much as filling it. So the huge pages of a chunk being filled are faulted
+// in by a helper thread a few pages ahead of the store, and the clearing runs
+// beside the filling. The thread only calls madvise on pages a store names;
+// before a store unmaps its chunks, its waiting pages are dropped and a page in
+// work is waited for, so it never touches memory that belongs to no store.
+// Faulting in a page changes nothing in it: whoever comes first, the content
+// is the same.
+constexpr int VORLAUF_SEITEN = 2;
+
+class Vorbeleger {
+  public:
+    void Auftrag(const SatzSpeicher* sp, uint8_t* seite) {
+        std::unique_lock<std::mutex> sperre(m_mutex);
+        if (!m_laeuft) {
+            if (m_gescheitert) return;
+            try {
+                std::thread(&Vorbeleger::Lauf, this).detach();
+            } catch (...) {
+                m_gescheitert = true; // no thread: the store faults its pages itself
+                return;
+            }
+            m_laeuft = true;
+        }
+        m_warten.push_back({sp, seite});
+        m_neu.notify_one();
+    }
+
+    void Vergessen(const SatzSpeicher* sp) {
+        std::unique_lock<std::mutex> sperre(m_mutex);
+        std::erase_if(m_warten, [sp](const Seite& s) { return s.sp == sp; });
+        m_fertig.wait(sperre, [&] { return m_inarbeit != sp; });
+    }
+
+  private:
+    struct Seite {
+        const SatzSpeicher* sp;
+        uint8_t* adresse;
+    };
+
+    void Lauf() {
+        std::unique_lock<std::mutex> sperre(m_mutex);
+        for (;;) {
+            m_neu.wait(sperre, [&] { return !m_warten.empty(); });
+            const Seite s = m_warten.front();
+            m_warten.pop_front();
+            m_inarbeit = s.sp;
+            sperre.unlock();
+            ::madvise(s.adresse, GROSSSEITE, MADV_POPULATE_WRITE);
+            sperre.lock();
+            m_inarbeit = nullptr;
+            m_fertig.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_neu, m_fertig;
+    std::deque<Seite> m_warten;
+    const SatzSpeicher* m_inarbeit = nullptr;
+    bool m_laeuft = false, m_gescheitert = false;
+};
+
+// Never destroyed: the detached thread may still wait on it while the program ends.
+Vorbeleger& Vorbeleger_Holen() {
+    static Vorbeleger* v = new Vorbeleger;
+    return *v;
+}
+
 // The next block of the store's chunks; a new chunk, twice the last one, when
 // they are used up. Null after the out-of-memory handling.
 uint8_t* Block_AusStueck(SatzSpeicher* sp) {
@@ -187,10 +259,19 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
     // Its pages are faulted in by one call (a huge page at each 2 MiB of a large
     // chunk), not one fault at a time; where the kernel cannot, they come by faults.
     const auto adresse = reinterpret_cast<uintptr_t>(block);
-    if (!sp->m_memstueckgross)
+    if (!sp->m_memstueckgross) {
         ::madvise(block, gr, MADV_POPULATE_WRITE);
-    else if (adresse % GROSSSEITE == 0)
+    } else if (adresse % GROSSSEITE == 0) {
+        // The helper keeps VORLAUF_SEITEN pages ready ahead of this one; at the
+        // start of a chunk it is given the first ones at once.
+        uint8_t* const ende = block + gr * static_cast<size_t>(sp->m_memstueckrest);
+        const bool stueckanfang = sp->m_memstuecke.back().first == block;
+        for (int i = stueckanfang ? 1 : VORLAUF_SEITEN; i <= VORLAUF_SEITEN; ++i) {
+            uint8_t* const seite = block + GROSSSEITE * static_cast<size_t>(i);
+            if (seite < ende) Vorbeleger_Holen().Auftrag(sp, seite);
+        }
         ::madvise(block, GROSSSEITE, MADV_POPULATE_WRITE);
+    }
     sp->m_memstueck += gr;
     --sp->m_memstueckrest;
     return block;
@@ -340,6 +421,7 @@ void Mem_FreeArena(SatzSpeicher* sp) {
         nr = neuer;
     }
     // Unmapped, a stale pointer into the arena faults instead of reading old records.
+    if (!sp->m_memstuecke.empty()) Vorbeleger_Holen().Vergessen(sp);
     for (const auto& [stueck, bytes] : sp->m_memstuecke)
         ::munmap(stueck, bytes);
     sp->m_memstuecke.clear();

@@ -122,6 +122,15 @@ TEST_F(OnSuche, LiteralTermsAreFoundWhereverTheyStand) {
         // a hit refused by the word bound: the search goes on behind it
         {u"ON & FIND \"aa'", {u"baaa aa"}, "*baaa [aa]"},
         {u"ON &:3-6: FIND 'cd'", {u"cdcdcdcd", u"xcdx"}, "*cd[cdcd]cd|xcdx"},
+        // records long enough to be searched eight places at a time: hits in the
+        // wide part and in the rest, places where only the first and last
+        // characters agree, and a range that ends inside a hit
+        {u"ON & FIND 'ab'", {u"xxxxxxxxxxxxxxxxabxxxxxxxxxxxxxxxxxxab"}, "*xxxxxxxxxxxxxxxx[ab]xxxxxxxxxxxxxxxxxx[ab]"},
+        {u"ON & FIND 'aXb'", {u"aYbaYbaYbaYbaYbaYbaXbq"}, "*aYbaYbaYbaYbaYbaYb[aXb]q"},
+        {u"ON & FIND 'PERFORM'", {u"           PERFORM 2100-READ-NEXT THRU PERFORX PERFORM"},
+         "*           [PERFORM] 2100-READ-NEXT THRU PERFORX [PERFORM]"},
+        {u"ON &:3-20: FIND 'ab'", {u"abxxxxxxxxxxxxxxxababxxxxxxxxxx"}, "*abxxxxxxxxxxxxxxx[ab]abxxxxxxxxxx"},
+        {u"ON & FIND 'zz'", {u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxz"}, ""},
     };
     for (const Fall& f : faelle) {
         Neustart();

@@ -192,6 +192,34 @@ TEST_F(StoreSpeicher, BlocksComeFromGrowingChunks) {
     EXPECT_EQ(size_t{0x40000}, d->m_memstuecke.back().second);
 }
 
+// The huge pages of large chunks are faulted in ahead by a helper thread: two
+// areas filled in turns keep every byte written, and emptying an area while
+// pages of it are still being faulted in leaves the other area whole.
+TEST_F(StoreSpeicher, PagesFaultedAheadKeepEveryByte) {
+    CKalDoc* a = Neue_Arb(DATENORT_M);
+    CKalDoc* b = Neue_Arb(DATENORT_M);
+    const int32_t stueck = 0x40000 - 12;
+    for (int runde = 0; runde < 3; ++runde) {
+        std::vector<uint32_t> ha, hb;
+        for (int i = 0; i < 200; ++i) { // 50 MiB each: chunks up to 32 MiB
+            int32_t g = 0;
+            for (auto [d, h] : {std::pair{a, &ha}, std::pair{b, &hb}}) {
+                h->push_back(Mem_AllocTeil(stueck, d, &g));
+                ASSERT_NE(0u, h->back());
+                std::memset(Mem_Adresse(h->back()), (i + (d == a ? 0 : 100)) & 0xFF, static_cast<size_t>(stueck));
+            }
+        }
+        Speicher_Loeschen(a); // its last chunk is still being faulted in ahead
+        for (int i = 0; i < 200; ++i) {
+            const uint8_t* p = Mem_Adresse(hb[size_t(i)]);
+            ASSERT_EQ((i + 100) & 0xFF, p[0]) << i;
+            ASSERT_EQ((i + 100) & 0xFF, p[stueck / 2]) << i;
+            ASSERT_EQ((i + 100) & 0xFF, p[stueck - 1]) << i;
+        }
+        Speicher_Loeschen(b);
+    }
+}
+
 TEST_F(StoreSpeicher, HandlesOfNoteTexts) {
     CKalDoc* d = Neue_Arb(DATENORT_D);
     FarRef r = Satz_Neu(d, 10, u"note");

@@ -50,9 +50,47 @@ TEST_F(StoreText, CellCapacities) {
     CKalDoc* d = Neue_Arb(DATENORT_M);
     FarRef leer = Mem_StoreText(u"", 0, d);
     EXPECT_EQ(TEXT_BLOCK, Ref_Art(leer));
-    FarRef t = Mem_StoreText(u"blocktext", 9, d);
-    EXPECT_EQ(TEXT_BLOCK, Ref_Art(t));
     leseaktiv = 0;
+}
+
+// While reading a memory area, a text whose characters are all below 256 takes
+// one byte a character; one character above makes the whole block wide. Either
+// reads back exactly, as text and as second text, and is released as a cell.
+TEST_F(StoreText, BlocksTakeOneByteACharacterWhenTheTextAllowsIt) {
+    struct Fall {
+        std::u16string text;
+        int art;
+    };
+    const Fall faelle[] = {
+        {u"blocktext", TEXT_BLOCK8},
+        {std::u16string(u"\u00ff\u0001 \u00e4") + char16_t(0), TEXT_BLOCK8},
+        {u"a\u0100b", TEXT_BLOCK},
+        {u"x\u20ac", TEXT_BLOCK},
+        {u"\xdc80z", TEXT_BLOCK}, // the form of a byte that was not UTF-8
+    };
+    CKalDoc* d = Neue_Arb(DATENORT_M);
+    for (const Fall& f : faelle) {
+        const auto n = static_cast<int32_t>(f.text.size());
+        leseaktiv = 1;
+        const FarRef t = Mem_StoreText(f.text.data(), n, d);
+        leseaktiv = 0;
+        ASSERT_EQ(f.art, Ref_Art(t)) << kalw::U16ToUtf8(f.text);
+        SatzKopf* k = nullptr;
+        const FarRef r = Mem_AllocSatz(d, &k);
+        k->text = k->text2 = t;
+        k->laenge = n;
+        EXPECT_EQ(f.text, Text(d, r));
+        std::u16string zweit(f.text.size(), u'?');
+        EXPECT_EQ(0, Get_SatzText2(r, d, zweit.data()));
+        EXPECT_EQ(f.text, zweit);
+    }
+    // Outside the reader and in the page file, texts keep their cells.
+    const FarRef zelle = Mem_StoreText(u"abc", 3, d);
+    EXPECT_EQ(TEXT_ZELLEN, Ref_Art(zelle));
+    leseaktiv = 1;
+    const FarRef pag = Mem_StoreText(u"abc", 3, Neue_Arb(DATENORT_P));
+    leseaktiv = 0;
+    EXPECT_EQ(TEXT_PAGZELLEN, Ref_Art(pag));
 }
 
 TEST_F(StoreText, FreeCellIsReusedAndTheChainGrows) {
@@ -75,12 +113,18 @@ TEST_F(StoreText, FreeCellIsReusedAndTheChainGrows) {
 TEST_F(StoreText, ReleasingBlocksAndCells) {
     CKalDoc* d = Neue_Arb(DATENORT_M);
     leseaktiv = 1;
-    FarRef acht = Mem_StoreText(Zeichen(8).data(), 8, d);
-    FarRef vierzig = Mem_StoreText(Zeichen(40).data(), 40, d);
+    FarRef acht = Mem_StoreText(Zeichen(8, u'\u0100').data(), 8, d);
+    FarRef vierzig = Mem_StoreText(Zeichen(40, u'\u0100').data(), 40, d);
+    FarRef schmal = Mem_StoreText(Zeichen(20).data(), 20, d);
+    FarRef schmal41 = Mem_StoreText(Zeichen(41).data(), 41, d);
     leseaktiv = 0;
+    ASSERT_EQ(TEXT_BLOCK, Ref_Art(vierzig));
+    ASSERT_EQ(TEXT_BLOCK8, Ref_Art(schmal));
     Mem_FreeZellen(acht, 8, d); // 16 bytes: left to the arena
+    Mem_FreeZellen(schmal, 20, d); // 20 bytes: no room for a cell either
     EXPECT_EQ(0u, d->m_zellfrei.kopf);
     Mem_FreeZellen(vierzig, 40, d); // 80 bytes: a free cell of 60
+    Mem_FreeZellen(schmal41, 41, d); // 41 bytes: a free cell of 20 (whole characters)
     ASSERT_EQ(vierzig.adr, d->m_zellfrei.kopf);
     void* p = nullptr;
     int32_t kap = 0;
@@ -88,6 +132,9 @@ TEST_F(StoreText, ReleasingBlocksAndCells) {
     EXPECT_EQ(TEXT_ZELLEN, Ref_Art(z));
     EXPECT_EQ(vierzig.adr, z.adr);
     EXPECT_EQ(60, kap);
+    z = Mem_AllocZelle(10, d, &p, &kap);
+    EXPECT_EQ(schmal41.adr, z.adr);
+    EXPECT_EQ(20, kap);
     Mem_FreeZellen(Ref_Datei(TEXT_DATEI, 5), 9, d); // nothing to release
     Mem_FreeZellen(nullref, 9, d);
 }

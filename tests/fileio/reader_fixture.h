@@ -154,13 +154,14 @@ class ReaderTest : public ::testing::Test {
         return s;
     }
 
-    // Text kinds of the records (1 cells, 2 block, 3 in the file ...), as digits.
+    // Text kinds of the records (1 cells, 2 block of either width, 3 in the file ...), as digits.
     static std::string Arten(CKalDoc* d) {
         std::string s;
         SatzKopf* k = nullptr;
         for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
             k = Get_Satz(r, d);
-            s += static_cast<char>('0' + Ref_Art(k->text));
+            const int art = Ref_Art(k->text);
+            s += static_cast<char>('0' + (art == TEXT_BLOCK8 ? TEXT_BLOCK : art));
         }
         return s;
     }
