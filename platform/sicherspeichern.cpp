@@ -230,8 +230,8 @@ int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel) {
         TempNotiz notiz;
         notiz.Ein(temp);
         // A rename between two names of one file does nothing and would leave the temporary name.
-        struct stat neu {
-        }, alt{};
+        struct stat neu {};
+        struct stat alt {};
         if (::lstat(temp.c_str(), &neu) == 0 && ::lstat(nach.c_str(), &alt) == 0 &&
             neu.st_dev == alt.st_dev && neu.st_ino == alt.st_ino) {
             ::unlink(temp.c_str());
