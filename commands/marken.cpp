@@ -50,7 +50,7 @@ void Loesche_ZeichenMarken(CKalDoc* doc, const FarRef& r, uint8_t bit) {
         w = static_cast<char16_t>(w & ~bit);
     }
     if (!gesetzt) return;
-    const FarRef neu = Mem_StoreText(worte.data(), static_cast<int32_t>(worte.size()), doc);
+    const FarRef neu = Mem_StoreText2(worte.data(), static_cast<int32_t>(worte.size()), doc);
     if (Ref_Null(neu)) return;
     Free_SatzText2(r, doc);
     if ((k = Get_Satz(r, doc)) != nullptr) k->text2 = neu;

@@ -116,14 +116,15 @@ void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeic
     if (!k) return;
     k->markbits |= l.bit;
     if (!zeichen || s.laenge <= 0 || l.hits.empty()) return;
-    std::vector<uint16_t> w(static_cast<size_t>(s.laenge), 0);
+    std::vector<uint16_t>& w = l.marken;
+    w.assign(static_cast<size_t>(s.laenge), 0); // the run's buffer: no allocation per record
     if (!Ref_Null(k->text2)) Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
     for (const Hit& h : l.hits) {
         const int von = TextSpalte(l, s, h.spalte);
         const int bis = std::min(s.laenge, TextSpalte(l, s, std::min(h.spalte + h.laenge, s.alen)));
         if (bis > von) Set_CharMarks(w.data() + von, bis - von, l.bit);
     }
-    const FarRef t2 = Mem_StoreText(reinterpret_cast<const char16_t*>(w.data()), s.laenge, doc);
+    const FarRef t2 = Mem_StoreText2(reinterpret_cast<const char16_t*>(w.data()), s.laenge, doc);
     if (Ref_Null(t2)) return;
     Free_SatzText2(satz, doc);
     if ((k = Get_Satz(satz, doc))) k->text2 = t2;
@@ -141,7 +142,7 @@ void Satz_MarkeWeg(OnLauf& l, const FarRef& satz) {
         const int laenge = k->laenge;
         Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
         if (Reset_CharMarks(w.data(), laenge, l.bit)) {
-            const FarRef t2 = Mem_StoreText(reinterpret_cast<const char16_t*>(w.data()), laenge, doc);
+            const FarRef t2 = Mem_StoreText2(reinterpret_cast<const char16_t*>(w.data()), laenge, doc);
             Free_SatzText2(satz, doc);
             if (!Ref_Null(t2) && (k = Get_Satz(satz, doc))) k->text2 = t2;
         }

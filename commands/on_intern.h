@@ -140,6 +140,7 @@ struct OnLauf {
     std::vector<char16_t> text, anz, suche, arbeit;
     std::vector<char> arten;
     std::vector<Hit> hits;
+    std::vector<uint16_t> marken; // mark words of the record being marked
 };
 
 // One record (or string variable) being looked at.

@@ -305,6 +305,10 @@ FarRef Mem_AllocZelle(int32_t bytes, CKalDoc* area, void** zeiger, int32_t* kapa
 int Mem_FreeZelle(const FarRef& zelle, CKalDoc* area);
 // A new copy of n characters; n < 0 or no memory: the null reference.
 FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area);
+// Stores a second text (the mark words of a record's characters). In a memory
+// area words all below 256 take one block of a byte a word: a search that marks
+// half a million records stores as many second texts.
+FarRef Mem_StoreText2(const char16_t* worte, int32_t n, CKalDoc* area);
 // Releases what a text of laenge characters occupies.
 void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area);
 // Copies the record's text (its length) into puffer. 0 done; 1 the text could

@@ -164,10 +164,10 @@ bool Ist_Schmal(const char16_t* text, int32_t n) {
     return oder < 0x100;
 }
 
-// A text of one byte a character in a block of its own, while the reader fills
-// a memory area; null when the text is not such a text or no block can be had.
+// A text of one byte a character in a block of its own, in a memory area;
+// null when the text is not such a text or no block can be had.
 FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
-    if (!leseaktiv || !area || n <= 0 || Speicher_Ort(area) == DATENORT_P || Speicher_Ort(area) == DATENORT_D ||
+    if (!area || n <= 0 || Speicher_Ort(area) == DATENORT_P || Speicher_Ort(area) == DATENORT_D ||
         !Ist_Schmal(text, n))
         return nullref;
     int32_t g = 0;
@@ -183,7 +183,8 @@ FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
 
 FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
     if (n < 0) return nullref;
-    if (const FarRef schmal = Schmal_Speichern(text, n, area); !Ref_Null(schmal)) return schmal;
+    if (leseaktiv)
+        if (const FarRef schmal = Schmal_Speichern(text, n, area); !Ref_Null(schmal)) return schmal;
     void* p = nullptr;
     int32_t kap = 0;
     const FarRef erste = Mem_AllocZelle(2 * n, area, &p, &kap);
@@ -224,6 +225,11 @@ FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
         kap = z->kapazitaet;
         akt = neu;
     }
+}
+
+FarRef Mem_StoreText2(const char16_t* worte, int32_t n, CKalDoc* area) {
+    if (const FarRef schmal = Schmal_Speichern(worte, n, area); !Ref_Null(schmal)) return schmal;
+    return Mem_StoreText(worte, n, area);
 }
 
 void Mem_FreeZellen(const FarRef& text, int32_t laenge, CKalDoc* area) {

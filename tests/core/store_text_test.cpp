@@ -87,10 +87,17 @@ TEST_F(StoreText, BlocksTakeOneByteACharacterWhenTheTextAllowsIt) {
     // Outside the reader and in the page file, texts keep their cells.
     const FarRef zelle = Mem_StoreText(u"abc", 3, d);
     EXPECT_EQ(TEXT_ZELLEN, Ref_Art(zelle));
+    CKalDoc* p = Neue_Arb(DATENORT_P);
     leseaktiv = 1;
-    const FarRef pag = Mem_StoreText(u"abc", 3, Neue_Arb(DATENORT_P));
+    const FarRef pag = Mem_StoreText(u"abc", 3, p);
     leseaktiv = 0;
     EXPECT_EQ(TEXT_PAGZELLEN, Ref_Art(pag));
+    // Second texts (mark words) take the narrow block in a memory area at any time.
+    const char16_t marken[] = {0, 1, 1, 0x80};
+    EXPECT_EQ(TEXT_BLOCK8, Ref_Art(Mem_StoreText2(marken, 4, d)));
+    const char16_t breit[] = {0, 0x100};
+    EXPECT_EQ(TEXT_ZELLEN, Ref_Art(Mem_StoreText2(breit, 2, d)));
+    EXPECT_EQ(TEXT_PAGZELLEN, Ref_Art(Mem_StoreText2(marken, 4, p)));
 }
 
 TEST_F(StoreText, FreeCellIsReusedAndTheChainGrows) {
