@@ -218,7 +218,8 @@ bool Grenzen_Ok(const char16_t* text, int laenge, int pos, int len, const SuchBe
 // after *p, or -1 with *p left at the first place not yet tested.
 // A leaf of its own with no call inside: inlined into its caller, or with a
 // call in the loop, the compiler kept the vectors on the stack.
-[[gnu::noinline]] int Naechste_Stelle_Breit(const char16_t* text, int* p, int bis, const char16_t* term, int m) {
+[[gnu::noinline]] int Naechste_Stelle_Breit(const char16_t* text, int* p, int bis, const char16_t* term,
+                                            int m) {
     const __m128i erst = _mm_set1_epi16(static_cast<short>(term[0]));
     const __m128i letzt = _mm_set1_epi16(static_cast<short>(term[m - 1]));
     int q = *p;

@@ -80,6 +80,7 @@ int Set_ResSprache(int sprache, std::u16string_view engdatei) {
     if (sprache != SPRACHE_ENG) {
         aktsprache = SPRACHE_DEU;
         engtab.clear();
+        kalw::Ui().SetLanguage(false);
         return 0;
     }
     std::map<int, std::u16string> tab;
@@ -95,6 +96,7 @@ int Set_ResSprache(int sprache, std::u16string_view engdatei) {
     }
     engtab = std::move(tab);
     aktsprache = SPRACHE_ENG;
+    kalw::Ui().SetLanguage(true);
     return 0;
 }
 

@@ -157,6 +157,9 @@ public:
         (void)pane, (void)text;
         return 0;
     }
+    // The program's interface language was set (German unless english): the
+    // platform's own texts (standard buttons, standard dialogs) follow it.
+    virtual void SetLanguage(bool english) { (void)english; }
 };
 
 // The program's current host; the headless one until the GUI installs its own.

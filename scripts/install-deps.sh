@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libssl-dev libssh-dev zlib1g-dev libbz2-dev libzip-dev libfmt-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core

@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QString>
+#include <QTranslator>
 
 namespace kalw {
 
@@ -19,6 +21,27 @@ QString ToQ(std::u16string_view s) {
 
 std::u16string FromQ(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+
+QtUiHost::QtUiHost(QWidget* mainWindow) : m_main(mainWindow) {}
+
+QtUiHost::~QtUiHost() {
+    if (m_deutsch) QCoreApplication::removeTranslator(m_deutsch.get());
+}
+
+void QtUiHost::SetLanguage(bool english) {
+    if (english) {
+        if (m_deutsch) QCoreApplication::removeTranslator(m_deutsch.get());
+        m_deutsch.reset();
+        return;
+    }
+    if (m_deutsch) return;
+    // Without Qt's translations (not installed) the buttons stay in Qt's English.
+    auto deutsch = std::make_unique<QTranslator>();
+    if (!deutsch->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(deutsch.get());
+    m_deutsch = std::move(deutsch);
 }
 
 int QtUiHost::MessageBox(const BoxRequest& req) {

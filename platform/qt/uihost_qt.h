@@ -4,9 +4,12 @@
 
 #include "platform/uihost.h"
 
+#include <memory>
+
 class QWidget;
 class QStatusBar;
 class QString;
+class QTranslator;
 
 namespace kalw {
 
@@ -27,7 +30,10 @@ class QtRahmenZiel {
 
 class QtUiHost : public UiHost {
   public:
-    explicit QtUiHost(QWidget* mainWindow = nullptr) : m_main(mainWindow) {}
+    explicit QtUiHost(QWidget* mainWindow = nullptr);
+    ~QtUiHost() override;
+    QtUiHost(const QtUiHost&) = delete;
+    QtUiHost& operator=(const QtUiHost&) = delete;
     void SetMainWindow(QWidget* w) { m_main = w; }
     void SetStatusBar(QStatusBar* bar) { m_status = bar; }
     // The main window that serves frame, pane and question requests; null: none.
@@ -57,8 +63,11 @@ class QtUiHost : public UiHost {
     void MainCommand(MainCommandId id) override;
     // The question window answers later, through OnQuery_Antwort.
     std::optional<int> ShowOnQuery(OnArt art, int arbnr, bool aktivieren) override;
+    // German: Qt's own texts from Qt's German translation; English is Qt's own.
+    void SetLanguage(bool english) override;
 
   private:
+    std::unique_ptr<QTranslator> m_deutsch; // installed while the interface is German
     QWidget* m_main = nullptr;
     QStatusBar* m_status = nullptr;
     QtRahmenZiel* m_rahmen = nullptr;

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         kalw::QtUiHost host(&fenster);
         host.SetStatusBar(fenster.statusBar());
         kalw::SetUi(&host);
+        host.SetLanguage(false); // until the settings choose: boxes before that speak German too
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
         // A second instance hands its command line over once the start-up is done.
