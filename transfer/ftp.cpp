@@ -249,7 +249,13 @@ int Ftp_ExistProbe(std::u16string_view name) {
     if (rc == 0) {
         ftpkommando = "RETR " + Schmal(name);
         rc = Ftp_Kommando();
-        if (rc == 0 && (ftpantwortcode == 150 || ftpantwortcode == 125)) rc = FTP_EXISTIERT;
+        if (rc == 0 && (ftpantwortcode == 150 || ftpantwortcode == 125)) {
+            // The transfer begun ends with a reply of its own (226, or 426 for the
+            // connection closed): read, it cannot be taken for the next command's.
+            Ftp_SchliesseDaten();
+            (void)Ftp_Antwort();
+            rc = FTP_EXISTIERT;
+        }
     }
     Ftp_SchliesseDaten();
     return rc;
@@ -292,10 +298,38 @@ void Ftp_SchliesseKommando() {
     kdosock.Close();
 }
 
+// One reply per call: the read ends at the first final reply line, and lines
+// behind it (a transfer's "226" arriving with its "150") stay for the next
+// read. Judged together, the later code replaced the earlier one: the RETR
+// probe of a small file saw 226 instead of 150, took the file for missing and
+// let a store overwrite it against write mode 'N'.
 int Ftp_Antwort() {
     bool fertig = false;
     bool etwas = false;
-    while (!fertig) {
+    for (;;) {
+        size_t lf;
+        while (!fertig && (lf = antwortrest.find('\n')) != std::string::npos) {
+            std::string zeile = antwortrest.substr(0, lf);
+            antwortrest.erase(0, lf + 1);
+            etwas = true;
+            const size_t cr = zeile.find('\r');
+            if (cr != std::string::npos) zeile.resize(cr);
+            ftpantwortzeile = kalw::Latin1ToU16(zeile);
+            Meldung(u"GET: " + ftpantwortzeile, 2);
+            if (zeile.size() >= 4 && isdigit(static_cast<unsigned char>(zeile[0])) &&
+                isdigit(static_cast<unsigned char>(zeile[1])) &&
+                isdigit(static_cast<unsigned char>(zeile[2])) && zeile[3] == ' ') {
+                ftpantwortcode = (zeile[0] - '0') * 100 + (zeile[1] - '0') * 10 + (zeile[2] - '0');
+                fertig = true;
+            } else if (merkmalesammeln && !zeile.empty() && zeile[0] == ' ') {
+                if (zeile.size() + ftpmerkmale.size() + 8 > FTP_MERKMAL_MAX) {
+                    KdoFehler(ftptlsaktiv ? "Read TLS-Cmd" : "Read Cmd", 0);
+                    return FTP_KDOEMPFANG;
+                }
+                ftpmerkmale += u">>>" + kalw::Latin1ToU16(zeile.substr(1)) + u"<<<";
+            }
+        }
+        if (fertig) return 0;
         char puffer[FTP_PUFFER + 1];
         int n;
         if (ftptlsaktiv)
@@ -314,31 +348,8 @@ int Ftp_Antwort() {
             if (!etwas) ftpantwortcode = 0;
             return 0;
         }
-        etwas = true;
         antwortrest.append(puffer, static_cast<size_t>(n));
-        size_t lf;
-        while ((lf = antwortrest.find('\n')) != std::string::npos) {
-            std::string zeile = antwortrest.substr(0, lf);
-            antwortrest.erase(0, lf + 1);
-            const size_t cr = zeile.find('\r');
-            if (cr != std::string::npos) zeile.resize(cr);
-            ftpantwortzeile = kalw::Latin1ToU16(zeile);
-            Meldung(u"GET: " + ftpantwortzeile, 2);
-            if (zeile.size() >= 4 && isdigit(static_cast<unsigned char>(zeile[0])) &&
-                isdigit(static_cast<unsigned char>(zeile[1])) &&
-                isdigit(static_cast<unsigned char>(zeile[2])) && zeile[3] == ' ') {
-                ftpantwortcode = (zeile[0] - '0') * 100 + (zeile[1] - '0') * 10 + (zeile[2] - '0');
-                fertig = true;
-            } else if (merkmalesammeln && !zeile.empty() && zeile[0] == ' ') {
-                if (zeile.size() + ftpmerkmale.size() + 8 > FTP_MERKMAL_MAX) {
-                    KdoFehler(ftptlsaktiv ? "Read TLS-Cmd" : "Read Cmd", 0);
-                    return FTP_KDOEMPFANG;
-                }
-                ftpmerkmale += u">>>" + kalw::Latin1ToU16(zeile.substr(1)) + u"<<<";
-            }
-        }
     }
-    return 0;
 }
 
 int Ftp_Kommando() {

@@ -49,6 +49,7 @@ class SkriptServer {
     std::map<std::string, std::string> antworten;
     std::string listdaten; // sent on LIST
     std::string abschluss = "226 done\r\n";
+    bool zusammen = false; // RETR: "150" and the completion in one segment, before the data
     std::vector<std::string> kommandos;
     unsigned port = 0;
 
@@ -58,7 +59,8 @@ class SkriptServer {
     }
     void Ende() {
         if (m_thread.joinable()) m_thread.join();
-        ::close(m_fd);
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
     }
     int Anzahl(const std::string& wort) const {
         int n = 0;
@@ -102,7 +104,8 @@ class SkriptServer {
                     Sende(c, "227 Entering Passive Mode (127,0,0,1," + std::to_string(dp / 256) + "," +
                                  std::to_string(dp % 256) + ").\r\n");
                 } else if ((wort == "LIST" || wort == "RETR" || wort == "STOR") && it == antworten.end()) {
-                    Sende(c, "150 here\r\n");
+                    const bool beide = zusammen && wort == "RETR";
+                    Sende(c, beide ? "150 here\r\n" + abschluss : std::string("150 here\r\n"));
                     const int d = ::accept(datenlausch, nullptr, nullptr);
                     if (wort == "STOR") {
                         while (::recv(d, b, sizeof b, 0) > 0) {
@@ -111,7 +114,7 @@ class SkriptServer {
                         Sende(d, wort == "LIST" ? listdaten : std::string("inhalt"));
                     }
                     ::close(d);
-                    Sende(c, abschluss);
+                    if (!beide) Sende(c, abschluss);
                 } else {
                     Sende(c, it != antworten.end() ? it->second : std::string("200 ok\r\n"));
                 }
@@ -255,6 +258,26 @@ TEST_F(FtpSkript, ACompletionThatReportsFailureFailsTheTransfer) {
     std::ofstream(verz + "/hoch.txt") << "daten\n";
     EXPECT_EQ(FTP_SENDEENDE, Fuehre(u'T', FTPTYP_UNIX, "x", u'S', 0, 1, "hoch.txt"));
     EXPECT_NE(std::string::npos, proctest::U8(ftpmeldung).find("452 disk full"));
+}
+
+// A transfer's start and end replies can arrive in one segment (a small file
+// on a fast line). Each command takes its own reply: the fetch ends with the
+// completion, and the existence probe of a store that must not overwrite sees
+// the "150" of the file there, so nothing is stored.
+TEST_F(FtpSkript, RepliesArrivingTogetherAreTakenOneByOne) {
+    server.zusammen = true;
+    EXPECT_EQ(0, Fuehre(u'F', FTPTYP_UNIX, "x"));
+    EXPECT_EQ("inhalt", Lokal());
+    server.Ende();
+    server.kommandos.clear();
+    std::ofstream(verz + "/hoch.txt") << "daten\n";
+    server.Start();
+    EXPECT_EQ(FTP_EXISTIERT, Ftp_Transfer(u"127.0.0.1", u"u", u"pw", u"konto", u"",
+                                          static_cast<int>(server.port), FTPTYP_UNIX, u"P", u'T', u'N', u'B',
+                                          u'S', 1, u"x", Utf8ToU16(verz + "/hoch.txt"), u"", u"", u"", 1, 0));
+    server.Ende();
+    EXPECT_EQ(0, server.Anzahl("STOR"));
+    EXPECT_EQ(1, server.Anzahl("RETR"));
 }
 
 TEST_F(FtpSkript, ListCommandsByProfileType) {
