@@ -94,7 +94,10 @@ void Loesche_IniTemp(const std::u16string& inidatei) {
     const size_t schnitt = inidatei.rfind(u'/');
     if (inidatei.empty() || schnitt == std::u16string::npos) return;
     const std::u16string verz = inidatei.substr(0, schnitt == 0 ? 1 : schnitt);
-    const std::u16string muster = u"." + inidatei.substr(schnitt + 1) + u".??????";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about the inlined operator+ chain.
+    std::u16string muster = u".";
+    muster += std::u16string_view(inidatei).substr(schnitt + 1);
+    muster += u".??????";
     std::vector<kalw::DateiInfo> eintraege;
     if (kalw::Verz_List(verz, muster, eintraege) != 0) return;
     const time_t jetzt = std::time(nullptr);

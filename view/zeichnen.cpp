@@ -392,9 +392,16 @@ void ViewMaler::Tooltip(const Rechteck& r) {
     if (!s.notiz || !v.m_fenster) return;
     const auto* t = static_cast<const char16_t*>(Mem_HandleZeiger(s.notiz));
     if (!t) return;
-    std::u16string text(t);
-    for (size_t p = 0; (p = text.find(u"\\n", p)) != std::u16string::npos;)
-        text.replace(p, 2, u"\n");
+    // The note's "\\n" pairs become line breaks.
+    std::u16string text;
+    for (const char16_t* q = t; *q; ++q) {
+        if (q[0] == u'\\' && q[1] == u'n') {
+            text += u'\n';
+            ++q;
+        } else {
+            text += *q;
+        }
+    }
     v.m_fenster->Tooltip(v.m_tooltipanz++, r, text);
 }
 
