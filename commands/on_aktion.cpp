@@ -138,8 +138,9 @@ void Satz_MarkeWeg(OnLauf& l, const FarRef& satz) {
     k->markbits = static_cast<uint8_t>(k->markbits & ~l.bit);
     if (Ref_Null(k->text2)) return;
     if (k->laenge > 0) {
-        std::vector<uint16_t> w(static_cast<size_t>(k->laenge));
         const int laenge = k->laenge;
+        std::vector<uint16_t>& w = l.marken;
+        w.assign(static_cast<size_t>(laenge), 0);
         Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
         if (Reset_CharMarks(w.data(), laenge, l.bit)) {
             const FarRef t2 = Mem_StoreText2(reinterpret_cast<const char16_t*>(w.data()), laenge, doc);

@@ -2,8 +2,8 @@
 // blocks (written while the reader fills a memory area), and texts still in the
 // source file of an area read in OPEN mode. A block whose characters are all
 // below 256 holds one byte a character: most files read are such texts, and
-// half the bytes are half the pages the system must hand over and clear. Free cells are reused first in,
-// first out and never given back singly.
+// half the bytes are half the pages the system must hand over and clear. Free
+// cells are reused first in, first out and never given back singly.
 //
 // A page cell is a cache slot; every change of one marks its slot changed, and
 // a cell is resolved again after another cell was resolved.
@@ -167,9 +167,9 @@ bool Ist_Schmal(const char16_t* text, int32_t n) {
 // A text of one byte a character in a block of its own, in a memory area;
 // null when the text is not such a text or no block can be had.
 FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
-    if (!area || n <= 0 || Speicher_Ort(area) == DATENORT_P || Speicher_Ort(area) == DATENORT_D ||
-        !Ist_Schmal(text, n))
-        return nullref;
+    if (!area || n <= 0) return nullref;
+    const int ort = Speicher_Ort(area);
+    if (ort == DATENORT_P || ort == DATENORT_D || !Ist_Schmal(text, n)) return nullref;
     int32_t g = 0;
     const uint32_t h = Mem_AllocTeil(n, Speicher_Von(area), &g);
     if (!h) return nullref;

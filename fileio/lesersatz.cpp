@@ -155,16 +155,13 @@ bool LeseLauf::Pass_Text() {
         // as the record stays clear of its limit and the code detection is done.
         if (schnell && !cr && autozaehl > AUTOCODE_MAXBYTES && n < maxsatzlen - 4) {
             const unsigned char* p = doc->m_datei.m_puffer + doc->m_lesepufpos;
-            int lauf = std::min(doc->m_lesepufanz - doc->m_lesepufpos, maxsatzlen - 4 - n);
+            int k = std::max(0, std::min(doc->m_lesepufanz - doc->m_lesepufpos, maxsatzlen - 4 - n));
             // The record end is found by the library's wide byte search, and the
             // bytes before it are widened in a loop without an exit.
-            if (lauf > 0) {
-                if (const void* lf = std::memchr(p, LF, static_cast<size_t>(lauf)))
-                    lauf = static_cast<int>(static_cast<const unsigned char*>(lf) - p);
-                if (const void* cr = std::memchr(p, CR, static_cast<size_t>(lauf)))
-                    lauf = static_cast<int>(static_cast<const unsigned char*>(cr) - p);
-            }
-            const int k = std::max(lauf, 0);
+            if (const void* lf = std::memchr(p, LF, static_cast<size_t>(k)))
+                k = static_cast<int>(static_cast<const unsigned char*>(lf) - p);
+            if (const void* cr = std::memchr(p, CR, static_cast<size_t>(k)))
+                k = static_cast<int>(static_cast<const unsigned char*>(cr) - p);
             for (int i = 0; i < k; ++i)
                 roh[n + i] = p[i];
             if (k > 0) {

@@ -215,6 +215,33 @@ class BildschirmX11 : public ::testing::Test {
             fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
         std::ofstream(zub / "KALW.INI") << "[Settings]\nSplash=0\n";
     }
+    // Starts kalw on files as the test's user would (backup and autosave folders
+    // there, no splash) and waits up to 30 seconds for the main window whose title
+    // names titel: its id, empty when none came.
+    std::string Starte_Kalw(const std::vector<std::string>& dateien, const std::string& titel) {
+        fs::create_directories(verz.pfad + "/state/kalw/backup");
+        fs::create_directories(verz.pfad + "/state/kalw/autosave");
+        fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
+        OhneSplash();
+        std::vector<std::string> argv = {std::string(KALW_BINARY_DIR) + "/kalw"};
+        argv.insert(argv.end(), dateien.begin(), dateien.end());
+        kpid = Starte(argv, Umgebung());
+        std::string id;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(30);
+             kpid > 0 && id.empty() && Uhr::now() < ende;)
+            id = Fenster(titel);
+        return id;
+    }
+    // The view of window id once it has painted (the ruler's grey in its top-left
+    // cell), waiting up to 20 seconds; else the last picture taken (null without a view).
+    QImage Gemalte_Ansicht(const std::string& id, const std::string& name) {
+        QImage b;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;) {
+            b = Ansicht(id, name);
+            if (!b.isNull() && Gleich(b.pixel(1, 1), 128, 128, 128)) break;
+        }
+        return b;
+    }
     QImage Ansicht(const std::string& id, const std::string& name) {
         const QImage b = Bild(id, name);
         const std::vector<QPoint> e = b.isNull() ? std::vector<QPoint>{} : Lineal_Ecken(b);

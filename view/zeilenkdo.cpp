@@ -32,6 +32,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,16 +52,18 @@ bool Ist_Platzhalter(const SatzKopf* k) {
     return k->laenge < 0;
 }
 
+// Where the pass over the mark column begins and how many records it looks at:
+// the records shown, or the whole area with MarkColumnAll (unless aufschirm).
+std::pair<FarRef, int> Mark_Bereich(const CKalView& v, const CKalDoc* doc, bool aufschirm) {
+    if (!aufschirm && markcolumnall && doc->m_satzanz > 0) return {doc->m_erstsatz, INT_MAX};
+    return {v.m_topsatz, v.m_bildsaetze};
+}
+
 } // namespace
 
 std::vector<ZeilMarke> Mark_Saetze(CKalView& v, CKalDoc* doc, std::u16string_view zeichen, bool aufschirm) {
     std::vector<Marke> aus;
-    FarRef r = v.m_topsatz;
-    int n = v.m_bildsaetze;
-    if (!aufschirm && markcolumnall && doc->m_satzanz > 0) {
-        r = doc->m_erstsatz;
-        n = INT_MAX;
-    }
+    auto [r, n] = Mark_Bereich(v, doc, aufschirm);
     for (int i = 0; i < n && !Ref_Null(r); ++i) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
@@ -320,12 +323,7 @@ int CKalView::Mark_Pruefen(short* lief) {
     if (!doc) return 0;
     bool marken = false, gemischt = false;
     char16_t cmr = 0;
-    FarRef r = m_topsatz;
-    int n = m_bildsaetze;
-    if (markcolumnall && doc->m_satzanz > 0) {
-        r = doc->m_erstsatz;
-        n = INT_MAX;
-    }
+    auto [r, n] = Mark_Bereich(*this, doc, false);
     for (int i = 0; i < n && !Ref_Null(r); ++i) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;

@@ -40,17 +40,9 @@ TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
         for (int i = 1; i <= 60; ++i)
             aus << "Datei " << n << " Zeile " << i << "\n";
     }
-    fs::create_directories(verz.pfad + "/state/kalw/backup");
-    fs::create_directories(verz.pfad + "/state/kalw/autosave");
-    fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
-    const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
-    OhneSplash();
-    kpid = Starte({kalw, verz.pfad + "/a.txt", verz.pfad + "/b.txt"}, Umgebung());
-    ASSERT_GT(kpid, 0);
     // The main window's title names the active area: the last file opened.
-    std::string id;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(30); id.empty() && Uhr::now() < ende;)
-        id = Fenster("b.txt");
+    const std::string id = Starte_Kalw({verz.pfad + "/a.txt", verz.pfad + "/b.txt"}, "b.txt");
+    ASSERT_GT(kpid, 0);
     ASSERT_FALSE(id.empty()) << "no main window naming b.txt";
     EXPECT_NE(std::string::npos, Frage({xdotool, "getwindowname", id}).find("KALW - "));
 

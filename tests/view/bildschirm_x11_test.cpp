@@ -19,25 +19,11 @@ TEST_F(BildschirmX11, TheFileAppearsWithRulerLineNumbersTextAndCommandRowAndScro
         for (int i = 1; i <= 200; ++i)
             aus << "Zeile " << i << " KALW zeigt Saetze\n";
     }
-    // The backup and autosave folders exist, so no question about them stops the start.
-    fs::create_directories(verz.pfad + "/state/kalw/backup");
-    fs::create_directories(verz.pfad + "/state/kalw/autosave");
-    fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
-    OhneSplash();
-    const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
-    kpid = Starte({kalw, datei}, Umgebung());
+    const std::string id = Starte_Kalw({datei}, "probe.txt");
     ASSERT_GT(kpid, 0);
-    std::string id;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(30); id.empty() && Uhr::now() < ende;)
-        id = Fenster("probe.txt");
     ASSERT_FALSE(id.empty()) << "no window with the file's name";
 
-    // Waits until the view has painted: the ruler's grey in the top-left cell.
-    QImage b;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;) {
-        b = Ansicht(id, "kalw-probe.png");
-        if (!b.isNull() && Gleich(b.pixel(1, 1), 128, 128, 128)) break;
-    }
+    QImage b = Gemalte_Ansicht(id, "kalw-probe.png");
     ASSERT_FALSE(b.isNull());
     ASSERT_TRUE(Gleich(b.pixel(1, 1), 128, 128, 128)) << "the ruler (BCScale) is not in the top-left cell";
 
@@ -102,23 +88,10 @@ TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
         std::ofstream aus(datei);
         aus << "alpha\nbeta\ngamma\n";
     }
-    fs::create_directories(verz.pfad + "/state/kalw/backup");
-    fs::create_directories(verz.pfad + "/state/kalw/autosave");
-    fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
-    OhneSplash();
-    const std::string kalw = std::string(KALW_BINARY_DIR) + "/kalw";
-    kpid = Starte({kalw, datei}, Umgebung());
+    const std::string id = Starte_Kalw({datei}, "tippen.txt");
     ASSERT_GT(kpid, 0);
-    std::string id;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(30); id.empty() && Uhr::now() < ende;)
-        id = Fenster("tippen.txt");
     ASSERT_FALSE(id.empty()) << "no window with the file's name";
-    QImage b;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;) {
-        b = Ansicht(id, "kalw-tippen.png");
-        if (!b.isNull() && Gleich(b.pixel(1, 1), 128, 128, 128)) break;
-    }
-    ASSERT_FALSE(b.isNull());
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-tippen.png").isNull());
 
     // The keyboard goes to the window; the keys come from the X server itself.
     Frage({xdotool, "windowfocus", "--sync", id});
