@@ -59,9 +59,7 @@ class Autosave : public StartFixture {
         StartFixture::TearDown();
     }
     void Ende() {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         Ohne_Befehlszeile();
         prvinifile.clear();
         host.boxesShown.clear();

@@ -26,9 +26,7 @@ class Oeffnen : public StartFixture {
         ASSERT_TRUE(theApp.InitInstance());
     }
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         StartFixture::TearDown();
     }

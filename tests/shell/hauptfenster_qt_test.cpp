@@ -69,9 +69,7 @@ class QtRahmen : public StartFixture {
         hauptfenster = fenster.get();
     }
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         fenster.reset();
         kalw::SetUi(&host);

@@ -53,9 +53,7 @@ class Hilfe : public StartFixture {
     void TearDown() override {
         Set_HilfeAnzeige(nullptr);
         focusview = nullptr;
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         StartFixture::TearDown();
     }

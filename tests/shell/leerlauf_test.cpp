@@ -49,9 +49,7 @@ class Zuletzt : public StartFixture {
         CmdMem_Leeren();
     }
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         StartFixture::TearDown();
     }
@@ -263,17 +261,13 @@ class SplashStart : public StartFixture {
         prviniverz.clear();
     }
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         splashein = 0;
         StartFixture::TearDown();
     }
     int Splashe(const std::u16string& zeile) {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         Ohne_Befehlszeile();
         fenster.splashe = 0;
         splashein = 0;

@@ -59,9 +59,7 @@ class Start : public StartFixture {
         prviniverz.clear();
     }
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         StartFixture::TearDown();
     }
@@ -71,9 +69,7 @@ class Start : public StartFixture {
     }
     // The program as before its first start, for a second start in one test.
     void Neu() {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         Ohne_Befehlszeile();
         prvinifile.clear(); // -p of an earlier start
         shellseamaufrufe.clear();

@@ -9,6 +9,8 @@
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/progobjekte.h"
+#include "core/puffertab.h"
 #include "core/satz.h"
 #include "interp/prozedur.h"
 #include "platform/uihost.h"
@@ -82,6 +84,14 @@ inline std::u16string Protokoll() {
     for (const std::u16string& z : Texte(doktab[ARB_PROTOKOLL]))
         s += z + u'\n';
     return s;
+}
+
+// Ends a started program as the tests need it: the application's own end, the
+// program context reset and the work areas given back.
+inline void Programm_Beenden() {
+    theApp.ExitInstance();
+    Reset_ProgKontext();
+    Handle_Areas(0);
 }
 
 class StartFixture : public ::testing::Test {

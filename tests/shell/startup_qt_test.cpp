@@ -22,9 +22,7 @@ char* argv[] = {arg0, nullptr};
 class QtStart : public StartFixture {
   protected:
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         hauptfenster = nullptr;
         StartFixture::TearDown();
     }

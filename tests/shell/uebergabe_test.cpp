@@ -110,9 +110,7 @@ class Uebergabe : public StartFixture {
         ziel = tmp / "ziel";
     }
     void TearDown() override {
-        theApp.ExitInstance();
-        Reset_ProgKontext();
-        Handle_Areas(0);
+        Programm_Beenden();
         Ohne_Befehlszeile();
         hauptfenster = nullptr;
         app.reset();
