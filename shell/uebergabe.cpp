@@ -140,13 +140,41 @@ int Schreib_Alles(int fd, std::string_view daten) {
 
 } // namespace
 
+namespace {
+
+// The third text of a frame that asks for a receipt.
+constexpr std::u16string_view QUITTUNGSWORT = u"QUITTUNG";
+
+} // namespace
+
+void Uebergabe_QuittungAnfordern(std::string& daten) {
+    if (daten.size() + 2 * (QUITTUNGSWORT.size() + 1) <= UEBERGABE_MAX_BYTES) AnhaengenLE(daten, QUITTUNGSWORT);
+}
+
+bool Uebergabe_QuittungVerlangt(std::string_view daten) {
+    // The texts are zero-terminated UTF-16LE units; the request is the third.
+    size_t teil = 0, anfang = 0;
+    for (size_t i = 0; i + 1 < daten.size(); i += 2) {
+        if (daten[i] != 0 || daten[i + 1] != 0) continue;
+        if (teil++ == 2) {
+            std::string wort;
+            AnhaengenLE(wort, QUITTUNGSWORT);
+            return daten.substr(anfang, i + 2 - anfang) == wort;
+        }
+        anfang = i + 2;
+    }
+    return false;
+}
+
 std::u16string Uebergabe_Endpunkt(std::u16string_view ziel) {
     return std::u16string(ziel) + u".sock";
 }
 
-int Uebergabe_Senden(std::u16string_view ziel, std::string_view daten) {
+int Uebergabe_Senden(std::u16string_view ziel, std::string_view zeile) {
     if (ziel.empty()) return ENOENT;
-    if (daten.size() > UEBERGABE_MAX_BYTES) return E2BIG;
+    if (zeile.size() > UEBERGABE_MAX_BYTES) return E2BIG;
+    std::string daten(zeile);
+    Uebergabe_QuittungAnfordern(daten);
     const std::string pfad = kalw::NameToNative(Uebergabe_Endpunkt(ziel));
     sockaddr_un adr{};
     adr.sun_family = AF_UNIX;
@@ -163,18 +191,27 @@ int Uebergabe_Senden(std::u16string_view ziel, std::string_view daten) {
         rahmen.append(daten);
         rc = Schreib_Alles(fd, rahmen);
     }
-    // The answer comes once the receiver has done what the command line asks.
+    // The answer comes once the receiver has done what the command line asks; a
+    // receipt may come before it.
+    bool erhalten = false;
     std::string antwort;
-    while (rc == 0 && antwort.size() < 4) {
+    while (rc == 0) {
         char puf[4];
         const ssize_t n = ::recv(fd, puf, 4 - antwort.size(), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
+        if (n <= 0) {
             rc = n < 0 ? errno : EPIPE;
-        else
-            antwort.append(puf, static_cast<size_t>(n));
+            break;
+        }
+        antwort.append(puf, static_cast<size_t>(n));
+        if (antwort.size() < 4) continue;
+        if (erhalten || Lies_U32(antwort) != static_cast<uint32_t>(UEBERGABE_ERHALTEN)) break;
+        erhalten = true;
+        antwort.clear();
     }
     ::close(fd);
+    // Taken over: the line is the receiver's even when it went away since.
+    if (erhalten) return 0;
     if (rc) return rc;
     return Lies_U32(antwort) == static_cast<uint32_t>(UEBERGABE_OK) ? 0 : EPROTO;
 }

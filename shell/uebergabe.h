@@ -6,6 +6,11 @@
 // -c and -i files, as the synchronous hand-over always did. Only a peer of the
 // same user is served; a frame larger than the limit or not ending in a zero unit
 // is answered with an error and not evaluated.
+// A sender that adds the request word as a third text to the frame gets a receipt
+// (UEBERGABE_ERHALTEN) before the receiver begins to work the frame off: from then
+// on the line is the receiver's, and a sender whose receiver dies afterwards does
+// not run it a second time. Receivers that know no receipt ignore the third text
+// and answer once, as before.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +26,22 @@ constexpr uint32_t UEBERGABE_MAX_BYTES = 2 * UEBERGABE_MAX_EINHEITEN;
 constexpr int32_t UEBERGABE_OK = 0;           // evaluated
 constexpr int32_t UEBERGABE_ZUGROSS = 1;      // the frame exceeds the limit
 constexpr int32_t UEBERGABE_UNTERMINIERT = 2; // the frame does not end in a zero unit
+constexpr int32_t UEBERGABE_ERHALTEN = 3;     // receipt: taken over, the answer follows
+
+// Appends the request for a receipt to the bytes of Bilde_Uebergabe, when the
+// frame stays within the limit.
+void Uebergabe_QuittungAnfordern(std::string& daten);
+// True when the frame's bytes ask for a receipt.
+bool Uebergabe_QuittungVerlangt(std::string_view daten);
 
 // The socket of the instance whose lock file is ziel + ".lock" (Count_Instanzen's
 // uebergabeziel, or this instance's Instanz_Ziel()).
 std::u16string Uebergabe_Endpunkt(std::u16string_view ziel);
 
-// Sends the bytes to the instance ziel and waits for its answer. 0 when the
-// receiver evaluated them; else an errno value (E2BIG for more than the limit,
-// EPROTO when the receiver refused the frame), and the caller keeps the command
-// line for itself.
+// Sends the bytes to the instance ziel, with the request for a receipt, and waits
+// for its answer. 0 when the receiver evaluated them, or acknowledged them and
+// then went away; else an errno value (E2BIG for more than the limit, EPROTO when
+// the receiver refused the frame), and the caller keeps the command line for itself.
 int Uebergabe_Senden(std::u16string_view ziel, std::string_view daten);
 
 // True for a peer the receiver serves: the same user as this process.

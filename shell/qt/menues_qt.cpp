@@ -11,6 +11,7 @@
 #include "core/meldung.h"
 #include "fileio/dateimenue.h"
 #include "interp/kdotext.h"
+#include "interp/msgpump.h"
 #include "dialogs/qt/info_qt.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hilfe_qt.h"
@@ -74,6 +75,7 @@ constexpr int ID_UEBERSCHREIBEN = 32786;
 constexpr int ID_SELE_LOESCHEN = 32787;
 constexpr int ID_DESELEKTIEREN = 32788;
 constexpr int ID_RADIEREN = 32838;
+constexpr int ID_ABBRECHEN = 32840; // the cancel entry
 
 struct Eintrag {
     int id; // 0 separator, -1 submenu start, -2 submenu end
@@ -209,7 +211,9 @@ const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() 
         {"&Extras",
          {{32822, "&Dateienliste für Schreiben mehrfach..."},
           {32824, "&Kommandogedächtnis..."},
-          {32821, "&Programmtasten..."}}},
+          {32821, "&Programmtasten..."},
+          {0, nullptr},
+          {ID_ABBRECHEN, "Pro&zedur oder WAIT abbrechen..."}}},
         {"&Optionen",
          {{ID_ANZ_WORT, "&Word-Modus"},
           {ID_ANZ_VOLLBILD, "&Vollbild-Modus"},
@@ -489,6 +493,8 @@ void QtHauptFenster::Menue_Aktualisieren(QMenu* menue) {
             a->setEnabled(view && view->OnUpdateSel());
         } else if (id == ID_RUECKGAENGIG || id == ID_WIEDERHERSTELLEN) {
             a->setEnabled(view != nullptr);
+        } else if (id == ID_ABBRECHEN) {
+            a->setEnabled(Abbruch_Moeglich());
         } else if (id == ID_DATEI_SCHLIESSEN || id == ID_DATEI_SPEICHERN || id == ID_DATEI_SPEICHERNUNTER ||
                    id == ID_DATEI_ANHAENGEN || id == ID_FENSTER_NEU || id == ID_FENSTER_TEILEN) {
             a->setEnabled(aktiv);
@@ -598,6 +604,16 @@ void QtHauptFenster::Befehl(int id) {
         return;
     case ID_RADIEREN:
         if (view) view->OnRadieren();
+        return;
+    case ID_ABBRECHEN:
+        // A procedure or command file is interrupted through its dialog, which is
+        // not built yet; what runs on its own (WAIT, a file's wait or walk, a
+        // remote read) stops at once.
+        if (Abbruch_MitDialog()) {
+            Spaeter_Melden(this, Aktion(id)->text());
+            return;
+        }
+        Abbruch_OhneDialog();
         return;
     default: {
         if (Hilfe_MenueBefehl(id) || Zuletzt_Befehl(id)) return;

@@ -100,8 +100,11 @@ void QtUebergabeServer::Lesen(QLocalSocket* socket) {
         Antworten(socket, leser->Antwort());
         return;
     case UebergabeLeser::FERTIG:
-        m_warten.emplace_back(socket, leser->Inhalt());
-        Abarbeiten();
+        // Worked off later, never inside the socket's signal: its boxes and command
+        // files run event loops in which the sender may go and the socket with it.
+        disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        m_warten.push_back({socket, leser->Inhalt(), Uebergabe_QuittungVerlangt(leser->Inhalt())});
+        QMetaObject::invokeMethod(this, &QtUebergabeServer::Abarbeiten, Qt::QueuedConnection);
         return;
     }
 }
@@ -112,15 +115,20 @@ void QtUebergabeServer::Abarbeiten() {
     if (m_arbeitet) return;
     m_arbeitet = true;
     while (!m_warten.empty()) {
-        auto [socket, daten] = std::move(m_warten.front());
+        Rahmen r = std::move(m_warten.front());
         m_warten.pop_front();
+        if (r.quittung && r.socket) {
+            const std::string bytes = Uebergabe_AntwortBytes(UEBERGABE_ERHALTEN);
+            r.socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+            r.socket->flush();
+        }
         if (m_fenster) {
             if (m_fenster->isMinimized()) m_fenster->showNormal();
             m_fenster->raise();
             m_fenster->activateWindow();
         }
-        theApp.Empf_Uebergabe(daten);
-        Antworten(socket, UEBERGABE_OK);
+        theApp.Empf_Uebergabe(r.daten);
+        Antworten(r.socket, UEBERGABE_OK);
     }
     m_arbeitet = false;
 }

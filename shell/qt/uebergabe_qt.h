@@ -3,7 +3,9 @@
 // like the command line at start-up (CKalApp::Empf_Uebergabe), with the main
 // window brought to the front, and answered only then, so the sender ends after
 // its files are open and its command files have run. Frames arriving while one is
-// being evaluated wait for it.
+// being evaluated wait for it. A frame is taken whole out of its socket and worked
+// off from the event loop, never inside the socket's signal; a sender that asked
+// for it gets its receipt just before.
 #pragma once
 
 #include <QObject>
@@ -12,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 class QLocalServer;
 class QLocalSocket;
@@ -38,9 +41,15 @@ class QtUebergabeServer : public QObject {
     void Lesen(QLocalSocket* socket);
     void Abarbeiten();
 
+    struct Rahmen {
+        QPointer<QLocalSocket> socket; // null once the sender went
+        std::string daten;
+        bool quittung = false; // the sender waits for a receipt
+    };
+
     QPointer<QWidget> m_fenster;
     QLocalServer* m_server = nullptr;
     QTimer* m_warteauf = nullptr;                                        // polls for the end of the start-up
-    std::deque<std::pair<QPointer<QLocalSocket>, std::string>> m_warten; // whole frames not yet evaluated
+    std::deque<Rahmen> m_warten; // whole frames not yet evaluated
     bool m_arbeitet = false;
 };

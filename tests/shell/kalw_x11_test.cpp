@@ -5,6 +5,9 @@
 //   (-mX: a bare -m names the instance MULTIPLE.)
 // - kalw killed with modified areas: their autosave copies bring them back at the
 //   next start, after its question; the files on disk are untouched.
+// - A sender that goes while the receiver shows a box about its line leaves the
+//   receiver running; a receiver that dies after it took a line over does not
+//   make the sender run the line a second time.
 // Skipped where Xvfb, xdotool or import are not installed.
 #include "x11test.h"
 
@@ -87,16 +90,41 @@ class KalwX11 : public BildschirmX11 {
         }
         return liste;
     }
+    // A message box or question carries the name KALW alone (the main window adds
+    // its area); the smallest such window is the box. Empty while none is shown.
+    std::string Box() {
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
+        std::string id_box;
+        int breite = 0;
+        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
+            const std::string id = ids.substr(a, e - a);
+            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
+            const size_t w = geo.find("WIDTH=");
+            if (w == std::string::npos) continue;
+            const int b = std::stoi(geo.substr(w + 6));
+            if (id_box.empty() || b < breite) id_box = id, breite = b;
+        }
+        return id_box;
+    }
+    // Return on the box: its default button.
+    void Antworten(const std::string& id) {
+        Frage({xdotool, "windowfocus", "--sync", id});
+        Frage({xdotool, "key", "Return"});
+    }
     // Waits until an instance listens for hand-overs.
     bool Bereit(size_t anzahl = 1) {
         return Warten_Bis([&] { return Dateien(verz / "kalw", ".sock").size() >= anzahl; });
     }
+    // A second instance, without a display unless mitanzeige; not waited for.
+    pid_t Sender(const std::vector<std::string>& args, bool mitanzeige = false) {
+        std::vector<std::string> argv = {kalw};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return Starte(argv, mitanzeige ? Umgebung() : OhneAnzeige());
+    }
     // The second instance: hands the line over and ends with exit code 0; -2 when
     // it did not end within a minute (it is killed then).
     int Uebergeben(const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {kalw};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const pid_t p = Starte(argv, OhneAnzeige());
+        const pid_t p = Sender(args);
         if (p <= 0) return -1;
         int status = 0;
         if (!Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, 60)) {
@@ -127,6 +155,60 @@ TEST_F(KalwX11, ASecondInstanceReturnsAfterTheFirstOpenedItsFileAndRanItsJob) {
     EXPECT_EQ("erste Zeile\nzweite Zeile\n", LiesDatei(verz / "arbeit/kopie.txt"));
 }
 
+TEST_F(KalwX11, ASenderThatGoesWhileTheReceiverShowsABoxLeavesTheReceiverRunning) {
+    SchreibDatei(verz / "arbeit/f.txt", "eins\n");
+    SchreibDatei(verz / "arbeit/c.txt", "zwei\n");
+    SchreibDatei(verz / "arbeit/job.kal", "@WRITE '" + verz / "arbeit/kopie.txt" + "'\n");
+    const pid_t empfaenger = Editor({"-mX", verz / "arbeit/f.txt"});
+    ASSERT_GT(empfaenger, 0);
+    ASSERT_TRUE(Bereit());
+    // The receiver cannot open the file and says so in a box while the sender waits
+    // (a sender with a display: one without runs only command files).
+    const pid_t sender = Sender({"-mX", verz / "arbeit/fehlt.txt"}, true);
+    ASSERT_GT(sender, 0);
+    kalws.push_back(sender);
+    std::string id;
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Box()).empty(); }, 60)) << "no box; windows:\n" << Fensterliste();
+    // Ctrl+C on the sender, then OK in the box.
+    ::kill(sender, SIGINT);
+    Warte(sender);
+    kalws.pop_back();
+    Antworten(id);
+    ASSERT_TRUE(Warten_Bis([&] {
+        int status = 0;
+        if (::waitpid(empfaenger, &status, WNOHANG) == empfaenger) return true;
+        if (!Box().empty()) Antworten(Box());
+        return Box().empty();
+    })) << "the box stays";
+    int status = 0;
+    ASSERT_EQ(0, ::waitpid(empfaenger, &status, WNOHANG)) << "the receiver ended, signal "
+                                                          << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    // It still takes hand-overs.
+    EXPECT_EQ(0, Uebergeben({"-mX", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}));
+    EXPECT_EQ("zwei\n", LiesDatei(verz / "arbeit/kopie.txt"));
+}
+
+TEST_F(KalwX11, ALineTakenOverByAReceiverThatDiesIsNotRunAgainByTheSender) {
+    const std::string buch = verz / "arbeit/ledger.txt";
+    SchreibDatei(verz / "arbeit/job.txt", "SYSTEM 'echo run >> " + buch + "' W\nWAIT 4\nHALT\n");
+    const pid_t empfaenger = Editor({"-mDX"});
+    ASSERT_GT(empfaenger, 0);
+    ASSERT_TRUE(Bereit());
+    const pid_t sender = Sender({"-mDX", "-c", verz / "arbeit/job.txt"});
+    ASSERT_GT(sender, 0);
+    kalws.push_back(sender);
+    // The receiver ran the job's first line and waits; it dies there.
+    ASSERT_TRUE(Warten_Bis([&] { return LiesDatei(buch) == "run\n"; }, 60)) << "the receiver did not run the job";
+    ::kill(empfaenger, SIGKILL);
+    Warte(empfaenger);
+    kalws = {sender};
+    int status = 0;
+    ASSERT_TRUE(Warten_Bis([&] { return ::waitpid(sender, &status, WNOHANG) == sender; }, 60))
+        << "the sender does not end";
+    kalws.clear();
+    EXPECT_EQ("run\n", LiesDatei(buch)) << "the job ran twice";
+}
+
 TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     SchreibDatei(verz / "arbeit/a.txt", "eins\nzwei\n");
     SchreibDatei(verz / "arbeit/b.txt", "drei\nvier\n");
@@ -149,26 +231,8 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
 
     // The next start asks; Return takes its default, Yes.
     ASSERT_GT(Editor({"-mR"}), 0);
-    // The question carries the name KALW alone (the main window adds its area); the
-    // smallest such window is the question. Empty while none is shown.
-    const auto frage = [&] {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
-        std::string id_frage;
-        int breite = 0;
-        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
-            const std::string id = ids.substr(a, e - a);
-            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
-            const size_t w = geo.find("WIDTH=");
-            if (w == std::string::npos) continue;
-            const int b = std::stoi(geo.substr(w + 6));
-            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
-        }
-        return id_frage;
-    };
-    const auto antworten = [&](const std::string& id) {
-        Frage({xdotool, "windowfocus", "--sync", id});
-        Frage({xdotool, "key", "Return"});
-    };
+    const auto frage = [&] { return Box(); };
+    const auto antworten = [&](const std::string& id) { Antworten(id); };
     std::string id;
     ASSERT_TRUE(Warten_Bis([&] { return !(id = frage()).empty(); }, 60)) << "no recovery question; windows:\n"
                                                                          << Fensterliste();

@@ -8,6 +8,9 @@
 //   as root; always through the check function with a foreign uid).
 // - Refused frames are answered with an error and evaluate nothing.
 // - Sockets of killed instances are removed at the next start; a running one's stay.
+// - The sender asks for a receipt and keeps its line only when no receiver took it
+//   over: one that acknowledged it and died has it, one of the older kind that
+//   answers once is served as before.
 #include "startup_fixture.h"
 
 #include "core/inispeicher.h"
@@ -90,6 +93,59 @@ TEST(UebergabeLeserTest, OnlyPeersOfThisUserAreServed) {
     ::close(paar[0]);
     ::close(paar[1]);
     EXPECT_FALSE(Uebergabe_PeerErlaubt(-1));
+}
+
+TEST(UebergabeLeserTest, TheSenderKeepsItsLineOnlyWhenNoReceiverTookItOver) {
+    TempVerz tmp;
+    const std::string ziel = tmp / "ziel";
+    const std::string zeile = Bilde_Uebergabe(u"c.txt -c job.txt", u"/x");
+    struct Fall {
+        const char* name;
+        std::string antwort; // what the receiver writes before it closes
+        int rc;
+    };
+    const std::string erhalten = Uebergabe_AntwortBytes(UEBERGABE_ERHALTEN);
+    const std::vector<Fall> faelle = {
+        {"evaluated, without a receipt (an older receiver)", Uebergabe_AntwortBytes(UEBERGABE_OK), 0},
+        {"died before any answer", "", EPIPE},
+        {"refused", Uebergabe_AntwortBytes(UEBERGABE_UNTERMINIERT), EPROTO},
+        {"acknowledged, then evaluated", erhalten + Uebergabe_AntwortBytes(UEBERGABE_OK), 0},
+        {"acknowledged, then died", erhalten, 0},
+        {"acknowledged, died in the middle of the answer", erhalten + std::string(2, '\0'), 0},
+    };
+    for (const Fall& f : faelle) {
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un adr{};
+        adr.sun_family = AF_UNIX;
+        std::strncpy(adr.sun_path, (ziel + ".sock").c_str(), sizeof adr.sun_path - 1);
+        ::unlink(adr.sun_path);
+        ASSERT_EQ(0, ::bind(server, reinterpret_cast<sockaddr*>(&adr), sizeof adr));
+        ASSERT_EQ(0, ::listen(server, 1));
+        std::string inhalt;
+        std::thread empfaenger([&] {
+            const int fd = ::accept(server, nullptr, nullptr);
+            UebergabeLeser l;
+            char puf[256];
+            ssize_t n;
+            while (l.Stand() == UebergabeLeser::WARTET && (n = ::recv(fd, puf, sizeof puf, 0)) > 0)
+                l.Daten(std::string_view(puf, static_cast<size_t>(n)));
+            inhalt = l.Inhalt();
+            if (!f.antwort.empty()) ::send(fd, f.antwort.data(), f.antwort.size(), MSG_NOSIGNAL);
+            ::close(fd);
+        });
+        EXPECT_EQ(f.rc, Uebergabe_Senden(U(ziel), zeile)) << f.name;
+        empfaenger.join();
+        ::close(server);
+        EXPECT_TRUE(Uebergabe_QuittungVerlangt(inhalt)) << f.name;
+        EXPECT_EQ(zeile, inhalt.substr(0, zeile.size())) << "the line and the folder come first: " << f.name;
+    }
+    EXPECT_FALSE(Uebergabe_QuittungVerlangt(zeile));
+    EXPECT_FALSE(Uebergabe_QuittungVerlangt(Bilde_Uebergabe(u"QUITTUNG", u"/x"))) << "only the third text asks";
+    // A line at the limit is sent without the request rather than refused.
+    std::string voll(UEBERGABE_MAX_BYTES, 'x');
+    voll[voll.size() - 1] = voll[voll.size() - 2] = 0;
+    Uebergabe_QuittungAnfordern(voll);
+    EXPECT_EQ(UEBERGABE_MAX_BYTES, voll.size());
 }
 
 int argc = 1;
