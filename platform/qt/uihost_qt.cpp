@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QString>
+#include <QTimer>
 #include <QTranslator>
 
 namespace kalw {
@@ -23,7 +24,23 @@ std::u16string FromQ(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
 }
 
-QtUiHost::QtUiHost(QWidget* mainWindow) : m_main(mainWindow) {}
+namespace {
+int malende = 0; // paints in progress (MalSperre)
+} // namespace
+
+MalSperre::MalSperre() {
+    ++malende;
+}
+
+MalSperre::~MalSperre() {
+    --malende;
+}
+
+bool MalSperre::Aktiv() {
+    return malende > 0;
+}
+
+QtUiHost::QtUiHost(QWidget* mainWindow) : m_main(mainWindow), m_spaeterziel(std::make_unique<QObject>()) {}
 
 QtUiHost::~QtUiHost() {
     if (m_deutsch) QCoreApplication::removeTranslator(m_deutsch.get());
@@ -44,7 +61,21 @@ void QtUiHost::SetLanguage(bool english) {
     m_deutsch = std::move(deutsch);
 }
 
+void QtUiHost::Spaeter_Zeigen() {
+    while (!m_spaeter.empty() && !MalSperre::Aktiv()) {
+        const BoxRequest req = std::move(m_spaeter.front());
+        m_spaeter.pop_front();
+        MessageBox(req);
+    }
+}
+
 int QtUiHost::MessageBox(const BoxRequest& req) {
+    if (MalSperre::Aktiv()) {
+        if (m_spaeter.empty())
+            QTimer::singleShot(0, m_spaeterziel.get(), [this] { Spaeter_Zeigen(); });
+        m_spaeter.push_back(req);
+        return DefaultBoxAnswer(req);
+    }
     QMessageBox box(m_main);
     box.setText(ToQ(req.text));
     box.setWindowTitle(req.caption.empty() ? QStringLiteral("KALW") : ToQ(req.caption));
@@ -104,6 +135,7 @@ int QtUiHost::MessageBox(const BoxRequest& req) {
 }
 
 int QtUiHost::AskChoice(const ChoiceRequest& req) {
+    if (MalSperre::Aktiv()) return UiHost::AskChoice(req);
     QMessageBox box(m_main);
     box.setText(ToQ(req.text));
     box.setWindowTitle(req.caption.empty() ? QStringLiteral("KALW") : ToQ(req.caption));
@@ -122,6 +154,7 @@ int QtUiHost::AskChoice(const ChoiceRequest& req) {
 
 std::optional<std::u16string> QtUiHost::AskText(std::u16string_view prompt, std::u16string_view caption,
                                                 std::u16string_view initial) {
+    if (MalSperre::Aktiv()) return std::nullopt;
     bool ok = false;
     const QString t =
         QInputDialog::getText(m_main, ToQ(caption), ToQ(prompt), QLineEdit::Normal, ToQ(initial), &ok);
@@ -130,6 +163,7 @@ std::optional<std::u16string> QtUiHost::AskText(std::u16string_view prompt, std:
 }
 
 std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
+    if (MalSperre::Aktiv()) return {};
     // "Text (*.txt)|*.txt|..." -> "Text (*.txt);;..."
     QString filter;
     const QString f = ToQ(req.filter);
@@ -171,6 +205,7 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
 }
 
 void QtUiHost::PumpMessages() {
+    if (MalSperre::Aktiv()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 

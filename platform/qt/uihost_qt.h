@@ -4,8 +4,10 @@
 
 #include "platform/uihost.h"
 
+#include <deque>
 #include <memory>
 
+class QObject;
 class QWidget;
 class QStatusBar;
 class QString;
@@ -26,6 +28,20 @@ class QtRahmenZiel {
     virtual void ShowOnQuery(OnArt art, int arbnr, bool aktivieren) = 0;
     // Pane 0 the message pane, 1..6 the indicators; 1 when the pane is there.
     virtual int SetStatusPane(int pane, std::u16string_view text) = 0;
+};
+
+// Held while a window paints. Painting shows no box and runs no event loop: Qt
+// must not paint again, or close the painter's device, under a painter that is
+// still active. A box asked for meanwhile (a page-file error met while a view
+// reads its records) answers its default at once and is shown from the event
+// loop after the paint; other questions count as cancelled, the pump does nothing.
+class MalSperre {
+  public:
+    MalSperre();
+    ~MalSperre();
+    MalSperre(const MalSperre&) = delete;
+    MalSperre& operator=(const MalSperre&) = delete;
+    static bool Aktiv();
 };
 
 class QtUiHost : public UiHost {
@@ -67,10 +83,14 @@ class QtUiHost : public UiHost {
     void SetLanguage(bool english) override;
 
   private:
+    void Spaeter_Zeigen();
+
     std::unique_ptr<QTranslator> m_deutsch; // installed while the interface is German
     QWidget* m_main = nullptr;
     QStatusBar* m_status = nullptr;
     QtRahmenZiel* m_rahmen = nullptr;
+    std::deque<BoxRequest> m_spaeter;       // boxes asked for while a window painted
+    std::unique_ptr<QObject> m_spaeterziel; // the context of their queued showing
 };
 
 // QString <-> UTF-16 at the Qt boundary.

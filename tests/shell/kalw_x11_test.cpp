@@ -8,6 +8,9 @@
 // - A sender that goes while the receiver shows a box about its line leaves the
 //   receiver running; a receiver that dies after it took a line over does not
 //   make the sender run the line a second time.
+// - The page file fills its disk while a file opens (a 20 MB tmpfs in a mount
+//   namespace of its own, so only as root): the boxes come after the paint, and
+//   the window goes on.
 // Skipped where Xvfb, xdotool or import are not installed.
 #include "x11test.h"
 
@@ -207,6 +210,49 @@ TEST_F(KalwX11, ALineTakenOverByAReceiverThatDiesIsNotRunAgainByTheSender) {
         << "the sender does not end";
     kalws.clear();
     EXPECT_EQ("run\n", LiesDatei(buch)) << "the job ran twice";
+}
+
+TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) {
+    const std::string unshare = Suche_Programm("unshare");
+    if (::geteuid() != 0 || unshare.empty()) GTEST_SKIP() << "needs root and unshare for a small tmpfs";
+    std::string zeilen;
+    for (int i = 0; i < 480000; ++i)
+        zeilen += "Zeile " + std::to_string(1000000 + i) + " mit etwas Text dahinter und noch mehr Text\n";
+    SchreibDatei(verz / "arbeit/victim.txt", zeilen);
+    SchreibDatei(verz / "arbeit/c.txt", "zwei\n");
+    SchreibDatei(verz / "arbeit/job.kal", "@WRITE '" + verz / "arbeit/kopie.txt" + "'\n");
+    const std::string klein = verz / "klein";
+    ASSERT_EQ(0, ::mkdir(klein.c_str(), 0700));
+    // The page file goes to the temporary folder: 20 MB for a file of 32 MB read in page mode (-d 3).
+    auto umgebung = Umgebung();
+    umgebung["TMPDIR"] = umgebung["TMP"] = klein;
+    const pid_t p = Starte({unshare, "-m", "--propagation", "private", "/bin/sh", "-c",
+                            "mount -t tmpfs -o size=20m,mode=0700 tmpfs \"$0\" && exec \"$@\"", klein, kalw,
+                            "-d", "3", "-mP", verz / "arbeit/victim.txt"},
+                           umgebung);
+    ASSERT_GT(p, 0);
+    kalws.push_back(p);
+    // Every box is answered with OK until the second area's window shows and no box.
+    int status = 0;
+    bool beendet = false;
+    ASSERT_TRUE(Warten_Bis(
+        [&] {
+            if (::waitpid(p, &status, WNOHANG) == p) return beendet = true;
+            if (const std::string id = Box(); !id.empty()) {
+                Antworten(id);
+                return false;
+            }
+            return !Fenster("DATEI.001").empty();
+        },
+        120))
+        << "windows:\n"
+        << Fensterliste();
+    ASSERT_FALSE(beendet) << "kalw ended, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    // The window goes on: it takes a hand-over and runs its job.
+    ASSERT_TRUE(Bereit());
+    // (Its job cannot write in the full folder; the answer comes after the work all the same.)
+    EXPECT_EQ(0, Uebergeben({"-mP", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}));
+    EXPECT_EQ(0, ::waitpid(p, &status, WNOHANG)) << "kalw ended";
 }
 
 TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {

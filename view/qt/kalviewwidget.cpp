@@ -133,6 +133,7 @@ void KalViewFlaeche::Maximieren() {
 }
 
 void KalViewFlaeche::Bild_Malen() {
+    const kalw::MalSperre malen;
     const qreal dpr = devicePixelRatioF();
     if (m_bild.size() != size() * dpr) {
         m_bild = QPixmap(size() * dpr);
@@ -151,6 +152,7 @@ void KalViewFlaeche::Bild_Malen() {
 }
 
 void KalViewFlaeche::paintEvent(QPaintEvent*) {
+    const kalw::MalSperre malen;
     QPainter p(this);
     if (!m_view) {
         p.fillRect(rect(), palette().window());
