@@ -1,5 +1,6 @@
 // The memory manager. Facts that shaped it:
-// - The free-memory limit is 5 % of physical memory plus swap, read from
+// - The free-memory limit is 5 % of physical memory plus swap, and 5 % of the
+//   physical memory alone as what it can spare without swapping (MemAvailable), read from
 //   /proc/meminfo before every checked allocation (only large or rare requests
 //   come here; records are carved from arena blocks), both cut down to the
 //   process's address-space and cgroup limits.
@@ -69,37 +70,21 @@ std::string Lies_MemInfo() {
     return text;
 }
 
-// Value of "Name:   123 kB" in bytes; 0 when absent.
-uint64_t MemInfo_Wert(const std::string& text, const char* name) {
-    size_t len = std::strlen(name);
-    size_t pos = 0;
-    while (pos < text.size()) {
-        if (text.compare(pos, len, name) == 0 && pos + len < text.size() && text[pos + len] == ':') {
-            uint64_t wert = 0;
-            size_t i = pos + len + 1;
-            while (i < text.size() && text[i] == ' ')
-                ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-                wert = wert * 10 + uint64_t(text[i++] - '0');
-            while (i < text.size() && text[i] == ' ')
-                ++i;
-            if (text.compare(i, 2, "kB") == 0) wert *= 1024;
-            return wert;
-        }
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
-    return 0;
-}
-
-// The free-memory check before an allocation: true when it may proceed.
-bool Mem_Pruefen() {
+// True when free memory is at or above the limit, or its status is unknown.
+bool Mem_ReichtFrei() {
     SpeicherStatus st;
     uint64_t frei = Get_SpeicherStatus(&st);
     if (st.virtGesamt == KEINE_GRENZE) return true; // status unknown: no limit to apply
     uint64_t grenze = st.virtGesamt / 100 * 5;
-    if (frei >= grenze) {
+    // Swap is no room to fill: a store that grows into it makes the machine crawl
+    // long before the limit, and without swap the kernel's killer comes first. So
+    // what RAM can spare (MemAvailable) is held to the same share.
+    return frei >= grenze && st.physFrei >= st.physGesamt / 100 * 5;
+}
+
+// The free-memory check before an allocation: true when it may proceed.
+bool Mem_Pruefen() {
+    if (Mem_ReichtFrei()) {
         speichermangel = 0;
         return true;
     }
@@ -145,7 +130,10 @@ constexpr int STUECK_MAXSTUFE = 7; // a chunk holds at most 2^7 blocks (32 MiB)
 constexpr size_t GROSSSEITE = size_t{2} << 20;
 
 void* Stueck_Neu(size_t bytes) {
-    if (!Mem_Pruefen()) {
+    // The record store never grows beyond the limit, also after the user was told:
+    // a failure the reader does not stop at (one text, one buffer) would otherwise
+    // let an endless source fill the machine.
+    if (!Mem_ReichtFrei()) {
         Mem_Mangel();
         return nullptr;
     }
@@ -298,12 +286,16 @@ uint32_t handlefreianz = 0;
 uint64_t Get_SpeicherStatus(SpeicherStatus* status) {
     std::string text = Lies_MemInfo();
     SpeicherStatus st;
-    st.physGesamt = MemInfo_Wert(text, "MemTotal");
-    st.physFrei = MemInfo_Wert(text, "MemAvailable");
-    st.auslagGesamt = MemInfo_Wert(text, "SwapTotal");
-    st.auslagFrei = MemInfo_Wert(text, "SwapFree");
-    st.virtGesamt = st.physGesamt + st.auslagGesamt;
-    st.virtFrei = st.physFrei + st.auslagFrei;
+    // Old kernels without MemAvailable get its stand-in; no MemTotal: all unknown.
+    kalw::SpeicherStatus werte;
+    if (kalw::Speicher_Parse(text, werte) == 0) {
+        st.physGesamt = werte.physGesamt;
+        st.physFrei = werte.physFrei;
+        st.virtGesamt = werte.virtGesamt;
+        st.virtFrei = werte.virtFrei;
+        st.auslagGesamt = st.virtGesamt - st.physGesamt;
+        st.auslagFrei = st.virtFrei - st.physFrei;
+    }
     // The process's own limits (address space, its container's cgroup) come first: there the
     // kernel refuses or kills before the machine is short. Stand-in figures stand for it all.
     if (!statusquelle && st.virtGesamt) {

@@ -1,6 +1,7 @@
 // The memory manager: every allocation of the program goes through here.
 // - Mem_Alloc/Mem_Realloc/Mem_Free: blocks under the free-memory limit (5 % of
-//   physical memory plus swap); the first failure tells the user (3014, or 3486
+//   physical memory plus swap left, and 5 % of physical memory available without
+//   swapping); the first failure tells the user (3014, or 3486
 //   and the end of the program while a procedure or command file runs).
 // - Mem_AllocTab/Mem_FreeTab: reusable working buffers of the Malloc-Tabelle.
 // - Mem_AllocTeil: small record-store objects from the 256 KiB blocks of an

@@ -44,6 +44,9 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 kalw::ZipArchiv* ziparchiv = nullptr;
 kalw::ZipEintrag* zipheader = nullptr;
@@ -153,12 +156,15 @@ std::u16string_view Teil(const char16_t* puffer) {
 // ---- Names ---------------------------------------------------------------------------
 
 bool Zip_IsPkFile(std::u16string_view pfad) {
-    std::FILE* f = std::fopen(kalw::NameToNative(pfad).c_str(), "rb");
-    if (!f) return false;
+    // Only a plain file can be an archive. A named pipe or a device is not opened
+    // for waiting here: the open of a pipe's reader would wait for a writer.
+    const int fd = ::open(kalw::NameToNative(pfad).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
     unsigned char sig[4] = {};
-    const bool ok =
-        std::fread(sig, 1, 4, f) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04;
-    std::fclose(f);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, sig, 4, 0) == 4 &&
+                    sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04;
+    ::close(fd);
     return ok;
 }
 

@@ -37,7 +37,8 @@ int Zip_NameTyp(std::u16string_view name, int art, std::u16string* archiv, std::
 // 1 when name is an element name (Zip_NameTyp art 2 above 0) whose parts fit the
 // split form: split receives them, the element with '/' separators. 0 otherwise.
 int Zip_SplitName(std::u16string_view name, ZipName* split);
-// The file can be opened and begins with the four bytes 50 4B 03 04.
+// A plain file that can be opened and begins with the four bytes 50 4B 03 04
+// (a named pipe or a device is none, and is not waited for).
 bool Zip_IsPkFile(std::u16string_view pfad);
 // Turn every '/' into '\' (or every '\' into '/') in place; return the end of the text.
 char16_t* Zip_ToBackslash(char16_t* text);

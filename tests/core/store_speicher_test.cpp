@@ -2,7 +2,9 @@
 // - The free-memory limit from the memory status: the first failing
 //   allocation tells the user (3014, or 3486 inside procedures), later ones
 //   proceed, recovery clears the state; under an address-space limit an endless
-//   READ stops while the process still has room.
+//   READ stops while the process still has room; swap is no room: with RAM short
+//   and swap free an endless READ stops, keeps its records and notes the file as
+//   read in part.
 // - Working buffers: reuse by exact size, a full table (3127), unknown buffers (3126).
 // - Arenas: chunks, handles, new blocks, refusals, release with the area;
 //   blocks carved from chunks that grow.
@@ -10,6 +12,7 @@
 #include "store_fixture.h"
 
 #include "fileio/leser.h"
+#include "fileio/unvollstaendig.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,10 @@ const char* GESUND = "MemTotal:        8000000 kB\nMemFree:  100 kB\nMemAvailabl
                      "SwapTotal:       2000000 kB\nSwapFree:        1000000 kB\n";
 const char* KNAPP = "MemTotal:        8000000 kB\nMemAvailable:      100000 kB\nSwapTotal:  2000000 kB\n"
                     "SwapFree:            1000 kB\n";
+
+// RAM short, swap all free: the machine can spare nothing without swapping.
+const char* SWAPPT = "MemTotal:        8000000 kB\nMemAvailable:      100000 kB\nSwapTotal:  8000000 kB\n"
+                     "SwapFree:         8000000 kB\n";
 
 class StoreSpeicher : public StoreTest {
   protected:
@@ -314,6 +321,37 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
         return 0;
     });
     EXPECT_EQ(0, rc);
+}
+
+TEST_F(StoreSpeicher, AnEndlessReadStopsWhenRamRunsShortThoughSwapIsFree) {
+    Mem_SetStatusQuelle([] { return std::string(SWAPPT); });
+    EXPECT_EQ(nullptr, Mem_Alloc(100));
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(Get_ResString(3014), host.boxesShown[0].text);
+    speichermangel = 0;
+    host.boxesShown.clear();
+
+    // RAM runs short after the first chunks; much later swap too, which bounds the
+    // read where swap would count as room.
+    static int abfragen;
+    abfragen = 0;
+    Mem_SetStatusQuelle([] { return std::string(++abfragen <= 6 ? GESUND : abfragen <= 20 ? SWAPPT : KNAPP); });
+    CKalDoc* d = Neue_Arb(DATENORT_M);
+    ReadFileParams p;
+    p.name = u"/dev/zero";
+    p.doc = d;
+    p.modus = u'B';
+    EXPECT_EQ(MELD_SPEICHER, Read_FileData(p));
+    Mem_SetStatusQuelle({});
+    EXPECT_GT(d->m_satzanz, 0) << "the records read stay";
+    EXPECT_LT(d->m_memblockanz, 256) << "the read went on into swap (" << d->m_memblockanz << " blocks of 256 KiB)";
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(Get_ResString(3014), host.boxesShown[0].text);
+    // Read in part: not written back over its source unasked.
+    batchmodus = 1;
+    EXPECT_FALSE(Unvoll_Erlaubt(d, u"/dev/zero"));
+    batchmodus = 0;
+    speichermangel = 0;
 }
 
 } // namespace

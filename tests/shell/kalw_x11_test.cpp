@@ -11,6 +11,8 @@
 // - The page file fills its disk while a file opens (a 20 MB tmpfs in a mount
 //   namespace of its own, so only as root): the boxes come after the paint, and
 //   the window goes on.
+// - A named pipe on the command line: the window shows while its READ waits for
+//   a writer, and the cancel entry of the Extras menu ends the wait.
 // Skipped where Xvfb, xdotool or import are not installed.
 #include "x11test.h"
 
@@ -252,6 +254,32 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     ASSERT_TRUE(Bereit());
     // (Its job cannot write in the full folder; the answer comes after the work all the same.)
     EXPECT_EQ(0, Uebergeben({"-mP", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}));
+    EXPECT_EQ(0, ::waitpid(p, &status, WNOHANG)) << "kalw ended";
+}
+
+TEST_F(KalwX11, TheWaitForAPipesWriterCanBeCancelledFromTheWindow) {
+    const std::string rohr = verz / "arbeit/rohr";
+    ASSERT_EQ(0, ::mkfifo(rohr.c_str(), 0600));
+    const pid_t p = Editor({rohr});
+    ASSERT_GT(p, 0);
+    std::string id;
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Fenster("KALW - ")).empty(); }, 60)) << "no window";
+    // Extras > "Pro&zedur oder WAIT abbrechen...": the READ reports the cancelled open.
+    std::string box;
+    ASSERT_TRUE(Warten_Bis(
+        [&] {
+            if (!(box = Box()).empty()) return true;
+            Frage({xdotool, "windowfocus", "--sync", id});
+            Frage({xdotool, "key", "Escape", "alt+e", "z"});
+            return false;
+        },
+        60))
+        << "the wait cannot be cancelled; windows:\n"
+        << Fensterliste();
+    Bild(box, "fifo_abgebrochen.png");
+    Antworten(box);
+    ASSERT_TRUE(Warten_Bis([&] { return Box().empty(); })) << "the box stays";
+    int status = 0;
     EXPECT_EQ(0, ::waitpid(p, &status, WNOHANG)) << "kalw ended";
 }
 
