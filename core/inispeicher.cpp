@@ -8,6 +8,7 @@
 #include "core/inispeicher.h"
 #include "core/hilfen.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/msgpump.h"
 #include "platform/format.h"
@@ -202,8 +203,7 @@ int Ini_PruefeOrdner() {
         return 0;
     char rechte[8];
     std::snprintf(rechte, sizeof rechte, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    Meld_MSG(u"The settings folder " + verz + u" is open to other users (mode " + AsciiToU16(rechte) +
-             u"); only its owner should have access to it (chmod 700).");
+    Meld_MSG(Str_Format(Get_ResString(MELD_3590), verz, AsciiToU16(rechte)));
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "core/fensterlage.h"
 #include "core/inisektionen.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
 #include "core/optionen.h"
@@ -16,6 +17,7 @@
 #include "interp/kdotab.h"
 #include "interp/kdotext.h"
 #include "kalcode/kodedatei.h"
+#include "platform/format.h"
 #include "platform/ustring.h"
 
 #include <string>
@@ -297,8 +299,7 @@ std::u16string Schreib_Version() {
 void Lese_KodSchluessel(const char16_t* text) {
     std::string fehler;
     if (Kod_SetzeSchluessel(text, fehler) != 0)
-        Meld_ERR(u"Invalid key tables in setting KalCodeKeys of section Settings:\n" + Utf8ToU16(fehler) +
-                 u"\nThe built-in key tables stay in force.");
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3591), Utf8ToU16(fehler)));
 }
 
 // ---- Row builders ----

@@ -9,6 +9,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/optionen.h"
 #include "core/satz.h"
 #include "core/sondersetz.h"
 #include "core/strhilf.h"
@@ -39,7 +40,7 @@ struct OperandLage {
     CKalDoc* doc;
     const CKalView* view; // first view of the area, may be null
     bool roh;
-    bool klein;      // LOWER mode of the area's view (on without an area)
+    bool klein;      // LOWER mode of the area's view (the default without a view, on without an area)
     bool hexa;       // hexadecimal display of that view
     bool dquote;     // the second quote character delimits literals
     bool gross;      // the case rule: variables and record texts are upper-cased
@@ -275,6 +276,10 @@ short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const
         lage.view = static_cast<const CKalView*>(doc->Views().front());
         lage.klein = lage.view->m_klein != 0;
         lage.hexa = lage.view->m_hexa != 0;
+    } else if (doc) {
+        // An area without a view (yet) reads as a new view of it would, so a
+        // command file gives the same texts with and without windows.
+        lage.klein = lowmode != 0;
     }
     lage.gross = !lage.roh && !lage.hexa && (!lage.klein || !casesensitive);
     const int ergcode = codemodus == 1 && doc ? doc->m_code : codeunicode;

@@ -21,7 +21,8 @@ extern short opquoteart;
 // Evaluates the operand at text into aus (room for maxsatzlen characters plus a
 // terminator), stores its length and the position behind it (ende may be null).
 // doc (may be null) gives the LOWER mode and hexadecimal display of its first
-// view and the records for record terms. roh = 1: no case conversion, and V', A',
+// view (without a view: the LOWER default lowmode, no hexadecimal display;
+// without an area: LOWER on) and the records for record terms. roh = 1: no case conversion, and V', A',
 // L' and the second quote character are refused. codemodus = 1 with an area: the
 // result in the area's code, else in UNICODE. Returns -1 on a syntax error, a
 // missing record or a variable number out of range (no message: the caller

@@ -341,7 +341,9 @@ int CKalApp::ExitInstance() {
     if (savecmdatend) Ini_KdoMem(EINST_SCHREIBEN);
     if (savekeyatend) Ini_ProgTasten(EINST_SCHREIBEN);
     Ini_SicherungEnde();
-    Ini_MeldFehler(0);
+    // The old file stays when the save fails (a full disk); the run must not end
+    // as if the settings were kept.
+    if (Ini_MeldFehler(0) != 0 && exitcode == 0) exitcode = 1;
     // The instance is gone before its own files go, so no one counts it meanwhile.
     Instanz_Abmelden();
     Loesche_EigTempDateien();

@@ -32,6 +32,8 @@ constexpr int KOPF_OHNE = 4;   // without "tundock": only a handle to move the b
 constexpr int KNOPFSEITE = 12; // caption buttons are 12 x 12
 constexpr int KNOPFBILD = 13;  // their images are 13 pixels wide
 constexpr int MINDEST = 32;    // smallest width and height of a docked bar
+constexpr int OBEN_RAND = 3;   // frame above the top bar's tab strip
+constexpr int OBENHOEHE = 40;  // the top bar's height until its strip is measured
 
 QString Meldtext(int nr) {
     const char16_t* t = Get_ResString(nr);
@@ -274,8 +276,9 @@ void LeistenBasis::Set_DockPos(int seite, const FensterRechteck& r) {
     switch (seite) {
     case DOCK_OBEN:
     case DOCK_UNTEN:
-        m_dockhoehe = hoehe;
-        docken(seite == DOCK_OBEN ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea, hoehe, Qt::Vertical);
+        m_dockhoehe = Dockhoehe_Fuer(hoehe);
+        docken(seite == DOCK_OBEN ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea, m_dockhoehe,
+               Qt::Vertical);
         break;
     case DOCK_LINKS:
     case DOCK_RECHTS:
@@ -297,13 +300,22 @@ void LeistenBasis::Set_DockPos(int seite, const FensterRechteck& r) {
 // ---- Top bar ----
 
 ObenLeiste::ObenLeiste(QMainWindow* rahmen)
-    : LeistenBasis(rahmen, LEISTE_OBEN, QStringLiteral("TopBar"), 500, 40, 3277) {
+    : LeistenBasis(rahmen, LEISTE_OBEN, QStringLiteral("TopBar"), 500, OBENHOEHE, 3277) {
     auto* innen = new QWidget(this);
     auto* lay = new QVBoxLayout(innen);
-    lay->setContentsMargins(2, 3, 2, 0);
+    lay->setContentsMargins(2, OBEN_RAND, 2, 0);
     m_reitertab = new ReiterLeiste(innen);
+    m_reitertab->Set_Mindesthoehe(MINDEST - OBEN_RAND);
     lay->addWidget(m_reitertab, 0, Qt::AlignBottom);
     setWidget(innen);
+    m_dockhoehe = Dockhoehe_Fuer(OBENHOEHE);
+}
+
+int ObenLeiste::Dockhoehe_Fuer(int) const {
+    // Docked at the top or bottom the bar is as high as its strip and frame, also
+    // for a height stored in the settings (their default is 50): anything higher
+    // is an empty band above the tabs. The user may still drag it higher.
+    return m_reitertab->Hoehe() + OBEN_RAND;
 }
 
 void ObenLeiste::Kinder_Anordnen() {
@@ -325,25 +337,139 @@ namespace {
 
 constexpr int ROLLE_AUFGEKLAPPT = Qt::UserRole + 1; // the item was expanded once
 
-// The tab control of the left bar: a double click rebuilds the selected tree.
-class LinksTabs : public QTabBar {
-  public:
-    using QTabBar::QTabBar;
-
-  protected:
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        // The drive list is taken anew.
-        drivelist.clear();
-        MainFrame_TreeAktion(TREE_BAUEN, nullptr);
-        QTabBar::mouseDoubleClickEvent(e);
-    }
-};
-
 constexpr int baumids[4] = {33051, 33052, 33053, 32923};
 constexpr int baumtexte[4] = {3279, 3280, 3407, 3457};
 constexpr int panetexte[AUSGFENSTER_ANZ] = {3281, 3282, 3283, 3284};
 
+constexpr int REITERRAND = 5; // space left and right of a left-bar tab's text
+
 } // namespace
+
+LinksTabs::LinksTabs(QWidget* eltern) : QTabBar(eltern) {
+    setShape(QTabBar::RoundedSouth);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setDrawBase(false);
+    QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    p.setHeightForWidth(true);
+    setSizePolicy(p);
+}
+
+int LinksTabs::Textbreite(int i) const {
+    return fontMetrics().horizontalAdvance(tabText(i)) + 2 * REITERRAND;
+}
+
+int LinksTabs::Zeilenhoehe() const {
+    return fontMetrics().height() + 6;
+}
+
+std::vector<QRect> LinksTabs::Anordnung(int breite) const {
+    std::vector<std::vector<int>> zeilen(1);
+    int x = 0;
+    for (int i = 0; i < count(); ++i) {
+        const int w = Textbreite(i);
+        if (x > 0 && x + w > breite) {
+            zeilen.emplace_back();
+            x = 0;
+        }
+        zeilen.back().push_back(i);
+        x += w;
+    }
+    std::vector<QRect> rechtecke(static_cast<size_t>(count()));
+    const int h = Zeilenhoehe();
+    for (size_t z = 0; z < zeilen.size(); ++z) {
+        const std::vector<int>& zeile = zeilen[z];
+        int summe = 0;
+        for (int i : zeile)
+            summe += Textbreite(i);
+        // One row keeps its tabs' own widths; rows of a wrapped strip fill the width.
+        const int rest = zeilen.size() > 1 ? std::max(0, breite - summe) : 0;
+        const int n = static_cast<int>(zeile.size());
+        x = 0;
+        for (int k = 0; k < n; ++k) {
+            const int w = Textbreite(zeile[static_cast<size_t>(k)]) + rest * (k + 1) / n - rest * k / n;
+            rechtecke[static_cast<size_t>(zeile[static_cast<size_t>(k)])] =
+                QRect(x, static_cast<int>(z) * h, w, h);
+            x += w;
+        }
+    }
+    return rechtecke;
+}
+
+QRect LinksTabs::Reiter_Rechteck(int i) const {
+    if (i < 0 || i >= count()) return {};
+    return Anordnung(width())[static_cast<size_t>(i)];
+}
+
+int LinksTabs::heightForWidth(int breite) const {
+    int unten = Zeilenhoehe();
+    for (const QRect& r : Anordnung(breite))
+        unten = std::max(unten, r.bottom() + 1);
+    return unten;
+}
+
+QSize LinksTabs::sizeHint() const {
+    int breite = 0;
+    for (int i = 0; i < count(); ++i)
+        breite += Textbreite(i);
+    return {breite, heightForWidth(width() > 0 ? width() : breite)};
+}
+
+QSize LinksTabs::minimumSizeHint() const {
+    int breite = 0;
+    for (int i = 0; i < count(); ++i)
+        breite = std::max(breite, Textbreite(i));
+    return {breite, Zeilenhoehe()};
+}
+
+void LinksTabs::tabLayoutChange() {
+    QTabBar::tabLayoutChange();
+    updateGeometry();
+    update();
+}
+
+void LinksTabs::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const std::vector<QRect> rechtecke = Anordnung(width());
+    for (int i = 0; i < count(); ++i) {
+        const QRect r = rechtecke[static_cast<size_t>(i)].adjusted(0, 0, -1, -1);
+        const bool aktiv = i == currentIndex();
+        // The active tab joins the tree above it: light, without the line between.
+        p.fillRect(r, palette().color(aktiv ? QPalette::Base : QPalette::Button));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        if (!aktiv) p.drawLine(r.topLeft(), r.topRight());
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(r, Qt::AlignCenter, tabText(i));
+    }
+}
+
+void LinksTabs::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    if (e->button() != Qt::LeftButton) return;
+    const std::vector<QRect> rechtecke = Anordnung(width());
+    for (int i = 0; i < count(); ++i)
+        if (rechtecke[static_cast<size_t>(i)].contains(e->position().toPoint())) setCurrentIndex(i);
+}
+
+// QTabBar's own handling works on its one-row layout: no dragging of tabs here.
+void LinksTabs::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+}
+
+void LinksTabs::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
+
+void LinksTabs::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The drive list is taken anew.
+    drivelist.clear();
+    MainFrame_TreeAktion(TREE_BAUEN, nullptr);
+    e->accept();
+}
 
 LinksLeiste::LinksLeiste(QMainWindow* rahmen)
     : LeistenBasis(rahmen, LEISTE_LINKS, QStringLiteral("LeftBar"), 150, 250, 3278) {
@@ -373,11 +499,7 @@ LinksLeiste::LinksLeiste(QMainWindow* rahmen)
     }
     m_baumtab = new LinksTabs(innen);
     m_baumtab->setObjectName(QStringLiteral("33050"));
-    m_baumtab->setShape(QTabBar::RoundedSouth);
     m_baumtab->setFont(Leisten_Schrift());
-    m_baumtab->setExpanding(false);
-    m_baumtab->setUsesScrollButtons(true);
-    m_baumtab->setDrawBase(false);
     for (int t : baumtexte)
         m_baumtab->addTab(Meldtext(t));
     lay->addWidget(m_stapel, 1);

@@ -12,13 +12,14 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QPointer>
+#include <QTabBar>
 
 #include <array>
+#include <vector>
 
 class AusgabeFeld;
 class QMainWindow;
 class QStackedWidget;
-class QTabBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -70,6 +71,8 @@ class LeistenBasis : public QDockWidget {
     void moveEvent(QMoveEvent* e) override;
     // The bars lay out their children after every change of place.
     virtual void Kinder_Anordnen() {}
+    // The height a bar docked at the top or bottom takes for a stored height.
+    virtual int Dockhoehe_Fuer(int hoehe) const { return hoehe; }
     void Ort_Geaendert();
 
     QMainWindow* m_rahmen;
@@ -88,16 +91,45 @@ class ObenLeiste : public LeistenBasis {
 
   protected:
     void Kinder_Anordnen() override;
+    int Dockhoehe_Fuer(int) const override;
 
   private:
     ReiterLeiste* m_reitertab;
     bool m_hoch = false;
 };
 
+// The tab control of the left bar, tabs at the bottom. The bar is narrow (150
+// pixels by default), so the tabs wrap into as many rows as their whole texts
+// need, rather than scrolling half hidden under arrow buttons; a row of several
+// tabs shares out the spare width. A double click rebuilds the selected tree.
+class LinksTabs : public QTabBar {
+  public:
+    explicit LinksTabs(QWidget* eltern);
+    // Tab i's rectangle in the rows (QTabBar's own tabRect is its unused one-row layout).
+    QRect Reiter_Rechteck(int i) const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void tabLayoutChange() override;
+
+  private:
+    int Textbreite(int i) const; // tab i's width for its whole text
+    int Zeilenhoehe() const;
+    std::vector<QRect> Anordnung(int breite) const;
+};
+
 class LinksLeiste : public LeistenBasis {
   public:
     explicit LinksLeiste(QMainWindow* rahmen);
-    QTabBar* Tabs() const { return m_baumtab; }
+    LinksTabs* Tabs() const { return m_baumtab; }
     QTreeWidget* Baum(int n) const { return m_baeume[static_cast<size_t>(n)]; }
     void Baum_Zeigen(int n);
     int Baum_Gezeigt() const;
@@ -107,7 +139,7 @@ class LinksLeiste : public LeistenBasis {
 
   private:
     void Aufklappen(int n, QTreeWidgetItem* item);
-    QTabBar* m_baumtab;
+    LinksTabs* m_baumtab;
     QStackedWidget* m_stapel;
     std::array<QTreeWidget*, 4> m_baeume{};
 };

@@ -12,6 +12,7 @@
 #include "fileio/dateimenue.h"
 #include "interp/kdotext.h"
 #include "interp/msgpump.h"
+#include "platform/format.h"
 #include "dialogs/qt/info_qt.h"
 #include "shell/kalapp.h"
 #include "shell/qt/hilfe_qt.h"
@@ -29,7 +30,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -294,11 +294,10 @@ QIcon Anordnung_Icon(char art) {
     return QIcon(pm);
 }
 
-void Spaeter_Melden(QWidget* eltern, const QString& text) {
+void Spaeter_Melden(const QString& text) {
     QString name = text.section(QLatin1Char('\t'), 0, 0);
     name.remove(QLatin1Char('&'));
-    QMessageBox::information(eltern, QStringLiteral("KALW"),
-                             QStringLiteral("\"%1\" ist in dieser Version noch nicht verfügbar.").arg(name));
+    Box_Info(kalw::Str_Format(Get_ResString(MELD_3592), kalw::FromQ(name)));
 }
 
 } // namespace
@@ -508,7 +507,7 @@ void QtHauptFenster::Befehl(int id) {
     CKalDoc* doc = view ? view->GetDocument() : nullptr;
     if (std::find(std::begin(SPAETER), std::end(SPAETER), id) != std::end(SPAETER)) {
         const QAction* a = Aktion(id);
-        Spaeter_Melden(this, a ? a->text() : QString::number(id));
+        Spaeter_Melden(a ? a->text() : QString::number(id));
         return;
     }
     if (Ist_Schalter(id)) {
@@ -618,7 +617,7 @@ void QtHauptFenster::Befehl(int id) {
     default: {
         if (Hilfe_MenueBefehl(id) || Zuletzt_Befehl(id)) return;
         const QAction* a = Aktion(id);
-        Spaeter_Melden(this, a ? a->text() : QString::number(id));
+        Spaeter_Melden(a ? a->text() : QString::number(id));
         return;
     }
     }

@@ -148,6 +148,25 @@ void ReiterLeiste::Schliessen_Angefordert() {
     if (QWidget* rahmen = Rahmen_Von(view)) rahmen->close();
 }
 
+int ReiterLeiste::Hoehe() const {
+    QFont fett = font();
+    fett.setBold(true);
+    return std::max({QFontMetrics(fett).height() + 8, KNOPF + 6, m_mindesthoehe});
+}
+
+void ReiterLeiste::Set_Mindesthoehe(int mindest) {
+    m_mindesthoehe = mindest;
+    updateGeometry();
+}
+
+QSize ReiterLeiste::sizeHint() const {
+    return {QTabBar::sizeHint().width(), Hoehe()};
+}
+
+QSize ReiterLeiste::minimumSizeHint() const {
+    return {QTabBar::minimumSizeHint().width(), Hoehe()};
+}
+
 QSize ReiterLeiste::tabSizeHint(int index) const {
     // Room for the bold label and the close button on every tab, so activating a
     // tab does not move the others.
@@ -155,7 +174,7 @@ QSize ReiterLeiste::tabSizeHint(int index) const {
     fett.setBold(true);
     const QFontMetrics fm(fett);
     const int breite = fm.horizontalAdvance(tabText(index)) + 2 * RAND + KNOPF + 4;
-    return {breite, std::max(fm.height() + 8, KNOPF + 6)};
+    return {breite, Hoehe()};
 }
 
 void ReiterLeiste::paintEvent(QPaintEvent*) {

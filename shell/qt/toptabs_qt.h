@@ -30,6 +30,12 @@ class ReiterLeiste : public QTabBar {
     void Aktivieren(int pos);
     // Every tab its colour again: the active white, the others light grey.
     void Faerben();
+    // The height of the strip and its tabs, with or without tabs: the font's, at
+    // least mindest (the top bar's smallest height less its frame).
+    int Hoehe() const;
+    void Set_Mindesthoehe(int mindest);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The close button of the active tab was pressed: closes its view's frame.
     void Schliessen_Angefordert();
     // The view's frame window, or null.
@@ -48,4 +54,5 @@ class ReiterLeiste : public QTabBar {
     void Knopf_Setzen();
     QWidget* m_knopf = nullptr;   // the close button, on the active tab
     std::vector<QColor> m_farben; // per tab
+    int m_mindesthoehe = 0;
 };

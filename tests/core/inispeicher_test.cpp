@@ -6,17 +6,20 @@
 //   quote, deleting keys and sections (with the message pump).
 // - Failures: counted per level with errno, reported once by Ini_MeldFehler with
 //   the question to save into the standard file instead; index 0 never reported.
+// - A settings folder open to others is reported in the interface's language.
 // - Paths from the environment; Check_Grenzwerte.
 #include <gtest/gtest.h>
 
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "platform/format.h"
 #include "platform/profile.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "tempverz.h"
+#include "testpfade.h"
 
 #include <cerrno>
 #include <cstring>
@@ -389,4 +392,23 @@ TEST_F(IniSpeicher, SettingsFolderOpenToOthersIsReportedNotChanged) {
         EXPECT_EQ(f.rechte, st.st_mode & 07777) << "the folder keeps its permissions";
     }
     chmod(verz.c_str(), 0700);
+}
+
+// Incident: the warning was an English text inside a German interface.
+TEST_F(IniSpeicher, TheOpenFolderWarningSpeaksTheInterfacesLanguage) {
+    const std::string verz = tmp / "ZUB";
+    ASSERT_EQ(0, mkdir(verz.c_str(), 0755));
+    ASSERT_EQ(0, chmod(verz.c_str(), 0755));
+    Ini_SetzePfade(u"", U(verz + "/KALW.INI"), U(sys), U(zub));
+    const std::u16string englisch = U(KALW_SOURCE_DIR + "/resources/data/kalw_en.txt");
+    for (const bool eng : {false, true}) {
+        SCOPED_TRACE(eng ? "English" : "German");
+        ASSERT_EQ(0, Set_ResSprache(eng ? SPRACHE_ENG : SPRACHE_DEU, eng ? englisch : u""));
+        host.boxesShown.clear();
+        EXPECT_EQ(1, Ini_PruefeOrdner());
+        ASSERT_EQ(1u, host.boxesShown.size());
+        EXPECT_EQ(Str_Format(Get_ResString(MELD_3590), U(verz), u"0755"), host.boxesShown[0].text);
+        EXPECT_EQ(eng, host.boxesShown[0].text.starts_with(u"The settings folder"));
+    }
+    Set_ResSprache(SPRACHE_DEU, {});
 }

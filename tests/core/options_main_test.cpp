@@ -280,6 +280,9 @@ TEST_F(Optionen, EarlyKeysSetLimitsDataLocationAndKeyTables) {
     Ini_Einstellungen(OPT_START);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"KalCodeKeys"));
+    // from the message table, in the interface's language
+    EXPECT_TRUE(host.boxesShown[0].text.starts_with(u"Ungültige Schlüsseltabellen"))
+        << U16ToUtf8(host.boxesShown[0].text);
     EXPECT_EQ(1, Kod_Schluessel().standard.werte[0]);
     SchreibDatei(std_, "[Settings]\n");
     Ini_Einstellungen(OPT_START);

@@ -2,7 +2,8 @@
 //  - literals: plain, V'/A', L', X', U', doubled quotes, unclosed, raw refusals,
 //    the second quote character and what it leaves in opquoteart
 //  - the case rules: LOWER, case-sensitive searching, hexadecimal display,
-//    concatenations that mix mapped and kept literals
+//    concatenations that mix mapped and kept literals; an area without a view
+//    takes the LOWER default of a new view
 //  - string variables with index arithmetic and its range errors
 //  - column selections, repetition, concatenation and the maximum record length
 //  - the result in the area's code; special variables inside literals
@@ -11,6 +12,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/optionen.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "view/kalview.h"
@@ -128,6 +130,26 @@ TEST_F(OperandText, CaseRulesFollowLowerAndCaseSensitivity) {
             {u"V'a'", -1, u""},
             {u"L'a'", -1, u""}},
            &doc, 1);
+}
+
+// Incident: a command file kept lower case in an area without a view while a new
+// view (LowMode 0) upper-cased it: the same file gave two results.
+TEST_F(OperandText, AnAreaWithoutAViewReadsAsANewViewOfItWould) {
+    const unsigned char alt = lowmode;
+    for (const unsigned char lower : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "LowMode=" << int(lower));
+        lowmode = lower;
+        CKalDoc ohne, neu;
+        ohne.m_code = neu.m_code = codeunicode;
+        CKalView v;
+        v.AttachDocument(&neu);
+        v.OnInitialUpdate();
+        const std::u16string erwartet = lower ? u"ab" : u"AB";
+        EXPECT_EQ(erwartet, Werte(u"'ab'", &neu).text);
+        EXPECT_EQ(erwartet, Werte(u"'ab'", &ohne).text);
+        EXPECT_EQ(u"ab", Werte(u"'ab'").text) << "without an area LOWER stays on";
+    }
+    lowmode = alt;
 }
 
 TEST_F(OperandText, StringVariablesAndTheirIndex) {

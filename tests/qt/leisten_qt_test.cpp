@@ -1,7 +1,9 @@
 // The docking bars in a bare main window on the offscreen platform: where they
 // dock, their captions and tabs, the View-menu toggles, their places through a
 // real settings file, the tab strip of open windows driven by the tree actions
-// of real work areas and views, and the output panes fed by the protocol.
+// of real work areas and views, and the output panes fed by the protocol; the
+// left bar's tabs readable whole at its default width, the top bar without an
+// empty band.
 #include <gtest/gtest.h>
 
 #include "core/fensterlage.h"
@@ -152,6 +154,54 @@ TEST_F(Leisten, DockenWieVorgegebenMitTitelnUndTabs) {
     EXPECT_FALSE(oben->Hoch());
     // Docked at the left they stand side by side, float first.
     EXPECT_EQ(links->Knopf(KNOPF_FLOAT)->x() + 14, links->Knopf(KNOPF_VERSTECKEN)->x());
+}
+
+// Incident: at the default width the left bar's tabs were cut ("Laufw"), hidden
+// under scroll buttons, and the top bar left an empty band above its tabs.
+TEST_F(Leisten, LinkeTabsGanzLesbarObenKeinLeererStreifen) {
+    Bauen();
+    ASSERT_EQ(150, Leiste_Links()->width());
+    LinksTabs* tabs = Leiste_Links()->Tabs();
+    const QFontMetrics fm(tabs->font());
+    ASSERT_EQ(4, tabs->count());
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        const QRect r = tabs->Reiter_Rechteck(i);
+        EXPECT_GE(r.width(), fm.horizontalAdvance(tabs->tabText(i)) + 4) << "the whole text fits";
+        EXPECT_GE(r.height(), fm.height());
+        EXPECT_TRUE(tabs->rect().contains(r)) << "inside the strip as shown";
+        for (int k = 0; k < i; ++k)
+            EXPECT_FALSE(r.intersects(tabs->Reiter_Rechteck(k))) << k;
+    }
+    EXPECT_LE(tabs->mapTo(Leiste_Links(), QPoint(0, tabs->height())).y(), Leiste_Links()->height());
+    // A press on a tab selects it, wherever its row is.
+    for (int i : {3, 0, 2}) {
+        const QPoint p = tabs->Reiter_Rechteck(i).center();
+        QMouseEvent druck(QEvent::MouseButtonPress, p, tabs->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tabs, &druck);
+        EXPECT_EQ(i, tabs->currentIndex());
+        EXPECT_EQ(i, Leiste_Links()->Baum_Gezeigt());
+    }
+    // A wide bar keeps them in one row.
+    haupt->resizeDocks({Leiste_Links()}, {600}, Qt::Horizontal);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->Reiter_Rechteck(0).top(), tabs->Reiter_Rechteck(3).top());
+
+    // The top bar is its tab strip and the strip's frame, with or without tabs.
+    ObenLeiste* oben = Leiste_Oben();
+    ReiterLeiste* strip = oben->Reiter();
+    EXPECT_EQ(strip->Hoehe(), strip->height());
+    EXPECT_EQ(strip->height() + 3, oben->height());
+    EXPECT_EQ(3, strip->mapTo(oben, QPoint(0, 0)).y());
+    strip->addTab(QStringLiteral("<1> eins.txt"));
+    QApplication::processEvents();
+    EXPECT_EQ(strip->height() + 3, oben->height());
+    EXPECT_EQ(strip->height(), strip->tabRect(0).height());
+    // The settings' default rectangle is 50 high: it brings no band back.
+    oben->Set_DockPos(DOCK_OBEN, {0, 0, 500, 50});
+    QApplication::processEvents();
+    EXPECT_EQ(strip->height() + 3, oben->height());
 }
 
 TEST_F(Leisten, OhneTundockWederKnoepfeNochFrei) {

@@ -2,16 +2,19 @@
 // of the command line land in frames of the MDI area, a frame splits into
 // numbered views, the status panes take the host's texts, the arrangements
 // place the frames, the user's maximise ends the automatic arrangement, closing
-// is refused while a command runs, and the ON question window follows its kinds.
+// is refused while a command runs, the ON question window follows its kinds, and
+// an entry not built yet says so in a text of the message table.
 #include "startup_fixture.h"
 
 #include "commands/fenster.h"
 #include "commands/on.h"
 #include "core/fensterlage.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "interp/kdotext.h"
+#include "platform/format.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/kaskade.h"
 #include "shell/qt/hauptfenster_qt.h"
@@ -296,6 +299,20 @@ TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
     fenster->Show_OnQuery(-1, -1, false);
     QApplication::processEvents();
     EXPECT_EQ(nullptr, fenster->OnFrage());
+}
+
+// Incident: the box was a German text of its own, shown past the host, in every language.
+TEST_F(QtRahmen, AnEntryNotBuiltYetSaysSoInATextOfTheMessageTable) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    constexpr int DRUCKEN = 57607; // File > Print: its dialog is not built yet
+    const QAction* a = fenster->Aktion(DRUCKEN);
+    ASSERT_NE(nullptr, a);
+    QString name = a->text().section(QLatin1Char('\t'), 0, 0);
+    name.remove(QLatin1Char('&'));
+    qthost.boxen.clear();
+    fenster->Befehl(DRUCKEN);
+    ASSERT_EQ(1u, qthost.boxen.size());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), kalw::FromQ(name)), qthost.boxen[0]);
 }
 
 TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {

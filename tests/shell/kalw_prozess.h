@@ -24,6 +24,8 @@ struct Ergebnis {
 class Kalw : public ::testing::Test {
   protected:
     TempVerz tmp;
+    // A program (absolute path first) that runs kalw: its path and arguments follow.
+    std::vector<std::string> huelle;
 
     void SetUp() override {
         ASSERT_FALSE(tmp.pfad.empty());
@@ -44,7 +46,8 @@ class Kalw : public ::testing::Test {
         // the sanitizer build's settings reach the program too
         for (const char* v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* w = std::getenv(v)) umg.push_back(std::string(v) + "=" + w);
-        std::vector<std::string> argv = {KALW_BINARY_DIR + "/kalw"};
+        std::vector<std::string> argv = huelle;
+        argv.push_back(KALW_BINARY_DIR + "/kalw");
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> a, e;
         for (std::string& s : argv)

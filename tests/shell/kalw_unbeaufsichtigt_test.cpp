@@ -7,6 +7,8 @@
 // - A fresh user is asked nothing: the default backup and autosave folders are
 //   made private (0700); a configured folder that is missing is asked about.
 // - INPUT in an -i file is refused rather than emptying the running command file.
+// - A settings save that fails at the end (a full disk; a folder the user may not
+//   write) keeps the old file, says so on standard error and ends the run with 1.
 #include "kalw_prozess.h"
 
 #include <regex>
@@ -128,6 +130,39 @@ TEST_F(Kalw, InputInACommandFileIsRefusedAndTheFileGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "unter.txt"));
     EXPECT_TRUE(std::filesystem::exists(tmp / "danach.txt")) << e.fehler;
     EXPECT_EQ(1, e.rc);
+}
+
+// Incident: the save failed on a full disk, the old file stayed, but the exit code was 0.
+TEST_F(Kalw, AFailedSettingsSaveAtTheEndIsReportedAndEndsTheRunWithOne) {
+    const std::string zub = tmp / "cfg/ZUB", alt = "[Settings]\nScrollSpeed=33\n";
+    ASSERT_EQ(0, ::mkdir(zub.c_str(), 0700));
+    SchreibDatei(zub + "/KALW.INI", alt);
+    SchreibDatei(tmp / "alt.ini", alt);
+    SchreibDatei(tmp / "ein.txt", "eins\n");
+    SchreibDatei(tmp / "kdo.txt", "READ 'ein.txt'\n");
+    std::string nachher = zub + "/KALW.INI";
+    if (::geteuid() == 0) {
+        // Root writes into any folder: the settings folder becomes a full file
+        // system of its own, in a mount namespace of the run alone.
+        nachher = tmp / "nachher.ini";
+        const std::string skript = "mount -t tmpfs -o size=64k,mode=0700 kalwvoll '" + zub +
+                                   "' || exit 97\n" + "cp '" + tmp / "alt.ini" + "' '" + zub +
+                                   "/KALW.INI' || exit 97\n" + "dd if=/dev/zero of='" + zub +
+                                   "/voll' bs=1k 2>/dev/null\n" + "\"$@\"; rc=$?\ncp '" + zub +
+                                   "/KALW.INI' '" + nachher + "'\nexit $rc\n";
+        huelle = {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", skript, "sh"};
+    } else {
+        ASSERT_EQ(0, ::chmod(zub.c_str(), 0500));
+    }
+    const Ergebnis e = Starte({"-e", "-c", "kdo.txt"});
+    ::chmod(zub.c_str(), 0700);
+    if (e.rc == 97 || (e.rc != 0 && Enthaelt(e.fehler, "unshare")))
+        GTEST_SKIP() << "no mount namespace: " << e.fehler;
+    EXPECT_EQ(1, e.rc) << e.fehler;
+    EXPECT_TRUE(Enthaelt(e.fehler, "Es sind Fehler aufgetreten beim Sichern der Einstellungen in Datei\n" +
+                                       zub + "/KALW.INI"))
+        << e.fehler;
+    EXPECT_EQ(alt, LiesDatei(nachher)) << "the old settings stay whole";
 }
 
 } // namespace

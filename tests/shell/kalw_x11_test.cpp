@@ -3,6 +3,8 @@
 //   instance opens c.txt and runs the job (its WAIT counted down by the window's
 //   tick) before the second one returns.
 //   (-mX: a bare -m names the instance MULTIPLE.)
+// - A command file gives the same texts with and without windows, whatever the
+//   setting LowMode says.
 // - kalw killed with modified areas: their autosave copies bring them back at the
 //   next start, after its question; the files on disk are untouched.
 // - A sender that goes while the receiver shows a box about its line leaves the
@@ -139,6 +141,37 @@ class KalwX11 : public BildschirmX11 {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
+
+// Incident: an area without a view took LOWER as on, a new view took the setting
+// LowMode: the same command file could give "xab" without windows and "xAB" with them.
+TEST_F(KalwX11, ACommandFileGivesTheSameTextsWithAndWithoutWindows) {
+    SchreibDatei(verz / "arbeit/ein.txt", "x\n");
+    const struct {
+        const char* einstellung;
+        const char* erwartet;
+    } faelle[] = {{"", "xab\n"}, {"LowMode=0\n", "xAB\n"}, {"LowMode=1\n", "xab\n"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.einstellung);
+        std::map<std::string, std::string> ergebnis;
+        for (const bool fenster : {true, false}) {
+            SchreibDatei(verz / "config/ZUB/KALW.INI", std::string("[Settings]\nSplash=0\n") + f.einstellung);
+            const std::string aus = verz / (fenster ? "arbeit/fenster.txt" : "arbeit/ohne.txt");
+            fs::remove(aus); // WRITE over a file would ask first
+            SchreibDatei(verz / "arbeit/kdo.txt", "READ '" + verz / "arbeit/ein.txt" +
+                                                      "'\nSUFFIX 1 WITH 'ab'\nWRITE '" + aus + "'\nHALT\n");
+            const pid_t p =
+                Starte({kalw, "-c", verz / "arbeit/kdo.txt"}, fenster ? Umgebung() : OhneAnzeige());
+            ASSERT_GT(p, 0);
+            int status = 0;
+            const bool zuende = Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, 60);
+            if (!zuende) Beende(p);
+            ASSERT_TRUE(zuende) << (fenster ? "the window did not end after HALT" : "the run did not end");
+            ergebnis[fenster ? "window" : "no display"] = LiesDatei(aus);
+        }
+        EXPECT_EQ(f.erwartet, ergebnis["window"]);
+        EXPECT_EQ(f.erwartet, ergebnis["no display"]);
+    }
+}
 
 TEST_F(KalwX11, ASecondInstanceReturnsAfterTheFirstOpenedItsFileAndRanItsJob) {
     SchreibDatei(verz / "arbeit/c.txt", "erste Zeile\nzweite Zeile\n");
