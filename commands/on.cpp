@@ -361,6 +361,7 @@ void Setze_Ergebnisse(OnLauf& l) {
             FarRef top = akt;
             Set_FindPos(doc, l.view, &top);
             l.view->Set_TopSatz(top, 0); // not counted
+            doc->m_neumessen = 1;        // the scroll box follows the new top
         }
         if (b.art == ONART_MARK || b.art == ONART_SEARCH) {
             doc->m_trefferspalte = static_cast<short>(l.erstspalte + 1);

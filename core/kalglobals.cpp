@@ -128,7 +128,7 @@ unsigned char prozende = 0;
 unsigned char dialogunterbr = 0;
 short pumpintervall = 10;
 short pumpzaehler = 0;
-unsigned char fposein = 0;
+unsigned char fposein = 1; // ON places the view on its first hit unless PARAMS FPOS=N
 unsigned char multirvar[3] = {255, 255, 255};
 
 int protzeilen = 200;

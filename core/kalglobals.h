@@ -184,7 +184,7 @@ extern unsigned char prozende;      // the running level ends after the current 
 extern unsigned char dialogunterbr; // DIALOG asks the running DO to save its position once
 extern short pumpintervall;         // procedure lines between two drains of the message queue (10)
 extern short pumpzaehler;           // lines since the last drain
-extern unsigned char fposein;       // find-position switch (PARAMS FPOS=Y/N, 0)
+extern unsigned char fposein;       // find-position switch (PARAMS FPOS=Y/N, 1)
 extern unsigned char multirvar[3];  // READ results of multi-file areas: #S, #I, #I numbers; 255 none
 
 // Output protocol and trace settings (main options, section "Protocoll"; protocol)

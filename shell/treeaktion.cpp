@@ -9,6 +9,7 @@
 #include "core/modulreset.h"
 #include "core/kalglobals.h"
 #include "core/fensterlage.h" // tleftbar
+#include "platform/ustring.h"
 #include "view/kalview.h"
 
 #include <algorithm>
@@ -89,20 +90,27 @@ void View_Weg(CKalView* view) {
     Aktiven_Hoch();
 }
 
-void Titel_Neu(void* rahmen) {
-    if (!rahmen || beendenlaeuft || !empfaenger) return;
-    ReiterQuelle q;
-    CKalView* view = empfaenger->Rahmen_View(rahmen, q.fenstertext);
+void Reiter_Titel(CKalView* view) {
     CKalDoc* doc = DocVon(view);
     if (!doc) return;
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
     if (pos < 0) return;
+    ReiterQuelle q;
+    q.fenstertext = Reiter_Fenstertext(view);
     q.titel = doc->GetTitle();
     q.fernobjekt = doc->m_fernname;
     q.fernprofil = doc->m_fernprofil;
     q.mylokal = doc->m_herkunft == 2 && Tree_LokalZuerst(doc->m_tree_knoten);
     q.geaendert = doc->IsModified();
     empfaenger->Reiter_Beschriften(pos, Reiter_Texte(q).reiter);
+}
+
+// Every pane of the frame gets its label, not only the active one: a split frame
+// would otherwise keep "View" or an old title (without the modified mark) on the others.
+void Titel_Neu(void* rahmen) {
+    if (!rahmen || beendenlaeuft || !empfaenger) return;
+    for (CKalView* view : empfaenger->Rahmen_Views(rahmen))
+        Reiter_Titel(view);
 }
 
 void Fokus(CKalView* view) {
@@ -291,6 +299,14 @@ int Reiter_ViewIndex(int modus, CKalView* view) {
         return it == Buch().views.end() ? -1 : static_cast<int>(it - Buch().views.begin());
     }
     return 0;
+}
+
+std::u16string Reiter_Fenstertext(CKalView* view) {
+    const CKalDoc* doc = DocVon(view);
+    if (!doc) return {};
+    std::u16string t = doc->GetTitle();
+    if (doc->Views().size() > 1) t += u":" + kalw::AsciiToU16(std::to_string(view->m_viewnr));
+    return t;
 }
 
 ReiterTexte Reiter_Texte(const ReiterQuelle& q) {

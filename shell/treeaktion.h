@@ -18,7 +18,7 @@ enum TreeAktion {
     TREE_WEG = 2,         // CKalDoc destroyed
     TREE_VIEWNEU = 3,     // CKalView created
     TREE_VIEWWEG = 4,     // CKalView of a visible area destroyed
-    TREE_TITEL = 5,       // a frame's title changed; the object is the frame window
+    TREE_TITEL = 5,       // a frame's title or panes changed; the object is the frame window
     TREE_FOKUS = 6,       // CKalView got the focus
     TREE_BAUEN = 7,       // build the trees of the left bar
     TREE_LINKSTAB = 8,    // the left bar's tab changed
@@ -55,6 +55,13 @@ class TreeEmpfaenger {
     // The active view of a frame window (the object of TREE_TITEL) and the
     // frame's window text; null when it has none.
     virtual CKalView* Rahmen_View(void* rahmen, std::u16string& fenstertext) = 0;
+    // Every view of the frame window that has a tab (the panes of a split frame);
+    // by default the active one alone.
+    virtual std::vector<CKalView*> Rahmen_Views(void* rahmen) {
+        std::u16string text;
+        CKalView* view = Rahmen_View(rahmen, text);
+        return view ? std::vector<CKalView*>{view} : std::vector<CKalView*>{};
+    }
     // Brings the view's frame to the top, restored when minimised.
     virtual void Rahmen_Hoch(CKalView* view) = 0;
     // Left bar: the selected tab, selecting a tab, which tree is shown.
@@ -100,6 +107,10 @@ enum ReiterModus { REITER_EINFUEGEN = 1, REITER_SUCHEN = 2 };
 // or at the end, and returns its position; REITER_SUCHEN: its position or -1;
 // any other mode: 0.
 int Reiter_ViewIndex(int modus, CKalView* view);
+
+// The window text T a view's tab label is made from: the area's title, with ":"
+// and the view's number while the area has several views.
+std::u16string Reiter_Fenstertext(CKalView* view);
 
 // The texts action TREE_TITEL gives: the tab label, the view item's and the area item's.
 struct ReiterTexte {

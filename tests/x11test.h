@@ -101,8 +101,30 @@ inline std::string Lies(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A file of n records, each its 0-based number in seven digits.
+inline void Zahlendatei(const std::string& pfad, int n) {
+    std::ofstream aus(pfad);
+    char zeile[16];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(zeile, sizeof zeile, "%07d\n", i);
+        aus << zeile;
+    }
+}
+
 inline bool Gleich(QRgb p, int r, int g, int b) {
     return qRed(p) == r && qGreen(p) == g && qBlue(p) == b;
+}
+
+// The cell size of a view pictured from its top-left corner: the ruler's height,
+// and where the mark column's white meets the line numbers.
+inline QSize Zelle(const QImage& b) {
+    int zh = 0;
+    while (zh < b.height() && Gleich(b.pixel(1, zh), 128, 128, 128))
+        ++zh;
+    int zb = 0;
+    while (zb < b.width() && Gleich(b.pixel(zb, zh + 1), 255, 255, 255))
+        ++zb;
+    return {zb, zh};
 }
 
 // Share of the pixels of a horizontal stretch that have the colour.

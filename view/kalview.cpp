@@ -100,6 +100,11 @@ void CKalView::OnInitialUpdate() {
     m_syhili = 1;
 
     m_zeilnrmodus = doc && doc->m_arbart == ARBART_PROTOKOLL ? 0 : linenumbermode;
+    // An area numbered in steps finer than 0.01 (more than 99999 records) shows
+    // equal six-digit numbers row after row: such a view takes the long column,
+    // as the renumbering gave the area's first view.
+    if (m_zeilnrmodus == 1 && doc && doc->m_zeilschritt[1] > 0 && doc->m_zeilschritt[1] % 100 != 0)
+        m_zeilnrmodus = 2;
     m_lang = longmode;
     m_satzendeanz = recordendmode;
     m_skala = scalemode;

@@ -135,9 +135,11 @@ QtHauptFenster::QtHauptFenster() {
         connect(app, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager& m) { Sitzungsende(m); });
     if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(this);
+    KalViewFlaeche::befehlstaste = [this](const QKeyEvent& e) { return Taste_Befehl(e); };
 }
 
 QtHauptFenster::~QtHauptFenster() {
+    KalViewFlaeche::befehlstaste = nullptr;
     m_takt->stop();
     if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(nullptr);
     if (m_onquery) {

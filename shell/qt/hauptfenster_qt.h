@@ -67,6 +67,9 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
 
     // Carries out a menu or toolbar command by its id.
     void Befehl(int id);
+    // A key that reached a view although an enabled command binds it: the command
+    // runs; false for any other key.
+    bool Taste_Befehl(const QKeyEvent& e);
     // The frames of the areas, in the order of the MDI area.
     std::vector<QtKalFrame*> Rahmen() const;
     QtKalFrame* Rahmen_Von(const kalw::CViewBase* view) const;

@@ -159,6 +159,8 @@ bool QtKalFrame::Teilen(bool spalten) {
         m_zeilen->setSizes({m_zeilen->height() / 2, m_zeilen->height() - m_zeilen->height() / 2});
         Spalten_Angleichen(m_reihen.front());
     }
+    // The new panes' tabs get their labels, the others the view numbers they now need.
+    Titel_Geaendert(m_doc);
     return true;
 }
 
@@ -211,6 +213,8 @@ void QtKalFrame::Pane_Entfernen(size_t i) {
         m_reihen[static_cast<size_t>(zeile)]->deleteLater();
         m_reihen.erase(m_reihen.begin() + zeile);
     }
+    // The area's other views were renumbered.
+    if (m_doc) Titel_Geaendert(m_doc);
 }
 
 void QtKalFrame::View_Schliessen(const kalw::CViewBase* view) {
@@ -236,8 +240,8 @@ void QtKalFrame::OnUpdateFrameTitle() {
         const auto it = std::find(alle.begin(), alle.end(), this);
         titel += QStringLiteral(":%1").arg(static_cast<int>(it - alle.begin()) + 1);
     }
-    if (titel == windowTitle()) return;
-    setWindowTitle(titel);
+    if (titel != windowTitle()) setWindowTitle(titel);
+    // The tabs also follow a change of the area's views that leaves this title as it was.
     MainFrame_TreeAktion(TREE_TITEL, this);
 }
 

@@ -606,6 +606,12 @@ class LeistenEmpfaenger : public TreeEmpfaenger {
         }
         return erster;
     }
+    std::vector<CKalView*> Rahmen_Views(void* objekt) override {
+        std::vector<CKalView*> views;
+        for (CKalView* v : reiterviews)
+            if (ReiterLeiste::Rahmen_Von(v) == static_cast<QWidget*>(objekt)) views.push_back(v);
+        return views;
+    }
     void Rahmen_Hoch(CKalView* view) override { kalw::Ui().ShowFrame(view, kalw::FrameShow::Top); }
     int Links_Tab() override { return links->Tabs()->currentIndex(); }
     void Links_TabWaehlen(int tab) override {

@@ -23,9 +23,11 @@
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/loeschen.h"
+#include "view/schrift.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
@@ -76,6 +78,25 @@ constexpr int ID_SELE_LOESCHEN = 32787;
 constexpr int ID_DESELEKTIEREN = 32788;
 constexpr int ID_RADIEREN = 32838;
 constexpr int ID_ABBRECHEN = 32840; // the cancel entry
+constexpr int ID_UEBERSCHREIBBAR = 32836;
+
+// Commands that act on the view's selection: enabled only while it has one (the
+// command field's included); Überschreibbar only for records or characters.
+constexpr int MIT_SELEKTION[] = {ID_KOPIEREN, ID_AUSSCHNEIDEN, ID_SELE_LOESCHEN, ID_DESELEKTIEREN, ID_RADIEREN,
+                                 ID_UEBERSCHREIBBAR};
+
+// The font commands have keys but no menu entries.
+const struct {
+    int id;
+    QKeyCombination taste;
+} SCHRIFTTASTEN[] = {
+    {ID_SCHRIFT_GROESSER, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus},
+    {ID_SCHRIFT_KLEINER, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus},
+    {ID_SCHRIFT_BREITER, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus},
+    {ID_SCHRIFT_SCHMALER, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Minus},
+    {ID_SCHRIFT_FETT, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_B},
+    {ID_SCHRIFT_KURSIV, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_I},
+};
 
 struct Eintrag {
     int id; // 0 separator, -1 submenu start, -2 submenu end
@@ -88,7 +109,7 @@ constexpr int SPAETER[] = {ID_DATEI_OEFFNENMEHRFACH,
                            ID_DATEI_SPEICHERNMEHRFACH,
                            ID_DATEI_DRUCKEN,
                            ID_DATEI_DRUCKEREINR,
-                           32836,
+                           ID_UEBERSCHREIBBAR,
                            32834,
                            32804,
                            32826,
@@ -110,6 +131,17 @@ constexpr int SPAETER[] = {ID_DATEI_OEFFNENMEHRFACH,
                            ID_EINFUEGEN,
                            ID_UEBERSCHREIBEN,
                            ID_SELE_LOESCHEN};
+
+bool Mit_Selektion(int id) {
+    return std::find(std::begin(MIT_SELEKTION), std::end(MIT_SELEKTION), id) != std::end(MIT_SELEKTION);
+}
+
+// Whether a selection command may run in the view now.
+bool Selektion_Freigabe(CKalView* view, int id) {
+    if (!view) return false;
+    if (id == ID_UEBERSCHREIBBAR) return view->m_selzeilen != 0 || view->m_seleart != 0;
+    return view->OnUpdateSel();
+}
 
 // The menus in the order of the menu bar.
 const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() {
@@ -148,7 +180,7 @@ const std::vector<std::pair<const char*, std::vector<Eintrag>>>& Menuetabelle() 
           {ID_RADIEREN, "Radiere&n\tStrg+Space"},
           {0, nullptr},
           {ID_ANZ_RECHTECK, "Rechteck &markieren\tAlt+Maus"},
-          {32836, "&Überschreibbar\tMark. X"},
+          {ID_UEBERSCHREIBBAR, "&Überschreibbar\tMark. X"},
           {0, nullptr},
           {32834, "&Gehe zu\tKdo. #n"},
           {32804, "&Treffer deselektieren\tKdo. DMA"}}},
@@ -322,6 +354,16 @@ QAction* QtHauptFenster::Neue_Aktion(int id, const QString& text) {
     return a;
 }
 
+bool QtHauptFenster::Taste_Befehl(const QKeyEvent& e) {
+    const QKeySequence taste(e.keyCombination());
+    for (QAction* a : m_aktionen)
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == taste) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
 QAction* QtHauptFenster::Aktion(int id) const {
     for (QAction* a : m_aktionen)
         if (a->data().toInt() == id) return a;
@@ -368,6 +410,13 @@ void QtHauptFenster::Menues_Erstellen() {
             }
         }
         connect(menue, &QMenu::aboutToShow, this, [this, menue] { Menue_Aktualisieren(menue); });
+    }
+    // Keys without an entry act through actions of the window itself.
+    for (const auto& t : SCHRIFTTASTEN) {
+        QAction* a = Neue_Aktion(t.id, QString());
+        a->setShortcut(QKeySequence(t.taste));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
     }
 }
 
@@ -488,8 +537,8 @@ void QtHauptFenster::Menue_Aktualisieren(QMenu* menue) {
             // Only while the user toolbar has buttons.
             a->setEnabled(!m_usertoolbar->actions().isEmpty());
             a->setChecked(m_usertoolbar->isVisible());
-        } else if (id == ID_RADIEREN || id == ID_DESELEKTIEREN) {
-            a->setEnabled(view && view->OnUpdateSel());
+        } else if (Mit_Selektion(id)) {
+            a->setEnabled(Selektion_Freigabe(view, id));
         } else if (id == ID_RUECKGAENGIG || id == ID_WIEDERHERSTELLEN) {
             a->setEnabled(view != nullptr);
         } else if (id == ID_ABBRECHEN) {
@@ -505,6 +554,17 @@ void QtHauptFenster::Menue_Aktualisieren(QMenu* menue) {
 void QtHauptFenster::Befehl(int id) {
     CKalView* view = Menue_View();
     CKalDoc* doc = view ? view->GetDocument() : nullptr;
+    // A key may reach an entry whose state the menu has not shown since the
+    // selection changed: it is tested again, as the menu would show it.
+    if (Mit_Selektion(id) && !Selektion_Freigabe(view, id)) {
+        Menue_Aktualisieren(nullptr);
+        return;
+    }
+    if (id >= ID_SCHRIFT_GROESSER && id <= ID_SCHRIFT_KURSIV) {
+        // Commands of the view: nothing without one.
+        if (view) Schrift_Kommando(view, id);
+        return;
+    }
     if (std::find(std::begin(SPAETER), std::end(SPAETER), id) != std::end(SPAETER)) {
         const QAction* a = Aktion(id);
         Spaeter_Melden(a ? a->text() : QString::number(id));

@@ -54,8 +54,9 @@ TEST_F(ProzBefehle, ParamsSetsWhatItsKeywordNames) {
         {u"PAR DATALOCATION=P", "ort=2"},
         {u"PAR GLOBALDATALOCATION=D", "std=3/3"},
         {u"PAR MULTIR=#S1,#I2,#I30", "multir=1,2,30 rv=2,30"},
-        {u"PAR FPOS=-5", "fpos=5/0"},
-        {u"PAR FPOS=Y", "fpos=4/1"},
+        {u"PAR FPOS=-5", "fpos=5/1"}, // the switch stays on, as it starts
+        {u"PAR FPOS=N", "fpos=4/0"},
+        {u"PAR FPOS=Y", ""},
         {u"PAR -IGNORE-LINE-ERROR=Y", "ile=1"},
         {u"PAR -TRUE-FALSE=G", "tf=1"},
         {u"PAR LGMSG=N", "lg=0"},

@@ -1,9 +1,11 @@
 // The MDI main window on the offscreen platform, with the real start-up: files
 // of the command line land in frames of the MDI area, a frame splits into
-// numbered views, the status panes take the host's texts, the arrangements
-// place the frames, the user's maximise ends the automatic arrangement, closing
-// is refused while a command runs, the ON question window follows its kinds, and
-// an entry not built yet says so in a text of the message table.
+// numbered views whose panes get tabs of their own, the status panes take the
+// host's texts, the arrangements place the frames, the user's maximise ends the
+// automatic arrangement, closing is refused while a command runs, the ON question
+// window follows its kinds, the Edit menu greys the selection commands without a
+// selection, the font keys are bound, and an entry not built yet says so in a
+// text of the message table.
 #include "startup_fixture.h"
 
 #include "commands/fenster.h"
@@ -11,6 +13,7 @@
 #include "core/fensterlage.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "interp/kdotext.h"
@@ -19,9 +22,13 @@
 #include "shell/kaskade.h"
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/kalframe_qt.h"
+#include "shell/qt/leisten_qt.h"
 #include "shell/qt/onfrage_qt.h"
+#include "shell/qt/toptabs_qt.h"
+#include "shell/treeaktion.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
+#include "view/schrift.h"
 
 #include <QApplication>
 #include <QAction>
@@ -313,6 +320,101 @@ TEST_F(QtRahmen, AnEntryNotBuiltYetSaysSoInATextOfTheMessageTable) {
     fenster->Befehl(DRUCKEN);
     ASSERT_EQ(1u, qthost.boxen.size());
     EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), kalw::FromQ(name)), qthost.boxen[0]);
+}
+
+// Regression: after Window > Teilen the new pane's tab read "View", and after an
+// edit only the active pane's tab took the modified mark.
+TEST_F(QtRahmen, SplitPanesGetTabsOfTheirOwnThatFollowTheTitle) {
+    ASSERT_TRUE(Starte(Datei("hello.cob", "eins\nzwei\n")));
+    QtKalFrame* f = fenster->Rahmen().at(0);
+    ASSERT_TRUE(f->Teilen(false));
+    const ReiterLeiste* reiter = Leiste_Oben()->Reiter();
+    auto labels = [&] {
+        QStringList l;
+        for (CKalView* v : f->Views())
+            l.push_back(reiter->tabText(Reiter_ViewIndex(REITER_SUCHEN, v)));
+        return l;
+    };
+    QStringList l = labels();
+    ASSERT_EQ(2, l.size());
+    for (const QString& t : l) {
+        EXPECT_TRUE(t.contains(QStringLiteral("hello.cob"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QLatin1Char('*'))) << t.toStdString();
+    }
+    EXPECT_NE(l[0], l[1]);
+    // An edit marks the area modified: every pane's tab shows it.
+    f->Doc()->Set_Modif();
+    l = labels();
+    for (const QString& t : l)
+        EXPECT_TRUE(t.contains(QStringLiteral(" *"))) << t.toStdString();
+    EXPECT_NE(l[0], l[1]);
+    // One pane gone: the other's tab drops its view number.
+    fenster->ArbFenster_Schliessen(f->Views()[1]);
+    QApplication::processEvents();
+    ASSERT_EQ(1u, f->Views().size());
+    EXPECT_EQ(QStringLiteral("<%1> hello.cob *").arg(f->Doc()->m_doknum), labels().at(0));
+}
+
+// The Edit menu's selection commands are greyed without a selection and act only
+// with one; Überschreibbar wants records or characters selected.
+TEST_F(QtRahmen, TheEditMenuEnablesTheSelectionCommandsOnlyWithASelection) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\nzwei\n")));
+    CKalView* v = fenster->Menue_View();
+    ASSERT_NE(nullptr, v);
+    QMenu* bearbeiten = nullptr;
+    for (QAction* m : fenster->menuBar()->actions())
+        if (m->text() == QStringLiteral("&Bearbeiten")) bearbeiten = m->menu();
+    ASSERT_NE(nullptr, bearbeiten);
+    auto frei = [&](int id) {
+        Q_EMIT bearbeiten->aboutToShow();
+        return fenster->Aktion(id)->isEnabled();
+    };
+    const int selektion[] = {57635, 57634, 32787, 32788, 32838, 32836};
+    for (int id : selektion)
+        EXPECT_FALSE(frei(id)) << id;
+    EXPECT_TRUE(frei(57643)); // Rückgängig
+    // A selection in the command field: the commands on it, not Überschreibbar.
+    v->m_kdosel = 1;
+    v->m_kdoselanf = 0;
+    v->m_kdoselend = 2;
+    for (int id : {57635, 57634, 32787, 32788, 32838})
+        EXPECT_TRUE(frei(id)) << id;
+    EXPECT_FALSE(frei(32836));
+    v->m_kdosel = 0;
+    v->m_selzeilen = 1;
+    EXPECT_TRUE(frei(32836));
+    v->m_selzeilen = 0;
+    // A key reaching an entry that still shows enabled: tested again, greyed.
+    fenster->Aktion(32838)->setEnabled(true);
+    fenster->Befehl(32838);
+    EXPECT_FALSE(fenster->Aktion(32838)->isEnabled());
+}
+
+// The font commands are keys of the window without menu entries; they act on the
+// window font of every view.
+TEST_F(QtRahmen, TheFontKeysAreBoundAndChangeTheWindowFont) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    const std::pair<int, QKeySequence> tasten[] = {
+        {33031, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+        {33032, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        {33033, QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+        {33034, QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        {33035, QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_B)},
+        {33036, QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_I)},
+    };
+    for (const auto& [id, taste] : tasten) {
+        ASSERT_NE(nullptr, fenster->Aktion(id)) << id;
+        EXPECT_EQ(taste, fenster->Aktion(id)->shortcut()) << id;
+    }
+    const AnzeigeEinst alt = fensterschrift;
+    fenster->Befehl(33031);
+    EXPECT_EQ(alt.bildgroesse + 10, fensterschrift.bildgroesse);
+    fenster->Befehl(33035);
+    EXPECT_NE(alt.bildgewicht, fensterschrift.bildgewicht);
+    fenster->Befehl(33036);
+    EXPECT_NE(alt.bildkursiv, fensterschrift.bildkursiv);
+    fensterschrift = alt;
+    Schrift_Vergessen();
 }
 
 TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {

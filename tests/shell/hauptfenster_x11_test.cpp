@@ -1,8 +1,9 @@
 // The main window on a real X server: kalw started with two files under Xvfb
 // shows both in frames of its MDI area; the toolbar's cascade, stacked and side
-// by side buttons place the two frames as the arrangements say. The frames are
-// found in the pictures by their views' rulers (pictures in the build folder
-// under screenshots/).
+// by side buttons place the two frames as the arrangements say; Window > Teilen
+// splits a frame of a file of a million records into two panes that both show
+// readable line numbers. The frames are found in the pictures by their views'
+// rulers (pictures in the build folder under screenshots/).
 #include "x11test.h"
 
 namespace {
@@ -87,6 +88,46 @@ TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
     ASSERT_EQ(2u, e.size());
     EXPECT_EQ(e[0].y(), e[1].y());
     EXPECT_GT(e[1].x() - e[0].x(), 200);
+}
+
+// Regression: the pane split off a window of a 2,000,000-record file showed its
+// line numbers with two decimals, "0.00" on nine rows in a row.
+TEST_F(BildschirmX11, WindowSplitGivesAPaneWithReadableLineNumbers) {
+    const std::string datei = verz.pfad + "/million.txt";
+    Zahlendatei(datei, 1000000);
+    const std::string id = Starte_Kalw({datei}, "million.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no main window naming million.txt";
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-teilen-start.png").isNull());
+
+    // Window > Teilen from the keyboard: the File menu, two menus to the left, T.
+    Frage({xdotool, "windowfocus", "--sync", id});
+    Frage({xdotool, "key", "--delay", "150", "alt+d", "Left", "Left", "t"});
+    QImage b;
+    std::vector<QPoint> e;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); e.size() != 2 && Uhr::now() < ende;) {
+        b = Bild(id, "kalw-teilen.png");
+        e = b.isNull() ? std::vector<QPoint>{} : Lineal_Ecken(b);
+    }
+    ASSERT_EQ(2u, e.size()) << "no second pane below the first";
+    EXPECT_EQ(e[0].x(), e[1].x());
+    EXPECT_GT(e[1].y(), e[0].y());
+
+    // The new pane's line numbers (right-aligned in their column, white on dark
+    // grey) differ from row to row.
+    const QImage p = b.copy(e[1].x(), e[1].y(), b.width() - e[1].x(), b.height() - e[1].y());
+    const QSize z = Zelle(p);
+    ASSERT_GT(z.height(), 8);
+    ASSERT_GT(z.width(), 4);
+    // The column ends where its dark grey (BCRecNum) ends on the rows' top lines.
+    int ende = z.width();
+    for (int x = z.width(); x < p.width(); ++x)
+        if (Gleich(p.pixel(x, z.height() + 1), 96, 96, 96)) ende = x + 1;
+    std::vector<QImage> nummern;
+    for (int zeile = 1; zeile <= 3; ++zeile)
+        nummern.push_back(p.copy(z.width(), zeile * z.height(), ende - z.width(), z.height()));
+    EXPECT_NE(nummern[0], nummern[1]);
+    EXPECT_NE(nummern[1], nummern[2]);
 }
 
 } // namespace

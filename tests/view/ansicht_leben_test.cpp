@@ -1,6 +1,7 @@
 // The view's life and its update hints: view numbers and bits (a ninth view is
 // refused, closing renumbers, bits stay unique), what a further view takes from
-// the view that last had the focus, and each hint turned into the rectangles it
+// the view that last had the focus (long line numbers for an area numbered in
+// thousandths), and each hint turned into the rectangles it
 // repaints (one row, the mark column, three hexadecimal rows, nothing above the
 // top or below the last record, everything in long-record mode, the deferred
 // update while the area is read).
@@ -92,6 +93,25 @@ TEST_F(Leben, AFurtherViewCopiesTheFocusedViewButNotItsLineNumbers) {
     doktab[1]->m_letzteview = zweite;
     Schliesse(zweite);
     EXPECT_EQ(nullptr, doktab[1]->m_letzteview);
+}
+
+// Regression: the pane split off a window of a 2,000,000-record file showed
+// "0.00" on nine rows in a row, its six-digit column cutting the thousandths.
+TEST_F(Leben, AFurtherViewOfAnAreaNumberedInThousandthsShowsLongLineNumbers) {
+    Fuelle(1, {u"a", u"b", u"c"});
+    ASSERT_EQ(0, Kdo(1, u"REN 0.001")) << Boxen();
+    ASSERT_EQ(10, doktab[1]->m_zeilschritt[1]);
+    CKalView* zweite = Weitere(1);
+    ASSERT_NE(nullptr, zweite);
+    EXPECT_EQ(2, zweite->m_zeilnrmodus);
+    TestFenster& f = *fenster.back();
+    f.breite = 30 * ZB;
+    f.hoehe = 5 * ZH;
+    const bildtest::Schirm b = bildtest::Malen(*zweite, f);
+    std::vector<std::string> nummern;
+    for (int z = 0; z < 3; ++z)
+        nummern.push_back(b.text[static_cast<size_t>(z)].substr(1, 10));
+    EXPECT_EQ((std::vector<std::string>{"   0.0010 ", "   0.0020 ", "   0.0030 "}), nummern);
 }
 
 TEST_F(Leben, HintsRepaintExactlyTheRowsOfTheChangedRecord) {

@@ -1,7 +1,8 @@
 // Typing into the edit view: scripts of keys sent as the window sends them
 // (key-down, character, key-up, each followed by the paint the window does at
 // once), checked against the records, the screen rows, the cursor, the
-// command field, the messages and the undo texts.
+// command field (an ON typed there puts the window on its first hit), the
+// messages and the undo texts.
 #include "ansicht_fixture.h"
 
 #include "core/codetab.h"
@@ -505,6 +506,26 @@ TEST_F(Tasten, FunctionKeysF2AndF3) {
     Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen = u'K';
     Tippe("{F3}");
     EXPECT_EQ(u' ', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
+}
+
+// Regression: ON & FIND on a large file marked its hit and left the window at the
+// top; only F3 went there. The first hit shows FindPosition rows below the top.
+TEST_F(Tasten, OnFindShowsItsFirstHitFindPositionRowsBelowTheTop) {
+    std::vector<std::u16string> saetze;
+    for (int i = 1; i <= 300; ++i)
+        saetze.push_back(u"R" + kalw::AsciiToU16(std::to_string(i)));
+    CKalView* v = Bereit(saetze, 40, 8);
+    ASSERT_EQ("R1", Reihe(0));
+    Tippe("on & find 'r250'{Enter}");
+    EXPECT_EQ("", Meldungen());
+    std::vector<std::string> reihen;
+    for (int z = 0; z < 7; ++z)
+        reihen.push_back(Reihe(z));
+    EXPECT_EQ((std::vector<std::string>{"R246", "R247", "R248", "R249", "R250", "R251", "R252"}), reihen);
+    EXPECT_TRUE(v->TopPaar_Stimmt());
+    // PARAMS FPOS=N keeps the window where it is.
+    Tippe("par fpos=n{Enter}on & find 'r10'{Enter}");
+    EXPECT_EQ("R246", Reihe(0));
 }
 
 TEST_F(Tasten, ProgramKeyChoiceAfterF8) {

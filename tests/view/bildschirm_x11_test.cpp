@@ -4,8 +4,10 @@
 // sent to the window scrolls it, and so does the wheel. The window is grabbed as
 // a picture and its pixels are read (the pictures stay in the build folder under
 // screenshots/). Keys typed on the X server edit a record and write the file
-// through a command typed into the command field. Skipped where Xvfb, xdotool
-// or ImageMagick's import are not installed.
+// through a command typed into the command field; ON & FIND puts the window on
+// its first hit; the font keys (Ctrl+numeric +, Ctrl+Shift+B) change the cells
+// and the strokes, and F1 opens the help window. Skipped where Xvfb, xdotool or
+// ImageMagick's import are not installed.
 #include "x11test.h"
 
 namespace {
@@ -111,6 +113,101 @@ TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
     }
     Bild(id, "kalw-tippen-fertig.png");
     EXPECT_EQ("XYalpha\nbeta\ngamma\n", inhalt);
+}
+
+// The first row (0 the ruler) that holds a pixel of the hit colour (BCFind), -1 for none.
+int Trefferzeile(const QImage& b, int zh) {
+    for (int y = 0; y < b.height(); ++y)
+        if (Anteil(b, y, 0, b.width(), 255, 0, 0) > 0) return y / zh;
+    return -1;
+}
+
+// Regression: ON & FIND on a large file marked its hit and left the window at the
+// top; only F3 went there. With FindPosition 4 the hit stands on the fifth data row.
+TEST_F(BildschirmX11, OnFindPutsTheWindowOnItsFirstHit) {
+    const std::string datei = verz.pfad + "/gross.txt";
+    Zahlendatei(datei, 300000);
+    const std::string id = Starte_Kalw({datei}, "gross.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no window with the file's name";
+    QImage b = Gemalte_Ansicht(id, "kalw-on-start.png");
+    ASSERT_FALSE(b.isNull());
+    const QSize z = Zelle(b);
+    ASSERT_GT(z.height(), 8);
+    EXPECT_EQ(-1, Trefferzeile(b, z.height()));
+
+    Frage({xdotool, "windowfocus", "--sync", id});
+    Frage({xdotool, "type", "--delay", "30", "ON & FIND '0250000'"});
+    Frage({xdotool, "key", "Return"});
+    int zeile = -1;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); zeile < 0 && Uhr::now() < ende;) {
+        b = Ansicht(id, "kalw-on-treffer.png");
+        if (!b.isNull()) zeile = Trefferzeile(b, z.height());
+    }
+    EXPECT_EQ(5, zeile) << "the hit is not on the fifth data row below the ruler";
+}
+
+// The font keys of the view act on the real window: Ctrl+numeric + makes the cells
+// larger, Ctrl+Shift+B draws the text bold; F1 opens the help window.
+TEST_F(BildschirmX11, FontKeysChangeTheCellsAndTheStrokesAndF1OpensTheHelp) {
+    const std::string datei = verz.pfad + "/schrift.txt";
+    {
+        std::ofstream aus(datei);
+        for (int i = 1; i <= 40; ++i)
+            aus << "MMMMMMMMMMMMMMMM WWWWWWWWWWWWWWWW " << i << "\n";
+    }
+    const std::string id = Starte_Kalw({datei}, "schrift.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no window with the file's name";
+    QImage b = Gemalte_Ansicht(id, "kalw-schrift-start.png");
+    ASSERT_FALSE(b.isNull());
+    const QSize vorher = Zelle(b);
+    ASSERT_GT(vorher.height(), 8);
+    Frage({xdotool, "windowfocus", "--sync", id});
+
+    Frage({xdotool, "key", "ctrl+KP_Add"});
+    QSize nachher = vorher;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(10); nachher == vorher && Uhr::now() < ende;) {
+        b = Ansicht(id, "kalw-schrift-groesser.png");
+        if (!b.isNull()) nachher = Zelle(b);
+    }
+    EXPECT_GT(nachher.height(), vorher.height()) << "Ctrl+numeric + left the cells as they were";
+
+    // Black text pixels on the first data row, before and after Ctrl+Shift+B.
+    auto schwarz = [](const QImage& bild, QSize zelle) {
+        int n = 0;
+        for (int y = zelle.height(); y < 2 * zelle.height(); ++y)
+            for (int x = 9 * zelle.width(); x < 40 * zelle.width() && x < bild.width(); ++x)
+                n += Gleich(bild.pixel(x, y), 0, 0, 0) ? 1 : 0;
+        return n;
+    };
+    const int duenn = schwarz(b, nachher);
+    ASSERT_GT(duenn, 0);
+    Frage({xdotool, "key", "ctrl+shift+b"});
+    int fett = duenn;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(10); fett <= duenn && Uhr::now() < ende;) {
+        b = Ansicht(id, "kalw-schrift-fett.png");
+        if (!b.isNull()) fett = schwarz(b, Zelle(b));
+    }
+    EXPECT_GT(fett, duenn) << "Ctrl+Shift+B did not draw the text bold";
+
+    // Regression: F1 reaching the main window while it is not the active one did
+    // nothing: the view took the key (typed commands worked, Qt's shortcuts need the
+    // active window). Here the X focus goes to the root window and the keys are
+    // sent to the main window; F1 after the command VIEW shows that command's help.
+    const std::string wurzel = [&] {
+        std::string w = Frage({xdotool, "search", "--maxdepth", "0", ""});
+        return w.substr(0, w.find('\n'));
+    }();
+    ASSERT_FALSE(wurzel.empty());
+    Frage({xdotool, "windowfocus", "--sync", wurzel});
+    Frage({xdotool, "type", "--window", id, "--delay", "30", "VIEW"});
+    Frage({xdotool, "key", "--window", id, "F1"});
+    std::string hilfe;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(10); hilfe.empty() && Uhr::now() < ende;)
+        hilfe = Fenster("KALW Hilfe");
+    EXPECT_FALSE(hilfe.empty()) << "F1 opened no help window";
+    if (!hilfe.empty()) Bild(hilfe, "kalw-hilfe-f1.png");
 }
 
 } // namespace

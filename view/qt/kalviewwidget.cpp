@@ -241,7 +241,13 @@ void KalViewFlaeche::Tasten(QKeyEvent* e, bool gedrueckt) {
     if (selbst) e->accept();
 }
 
+std::function<bool(const QKeyEvent&)> KalViewFlaeche::befehlstaste;
+
 void KalViewFlaeche::keyPressEvent(QKeyEvent* e) {
+    if (befehlstaste && befehlstaste(*e)) {
+        e->accept();
+        return;
+    }
     Tasten(e, true);
 }
 

@@ -31,6 +31,11 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     CKalView* View() const { return m_view; }
     // The caret as last placed (for tests).
     const CaretForm& Caret_Form() const { return m_caret; }
+    // Offered every key before the view takes it: true when a command of the main
+    // window took it. Keys bound there arrive here when Qt's shortcuts stay silent:
+    // sent to a window that is not the active one, or a numeric-pad key, whose
+    // keypad modifier X11 shortcuts do not match.
+    static std::function<bool(const QKeyEvent&)> befehlstaste;
 
     int ClientBreite() override { return width(); }
     int ClientHoehe() override { return height(); }
