@@ -669,7 +669,7 @@ void QtHauptFenster::Befehl(int id) {
         // not built yet; what runs on its own (WAIT, a file's wait or walk, a
         // remote read) stops at once.
         if (Abbruch_MitDialog()) {
-            Spaeter_Melden(this, Aktion(id)->text());
+            Spaeter_Melden(Aktion(id)->text());
             return;
         }
         Abbruch_OhneDialog();
