@@ -67,6 +67,9 @@ class QtUiHost : public UiHost {
     void SetLanguage(bool english) override;
 
   private:
+    // After a box: the main window takes the keyboard back when no window has it.
+    void Fokus_Zurueck();
+
     std::unique_ptr<QTranslator> m_deutsch; // installed while the interface is German
     QWidget* m_main = nullptr;
     QStatusBar* m_status = nullptr;
