@@ -265,15 +265,17 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
         ++zb;
     ASSERT_GT(zh, 8);
     ASSERT_GT(zb, 4);
-    const auto text_in_zeile = [&](const QImage& bild, int zeile) {
+    // A record's row has the grey of record text (BCNOver) and black letters in
+    // it; the empty rows below the last record are white.
+    const auto satzzeile = [&](const QImage& bild, int zeile) {
+        bool schrift = false;
         for (int y = zeile * zh; y < (zeile + 1) * zh; ++y)
-            if (Anteil(bild, y, 9 * zb, 20 * zb, 0, 0, 0) > 0) return true;
-        return false;
+            schrift = schrift || Anteil(bild, y, 9 * zb, 12 * zb, 0, 0, 0) > 0;
+        return schrift && Anteil(bild, zeile * zh + 1, 9 * zb, 30 * zb, 192, 192, 192) > 0.5;
     };
     const auto gemalt = [&] {
         b = Ansicht(id, "kalw-wiederhergestellt.png");
-        return !b.isNull() && text_in_zeile(b, 1) && text_in_zeile(b, 2) && text_in_zeile(b, 3) &&
-               !text_in_zeile(b, 4);
+        return !b.isNull() && satzzeile(b, 1) && satzzeile(b, 2) && satzzeile(b, 3) && !satzzeile(b, 4);
     };
     EXPECT_TRUE(Warten_Bis(gemalt, 10)) << "the recovered records are not shown (see screenshots/)";
     // The status panes are filled: the bar below the view holds text right of the
