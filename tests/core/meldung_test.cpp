@@ -22,6 +22,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <locale.h>
 #include <filesystem>
 #include <fstream>
 #include <source_location>
@@ -454,13 +456,17 @@ TEST_F(Meldung, SystemErrorTextsFollowTheInterfaceLanguageWhereTheSystemHasAGerm
     const char* alt = std::getenv("LOCPATH");
     const std::string altwert = alt ? alt : "";
     ::setenv("LOCPATH", ort.c_str(), 1);
+    const locale_t de = newlocale(LC_MESSAGES_MASK, "de_DE.UTF-8", nullptr);
+    const std::string probe = de ? strerror_l(ENOENT, de) : "";
     std::u16string t;
     Get_SysFehlerText(ENOSPC, t);
+    if (de) freelocale(de);
     if (alt)
         ::setenv("LOCPATH", altwert.c_str(), 1);
     else
         ::unsetenv("LOCPATH");
-    if (t == u"No space left on device") GTEST_SKIP() << "the C library has no German messages here";
+    if (probe != "Datei oder Verzeichnis nicht gefunden")
+        GTEST_SKIP() << "the C library has no German messages here";
     EXPECT_EQ(u"Auf dem Gerät ist kein Speicherplatz mehr verfügbar", t);
 
     ASSERT_EQ(0, Set_ResSprache(SPRACHE_ENG, NameFromNative(std::string(KALW_BINARY_DIR) + "/kalw_en.txt")));

@@ -264,7 +264,7 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     while (zb < b.width() && Gleich(b.pixel(zb, zh + 1), 255, 255, 255))
         ++zb;
     ASSERT_GT(zh, 8);
-    ASSERT_GT(zb, 4);
+    ASSERT_GT(zb, 4) << "the first row is no record's (its mark column is not white; see screenshots/)";
     // A record's row has the grey of record text (BCNOver) and black letters in
     // it; the empty rows below the last record are white.
     const auto satzzeile = [&](const QImage& bild, int zeile) {
