@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 void Format_ByteCount(char16_t* puffer, int64_t wert, int flags) {
     const uint64_t betrag = wert < 0 ? 0 - static_cast<uint64_t>(wert) : static_cast<uint64_t>(wert);
@@ -66,22 +64,6 @@ int Change_Dir(const char16_t* pfad) {
 
 namespace {
 
-// The absolute form of name with "." and ".." resolved, as the system's full-path
-// function gives it: nothing on disk is asked but the current directory.
-bool Voll_Pfad(const std::u16string& name, std::u16string& voll) {
-    if (name[0] == u'/') {
-        voll = Get_EchtFilename(name);
-        return true;
-    }
-    std::vector<char> cwd(PATH_MAX + 1);
-    if (!::getcwd(cwd.data(), cwd.size())) return false;
-    std::u16string pfad = kalw::NameFromNative(cwd.data());
-    pfad += u'/';
-    pfad += name;
-    voll = Get_EchtFilename(pfad);
-    return true;
-}
-
 void Kopiere(char16_t* puffer, const std::u16string& t) {
     const size_t n = std::min(t.size(), static_cast<size_t>(DATEINAME_LEN - 1));
     std::copy_n(t.data(), n, puffer);
@@ -92,8 +74,8 @@ void Kopiere(char16_t* puffer, const std::u16string& t) {
 
 void Copy_FileName(char16_t* puffer, const char16_t* name) {
     const std::u16string n = name ? name : u"";
-    std::u16string voll;
-    if (!n.empty() && Voll_Pfad(n, voll) && voll.size() < static_cast<size_t>(DATEINAME_LEN))
+    const std::u16string voll = Get_VollPfad(n);
+    if (!voll.empty() && voll.size() < static_cast<size_t>(DATEINAME_LEN))
         Kopiere(puffer, voll);
     else
         Kopiere(puffer, n);

@@ -100,10 +100,17 @@ short Schreibe_Kopie(CKalDoc* doc, const std::u16string& name) {
 }
 
 // The info file, replaced in one step like the copy. File names go as their bytes
-// on disk, so every name comes back exactly.
+// on disk, so every name comes back exactly; a local name goes as an absolute one,
+// since the recovery may run in any folder. The temporary file is created
+// exclusively: whatever else stands under its name (a FIFO would block the open,
+// a link would take the write elsewhere) is removed, never opened.
 bool Schreibe_Info(CKalDoc* doc, const std::u16string& name) {
+    std::u16string dateiname = doc->m_dateiname;
+    if (!dateiname.empty() && dateiname.front() != u'/' && !Is_FernDatei(dateiname)) {
+        if (std::u16string voll = Get_VollPfad(dateiname); !voll.empty()) dateiname = voll;
+    }
     std::string text;
-    for (const std::u16string* t : {&doc->m_dateiname, &doc->m_fernname, &doc->m_fernprofil})
+    for (const std::u16string* t : {&dateiname, &doc->m_fernname, &doc->m_fernprofil})
         text += kalw::NameToNative(*t).substr(0, INFOZEILE_MAX - 1) + '\n';
     char zahlen[96];
     std::snprintf(zahlen, sizeof zahlen, "%lld\n%d\n%d\n", static_cast<long long>(doc->m_dateizeit),
@@ -111,7 +118,9 @@ bool Schreibe_Info(CKalDoc* doc, const std::u16string& name) {
     text += zahlen;
     const std::string ziel = kalw::NameToNative(name);
     const std::string temp = ziel + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), FLAGS, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), FLAGS, 0600);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = ::fsync(fd) == 0 && ok;
@@ -123,6 +132,7 @@ bool Schreibe_Info(CKalDoc* doc, const std::u16string& name) {
 
 struct Info {
     std::u16string dateiname, fernname, fernprofil;
+    std::u16string unsicher; // a relative name of an older copy that named no file here
     int64_t dateizeit = 0;
     int code = -1;
     int doknum = -1;
@@ -157,6 +167,19 @@ Info Lies_Info(const std::u16string& name) {
     info.dateizeit = zahl(3, 0);
     info.code = static_cast<int>(zahl(4, -1));
     info.doknum = static_cast<int>(zahl(5, -1));
+    // Copies of earlier versions hold the name as typed, relative to a folder they
+    // did not note. It names the same file from here only when that file still
+    // carries the recorded time; else the area comes back without a file, so a save
+    // asks for a name instead of writing into whatever folder this run started in.
+    if (!info.dateiname.empty() && info.dateiname.front() != u'/' && !Is_FernDatei(info.dateiname)) {
+        const std::u16string voll = Get_VollPfad(info.dateiname);
+        if (!voll.empty() && info.dateizeit != 0 && AenderZeit(voll) == info.dateizeit) {
+            info.dateiname = voll;
+        } else {
+            info.unsicher = info.dateiname;
+            info.dateiname.clear();
+        }
+    }
     return info;
 }
 
@@ -190,9 +213,14 @@ void Wiederherstellen(const std::u16string& asv, const Info& info) {
     // The copy is deleted once read: its texts must not stay in it.
     const unsigned char ort = stdopenmode;
     if (stdopenmode == DATENORT_D) stdopenmode = DATENORT_P;
+    // An internal read: the copy's name goes neither to the command memory nor to
+    // the recent files.
+    internlesen = 1;
     CKalDoc* doc = theApp.OpenDocumentFile(asv);
+    internlesen = 0;
     stdopenmode = ort;
     if (!doc) return;
+    if (!info.unsicher.empty()) doc->m_dateiname2 = info.unsicher; // Save As proposes it
     doc->m_dateiname = info.dateiname.empty() ? std::u16string() : Eigener_TempName(info.dateiname);
     doc->m_dateizeit = info.dateizeit;
     doc->m_fernname = info.fernname;
@@ -226,6 +254,15 @@ std::u16string Autosave_Verz() {
 
 std::u16string Autosave_Name(int pid, int doknum) {
     return Autosave_Verz() + Str_Format(u"KALW_%.10d_%.2d_%s.ASV", pid, doknum, RechnerTeil());
+}
+
+bool Ist_AutosaveKopie(std::u16string_view name) {
+    const size_t schnitt = name.rfind(u'/');
+    const std::u16string_view datei = schnitt == std::u16string_view::npos ? name : name.substr(schnitt + 1);
+    if (!datei.starts_with(u"KALW_") || !datei.ends_with(u".ASV")) return false;
+    const std::u16string verz = Get_VollPfad(Autosave_Verz());
+    const std::u16string_view ort = schnitt == std::u16string_view::npos ? u"." : name.substr(0, schnitt + 1);
+    return !verz.empty() && Get_VollPfad(ort) == verz;
 }
 
 int Autosave_Arb(CKalDoc* doc) {

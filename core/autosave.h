@@ -54,3 +54,6 @@ int Autosave_Wiederherst();
 std::u16string Autosave_Verz();
 // The name of the autosave copy of area number doknum of the instance pid.
 std::u16string Autosave_Name(int pid, int doknum);
+// True for a name of an autosave copy ("KALW_*.ASV" in the autosave folder): an
+// internal file, never a recent file.
+bool Ist_AutosaveKopie(std::u16string_view name);

@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/tempjournal.h"
 #include "platform/ustring.h"
+#include "platform/verzeichnis.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -256,6 +257,16 @@ int File_Copy(std::u16string_view from, std::u16string_view to, bool failIfExist
 
 bool Is_PunktVerz(std::u16string_view name) {
     return name == u"." || name == u"..";
+}
+
+std::u16string Get_VollPfad(std::u16string_view name) {
+    if (name.empty()) return {};
+    if (name.front() == u'/') return Get_EchtFilename(name);
+    std::u16string pfad;
+    if (kalw::Verz_GetAktuell(pfad) != 0 || pfad.empty() || pfad.front() != u'/') return {};
+    if (pfad.back() != u'/') pfad += u'/';
+    pfad += name;
+    return Get_EchtFilename(pfad);
 }
 
 std::u16string Get_EchtFilename(std::u16string_view name) {

@@ -49,3 +49,7 @@ bool Is_PunktVerz(std::u16string_view name); // true for "." and ".."
 // disk (names are case-sensitive, so the spelling is the one given). A remote name (holding
 // " R=") is returned unchanged.
 std::u16string Get_EchtFilename(std::u16string_view name);
+// The absolute form of a local name: a relative one is taken against the current
+// directory, then spelt as Get_EchtFilename spells it. Empty when the name is empty
+// or the current directory cannot be had (it is gone, or too long).
+std::u16string Get_VollPfad(std::u16string_view name);

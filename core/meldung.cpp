@@ -22,6 +22,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <libintl.h>
+#include <locale.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,11 +239,35 @@ void Beep_Warn() {
 
 // ---- System error texts ----
 
+namespace {
+
+// The C library's messages in German: a German locale of the system, when it has
+// one (kept once found; looked for again while none is). Its texts come in UTF-8
+// whatever character set the locale names.
+locale_t Deutsche_Systemtexte() {
+    static locale_t gefunden = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_AT.UTF-8", "de_CH.UTF-8"}) {
+        if (gefunden) break;
+        gefunden = newlocale(LC_MESSAGES_MASK, name, nullptr);
+        if (gefunden) bind_textdomain_codeset("libc", "UTF-8");
+    }
+    return gefunden;
+}
+
+} // namespace
+
 void Get_SysFehlerText(int code, std::u16string& dest) {
     dest.clear();
     if (code == 0) return;
     const char* text = strerrordesc_np(code);
-    dest = text ? Utf8ToU16(text) : Str_Format(u"Message not found for errorcode = %ld", code);
+    if (!text) {
+        dest = Str_Format(u"Message not found for errorcode = %ld", code);
+    } else {
+        // The text goes into a box of the interface language: strerrordesc_np is
+        // never translated, so a German interface takes the library's German text.
+        const locale_t deutsch = aktsprache == SPRACHE_DEU ? Deutsche_Systemtexte() : nullptr;
+        dest = Utf8ToU16(deutsch ? strerror_l(code, deutsch) : text);
+    }
     Meld_Kuerze(dest, SYSFEHLER_MAX);
 }
 

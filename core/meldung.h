@@ -81,8 +81,9 @@ void Beep_Warn();
 
 // Longest system error text; a longer one is cut.
 inline constexpr size_t SYSFEHLER_MAX = 2100;
-// dest := the system's text for errno value code; empty for 0; "Message not
-// found for errorcode = %ld" when the system has none.
+// dest := the system's text for errno value code, in German while the interface
+// is German and the system has a German locale, else in English; empty for 0;
+// "Message not found for errorcode = %ld" when the system has none.
 void Get_SysFehlerText(int code, std::u16string& dest);
 // The text of the current errno in a buffer the next call overwrites; one blank when errno is 0.
 const char16_t* Get_ErrnoText();

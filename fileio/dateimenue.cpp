@@ -6,6 +6,7 @@
 #include "core/dateidienst.h"
 #include "commands/positionierung.h"
 #include "core/arbhilf.h"
+#include "core/autosave.h"
 #include "core/dokdatei.h"
 #include "core/einstlisten.h"
 #include "core/kaldoc.h"
@@ -165,6 +166,9 @@ void Lies_Neu(CKalDoc* doc) {
 
 void Update_LastUsedFiles(const char16_t* name, int hinzu) {
     if (lastrecentfiles == 0 || !name) return;
+    // The recovery reads autosave copies; they are internal files, also when an
+    // older settings file still lists one.
+    if (hinzu && Ist_AutosaveKopie(name)) return;
     std::list<std::u16string>& liste = Prog_Objekte().letztedateien;
     const std::u16string gross = Gross(name);
     auto gleich = std::find_if(liste.begin(), liste.end(),

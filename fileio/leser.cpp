@@ -434,6 +434,10 @@ void Lies_Schritte(LeseLauf& l) {
             l.zeilnum = doc->m_zeilschritt[0];
         }
     } else {
+        // The views of an empty area may hold its placeholder rows in the list; they
+        // go first, else the records would be linked in front of them and the views
+        // would go on showing the empty rows.
+        doc->UpdateAllViews(nullptr, HINT_WINSAETZE);
         Clear_Undo(doc, 2);
         Clear_Redo(doc, 2);
         if (l.openmodus) Schliesse_Exklusiv(doc);

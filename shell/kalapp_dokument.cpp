@@ -9,6 +9,7 @@
 
 #include "core/arbhilf.h"
 #include "core/dateihilf.h"
+#include "core/dokdatei.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -83,7 +84,13 @@ bool Alle_Speichern_Fragen() {
 
 CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     const bool stdein = pfad.ends_with(STDIN_NAME);
-    const std::u16string name = stdein ? pfad : Get_EchtFilename(pfad);
+    // A local name is made absolute, as the framework's document manager does: the
+    // area's file (its saves, its autosave record, the recent files) must not move
+    // with the current folder.
+    std::u16string name = stdein ? pfad : Get_EchtFilename(pfad);
+    if (!stdein && !Is_FernDatei(name)) {
+        if (std::u16string voll = Get_VollPfad(name); !voll.empty()) name = std::move(voll);
+    }
     const int n = Waehle_Arb();
     if (n < 0) {
         vorwahldoknum = -1;
@@ -115,8 +122,9 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     if (rc != 0) return nullptr;
 
     if (!container) {
+        // An internal read (the recovery's autosave copy) is nothing to repeat.
         const std::u16string kdo = u"READ " + Dateioperand(name);
-        CmdMem_Eintragen(static_cast<int>(kdo.size()), kdo.c_str());
+        if (!internlesen) CmdMem_Eintragen(static_cast<int>(kdo.size()), kdo.c_str());
         Arb_NeuNumerieren(doc, 0, 0);
         if (!stdein && !Is_FernDatei(name)) Merke_DateiZeit(name, doc);
     }

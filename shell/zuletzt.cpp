@@ -2,6 +2,7 @@
 #include "shell/zuletzt.h"
 
 #include "core/arbhilf.h"
+#include "core/dateihilf.h"
 #include "core/dokdatei.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -23,9 +24,10 @@ namespace {
 
 constexpr int ZULETZT_KDO_MAX = 16; // commands 57616..57631 name entries 1..16
 
-// The first existing empty area, else a new one at the first free number; null
-// after message 3008.
-CKalDoc* Leere_OderNeueArb() {
+// The first existing empty area, else a new one at the first free number (neu set);
+// null after message 3008.
+CKalDoc* Leere_OderNeueArb(bool& neu) {
+    neu = false;
     if (const int n = Get_LeereArb(); n >= 0) return doktab[n];
     const int n = Get_ArbNr(nullptr);
     if (n < 0) {
@@ -35,7 +37,22 @@ CKalDoc* Leere_OderNeueArb() {
     vorwahldoknum = static_cast<short>(n);
     theApp.Open_NeueArb();
     vorwahldoknum = -1;
+    neu = true;
     return doktab[n];
+}
+
+// The name as the list keeps it: a local file absolute, since an entry is opened
+// from whatever folder the program runs in then. Remote names and the standard
+// streams stay as they are.
+std::u16string Listenname(const std::u16string& pfad) {
+    std::u16string ende = pfad.substr(pfad.size() > 8 ? pfad.size() - 8 : 0);
+    for (char16_t& c : ende)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (Is_FernDatei(pfad) || ende.ends_with(u"_stdin_") || ende.ends_with(u"_stdout_") ||
+        ende.ends_with(u"_stderr_"))
+        return pfad;
+    std::u16string voll = Get_VollPfad(pfad);
+    return voll.empty() ? pfad : voll;
 }
 
 } // namespace
@@ -63,8 +80,8 @@ bool Zuletzt_Befehl(int kdo) {
 }
 
 void CKalApp::AddToRecentFileList(const std::u16string& pfad) {
-    if (batchmodus || startkdomodus || prozstufe) return;
-    Update_LastUsedFiles(pfad.c_str(), 1);
+    if (batchmodus || startkdomodus || prozstufe || internlesen) return;
+    Update_LastUsedFiles(Listenname(pfad).c_str(), 1);
 }
 
 void Add_RecentQuoted(std::u16string_view name) {
@@ -83,7 +100,8 @@ int CKalApp::Open_WeitFile(int oeffnen, int index) {
     const std::u16string name = *std::next(liste.begin(), index);
     AddToRecentFileList(name);
 
-    CKalDoc* doc = Leere_OderNeueArb();
+    bool neu = false;
+    CKalDoc* doc = Leere_OderNeueArb(neu);
     if (!doc) return 0;
     dateiwahl = DATEIWAHL_KEINE;
     oeffnedateiname = name;
@@ -95,7 +113,11 @@ int CKalApp::Open_WeitFile(int oeffnen, int index) {
     vorwahldoknum = -1;
     weitfileoeffnen = 0;
     kalw::Ui().WaitCursor(false);
-    if (!geoeffnet) return 0;
+    if (!geoeffnet) {
+        // An area made for this entry goes again (the idle work closes it).
+        if (neu && doc->m_satzanz == 0) doc->m_schliessen = 1;
+        return 0;
+    }
 
     if (!Is_FernDatei(name)) {
         const std::u16string kdo = kalw::Str_Format(u"READ '%s'", name);

@@ -69,6 +69,14 @@ void QtUiHost::Spaeter_Zeigen() {
     }
 }
 
+// A closed box gives the keyboard back to the main window, as a window manager
+// would: without one (or when the box came before the main window was ever
+// active) nothing would, and no view would take the focus, so its status panes
+// would stay blank and keys would go nowhere.
+void QtUiHost::Fokus_Zurueck() {
+    if (m_main && m_main->isVisible() && !QApplication::activeWindow()) m_main->activateWindow();
+}
+
 int QtUiHost::MessageBox(const BoxRequest& req) {
     if (MalSperre::Aktiv()) {
         if (m_spaeter.empty())
@@ -129,6 +137,7 @@ int QtUiHost::MessageBox(const BoxRequest& req) {
     if (req.defaultButton >= 0 && static_cast<size_t>(req.defaultButton) < set.size())
         box.setDefaultButton(set[static_cast<size_t>(req.defaultButton)].q);
     const int r = box.exec();
+    Fokus_Zurueck();
     for (const auto& b : set)
         if (r == b.q) return b.id;
     return set.size() > 1 ? ID_CANCEL : ID_OK;
@@ -147,6 +156,7 @@ int QtUiHost::AskChoice(const ChoiceRequest& req) {
         if (static_cast<int>(i) == req.defaultButton) box.setDefaultButton(b);
     }
     box.exec();
+    Fokus_Zurueck();
     for (const auto& [b, id] : knoepfe)
         if (box.clickedButton() == b) return id;
     return UiHost::AskChoice(req);

@@ -84,6 +84,8 @@ class QtUiHost : public UiHost {
 
   private:
     void Spaeter_Zeigen();
+    // After a box: the main window takes the keyboard back when no window has it.
+    void Fokus_Zurueck();
 
     std::unique_ptr<QTranslator> m_deutsch; // installed while the interface is German
     QWidget* m_main = nullptr;

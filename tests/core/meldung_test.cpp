@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
 #include <filesystem>
 #include <fstream>
 #include <source_location>
@@ -436,6 +439,39 @@ TEST_F(Meldung, SystemErrorTexts) {
     errno = ENOENT;
     const std::u16string e = Get_ErrnoText();
     EXPECT_GT(e.size(), 1u);
+}
+
+// A failed open showed "No such file or directory" inside a German box: the
+// library's English description is never translated.
+TEST_F(Meldung, SystemErrorTextsFollowTheInterfaceLanguageWhereTheSystemHasAGermanLocale) {
+    // The C library's German messages under a locale of the test's own.
+    const fs::path quelle = tmp / "de_meldungen", ort = tmp / "locale";
+    std::ofstream(quelle) << "LC_MESSAGES\ncopy \"de_DE\"\nEND LC_MESSAGES\n";
+    fs::create_directories(ort);
+    const std::string befehl = "localedef -c -f UTF-8 -i '" + quelle.string() + "' '" +
+                               (ort / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    (void)std::system(befehl.c_str()); // warns of the categories left out
+    if (!fs::exists(ort / "de_DE.UTF-8/LC_MESSAGES"))
+        GTEST_SKIP() << "localedef or the German locale source is not installed";
+    const char* alt = std::getenv("LOCPATH");
+    const std::string altwert = alt ? alt : "";
+    ::setenv("LOCPATH", ort.c_str(), 1);
+    const locale_t de = newlocale(LC_MESSAGES_MASK, "de_DE.UTF-8", nullptr);
+    const std::string probe = de ? strerror_l(ENOENT, de) : "";
+    std::u16string t;
+    Get_SysFehlerText(ENOSPC, t);
+    if (de) freelocale(de);
+    if (alt)
+        ::setenv("LOCPATH", altwert.c_str(), 1);
+    else
+        ::unsetenv("LOCPATH");
+    if (probe != "Datei oder Verzeichnis nicht gefunden")
+        GTEST_SKIP() << "the C library has no German messages here";
+    EXPECT_EQ(u"Auf dem Gerät ist kein Speicherplatz mehr verfügbar", t);
+
+    ASSERT_EQ(0, Set_ResSprache(SPRACHE_ENG, NameFromNative(std::string(KALW_BINARY_DIR) + "/kalw_en.txt")));
+    Get_SysFehlerText(ENOSPC, t);
+    EXPECT_EQ(u"No space left on device", t);
 }
 
 TEST_F(Meldung, BeepsOnlyWhenSwitchedOn) {

@@ -68,7 +68,9 @@ TEST_F(ReaderKdo, ErrorsAreShownWithNameAndSystemError) {
     const std::string box = kalw::U16ToUtf8(host.boxesShown[0].text);
     EXPECT_EQ(0u, box.find("Fehler beim Eröffnen der Datei zum Lesen\n")) << box;
     EXPECT_NE(std::string::npos, box.find("fehlt.txt\n\n")) << box;
-    EXPECT_NE(std::string::npos, box.find("No such file")) << box;
+    std::u16string sys; // the system's text, in German where the system has a German locale
+    Get_SysFehlerText(ENOENT, sys);
+    EXPECT_NE(std::string::npos, box.find("fehlt.txt\n\n" + kalw::U16ToUtf8(sys))) << box;
 
     CKalDoc* p = Arb(32);
     EXPECT_EQ(1, Kdo(p, u"READ", Q("f.txt")));
@@ -157,8 +159,9 @@ TEST_F(ReaderKdo, FailingFileOfAListEmptiesTheArea) {
     EXPECT_EQ(1, Get_VarI(1));
     EXPECT_EQ(1, Get_VarI(2));
     EXPECT_NE(std::string::npos, Boxen().find("DER UNVOLLSTÄNDIGE ARBEITSBEREICH WIRD GELÖSCHT")) << Boxen();
-    EXPECT_EQ(u"Fehler beim Eröffnen der Datei zum Lesen\n" + U(tmp / "fehlt.txt") +
-                  u"\n\nNo such file or directory",
+    std::u16string sys;
+    Get_SysFehlerText(ENOENT, sys);
+    EXPECT_EQ(u"Fehler beim Eröffnen der Datei zum Lesen\n" + U(tmp / "fehlt.txt") + u"\n\n" + sys,
               host.statusText);
 }
 

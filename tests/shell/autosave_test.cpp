@@ -7,6 +7,12 @@
 //   back modified, under their own file names, the old copies replaced by this
 //   instance's; declining deletes them; a copy older than its file's last save
 //   is asked about with both times; copies of running instances stay.
+// - Recovery in another folder than the killed instance ran in: the info file
+//   names the file absolutely, a save writes the user's file, the copy's read
+//   reaches neither the command memory nor the recent files; an older copy's
+//   relative name is taken only where its file carries the recorded time.
+// - The info file's temporary name: a FIFO or link planted there is replaced,
+//   never opened.
 // - The WAIT countdown and the changed-on-disk countdown.
 #include "startup_fixture.h"
 
@@ -21,12 +27,14 @@
 #include "core/puffertab.h"
 #include "core/textschreiber.h"
 #include "fileio/kdoread.h"
+#include "interp/kdomem.h"
 #include "shell/hauptfenster.h"
 #include "platform/format.h"
 #include "shell/takt.h"
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,15 +55,19 @@ class Autosave : public StartFixture {
   protected:
     HauptFensterStumm fenster;
 
+    std::filesystem::path startordner; // the test program's folder, given back at the end
+
     void SetUp() override {
         StartFixture::SetUp();
         hauptfenster = &fenster;
         prvinifile.clear();
         prviniverz.clear();
+        startordner = std::filesystem::current_path();
     }
     void TearDown() override {
         Ende();
         hauptfenster = nullptr;
+        std::filesystem::current_path(startordner);
         StartFixture::TearDown();
     }
     void Ende() {
@@ -75,6 +87,11 @@ class Autosave : public StartFixture {
                                        SCHREIB_MODIF));
     }
     static std::string Kopie(int pid, int nr) { return kalw::U16ToUtf8(Autosave_Name(pid, nr)); }
+    static std::string Info(int pid, int nr) {
+        std::string n = Kopie(pid, nr);
+        n.back() = 'N';
+        return n;
+    }
     static bool Da(const std::string& pfad) { return std::filesystem::exists(pfad); }
     static unsigned Modus(const std::string& pfad) {
         struct stat st {};
@@ -390,6 +407,146 @@ TEST_F(Autosave, ACopyOlderThanItsFileIsAskedAboutWithBothTimes) {
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(U(tmp / "a.txt")));
     EXPECT_EQ("gespeichert\n", LiesDatei(tmp / "a.txt"));
+}
+
+// ---- Recovery in another folder ----
+
+// The tryout of a user: kalw fixed.txt started in the file's folder, killed, and
+// recovered by a kalw started elsewhere.
+class AutosaveOrdner : public Autosave {
+  protected:
+    std::string arbeit, anderswo;
+    std::string info; // the info file the killed instance left
+
+    void SetUp() override {
+        Autosave::SetUp();
+        arbeit = tmp / "arbeit";
+        anderswo = tmp / "anderswo";
+        for (const std::string& v : {arbeit, anderswo})
+            ASSERT_EQ(0, ::mkdir(v.c_str(), 0700));
+        SchreibDatei(arbeit + "/fixed.txt", "eins\nzwei\n");
+    }
+    // Runs kalw fixed.txt in its folder, changes the first record to text, lets
+    // the autosave copy it and leaves the copy as a killed instance would.
+    void Getoetet(std::u16string_view text) {
+        std::filesystem::current_path(arbeit);
+        ASSERT_TRUE(Starte(u"fixed.txt"));
+        Aendern(doktab[0], text);
+        Ticks(3);
+        ASSERT_TRUE(Da(Info(prozessnr, 0)));
+        Verwaisen(0);
+        info = Info(1, 0); // named while the settings name the autosave folder
+        Ende();
+    }
+    static std::vector<std::u16string> Gedaechtnis() {
+        std::vector<std::u16string> v;
+        for (const char16_t* p = kdomempuf; p && p < kdomemschreib; p += *p + 2)
+            v.emplace_back(p + 1, static_cast<size_t>(*p));
+        return v;
+    }
+};
+
+TEST_F(AutosaveOrdner, ARecoveryElsewhereSavesIntoTheUsersFileAndKeepsItsReadInternal) {
+    Getoetet(u"EINS");
+    const std::u16string datei = U(arbeit + "/fixed.txt");
+    const std::string zeilen = LiesDatei(info);
+    EXPECT_EQ(arbeit + "/fixed.txt", zeilen.substr(0, zeilen.find('\n'))) << "the info file names the file absolutely";
+
+    std::filesystem::current_path(anderswo);
+    ASSERT_TRUE(Starte(u"-e"));
+    CKalDoc* a = doktab[0];
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ((Liste{u"EINS", u"zwei"}), Texte(a));
+    EXPECT_EQ(datei, a->m_dateiname);
+    EXPECT_EQ(datei, a->GetPathName());
+    for (const std::u16string& kdo : Gedaechtnis())
+        EXPECT_EQ(std::u16string::npos, kdo.find(u".ASV")) << kalw::U16ToUtf8(kdo);
+    ASSERT_FALSE(Prog_Objekte().letztedateien.empty());
+    EXPECT_EQ(datei, Prog_Objekte().letztedateien.front());
+    for (const std::u16string& name : Prog_Objekte().letztedateien)
+        EXPECT_EQ(std::u16string::npos, name.find(u".ASV")) << kalw::U16ToUtf8(name);
+
+    // File > Save: no access message, the user's file takes the work, and nothing
+    // lands in the folder this run started in.
+    host.boxesShown.clear();
+    a->OnFileSave();
+    EXPECT_TRUE(Boxen().empty()) << kalw::U16ToUtf8(Boxen().empty() ? u"" : Boxen()[0]);
+    EXPECT_EQ("EINS\nzwei\n", LiesDatei(arbeit + "/fixed.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(anderswo));
+    EXPECT_FALSE(a->IsModified());
+    Ende();
+    const std::string ini = LiesDatei(tmp / "cfg/ZUB/KALW.INI");
+    EXPECT_NE(std::string::npos, ini.find("fixed.txt")) << "the settings were written";
+    EXPECT_EQ(std::string::npos, ini.find(".ASV")) << ini;
+}
+
+// Copies of earlier versions name the file relative to a folder they did not note.
+TEST_F(AutosaveOrdner, AnOlderCopysRelativeNameCountsOnlyWhereItsFileCarriesTheRecordedTime) {
+    struct Fall {
+        const char* ordner;
+        bool benannt; // the area comes back under the user's file
+    };
+    for (const Fall& f : {Fall{"arbeit", true}, Fall{"anderswo", false}}) {
+        SCOPED_TRACE(f.ordner);
+        Getoetet(u"EINS");
+        // the info file as an older version wrote it
+        std::string zeilen = LiesDatei(info);
+        ASSERT_NE(std::string::npos, zeilen.find('\n'));
+        zeilen.replace(0, zeilen.find('\n'), "fixed.txt");
+        SchreibDatei(info, zeilen);
+
+        std::filesystem::current_path(tmp / f.ordner);
+        ASSERT_TRUE(Starte(u"-e"));
+        CKalDoc* a = doktab[0];
+        ASSERT_NE(nullptr, a);
+        EXPECT_EQ((Liste{u"EINS", u"zwei"}), Texte(a));
+        EXPECT_TRUE(a->IsModified());
+        if (f.benannt) {
+            EXPECT_EQ(U(arbeit + "/fixed.txt"), a->m_dateiname);
+        } else {
+            // Unnamed: a save asks for a name and proposes the old one.
+            EXPECT_EQ(u"", a->m_dateiname);
+            EXPECT_EQ(u"DATEI.000", a->GetPathName());
+            EXPECT_EQ(u"fixed.txt", a->m_dateiname2);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(anderswo));
+        Ende();
+    }
+}
+
+// A FIFO there would block the open for good; a link would take the write elsewhere.
+TEST_F(Autosave, WhatStandsUnderTheInfoFilesTemporaryNameIsReplacedNeverOpened) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    SchreibDatei(tmp / "fremd.txt", "bleibt\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    const std::string temp = Info(prozessnr, 0) + ".tmp";
+    struct Fall {
+        const char* was;
+        std::function<int()> pflanzen;
+    };
+    const std::vector<Fall> faelle = {
+        {"FIFO", [&] { return ::mkfifo(temp.c_str(), 0600); }},
+        {"link", [&] { return ::symlink((tmp / "fremd.txt").c_str(), temp.c_str()); }},
+        {"file", [&] {
+             SchreibDatei(temp, "alt\n");
+             return 0;
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        ::unlink(Info(prozessnr, 0).c_str());
+        ASSERT_EQ(0, f.pflanzen());
+        const std::u16string text = u"neu " + kalw::AsciiToU16(f.was);
+        Aendern(doktab[0], text);
+        Ticks(3);
+        EXPECT_EQ(kalw::U16ToUtf8(text) + "\n", LiesDatei(Kopie(prozessnr, 0)));
+        const std::string info = LiesDatei(Info(prozessnr, 0));
+        EXPECT_EQ(tmp / "a.txt\n", info.substr(0, info.find('\n') + 1));
+        struct stat st {};
+        EXPECT_NE(0, ::lstat(temp.c_str(), &st)) << "nothing stays under the temporary name";
+        EXPECT_EQ("bleibt\n", LiesDatei(tmp / "fremd.txt"));
+        EXPECT_EQ(0600u, Modus(Info(prozessnr, 0)));
+    }
 }
 
 // ---- WAIT and the changed-on-disk countdown ----

@@ -15,6 +15,9 @@
 //   the window goes on.
 // - A named pipe on the command line: the window shows while its READ waits for
 //   a writer, and the cancel entry of the Extras menu ends the wait.
+// - kalw fixed.txt killed in the file's folder and recovered by a kalw started in
+//   another folder: the records show at once, and Ctrl+S writes the user's file,
+//   nothing in the other folder.
 // Skipped where Xvfb, xdotool or import are not installed.
 #include "x11test.h"
 
@@ -70,6 +73,35 @@ class KalwX11 : public BildschirmX11 {
         if (p > 0) kalws.push_back(p);
         return p;
     }
+    // kalw started in the folder ordner (env changes to it and becomes kalw).
+    pid_t Editor_In(const std::string& ordner, const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {Suche_Programm("env"), "-C", ordner, kalw};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const pid_t p = argv[0].empty() ? -1 : Starte(argv, Umgebung());
+        if (p > 0) kalws.push_back(p);
+        return p;
+    }
+    // A question box: it carries the name KALW alone (the main window adds its
+    // area); the smallest such window. Empty while none is shown.
+    std::string Frage_Box() {
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
+        std::string id_frage;
+        int breite = 0;
+        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
+            const std::string id = ids.substr(a, e - a);
+            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
+            const size_t w = geo.find("WIDTH=");
+            if (w == std::string::npos) continue;
+            const int b = std::stoi(geo.substr(w + 6));
+            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
+        }
+        return id_frage;
+    }
+    // Return takes the box's default button.
+    void Antworten(const std::string& id) {
+        Frage({xdotool, "windowfocus", "--sync", id});
+        Frage({xdotool, "key", "Return"});
+    }
     // The files in verz whose names end in endung, sorted.
     static std::vector<std::string> Dateien(const std::string& verz, const std::string& endung) {
         std::vector<std::string> namen;
@@ -96,27 +128,6 @@ class KalwX11 : public BildschirmX11 {
             liste += Frage({xdotool, "getwindowgeometry", id});
         }
         return liste;
-    }
-    // A message box or question carries the name KALW alone (the main window adds
-    // its area); the smallest such window is the box. Empty while none is shown.
-    std::string Box() {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
-        std::string id_box;
-        int breite = 0;
-        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
-            const std::string id = ids.substr(a, e - a);
-            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
-            const size_t w = geo.find("WIDTH=");
-            if (w == std::string::npos) continue;
-            const int b = std::stoi(geo.substr(w + 6));
-            if (id_box.empty() || b < breite) id_box = id, breite = b;
-        }
-        return id_box;
-    }
-    // Return on the box: its default button.
-    void Antworten(const std::string& id) {
-        Frage({xdotool, "windowfocus", "--sync", id});
-        Frage({xdotool, "key", "Return"});
     }
     // Waits until an instance listens for hand-overs.
     bool Bereit(size_t anzahl = 1) {
@@ -206,7 +217,7 @@ TEST_F(KalwX11, ASenderThatGoesWhileTheReceiverShowsABoxLeavesTheReceiverRunning
     ASSERT_GT(sender, 0);
     kalws.push_back(sender);
     std::string id;
-    ASSERT_TRUE(Warten_Bis([&] { return !(id = Box()).empty(); }, 60)) << "no box; windows:\n" << Fensterliste();
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Frage_Box()).empty(); }, 60)) << "no box; windows:\n" << Fensterliste();
     // Ctrl+C on the sender, then OK in the box.
     ::kill(sender, SIGINT);
     Warte(sender);
@@ -215,8 +226,8 @@ TEST_F(KalwX11, ASenderThatGoesWhileTheReceiverShowsABoxLeavesTheReceiverRunning
     ASSERT_TRUE(Warten_Bis([&] {
         int status = 0;
         if (::waitpid(empfaenger, &status, WNOHANG) == empfaenger) return true;
-        if (!Box().empty()) Antworten(Box());
-        return Box().empty();
+        if (!Frage_Box().empty()) Antworten(Frage_Box());
+        return Frage_Box().empty();
     })) << "the box stays";
     int status = 0;
     ASSERT_EQ(0, ::waitpid(empfaenger, &status, WNOHANG)) << "the receiver ended, signal "
@@ -273,7 +284,7 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     ASSERT_TRUE(Warten_Bis(
         [&] {
             if (::waitpid(p, &status, WNOHANG) == p) return beendet = true;
-            if (const std::string id = Box(); !id.empty()) {
+            if (const std::string id = Frage_Box(); !id.empty()) {
                 Antworten(id);
                 return false;
             }
@@ -301,7 +312,7 @@ TEST_F(KalwX11, TheWaitForAPipesWriterCanBeCancelledFromTheWindow) {
     std::string box;
     ASSERT_TRUE(Warten_Bis(
         [&] {
-            if (!(box = Box()).empty()) return true;
+            if (!(box = Frage_Box()).empty()) return true;
             Frage({xdotool, "windowfocus", "--sync", id});
             Frage({xdotool, "key", "Escape", "alt+e", "z"});
             return false;
@@ -311,7 +322,7 @@ TEST_F(KalwX11, TheWaitForAPipesWriterCanBeCancelledFromTheWindow) {
         << Fensterliste();
     Bild(box, "fifo_abgebrochen.png");
     Antworten(box);
-    ASSERT_TRUE(Warten_Bis([&] { return Box().empty(); })) << "the box stays";
+    ASSERT_TRUE(Warten_Bis([&] { return Frage_Box().empty(); })) << "the box stays";
     int status = 0;
     EXPECT_EQ(0, ::waitpid(p, &status, WNOHANG)) << "kalw ended";
 }
@@ -338,17 +349,15 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
 
     // The next start asks; Return takes its default, Yes.
     ASSERT_GT(Editor({"-mR"}), 0);
-    const auto frage = [&] { return Box(); };
-    const auto antworten = [&](const std::string& id) { Antworten(id); };
     std::string id;
-    ASSERT_TRUE(Warten_Bis([&] { return !(id = frage()).empty(); }, 60)) << "no recovery question; windows:\n"
-                                                                         << Fensterliste();
-    antworten(id);
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Frage_Box()).empty(); }, 60)) << "no recovery question; windows:\n"
+                                                                            << Fensterliste();
+    Antworten(id);
     // The areas came back and were copied again under the new instance at once. A
     // key that reached the box before it had the focus is sent again.
     ASSERT_TRUE(Warten_Bis(
         [&] {
-            if (const std::string noch = frage(); !noch.empty()) antworten(noch);
+            if (const std::string noch = Frage_Box(); !noch.empty()) Antworten(noch);
             for (const std::string& d : alt)
                 if (fs::exists(d)) return false;
             return Dateien(asv, ".ASV").size() == 2;
@@ -365,6 +374,98 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     // Nothing was written over the user's files.
     EXPECT_EQ("eins\nzwei\n", LiesDatei(verz / "arbeit/a.txt"));
     EXPECT_EQ("drei\nvier\n", LiesDatei(verz / "arbeit/b.txt"));
+}
+
+// The tryout of a user: kalw fixed.txt in the file's folder, a record changed, the
+// program killed; a kalw started in another folder brings the work back.
+// Once this painted the empty rows of the new instance's first area, left the
+// status panes blank, and Ctrl+S wrote a new fixed.txt into the other folder.
+TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile) {
+    const std::string arbeit = verz / "arbeit", anderswo = verz / "anderswo";
+    const std::string datei = arbeit + "/fixed.txt", asv = verz / "state/kalw/autosave";
+    ASSERT_EQ(0, ::mkdir(anderswo.c_str(), 0700));
+    SchreibDatei(datei, "eins\nzwei\ndrei\n");
+    const pid_t erster = Editor_In(arbeit, {"fixed.txt"});
+    ASSERT_GT(erster, 0);
+    std::string id;
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Fenster("fixed.txt")).empty(); })) << Fensterliste();
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-wiederher-vorher.png").isNull());
+    // F2 opens the records for input, Tab goes to the first record's text.
+    Frage({xdotool, "windowfocus", "--sync", id});
+    Frage({xdotool, "key", "--delay", "50", "F2", "Tab"});
+    Frage({xdotool, "type", "--delay", "30", "XY"});
+    Frage({xdotool, "key", "--delay", "50", "Escape"});
+    ASSERT_TRUE(Warten_Bis([&] {
+        const std::vector<std::string> kopien = Dateien(asv, ".ASV");
+        return kopien.size() == 1 && LiesDatei(kopien[0]) == "XYeins\nzwei\ndrei\n" &&
+               Dateien(asv, ".ASN").size() == 1;
+    })) << "no autosave copy of the change";
+    ::kill(erster, SIGKILL);
+    Warte(erster);
+    kalws.clear();
+
+    const pid_t zweiter = Editor_In(anderswo, {});
+    ASSERT_GT(zweiter, 0);
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Frage_Box()).empty(); }, 60)) << "no recovery question; windows:\n"
+                                                                            << Fensterliste();
+    Antworten(id);
+    // Recovered: the area is copied again under the new instance at once.
+    const std::string neu = "KALW_" + std::string(10 - std::to_string(zweiter).size(), '0') +
+                            std::to_string(zweiter) + "_";
+    ASSERT_TRUE(Warten_Bis(
+        [&] {
+            if (const std::string noch = Frage_Box(); !noch.empty()) Antworten(noch);
+            const std::vector<std::string> kopien = Dateien(asv, ".ASV");
+            return kopien.size() == 1 && kopien[0].find(neu) != std::string::npos;
+        },
+        60))
+        << "the area did not come back";
+    ASSERT_TRUE(Warten_Bis([&] { return !(id = Fenster("wiederhergestellt")).empty(); })) << Fensterliste();
+
+    // The records show at once, without a key: text in each of the three rows.
+    QImage b = Gemalte_Ansicht(id, "kalw-wiederhergestellt.png");
+    ASSERT_FALSE(b.isNull());
+    int zh = 0;
+    while (zh < b.height() && Gleich(b.pixel(1, zh), 128, 128, 128))
+        ++zh;
+    int zb = 0;
+    while (zb < b.width() && Gleich(b.pixel(zb, zh + 1), 255, 255, 255))
+        ++zb;
+    ASSERT_GT(zh, 8);
+    ASSERT_GT(zb, 4) << "the first row is no record's (its mark column is not white; see screenshots/)";
+    // A record's row has the grey of record text (BCNOver) and black letters in
+    // it; the empty rows below the last record are white.
+    const auto satzzeile = [&](const QImage& bild, int zeile) {
+        bool schrift = false;
+        for (int y = zeile * zh; y < (zeile + 1) * zh; ++y)
+            schrift = schrift || Anteil(bild, y, 9 * zb, 12 * zb, 0, 0, 0) > 0;
+        return schrift && Anteil(bild, zeile * zh + 1, 9 * zb, 30 * zb, 192, 192, 192) > 0.5;
+    };
+    const auto gemalt = [&] {
+        b = Ansicht(id, "kalw-wiederhergestellt.png");
+        return !b.isNull() && satzzeile(b, 1) && satzzeile(b, 2) && satzzeile(b, 3) && !satzzeile(b, 4);
+    };
+    EXPECT_TRUE(Warten_Bis(gemalt, 10)) << "the recovered records are not shown (see screenshots/)";
+    // The status panes are filled: the bar below the view holds text right of the
+    // message pane.
+    const QImage fenster = Bild(id, "kalw-wiederhergestellt-fenster.png");
+    ASSERT_FALSE(fenster.isNull());
+    int dunkel = 0;
+    for (int y = fenster.height() - 22; y < fenster.height(); ++y)
+        for (int x = fenster.width() / 2; x < fenster.width(); ++x)
+            if (qGray(fenster.pixel(x, y)) < 80) ++dunkel;
+    EXPECT_GT(dunkel, 20) << "the status panes are blank";
+
+    // Ctrl+S writes the user's file, asks nothing, and the " *" goes.
+    Frage({xdotool, "windowfocus", "--sync", id});
+    Frage({xdotool, "key", "ctrl+s"});
+    EXPECT_TRUE(Warten_Bis([&] { return LiesDatei(datei) == "XYeins\nzwei\ndrei\n"; }))
+        << "the user's file was not written: " << LiesDatei(datei);
+    EXPECT_TRUE(Warten_Bis([&] { return Frage({xdotool, "getwindowname", id}).find('*') == std::string::npos; }))
+        << Frage({xdotool, "getwindowname", id});
+    EXPECT_EQ("", Frage_Box()) << "a box was shown";
+    EXPECT_TRUE(fs::is_empty(anderswo)) << "something was written into the folder the recovery started in";
+    Bild(id, "kalw-wiederhergestellt-gesichert.png");
 }
 
 } // namespace

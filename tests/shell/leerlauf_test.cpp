@@ -3,12 +3,15 @@
 // - the last-used-files list: newest first, no duplicates, its limit, nothing
 //   added while a procedure or command file runs; the nine menu items;
 //   opening an entry (into the first empty area, moved to the head, the READ in
-//   the command memory), entries past the end;
+//   the command memory), entries past the end; names kept absolute, so an entry
+//   opens from any folder; autosave copies never listed; a failed entry leaves
+//   no area behind;
 // - the idle work: the pending window arrangement applied once, areas flagged for
 //   closing closed when empty and kept (flag cleared) when not, nothing while a
 //   procedure runs, the status line of the focus view, deferred tree changes.
 #include "startup_fixture.h"
 
+#include "core/autosave.h"
 #include "core/inispeicher.h"
 #include "core/optionen.h"
 #include "core/progobjekte.h"
@@ -23,6 +26,7 @@
 #include "shell/zuletzt.h"
 #include "view/kalview.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +157,48 @@ TEST_F(Zuletzt, AnEntryOpensIntoTheFirstEmptyAreaAndMovesToTheHead) {
     EXPECT_EQ(0, theApp.Open_WeitFile(1, 1));
     EXPECT_EQ(Liste{b}, Prog_Objekte().letztedateien);
     EXPECT_EQ(1u, host.boxesShown.size());
+    // and the area made for it goes again
+    ASSERT_NE(nullptr, doktab[3]);
+    Idle_ArbPflege();
+    EXPECT_EQ(nullptr, doktab[3]);
+}
+
+// kalw fixed.txt started in the file's folder, the entry chosen from another one.
+TEST_F(Zuletzt, EntriesAreAbsoluteSoTheyOpenFromAnyFolder) {
+    const std::filesystem::path vorher = std::filesystem::current_path();
+    for (const char* v : {"arbeit", "anderswo"})
+        ASSERT_EQ(0, ::mkdir((tmp / v).c_str(), 0700));
+    const std::u16string datei = Datei("arbeit/fixed.txt", "eins\n"), b = Datei("arbeit/b.txt");
+    std::filesystem::current_path(tmp / "arbeit");
+    ASSERT_NE(nullptr, theApp.OpenDocumentFile(u"fixed.txt"));
+    EXPECT_EQ(datei, Prog_Objekte().letztedateien.front());
+    EXPECT_EQ(std::vector<std::u16string>{u"READ '" + datei + u"'"}, Gedaechtnis());
+    Add_RecentQuoted(u"'./b.txt'"); // READ './b.txt' typed
+    EXPECT_EQ((Liste{b, datei}), Prog_Objekte().letztedateien);
+
+    std::filesystem::current_path(tmp / "anderswo");
+    host.boxesShown.clear();
+    EXPECT_EQ(1, theApp.Open_WeitFile(1, 1));
+    std::filesystem::current_path(vorher);
+    EXPECT_TRUE(Boxen().empty());
+    ASSERT_NE(nullptr, doktab[1]);
+    EXPECT_EQ((std::vector<std::u16string>{u"eins"}), Texte(doktab[1]));
+    EXPECT_EQ(datei, doktab[1]->m_dateiname);
+}
+
+// The recovery reads them; an older settings file may still list one.
+TEST_F(Zuletzt, AutosaveCopiesAreNeverListed) {
+    const std::u16string a = Datei("a.txt");
+    Prog_Objekte().letztedateien = {a};
+    const std::u16string kopie = Autosave_Name(1, 0);
+    theApp.AddToRecentFileList(kopie);
+    Update_LastUsedFiles(kopie.c_str(), 1);
+    Add_RecentQuoted(u"'" + kopie + u"'");
+    EXPECT_EQ(Liste{a}, Prog_Objekte().letztedateien);
+    // a file of that name elsewhere is the user's
+    const std::u16string anders = Datei(kalw::U16ToUtf8(kopie.substr(kopie.rfind(u'/') + 1)));
+    theApp.AddToRecentFileList(anders);
+    EXPECT_EQ((Liste{anders, a}), Prog_Objekte().letztedateien);
 }
 
 using Leerlauf = Zuletzt;
