@@ -247,7 +247,9 @@ std::u16string Get_ProgTastName(int n) {
     if (n == 0) return u"F7: ";
     if (n < 1 || n >= PROGTAST_ANZ) return {};
     const char16_t c = n <= 26 ? static_cast<char16_t>(u'A' + n - 1) : static_cast<char16_t>(n + 21);
-    return std::u16string(u"F8+") + c + u": ";
+    // Character by character: GCC 12 warns wrongly about the literal's copy in
+    // a concatenation here.
+    return std::u16string{u'F', u'8', u'+', c, u':', u' '};
 }
 
 void Update_AlleArb() {

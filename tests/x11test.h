@@ -20,6 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <cstddef>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -171,33 +175,125 @@ class BildschirmX11 : public ::testing::Test {
         import = Suche_Programm("import");
         if (xvfb.empty() || xdotool.empty() || import.empty())
             GTEST_SKIP() << "Xvfb, xdotool or import (ImageMagick) is not installed";
+        // Other X servers may run, start or end beside the test's (parallel
+        // tests, a developer's session, stale sockets and lock files of dead
+        // ones): the server picks a free display itself, the test checks that
+        // the display answers and is served by its own server, and starts it
+        // anew when not.
+        std::string grund;
+        for (int versuch = 0; versuch < 5 && anzeige.empty(); ++versuch)
+            grund = Starte_Server();
+        ASSERT_FALSE(anzeige.empty()) << "no X server of the test's own: " << grund;
+    }
+    void TearDown() override {
+        Beende(kpid);
+        Beende_Server();
+    }
+    // One start of Xvfb: empty when its display answers, else why not (the
+    // server is ended then).
+    std::string Starte_Server() {
         // The server tells its display number through a pipe once it listens.
         int rohr[2];
-        ASSERT_EQ(0, ::pipe(rohr));
+        if (::pipe2(rohr, O_CLOEXEC) != 0) return "no pipe";
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addclose(&fa, rohr[0]);
-        const std::string fd = std::to_string(rohr[1]);
-        std::vector<std::string> a = {xvfb,          "-displayfd", fd,    "-screen", "0",
-                                      "1024x768x24", "-nolisten",  "tcp", "-dpi",    "96"};
+        // Only the pipe's write end reaches the server, under a fixed number.
+        posix_spawn_file_actions_adddup2(&fa, rohr[1], 3);
+        // -noreset: a server resets when its last client leaves (a killed kalw)
+        // and then re-creates its socket file, which another server ending
+        // beside it may have removed (a server removes its file after giving
+        // up the display): reset so, it accepts connections it never answers.
+        std::vector<std::string> a = {xvfb,  "-displayfd",  "3",           "-noreset", "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp", "-dpi",     "96"};
         std::vector<char*> av;
         for (std::string& s : a)
             av.push_back(s.data());
         av.push_back(nullptr);
-        ASSERT_EQ(0, posix_spawn(&xpid, xvfb.c_str(), &fa, nullptr, av.data(), environ));
+        const int rc = posix_spawn(&xpid, xvfb.c_str(), &fa, nullptr, av.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
         ::close(rohr[1]);
+        if (rc != 0) {
+            ::close(rohr[0]);
+            xpid = -1;
+            return "Xvfb could not be run";
+        }
+        // The number comes when the server listens; a server that cannot start
+        // closes the pipe by ending. The deadline only bounds a hang.
         std::string nummer;
-        char c;
-        while (::read(rohr[0], &c, 1) == 1 && c != '\n')
-            nummer += c;
+        bool zeile = false;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(60); !zeile && Uhr::now() < ende;) {
+            pollfd p{rohr[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char c;
+            const ssize_t n = ::read(rohr[0], &c, 1);
+            if (n <= 0) break;
+            if (c == '\n') zeile = true;
+            else nummer += c;
+        }
         ::close(rohr[0]);
-        ASSERT_FALSE(nummer.empty()) << "Xvfb did not start";
-        anzeige = ":" + nummer;
+        if (!zeile || nummer.empty()) {
+            Beende_Server();
+            return "Xvfb told no display";
+        }
+        const std::string d = ":" + nummer;
+        if (!Eigener_Server(nummer)) {
+            Beende_Server();
+            return "display " + d + " is served by another process";
+        }
+        // Ready when a client gets its screen from it.
+        for (const auto ende = Uhr::now() + std::chrono::seconds(60); Uhr::now() < ende;) {
+            if (Laeuft(xpid) && Frage_An(d, {xdotool, "getdisplaygeometry"}) == "1024 768\n") {
+                anzeige = d;
+                return {};
+            }
+            if (!Laeuft(xpid)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Beende_Server();
+        return "display " + d + " does not answer";
     }
-    void TearDown() override {
-        Beende(kpid);
-        Beende(xpid);
+    static bool Laeuft(pid_t pid) {
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0;
+    }
+    // Whether the process listening on the display's sockets (the abstract one,
+    // which clients try first, and the file) is the test's own server.
+    bool Eigener_Server(const std::string& nummer) const {
+        const std::string pfad = "/tmp/.X11-unix/X" + nummer;
+        for (const bool abstrakt : {true, false}) {
+            const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (s < 0) return false;
+            sockaddr_un sa{};
+            sa.sun_family = AF_UNIX;
+            const size_t anf = abstrakt ? 1 : 0;
+            pfad.copy(sa.sun_path + anf, sizeof sa.sun_path - anf - 1);
+            const socklen_t laenge = abstrakt ? static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + pfad.size())
+                                              : static_cast<socklen_t>(sizeof sa);
+            ucred wer{};
+            socklen_t wl = sizeof wer;
+            const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&sa), laenge) == 0 &&
+                            ::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &wer, &wl) == 0 && wer.pid == xpid;
+            ::close(s);
+            if (!ok) return false;
+        }
+        return true;
+    }
+    // Ends the server the way that lets it remove its socket file; it is killed
+    // only when it does not end within the bound.
+    void Beende_Server() {
+        if (xpid <= 0) return;
+        ::kill(xpid, SIGTERM);
+        bool weg = false;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(20); !weg && Uhr::now() < ende;) {
+            int status = 0;
+            weg = ::waitpid(xpid, &status, WNOHANG) == xpid;
+            if (!weg) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!weg) {
+            ::kill(xpid, SIGKILL);
+            Warte(xpid);
+        }
+        xpid = -1;
     }
     std::map<std::string, std::string> Umgebung() const {
         const std::string v = verz.pfad;
@@ -212,9 +308,12 @@ class BildschirmX11 : public ::testing::Test {
                 {"WAYLAND_DISPLAY", ""}};
     }
     // Runs a helper and returns what it printed.
-    std::string Frage(const std::vector<std::string>& argv) {
+    std::string Frage(const std::vector<std::string>& argv) { return Frage_An(anzeige, argv); }
+    std::string Frage_An(const std::string& d, const std::vector<std::string>& argv) {
         const std::string aus = verz.pfad + "/ausgabe.txt";
-        const pid_t p = Starte(argv, Umgebung(), aus);
+        auto env = Umgebung();
+        env["DISPLAY"] = d;
+        const pid_t p = Starte(argv, env, aus);
         if (p < 0) return {};
         Warte(p);
         return Lies(aus);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -21,15 +22,26 @@ int argc = 1;
 char arg0[] = "test_qt";
 char* argv[] = {arg0, nullptr};
 
-// The texts of the buttons of the box the host shows; answers No.
+// The texts of the buttons of the box the host shows; answers No. Whatever the
+// host shows instead is closed after the failure is noted, so that a wrong box
+// fails the test at once instead of waiting for an answer.
 QStringList Knoepfe(kalw::QtUiHost& host) {
     QStringList texte;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(nullptr, box);
-        for (QAbstractButton* b : box->buttons())
-            texte.push_back(b->text().remove(QLatin1Char('&')));
-        box->button(QMessageBox::No)->click();
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QAbstractButton* nein = box ? box->button(QMessageBox::No) : nullptr;
+        if (box)
+            for (QAbstractButton* b : box->buttons())
+                texte.push_back(b->text().remove(QLatin1Char('&')));
+        if (nein) {
+            nein->click();
+            return;
+        }
+        ADD_FAILURE() << (box ? "the box has no No button" : "no message box is shown");
+        for (QWidget* w : modal ? QWidgetList{modal} : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+            else if (w->isVisible()) w->close();
     });
     kalw::BoxRequest frage;
     frage.text = u"Weiter?";
