@@ -8,10 +8,14 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QString>
 #include <QTranslator>
+
+#include <algorithm>
+#include <vector>
 
 namespace kalw {
 
@@ -172,6 +176,38 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
 
 void QtUiHost::PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+namespace {
+
+// Puts off the closing of a window while the passive pump runs: the close handler
+// asks questions and drops areas. Each close is requested again afterwards, so the
+// next full pump or the event loop carries it out.
+class CloseAufschub : public QObject {
+  public:
+    std::vector<QPointer<QWidget>> fenster;
+
+  protected:
+    bool eventFilter(QObject* ziel, QEvent* e) override {
+        if (e->type() != QEvent::Close || !ziel->isWidgetType()) return false;
+        e->ignore();
+        auto* w = static_cast<QWidget*>(ziel);
+        if (std::find(fenster.begin(), fenster.end(), w) == fenster.end()) fenster.emplace_back(w);
+        return true;
+    }
+};
+
+} // namespace
+
+void QtUiHost::PumpPassiveEvents() {
+    CloseAufschub aufschub;
+    QCoreApplication::instance()->installEventFilter(&aufschub);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers,
+                                    50);
+    QCoreApplication::instance()->removeEventFilter(&aufschub);
+    for (const QPointer<QWidget>& w : aufschub.fenster)
+        if (w) QMetaObject::invokeMethod(w.data(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void QtUiHost::SetStatusText(std::u16string_view text) {

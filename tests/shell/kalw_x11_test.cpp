@@ -5,6 +5,10 @@
 //   (-mX: a bare -m names the instance MULTIPLE.)
 // - kalw killed with modified areas: their autosave copies bring them back at the
 //   next start, after its question; the files on disk are untouched.
+// - A second kalw of the same user with another runtime folder (after su, ssh or
+//   cron) neither offers nor deletes a running editor's copies.
+// - SIGHUP and SIGTERM end kalw by that signal after it copied its modified areas,
+//   which the next start offers.
 // Skipped where Xvfb, xdotool or import are not installed.
 #include "x11test.h"
 
@@ -87,6 +91,63 @@ class KalwX11 : public BildschirmX11 {
         }
         return liste;
     }
+    // The recovery question carries the name KALW alone (the main window adds its
+    // area); the smallest such window is the question. Empty while none is shown.
+    std::string FrageFenster() {
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
+        std::string id_frage;
+        int breite = 0;
+        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
+            const std::string id = ids.substr(a, e - a);
+            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
+            const size_t w = geo.find("WIDTH=");
+            if (w == std::string::npos) continue;
+            const int b = std::stoi(geo.substr(w + 6));
+            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
+        }
+        return id_frage;
+    }
+    // Return takes the question's default, Yes.
+    void Antworten(const std::string& id) {
+        Frage({xdotool, "windowfocus", "--sync", id});
+        Frage({xdotool, "key", "Return"});
+    }
+    // Answers the recovery question of a starting instance and waits until the
+    // areas of the copies alt came back and were copied anew (anzahl copies).
+    // A key that reached the box before it had the focus is sent again.
+    void Wiederherstellen(const std::vector<std::string>& alt, size_t anzahl) {
+        const std::string asv = verz / "state/kalw/autosave";
+        std::string id;
+        ASSERT_TRUE(Warten_Bis([&] { return !(id = FrageFenster()).empty(); }, 60))
+            << "no recovery question; windows:\n"
+            << Fensterliste();
+        Antworten(id);
+        ASSERT_TRUE(Warten_Bis(
+            [&] {
+                if (const std::string noch = FrageFenster(); !noch.empty()) Antworten(noch);
+                for (const std::string& d : alt)
+                    if (fs::exists(d)) return false;
+                return Dateien(asv, ".ASV").size() == anzahl;
+            },
+            60))
+            << "the areas did not come back";
+    }
+    // An editor of instance name "-m<name>" that changed a.txt through a handed-over
+    // job, once it listens (its socket bears its process id); -1 on failure.
+    pid_t Editor_MitAenderung(const std::string& name) {
+        SchreibDatei(verz / "arbeit/a.txt", "eins\nzwei\n");
+        SchreibDatei(verz / "arbeit/a.kal", "@ON 1-$ CHANGE ALL 'eins' TO 'EINS'\n");
+        const pid_t p = Editor({"-m" + name});
+        if (p <= 0) return -1;
+        const bool hoert = Warten_Bis([&] {
+            const auto namen = Dateien(verz / "kalw", ".sock");
+            return std::any_of(namen.begin(), namen.end(),
+                               [&](const std::string& n) { return n.find(std::to_string(p)) != std::string::npos; });
+        });
+        // Returns once the editor changed the area.
+        if (!hoert || Uebergeben({"-m" + name, verz / "arbeit/a.txt", "-i", verz / "arbeit/a.kal"}) != 0) return -1;
+        return p;
+    }
     // Waits until an instance listens for hand-overs.
     bool Bereit(size_t anzahl = 1) {
         return Warten_Bis([&] { return Dateien(verz / "kalw", ".sock").size() >= anzahl; });
@@ -147,43 +208,11 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     kalws.clear();
     const std::vector<std::string> alt = Dateien(asv, ".ASV");
 
-    // The next start asks; Return takes its default, Yes.
+    // The next start asks; the areas come back and are copied again under the new
+    // instance at once.
     ASSERT_GT(Editor({"-mR"}), 0);
-    // The question carries the name KALW alone (the main window adds its area); the
-    // smallest such window is the question. Empty while none is shown.
-    const auto frage = [&] {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
-        std::string id_frage;
-        int breite = 0;
-        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
-            const std::string id = ids.substr(a, e - a);
-            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
-            const size_t w = geo.find("WIDTH=");
-            if (w == std::string::npos) continue;
-            const int b = std::stoi(geo.substr(w + 6));
-            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
-        }
-        return id_frage;
-    };
-    const auto antworten = [&](const std::string& id) {
-        Frage({xdotool, "windowfocus", "--sync", id});
-        Frage({xdotool, "key", "Return"});
-    };
-    std::string id;
-    ASSERT_TRUE(Warten_Bis([&] { return !(id = frage()).empty(); }, 60)) << "no recovery question; windows:\n"
-                                                                         << Fensterliste();
-    antworten(id);
-    // The areas came back and were copied again under the new instance at once. A
-    // key that reached the box before it had the focus is sent again.
-    ASSERT_TRUE(Warten_Bis(
-        [&] {
-            if (const std::string noch = frage(); !noch.empty()) antworten(noch);
-            for (const std::string& d : alt)
-                if (fs::exists(d)) return false;
-            return Dateien(asv, ".ASV").size() == 2;
-        },
-        60))
-        << "the areas did not come back";
+    Wiederherstellen(alt, 2);
+    if (HasFatalFailure()) return;
     std::vector<std::string> inhalte;
     for (const std::string& d : Dateien(asv, ".ASV"))
         inhalte.push_back(LiesDatei(d));
@@ -194,6 +223,64 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     // Nothing was written over the user's files.
     EXPECT_EQ("eins\nzwei\n", LiesDatei(verz / "arbeit/a.txt"));
     EXPECT_EQ("drei\nvier\n", LiesDatei(verz / "arbeit/b.txt"));
+}
+
+// Found by a probe: a kalw started without XDG_RUNTIME_DIR saw no running
+// instance, called the copy orphaned and deleted it on "Nein".
+TEST_F(KalwX11, AnotherRuntimeFolderNeitherOffersNorDeletesARunningEditorsCopies) {
+    const pid_t erster = Editor_MitAenderung("R");
+    ASSERT_GT(erster, 0);
+    const std::string asv = verz / "state/kalw/autosave";
+    ASSERT_TRUE(Warten_Bis([&] { return Dateien(asv, ".ASV").size() == 1; })) << "no autosave copy";
+    const std::string kopie = Dateien(asv, ".ASV")[0];
+
+    // The same user after su, ssh or cron: no runtime folder, so its locks and
+    // sockets go to the private temporary folder, where it sees no instance.
+    auto umgebung = Umgebung();
+    umgebung["XDG_RUNTIME_DIR"] = "";
+    const pid_t zweiter = Starte({kalw, "-mR"}, umgebung);
+    ASSERT_GT(zweiter, 0);
+    kalws.push_back(zweiter);
+    const std::string privat = verz / ("kalw-" + std::to_string(::geteuid()));
+    // It listens once its start-up is over; a recovery question would hold it before.
+    EXPECT_TRUE(Warten_Bis([&] { return !Dateien(privat, ".sock").empty(); }, 60))
+        << "the start stopped (at a recovery question?); windows:\n"
+        << Fensterliste();
+    EXPECT_EQ("EINS\nzwei\n", LiesDatei(kopie)) << "the copy is whole";
+    int status = 0;
+    EXPECT_EQ(0, ::waitpid(erster, &status, WNOHANG)) << "the first editor still runs";
+}
+
+// Found by a probe: closing the terminal that started kalw lost every change since
+// the last autosave. AutoSaveTime 0 here: only the signal writes the copy.
+TEST_F(KalwX11, ASignalEndsTheEditorAfterItCopiedItsModifiedAreas) {
+    SchreibDatei(verz / "config/ZUB/KALW.INI", "[Backup]\nAutoSaveTime=0\n[Settings]\nSplash=0\n");
+    const std::string asv = verz / "state/kalw/autosave";
+    for (const int sig : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        for (const std::string& d : Dateien(asv, ""))
+            fs::remove(d);
+        const pid_t p = Editor_MitAenderung("S");
+        ASSERT_GT(p, 0);
+        EXPECT_TRUE(Dateien(asv, ".ASV").empty()) << "no copy before the signal";
+        ASSERT_EQ(0, ::kill(p, sig));
+        int status = 0;
+        ASSERT_TRUE(Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, 60)) << "kalw did not end";
+        kalws.clear();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        const std::vector<std::string> kopien = Dateien(asv, ".ASV");
+        ASSERT_EQ(1u, kopien.size());
+        EXPECT_EQ("EINS\nzwei\n", LiesDatei(kopien[0]));
+        EXPECT_EQ("eins\nzwei\n", LiesDatei(verz / "arbeit/a.txt"));
+    }
+    // The next start offers the copy the signal left.
+    const std::vector<std::string> alt = Dateien(asv, ".ASV");
+    ASSERT_GT(Editor({"-mS"}), 0);
+    Wiederherstellen(alt, 1);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> neu = Dateien(asv, ".ASV");
+    ASSERT_EQ(1u, neu.size());
+    EXPECT_EQ("EINS\nzwei\n", LiesDatei(neu[0]));
 }
 
 } // namespace
