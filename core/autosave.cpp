@@ -313,8 +313,11 @@ int Autosave_VerzPruefen(std::u16string_view verz) {
     if (pfad.empty()) return 0;
     while (pfad.size() > 1 && pfad.back() == u'/')
         pfad.pop_back();
+    // A missing folder is made (or asked about) where it is checked or used, not here.
+    struct stat st {};
+    if (::lstat(kalw::NameToNative(pfad).c_str(), &st) != 0) return 0;
     kalw::VerzMangel mangel = kalw::VerzMangel::Keiner;
-    // Other failures (no such parent, no access) are the copy's to report.
+    // Other failures (no access) are the copy's to report.
     if (kalw::Temp_PruefeEigenesVerz(pfad, &mangel) == 0 || mangel == kalw::VerzMangel::Keiner) return 0;
     const std::u16string verweigert = pfad == u"/" ? pfad : pfad + u'/';
     if (autosaveverweigert != verweigert) {

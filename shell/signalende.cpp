@@ -33,8 +33,10 @@ void Stoppe_Arbeit() {
 } // namespace
 
 void Signal_Pruefen() {
+    // The copies pump messages themselves (headless by then): the end runs once.
+    static bool laeuft = false;
     const int sig = kalw::Signal_Empfangen();
-    if (!sig) return;
+    if (!sig || laeuft) return;
     kalw::UiHost& ui = kalw::Ui();
     // A run without a display has no copies to write (they are off in command-file
     // runs), so it ends at once, from its pump.
@@ -42,6 +44,7 @@ void Signal_Pruefen() {
         Stoppe_Arbeit();
         return;
     }
+    laeuft = true;
     kalw::HeadlessUiHost stumm;
     stumm.keepLog = false;
     kalw::SetUi(&stumm);

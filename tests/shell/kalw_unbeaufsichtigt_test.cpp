@@ -7,9 +7,13 @@
 // - A fresh user is asked nothing: the default backup and autosave folders are
 //   made private (0700); a configured folder that is missing is asked about.
 // - INPUT in an -i file is refused rather than emptying the running command file.
+// - SIGTERM ends a run at its next message pump, by that signal, after it removed
+//   its temporary files.
 #include "kalw_prozess.h"
 
+#include <csignal>
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -128,6 +132,19 @@ TEST_F(Kalw, InputInACommandFileIsRefusedAndTheFileGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "unter.txt"));
     EXPECT_TRUE(std::filesystem::exists(tmp / "danach.txt")) << e.fehler;
     EXPECT_EQ(1, e.rc);
+}
+
+// Before, the signal ended the run at once and left SYSTEM's script behind.
+TEST_F(Kalw, ASignalEndsARunWithoutADisplayAtItsNextPumpAndCleansUp) {
+    // SYSTEM's shell is a child of kalw: $PPID is the run itself. WAIT would keep
+    // it for a minute.
+    const Ergebnis e = StarteKdo("SYSTEM 'kill -TERM $PPID' W\nWAIT 60\nWRITE 'danach.txt'\n");
+    EXPECT_EQ(SIGTERM, e.signal) << e.fehler;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "danach.txt"));
+    std::vector<std::string> reste;
+    for (const auto& d : std::filesystem::recursive_directory_iterator(tmp / "tmp"))
+        if (d.is_regular_file()) reste.push_back(d.path().filename());
+    EXPECT_EQ(std::vector<std::string>{}, reste) << "temporary files are left";
 }
 
 } // namespace

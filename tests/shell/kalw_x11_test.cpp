@@ -132,10 +132,11 @@ class KalwX11 : public BildschirmX11 {
             60))
             << "the areas did not come back";
     }
-    // An editor of instance name "-m<name>" that changed a.txt through a handed-over
-    // job, once it listens (its socket bears its process id); -1 on failure.
-    pid_t Editor_MitAenderung(const std::string& name) {
-        SchreibDatei(verz / "arbeit/a.txt", "eins\nzwei\n");
+    // An editor of instance name "-m<name>" that changed "eins" in a.txt (text) to
+    // "EINS" through a handed-over job, once it listens (its socket bears its
+    // process id); -1 on failure.
+    pid_t Editor_MitAenderung(const std::string& name, const std::string& text) {
+        SchreibDatei(verz / "arbeit/a.txt", text);
         SchreibDatei(verz / "arbeit/a.kal", "@ON 1-$ CHANGE ALL 'eins' TO 'EINS'\n");
         const pid_t p = Editor({"-m" + name});
         if (p <= 0) return -1;
@@ -228,7 +229,7 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
 // Found by a probe: a kalw started without XDG_RUNTIME_DIR saw no running
 // instance, called the copy orphaned and deleted it on "Nein".
 TEST_F(KalwX11, AnotherRuntimeFolderNeitherOffersNorDeletesARunningEditorsCopies) {
-    const pid_t erster = Editor_MitAenderung("R");
+    const pid_t erster = Editor_MitAenderung("R", "eins\nzwei\n");
     ASSERT_GT(erster, 0);
     const std::string asv = verz / "state/kalw/autosave";
     ASSERT_TRUE(Warten_Bis([&] { return Dateien(asv, ".ASV").size() == 1; })) << "no autosave copy";
@@ -255,12 +256,18 @@ TEST_F(KalwX11, AnotherRuntimeFolderNeitherOffersNorDeletesARunningEditorsCopies
 // the last autosave. AutoSaveTime 0 here: only the signal writes the copy.
 TEST_F(KalwX11, ASignalEndsTheEditorAfterItCopiedItsModifiedAreas) {
     SchreibDatei(verz / "config/ZUB/KALW.INI", "[Backup]\nAutoSaveTime=0\n[Settings]\nSplash=0\n");
+    // Large enough that the copy's writer pumps messages on its way.
+    std::string text = "eins\n", geaendert = "EINS\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "zwei\n";
+        geaendert += "zwei\n";
+    }
     const std::string asv = verz / "state/kalw/autosave";
     for (const int sig : {SIGHUP, SIGTERM}) {
         SCOPED_TRACE(sig);
         for (const std::string& d : Dateien(asv, ""))
             fs::remove(d);
-        const pid_t p = Editor_MitAenderung("S");
+        const pid_t p = Editor_MitAenderung("S", text);
         ASSERT_GT(p, 0);
         EXPECT_TRUE(Dateien(asv, ".ASV").empty()) << "no copy before the signal";
         ASSERT_EQ(0, ::kill(p, sig));
@@ -270,8 +277,8 @@ TEST_F(KalwX11, ASignalEndsTheEditorAfterItCopiedItsModifiedAreas) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         const std::vector<std::string> kopien = Dateien(asv, ".ASV");
         ASSERT_EQ(1u, kopien.size());
-        EXPECT_EQ("EINS\nzwei\n", LiesDatei(kopien[0]));
-        EXPECT_EQ("eins\nzwei\n", LiesDatei(verz / "arbeit/a.txt"));
+        EXPECT_TRUE(geaendert == LiesDatei(kopien[0])) << "the copy holds the changed area";
+        EXPECT_TRUE(text == LiesDatei(verz / "arbeit/a.txt")) << "the file is untouched";
     }
     // The next start offers the copy the signal left.
     const std::vector<std::string> alt = Dateien(asv, ".ASV");
@@ -280,7 +287,7 @@ TEST_F(KalwX11, ASignalEndsTheEditorAfterItCopiedItsModifiedAreas) {
     if (HasFatalFailure()) return;
     const std::vector<std::string> neu = Dateien(asv, ".ASV");
     ASSERT_EQ(1u, neu.size());
-    EXPECT_EQ("EINS\nzwei\n", LiesDatei(neu[0]));
+    EXPECT_TRUE(geaendert == LiesDatei(neu[0])) << "the recovered area is copied anew";
 }
 
 } // namespace
