@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QString>
 #include <QTranslator>
@@ -180,15 +181,32 @@ void QtUiHost::PumpMessages() {
 
 namespace {
 
-// Puts off the closing of a window while the passive pump runs: the close handler
-// asks questions and drops areas. Each close is requested again afterwards, so the
-// next full pump or the event loop carries it out.
-class CloseAufschub : public QObject {
+// Puts off what the passive pump must not start. A window's close (its handler asks
+// questions and drops areas) is requested again afterwards, so the next full pump
+// or the event loop carries it out. A socket notifier (the hand-over, the signal
+// pipe) is switched off until the pump returns: the glib dispatcher serves them
+// despite ExcludeSocketNotifiers, and their sockets stay readable for later.
+class Aufschub : public QObject {
   public:
     std::vector<QPointer<QWidget>> fenster;
+    std::vector<QPointer<QSocketNotifier>> melder;
+
+    ~Aufschub() override {
+        for (const QPointer<QSocketNotifier>& m : melder)
+            if (m) m->setEnabled(true);
+        for (const QPointer<QWidget>& w : fenster)
+            if (w) QMetaObject::invokeMethod(w.data(), &QWidget::close, Qt::QueuedConnection);
+    }
 
   protected:
     bool eventFilter(QObject* ziel, QEvent* e) override {
+        if (e->type() == QEvent::SockAct || e->type() == QEvent::SockClose) {
+            auto* m = qobject_cast<QSocketNotifier*>(ziel);
+            if (!m) return false;
+            m->setEnabled(false);
+            melder.emplace_back(m);
+            return true;
+        }
         if (e->type() != QEvent::Close || !ziel->isWidgetType()) return false;
         e->ignore();
         auto* w = static_cast<QWidget*>(ziel);
@@ -200,14 +218,12 @@ class CloseAufschub : public QObject {
 } // namespace
 
 void QtUiHost::PumpPassiveEvents() {
-    CloseAufschub aufschub;
+    Aufschub aufschub;
     QCoreApplication::instance()->installEventFilter(&aufschub);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                         QEventLoop::X11ExcludeTimers,
                                     50);
     QCoreApplication::instance()->removeEventFilter(&aufschub);
-    for (const QPointer<QWidget>& w : aufschub.fenster)
-        if (w) QMetaObject::invokeMethod(w.data(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void QtUiHost::SetStatusText(std::u16string_view text) {
