@@ -43,6 +43,11 @@ char16_t Gross(char16_t c) {
 
 // Empties an area and flags it to close at the next idle time.
 void Drop_Arb(CKalDoc* area, bool markebehalten) {
+    // The reader or writer walks the area's records while it pumps messages.
+    if (area->m_liest || area->m_schreibt) {
+        Meld_ERRNr(MELD_3024);
+        return;
+    }
     if (!markebehalten) area->Reset_Modif();
     Clear_Arb(area);
     area->m_schliessen = 1;

@@ -3,6 +3,7 @@
 // the shared /tmp lets others plant names where the program's files will go.
 #include "core/arbverz.h"
 
+#include "core/autosave.h"
 #include "core/dateidienst.h"
 #include "core/dateihilf.h"
 #include "core/kalglobals.h"
@@ -105,6 +106,7 @@ std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_vi
                                                  int check) {
     const std::u16string verz(dir ? *dir : adir);
     if (PruefeVerz(verz, MELD_3356, OPT_AUTOSAVEVERZ) != 0) return std::nullopt;
+    if (Autosave_VerzPruefen(verz) != 0) return std::nullopt;
     if (flag == 1 && check != 0 && verz.empty()) {
         MeldeLeer(MELD_3356);
         return std::nullopt;

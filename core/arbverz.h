@@ -16,7 +16,9 @@ std::optional<std::u16string> Check_BackupVerz(std::optional<std::u16string_view
                                                std::optional<std::u16string_view> ext, int mode);
 // Checks dir (null: adir), asking before it is created (the default folder as
 // for Check_BackupVerz). With flag 1 and a non-zero check word
-// an empty directory is refused (reported). Returns the directory, or nullopt.
+// an empty directory is refused (reported); so is a folder that is not the
+// user's own (Autosave_VerzPruefen, which then switches autosave off for the
+// run). Returns the directory, or nullopt.
 std::optional<std::u16string> Check_AutosaveVerz(std::optional<std::u16string_view> dir, unsigned char flag,
                                                  int check);
 

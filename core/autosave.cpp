@@ -5,7 +5,12 @@
 // renamed over the previous copy (a crash during an autosave leaves the previous
 // copy whole), and the first copy of an area is created 0600 so every later
 // replacement keeps that mode. The recovery reads back only plain files of this
-// user whose instance no longer runs.
+// user whose instance no longer runs: each instance holds an flock on its lock
+// file "KALW_<pid>_<computer>.ASL" in the folder from before its first copy to its
+// end, so a copy whose lock nobody holds is orphaned, whatever another instance's
+// runtime folder shows. The folder itself must be the user's own, as the private
+// temporary folder must. While a copy is written (eingabesperre) the message pump
+// lets the window repaint but starts nothing, so the copy is one state of its area.
 #include "core/autosave.h"
 
 #include "core/codetab.h"
@@ -25,17 +30,18 @@
 #include "fileio/schreiber.h"
 #include "interp/dateihilfen.h"
 #include "platform/format.h"
+#include "platform/tempverz.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
 #include "platform/zeit.h"
-#include "shell/instanzen.h"
 #include "shell/kalapp.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +53,9 @@ namespace {
 
 constexpr size_t PRAEFIXLEN = 16;      // "KALW_" + ten digits + "_": names the instance
 constexpr size_t INFOZEILE_MAX = 4096; // bytes of one line of an info file
+
+int sperrfd = -1;         // this instance's lock file in the autosave folder, held to its end
+std::u16string sperrname; // its name
 
 // The computer name as part of a file name: a '/' would name a folder.
 std::u16string RechnerTeil() {
@@ -66,6 +75,70 @@ bool EigeneDatei(const std::u16string& pfad) {
     struct stat st {};
     return ::lstat(kalw::NameToNative(pfad).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            st.st_uid == ::geteuid();
+}
+
+// The open file fd is the file the name pfad leads to (not removed or replaced).
+bool DieselbeDatei(int fd, const std::u16string& pfad) {
+    struct stat offen {}, benannt{};
+    return ::fstat(fd, &offen) == 0 && ::lstat(kalw::NameToNative(pfad).c_str(), &benannt) == 0 &&
+           offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
+}
+
+// The lock file of the instance that wrote the copy name ("KALW_<pid>_<nn>_<computer>.ASV"
+// gives "KALW_<pid>_<computer>.ASL"); empty for a name of another form.
+std::u16string SperreDerKopie(const std::u16string& name) {
+    size_t p = PRAEFIXLEN;
+    while (p < name.size() && name[p] >= u'0' && name[p] <= u'9')
+        ++p;
+    if (p == PRAEFIXLEN || p >= name.size() || name[p] != u'_' || name.size() < p + 1 + 4) return {};
+    return name.substr(0, PRAEFIXLEN) + name.substr(p + 1, name.size() - 4 - (p + 1)) + u".ASL";
+}
+
+// True while some process holds the lock file pfad, i.e. its instance runs.
+bool Gehalten(const std::u16string& pfad) {
+    const int fd = ::open(kalw::NameToNative(pfad).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool gehalten = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return gehalten;
+}
+
+// Takes this instance's lock in verz before a copy goes there. The lock counts only
+// on the file the name leads to: one removed by another instance's clean-up
+// between open and flock is taken anew.
+bool Sperre_Nehmen(const std::u16string& verz) {
+    const std::u16string name = verz + Str_Format(u"KALW_%.10d_%s.ASL", prozessnr, RechnerTeil());
+    if (sperrfd >= 0 && name == sperrname && DieselbeDatei(sperrfd, name)) return true;
+    if (sperrfd >= 0) ::close(sperrfd);
+    sperrfd = -1;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        // Without CLOEXEC a child process (SYSTEM) would keep the lock after a crash.
+        const int fd = ::open(kalw::NameToNative(name).c_str(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && DieselbeDatei(fd, name)) {
+            sperrfd = fd;
+            sperrname = name;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
+}
+
+// Removes the lock files in verz that nobody holds: their instances ended.
+void Loesche_FreieSperren(const std::u16string& verz) {
+    std::vector<kalw::DateiInfo> eintraege;
+    if (kalw::Verz_List(verz, u"KALW_*.ASL", eintraege) != 0) return;
+    for (const kalw::DateiInfo& e : eintraege) {
+        const std::u16string pfad = verz + e.name;
+        if (!EigeneDatei(pfad)) continue;
+        const int fd = ::open(kalw::NameToNative(pfad).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && DieselbeDatei(fd, pfad))
+            (void)::unlink(kalw::NameToNative(pfad).c_str());
+        ::close(fd);
+    }
 }
 
 int64_t AenderZeit(const std::u16string& pfad) {
@@ -183,17 +256,27 @@ Info Lies_Info(const std::u16string& name) {
     return info;
 }
 
-// Autosave copies in the folder whose instance no longer runs, in name order.
+// Autosave copies in the folder whose instance no longer runs (nobody holds its
+// lock file), in name order.
 std::vector<std::u16string> Verwaiste(const std::u16string& verz) {
     std::vector<kalw::DateiInfo> eintraege;
     std::vector<std::u16string> namen;
     if (kalw::Verz_List(verz, u"KALW_*.ASV", eintraege) != 0) return namen;
     for (const kalw::DateiInfo& e : eintraege) {
-        if (e.name.size() < PRAEFIXLEN || Count_Instanzen(2, e.name) != 0) continue;
+        const std::u16string sperre = SperreDerKopie(e.name);
+        if (sperre.empty() || Gehalten(verz + sperre)) continue;
         if (EigeneDatei(verz + e.name)) namen.push_back(verz + e.name);
     }
     return namen;
 }
+
+// Held while a copy is written: the pump starts nothing meanwhile.
+struct Eingabesperre {
+    Eingabesperre() { ++eingabesperre; }
+    ~Eingabesperre() { --eingabesperre; }
+    Eingabesperre(const Eingabesperre&) = delete;
+    Eingabesperre& operator=(const Eingabesperre&) = delete;
+};
 
 // The name of a temporary file of the dead instance, moved over to this instance.
 std::u16string Eigener_TempName(const std::u16string& name) {
@@ -249,7 +332,31 @@ std::u16string Autosave_Verz() {
     if (adir.empty()) return {};
     std::u16string verz = Expand_EnvVars(adir);
     if (!verz.empty() && verz.back() != u'/') verz += u'/';
+    if (!autosaveverweigert.empty() && verz == autosaveverweigert) return {};
     return verz;
+}
+
+int Autosave_VerzPruefen(std::u16string_view verz) {
+    std::u16string pfad = Expand_EnvVars(verz);
+    if (pfad.empty()) return 0;
+    while (pfad.size() > 1 && pfad.back() == u'/')
+        pfad.pop_back();
+    // A missing folder is made (or asked about) where it is checked or used, not here.
+    struct stat st {};
+    if (::lstat(kalw::NameToNative(pfad).c_str(), &st) != 0) return 0;
+    kalw::VerzMangel mangel = kalw::VerzMangel::Keiner;
+    // Other failures (no access) are the copy's to report.
+    if (kalw::Temp_PruefeEigenesVerz(pfad, &mangel) == 0 || mangel == kalw::VerzMangel::Keiner) return 0;
+    const std::u16string verweigert = pfad == u"/" ? pfad : pfad + u'/';
+    if (autosaveverweigert != verweigert) {
+        autosaveverweigert = verweigert;
+        const int grund = mangel == kalw::VerzMangel::Link         ? MELD_3594
+                          : mangel == kalw::VerzMangel::KeinOrdner ? MELD_3595
+                          : mangel == kalw::VerzMangel::Fremd      ? MELD_3596
+                                                                   : MELD_3597;
+        Meld_MSG(Str_Format(Get_ResString(MELD_3593), pfad, std::u16string(Get_ResString(grund))));
+    }
+    return 1;
 }
 
 std::u16string Autosave_Name(int pid, int doknum) {
@@ -266,7 +373,7 @@ bool Ist_AutosaveKopie(std::u16string_view name) {
 }
 
 int Autosave_Arb(CKalDoc* doc) {
-    if (!doc || doc->m_satzueberlauf || adir.empty() || batchmodus || startkdomodus || dateilauf ||
+    if (!doc || doc->m_satzueberlauf || Autosave_Verz().empty() || batchmodus || startkdomodus || dateilauf ||
         embeddingmodus)
         return 1;
     if (doc->m_liest || doc->m_schreibt) return 1;
@@ -280,7 +387,9 @@ int Autosave_Arb(CKalDoc* doc) {
     fernzugriff = 1;
     dateiwahl = 0;
     short rc = 1;
-    if (Check_VerzeichnisText(verz, u"", false, VERZ_PRIVAT | VERZ_MELDEN) == 0 && Anlegen_Privat(name)) {
+    if (Check_VerzeichnisText(verz, u"", false, VERZ_PRIVAT | VERZ_MELDEN) == 0 &&
+        Autosave_VerzPruefen(verz) == 0 && Sperre_Nehmen(verz) && Anlegen_Privat(name)) {
+        const Eingabesperre sperre;
         rc = Schreibe_Kopie(doc, name);
         if (rc == 0 && verlorenezeichen) {
             // A copy never loses characters: then it is written in UTF-8 with a
@@ -310,7 +419,7 @@ int Autosave_Arb(CKalDoc* doc) {
 }
 
 void Loesche_AutosaveArb(CKalDoc* doc) {
-    if (!doc || adir.empty()) return;
+    if (!doc || Autosave_Verz().empty()) return;
     const std::u16string name = Autosave_Name(prozessnr, doc->m_doknum);
     // Most areas never had a copy: only an existing one is deleted (and reported).
     if (kalw::Datei_Exists(name)) Loesche_DateiVerz(name, LOESCH_MELDEN);
@@ -323,15 +432,39 @@ void Loesche_EigAutosave() {
     if (verz.empty()) return;
     std::vector<kalw::DateiInfo> eintraege;
     const std::u16string muster = Str_Format(u"KALW_%.10d_??_%s.AS?", prozessnr, RechnerTeil());
-    if (kalw::Verz_List(verz, muster, eintraege) != 0) return;
-    for (const kalw::DateiInfo& e : eintraege)
-        Loesche_DateiVerz(verz + e.name, LOESCH_MELDEN);
+    if (kalw::Verz_List(verz, muster, eintraege) == 0)
+        for (const kalw::DateiInfo& e : eintraege)
+            Loesche_DateiVerz(verz + e.name, LOESCH_MELDEN);
+    // The lock goes last: until then the copies count as this running instance's.
+    if (sperrfd >= 0) {
+        if (DieselbeDatei(sperrfd, sperrname)) (void)::unlink(kalw::NameToNative(sperrname).c_str());
+        ::close(sperrfd);
+        sperrfd = -1;
+        sperrname.clear();
+    }
+}
+
+int Autosave_Alle() {
+    int geschrieben = 0;
+    for (int i = 0; i < ARB_USERANZ; ++i) {
+        CKalDoc* doc = doktab[i];
+        if (!doc || !doc->IsModified() || doc->m_satzanz == 0 || doc->m_liest || doc->m_schreibt) continue;
+        // m_geaendert: changed since its last copy.
+        if (!doc->m_geaendert && kalw::Datei_Exists(Autosave_Name(prozessnr, doc->m_doknum))) continue;
+        if (Autosave_Arb(doc) != 0) continue;
+        doc->m_geaendert = 0;
+        ++geschrieben;
+    }
+    return geschrieben;
 }
 
 int Autosave_Wiederherst() {
     if (adir.empty() || batchmodus || startkdomodus || embeddingmodus) return 0;
+    if (Autosave_VerzPruefen(adir) != 0) return 0;
     const std::u16string verz = Autosave_Verz();
+    if (verz.empty()) return 0;
     const std::vector<std::u16string> dateien = Verwaiste(verz);
+    Loesche_FreieSperren(verz);
     if (dateien.empty()) return 0;
     const bool lesen = Frage_Box(Str_Format(Get_ResString(MELD_3118), static_cast<int>(dateien.size())),
                                  kalw::BOX_YESNO, kalw::BoxIcon::Question, 0) == kalw::ID_YES;

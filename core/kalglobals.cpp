@@ -153,6 +153,8 @@ unsigned char kdolaeuft = 0;
 unsigned char progtastwahl = 0;
 int progtastnr = 0;
 unsigned char progtastlauf = 0;
+short eingabesperre = 0;
+std::u16string autosaveverweigert;
 // The true/false state of the last search, and what the toolbar and the tree
 // record for the special variables.
 unsigned char truefalsewert = 0;
@@ -212,6 +214,8 @@ const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangs
 // The keyboard's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswertetastatur = std::make_tuple(Anfangswert(kdolaeuft), Anfangswert(progtastwahl),
                                                   Anfangswert(progtastnr), Anfangswert(progtastlauf));
+// The autosave's values, in a tuple of their own so the lists merge line by line.
+const auto anfangswerteautosave = std::make_tuple(Anfangswert(eingabesperre), Anfangswert(autosaveverweigert));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst =
     std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv), Anfangswert(protseitenweise),
@@ -235,6 +239,7 @@ void Reset_KalGlobals() {
     Anfangswerte_Zurueck(anfangswertedatei);
     Anfangswerte_Zurueck(anfangswerteschalter);
     Anfangswerte_Zurueck(anfangswertetastatur);
+    Anfangswerte_Zurueck(anfangswerteautosave);
     // The QUOTE command changes the character in place.
     quotezeichenpuf[0] = u'\'';
     variablesignpuf[0] = u'#';

@@ -103,6 +103,14 @@ void Pruef_Neunumer(CKalDoc* doc) {
 } // namespace
 
 short CKalView::Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl) {
+    // An autosave copy is being written: a command now would change the area under
+    // the copy. Said in the status line, since a box would pump every event.
+    if (eingabesperre > 0) {
+        if (anzahl) *anzahl = 0;
+        kalw::Ui().Beep(kalw::BeepKind::Warning);
+        kalw::Ui().SetStatusText(Get_ResString(MELD_3024));
+        return 1;
+    }
     folgekdoflag = 0;
     const short rc = Ausf_KdoIntern(text, modus, anzahl);
     if (folgekdoflag != 1) return rc;

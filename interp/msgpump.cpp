@@ -8,9 +8,12 @@
 #include "core/arbhilf.h"
 #include "core/kalglobals.h"
 #include "fileio/kdoread.h"
+#include "platform/signalende.h"
 #include "platform/uihost.h"
+#include "shell/signalende.h"
 
 void (*msgpumpleerlauf)(long zaehler) = nullptr;
+int msgpumptiefe = 0;
 
 int Msg_Pump(int modus) {
     if (modus == 3) {
@@ -19,7 +22,19 @@ int Msg_Pump(int modus) {
         return 1;
     }
     if (modus < 0 || modus > 2) return 0;
-    if (modus != 2) kalw::Ui().PumpMessages();
+    // An autosave copy is one state of its area: nothing the pump could start
+    // (a typed command, a hand-over, the tick) may run while it is written.
+    if (eingabesperre > 0) {
+        if (modus != 2) kalw::Ui().PumpPassiveEvents();
+        return 0;
+    }
+    if (modus != 2) {
+        ++msgpumptiefe;
+        kalw::Ui().PumpMessages();
+        --msgpumptiefe;
+    }
+    // A run without a display has no main loop: the signal is seen here.
+    if (kalw::Signal_Empfangen() && !kalw::Ui().IsInteractive()) Signal_Pruefen();
     if (msgpumpleerlauf) msgpumpleerlauf(0);
     if (modus == 1) kalw::Ui().WaitMessage();
     return 0;

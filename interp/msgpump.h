@@ -7,12 +7,17 @@
 // Mode 0 drains the message queue and runs the idle work once; mode 1 the same
 // and then waits for the next message; mode 2 only runs the idle work; mode 3
 // only tests whether keyboard input waits (sets eingabewartet and returns 1 when
-// it does); other modes do nothing. Returns 0 unless mode 3 found input.
+// it does); other modes do nothing. Returns 0 unless mode 3 found input. While
+// eingabesperre is set (an autosave copy is written) modes 0 and 1 only let the
+// window repaint (UiHost::PumpPassiveEvents) and no idle work runs.
 int Msg_Pump(int modus);
 
 // The application's idle work (count 0), run by Msg_Pump modes 0, 1 and 2. The
 // application installs it at start-up; null runs nothing.
 extern void (*msgpumpleerlauf)(long zaehler);
+// > 0 while Msg_Pump hands the window system a turn: whatever runs then runs
+// nested inside other work.
+extern int msgpumptiefe;
 
 // ---- The cancel entry of the main menu ----
 

@@ -113,7 +113,12 @@ std::u16string Temp_GetBasisVerz() {
     return u"/tmp";
 }
 
-int Temp_PruefeEigenesVerz(std::u16string_view verz) {
+int Temp_PruefeEigenesVerz(std::u16string_view verz, VerzMangel* mangel) {
+    const auto melde = [&](VerzMangel m, std::string_view pfad, const char* grund) {
+        if (mangel) *mangel = m;
+        return Verweigert(pfad, grund);
+    };
+    if (mangel) *mangel = VerzMangel::Keiner;
     std::string pfad;
     if (int rc = NativName(verz, pfad)) return rc;
     if (::mkdir(pfad.c_str(), 0700) != 0 && errno != EEXIST) return SysFehler();
@@ -122,17 +127,18 @@ int Temp_PruefeEigenesVerz(std::u16string_view verz) {
         // With O_DIRECTORY a symlink reports ENOTDIR rather than ELOOP: lstat tells them apart.
         struct stat lst {};
         if ((errno == ELOOP || errno == ENOTDIR) && ::lstat(pfad.c_str(), &lst) == 0)
-            return Verweigert(pfad, S_ISLNK(lst.st_mode) ? " is a symbolic link and is not used"
-                                                         : " is not a folder");
+            return S_ISLNK(lst.st_mode) ? melde(VerzMangel::Link, pfad, " is a symbolic link and is not used")
+                                        : melde(VerzMangel::KeinOrdner, pfad, " is not a folder");
         return SysFehler();
     }
     struct stat st {};
     const int rc = ::fstat(fd, &st);
     ::close(fd);
     if (rc != 0) return SysFehler();
-    if (st.st_uid != ::geteuid()) return Verweigert(pfad, " belongs to another user and is not used");
+    if (st.st_uid != ::geteuid())
+        return melde(VerzMangel::Fremd, pfad, " belongs to another user and is not used");
     if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return Verweigert(pfad, " can be written by other users and is not used");
+        return melde(VerzMangel::Offen, pfad, " can be written by other users and is not used");
     return 0;
 }
 

@@ -23,9 +23,13 @@ int Temp_PrivatVerz(std::u16string_view basis, std::u16string& verz);
 // The private folder inside Temp_GetBasisVerz(), as Temp_PrivatVerz.
 int Temp_GetPrivatVerz(std::u16string& verz);
 
+// Why Temp_PruefeEigenesVerz refused a folder.
+enum class VerzMangel { Keiner, Link, KeinOrdner, Fremd, Offen };
+
 // Checks that verz is a folder of our own that nobody else can write (see above);
-// creates it (0700) when missing. Used for the private and the runtime folder.
-int Temp_PruefeEigenesVerz(std::u16string_view verz);
+// creates it (0700) when missing. Used for the private, the runtime and the
+// autosave folder. A refusal (EPERM) leaves its reason in mangel when given.
+int Temp_PruefeEigenesVerz(std::u16string_view verz, VerzMangel* mangel = nullptr);
 
 // Creates a new file in verz exclusively (mode 0600) from a name template: every
 // '?' in vorlage becomes a random letter or digit, tried until a name is free

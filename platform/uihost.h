@@ -112,6 +112,11 @@ public:
     virtual std::vector<std::u16string> FileDialog(const FileDialogRequest& req) = 0;
     // Handles waiting window events so the program stays alive during long work.
     virtual void PumpMessages() = 0;
+    // Handles only window events that cannot start work: repaints, exposes and
+    // the like; no user input and no sockets, and a window's close is put off
+    // until the next PumpMessages. For work nothing may interrupt (timers still
+    // run: the program's own check what runs).
+    virtual void PumpPassiveEvents() {}
     virtual void SetStatusText(std::u16string_view text) = 0;
     virtual void SetProgress(long pos, long max) = 0; // max 0 ends the progress display
     virtual void Beep(BeepKind kind) = 0;
@@ -184,6 +189,8 @@ public:
     bool echoToStderr = true;
     int pumpCount = 0;
     std::function<void()> onPump; // tests hook the pump (e.g. to set a cancel flag)
+    int passivePumpCount = 0;     // PumpPassiveEvents calls
+    std::function<void()> onPassivePump; // tests hook the passive pump too
     CViewBase* focusedView = nullptr; // last view given the focus
     int waitCount = 0;                // WaitMessage calls; the headless host never blocks
     bool keyInputWaiting = false;     // what KeyInputWaiting reports (tests press a key)
@@ -193,6 +200,10 @@ public:
                                           std::u16string_view initial) override;
     std::vector<std::u16string> FileDialog(const FileDialogRequest& req) override;
     void PumpMessages() override;
+    void PumpPassiveEvents() override {
+        ++passivePumpCount;
+        if (onPassivePump) onPassivePump();
+    }
     void SetStatusText(std::u16string_view text) override;
     void SetProgress(long, long) override {}
     void Beep(BeepKind) override {}

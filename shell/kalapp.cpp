@@ -37,6 +37,7 @@
 #include "interp/prozedur.h"
 #include "openft/sslroutinen.h"
 #include "platform/format.h"
+#include "platform/signalende.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
@@ -225,6 +226,8 @@ bool CKalApp::InitInstance() {
         return false;
     }
     Instanz_Anmelden();
+    // Only now: a sender waiting for its hand-over's answer ends on a signal at once.
+    if (m_signalefangen) kalw::Signal_Einrichten();
 
     if (Handle_Areas(1) != 1) {
         Instanz_Abmelden();

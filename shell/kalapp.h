@@ -22,6 +22,10 @@ class CKalApp {
     // The command line as the program received it, without the program's name
     // (Bilde_CmdZeile); set before InitInstance.
     std::u16string m_cmdzeile;
+    // Set by the program (not by tests that start the application in their own
+    // process): the start-up catches SIGTERM, SIGHUP and SIGINT once it has decided
+    // to run itself, so they write autosave copies before the end (shell/signalende.h).
+    bool m_signalefangen = false;
 
     // The start-up: settings, command line, instance count and hand-over, the main
     // window (hauptfenster, made by the caller, created here), the global buffers,

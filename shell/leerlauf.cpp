@@ -12,6 +12,7 @@
 #include "platform/uihost.h"
 #include "platform/zeit.h"
 #include "shell/kalapp.h"
+#include "shell/signalende.h"
 #include "view/kalview.h"
 
 TreeAufschub treenachlist;
@@ -122,6 +123,10 @@ void Idle_ArbPflege() {
 
 bool CKalApp::OnIdle(long zaehler) {
     (void)zaehler; // the framework below has no idle work of its own
+    // Nothing starts beside an autosave copy being written.
+    if (eingabesperre > 0) return false;
+    // A signal that came while work ran ends the program once the work is over.
+    Signal_Pruefen();
     Tree_Aufschuebe();
     Fenster_Anordnen();
     Status_Zeile();

@@ -8,11 +8,16 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
 #include <QTranslator>
+
+#include <algorithm>
+#include <vector>
 
 namespace kalw {
 
@@ -217,6 +222,53 @@ std::vector<std::u16string> QtUiHost::FileDialog(const FileDialogRequest& req) {
 void QtUiHost::PumpMessages() {
     if (MalSperre::Aktiv()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+namespace {
+
+// Puts off what the passive pump must not start. A window's close (its handler asks
+// questions and drops areas) is requested again afterwards, so the next full pump
+// or the event loop carries it out. A socket notifier (the hand-over, the signal
+// pipe) is switched off until the pump returns: the glib dispatcher serves them
+// despite ExcludeSocketNotifiers, and their sockets stay readable for later.
+class Aufschub : public QObject {
+  public:
+    std::vector<QPointer<QWidget>> fenster;
+    std::vector<QPointer<QSocketNotifier>> melder;
+
+    ~Aufschub() override {
+        for (const QPointer<QSocketNotifier>& m : melder)
+            if (m) m->setEnabled(true);
+        for (const QPointer<QWidget>& w : fenster)
+            if (w) QMetaObject::invokeMethod(w.data(), &QWidget::close, Qt::QueuedConnection);
+    }
+
+  protected:
+    bool eventFilter(QObject* ziel, QEvent* e) override {
+        if (e->type() == QEvent::SockAct || e->type() == QEvent::SockClose) {
+            auto* m = qobject_cast<QSocketNotifier*>(ziel);
+            if (!m) return false;
+            m->setEnabled(false);
+            melder.emplace_back(m);
+            return true;
+        }
+        if (e->type() != QEvent::Close || !ziel->isWidgetType()) return false;
+        e->ignore();
+        auto* w = static_cast<QWidget*>(ziel);
+        if (std::find(fenster.begin(), fenster.end(), w) == fenster.end()) fenster.emplace_back(w);
+        return true;
+    }
+};
+
+} // namespace
+
+void QtUiHost::PumpPassiveEvents() {
+    Aufschub aufschub;
+    QCoreApplication::instance()->installEventFilter(&aufschub);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers,
+                                    50);
+    QCoreApplication::instance()->removeEventFilter(&aufschub);
 }
 
 void QtUiHost::SetStatusText(std::u16string_view text) {

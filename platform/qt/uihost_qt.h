@@ -61,6 +61,7 @@ class QtUiHost : public UiHost {
     std::vector<std::u16string> FileDialog(const FileDialogRequest& req) override;
     int AskChoice(const ChoiceRequest& req) override;
     void PumpMessages() override;
+    void PumpPassiveEvents() override;
     void SetStatusText(std::u16string_view text) override;
     void SetProgress(long pos, long max) override;
     void Beep(BeepKind kind) override;

@@ -2,7 +2,8 @@
 // main window. Without one (no DISPLAY or WAYLAND_DISPLAY, or the offscreen
 // platform) only a run with a command file makes sense: -c or -i run headless on
 // the same start-up path, the messages go to standard error, and the exit code is
-// the one the command language set.
+// the one the command language set. SIGTERM, SIGHUP and SIGINT first write the
+// autosave copies of modified areas (shell/signalende.h).
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
 #include "dialogs/qt/dialoghost_qt.h"
@@ -13,6 +14,7 @@
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/leerlauf_qt.h"
+#include "shell/qt/signalende_qt.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
                                  "(-c file or -i file).\n");
             return 0;
         }
+        theApp.m_signalefangen = true;
         return theApp.Lauf_OhneAnzeige();
     }
 
@@ -68,8 +71,10 @@ int main(int argc, char** argv) {
         uebergabe.Starten_NachStart();
         hauptfenster = &fenster;
         Hilfe_QtEinrichten(&fenster);
+        theApp.m_signalefangen = true;
         const bool gestartet = theApp.InitInstance();
         if (gestartet) {
+            Signal_QtEinrichten(&fenster);
             Leerlauf_Einrichten();
             app.exec();
             Leerlauf_Beenden();

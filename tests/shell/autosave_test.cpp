@@ -13,6 +13,11 @@
 //   relative name is taken only where its file carries the recorded time.
 // - The info file's temporary name: a FIFO or link planted there is replaced,
 //   never opened.
+// - A copy is one state of its area: a command arriving while it is written
+//   (through the pump, as typed or handed-over ones do) changes nothing of it,
+//   and DROP does not pull the area from under it.
+// - An autosave folder that is not the user's own is refused with its reason and
+//   autosave is off for the run; copies whose instance holds its lock stay.
 // - The WAIT countdown and the changed-on-disk countdown.
 #include "startup_fixture.h"
 
@@ -28,6 +33,9 @@
 #include "core/textschreiber.h"
 #include "fileio/kdoread.h"
 #include "interp/kdomem.h"
+#include "interp/arbfenster.h"
+#include "interp/kdoausf.h"
+#include "view/kalview.h"
 #include "shell/hauptfenster.h"
 #include "platform/format.h"
 #include "shell/takt.h"
@@ -96,6 +104,23 @@ class Autosave : public StartFixture {
     static unsigned Modus(const std::string& pfad) {
         struct stat st {};
         return ::stat(pfad.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    // How often each line occurs in text, as "line:count" in order of first
+    // appearance: a short picture of a long copy.
+    static std::string Zeilenzahl(const std::string& text) {
+        std::vector<std::pair<std::string, int>> zahlen;
+        for (size_t a = 0, e; (e = text.find('\n', a)) != std::string::npos; a = e + 1) {
+            const std::string z = text.substr(a, e - a);
+            auto it = std::find_if(zahlen.begin(), zahlen.end(), [&](const auto& p) { return p.first == z; });
+            if (it == zahlen.end())
+                zahlen.emplace_back(z, 1);
+            else
+                ++it->second;
+        }
+        std::string bild;
+        for (const auto& [z, n] : zahlen)
+            bild += z + ":" + std::to_string(n) + " ";
+        return bild;
     }
     static void Ticks(int n) {
         for (int i = 0; i < n; ++i)
@@ -181,7 +206,7 @@ TEST_F(Autosave, ACopyThatFailsHalfWayLeavesThePreviousOne) {
     EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3117), U(a)), host.boxesShown.back().text);
     std::vector<std::string> reste;
     for (const auto& e : std::filesystem::directory_iterator(tmp / "state/kalw/autosave"))
-        reste.push_back(e.path().filename().string());
+        if (e.path().extension() != ".ASL") reste.push_back(e.path().filename().string());
     EXPECT_EQ(2u, reste.size()) << "no temporary file is left beside the copy";
     // The next change is copied again.
     Aendern(doktab[0], u"wieder");
@@ -514,6 +539,49 @@ TEST_F(AutosaveOrdner, AnOlderCopysRelativeNameCountsOnlyWhereItsFileCarriesTheR
     }
 }
 
+// Found by a probe: CHANGE typed during the copy of a 1,000,000-line area left a
+// copy of B and C lines, DELETE & cut it, DROP N crashed the writer.
+TEST_F(Autosave, ACopyIsOneStateOfItsAreaWhateverCommandArrivesMeanwhile) {
+    std::string text = "A\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "B\n";
+    SchreibDatei(tmp / "b.txt", text);
+    struct Fall {
+        const char* name;
+        const char16_t* kdo;
+    };
+    for (const Fall& f : {Fall{"change", u"ON & CHANGE 'B' TO 'C'"}, Fall{"delete", u"DELETE &"},
+                          Fall{"drop", u"DROP N"}}) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(Starte(U(tmp / "b.txt")));
+        CKalDoc* doc = doktab[0];
+        ASSERT_NE(nullptr, doc);
+        Aendern(doc, u"a");
+        std::string erwartet = text;
+        erwartet[0] = 'a';
+        short rc = -1;
+        int gelaufen = 0;
+        // Whichever pump the writer hands a turn, the command arrives there once.
+        const auto kommando = [&] {
+            if (gelaufen++ == 0) rc = Get_ErsteView(doc)->Ausf_KdoZeile(f.kdo, KDOMODUS_INTERN, nullptr);
+        };
+        host.onPump = kommando;
+        host.onPassivePump = kommando;
+        host.passivePumpCount = 0;
+        Ticks(3);
+        host.onPump = nullptr;
+        host.onPassivePump = nullptr;
+        EXPECT_EQ(Zeilenzahl(erwartet), Zeilenzahl(LiesDatei(Kopie(prozessnr, 0))));
+        EXPECT_GE(gelaufen, 1) << "the writer pumped";
+        EXPECT_EQ(1, rc) << "the command was refused";
+        EXPECT_GT(host.passivePumpCount, 0) << "the window was kept painted";
+        EXPECT_EQ(doc, doktab[0]);
+        EXPECT_EQ(20001, doc->m_satzanz);
+        EXPECT_EQ(0, eingabesperre);
+        Ende();
+    }
+}
+
 // A FIFO there would block the open for good; a link would take the write elsewhere.
 TEST_F(Autosave, WhatStandsUnderTheInfoFilesTemporaryNameIsReplacedNeverOpened) {
     SchreibDatei(tmp / "a.txt", "eins\n");
@@ -547,6 +615,87 @@ TEST_F(Autosave, WhatStandsUnderTheInfoFilesTemporaryNameIsReplacedNeverOpened) 
         EXPECT_EQ("bleibt\n", LiesDatei(tmp / "fremd.txt"));
         EXPECT_EQ(0600u, Modus(Info(prozessnr, 0)));
     }
+}
+
+TEST_F(Autosave, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndAutosaveIsOff) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    ASSERT_EQ(0, ::mkdir((tmp / "cfg/ZUB").c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir((tmp / "offen").c_str(), 0700));
+    ASSERT_EQ(0, ::chmod((tmp / "offen").c_str(), 0777));
+    ASSERT_EQ(0, ::symlink((tmp / "offen").c_str(), (tmp / "verweis").c_str()));
+    ASSERT_EQ(0, ::mkdir((tmp / "fremd").c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir((tmp / "eigen").c_str(), 0700));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(0, ::chown((tmp / "fremd").c_str(), 1234, 1234));
+    }
+    struct Fall {
+        std::string verz;
+        int grund; // 0: the folder is used
+    };
+    std::vector<Fall> faelle = {{tmp / "verweis", MELD_3594}, {tmp / "offen", MELD_3597}, {tmp / "eigen", 0}};
+    // Another user's folder needs a second user; only root can make one.
+    if (root) faelle.push_back({tmp / "fremd", MELD_3596});
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.verz);
+        SchreibDatei(tmp / "cfg/ZUB/KALW.INI", "[Backup]\nADir=" + f.verz + "/\n");
+        host.boxesShown.clear();
+        ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+        ASSERT_EQ(U(f.verz + "/"), adir) << "the setting itself stays";
+        Aendern(doktab[0], u"zwei");
+        Ticks(3);
+        std::vector<std::string> dateien;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(f.verz, ec))
+            if (e.path().extension() == ".ASV") dateien.push_back(e.path().filename());
+        if (f.grund == 0) {
+            EXPECT_TRUE(host.boxesShown.empty());
+            EXPECT_EQ(1u, dateien.size());
+        } else {
+            ASSERT_EQ(1u, host.boxesShown.size()) << "said once, at the start";
+            EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3593), U(f.verz), std::u16string(Get_ResString(f.grund))),
+                      host.boxesShown[0].text);
+            EXPECT_TRUE(dateien.empty()) << "nothing is written into it";
+            EXPECT_EQ(0, Autosave_Wiederherst()) << "nor read from it";
+            EXPECT_EQ(u"", Autosave_Verz());
+        }
+        Ende();
+    }
+    // Nothing was repaired.
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((tmp / "offen").c_str(), &st));
+    EXPECT_EQ(0777u, st.st_mode & 07777);
+}
+
+TEST_F(Autosave, ACopyCountsAsOrphanedOnlyWhenNobodyHoldsItsInstancesLock) {
+    SchreibDatei(tmp / "a.txt", "eins\n");
+    ASSERT_TRUE(Starte(U(tmp / "a.txt")));
+    Aendern(doktab[0], u"zwei");
+    Ticks(3);
+    const std::string kopie = Kopie(prozessnr, 0);
+    ASSERT_TRUE(Da(kopie));
+    const std::string sperre = kalw::U16ToUtf8(Autosave_Verz()) + kalw::U16ToUtf8(kalw::Str_Format(
+                                   u"KALW_%.10d_%s.ASL", prozessnr, std::u16string(rechnername)));
+    ASSERT_TRUE(Da(sperre)) << "the instance holds its lock from its first copy on";
+    // Whatever the runtime folder holds, a running instance's copy is not offered.
+    Setze("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(0, Autosave_Wiederherst());
+    EXPECT_TRUE(host.boxesShown.empty());
+    EXPECT_TRUE(Da(kopie));
+    EXPECT_TRUE(Da(sperre)) << "a held lock is not cleaned away";
+    // A lock file nobody holds (its instance was killed) does not keep a copy alive.
+    Verwaisen(0);
+    const std::string tote = kalw::U16ToUtf8(Autosave_Verz()) + "KALW_0000000001_" +
+                             kalw::U16ToUtf8(std::u16string(rechnername)) + ".ASL";
+    SchreibDatei(tote, "");
+    host.boxAnswers = {kalw::ID_NO};
+    EXPECT_EQ(1, Autosave_Wiederherst());
+    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_FALSE(Da(Kopie(1, 0)));
+    EXPECT_FALSE(Da(tote)) << "the dead instance's lock file is removed";
+    // The normal end removes the instance's lock file with its copies.
+    Ende();
+    EXPECT_FALSE(Da(sperre));
 }
 
 // ---- WAIT and the changed-on-disk countdown ----

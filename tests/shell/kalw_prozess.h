@@ -18,6 +18,7 @@
 
 struct Ergebnis {
     int rc = -1;
+    int signal = 0;     // the signal that ended the run, 0 when it exited
     std::string fehler; // standard error
 };
 
@@ -70,7 +71,10 @@ class Kalw : public ::testing::Test {
         }
         Ergebnis erg;
         int status = 0;
-        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) erg.rc = WEXITSTATUS(status);
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+            if (WIFEXITED(status)) erg.rc = WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) erg.signal = WTERMSIG(status);
+        }
         erg.fehler = LiesDatei(fehlerdatei);
         return erg;
     }

@@ -9,9 +9,13 @@
 // - INPUT in an -i file is refused rather than emptying the running command file.
 // - A settings save that fails at the end (a full disk; a folder the user may not
 //   write) keeps the old file, says so on standard error and ends the run with 1.
+// - SIGTERM ends a run at its next message pump, by that signal, after it removed
+//   its temporary files.
 #include "kalw_prozess.h"
 
+#include <csignal>
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -163,6 +167,19 @@ TEST_F(Kalw, AFailedSettingsSaveAtTheEndIsReportedAndEndsTheRunWithOne) {
                                        zub + "/KALW.INI"))
         << e.fehler;
     EXPECT_EQ(alt, LiesDatei(nachher)) << "the old settings stay whole";
+}
+
+// Before, the signal ended the run at once and left SYSTEM's script behind.
+TEST_F(Kalw, ASignalEndsARunWithoutADisplayAtItsNextPumpAndCleansUp) {
+    // SYSTEM's shell is a child of kalw: $PPID is the run itself. WAIT would keep
+    // it for a minute.
+    const Ergebnis e = StarteKdo("SYSTEM 'kill -TERM $PPID' W\nWAIT 60\nWRITE 'danach.txt'\n");
+    EXPECT_EQ(SIGTERM, e.signal) << e.fehler;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "danach.txt"));
+    std::vector<std::string> reste;
+    for (const auto& d : std::filesystem::recursive_directory_iterator(tmp / "tmp"))
+        if (d.is_regular_file()) reste.push_back(d.path().filename());
+    EXPECT_EQ(std::vector<std::string>{}, reste) << "temporary files are left";
 }
 
 } // namespace

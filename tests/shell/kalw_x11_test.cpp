@@ -18,6 +18,10 @@
 // - kalw fixed.txt killed in the file's folder and recovered by a kalw started in
 //   another folder: the records show at once, and Ctrl+S writes the user's file,
 //   nothing in the other folder.
+// - A second kalw of the same user with another runtime folder (after su, ssh or
+//   cron) neither offers nor deletes a running editor's copies.
+// - SIGHUP and SIGTERM end kalw by that signal after it copied its modified areas,
+//   which the next start offers.
 // Skipped where Xvfb, xdotool or import are not installed.
 #include "x11test.h"
 
@@ -128,6 +132,43 @@ class KalwX11 : public BildschirmX11 {
             liste += Frage({xdotool, "getwindowgeometry", id});
         }
         return liste;
+    }
+    // Answers the recovery question of a starting instance and waits until the
+    // areas of the copies alt came back and were copied anew (anzahl copies).
+    // A key that reached the box before it had the focus is sent again.
+    void Wiederherstellen(const std::vector<std::string>& alt, size_t anzahl) {
+        const std::string asv = verz / "state/kalw/autosave";
+        std::string id;
+        ASSERT_TRUE(Warten_Bis([&] { return !(id = Frage_Box()).empty(); }, 60))
+            << "no recovery question; windows:\n"
+            << Fensterliste();
+        Antworten(id);
+        ASSERT_TRUE(Warten_Bis(
+            [&] {
+                if (const std::string noch = Frage_Box(); !noch.empty()) Antworten(noch);
+                for (const std::string& d : alt)
+                    if (fs::exists(d)) return false;
+                return Dateien(asv, ".ASV").size() == anzahl;
+            },
+            60))
+            << "the areas did not come back";
+    }
+    // An editor of instance name "-m<name>" that changed "eins" in a.txt (text) to
+    // "EINS" through a handed-over job, once it listens (its socket bears its
+    // process id); -1 on failure.
+    pid_t Editor_MitAenderung(const std::string& name, const std::string& text) {
+        SchreibDatei(verz / "arbeit/a.txt", text);
+        SchreibDatei(verz / "arbeit/a.kal", "@ON 1-$ CHANGE ALL 'eins' TO 'EINS'\n");
+        const pid_t p = Editor({"-m" + name});
+        if (p <= 0) return -1;
+        const bool hoert = Warten_Bis([&] {
+            const auto namen = Dateien(verz / "kalw", ".sock");
+            return std::any_of(namen.begin(), namen.end(),
+                               [&](const std::string& n) { return n.find(std::to_string(p)) != std::string::npos; });
+        });
+        // Returns once the editor changed the area.
+        if (!hoert || Uebergeben({"-m" + name, verz / "arbeit/a.txt", "-i", verz / "arbeit/a.kal"}) != 0) return -1;
+        return p;
     }
     // Waits until an instance listens for hand-overs.
     bool Bereit(size_t anzahl = 1) {
@@ -347,23 +388,11 @@ TEST_F(KalwX11, AreasOfAKilledEditorComeBackFromTheirAutosaveCopies) {
     kalws.clear();
     const std::vector<std::string> alt = Dateien(asv, ".ASV");
 
-    // The next start asks; Return takes its default, Yes.
+    // The next start asks; the areas come back and are copied again under the new
+    // instance at once.
     ASSERT_GT(Editor({"-mR"}), 0);
-    std::string id;
-    ASSERT_TRUE(Warten_Bis([&] { return !(id = Frage_Box()).empty(); }, 60)) << "no recovery question; windows:\n"
-                                                                            << Fensterliste();
-    Antworten(id);
-    // The areas came back and were copied again under the new instance at once. A
-    // key that reached the box before it had the focus is sent again.
-    ASSERT_TRUE(Warten_Bis(
-        [&] {
-            if (const std::string noch = Frage_Box(); !noch.empty()) Antworten(noch);
-            for (const std::string& d : alt)
-                if (fs::exists(d)) return false;
-            return Dateien(asv, ".ASV").size() == 2;
-        },
-        60))
-        << "the areas did not come back";
+    Wiederherstellen(alt, 2);
+    if (HasFatalFailure()) return;
     std::vector<std::string> inhalte;
     for (const std::string& d : Dateien(asv, ".ASV"))
         inhalte.push_back(LiesDatei(d));
@@ -466,6 +495,70 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     EXPECT_EQ("", Frage_Box()) << "a box was shown";
     EXPECT_TRUE(fs::is_empty(anderswo)) << "something was written into the folder the recovery started in";
     Bild(id, "kalw-wiederhergestellt-gesichert.png");
+}
+
+// Found by a probe: a kalw started without XDG_RUNTIME_DIR saw no running
+// instance, called the copy orphaned and deleted it on "Nein".
+TEST_F(KalwX11, AnotherRuntimeFolderNeitherOffersNorDeletesARunningEditorsCopies) {
+    const pid_t erster = Editor_MitAenderung("R", "eins\nzwei\n");
+    ASSERT_GT(erster, 0);
+    const std::string asv = verz / "state/kalw/autosave";
+    ASSERT_TRUE(Warten_Bis([&] { return Dateien(asv, ".ASV").size() == 1; })) << "no autosave copy";
+    const std::string kopie = Dateien(asv, ".ASV")[0];
+
+    // The same user after su, ssh or cron: no runtime folder, so its locks and
+    // sockets go to the private temporary folder, where it sees no instance.
+    auto umgebung = Umgebung();
+    umgebung["XDG_RUNTIME_DIR"] = "";
+    const pid_t zweiter = Starte({kalw, "-mR"}, umgebung);
+    ASSERT_GT(zweiter, 0);
+    kalws.push_back(zweiter);
+    const std::string privat = verz / ("kalw-" + std::to_string(::geteuid()));
+    // It listens once its start-up is over; a recovery question would hold it before.
+    EXPECT_TRUE(Warten_Bis([&] { return !Dateien(privat, ".sock").empty(); }, 60))
+        << "the start stopped (at a recovery question?); windows:\n"
+        << Fensterliste();
+    EXPECT_EQ("EINS\nzwei\n", LiesDatei(kopie)) << "the copy is whole";
+    int status = 0;
+    EXPECT_EQ(0, ::waitpid(erster, &status, WNOHANG)) << "the first editor still runs";
+}
+
+// Found by a probe: closing the terminal that started kalw lost every change since
+// the last autosave. AutoSaveTime 0 here: only the signal writes the copy.
+TEST_F(KalwX11, ASignalEndsTheEditorAfterItCopiedItsModifiedAreas) {
+    SchreibDatei(verz / "config/ZUB/KALW.INI", "[Backup]\nAutoSaveTime=0\n[Settings]\nSplash=0\n");
+    // Large enough that the copy's writer pumps messages on its way.
+    std::string text = "eins\n", geaendert = "EINS\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "zwei\n";
+        geaendert += "zwei\n";
+    }
+    const std::string asv = verz / "state/kalw/autosave";
+    for (const int sig : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        for (const std::string& d : Dateien(asv, ""))
+            fs::remove(d);
+        const pid_t p = Editor_MitAenderung("S", text);
+        ASSERT_GT(p, 0);
+        EXPECT_TRUE(Dateien(asv, ".ASV").empty()) << "no copy before the signal";
+        ASSERT_EQ(0, ::kill(p, sig));
+        int status = 0;
+        ASSERT_TRUE(Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, 60)) << "kalw did not end";
+        kalws.clear();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        const std::vector<std::string> kopien = Dateien(asv, ".ASV");
+        ASSERT_EQ(1u, kopien.size());
+        EXPECT_TRUE(geaendert == LiesDatei(kopien[0])) << "the copy holds the changed area";
+        EXPECT_TRUE(text == LiesDatei(verz / "arbeit/a.txt")) << "the file is untouched";
+    }
+    // The next start offers the copy the signal left.
+    const std::vector<std::string> alt = Dateien(asv, ".ASV");
+    ASSERT_GT(Editor({"-mS"}), 0);
+    Wiederherstellen(alt, 1);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> neu = Dateien(asv, ".ASV");
+    ASSERT_EQ(1u, neu.size());
+    EXPECT_TRUE(geaendert == LiesDatei(neu[0])) << "the recovered area is copied anew";
 }
 
 } // namespace
