@@ -224,7 +224,7 @@ extern int progtastnr;             // program key chosen after F8 (1..36)
 extern unsigned char progtastlauf; // 1 while a program key's text is replayed as keys
 // Autosave (core/autosave.h)
 extern short eingabesperre; // > 0 while an autosave copy is written: the message pump runs no input,
-                            // sockets, timers or idle work, and no command line runs (0)
+                            // sockets or idle work (timers check what runs), and no command line runs (0)
 extern std::u16string autosaveverweigert; // the autosave folder refused in this run (expanded; empty)
 
 // Status line and changed-on-disk check (file menu)
