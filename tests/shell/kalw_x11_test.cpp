@@ -454,12 +454,8 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     // The records show at once, without a key: text in each of the three rows.
     QImage b = Gemalte_Ansicht(id, "kalw-wiederhergestellt.png");
     ASSERT_FALSE(b.isNull());
-    int zh = 0;
-    while (zh < b.height() && Gleich(b.pixel(1, zh), 128, 128, 128))
-        ++zh;
-    int zb = 0;
-    while (zb < b.width() && Gleich(b.pixel(zb, zh + 1), 255, 255, 255))
-        ++zb;
+    const QSize zelle = Zelle(b);
+    const int zh = zelle.height(), zb = zelle.width();
     ASSERT_GT(zh, 8);
     ASSERT_GT(zb, 4) << "the first row is no record's (its mark column is not white; see screenshots/)";
     // A record's row has the grey of record text (BCNOver) and black letters in
