@@ -19,7 +19,7 @@ namespace {
 std::string LangeFilter() {
     std::string ini = "[Filter]\n";
     for (int n = 0; n < 20; ++n) {
-        char kopf[8];
+        char kopf[16]; // room for any int, so no truncation warning at any optimisation level
         std::snprintf(kopf, sizeof kopf, "E%02d|", n);
         ini += "Sel" + std::to_string(n) + "=" + kopf + std::string(495, 'x') + "\n";
     }
