@@ -178,10 +178,7 @@ short Schreibe_Kopie(CKalDoc* doc, const std::u16string& name) {
 // exclusively: whatever else stands under its name (a FIFO would block the open,
 // a link would take the write elsewhere) is removed, never opened.
 bool Schreibe_Info(CKalDoc* doc, const std::u16string& name) {
-    std::u16string dateiname = doc->m_dateiname;
-    if (!dateiname.empty() && dateiname.front() != u'/' && !Is_FernDatei(dateiname)) {
-        if (std::u16string voll = Get_VollPfad(dateiname); !voll.empty()) dateiname = voll;
-    }
+    std::u16string dateiname = Get_LokalVollPfad(doc->m_dateiname);
     std::string text;
     for (const std::u16string* t : {&dateiname, &doc->m_fernname, &doc->m_fernprofil})
         text += kalw::NameToNative(*t).substr(0, INFOZEILE_MAX - 1) + '\n';

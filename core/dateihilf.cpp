@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/tempjournal.h"
 #include "platform/ustring.h"
+#include "interp/dateihilfen.h"
 #include "platform/verzeichnis.h"
 
 #include <fcntl.h>
@@ -267,6 +268,17 @@ std::u16string Get_VollPfad(std::u16string_view name) {
     if (pfad.back() != u'/') pfad += u'/';
     pfad += name;
     return Get_EchtFilename(pfad);
+}
+
+std::u16string Get_LokalVollPfad(std::u16string_view name) {
+    std::u16string ende(name.substr(name.size() > 8 ? name.size() - 8 : 0));
+    for (char16_t& c : ende)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (name.empty() || Is_FernDatei(name) || ende.ends_with(u"_stdin_") || ende.ends_with(u"_stdout_") ||
+        ende.ends_with(u"_stderr_"))
+        return std::u16string(name);
+    std::u16string voll = Get_VollPfad(name);
+    return voll.empty() ? std::u16string(name) : voll;
 }
 
 std::u16string Get_EchtFilename(std::u16string_view name) {

@@ -53,3 +53,8 @@ std::u16string Get_EchtFilename(std::u16string_view name);
 // directory, then spelt as Get_EchtFilename spells it. Empty when the name is empty
 // or the current directory cannot be had (it is gone, or too long).
 std::u16string Get_VollPfad(std::u16string_view name);
+// The name a local file is kept under (an area's file, an autosave record, the
+// recent files): absolute, so it does not move with the current folder. Remote
+// names, the standard streams ("_stdin_", "_stdout_", "_stderr_" at the end, any
+// case) and names whose folder cannot be had stay as they are.
+std::u16string Get_LokalVollPfad(std::u16string_view name);

@@ -87,10 +87,7 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     // A local name is made absolute, as the framework's document manager does: the
     // area's file (its saves, its autosave record, the recent files) must not move
     // with the current folder.
-    std::u16string name = stdein ? pfad : Get_EchtFilename(pfad);
-    if (!stdein && !Is_FernDatei(name)) {
-        if (std::u16string voll = Get_VollPfad(name); !voll.empty()) name = std::move(voll);
-    }
+    const std::u16string name = stdein ? pfad : Get_LokalVollPfad(Get_EchtFilename(pfad));
     const int n = Waehle_Arb();
     if (n < 0) {
         vorwahldoknum = -1;

@@ -41,19 +41,6 @@ CKalDoc* Leere_OderNeueArb(bool& neu) {
     return doktab[n];
 }
 
-// The name as the list keeps it: a local file absolute, since an entry is opened
-// from whatever folder the program runs in then. Remote names and the standard
-// streams stay as they are.
-std::u16string Listenname(const std::u16string& pfad) {
-    std::u16string ende = pfad.substr(pfad.size() > 8 ? pfad.size() - 8 : 0);
-    for (char16_t& c : ende)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    if (Is_FernDatei(pfad) || ende.ends_with(u"_stdin_") || ende.ends_with(u"_stdout_") ||
-        ende.ends_with(u"_stderr_"))
-        return pfad;
-    std::u16string voll = Get_VollPfad(pfad);
-    return voll.empty() ? pfad : voll;
-}
 
 } // namespace
 
@@ -81,7 +68,7 @@ bool Zuletzt_Befehl(int kdo) {
 
 void CKalApp::AddToRecentFileList(const std::u16string& pfad) {
     if (batchmodus || startkdomodus || prozstufe || internlesen) return;
-    Update_LastUsedFiles(Listenname(pfad).c_str(), 1);
+    Update_LastUsedFiles(Get_LokalVollPfad(pfad).c_str(), 1);
 }
 
 void Add_RecentQuoted(std::u16string_view name) {
