@@ -1,37 +1,43 @@
-// Handlers whose commands are not built yet. Each answers with an error that
-// names the command and fails, so procedures stop instead of skipping work
-// silently. Whoever builds a command deletes its line here.
-#include "interp/kdohandler.h"
+// The handlers and menu ids of the list of what is not built yet
+// (interp/kdonochnicht.h). A command answers with an error, so a procedure stops.
+#include "interp/kdonochnicht.h"
 
+#include "core/meldnr.h"
 #include "core/meldung.h"
+#include "interp/kdohandler.h"
+#include "platform/format.h"
 
-#include <string>
+#include <algorithm>
+#include <iterator>
 
-static int Kdo_NichtVerfuegbar(const char16_t* wort, std::u16string_view name) {
-    std::u16string text = u"Kommando\n";
-    if (wort && *wort)
-        text.append(wort).append(u" (").append(name).append(u")");
-    else
-        text.append(name);
-    text.append(u"\nist noch nicht verfügbar");
-    Meld_ERR(text);
+namespace {
+
+// The command as the user typed it, else its handler's name.
+int Kdo_NichtVerfuegbar(const char16_t* wort, const char16_t* name) {
+    Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3592), wort && *wort ? wort : name));
     return 1;
 }
 
-#define KDO_NOCHNICHT(name)                                                                                  \
+#define KALW_NOCHNICHT_OHNE(x)
+#define KALW_NOCHNICHT_ID(id) id,
+constexpr int MENUEIDS[] = {KALW_NOCHNICHT(KALW_NOCHNICHT_OHNE, KALW_NOCHNICHT_ID)};
+
+} // namespace
+
+#define KALW_NOCHNICHT_KDO(name)                                                                             \
     int Kdo_##name(CKalDoc*, CKalView*, const char16_t* kdowort, char16_t*, int) {                           \
         return Kdo_NichtVerfuegbar(kdowort, u"" #name);                                                      \
     }
+KALW_NOCHNICHT(KALW_NOCHNICHT_KDO, KALW_NOCHNICHT_OHNE)
 
-KDO_NOCHNICHT(Dialog)
-KDO_NOCHNICHT(DialogBox)
-KDO_NOCHNICHT(FtProfile)
-KDO_NOCHNICHT(List)
-KDO_NOCHNICHT(SdfTest)
-KDO_NOCHNICHT(Shl)
-KDO_NOCHNICHT(Struct)
-KDO_NOCHNICHT(Test)
-KDO_NOCHNICHT(Update)
-KDO_NOCHNICHT(WinDef)
-KDO_NOCHNICHT(WinGen)
-KDO_NOCHNICHT(WinOut)
+std::span<const int> NochNicht_MenueIds() {
+    return MENUEIDS;
+}
+
+bool NochNicht_Menue(int id) {
+    return std::find(std::begin(MENUEIDS), std::end(MENUEIDS), id) != std::end(MENUEIDS);
+}
+
+void NochNicht_Melden(const char16_t* name) {
+    Box_Info(kalw::Str_Format(Get_ResString(MELD_3592), name));
+}

@@ -8,6 +8,7 @@
 #include "platform/qt/uihost_qt.h"
 #include "shell/hauptfenster.h"
 #include "shell/kaskade.h"
+#include "shell/menue.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -29,7 +30,7 @@ class QtKalFrame;
 class QtOnFrage;
 class QtHauptLage;
 
-class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtRahmenZiel {
+class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtRahmenZiel, public MenueZiel {
   public:
     QtHauptFenster();
     ~QtHauptFenster() override;
@@ -65,10 +66,10 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     void Reset_OnQuery();
     QtOnFrage* OnFrage() const { return m_onquery; }
 
-    // Carries out a menu or toolbar command by its id.
+    // Carries out a menu or toolbar command by its id (Menue_Befehl).
     void Befehl(int id);
-    // A key that reached a view although an enabled command binds it: the command
-    // runs; false for any other key.
+    // A key that reached a view although a command the table enables binds it: the
+    // command runs; false for any other key.
     bool Taste_Befehl(const QKeyEvent& e);
     // The frames of the areas, in the order of the MDI area.
     std::vector<QtKalFrame*> Rahmen() const;
@@ -83,6 +84,9 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QToolBar* AnsichtToolbar() const { return m_ansichttoolbar; }
     QToolBar* UserToolbar() const { return m_usertoolbar; }
     QAction* Aktion(int id) const;
+    // What the menu table's rules read: the menus' view, the active frame, the
+    // toolbars and bars shown, the clipboard.
+    MenueLage Menue_Lage() const override;
     // The File menu; the last-used files go where its item 57616 stands.
     QMenu* DateiMenue() const { return m_dateimenue; }
     // The measures the cascade placement works with, from the current style.
@@ -108,7 +112,11 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     void Takt();
     void Titel_Neu();
     void Anordnen(char16_t art);
-    QAction* Neue_Aktion(int id, const QString& text);
+    // An action of the command; mittaste binds the table's key to it.
+    QAction* Neue_Aktion(int id, const QString& text, bool mittaste);
+    void Ablage_Pruefen();
+    void Menue_Fenster(MenueHandlung handlung, int id) override;
+    void Menue_Zustaende() override;
 
     QMdiArea* m_mdi;
     QString m_titel = QStringLiteral("KALW");
@@ -120,5 +128,6 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QTimer* m_takt;
     QtOnFrage* m_onquery = nullptr; // cleared by the window as it goes
     std::vector<QAction*> m_aktionen;
+    bool m_zwischenablage = false; // the clipboard holds text, seen when it changed or a menu opened
     std::unique_ptr<QtHauptLage> m_lage;
 };

@@ -1,6 +1,7 @@
 // The recent-file items of the File menu.
 #include "shell/qt/zuletzt_qt.h"
 
+#include "shell/menue.h"
 #include "shell/zuletzt.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ void Zuletzt_MenueFuellen(QMenu* menue) {
     if (eintraege.empty()) {
         auto* a = new QAction(menue->property(PLATZHALTER_TEXT).toString(), menue);
         a->setData(ID_DATEI_ZULETZT1);
-        a->setEnabled(false);
+        a->setEnabled(Menue_Zustand({}, ID_DATEI_ZULETZT1).frei);
         menue->insertAction(vor, a);
     }
     for (const ZuletztEintrag& e : eintraege) {
@@ -73,5 +74,5 @@ void Zuletzt_MenueFuellen(QMenu* menue) {
         menue->insertAction(vor, a);
     }
     for (QAction* a : menue->actions())
-        if (Kdo(a) == ID_DATEI_WEITERE) a->setEnabled(!eintraege.empty());
+        if (Kdo(a) == ID_DATEI_WEITERE) a->setEnabled(Menue_Zustand({}, ID_DATEI_WEITERE).frei);
 }

@@ -8,7 +8,8 @@ class QMenu;
 
 // Replaces the recent-file items of the menu by the first nine entries of the
 // last-used-files list ("&1 name" ...; each opens its file through
-// CKalApp::Open_WeitFile), or by the disabled placeholder while the list is
-// empty; enables the further-files item (32794) only while the list is not empty.
+// CKalApp::Open_WeitFile), or by the placeholder while the list is empty; the
+// placeholder and the further-files item (32794) are enabled as the menu table
+// (shell/menue.h) says.
 // Without a placeholder item the entries are appended.
 void Zuletzt_MenueFuellen(QMenu* menue);

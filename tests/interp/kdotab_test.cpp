@@ -10,7 +10,10 @@
 //  - a handler not built yet answers with an error naming the command
 #include <gtest/gtest.h>
 
+#include "core/meldnr.h"
+#include "core/meldung.h"
 #include "interp/kdotab.h"
+#include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 
@@ -257,5 +260,5 @@ TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
     SetUi(nullptr);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-    EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"\nLIST (List)\n"));
+    EXPECT_EQ(Str_Format(Get_ResString(MELD_3592), u"LIST"), host.boxesShown[0].text);
 }

@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
@@ -372,7 +373,7 @@ TEST_F(QtRahmen, TheEditMenuEnablesTheSelectionCommandsOnlyWithASelection) {
     const int selektion[] = {57635, 57634, 32787, 32788, 32838, 32836};
     for (int id : selektion)
         EXPECT_FALSE(frei(id)) << id;
-    EXPECT_TRUE(frei(57643)); // Rückgängig
+    EXPECT_FALSE(frei(57643)) << "Rückgängig with nothing to undo";
     // A selection in the command field: the commands on it, not Überschreibbar.
     v->m_kdosel = 1;
     v->m_kdoselanf = 0;
@@ -388,6 +389,38 @@ TEST_F(QtRahmen, TheEditMenuEnablesTheSelectionCommandsOnlyWithASelection) {
     fenster->Aktion(32838)->setEnabled(true);
     fenster->Befehl(32838);
     EXPECT_FALSE(fenster->Aktion(32838)->isEnabled());
+    // Rückgängig follows the undo stack, not the selection.
+    ASSERT_EQ(0, v->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    EXPECT_TRUE(frei(57643));
+}
+
+// Incident: a key pressed right after a selection was made went to the view as a
+// plain key, because its entry's action still showed the state of the last tick.
+TEST_F(QtRahmen, AKeyRunsWhatTheTableEnablesNowNotWhatItsActionLastShowed) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\nzwei\n")));
+    CKalView* v = fenster->Menue_View();
+    ASSERT_NE(nullptr, v);
+    for (QAction* m : fenster->menuBar()->actions())
+        if (m->menu()) Q_EMIT m->menu()->aboutToShow();
+    ASSERT_FALSE(fenster->Aktion(57634)->isEnabled());
+    ASSERT_FALSE(fenster->Aktion(57643)->isEnabled());
+    v->m_kdosel = 1;
+    v->m_kdoselanf = 0;
+    v->m_kdoselend = 2;
+    qthost.boxen.clear();
+    const QKeyEvent strgc(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(fenster->Taste_Befehl(strgc));
+    EXPECT_EQ(1u, qthost.boxen.size()) << "Kopieren says it is not built yet";
+    v->m_kdosel = 0;
+    EXPECT_FALSE(fenster->Taste_Befehl(strgc)) << "without a selection the key is the view's";
+    // An edit since the last tick: Ctrl+Z undoes it.
+    CKalDoc* doc = v->GetDocument();
+    ASSERT_EQ(0, v->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(1, doc->m_satzanz);
+    const QKeyEvent strgz(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(fenster->Taste_Befehl(strgz));
+    EXPECT_EQ(2, doc->m_satzanz);
+    EXPECT_FALSE(fenster->Taste_Befehl(strgz)) << "nothing left to undo";
 }
 
 // The font commands are keys of the window without menu entries; they act on the

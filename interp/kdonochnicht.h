@@ -1,0 +1,57 @@
+// What is not built yet, in one list: commands of the command language (KDO, by
+// the name of their handler Kdo_<name>) and entries of the main window's menus
+// (MENUE, by command id). Each answers with message 3592 naming itself: a command
+// fails with it as an error, so procedures stop instead of skipping work
+// silently; a menu entry shows it in a box. Whoever builds one deletes its row
+// here, and nothing else of this mechanism.
+#pragma once
+
+#include <span>
+
+#define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
+    KDO(Dialog)                                                                                              \
+    KDO(DialogBox)                                                                                           \
+    KDO(FtProfile)                                                                                           \
+    KDO(List)                                                                                                \
+    KDO(SdfTest)                                                                                             \
+    KDO(Shl)                                                                                                 \
+    KDO(Struct)                                                                                              \
+    KDO(Test)                                                                                                \
+    KDO(Update)                                                                                              \
+    KDO(WinDef)                                                                                              \
+    KDO(WinGen)                                                                                              \
+    KDO(WinOut)                                                                                              \
+    MENUE(32796) /* Datei: Öffnen mehrfach */                                                               \
+    MENUE(32795) /* Datei: Löschen */                                                                       \
+    MENUE(32797) /* Datei: Speichern mehrfach */                                                             \
+    MENUE(57607) /* Datei: Drucken */                                                                        \
+    MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
+    MENUE(57635) /* Bearbeiten: Ausschneiden */                                                              \
+    MENUE(57634) /* Bearbeiten: Kopieren */                                                                  \
+    MENUE(57637) /* Bearbeiten: Einfügen */                                                                 \
+    MENUE(32786) /* Bearbeiten: Überschreiben */                                                            \
+    MENUE(32787) /* Bearbeiten: Löschen */                                                                  \
+    MENUE(32836) /* Bearbeiten: Überschreibbar */                                                           \
+    MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
+    MENUE(32804) /* Bearbeiten: Treffer deselektieren */                                                     \
+    MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
+    MENUE(32825) /* Funktionen: Kopieren / Verschieben */                                                    \
+    MENUE(32826) /* Funktionen: Löschen gleicher Sätze */                                                  \
+    MENUE(32844) /* Funktionen: Code-Umsetzung */                                                            \
+    MENUE(32835) /* Funktionen: Klein- / Großbuchstaben */                                                  \
+    MENUE(32815) /* Funktionen: Prefix / Suffix */                                                           \
+    MENUE(32807) /* Funktionen: Spalten */                                                                   \
+    MENUE(32816) /* Funktionen: Formatieren */                                                               \
+    MENUE(32808) /* Funktionen: Numerierung */                                                               \
+    MENUE(32809) /* Funktionen: Sortieren */                                                                 \
+    MENUE(32810) /* Funktionen: Vergleichen */                                                               \
+    MENUE(32822) /* Extras: Dateienliste für Schreiben mehrfach */                                          \
+    MENUE(32824) /* Extras: Kommandogedächtnis */                                                           \
+    MENUE(32821) /* Extras: Programmtasten */
+
+// The menu ids of the list.
+std::span<const int> NochNicht_MenueIds();
+// Whether id's entry is not built yet.
+bool NochNicht_Menue(int id);
+// Tells the user that the entry or command name is not built yet (message 3592).
+void NochNicht_Melden(const char16_t* name);

@@ -1,0 +1,411 @@
+// The main window's menu table without a window: every id dispatches to its
+// handling (walked with a recording target), the enable and tick rules of the
+// menus, the keys the window binds, the list of what is not built yet, and the
+// engine's handlings carried out on a real work area.
+#include "startup_fixture.h"
+
+#include "commands/fenster.h"
+#include "core/inispeicher.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/undo.h"
+#include "interp/arbfenster.h"
+#include "interp/kdonochnicht.h"
+#include "platform/format.h"
+#include "shell/hauptfenster.h"
+#include "shell/hilfe.h"
+#include "shell/menue.h"
+#include "shell/zuletzt.h"
+#include "view/anzeige.h"
+#include "view/kalview.h"
+#include "view/schrift.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace starttest;
+
+namespace {
+
+using H = MenueHandlung;
+
+// Records what the table hands on instead of doing it.
+class Aufzeichner : public MenueZiel {
+  public:
+    MenueLage lage;
+    std::vector<std::pair<H, int>> ausgefuehrt;
+    std::vector<std::pair<H, int>> fenster; // the window's part of the default handlings
+    int zustaende = 0;
+    bool aufzeichnen = true; // false: the engine's handlings run
+
+    MenueLage Menue_Lage() const override { return lage; }
+    void Menue_Fenster(H h, int id) override { fenster.emplace_back(h, id); }
+    void Menue_Zustaende() override { ++zustaende; }
+    void Menue_Ausfuehren(H h, int id) override {
+        if (aufzeichnen)
+            ausgefuehrt.emplace_back(h, id);
+        else
+            MenueZiel::Menue_Ausfuehren(h, id);
+    }
+};
+
+class MenueTabelle : public StartFixture {
+  protected:
+    HauptFensterStumm haupt;
+    CKalDoc* doc = nullptr;
+    CKalView* view = nullptr;
+
+    void SetUp() override {
+        StartFixture::SetUp();
+        hauptfenster = &haupt;
+        prvinifile.clear();
+        prviniverz.clear();
+        SchreibDatei(tmp / "a.txt", "eins\nzwei\ndrei\n");
+        theApp.m_cmdzeile = U(tmp / "a.txt");
+        ASSERT_TRUE(theApp.InitInstance());
+        Prog_Objekte().letztedateien.clear();
+        doc = doktab[0];
+        ASSERT_NE(nullptr, doc);
+        view = Get_ErsteView(doc);
+        ASSERT_NE(nullptr, view);
+    }
+    void TearDown() override {
+        Programm_Beenden();
+        hauptfenster = nullptr;
+        StartFixture::TearDown();
+    }
+    void Selektion_Weg() {
+        view->m_kdosel = 0;
+        view->m_selzeilen = 0;
+        view->m_seleart = 0;
+    }
+};
+
+std::set<int> Eintraege() {
+    std::set<int> ids;
+    for (const Menue& m : Menue_Leiste())
+        for (const MenueZeile& z : m.zeilen)
+            if (z.art == MenueArt::Eintrag || z.art == MenueArt::Leiste) ids.insert(z.id);
+    return ids;
+}
+
+// Every id of the menus, toolbars and keys reaches exactly one handling, and the
+// ones that are not built yet are exactly the rows of the one list.
+TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
+    const std::vector<int> alle = Menue_AlleIds();
+    const std::set<int> bekannt(alle.begin(), alle.end());
+    EXPECT_EQ(alle.size(), bekannt.size()) << "an id has two rows";
+    for (int id : Eintraege())
+        EXPECT_TRUE(bekannt.count(id)) << "entry " << id << " has no row";
+    for (const std::span<const KnopfZeile> leiste : {Menue_HauptToolbar(), Menue_AnsichtToolbar()})
+        for (const KnopfZeile& k : leiste)
+            EXPECT_TRUE(!k.id || bekannt.count(k.id)) << "button " << k.id << " has no row";
+    for (int id : NochNicht_MenueIds())
+        EXPECT_TRUE(Eintraege().count(id)) << id << " is listed as not built but is no entry";
+
+    // A recording target with a view that has a selection and both undo stacks,
+    // so the rules tested again when a command runs let every id through.
+    ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 2", 0, nullptr));
+    ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
+    ASSERT_GT(doc->m_undoanz, 0);
+    ASSERT_GT(doc->m_redoanz, 0);
+    view->m_selzeilen = 1;
+    Aufzeichner ziel;
+    ziel.lage.view = view;
+    for (int id : alle) {
+        ziel.ausgefuehrt.clear();
+        Menue_Befehl(ziel, id);
+        ASSERT_EQ(1u, ziel.ausgefuehrt.size()) << id;
+        EXPECT_EQ(id, ziel.ausgefuehrt[0].second);
+        EXPECT_NE(H::Keine, ziel.ausgefuehrt[0].first) << id;
+        EXPECT_EQ(NochNicht_Menue(id), ziel.ausgefuehrt[0].first == H::NochNicht) << id;
+    }
+
+    const std::pair<int, H> erwartet[] = {
+        {ID_DATEI_NEU, H::DateiNeu},
+        {ID_DATEI_OEFFNEN, H::DateiOeffnen},
+        {ID_DATEI_ANHAENGEN, H::DateiAnhaengen},
+        {ID_DATEI_SCHLIESSEN, H::DateiSchliessen},
+        {ID_DATEI_SPEICHERN, H::DateiSpeichern},
+        {ID_DATEI_SPEICHERNUNTER, H::DateiSpeichernUnter},
+        {ID_DATEI_ALLESSPEICHERN, H::AllesSpeichern},
+        {ID_DATEI_DRUCKEN, H::NochNicht},
+        {ID_DATEI_WEITERE, H::Zuletzt},
+        {ID_DATEI_ZULETZT1 + 1, H::Zuletzt},
+        {ID_BEENDEN, H::Beenden},
+        {ID_RUECKGAENGIG, H::Rueckgaengig},
+        {ID_WIEDERHERSTELLEN, H::Wiederherstellen},
+        {ID_KOPIEREN, H::NochNicht},
+        {ID_DESELEKTIEREN, H::Deselektieren},
+        {ID_RADIEREN, H::Radieren},
+        {ID_ANZ_RECHTECK, H::Schalter},
+        {ID_ANZ_HEXA, H::Schalter},
+        {ID_ANZ_CODE + 3, H::Schalter},
+        {ID_ANZ_SPRACHE + 1, H::Schalter},
+        {ID_ANZ_SDFTEST, H::Schalter},
+        {ID_HAUPTTOOLBAR, H::HauptToolbar},
+        {ID_HAUPTTOOLBAR_SCHALTER, H::HauptToolbar},
+        {ID_ANSICHTTOOLBAR, H::AnsichtToolbar},
+        {ID_USERTOOLBAR, H::NochNicht},
+        {ID_STATUSZEILE, H::Statuszeile},
+        {ID_LEISTE_REITER, H::Leiste},
+        {ID_LEISTE_BAUM, H::Leiste},
+        {ID_LEISTE_AUSGABE, H::Leiste},
+        {ID_FENSTER_NEU, H::FensterNeu},
+        {ID_FENSTER_TEILEN, H::FensterTeilen},
+        {ID_FENSTER_SYMBOLE, H::FensterSymbole},
+        {ID_FENSTER_UNTEREINANDER, H::FensterAnordnen},
+        {ID_NAECHSTER_ARBVIEW, H::FensterWechsel},
+        {ID_VORHERIGE_VIEW, H::FensterWechsel},
+        {ID_ABBRECHEN, H::Abbrechen},
+        {ID_HILFE_F1, H::Hilfe},
+        {ID_HILFE_MODUS, H::Hilfe},
+        {ID_INFO, H::Info},
+        {ID_SCHRIFT_KURSIV, H::Schrift},
+        {32810, H::NochNicht}, // Vergleichen
+    };
+    for (const auto& [id, h] : erwartet)
+        EXPECT_EQ(h, Menue_Handlung(id)) << id;
+    // An id of nobody does nothing.
+    ziel.ausgefuehrt.clear();
+    Menue_Befehl(ziel, 1);
+    ASSERT_EQ(1u, ziel.ausgefuehrt.size());
+    EXPECT_EQ(H::Keine, ziel.ausgefuehrt[0].first);
+}
+
+// The rules of the menus' update handlers, one row each: what the row sets up,
+// the id, and whether its entry is enabled and ticked then.
+TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
+    struct Fall {
+        const char* was;
+        std::function<void(MenueLage&)> lage;
+        int id;
+        bool frei;
+        bool gehakt;
+    };
+    auto nichts = [](MenueLage&) {};
+    auto ohneview = [](MenueLage& l) { l.view = nullptr; };
+    auto kdosel = [this](MenueLage&) {
+        view->m_kdosel = 1;
+        view->m_kdoselanf = 0;
+        view->m_kdoselend = 2;
+    };
+    auto zeilen = [this](MenueLage&) { view->m_selzeilen = 1; };
+    auto zeichen = [this](MenueLage&) { view->m_seleart = 2; };
+    auto undo = [this](MenueLage&) { ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr)); };
+    auto redo = [this](MenueLage&) {
+        ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+        ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
+    };
+    auto hexa = [this](MenueLage&) { view->m_hexa = 1; };
+    auto syhili = [this](MenueLage&) { view->m_syhili = 1; };
+    auto wort = [this](MenueLage&) { view->m_eingabemodus = 2; };
+    auto vollbild = [this](MenueLage&) { view->m_eingabemodus = 1; };
+    auto einfuegen = [this](MenueLage&) { view->m_eingabemodus = 0; };
+    auto ablage = [](MenueLage& l) { l.zwischenablage = true; };
+    auto wait = [](MenueLage&) { waitlaeuft = 1; };
+    auto rahmen = [](MenueLage& l) { l.rahmen = true; };
+    auto zuletzt = [](MenueLage&) { Prog_Objekte().letztedateien.push_front(u"/x/y.txt"); };
+    auto knoepfe = [](MenueLage& l) { l.usertoolbarknoepfe = true; };
+    auto alles_sichtbar = [](MenueLage& l) {
+        l.haupttoolbar = l.ansichttoolbar = l.usertoolbar = l.statuszeile = true;
+        l.leistereiter = l.leistebaum = l.leisteausgabe = true;
+    };
+    const Fall faelle[] = {
+        // Undo and redo: exactly while their stack is not empty.
+        {"empty undo stack", nichts, ID_RUECKGAENGIG, false, false},
+        {"an edit to undo", undo, ID_RUECKGAENGIG, true, false},
+        {"empty redo stack", undo, ID_WIEDERHERSTELLEN, false, false},
+        {"an undo to redo", redo, ID_WIEDERHERSTELLEN, true, false},
+        {"undo without a view", ohneview, ID_RUECKGAENGIG, false, false},
+        // Copy, Cut, Delete, Deselect and Erase: greyed while neither the data area
+        // nor the command field holds a selection.
+        {"no selection", nichts, ID_KOPIEREN, false, false},
+        {"no selection", nichts, ID_AUSSCHNEIDEN, false, false},
+        {"no selection", nichts, ID_SELE_LOESCHEN, false, false},
+        {"no selection", nichts, ID_DESELEKTIEREN, false, false},
+        {"no selection", nichts, ID_RADIEREN, false, false},
+        {"command field", kdosel, ID_KOPIEREN, true, false},
+        {"command field", kdosel, ID_AUSSCHNEIDEN, true, false},
+        {"command field", kdosel, ID_SELE_LOESCHEN, true, false},
+        {"command field", kdosel, ID_DESELEKTIEREN, true, false},
+        {"command field", kdosel, ID_RADIEREN, true, false},
+        {"records", zeilen, ID_KOPIEREN, true, false},
+        {"records", zeilen, ID_RADIEREN, true, false},
+        {"selection without a view", ohneview, ID_KOPIEREN, false, false},
+        // Überschreibbar: records or characters selected, not the command field.
+        {"command field", kdosel, ID_UEBERSCHREIBBAR, false, false},
+        {"records", zeilen, ID_UEBERSCHREIBBAR, true, false},
+        {"characters", zeichen, ID_UEBERSCHREIBBAR, true, false},
+        // Paste and overwrite: while the clipboard holds data.
+        {"empty clipboard", nichts, ID_EINFUEGEN, false, false},
+        {"empty clipboard", nichts, ID_UEBERSCHREIBEN, false, false},
+        {"clipboard", ablage, ID_EINFUEGEN, true, false},
+        {"clipboard", ablage, ID_UEBERSCHREIBEN, true, false},
+        // The cancel entry: while something runs that it cancels.
+        {"nothing runs", nichts, ID_ABBRECHEN, false, false},
+        {"WAIT counts down", wait, ID_ABBRECHEN, true, false},
+        // The area's commands want an active frame.
+        {"no frame", nichts, ID_DATEI_SPEICHERN, false, false},
+        {"no frame", nichts, ID_DATEI_SCHLIESSEN, false, false},
+        {"no frame", nichts, ID_FENSTER_TEILEN, false, false},
+        {"a frame", rahmen, ID_DATEI_SPEICHERN, true, false},
+        {"a frame", rahmen, ID_FENSTER_NEU, true, false},
+        // Further files and the first recent file: while the list is not empty.
+        {"no recent files", nichts, ID_DATEI_WEITERE, false, false},
+        {"no recent files", nichts, ID_DATEI_ZULETZT1, false, false},
+        {"a recent file", zuletzt, ID_DATEI_WEITERE, true, false},
+        // The user toolbar's entry: while it has buttons; the toolbars, the status
+        // bar and the docking bars are ticked while shown.
+        {"no buttons", nichts, ID_USERTOOLBAR, false, false},
+        {"buttons", knoepfe, ID_USERTOOLBAR, true, false},
+        {"hidden", nichts, ID_HAUPTTOOLBAR, true, false},
+        {"hidden", nichts, ID_LEISTE_BAUM, true, false},
+        {"shown", alles_sichtbar, ID_HAUPTTOOLBAR, true, true},
+        {"shown", alles_sichtbar, ID_ANSICHTTOOLBAR, true, true},
+        {"shown", alles_sichtbar, ID_STATUSZEILE, true, true},
+        {"shown", alles_sichtbar, ID_LEISTE_REITER, true, true},
+        {"shown", alles_sichtbar, ID_LEISTE_BAUM, true, true},
+        {"shown", alles_sichtbar, ID_LEISTE_AUSGABE, true, true},
+        // The view's switches: ticked by the view's state, disabled without a view;
+        // highlighting's entries disabled while no language is defined.
+        {"hexadecimal", hexa, ID_ANZ_HEXA, true, true},
+        {"not hexadecimal", nichts, ID_ANZ_HEXA, true, false},
+        {"switch without a view", ohneview, ID_ANZ_HEXA, false, false},
+        {"word mode", wort, ID_ANZ_WORT, true, true},
+        {"word mode", wort, ID_ANZ_VOLLBILD, true, true},
+        {"full-screen mode", vollbild, ID_ANZ_WORT, true, false},
+        {"full-screen mode", vollbild, ID_ANZ_VOLLBILD, true, true},
+        {"insert mode", einfuegen, ID_ANZ_VOLLBILD, true, false},
+        {"no language, switched on", syhili, ID_ANZ_SYHILI, false, true},
+        {"no language", nichts, ID_ANZ_SPRACHE + 1, false, false},
+        {"the area's code", nichts, ID_ANZ_CODE + doc->m_code, true, true},
+        // Commands that need nothing.
+        {"always", ohneview, ID_DATEI_NEU, true, false},
+        {"always", ohneview, ID_HILFE_F1, true, false},
+        {"always", ohneview, ID_SCHRIFT_GROESSER, true, false},
+    };
+    for (const Fall& f : faelle) {
+        // Each row on a fresh area: the edits of one row do not reach the next.
+        while (doc->m_undoanz > 0)
+            ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr)) << f.was;
+        Clear_Redo(doc, 1);
+        ASSERT_EQ(3, doc->m_satzanz) << f.was;
+        Selektion_Weg();
+        view->m_hexa = 0;
+        view->m_eingabemodus = 0;
+        waitlaeuft = 0;
+        Prog_Objekte().letztedateien.clear();
+        MenueLage l;
+        l.view = view;
+        f.lage(l);
+        const MenueZustand z = Menue_Zustand(l, f.id);
+        EXPECT_EQ(f.frei, z.frei) << f.was << ": " << f.id;
+        EXPECT_EQ(f.gehakt, z.gehakt) << f.was << ": " << f.id;
+    }
+    waitlaeuft = 0;
+}
+
+// A command whose entry showed a stale state is tested again when it runs: a key
+// may come before the menu noticed that the selection went.
+TEST_F(MenueTabelle, AStaleEntryIsTestedAgainWhenChosen) {
+    Aufzeichner ziel;
+    ziel.lage.view = view;
+    Menue_Befehl(ziel, ID_RADIEREN);
+    EXPECT_TRUE(ziel.ausgefuehrt.empty());
+    EXPECT_EQ(1, ziel.zustaende);
+    Menue_Befehl(ziel, ID_RUECKGAENGIG); // nothing to undo
+    EXPECT_TRUE(ziel.ausgefuehrt.empty());
+    view->m_selzeilen = 1;
+    Menue_Befehl(ziel, ID_RADIEREN);
+    EXPECT_EQ(1u, ziel.ausgefuehrt.size());
+    // The window's rules are its display only: the command decides itself.
+    Menue_Befehl(ziel, ID_DATEI_SPEICHERN);
+    EXPECT_EQ(2u, ziel.ausgefuehrt.size());
+}
+
+// The keys the window binds: a menu text's Strg key or F1; a text naming what the
+// view does itself binds nothing; no key is bound twice.
+TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
+    const std::pair<int, const char16_t*> tasten[] = {
+        {ID_DATEI_NEU, u"Ctrl+N"},
+        {ID_DATEI_SPEICHERN, u"Ctrl+S"},
+        {ID_RUECKGAENGIG, u"Ctrl+Z"},
+        {ID_RADIEREN, u"Ctrl+Space"},
+        {ID_HILFE_F1, u"F1"},
+        {ID_DESELEKTIEREN, u""},
+        {ID_ANZ_RECHTECK, u""},
+        {ID_UEBERSCHREIBBAR, u""},
+        {32834, u""},
+        {ID_DATEI_SCHLIESSEN, u""},
+        {ID_SCHRIFT_GROESSER, u"Ctrl+Num++"},
+        {ID_SCHRIFT_SCHMALER, u"Ctrl+Shift+Num+-"},
+        {ID_SCHRIFT_FETT, u"Ctrl+Shift+B"},
+    };
+    for (const auto& [id, taste] : tasten)
+        EXPECT_EQ(std::u16string(taste), Menue_Taste(id)) << id;
+    std::map<std::u16string, int> belegt;
+    for (int id : Menue_AlleIds()) {
+        const std::u16string t = Menue_Taste(id);
+        if (t.empty()) continue;
+        const auto [it, neu] = belegt.emplace(t, id);
+        EXPECT_TRUE(neu) << id << " and " << it->second << " share a key";
+    }
+    EXPECT_EQ(u"Drucken...", Menue_Name(ID_DATEI_DRUCKEN));
+    EXPECT_EQ(u"Rückgängig", Menue_Name(ID_RUECKGAENGIG));
+    EXPECT_EQ(u"Baum-Fenster", Menue_Name(ID_LEISTE_BAUM));
+}
+
+// An entry not built yet says so in message 3592, naming itself as the menu does.
+TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
+    Aufzeichner ziel;
+    ziel.aufzeichnen = false;
+    ziel.lage.view = view;
+    host.boxesShown.clear();
+    Menue_Befehl(ziel, ID_DATEI_DRUCKEN);
+    ASSERT_EQ(1u, Boxen().size());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), u"Drucken..."), Boxen()[0]);
+}
+
+// The engine's own handlings act on the real area; the window's part goes to the
+// window.
+TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
+    Aufzeichner ziel;
+    ziel.aufzeichnen = false;
+    ziel.lage.view = view;
+    // A switch flips the view and asks for the entries' states.
+    const unsigned char hexa = view->m_hexa;
+    Menue_Befehl(ziel, ID_ANZ_HEXA);
+    EXPECT_NE(hexa, view->m_hexa);
+    EXPECT_EQ(1, ziel.zustaende);
+    // Undo from the menu brings a deleted record back.
+    ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(2, doc->m_satzanz);
+    Menue_Befehl(ziel, ID_RUECKGAENGIG);
+    EXPECT_EQ(3, doc->m_satzanz);
+    Menue_Befehl(ziel, ID_WIEDERHERSTELLEN);
+    EXPECT_EQ(2, doc->m_satzanz);
+    // Arranging without a view: the window arranges by the arrangement chosen.
+    ziel.lage.view = nullptr;
+    fensteranordnung = 0;
+    Menue_Befehl(ziel, ID_FENSTER_NEBENEINANDER);
+    EXPECT_EQ(u'V', fensteranordnung);
+    ASSERT_EQ(1u, ziel.fenster.size());
+    EXPECT_EQ(H::FensterAnordnen, ziel.fenster[0].first);
+    // The window's own handlings reach it unchanged; the help pages stay the engine's.
+    ziel.fenster.clear();
+    for (int id : {ID_BEENDEN, ID_HAUPTTOOLBAR_SCHALTER, ID_LEISTE_AUSGABE, ID_INFO, ID_HILFE_MODUS})
+        Menue_Befehl(ziel, id);
+    const std::vector<std::pair<H, int>> fenster = {{H::Beenden, ID_BEENDEN},
+                                                    {H::HauptToolbar, ID_HAUPTTOOLBAR_SCHALTER},
+                                                    {H::Leiste, ID_LEISTE_AUSGABE},
+                                                    {H::Info, ID_INFO},
+                                                    {H::Hilfe, ID_HILFE_MODUS}};
+    EXPECT_EQ(fenster, ziel.fenster);
+    fensteranordnung = 0;
+}
+
+} // namespace
