@@ -47,7 +47,8 @@
     MENUE(32810) /* Funktionen: Vergleichen */                                                               \
     MENUE(32822) /* Extras: Dateienliste für Schreiben mehrfach */                                          \
     MENUE(32824) /* Extras: Kommandogedächtnis */                                                           \
-    MENUE(32821) /* Extras: Programmtasten */
+    MENUE(32821) /* Extras: Programmtasten */                                                                \
+    MENUE(32973) /* Extras: User-Toolbar */
 
 // The menu ids of the list.
 std::span<const int> NochNicht_MenueIds();

@@ -138,6 +138,7 @@ constexpr Befehl BEFEHLE[] = {
     {32822, H::Keine, R::Immer}, // the Extras menu's dialogs
     {32824, H::Keine, R::Immer},
     {32821, H::Keine, R::Immer},
+    {32973, H::Keine, R::Immer}, // the user toolbar's dialog
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},
     {ID_ANZ_VOLLBILD, H::Schalter, R::Schalter},
@@ -309,6 +310,7 @@ constexpr MenueZeile EXTRAS[] = {
     {Z::Eintrag, 32822, u"&Dateienliste für Schreiben mehrfach..."},
     {Z::Eintrag, 32824, u"&Kommandogedächtnis..."},
     {Z::Eintrag, 32821, u"&Programmtasten..."},
+    {Z::Eintrag, 32973, u"User-Toolbar..."},
     {Z::Trenner, 0, nullptr},
     {Z::Eintrag, ID_ABBRECHEN, u"Pro&zedur oder WAIT abbrechen..."},
 };

@@ -287,6 +287,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         {"always", ohneview, ID_DATEI_NEU, true, false},
         {"always", ohneview, ID_HILFE_F1, true, false},
         {"always", ohneview, ID_SCHRIFT_GROESSER, true, false},
+        {"always", ohneview, 32973, true, false}, // Extras > User-Toolbar...
     };
     for (const Fall& f : faelle) {
         // Each row on a fresh area: the edits of one row do not reach the next.
