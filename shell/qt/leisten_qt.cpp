@@ -746,11 +746,12 @@ void Leisten_Anbauen(QMainWindow* haupt) {
                             static_cast<LeistenBasis*>(links)})
         l->Show_CaptionButtons();
 
+    // The toggles' texts are the menu table's.
     leisten->umschalter[0] =
-        Umschalter_Bauen(haupt, oben, QStringLiteral("&Reiter offene Dateien"), BEFEHL_REITER);
-    leisten->umschalter[1] = Umschalter_Bauen(haupt, links, QStringLiteral("&Baum-Fenster"), BEFEHL_BAUM);
+        Umschalter_Bauen(haupt, oben, kalw::ToQ(Menue_Text(BEFEHL_REITER)), BEFEHL_REITER);
+    leisten->umschalter[1] = Umschalter_Bauen(haupt, links, kalw::ToQ(Menue_Text(BEFEHL_BAUM)), BEFEHL_BAUM);
     leisten->umschalter[2] =
-        Umschalter_Bauen(haupt, unten, QStringLiteral("Aus&gabe-Fenster"), BEFEHL_AUSGABE);
+        Umschalter_Bauen(haupt, unten, kalw::ToQ(Menue_Text(BEFEHL_AUSGABE)), BEFEHL_AUSGABE);
 
     leisten->empfaenger.oben = oben;
     leisten->empfaenger.links = links;

@@ -8,6 +8,7 @@
 
 #include "core/fensterlage.h"
 #include "core/protokoll.h"
+#include "shell/menue.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -30,9 +31,9 @@ constexpr int LEISTE_OBEN = 145;
 constexpr int LEISTE_LINKS = 146;
 constexpr int LEISTE_UNTEN = 147;
 // Show/hide commands of the View menu.
-constexpr int BEFEHL_REITER = 32845;  // top bar
-constexpr int BEFEHL_BAUM = 32846;    // left bar
-constexpr int BEFEHL_AUSGABE = 32847; // bottom bar
+constexpr int BEFEHL_REITER = ID_LEISTE_REITER;   // top bar
+constexpr int BEFEHL_BAUM = ID_LEISTE_BAUM;       // left bar
+constexpr int BEFEHL_AUSGABE = ID_LEISTE_AUSGABE; // bottom bar
 // Caption buttons.
 constexpr int KNOPF_VERSTECKEN = 1373;
 constexpr int KNOPF_FLOAT = 1380;

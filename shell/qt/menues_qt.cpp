@@ -187,7 +187,6 @@ void QtHauptFenster::Leisten_Einhaengen() {
             const int id = platz->data().toInt();
             QAction* a = Leisten_Umschalter(id);
             if (!a) continue;
-            a->setText(kalw::ToQ(Menue_Text(id)));
             a->setData(id);
             m->menu()->insertAction(platz, a);
             m->menu()->removeAction(platz);
