@@ -11,20 +11,21 @@ JOBS=$(nproc)
 # (kept in debug information) is left out of the hash.
 export CCACHE_BASEDIR="$(dirname "$PWD")" CCACHE_NOHASHDIR=1
 
+# Both builds are unity builds (KALW_UNITY): a fraction of the compile time.
 build() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 
-build build
+build build -DKALW_UNITY=ON
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
 # engine's libraries and fails on a global symbol defined twice.
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 
 if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then
   # The fuzz targets build here as plain programs, so CI keeps them compiling.
-  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON -DKALW_UNITY=ON
   (cd build-asan && QT_QPA_PLATFORM=offscreen \
      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$JOBS")

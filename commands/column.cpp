@@ -20,6 +20,7 @@
 #include "interp/kdotext.h"
 #include "interp/textoperand.h"
 #include "interp/zeilenhilfen.h"
+#include "core/codetab.h"
 
 #include <string>
 #include <string_view>
@@ -34,9 +35,6 @@ struct SpaltenAuftrag {
     bool behalten = false; // ,N: trailing blanks stay
 };
 
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
 bool Aktion(char16_t c) {
     return c == u'C' || c == u'c' || c == u'I' || c == u'i' || c == u'R' || c == u'r';
 }
@@ -50,13 +48,13 @@ bool Var_Nummer(std::u16string_view s, size_t& i, bool mitzeichen) {
             return false;
         j += 2;
     }
-    if (j >= s.size() || !Ziffer(s[j])) return false;
-    while (j < s.size() && Ziffer(s[j]))
+    if (j >= s.size() || !Ist_Ziffer(s[j])) return false;
+    while (j < s.size() && Ist_Ziffer(s[j]))
         ++j;
     if (j + 2 < s.size() && (s[j] == u'+' || s[j] == u'-') && s[j + 1] == variablesign[0] &&
         (s[j + 2] == u'I' || s[j + 2] == u'i')) {
         j += 3;
-        while (j < s.size() && Ziffer(s[j]))
+        while (j < s.size() && Ist_Ziffer(s[j]))
             ++j;
     }
     i = j;
@@ -104,9 +102,9 @@ int Column_Zerlegen(std::u16string_view arg, SpaltenAuftrag& a, std::u16string& 
                     std::u16string& optext) {
     size_t i = 0;
     const auto zahl = [&](int& wert) {
-        if (i >= arg.size() || !Ziffer(arg[i])) return false;
+        if (i >= arg.size() || !Ist_Ziffer(arg[i])) return false;
         long n = 0;
-        for (; i < arg.size() && Ziffer(arg[i]); ++i)
+        for (; i < arg.size() && Ist_Ziffer(arg[i]); ++i)
             if (n < 1000000) n = n * 10 + (arg[i] - u'0');
         wert = static_cast<int>(n);
         return true;

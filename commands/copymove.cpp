@@ -63,10 +63,6 @@ struct Auftrag {
     std::vector<ToZiel> ziele;
 };
 
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Index of the option letter, -1 when there is none. An L right behind the
 // variable sign names a #L variable.
 int Such_Option(const std::u16string& t) {
@@ -83,11 +79,11 @@ int Such_Option(const std::u16string& t) {
 // the area number, and *anfang its '('; -1 when there is none.
 int Lies_Quellnummer(const std::u16string& t, size_t ende, size_t* anfang) {
     if (ende < 3 || t[ende - 1] != u')') return -1;
-    if (t[ende - 3] == u'(' && Ziffer(t[ende - 2])) {
+    if (t[ende - 3] == u'(' && Ist_Ziffer(t[ende - 2])) {
         *anfang = ende - 3;
         return t[ende - 2] - u'0';
     }
-    if (ende >= 4 && t[ende - 4] == u'(' && Ziffer(t[ende - 3]) && Ziffer(t[ende - 2])) {
+    if (ende >= 4 && t[ende - 4] == u'(' && Ist_Ziffer(t[ende - 3]) && Ist_Ziffer(t[ende - 2])) {
         const int n = (t[ende - 3] - u'0') * 10 + (t[ende - 2] - u'0');
         if (n > ARB_QUELLEMAX) return -1;
         *anfang = ende - 4;

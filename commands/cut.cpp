@@ -35,16 +35,12 @@ struct CutAuftrag {
     int gefunden = 1;       // #I receiving the number found
 };
 
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // #<art><nn> with one or two digits; the number, or -1.
 int Lies_Variable(const char16_t*& p, char16_t art) {
-    if (p[0] != variablesign[0] || casetab2[p[1]] != art || !Ziffer(p[2])) return -1;
+    if (p[0] != variablesign[0] || casetab2[p[1]] != art || !Ist_Ziffer(p[2])) return -1;
     int n = p[2] - u'0';
     p += 3;
-    if (Ziffer(*p)) n = n * 10 + (*p++ - u'0');
+    if (Ist_Ziffer(*p)) n = n * 10 + (*p++ - u'0');
     return n;
 }
 

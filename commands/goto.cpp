@@ -103,11 +103,6 @@ void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel)
     }
 }
 
-int Fehler(int nr) {
-    Meld_ERRNr(nr);
-    return 1;
-}
-
 } // namespace
 
 int Kdo_Marke(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
@@ -121,7 +116,7 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     while (!arg.empty() && arg.back() == u' ')
         arg.pop_back();
     arg.erase(0, std::min(arg.find_first_not_of(u' '), arg.size()));
-    if (arg.empty() || !area) return Fehler(MELD_3021);
+    if (arg.empty() || !area) return Meld_Fehler(MELD_3021);
 
     std::u16string name;
     int32_t nummer = 0;
@@ -130,23 +125,23 @@ int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     } else if (arg[0] == label[0] && arg.size() > 2 && Gross_Zeichen(arg[1]) == u'L') {
         const char16_t* e = nullptr;
         nummer = Ausw_Zeilennummer(arg.c_str() + 2, nullptr, &e, area, 1);
-        if (!nummer || !e || *e) return Fehler(MELD_3021);
+        if (!nummer || !e || *e) return Meld_Fehler(MELD_3021);
     } else if ((arg[0] == label[0] || arg[0] == variablesign[0]) && arg.size() > 2 &&
                Gross_Zeichen(arg[1]) == u'S') {
         int n = 0;
         size_t i = 2;
         for (; i < arg.size() && arg[i] >= u'0' && arg[i] <= u'9' && n < VARI_ANZ; ++i)
             n = n * 10 + (arg[i] - u'0');
-        if (i == 2 || i < arg.size() || n >= VARI_ANZ) return Fehler(MELD_3021);
+        if (i == 2 || i < arg.size() || n >= VARI_ANZ) return Meld_Fehler(MELD_3021);
         std::u16string v(static_cast<size_t>(maxsatzlen) + 1, u' ');
         v.resize(static_cast<size_t>(Get_VarS(n, v.data(), false)));
-        if (v.empty()) return Fehler(MELD_3021);
+        if (v.empty()) return Meld_Fehler(MELD_3021);
         name = v;
     } else if (arg[0] == variablesign[0]) {
         // Only a line-number variable is left among the variables.
         const char16_t* e = nullptr;
         nummer = Gross_Zeichen(arg[1 % arg.size()]) == u'L' ? Ausw_Zeilennummer(arg.c_str(), nullptr, &e, area, 1) : 0;
-        if (!nummer || !e || *e) return Fehler(MELD_3021);
+        if (!nummer || !e || *e) return Meld_Fehler(MELD_3021);
     } else {
         const char16_t* e = nullptr;
         nummer = Ausw_Zeilennummer(arg.c_str(), nullptr, &e, area, 1);

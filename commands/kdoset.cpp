@@ -46,34 +46,22 @@ constexpr int GROSS_ANZ = 42; // operand characters upper-cased to read their le
 // Reference point of CLOCK: the program's start (static initialisation).
 const auto programmstart = std::chrono::steady_clock::now();
 
-int Fehler(int nr) {
-    Meld_ERRNr(nr);
-    return 1;
-}
-
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 std::u16string Ascii(const char* s) {
     return kalw::AsciiToU16(s);
 }
 
 // One or two digits: the variable number; null when none.
 const char16_t* Lies_Nummer(const char16_t* p, int* nr) {
-    if (!Ziffer(*p)) return nullptr;
+    if (!Ist_Ziffer(*p)) return nullptr;
     int n = *p++ - u'0';
-    if (Ziffer(*p)) n = n * 10 + (*p++ - u'0');
+    if (Ist_Ziffer(*p)) n = n * 10 + (*p++ - u'0');
     *nr = n;
     return p;
 }
 
 // "#Xnn" of kind art (upper case) at p; the position behind it, or null.
 const char16_t* Lies_Var(const char16_t* p, char16_t art, int* nr) {
-    if (p[0] != variablesign[0] || Gross(p[1]) != art) return nullptr;
+    if (p[0] != variablesign[0] || Gross_Ascii(p[1]) != art) return nullptr;
     return Lies_Nummer(p + 2, nr);
 }
 
@@ -132,12 +120,12 @@ struct RohText {
             const int rb = bis - versatz < schnittlen - versatz ? pos[bis - versatz] : rohlen;
             if (ra >= 0 && ra <= rb && rb <= rohlen) {
                 for (int i = ra; i < rb; ++i)
-                    if (roh[i] != u' ') g += Gross(roh[i]);
+                    if (roh[i] != u' ') g += Gross_Ascii(roh[i]);
                 return g;
             }
         }
         for (int i = von; i < bis; ++i)
-            g += Gross(text[i]);
+            g += Gross_Ascii(text[i]);
         return g;
     }
 };
@@ -159,9 +147,9 @@ int Schreib_Text(const Ziel& z, std::u16string_view wert, CKalDoc* doc, CKalView
         Set_VarS(z.nr, neu.data(), static_cast<int>(neu.size()));
         return 0;
     }
-    if (!doc) return Fehler(MELD_3021);
+    if (!doc) return Meld_Fehler(MELD_3021);
     const int32_t zeilnum = Get_VarL(z.nr);
-    if (zeilnum <= 0 || zeilnum > ZEILNUM_MAX) return Fehler(MELD_3022);
+    if (zeilnum <= 0 || zeilnum > ZEILNUM_MAX) return Meld_Fehler(MELD_3022);
     std::u16string text(wert);
     if (!text.empty()) Conv_Code(text.data(), static_cast<int>(text.size()), doc->m_code, codeunicode);
     std::u16string alt;
@@ -347,16 +335,16 @@ int Zahlfeld_Flags(const char16_t* text, int p, const RohText& roh) {
 
 // E and F: [BCZ][width][,.][BCZ][decimals]#Fnn.
 bool Format_Float(const char16_t* p, std::u16string& aus) {
-    const bool expo = Gross(*p) == u'E';
+    const bool expo = Gross_Ascii(*p) == u'E';
     ++p;
     auto fuell = [&](char16_t& f) {
-        const char16_t c = Gross(*p);
+        const char16_t c = Gross_Ascii(*p);
         if (c == u'B' || c == u'C' || c == u'Z') f = c, ++p;
     };
     auto zahl = [&](int& n) {
-        if (!Ziffer(*p)) return true;
+        if (!Ist_Ziffer(*p)) return true;
         n = 0;
-        while (Ziffer(*p) && n <= 20)
+        while (Ist_Ziffer(*p) && n <= 20)
             n = n * 10 + (*p++ - u'0');
         return n >= 1 && n <= 20;
     };
@@ -409,7 +397,7 @@ bool Format_Float(const char16_t* p, std::u16string& aus) {
 
 // D and T with their letters and an optional #Inn.
 bool Format_Datum(const char16_t* text, int p, const RohText& roh, std::u16string& aus) {
-    const bool datum = Gross(text[p]) == u'D';
+    const bool datum = Gross_Ascii(text[p]) == u'D';
     int q = p;
     while (text[q] && text[q] != variablesign[0])
         ++q;
@@ -445,12 +433,12 @@ bool Format_Datum(const char16_t* text, int p, const RohText& roh, std::u16strin
 
 int Setze_F(const Ziel& z, const char16_t* op, CKalDoc* doc) {
     double w = 0;
-    if (Gross(op[0]) == u'S') {
+    if (Gross_Ascii(op[0]) == u'S') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
-        if (!Text_Float(t, &w)) return Fehler(MELD_3023);
+        if (!Text_Operand(op + 1, doc, t)) return Meld_Fehler(MELD_3021);
+        if (!Text_Float(t, &w)) return Meld_Fehler(MELD_3023);
     } else if (!Ausdruck_Float(op, &w)) {
-        return Fehler(MELD_3021);
+        return Meld_Fehler(MELD_3021);
     }
     Set_VarF(z.nr, w);
     return 0;
@@ -458,14 +446,14 @@ int Setze_F(const Ziel& z, const char16_t* op, CKalDoc* doc) {
 
 int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc) {
     const char16_t* op = text + p;
-    const char16_t c = Gross(op[0]);
+    const char16_t c = Gross_Ascii(op[0]);
     int nr = 0;
     int64_t w = 0;
     if (const char16_t* e = Lies_Var(op, u'L', &nr)) {
-        if (!Ende(e)) return Fehler(MELD_3021);
+        if (!Ende(e)) return Meld_Fehler(MELD_3021);
         w = Get_VarL(nr);
     } else if (c == u'C') {
-        if (!Ende(op + 1)) return Fehler(MELD_3021);
+        if (!Ende(op + 1)) return Meld_Fehler(MELD_3021);
         w = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   programmstart)
                 .count();
@@ -476,27 +464,27 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     } else if (c == u'D') {
         int64_t sek = 0;
         std::tm t{};
-        if (!Sekunden_Oder_Jetzt(op + 1, &sek)) return Fehler(MELD_3021);
-        if (!Zerlege_Zeit(sek, true, &t)) return Fehler(MELD_3023);
+        if (!Sekunden_Oder_Jetzt(op + 1, &sek)) return Meld_Fehler(MELD_3021);
+        if (!Zerlege_Zeit(sek, true, &t)) return Meld_Fehler(MELD_3023);
         w = Get_JahresTag(t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     } else if (c == u'L') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
+        if (!Text_Operand(op + 1, doc, t)) return Meld_Fehler(MELD_3021);
         w = static_cast<int64_t>(t.size());
     } else if (c == u'R') {
-        if (!Ende(op + 1) || !doc) return Fehler(MELD_3021);
+        if (!Ende(op + 1) || !doc) return Meld_Fehler(MELD_3021);
         w = doc->m_satzanz;
-    } else if (c == u'S' && Gross(op[1]) == u'T') {
+    } else if (c == u'S' && Gross_Ascii(op[1]) == u'T') {
         bool rechts = true;
         int q = 0;
         std::u16string t;
         if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t))
-            return Fehler(MELD_3021);
+            return Meld_Fehler(MELD_3021);
         w = static_cast<int64_t>(Text_Bytes(t, 8, rechts));
     } else if (c == u'S') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
-        if (!Text_Int(t, &w)) return Fehler(MELD_3023);
+        if (!Text_Operand(op + 1, doc, t)) return Meld_Fehler(MELD_3021);
+        if (!Text_Int(t, &w)) return Meld_Fehler(MELD_3023);
     } else if (c == u'T') {
         int64_t sek = 0;
         if (!op[1]) {
@@ -504,11 +492,11 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         } else {
             std::u16string t;
             if (op[1] == quotezeichen[0] || op[1] == variablesign[0]) {
-                if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
+                if (!Text_Operand(op + 1, doc, t)) return Meld_Fehler(MELD_3021);
             } else {
                 t = op + 1;
             }
-            if (Ausw_DatumZeit(t.data(), static_cast<int>(t.size()), &sek)) return Fehler(MELD_3021);
+            if (Ausw_DatumZeit(t.data(), static_cast<int>(t.size()), &sek)) return Meld_Fehler(MELD_3021);
         }
         if (sek <= 0) {
             fehlerflag = 1;
@@ -516,7 +504,7 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         }
         w = sek;
     } else if (!Ausdruck_Int(op, &w)) {
-        return Fehler(MELD_3021);
+        return Meld_Fehler(MELD_3021);
     }
     Set_VarI(z.nr, w);
     return 0;
@@ -527,35 +515,35 @@ int32_t Zeilennummer_Ausdruck(const char16_t* op, CKalDoc* doc) {
     const char16_t* e = nullptr;
     int32_t s = 0;
     int32_t z = Ausw_Zeilennummer(op, &s, &e, doc, 0);
-    if (z <= 0 || !e) return Fehler(MELD_3022), 0;
+    if (z <= 0 || !e) return Meld_Fehler(MELD_3022), 0;
     if (!*e) return z;
     const char16_t r = *e;
-    if (r != u'+' && r != u'-') return Fehler(MELD_3021), 0;
+    if (r != u'+' && r != u'-') return Meld_Fehler(MELD_3021), 0;
     ++e;
     int nr = 0;
     if (const char16_t* v = Lies_Var(e, u'I', &nr)) {
-        if (!Ende(v)) return Fehler(MELD_3021), 0;
+        if (!Ende(v)) return Meld_Fehler(MELD_3021), 0;
         const int64_t n = Get_VarI(nr);
         const int32_t rel = n < 0 || n > ZEILNUM_MAX ? 0 : Get_ZeilnumRelativ(z, r, static_cast<int>(n), doc);
-        if (rel <= 0) return Fehler(MELD_3022), 0;
+        if (rel <= 0) return Meld_Fehler(MELD_3022), 0;
         return rel;
     }
-    if (Ziffer(*e)) {
+    if (Ist_Ziffer(*e)) {
         const char16_t* q = e;
         int64_t n = 0;
-        while (Ziffer(*q) && n <= ZEILNUM_MAX)
+        while (Ist_Ziffer(*q) && n <= ZEILNUM_MAX)
             n = n * 10 + (*q++ - u'0');
-        if (Gross(*q) == u'L' && !q[1]) {
+        if (Gross_Ascii(*q) == u'L' && !q[1]) {
             const int32_t rel = n > ZEILNUM_MAX ? 0 : Get_ZeilnumRelativ(z, r, static_cast<int>(n), doc);
-            if (rel <= 0) return Fehler(MELD_3022), 0;
+            if (rel <= 0) return Meld_Fehler(MELD_3022), 0;
             return rel;
         }
     }
     const char16_t* e2 = nullptr;
     const int32_t z2 = Ausw_Zeilennummer(e, &s, &e2, doc, 0);
-    if (z2 <= 0 || !Ende(e2)) return Fehler(MELD_3022), 0;
+    if (z2 <= 0 || !Ende(e2)) return Meld_Fehler(MELD_3022), 0;
     const int64_t summe = r == u'+' ? static_cast<int64_t>(z) + z2 : static_cast<int64_t>(z) - z2;
-    if (summe <= 0 || summe > ZEILNUM_MAX) return Fehler(MELD_3022), 0;
+    if (summe <= 0 || summe > ZEILNUM_MAX) return Meld_Fehler(MELD_3022), 0;
     return static_cast<int32_t>(summe);
 }
 
@@ -565,7 +553,7 @@ template <class Form>
 int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* view, Form form) {
     int nr = 0;
     if (const char16_t* e = Lies_Var(p, u'S', &nr)) {
-        if (!Ende(e)) return Fehler(MELD_3021);
+        if (!Ende(e)) return Meld_Fehler(MELD_3021);
         char name[8];
         std::snprintf(name, sizeof name, "#S%.2d", nr);
         return Schreib_Text(z, Ascii(name), doc, view);
@@ -573,7 +561,7 @@ int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* v
     const char16_t* e = nullptr;
     int32_t s = 0;
     const int32_t zn = Ausw_Zeilennummer(p, &s, &e, doc, 1);
-    if (zn <= 0 || !Ende(e)) return Fehler(MELD_3022);
+    if (zn <= 0 || !Ende(e)) return Meld_Fehler(MELD_3022);
     return Schreib_Text(z, form(zn), doc, view);
 }
 
@@ -582,7 +570,7 @@ int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* v
 int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc,
                      CKalView* view) {
     const char16_t* op = text + p;
-    const char16_t c = Gross(op[0]);
+    const char16_t c = Gross_Ascii(op[0]);
     std::u16string wert;
     int nr = 0;
     if (c == u'C' || c == u'V') {
@@ -591,7 +579,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
             ++k;
         const char16_t* var = text + k;
         if (c == u'V' && Lies_Var(var, u'S', &nr)) {
-            if (z.art != u'S' || k != p + 1 || !Ende(Lies_Var(var, u'S', &nr))) return Fehler(MELD_3021);
+            if (z.art != u'S' || k != p + 1 || !Ende(Lies_Var(var, u'S', &nr))) return Meld_Fehler(MELD_3021);
             std::u16string t(static_cast<size_t>(satzpuflen) + 1, u' ');
             t.resize(static_cast<size_t>(Get_VarS(nr, t.data(), false)));
             String_SondErsetz(t, doc, 1);
@@ -599,7 +587,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
         }
         if (const char16_t* e = Lies_Var(var, u'I', &nr)) {
             const int flags = Zahlfeld_Flags(text, p, roh);
-            if (flags < 0 || !Ende(e)) return Fehler(MELD_3021);
+            if (flags < 0 || !Ende(e)) return Meld_Fehler(MELD_3021);
             return Schreib_Text(z, Format_ZahlFeld(Get_VarI(nr), flags), doc, view);
         }
         if (c == u'V') return 2;
@@ -610,7 +598,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
         });
     }
     if (c == u'D' || c == u'T') {
-        if (!Format_Datum(text, p, roh, wert)) return Fehler(MELD_3021);
+        if (!Format_Datum(text, p, roh, wert)) return Meld_Fehler(MELD_3021);
         return Schreib_Text(z, wert, doc, view);
     }
     return 2;
@@ -620,15 +608,15 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     const char16_t* op = text + p;
     std::u16string gross;
     for (int i = 0; i < GROSS_ANZ && op[i]; ++i)
-        gross += Gross(op[i]);
+        gross += Gross_Ascii(op[i]);
     const std::u16string_view g(gross);
     std::u16string wert, t;
     int nr = 0;
     auto conv = [&](int laenge, bool hex4, bool nachhex) -> int {
-        if (!Text_Operand(op + laenge, doc, t)) return Fehler(MELD_3021);
+        if (!Text_Operand(op + laenge, doc, t)) return Meld_Fehler(MELD_3021);
         const int n = static_cast<int>(t.size());
         if (nachhex) {
-            if (n > maxsatzlen / (hex4 ? 4 : 2)) return Fehler(MELD_3023);
+            if (n > maxsatzlen / (hex4 ? 4 : 2)) return Meld_Fehler(MELD_3023);
             wert.assign(static_cast<size_t>(n) * (hex4 ? 4 : 2) + 1, 0);
             if (hex4)
                 String_UniToHex4(wert.data(), t.data(), n);
@@ -638,9 +626,9 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         } else {
             const int gruppe = hex4 ? 4 : 2;
             const bool hex = std::all_of(t.begin(), t.end(), [](char16_t h) {
-                return Ziffer(h) || (Gross(h) >= u'A' && Gross(h) <= u'F');
+                return Ist_Ziffer(h) || (Gross_Ascii(h) >= u'A' && Gross_Ascii(h) <= u'F');
             });
-            if (n % gruppe || !hex) return Fehler(MELD_3023);
+            if (n % gruppe || !hex) return Meld_Fehler(MELD_3023);
             wert.assign(static_cast<size_t>(n / gruppe) + 1, 0);
             if (hex4)
                 String_Hex4ToUni(wert.data(), t.data(), n / gruppe);
@@ -656,30 +644,30 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     if (g.starts_with(u"CONVC")) return conv(5, false, true);
     if (g.starts_with(u"I")) {
         if (const char16_t* e = Lies_Var(op + 1, u'I', &nr)) {
-            if (!Ende(e)) return Fehler(MELD_3021);
+            if (!Ende(e)) return Meld_Fehler(MELD_3021);
             return Schreib_Text(z, Bytes_Text(static_cast<uint64_t>(Get_VarI(nr)), 8), doc, view);
         }
         return Name_Oder_Zeilnr(z, op + 1, doc, view,
                                 [](int32_t zn) { return Bytes_Text(static_cast<uint32_t>(zn), 4); });
     }
     if (g.starts_with(u"E") || g.starts_with(u"F")) {
-        if (!Format_Float(op, wert)) return Fehler(MELD_3021);
+        if (!Format_Float(op, wert)) return Meld_Fehler(MELD_3021);
         return Schreib_Text(z, wert, doc, view);
     }
     const int rc = Setze_Formatiert(z, text, p, roh, doc, view);
     if (rc != 2) return rc;
-    if (!Text_Operand(op, doc, wert)) return Fehler(MELD_3021);
+    if (!Text_Operand(op, doc, wert)) return Meld_Fehler(MELD_3021);
     return Schreib_Text(z, wert, doc, view);
 }
 
 int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc, CKalView* view) {
     const char16_t* op = text + p;
-    const char16_t c = Gross(op[0]);
+    const char16_t c = Gross_Ascii(op[0]);
     int nr = 0;
     if (const char16_t* e = Lies_Var(op, u'I', &nr)) {
-        if (!Ende(e)) return Fehler(MELD_3021);
+        if (!Ende(e)) return Meld_Fehler(MELD_3021);
         const int64_t w = Get_VarI(nr);
-        if (w < 1 || w > ZEILNUM_MAX) return Fehler(MELD_3023);
+        if (w < 1 || w > ZEILNUM_MAX) return Meld_Fehler(MELD_3023);
         Set_VarL(z.nr, static_cast<int>(w));
         return 0;
     }
@@ -687,27 +675,27 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         Ziel satz = z;
         satz.art = u'R';
         const int rc = Setze_Formatiert(satz, text, p, roh, doc, view);
-        return rc == 2 ? Fehler(MELD_3021) : rc;
+        return rc == 2 ? Meld_Fehler(MELD_3021) : rc;
     }
-    if (z.spalte) return Fehler(MELD_3021);
-    if (c == u'S' && Gross(op[1]) == u'T') {
+    if (z.spalte) return Meld_Fehler(MELD_3021);
+    if (c == u'S' && Gross_Ascii(op[1]) == u'T') {
         bool rechts = true;
         int q = 0;
         std::u16string t;
         if (!Lies_String(text, p, roh, &rechts, &q) || !Text_Operand(text + q, doc, t))
-            return Fehler(MELD_3021);
+            return Meld_Fehler(MELD_3021);
         Set_VarL(z.nr, static_cast<int>(static_cast<uint32_t>(Text_Bytes(t, 4, rechts))));
         return 0;
     }
     if (c == u'S') {
         std::u16string t;
-        if (!Text_Operand(op + 1, doc, t)) return Fehler(MELD_3021);
+        if (!Text_Operand(op + 1, doc, t)) return Meld_Fehler(MELD_3021);
         t.resize(std::min<size_t>(t.size(), 9));
         std::replace(t.begin(), t.end(), u' ', u'0');
         const char16_t* e = nullptr;
         int32_t s = 0;
         const int32_t zn = t.empty() ? 0 : Ausw_Zeilennummer(t.c_str(), &s, &e, doc, 0);
-        if (zn <= 0 || !Ende(e)) return Fehler(MELD_3022);
+        if (zn <= 0 || !Ende(e)) return Meld_Fehler(MELD_3022);
         Set_VarL(z.nr, zn);
         return 0;
     }
@@ -719,10 +707,10 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
 
 int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohText& roh) {
     const char16_t* text = arg.c_str();
-    if (arg.empty()) return Fehler(MELD_3021);
-    if (Ziffer(text[0]) || (text[0] == u'.' && Ziffer(text[1]))) {
+    if (arg.empty()) return Meld_Fehler(MELD_3021);
+    if (Ist_Ziffer(text[0]) || (text[0] == u'.' && Ist_Ziffer(text[1]))) {
         const int rc = Ausw_ZeilnrKdo(text, static_cast<int>(arg.size()), doc, view, -1);
-        if (rc > 0) return Fehler(MELD_3021);
+        if (rc > 0) return Meld_Fehler(MELD_3021);
         return rc < 0 ? 1 : 0;
     }
     if (text[0] == u'+' || text[0] == u'-') {
@@ -736,33 +724,33 @@ int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohT
         return rc;
     }
     Ziel z;
-    if (text[0] != variablesign[0]) return Fehler(MELD_3021);
-    z.art = Gross(text[1]);
-    if (z.art != u'F' && z.art != u'I' && z.art != u'L' && z.art != u'S') return Fehler(MELD_3021);
+    if (text[0] != variablesign[0]) return Meld_Fehler(MELD_3021);
+    z.art = Gross_Ascii(text[1]);
+    if (z.art != u'F' && z.art != u'I' && z.art != u'L' && z.art != u'S') return Meld_Fehler(MELD_3021);
     const char16_t* p = Lies_Nummer(text + 2, &z.nr);
-    if (!p) return Fehler(MELD_3021);
+    if (!p) return Meld_Fehler(MELD_3021);
     if (z.art == u'S' && (*p == u'+' || *p == u'-')) {
         int inr = 0;
         const char16_t* e = Lies_Var(p + 1, u'I', &inr);
-        if (!e) return Fehler(MELD_3021);
+        if (!e) return Meld_Fehler(MELD_3021);
         const int64_t n = *p == u'+' ? z.nr + Get_VarI(inr) : z.nr - Get_VarI(inr);
-        if (n < 0 || n >= VARI_ANZ) return Fehler(MELD_3023);
+        if (n < 0 || n >= VARI_ANZ) return Meld_Fehler(MELD_3023);
         z.nr = static_cast<int>(n);
         p = e;
     }
     if (*p == u',') {
         ++p;
         int64_t n = 0;
-        if (!Ziffer(*p)) return Fehler(MELD_3021);
-        while (Ziffer(*p) && n <= 1000000)
+        if (!Ist_Ziffer(*p)) return Meld_Fehler(MELD_3021);
+        while (Ist_Ziffer(*p) && n <= 1000000)
             n = n * 10 + (*p++ - u'0');
-        if (n == 0 || n > 1000000) return Fehler(MELD_3021);
+        if (n == 0 || n > 1000000) return Meld_Fehler(MELD_3021);
         z.spalte = static_cast<int>(n);
     }
-    if (*p != u'=') return Fehler(MELD_3021);
+    if (*p != u'=') return Meld_Fehler(MELD_3021);
     ++p;
     const int op = static_cast<int>(p - text);
-    if ((z.art == u'F' || z.art == u'I') && z.spalte) return Fehler(MELD_3021);
+    if ((z.art == u'F' || z.art == u'I') && z.spalte) return Meld_Fehler(MELD_3021);
     switch (z.art) {
     case u'F':
         return Setze_F(z, p, doc);
@@ -797,7 +785,7 @@ int Ausw_DatumZeit(const char16_t* text, int laenge, int64_t* sekunden) {
         if (von + n > t.size()) return false;
         *w = 0;
         for (size_t i = von; i < von + n; ++i) {
-            if (!Ziffer(t[i])) return false;
+            if (!Ist_Ziffer(t[i])) return false;
             *w = *w * 10 + (t[i] - u'0');
         }
         return true;
@@ -827,7 +815,7 @@ int Ausw_DatumZeit(const char16_t* text, int laenge, int64_t* sekunden) {
         }
     } else {
         int a = 0, b = 0;
-        if (t.size() >= 10 && t[2] == trenner && t[5] == trenner && Ziffer(t[8]) && Ziffer(t[9])) {
+        if (t.size() >= 10 && t[2] == trenner && t[5] == trenner && Ist_Ziffer(t[8]) && Ist_Ziffer(t[9])) {
             t.resize(10);
             ok = zahl(0, 2, &a) && zahl(3, 2, &b) && zahl(6, 4, &jahr);
         } else if ((t.size() == 8 || t.size() == 11) && t[2] == trenner && t[5] == trenner) {
@@ -891,7 +879,7 @@ std::u16string Format_ZahlFeld(int64_t wert, int flags) {
     const char16_t vorzeichen = wert < 0 ? u'-' : u' ';
     std::u16string ziffern;
     for (char16_t c : s)
-        if (Ziffer(c)) ziffern += c;
+        if (Ist_Ziffer(c)) ziffern += c;
     const size_t stellen = lang ? 20 : 10;
     if (ziffern.size() < stellen) ziffern.insert(0, stellen - ziffern.size(), u'0');
     return vorzeichen + ziffern;

@@ -46,7 +46,6 @@ using namespace onlauf;
 
 namespace {
 
-constexpr int SELE_ON = 1;
 constexpr int FOLGESATZ_FILTER = 500; // characters of a continuation record a filter sees
 
 void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {

@@ -70,6 +70,8 @@ int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art
 
 // ---- The run of one command, shared by the walk (on.cpp) and the actions
 // on hits (on_aktion.cpp) ----
+constexpr int SELE_ON = 1; // filter slot of ON SEARCH
+
 namespace onlauf {
 
 constexpr int32_t ZEILNUM_EINS = 10000; // line 1.0000

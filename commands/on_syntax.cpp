@@ -24,12 +24,6 @@
 
 namespace {
 
-constexpr int SELE_ON = 1; // filter slot of ON SEARCH
-
-char16_t Gross(char16_t c) {
-    return casetab2[c];
-}
-
 bool Ist_Quote(char16_t c) {
     return c == quotezeichen[0] || c == u'"';
 }
@@ -61,7 +55,7 @@ std::u16string Normiere(const std::u16string& t, const KdoOptEintrag* worte, boo
 
 struct Leser {
     const char16_t* p;
-    char16_t c() const { return Gross(*p); }
+    char16_t c() const { return Gross_Uni(*p); }
     bool ende() const { return *p == 0; }
 };
 
@@ -138,7 +132,7 @@ bool Lies_Ziel(Leser& l, CKalDoc* doc, OnBefehl& b) {
 bool Ist_KopieZiel(const Leser& l) {
     if (*l.p == u'(') return true;
     if (l.c() != u'C') return false;
-    const char16_t n = Gross(l.p[1]);
+    const char16_t n = Gross_Uni(l.p[1]);
     return l.p[1] == u'(' || (n == u'T' && l.p[2] == u'(');
 }
 bool Lies_KopieZiel(Leser& l, CKalDoc* doc, OnBefehl& b) {
@@ -235,7 +229,7 @@ bool Lies_Find(Leser& l, CKalDoc* doc, OnBefehl& b) {
         return Lies_KopieZiel(l, doc, b);
     }
     const char16_t a = l.c();
-    const char16_t w = Gross(l.p[1]);
+    const char16_t w = Gross_Uni(l.p[1]);
     if (a == u'D') {
         if (l.p[1] == 0) return b.art = ONART_DELSATZ, true;
         if ((w == u'P' || w == u'S') && l.p[2] == 0)
@@ -263,7 +257,7 @@ int Ausw_OnOptionen(const char16_t* text, unsigned char* alle, bool* rueck, bool
     int i = 0;
     for (;; ++i) {
         // A is always ALL here, even before a quote: "ALL 'x'" loses its blank.
-        const char16_t c = Gross(text[i]);
+        const char16_t c = Gross_Uni(text[i]);
         if (c == u'A')
             *alle = ONALLE_ALLE;
         else if (c == u'O')
@@ -290,12 +284,12 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
     // The action letter: the first of f p d c s that is not the S of a #S operand.
     size_t a = 0;
     for (; a < roh.size(); ++a) {
-        const char16_t c = Gross(roh[a]);
+        const char16_t c = Gross_Uni(roh[a]);
         if (c == u'S' && a > 0 && roh[a - 1] == variablesign[0]) continue;
         if (c == u'F' || c == u'P' || c == u'D' || c == u'C' || c == u'S') break;
     }
     if (a >= roh.size()) return Fehler();
-    b.aktion = Gross(roh[a]);
+    b.aktion = Gross_Uni(roh[a]);
 
     std::vector<char16_t> bereich(a + 2);
     Param_OhneBlanks(bereich.data(), roh.data(), static_cast<int>(a), u' ', nullptr, 0);

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr intptr_t HINT_ALLESNEU = 0; // the views repaint everything, erasing first
 
 // The first n characters of the operand, upper-cased.
 std::u16string Gross(const char16_t* text, int laenge, int n) {

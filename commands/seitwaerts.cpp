@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr intptr_t HINT_ALLESNEU = 0; // the views repaint everything, erasing first
 
 // Sets the first visible column and repaints when it changed.
 void Setze_Spalte(CKalDoc* doc, CKalView* view, int spalte) {

@@ -28,11 +28,6 @@
 
 namespace {
 
-int Fehler(int nr = MELD_3021) {
-    Meld_ERRNr(nr);
-    return 1;
-}
-
 struct TabFrei {
     void operator()(char16_t* p) const { Mem_FreeTab(p); }
 };
@@ -45,10 +40,10 @@ TabPuffer Puffer() {
 // TABS R: the records (or string variables) of the range get their tab
 // characters spread to the positions.
 int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
-    if (view->m_tabanz <= 0) return Fehler(MELD_3248);
+    if (view->m_tabanz <= 0) return Meld_Fehler(MELD_3248);
     const std::u16string b(bereich);
     const int brc = Ausw_Bereich(b.c_str(), 0, view, 1);
-    if (brc == BEREICH_SYNTAX) return Fehler();
+    if (brc == BEREICH_SYNTAX) return Meld_Fehler(MELD_3021);
     if (brc != BEREICH_OK) return 1; // the range parser has reported it
     TabPuffer ein = Puffer(), aus = Puffer();
     if (!ein || !aus) return 1;
@@ -131,10 +126,10 @@ int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge
     if (!op.empty()) {
         breite = 0;
         for (char16_t c : op) {
-            if (c < u'0' || c > u'9') return Fehler();
+            if (c < u'0' || c > u'9') return Meld_Fehler(MELD_3021);
             if (breite < 1000000) breite = breite * 10 + (c - u'0');
         }
-        if (breite < 1 || breite > maxsatzlen - 1) return Fehler();
+        if (breite < 1 || breite > maxsatzlen - 1) return Meld_Fehler(MELD_3021);
     }
     if (zeichen) view->m_htzeichen = zeichen;
     if (breite > 0) view->m_tabweite = static_cast<short>(std::min(breite, 32767L));
@@ -160,7 +155,7 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
         return Tabs_Bereich(doc, view, bereich);
     }
     const std::u16string def(op);
-    if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Fehler(MELD_3122);
+    if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Meld_Fehler(MELD_3122);
     tabsein = 1;
     view->m_tabzeichen = tabzeichen;
     view->m_tabanz = tabanzahl;

@@ -114,6 +114,14 @@ int Is_LowerCode(char16_t c, int code);
 // UTF-16 through casetab2 / casetab1; dst may be src.
 void Conv_UpperUni(char16_t* dst, const char16_t* src, int count);
 void Conv_LowerUni(char16_t* dst, const char16_t* src, int count);
+// One character through casetab2 / casetab1.
+inline char16_t Gross_Uni(char16_t c) { return casetab2[c]; }
+
+// Keywords, operands and switches of the command language are ASCII.
+constexpr char16_t Gross_Ascii(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+constexpr bool Ist_Ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
 // In a code: UNICODE as above; a byte code replaces each character by the
 // upper- or lower-case byte of its low byte's row. dst may be src. A code
 // outside the table copies the text unchanged.

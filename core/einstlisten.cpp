@@ -33,12 +33,12 @@ std::u16string iniversion = u"0.00.00";
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex), Anfangswert(sprache),
+const auto anfangswerte_einstlisten = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex), Anfangswert(sprache),
                                           Anfangswert(iniversion));
 } // namespace
 
 void Reset_EinstListen() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_einstlisten);
 }
 
 namespace {

@@ -24,14 +24,14 @@ RahmenLage* hauptrahmen = nullptr;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte =
+const auto anfangswerte_fensterlage =
     std::make_tuple(Anfangswert(fensterlage), Anfangswert(suserbar), Anfangswert(tleftbar),
                     Anfangswert(tundock), Anfangswert(uhori), Anfangswert(uvert), Anfangswert(wintyp),
                     Anfangswert(uwintyp), Anfangswert(hauptrahmen));
 } // namespace
 
 void Reset_FensterLage() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_fensterlage);
 }
 
 namespace {

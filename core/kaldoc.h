@@ -388,3 +388,4 @@ constexpr intptr_t HINT_MARKSPALTE = 1;   // the mark column of the rows on scre
 constexpr intptr_t HINT_SATZ = 2;         // one record changed
 constexpr intptr_t HINT_OHNELOESCHEN = 3; // everything, without erasing
 constexpr intptr_t HINT_SATZ2 = 4;        // one record changed (keyboard)
+constexpr intptr_t HINT_ALLESNEU = 0;     // everything, erasing first

@@ -50,13 +50,13 @@ unsigned char weitfileoeffnen = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(
+const auto anfangswerte_kaldoc_oeffnen = std::make_tuple(
     Anfangswert(oeffnedateiname), Anfangswert(leerarb), Anfangswert(dateiwahl), Anfangswert(menusichern),
     Anfangswert(fernpasswort), Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
 } // namespace
 
 void Reset_Oeffnen() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kaldoc_oeffnen);
 }
 
 namespace {

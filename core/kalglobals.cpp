@@ -169,7 +169,7 @@ namespace {
 
 // Taken during static initialisation, after every definition above (the order
 // of one file), so that each value lives in one place only: its definition.
-const auto anfangswerte = std::make_tuple(
+const auto anfangswerte_kalglobals = std::make_tuple(
     Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
     Anfangswert(dateiabbruch), Anfangswert(prozabbruch), Anfangswert(waitlaeuft), Anfangswert(waitabbruch),
     Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(eingabewartet), Anfangswert(winupdmodus),
@@ -230,7 +230,7 @@ unsigned char aendpruefunglaeuft = 0;
 
 void Reset_KalGlobals() {
     std::fill(std::begin(doktab), std::end(doktab), nullptr);
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kalglobals);
     Anfangswerte_Zurueck(anfangswerteeinst);
     Anfangswerte_Zurueck(anfangswerteshell);
     Anfangswerte_Zurueck(anfangswerteunbeaufsichtigt);

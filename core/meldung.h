@@ -47,6 +47,11 @@ int Meld_INF(std::u16string_view text);
 // table text first and use the text forms.
 int Meld_MSGNr(int id);
 int Meld_ERRNr(int id);
+// Reports message id as an error and gives 1, the result of a command that failed.
+inline int Meld_Fehler(int id) {
+    Meld_ERRNr(id);
+    return 1;
+}
 int Meld_INFNr(int id);
 
 // Longest location text "%s(%d) %s"; a longer one is cut.

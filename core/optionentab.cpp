@@ -93,7 +93,7 @@ int schriftbildgroesse = 100;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(
+const auto anfangswerte_optionentab = std::make_tuple(
     Anfangswert(drivelist), Anfangswert(insertmode), Anfangswert(inputsilentmode), Anfangswert(scrollbarhori),
     Anfangswert(scrollbarvert), Anfangswert(scrollspeed), Anfangswert(numberofundos),
     Anfangswert(linenumbermode), Anfangswert(buttonsdftest), Anfangswert(buttonuplow),
@@ -127,7 +127,7 @@ const auto anfangswerte = std::make_tuple(
 } // namespace
 
 void Reset_Optionen() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_optionentab);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/protokoll.h"
 
 #include "core/kalglobals.h"
+#include "core/codetab.h"
 
 #include <array>
 
@@ -18,12 +19,8 @@ constexpr std::array<std::u16string_view, 2> OPTIONEN = {u"LP=", u"FP="};
 constexpr std::array<std::u16string_view, 6> PASSWORTNAMEN = {u"PASS",   u"KENNWORT", u"TOKEN",
                                                               u"SECRET", u"PW",       u"KEY"};
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
 bool Wortzeichen(char16_t c) {
-    const char16_t g = Gross(c);
+    const char16_t g = Gross_Ascii(c);
     return (c >= u'0' && c <= u'9') || (g >= u'A' && g <= u'Z') || c == u'_';
 }
 
@@ -35,7 +32,7 @@ bool Blank(char16_t c) {
 bool Steht(const std::u16string& s, size_t pos, std::u16string_view wort) {
     if (pos + wort.size() > s.size()) return false;
     for (size_t i = 0; i < wort.size(); ++i)
-        if (Gross(s[pos + i]) != wort[i]) return false;
+        if (Gross_Ascii(s[pos + i]) != wort[i]) return false;
     return true;
 }
 

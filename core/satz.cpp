@@ -39,11 +39,11 @@ int satzinternnr = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(Anfangswert(pagcacheslots), Anfangswert(satzinternnr));
+const auto anfangswerte_satz = std::make_tuple(Anfangswert(pagcacheslots), Anfangswert(satzinternnr));
 } // namespace
 
 void Reset_SatzZaehler() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_satz);
 }
 
 namespace {

@@ -28,11 +28,11 @@ std::u16string letztkdo;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(Anfangswert(undoaus), Anfangswert(letztkdo));
+const auto anfangswerte_undo = std::make_tuple(Anfangswert(undoaus), Anfangswert(letztkdo));
 } // namespace
 
 void Reset_Undo() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_undo);
 }
 
 void UndoTextFrei::operator()(char16_t* p) const {

@@ -138,7 +138,7 @@ void EinfLauf::Ende() {
 }
 
 // One application: the entry walked, the mirror entry built, what could not be applied.
-struct Lauf {
+struct UndoLauf {
     CKalDoc* doc;
     kalw::CViewBase* view;
     bool redo;     // walking the redo stack; mirrors go to the undo stack
@@ -146,12 +146,12 @@ struct Lauf {
     int nicht = 0; // items not applied
     bool positioniert = false;
     EinfLauf einf;
-    Lauf(CKalDoc* d, kalw::CViewBase* v, bool r, bool s) : doc(d), view(v), redo(r), spiegel(s), einf(d) {}
+    UndoLauf(CKalDoc* d, kalw::CViewBase* v, bool r, bool s) : doc(d), view(v), redo(r), spiegel(s), einf(d) {}
 };
 
 // Appends a mirror item to the entry open on the other stack. False when there
 // is no such entry or no item could be had.
-bool Spiegel_Anhaengen(Lauf& l, UndoPosten q, uint8_t art) {
+bool Spiegel_Anhaengen(UndoLauf& l, UndoPosten q, uint8_t art) {
     if (!l.spiegel) return false;
     UndoPosten* p = nullptr;
     const FarRef ref = Undo_AllocPosten(l.doc, &p);
@@ -173,7 +173,7 @@ bool Spiegel_Anhaengen(Lauf& l, UndoPosten q, uint8_t art) {
     return true;
 }
 
-void Positionieren(Lauf& l, const FarRef& satz) {
+void Positionieren(UndoLauf& l, const FarRef& satz) {
     if (l.positioniert || !l.view || l.view->GetDocumentBase() != l.doc) return;
     l.positioniert = true;
     FarRef ziel = satz;
@@ -182,7 +182,7 @@ void Positionieren(Lauf& l, const FarRef& satz) {
 
 // M (undo) or N (redo): the record takes the old text back; its current text
 // goes to the mirror item.
-bool Text_Tauschen(Lauf& l, const UndoPosten& n, uint8_t spiegelart) {
+bool Text_Tauschen(UndoLauf& l, const UndoPosten& n, uint8_t spiegelart) {
     CKalDoc* d = l.doc;
     SatzKopf* k = Get_Satz(n.satz, d);
     if (!k || k->frei != SATZ_INARB) return false;
@@ -204,7 +204,7 @@ bool Text_Tauschen(Lauf& l, const UndoPosten& n, uint8_t spiegelart) {
 
 // I (undo) or E (redo): the record leaves the area and is kept by the mirror
 // item (state SATZ_BEHALTEN), or freed when there is none.
-bool Satz_Entfernen(Lauf& l, const UndoPosten& n, uint8_t spiegelart) {
+bool Satz_Entfernen(UndoLauf& l, const UndoPosten& n, uint8_t spiegelart) {
     CKalDoc* d = l.doc;
     SatzKopf* k = Get_Satz(n.satz, d);
     if (!k || k->frei != SATZ_INARB || !Im_Bereich(k)) return false;
@@ -231,7 +231,7 @@ bool Satz_Entfernen(Lauf& l, const UndoPosten& n, uint8_t spiegelart) {
 
 // D (undo) or J (redo): the kept record is inserted again after the nearest
 // record before it that is still in the area, or at the start.
-bool Satz_Einfuegen(Lauf& l, const UndoPosten& n, uint8_t spiegelart) {
+bool Satz_Einfuegen(UndoLauf& l, const UndoPosten& n, uint8_t spiegelart) {
     CKalDoc* d = l.doc;
     SatzKopf* k = Get_Satz(n.satz, d);
     if (!k || k->frei != SATZ_BEHALTEN) return false;
@@ -268,7 +268,7 @@ bool Satz_Einfuegen(Lauf& l, const UndoPosten& n, uint8_t spiegelart) {
     return true;
 }
 
-bool Posten_Anwenden(Lauf& l, const UndoPosten& n) {
+bool Posten_Anwenden(UndoLauf& l, const UndoPosten& n) {
     if (!l.redo) {
         switch (n.art) {
         case UNDO_MODIF:
@@ -308,7 +308,7 @@ int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
             const std::u16string text = k.text.get();
             const bool spiegel =
                 (redo ? Open_UndoFuerRedo(text.c_str(), doc) : Open_RedoFuerUndo(text.c_str(), doc)) == 0;
-            Lauf l(doc, view, redo, spiegel);
+            UndoLauf l(doc, view, redo, spiegel);
             bool angewendet = false;
             FarRef r = tab[static_cast<size_t>(idx)].letzt;
             const FarRef erst = tab[static_cast<size_t>(idx)].erst;

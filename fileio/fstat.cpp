@@ -54,13 +54,9 @@ constexpr unsigned char MARK_VERZLAUF = 1;   // folder or container of the folde
 constexpr unsigned char MARK_VERZMUSTER = 2; // folder or container of the pattern pass
 constexpr unsigned char MARK_BESUCHT = 3;    // folder already descended into: not copied
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool Wort_Ist(const char16_t* p, std::u16string_view wort) {
     for (size_t i = 0; i < wort.size(); ++i)
-        if (Gross(p[i]) != wort[i]) return false; // the NUL ends a shorter text
+        if (Gross_Ascii(p[i]) != wort[i]) return false; // the NUL ends a shorter text
     return true;
 }
 
@@ -71,7 +67,7 @@ struct ListSatz {
     unsigned char mark = MARK_DATEI;
 };
 
-struct Lauf {
+struct FstatLauf {
     char16_t art = u'F';
     bool ads = false, adso = false;
     std::vector<ListSatz> saetze;
@@ -133,7 +129,7 @@ std::u16string_view Nach_LetztemSlash(std::u16string_view s) {
 }
 
 // The stream lines of one entry in the listing's kind.
-void Stream_Zeilen(const Lauf& l, const std::vector<std::u16string>& zeilen, std::vector<std::u16string>& aus) {
+void Stream_Zeilen(const FstatLauf& l, const std::vector<std::u16string>& zeilen, std::vector<std::u16string>& aus) {
     for (const std::u16string& z : zeilen) {
         if (z.size() < 15) continue;
         const std::u16string_view pfadname = std::u16string_view(z).substr(15);
@@ -160,7 +156,7 @@ enum class Durchgang { Einfach, Muster, Verzeichnisse };
 
 // One pattern: the entries of verz (empty: the current folder; else ending in
 // '/') whose names match namenteil, in the listing's kind.
-void Lauf_Muster(Lauf& l, const std::u16string& verz, std::u16string_view namenteil, Durchgang d) {
+void Lauf_Muster(FstatLauf& l, const std::u16string& verz, std::u16string_view namenteil, Durchgang d) {
     std::vector<kalw::DateiInfo> eintraege;
     if (kalw::Verz_List(verz.empty() ? u"." : verz, u"*", eintraege) != 0) return;
     std::vector<std::u16string> streams, streamsaetze;
@@ -207,7 +203,7 @@ void Lauf_Muster(Lauf& l, const std::u16string& verz, std::u16string_view nament
 
 // Breadth-first walk: each folder's pattern pass, then its folder pass; then
 // the folders found, in list order.
-void Lauf_Rekursiv(Lauf& l, const std::u16string& verz, std::u16string_view namenteil) {
+void Lauf_Rekursiv(FstatLauf& l, const std::u16string& verz, std::u16string_view namenteil) {
     const size_t start = l.saetze.size();
     Lauf_Muster(l, verz, namenteil, Durchgang::Muster);
     if (dateilauf) Lauf_Muster(l, verz, u"*.*", Durchgang::Verzeichnisse);
@@ -247,11 +243,11 @@ struct Optionen {
 
 // The options behind the pattern. 0, or 1 for an invalid one.
 int Lies_Optionen(const char16_t* p, CKalDoc* doc, Optionen& o) {
-    if (p[0] == u',' && Gross(p[1]) == u'A') {
+    if (p[0] == u',' && Gross_Ascii(p[1]) == u'A') {
         o.archiv = true;
         p += 2;
     }
-    if (Gross(*p) == u'T') ++p;
+    if (Gross_Ascii(*p) == u'T') ++p;
     if ((*p >= u'0' && *p <= u'9') || *p == u'.') {
         const char16_t* ende = p;
         int32_t schritt = 0;
@@ -269,8 +265,8 @@ int Lies_Optionen(const char16_t* p, CKalDoc* doc, Optionen& o) {
         if (o.zeilnum <= 0) return 1;
     }
     const char16_t* q = *p == u',' ? p + 1 : p;
-    const char16_t c = Gross(*q);
-    if (c == u'L' || c == u'M' || c == u'F' || (c == u'S' && Gross(q[1]) != u'U')) {
+    const char16_t c = Gross_Ascii(*q);
+    if (c == u'L' || c == u'M' || c == u'F' || (c == u'S' && Gross_Ascii(q[1]) != u'U')) {
         o.art = c;
         p = q + 1;
     }
@@ -280,7 +276,7 @@ int Lies_Optionen(const char16_t* p, CKalDoc* doc, Optionen& o) {
         o.rekursiv = true, p = q + 6;
     } else if (Wort_Ist(q, u"SUB")) {
         o.rekursiv = true, p = q + 3;
-    } else if (Gross(*q) == u'R') {
+    } else if (Gross_Ascii(*q) == u'R') {
         o.rekursiv = true, p = q + 1;
     }
     if (!*p) return 0;
@@ -297,8 +293,8 @@ int Lies_Optionen(const char16_t* p, CKalDoc* doc, Optionen& o) {
 }
 
 // The listing into its target area (FSTAT, "IN", "IA").
-int Ausgabe(CKalDoc* doc, const char16_t* kdowort, Lauf& l, const Optionen& o, bool leeren, bool sortieren) {
-    const bool fstat = Gross(kdowort[0]) == u'F';
+int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen& o, bool leeren, bool sortieren) {
+    const bool fstat = Gross_Ascii(kdowort[0]) == u'F';
     const bool in = std::u16string_view(kdowort) == u"IN";
     const int zielnr = o.zeilnum > 0 && doc ? doc->m_doknum : FSTAT_ZIELARB;
     const bool neu = zielnr < 0 || zielnr > ARB_PROTOKOLL || !doktab[zielnr];
@@ -366,7 +362,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, Lauf& l, const Optionen& o, b
 }
 
 int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
-    const char16_t modus = Gross(kdowort[0]);
+    const char16_t modus = Gross_Ascii(kdowort[0]);
     const bool fuerread = modus == u'R' || modus == u'N';
     std::u16string operand(text && laenge > 0 ? std::u16string_view(text, static_cast<size_t>(laenge)) : u"");
     int prefixgeaendert = 0;
@@ -406,7 +402,7 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
         return 1;
     }
     if (modus == u'R') o.rekursiv = true;
-    Lauf l;
+    FstatLauf l;
     l.art = o.art ? o.art : u'F';
     if (o.rekursiv && l.art != u'L') l.art = u'F';
     l.ads = o.ads;
@@ -482,7 +478,7 @@ int Kdo_Fstat(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         Meld_MSG(kalw::Str_Format(Get_ResString(MELD_3234), FSTAT_MINSATZ, maxsatzlen));
         return 0;
     }
-    const char16_t modus = Gross(kdowort[0]);
+    const char16_t modus = Gross_Ascii(kdowort[0]);
     try {
         const int rc = Fstat_Lauf(doc, view, kdowort, text, laenge);
         if (modus != u'R' && modus != u'N') dateilauf = 0;

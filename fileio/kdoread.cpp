@@ -30,6 +30,7 @@
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
+#include "core/codetab.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,12 +44,12 @@ unsigned char readzaehlvar = 255, readfehlervar = 255;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte =
+const auto anfangswerte_kdoread =
     std::make_tuple(Anfangswert(dateilauf), Anfangswert(readzaehlvar), Anfangswert(readfehlervar));
 } // namespace
 
 void Reset_KdoRead() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kdoread);
 }
 
 namespace {
@@ -69,13 +70,9 @@ struct ReadAuftrag {
     unsigned char Ort() const { return optO || optP ? (bereich ? 3 : 2) : 1; }
 };
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool Beginnt_Wort(const char16_t* p, std::u16string_view wort) {
     for (size_t i = 0; i < wort.size(); ++i)
-        if (!p[i] || Gross(p[i]) != wort[i]) return false;
+        if (!p[i] || Gross_Ascii(p[i]) != wort[i]) return false;
     return true;
 }
 
@@ -117,7 +114,7 @@ bool Lies_Optionen(const char16_t* p, ReadAuftrag& a, std::u16string& bereich) {
         }
         if (wort) continue;
         bool* opt = nullptr;
-        switch (Gross(*p)) {
+        switch (Gross_Ascii(*p)) {
         case u'R':
             opt = &a.optR;
             break;
@@ -231,14 +228,14 @@ void Entferne_Ab(CKalDoc* doc, const FarRef& letzter) {
     }
 }
 
-struct Lauf {
+struct LeseLauf {
     int gelesen = 0, fehler = 0;
 };
 
 // Reads one file of a walk as a multi-file read; a failure leaves nothing of it
 // in the area. With nochmal a failure is tried once more.
 void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& name, bool nochmal,
-                    Lauf& lauf) {
+                    LeseLauf& lauf) {
     kalw::Ui().SetStatusText(name);
     ReadFileParams p;
     p.name = name;
@@ -270,7 +267,7 @@ void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& na
 }
 
 // The end of a walk: failures empty the area; the counts go to the variables.
-int Ende_Lauf(CKalDoc* doc, CKalView* view, const Lauf& lauf) {
+int Ende_Lauf(CKalDoc* doc, CKalView* view, const LeseLauf& lauf) {
     dateilauf = 0;
     if (lauf.fehler) {
         Meld_ERRNr(MELD_3485);
@@ -303,7 +300,7 @@ int Lies_Liste(CKalDoc* doc, CKalView* view, ReadAuftrag a) {
         a.name = u"(" + a.name + u")";
         return Lies_EineDatei(doc, view, a);
     }
-    Lauf lauf;
+    LeseLauf lauf;
     dateilauf = 1;
     std::string zeile;
     for (int c = 0; dateilauf && c != EOF;) {
@@ -373,7 +370,7 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     }
     Free_SatzKette(liste);
     std::sort(namen.begin(), namen.end(), Vor_Text);
-    Lauf lauf;
+    LeseLauf lauf;
     for (const std::u16string& name : namen) {
         if (!dateilauf) break;
         Lies_MehrDatei(doc, a, name, false, lauf);
@@ -385,7 +382,7 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
 // ---- ZIP elements and remote files ---------------------------------------------
 
 int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAuftrag& a, const ZipName& zn) {
-    if (Gross(kdowort[0]) == u'F') {
+    if (Gross_Ascii(kdowort[0]) == u'F') {
         doc->m_arbart = 10;
         *doc->m_ferninfo = zn;
         doc->m_dateiname = a.name;
@@ -506,7 +503,7 @@ int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
     doc->m_fernprofil.clear();
     doc->m_fernname.clear();
     if (a.name.size() > NAME_MAX16) a.name.resize(NAME_MAX16);
-    if (!istread && Gross(kdowort[0]) == u'F') {
+    if (!istread && Gross_Ascii(kdowort[0]) == u'F') {
         *doc->m_ferninfo = ZipName{};
         doc->m_dateiname = a.name;
         doc->SetPathName(a.name, true);

@@ -49,15 +49,11 @@ struct WriteKdo {
     unsigned char satzende = 0; // 1 after D, 2 after X
 };
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 // The word at p, compared without regard to case; p moves behind it.
 bool Wort(const char16_t*& p, const char16_t* ende, std::u16string_view wort) {
     if (static_cast<size_t>(ende - p) < wort.size()) return false;
     for (size_t i = 0; i < wort.size(); ++i)
-        if (Gross(p[i]) != wort[i]) return false;
+        if (Gross_Ascii(p[i]) != wort[i]) return false;
     p += wort.size();
     return true;
 }
@@ -68,7 +64,7 @@ bool Ausw_FtAttribute(const char16_t*& p, const char16_t* ende, CKalDoc* doc) {
     int laenge = -1;
     while (p < ende && *p != u',') {
         if (static_cast<size_t>(p - anfang) >= FTATTR_MAX) return false;
-        const char16_t c = Gross(*p++);
+        const char16_t c = Gross_Ascii(*p++);
         if (c == u'B' || c == u'T') {
             doc->m_ftdatentyp = c;
         } else if (c == u'F' || c == u'U' || c == u'V') {
@@ -115,7 +111,7 @@ int Ausw_Optionen(const char16_t* p, const char16_t* ende, CKalDoc* doc, WriteKd
         } else if (Wort(p, ende, u"M=")) {
             if (!Ausw_FtAttribute(p, ende, doc)) return 1;
         } else {
-            switch (Gross(*p++)) {
+            switch (Gross_Ascii(*p++)) {
             case u'D':
                 kdo.satzende = 1;
                 break;
@@ -151,7 +147,7 @@ int Ausw_WriteKdo(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge
         return 1;
     };
     const char16_t c0 = laenge > 0 ? text[0] : 0;
-    if (c0 && (c0 == variablesign[0] || c0 == quotezeichen[0] || Gross(c0) == u'S')) {
+    if (c0 && (c0 == variablesign[0] || c0 == quotezeichen[0] || Gross_Ascii(c0) == u'S')) {
         kdo.hatname = true;
         if (Wort(p, ende, u"STDOUT")) {
             kdo.name = u"_stdout_";
@@ -341,7 +337,7 @@ int Kdo_Write(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     if (doc->m_code == codeunicode && dateienc != ENCODING_UCB && dateienc != ENCODING_UCL)
         doc->m_dateiatt.m_encoding = ENCODING_UTF;
     if (Frage_LeereDatei(doc) != ID_YES) return 1;
-    if (laenge == 3 && Gross(text[0]) == u'A' && Gross(text[1]) == u'L' && Gross(text[2]) == u'L') {
+    if (laenge == 3 && Gross_Ascii(text[0]) == u'A' && Gross_Ascii(text[1]) == u'L' && Gross_Ascii(text[2]) == u'L') {
         // The view saves; without one of its own the area's first view does.
         if (!view && !doc->Views().empty()) view = static_cast<CKalView*>(doc->Views().front());
         if (view) view->Save_AllArb();

@@ -13,20 +13,6 @@
 
 namespace {
 
-constexpr unsigned char Ebcdic(char c) {
-    if (c >= 'A' && c <= 'I') return static_cast<unsigned char>(0xC1 + (c - 'A'));
-    if (c >= 'J' && c <= 'R') return static_cast<unsigned char>(0xD1 + (c - 'J'));
-    return static_cast<unsigned char>(0xE2 + (c - 'S'));
-}
-
-constexpr std::array<unsigned char, LENFELD_MARKELEN> MarkeEbcdic() {
-    std::array<unsigned char, LENFELD_MARKELEN> a{};
-    for (size_t i = 0; i < LENFELD_MARKELEN; ++i)
-        a[i] = Ebcdic(LENFELD_MARKE[i]);
-    return a;
-}
-constexpr auto MARKE_EBCDIC = MarkeEbcdic();
-
 struct MarkenProbe {
     const unsigned char* text;
     size_t len;
@@ -42,8 +28,8 @@ const unsigned char* Bytes(const char* s) {
 const MarkenProbe MARKEN_PROBEN[] = {
     {Bytes(LENFELD_MARKE), LENFELD_MARKELEN, 2, LENFELD_UTF_ASCII},
     {Bytes(LENFELD_MARKE), LENFELD_MARKELEN, 4, LENFELD_UTF_ASCII},
-    {MARKE_EBCDIC.data(), LENFELD_MARKELEN, 2, LENFELD_UTF_EBCDIC},
-    {MARKE_EBCDIC.data(), LENFELD_MARKELEN, 4, LENFELD_UTF_EBCDIC},
+    {LENFELD_MARKE_EBCDIC, LENFELD_MARKELEN, 2, LENFELD_UTF_EBCDIC},
+    {LENFELD_MARKE_EBCDIC, LENFELD_MARKELEN, 4, LENFELD_UTF_EBCDIC},
     {Bytes(SENDEKOPF_MARKE), SENDEKOPF_MARKELEN, 2, LENFELD_UTF_ASCII},
     {Bytes(SENDEKOPF_MARKE), SENDEKOPF_MARKELEN, 4, LENFELD_UTF_ASCII},
 };

@@ -19,6 +19,12 @@ inline constexpr size_t KOPF_INHALTLEN = 4990;
 // the same letters in EBCDIC. The byte after it is the code letter.
 inline constexpr char LENFELD_MARKE[] = "KALWFILELENGTHFIELD";
 inline constexpr size_t LENFELD_MARKELEN = 19;
+// The marker in EBCDIC, fixed by the file format rather than by a code table
+// (A-I 0xC1.., J-R 0xD1.., S-Z 0xE2..).
+inline constexpr unsigned char LENFELD_MARKE_EBCDIC[LENFELD_MARKELEN] = {
+    0xD2, 0xC1, 0xD3, 0xE6, 0xC6, 0xC9, 0xD3, 0xC5, 0xD3, 0xC5, 0xD5, 0xC7, 0xE3, 0xC8, 0xC6, 0xC9, 0xC5, 0xD3, 0xC4};
+// The largest value of a two-byte length field.
+inline constexpr int LENFELD2_MAX = 0xFFFF;
 // First record of a file sent by the file-send protocol.
 inline constexpr char SENDEKOPF_MARKE[] = "KALW-HEADER-START";
 inline constexpr size_t SENDEKOPF_MARKELEN = 17;

@@ -47,13 +47,13 @@ unsigned char fernzugriff = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte =
+const auto anfangswerte_leser =
     std::make_tuple(Anfangswert(multisichern), Anfangswert(multidateibeg), Anfangswert(multidateiend),
                     Anfangswert(pipezeile2aus), Anfangswert(fernzugriff));
 } // namespace
 
 void Reset_Leser() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_leser);
 }
 
 // ---- The unit reader ---------------------------------------------------------

@@ -89,7 +89,7 @@ void ProtNr(int nr, int modus) {
 }
 
 // The state of one run.
-struct Lauf {
+struct RewriteLauf {
     CKalDoc* doc = nullptr;
     long geschrieben = 0, nichtueberschrieben = 0, ungeaendert = 0, fehler = 0;
     bool fehlerflag = false;
@@ -104,7 +104,7 @@ struct Lauf {
 };
 
 // A file that could not be written: counted, reported and copied into the error area.
-void Fehler_Datei(Lauf& l, const std::u16string& name, CKalDoc* staging, char16_t* puffer, bool zeileoffen) {
+void Fehler_Datei(RewriteLauf& l, const std::u16string& name, CKalDoc* staging, char16_t* puffer, bool zeileoffen) {
     ++l.fehler;
     l.fehlerflag = true;
     dmsflag = 1;
@@ -235,7 +235,7 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
     if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
     ProtNr(MELD_3425, 1);
 
-    Lauf l;
+    RewriteLauf l;
     l.doc = doc;
     std::u16string verz;
     bool struktur = false;

@@ -15,11 +15,6 @@
 
 namespace {
 
-// "KALWFILELENGTHFIELD" in EBCDIC, fixed by the file format rather than by a
-// code table (A-I 0xC1.., J-R 0xD1.., S-Z 0xE2..).
-constexpr uint8_t MARKE_EBCDIC[LENFELD_MARKELEN] = {0xD2, 0xC1, 0xD3, 0xE6, 0xC6, 0xC9, 0xD3,
-                                                    0xC5, 0xD3, 0xC5, 0xD5, 0xC7, 0xE3, 0xC8,
-                                                    0xC6, 0xC9, 0xC5, 0xD3, 0xC4};
 constexpr uint8_t KOPFCODE_ASCII = 'A';
 constexpr uint8_t KOPFCODE_EBCDIC8 = 0xC5;
 
@@ -94,7 +89,7 @@ LenFieldHeader Bilde_LenFieldHeader(int code) {
     kopf.laenge[1] = LENFELDKOPF_BUCHSTABE;
     const bool ebcdic = code == codeebcdic8;
     for (size_t i = 0; i < LENFELD_MARKELEN; ++i)
-        kopf.marke[i] = ebcdic ? MARKE_EBCDIC[i] : static_cast<uint8_t>(LENFELD_MARKE[i]);
+        kopf.marke[i] = ebcdic ? LENFELD_MARKE_EBCDIC[i] : static_cast<uint8_t>(LENFELD_MARKE[i]);
     kopf.code = ebcdic ? KOPFCODE_EBCDIC8 : KOPFCODE_ASCII;
     return kopf;
 }

@@ -9,6 +9,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "fileio/datei.h"
+#include "fileio/kodierung.h"
 #include "interp/kdotext.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int ZEILNUM_ART_KEY = 4; // "nnnn.nnnn"
 constexpr int KEY_ZIFFERN = 8;
-constexpr uint64_t LENFELD2_MAX = 0xFFFF;
 
 // A byte buffer that grows but never zero-fills what it hands out: the part
 // being assembled, kept between calls so that a write of millions of records

@@ -55,7 +55,6 @@ using kalw::Str_Format;
 namespace {
 
 constexpr int KETTE_MAX = 32766;           // characters one length field covers
-constexpr int LENFELD2_MAX = 0xFFFF;       // value of a two-byte length field
 constexpr int32_t FORTSCHRITT_TAKT = 1024; // records between progress updates
 
 // 1 for a name ending in "_stdout_", 2 for "_stderr_" (any case), else 0. ASCII

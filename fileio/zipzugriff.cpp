@@ -34,6 +34,7 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
+#include "core/codetab.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,15 +60,11 @@ constexpr std::u16string_view endungen[] = {u".zip",  u".docx", u".xlsx", u".ppt
 constexpr std::u16string_view marken[] = {u".ZIP(",  u".DOCX(", u".XLSX(", u".PPTX(",
                                           u".DOCM(", u".XLSM(", u".PPTM("};
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool Endet_Mit(std::u16string_view name, std::u16string_view endung) {
     if (name.size() < endung.size()) return false;
     const std::u16string_view ende = name.substr(name.size() - endung.size());
     return std::equal(ende.begin(), ende.end(), endung.begin(),
-                      [](char16_t a, char16_t b) { return Gross(a) == Gross(b); });
+                      [](char16_t a, char16_t b) { return Gross_Ascii(a) == Gross_Ascii(b); });
 }
 
 // An element name that stays below the folder it is placed in.
@@ -180,7 +177,7 @@ int Zip_NameTyp(std::u16string_view name, int art, std::u16string* archiv, std::
     const size_t zu = name.find(u')', auf);
     if (zu == std::u16string_view::npos) return -3;
     std::u16string gross(name);
-    std::transform(gross.begin(), gross.end(), gross.begin(), Gross);
+    std::transform(gross.begin(), gross.end(), gross.begin(), Gross_Ascii);
     int kind = ZIPKIND_NONE;
     for (size_t i = 0; i < std::size(marken); ++i)
         if (gross.find(marken[i]) != std::u16string::npos) kind = static_cast<int>(i) + 1;

@@ -15,6 +15,7 @@
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"
 #include "view/kalview.h"
+#include "core/codetab.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,13 +30,13 @@ unsigned char zahlbereich = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte =
+const auto anfangswerte_bereich =
     std::make_tuple(Anfangswert(bereichart), Anfangswert(bereichanz), Anfangswert(spaltenanz),
                     Anfangswert(svbereich), Anfangswert(zahlbereich));
 } // namespace
 
 void Reset_Bereich() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_bereich);
 }
 
 namespace {
@@ -52,10 +53,6 @@ AuswahlStand auswahlstand;
 // The match handed out for a record of the selection: one line and its columns.
 SpaltenPaar auswahlspalte;
 BereichEintrag auswahltreffer;
-
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
 
 bool Trenner(char16_t c) {
     return c == 0 || c == u',' || c == u'-' || c == u':';
@@ -95,15 +92,15 @@ int Lies_SvNummer(const char16_t*& p, bool mitzeichen) {
         if (q[0] != variablesign[0] || (q[1] != u'S' && q[1] != u's')) return -1;
         q += 2;
     }
-    if (!Ziffer(*q)) return -1;
+    if (!Ist_Ziffer(*q)) return -1;
     int n = *q++ - u'0';
-    if (Ziffer(*q)) n = n * 10 + (*q++ - u'0');
+    if (Ist_Ziffer(*q)) n = n * 10 + (*q++ - u'0');
     if ((*q == u'+' || *q == u'-') && q[1] == variablesign[0] && (q[2] == u'I' || q[2] == u'i')) {
         const bool minus = *q == u'-';
         q += 3;
-        if (!Ziffer(*q)) return -1;
+        if (!Ist_Ziffer(*q)) return -1;
         int m = *q++ - u'0';
-        if (Ziffer(*q)) m = m * 10 + (*q++ - u'0');
+        if (Ist_Ziffer(*q)) m = m * 10 + (*q++ - u'0');
         const int64_t i = Get_VarI(m);
         const int64_t ziel = minus ? n - i : n + i;
         if (ziel < 0 || ziel >= VARI_ANZ) return -1;

@@ -29,10 +29,6 @@
 
 namespace {
 
-struct DateiZu {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // aktdoc only while it still names an existing area: a line may have closed it.
 CKalDoc* GueltigeArb(CKalDoc* doc) {
     for (CKalDoc* d : doktab)
@@ -80,7 +76,7 @@ short Ausf_CmdDatei(const char16_t* name) {
     const bool startdatei = name == nullptr;
     const std::u16string gegeben = startdatei ? startkdo : std::u16string(name);
     std::u16string pfad;
-    std::unique_ptr<std::FILE, DateiZu> datei;
+    std::unique_ptr<std::FILE, kalw::DateiZu> datei;
     if (SuchDateiPfad(gegeben, &pfad, nullptr))
         datei.reset(std::fopen(kalw::NameToNative(pfad).c_str(), "rb"));
     if (!datei) {

@@ -40,13 +40,13 @@ KdoFunktion (*kdohandlerwahl)(const KdoTabEintrag* zeile) = nullptr;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte =
+const auto anfangswerte_kdoausf =
     std::make_tuple(Anfangswert(kdowort), Anfangswert(folgekdo), Anfangswert(folgekdoflag),
                     Anfangswert(kdorestaus), Anfangswert(kdohandlerwahl));
 } // namespace
 
 void Reset_KdoAusf() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kdoausf);
 }
 
 static KdoKontext kdokontextsatz;

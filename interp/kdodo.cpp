@@ -74,11 +74,6 @@ struct AeussereStufe {
     }
 };
 
-int Fehler(int nr) {
-    Meld_ERRNr(nr);
-    return 1;
-}
-
 bool Code_Erlaubt(unsigned char code) {
     return code == codeansi || code == codeunix || code == codedos || code == codeunicode;
 }
@@ -273,13 +268,13 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         return 0;
     }
 
-    if (!doc) return Fehler(MELD_3021); // the data area of the new level
+    if (!doc) return Meld_Fehler(MELD_3021); // the data area of the new level
     int nr = 0;
     const char16_t* rest = nullptr;
     int fehler = 0;
     if (c == u'I') {
         const int64_t n = Ausw_ZahlInt(p + 1, &rest, &fehler, nullptr);
-        if (fehler || !rest || n < 1 || n > INTERN_ANZ) return Fehler(MELD_3021);
+        if (fehler || !rest || n < 1 || n > INTERN_ANZ) return Meld_Fehler(MELD_3021);
         nr = ARB_INTERNERST + static_cast<int>(n);
     } else {
         if (folgeaktion) {
@@ -292,14 +287,14 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
             Meld_Stelle(nullptr);
             return 1;
         }
-        if (!*p) return Fehler(MELD_3021);
+        if (!*p) return Meld_Fehler(MELD_3021);
         const int64_t n = Ausw_ZahlInt(p, &rest, &fehler, nullptr);
         if (fehler || !rest || n <= 0 || n == ARB_PROTOKOLL || n == ARB_DATENVORB || n >= DOKTAB_SLOTS)
-            return Fehler(MELD_3021);
+            return Meld_Fehler(MELD_3021);
         nr = static_cast<int>(n);
     }
     CKalDoc* prozdoc = doktab[nr];
-    if (!prozdoc) return Fehler(MELD_3021);
+    if (!prozdoc) return Meld_Fehler(MELD_3021);
     if (!Code_Erlaubt(prozdoc->m_code)) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3370), nr));
         return 1;
@@ -308,13 +303,13 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         Meld_ArbBelegt(prozdoc);
         return 1;
     }
-    if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Fehler(MELD_3021);
+    if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Meld_Fehler(MELD_3021);
     if (CKalView* v = Get_ErsteView(prozdoc)) v->m_prozzeilref = nullref;
     if (*rest == u',') ++rest;
-    if (Ausw_ProzParams(rest, &rest, prozdoc)) return Fehler(MELD_3021);
+    if (Ausw_ProzParams(rest, &rest, prozdoc)) return Meld_Fehler(MELD_3021);
     const bool ausserhalb = prozstufe == 0 && batchmodus == 0;
     CKalDoc* datadoc = ausserhalb ? doc : (dataarbtab[datastufe] ? dataarbtab[datastufe] : doc);
-    if (Ausw_DoSchleife(rest, prozdoc, datadoc)) return Fehler(MELD_3021);
+    if (Ausw_DoSchleife(rest, prozdoc, datadoc)) return Meld_Fehler(MELD_3021);
     if (prozstufe >= PROZSTUFE_MAX) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ZUTIEF), PROZSTUFE_MAX));
         return 1;
@@ -323,7 +318,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     try {
         puf.assign(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1)) + 1, 0);
     } catch (const std::bad_alloc&) {
-        return Fehler(3014);
+        return Meld_Fehler(3014);
     }
 
     // Open the level.
@@ -372,7 +367,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
 short Ausf_End(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (dialogmodus) return static_cast<short>(Ausf_Return(doc, view, kdowort, text, laenge));
     if (prozstufe == 0 && datastufe == 0 && !Check_ProzModus(1)) return 1;
-    if (datastufe < 1) return static_cast<short>(Fehler(MELD_3180));
+    if (datastufe < 1) return static_cast<short>(Meld_Fehler(MELD_3180));
     if (CKalDoc* d = dataarbtab[datastufe]) d->m_alsdaten = 0;
     dataarbtab[datastufe] = nullptr;
     --datastufe;

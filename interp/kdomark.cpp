@@ -15,6 +15,7 @@
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
 #include "interp/zeilnum.h"
+#include "core/codetab.h"
 
 #include <cstring>
 #include <string>
@@ -34,21 +35,17 @@ struct MarkAuftrag {
     bool anhaengen = false; // E=Y
 };
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
 bool GleichOhneFall(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Gross(a[i]) != Gross(b[i])) return false;
+        if (Gross_Ascii(a[i]) != Gross_Ascii(b[i])) return false;
     return true;
 }
 
 // False on every syntax error.
 bool Lese_Auftrag(const char16_t* p, CKalDoc* doc, MarkAuftrag& a) {
     const char16_t* ende = nullptr;
-    if (Gross(p[0]) == u'R' && p[1] == u'=') {
+    if (Gross_Ascii(p[0]) == u'R' && p[1] == u'=') {
         int fehler = 0;
         a.satznummer = true;
         a.n = Ausw_ZahlInt(p + 2, &ende, &fehler, nullptr);
@@ -59,7 +56,7 @@ bool Lese_Auftrag(const char16_t* p, CKalDoc* doc, MarkAuftrag& a) {
     }
     if (*ende != u',') return false;
     p = ende + 1;
-    a.buchstabe = Gross(*p);
+    a.buchstabe = Gross_Ascii(*p);
     if (std::u16string_view(u"NWESC").find(a.buchstabe) == std::u16string_view::npos || a.buchstabe == 0)
         return false;
     ++p;

@@ -27,15 +27,6 @@ namespace {
 
 constexpr size_t GROSS_ZEICHEN = 10;     // characters upper-cased for the comparisons
 
-int Fehler(int nr) {
-    Meld_ERRNr(nr);
-    return 1;
-}
-
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // The kind the two letters of "kk=" name; -1 for none.
 int Listen_Art(char16_t a, char16_t b) {
     static const struct {
@@ -53,12 +44,12 @@ int Listen_Art(char16_t a, char16_t b) {
 // PROC kk=#Inn / kk=#Snn: the list of kind kk into a variable.
 int Liste_InVariable(const std::u16string& n, const std::u16string& g) {
     const int art = Listen_Art(g[0], g[1]);
-    if (art < 0) return Fehler(MELD_3021);
+    if (art < 0) return Meld_Fehler(MELD_3021);
     int nr = 0;
     size_t i = 5;
-    for (; i < n.size() && Ziffer(n[i]) && nr < VARI_ANZ; ++i)
+    for (; i < n.size() && Ist_Ziffer(n[i]) && nr < VARI_ANZ; ++i)
         nr = nr * 10 + (n[i] - u'0');
-    if (i == 5 || i < n.size() || nr >= VARI_ANZ) return Fehler(MELD_3021);
+    if (i == 5 || i < n.size() || nr >= VARI_ANZ) return Meld_Fehler(MELD_3021);
     const std::u16string liste = Liste_Arbeitsbereiche(art);
     if (g[4] == u'S') {
         Set_VarS(nr, liste.data(), static_cast<int>(liste.size()));
@@ -66,12 +57,12 @@ int Liste_InVariable(const std::u16string& n, const std::u16string& g) {
     }
     std::vector<int64_t> zahlen;
     for (size_t p = 0; p < liste.size();) {
-        if (!Ziffer(liste[p])) {
+        if (!Ist_Ziffer(liste[p])) {
             ++p;
             continue;
         }
         int64_t z = 0;
-        for (; p < liste.size() && Ziffer(liste[p]); ++p)
+        for (; p < liste.size() && Ist_Ziffer(liste[p]); ++p)
             z = z * 10 + (liste[p] - u'0');
         zahlen.push_back(z);
     }
@@ -128,20 +119,20 @@ short Ausf_Proc(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     while (!roh.empty() && roh.back() == u' ')
         roh.pop_back();
     int ziel;
-    if (!roh.empty() && (Ziffer(roh[0]) || roh[0] == variablesign[0])) {
+    if (!roh.empty() && (Ist_Ziffer(roh[0]) || roh[0] == variablesign[0])) {
         if (prozstufe == 0 && !Check_ProzModus(1)) return 1;
-        if (dialogmodus) return static_cast<short>(Fehler(MELD_3173));
+        if (dialogmodus) return static_cast<short>(Meld_Fehler(MELD_3173));
         int fehler = 0;
         const char16_t* e = nullptr;
         const int64_t n = Ausw_ZahlInt(roh.c_str(), &e, &fehler, nullptr);
-        if (fehler || !e || *e || n < 0 || n > ARB_PROTOKOLL) return static_cast<short>(Fehler(MELD_3021));
+        if (fehler || !e || *e || n < 0 || n > ARB_PROTOKOLL) return static_cast<short>(Meld_Fehler(MELD_3021));
         ziel = static_cast<int>(n);
     } else {
         std::vector<char16_t> norm(roh.size() + 1), kurz(roh.size() + 1);
         short n = Param_OhneBlanks(norm.data(), roh.data(), static_cast<int>(roh.size()), u' ', nullptr, 0);
         n = Kuerze_Optionen(norm.data(), n, kurz.data(), kdoopt_proc, nullptr, 0);
         ziel = Listen(std::u16string(kurz.data(), static_cast<size_t>(n)));
-        if (ziel == -1) return static_cast<short>(Fehler(MELD_3021));
+        if (ziel == -1) return static_cast<short>(Meld_Fehler(MELD_3021));
         if (ziel < -1) return ziel == -2 ? 0 : 1;
     }
 

@@ -32,10 +32,6 @@ int ParamFehler() {
     return 1;
 }
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 // A text operand into a string (roh: names keep their case). false when it does not evaluate.
 bool Operand(const char16_t*& p, CKalDoc* doc, unsigned char roh, std::u16string& aus) {
     std::vector<char16_t> puf(static_cast<size_t>(satzpuflen) + 1, 0);
@@ -51,7 +47,7 @@ bool Operand(const char16_t*& p, CKalDoc* doc, unsigned char roh, std::u16string
 // number, else -1. ungueltig is set when the reference is malformed (3021).
 int VarReferenz(const char16_t* p, char16_t art, const char16_t** ende, bool& ungueltig) {
     ungueltig = false;
-    if (p[0] != variablesign[0] || Gross(p[1]) != art) return -1;
+    if (p[0] != variablesign[0] || Gross_Ascii(p[1]) != art) return -1;
     const char16_t* z = p + 2;
     int nr = 0, stellen = 0;
     while (*z >= u'0' && *z <= u'9' && stellen < 4) {
@@ -119,7 +115,7 @@ int Lade_UserFunktion(const std::u16string& lib, const std::u16string& entry, Us
 }
 
 int Kdo_Run(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
-    if (!text || laenge <= 0 || Gross(text[0]) != u'E' || text[1] != u'=') return ParamFehler();
+    if (!text || laenge <= 0 || Gross_Ascii(text[0]) != u'E' || text[1] != u'=') return ParamFehler();
     const char16_t* p = text + 2;
     std::u16string entry;
     if (!Operand(p, doc, 1, entry) || entry.size() > static_cast<size_t>(USERDLL_ENTRYMAX))
@@ -128,14 +124,14 @@ int Kdo_Run(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge
     {
         std::u16string gross = entry;
         for (char16_t& c : gross)
-            c = Gross(c);
+            c = Gross_Ascii(c);
         if (gross.find(CDECL_WORT) != std::u16string::npos) {
             cdecl = true;
             entry.resize(entry.size() >= CDECL_LAENGE ? entry.size() - CDECL_LAENGE : 0);
         }
     }
     std::u16string lib = STANDARD_BIBLIOTHEK;
-    if (p[0] == u',' && Gross(p[1]) == u'M' && p[2] == u'=') {
+    if (p[0] == u',' && Gross_Ascii(p[1]) == u'M' && p[2] == u'=') {
         p += 3;
         if (!Operand(p, doc, 1, lib) || lib.size() > static_cast<size_t>(USERDLL_NAMEMAX))
             return ParamFehler();

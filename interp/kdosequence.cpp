@@ -34,15 +34,11 @@ struct SeqParam {
     int64_t schritt = 0;
 };
 
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Digits at p (at most max + 1 read, so that too many are seen): their count.
 int Lies_Ziffern(const std::u16string& s, size_t& p, int64_t& wert, int max) {
     int n = 0;
     wert = 0;
-    while (p < s.size() && Ziffer(s[p]) && n <= max) {
+    while (p < s.size() && Ist_Ziffer(s[p]) && n <= max) {
         wert = wert * 10 + (s[p] - u'0');
         ++p, ++n;
     }
@@ -65,7 +61,7 @@ bool Lies_Param(const std::u16string& arg, SeqParam& sp, std::u16string& bereich
         size_t e = modus + 1;
         if (arg[modus] == u'C' || arg[modus] == u'c') {
             sp.art = SeqArt::Pruefen;
-            if (e < arg.size() && Ziffer(arg[e])) {
+            if (e < arg.size() && Ist_Ziffer(arg[e])) {
                 int64_t w = 0;
                 const int n = Lies_Ziffern(arg, e, w, 5);
                 if (n > 5 || w <= 0) return false;

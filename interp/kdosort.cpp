@@ -225,10 +225,6 @@ void Sort_Tausch(void* a, void* b, int32_t, void* kontext) {
 
 // ---- operands -------------------------------------------------------------------
 
-bool Ist_Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // A column number of a key at p; 0 when there are no digits or it is too large.
 int Lies_Spalte(const char16_t*& p) {
     if (!Ist_Ziffer(*p)) return 0;

@@ -290,19 +290,13 @@ short KdoTab_Suchen(const char16_t* text, const KdoTabEintrag** zeile) {
     return 0;
 }
 
-static char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
-}
-
 // Length of the longest abbreviation of an option word at src[0..rest): the
 // common prefix (case-insensitive), capped at the word's length; 0 when shorter
 // than the word's shortest abbreviation.
 static int Optionswort_Laenge(const char16_t* src, int rest, const KdoOptEintrag& w) {
     const int grenze = w.voll < rest ? w.voll : rest;
     int k = 0;
-    while (k < grenze && Gross(src[k]) == Gross(w.wort[k]))
+    while (k < grenze && Gross_Uni(src[k]) == Gross_Uni(w.wort[k]))
         ++k;
     return k >= w.kuerzest ? k : 0;
 }
@@ -351,8 +345,8 @@ short Kuerze_Optionen(const char16_t* src, short len, char16_t* dst, const KdoOp
             continue;
         }
         const int rest = len - pos;
-        if (rest >= 4 && Gross(src[pos]) == u'G' && Gross(src[pos + 1]) == u'O' &&
-            Gross(src[pos + 2]) == u'T' && Gross(src[pos + 3]) == u'O') {
+        if (rest >= 4 && Gross_Uni(src[pos]) == u'G' && Gross_Uni(src[pos + 1]) == u'O' &&
+            Gross_Uni(src[pos + 2]) == u'T' && Gross_Uni(src[pos + 3]) == u'O') {
             // Labels behind GOTO keep their spelling.
             stopp = true;
             kopiere(1), ++pos;

@@ -26,13 +26,13 @@ short echtdoknum = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(
+const auto anfangswerte_kdotext = std::make_tuple(
     Anfangswert(tabsein), Anfangswert(tabzeichen), Anfangswert(tabanzahl), Anfangswert(tabpositionen),
     Anfangswert(alleupdate), Anfangswert(kdofeldzahlanf), Anfangswert(echtdoknum));
 } // namespace
 
 void Reset_KdoText() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kdotext);
 }
 
 const char16_t* Format_Zeilennummer(int32_t zeilnum, int art) {

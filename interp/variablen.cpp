@@ -193,12 +193,6 @@ int Read_VariData(VariData* set) {
     return 0;
 }
 
-static char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
-}
-
 // Reads a variable number; false when no digit follows or the value exceeds 99.
 static bool Lies_VariNummer(const char16_t*& p, int& wert) {
     if (*p < u'0' || *p > u'9') return false;
@@ -220,7 +214,7 @@ int Ausw_VariListe(short* liste, const char16_t* text, bool ziele) {
     const char16_t* p = text;
     for (;;) {
         if (*p == variablesign[0]) ++p;
-        const char16_t art = Gross(*p);
+        const char16_t art = Gross_Uni(*p);
         const char* block = std::find(std::begin(VARI_ARTEN), std::end(VARI_ARTEN), static_cast<char>(art));
         if (art > 0x7F || block == std::end(VARI_ARTEN)) return 1;
         const int basis = static_cast<int>(block - std::begin(VARI_ARTEN)) * VARI_ANZ;

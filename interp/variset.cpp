@@ -52,12 +52,6 @@ SetZeiger Neuer_Set() {
     return SetZeiger(Get_NeuVariData());
 }
 
-char16_t Gross(char16_t c) {
-    char16_t g;
-    Conv_UpperUni(&g, &c, 1);
-    return g;
-}
-
 std::u16string ResText(int id) {
     return Get_ResString(id);
 }
@@ -256,7 +250,7 @@ struct VarArgument {
 
 bool Zerlege_Argument(std::u16string_view text, VarArgument& arg) {
     if (text.size() < 2 || text[1] != u'=') return false;
-    const char16_t art = Gross(text[0]);
+    const char16_t art = Gross_Uni(text[0]);
     if (art != u'F' && art != u'M') return false;
     arg.datei = art == u'F';
     const char16_t q = quotezeichen[0];
@@ -395,7 +389,7 @@ int Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int 
         return 1;
     }
     bool update = false;
-    if (arg.hatrest && !arg.rest.empty() && Gross(arg.rest[0]) == u'U') {
+    if (arg.hatrest && !arg.rest.empty() && Gross_Uni(arg.rest[0]) == u'U') {
         update = true;
         arg.rest.erase(0, arg.rest.size() > 1 && arg.rest[1] == u',' ? 2 : 1);
     }
@@ -420,8 +414,8 @@ int Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int 
 
 int Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
-    if (argument.size() == 3 && Gross(argument[0]) == u'A' && Gross(argument[1]) == u'L' &&
-        Gross(argument[2]) == u'L') {
+    if (argument.size() == 3 && Gross_Uni(argument[0]) == u'A' && Gross_Uni(argument[1]) == u'L' &&
+        Gross_Uni(argument[2]) == u'L') {
         Loesche_VariSets();
         return 0;
     }
@@ -490,7 +484,7 @@ int Kdo_Var(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* tex
     }
     char16_t* rest = text + 1;
     const int restlen = laenge - 1;
-    switch (Gross(text[0])) {
+    switch (Gross_Uni(text[0])) {
     case u'D':
         return Display_VariData(doc, view, kdowort, rest, restlen);
     case u'L':

@@ -16,14 +16,11 @@
 #include "interp/kdomem.h"
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
+#include "core/codetab.h"
 
 namespace {
 
 constexpr int ZAHL_MAXZEICHEN = 10; // digits and point of a written number
-
-bool Ziffer(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
 
 int32_t Satz_Zeilnum(const FarRef& ref, CKalDoc* doc) {
     const SatzKopf* kopf = Ref_Null(ref) ? nullptr : Get_Satz(ref, doc);
@@ -35,7 +32,7 @@ int64_t Lies_Nummer(const char16_t*& p, int32_t& schritt) {
     int64_t wert = 0;
     int ziffern = 0;
     int dezimalen = -1; // -1: no point yet
-    for (int n = 0; n < ZAHL_MAXZEICHEN && (Ziffer(*p) || *p == u'.'); ++n, ++p) {
+    for (int n = 0; n < ZAHL_MAXZEICHEN && (Ist_Ziffer(*p) || *p == u'.'); ++n, ++p) {
         if (*p == u'.') {
             if (dezimalen >= 0) return -1;
             dezimalen = 0;
@@ -109,11 +106,11 @@ int32_t Ausw_Zeilennummer(const char16_t* text, int32_t* schritt, const char16_t
     int32_t einheit = 0;
     int64_t wert;
     const char16_t* v = p;
-    if (*v == u'.' && !Ziffer(v[1])) ++v;
-    if (*v == variablesign[0] && (v[1] == u'L' || v[1] == u'l') && Ziffer(v[2])) {
+    if (*v == u'.' && !Ist_Ziffer(v[1])) ++v;
+    if (*v == variablesign[0] && (v[1] == u'L' || v[1] == u'l') && Ist_Ziffer(v[2])) {
         p = v + 2;
         int64_t n = 0;
-        for (; Ziffer(*p); ++p)
+        for (; Ist_Ziffer(*p); ++p)
             if (n < VARI_ANZ) n = n * 10 + (*p - u'0');
         wert = n < VARI_ANZ ? Get_VarL(static_cast<int>(n)) : -1;
         if (wert >= 0 && operandmodus) wert = Mit_Offset(wert, p, doc);

@@ -8,6 +8,7 @@
 #include "platform/sicherspeichern.h"
 #include "platform/ustring.h"
 #include "transfer/ftmeldung.h"
+#include "platform/datei.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -76,10 +77,7 @@ std::vector<std::string> Verzeichnisse() {
     return v;
 }
 
-struct DateiZu {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using Datei = std::unique_ptr<FILE, DateiZu>;
+using Datei = std::unique_ptr<FILE, kalw::DateiZu>;
 
 // Opens name + endung in the first key directory that has it; a missing file
 // is silent, other failures are traced with art ("public " / "private").

@@ -24,7 +24,7 @@ FtSicherheit ftsicherheit;
 
 namespace {
 
-void Meld(int level, const char* format, ...) {
+void Meld_Sicherheit(int level, const char* format, ...) {
     char text[256];
     va_list ap;
     va_start(ap, format);
@@ -67,7 +67,7 @@ void TraceBibFehler(const char* format) {
         if (!e) break;
         char text[256];
         ERR_error_string_n(e, text, sizeof text);
-        Meld(1, format, i, text);
+        Meld_Sicherheit(1, format, i, text);
     }
     ERR_clear_error();
 }
@@ -123,7 +123,7 @@ void FtNeu_HashGeheimnis(unsigned char geheimnis[20]) {
         const int h = HexWert(text[2 * i]);
         const int l = h < 0 ? -1 : HexWert(text[2 * i + 1]);
         if (l < 0) {
-            Meld(
+            Meld_Sicherheit(
                 1,
                 "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
             return;
@@ -131,7 +131,7 @@ void FtNeu_HashGeheimnis(unsigned char geheimnis[20]) {
         wert[i] = static_cast<unsigned char>(h << 4 | l);
     }
     if (text[40] != 0) {
-        Meld(1, "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
+        Meld_Sicherheit(1, "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
         return;
     }
     std::memcpy(geheimnis, wert, 20);
@@ -145,7 +145,7 @@ int Bilde_HashGeheimnis(FtSicherheit& s) {
     const bool ok = Aes(true, s.sessionkey, block, 32, s.hashgeheimnisenc);
     OPENSSL_cleanse(block, sizeof block);
     if (!ok) {
-        Meld(1, "Bilde_HashGeheimnis - Error Set Encrypt Key:%d", 1);
+        Meld_Sicherheit(1, "Bilde_HashGeheimnis - Error Set Encrypt Key:%d", 1);
         return 11;
     }
     return 0;
@@ -157,7 +157,7 @@ int AuswertPublicKey(FtSicherheit& s) {
     BIGNUM* e = nullptr;
     const int ndig = l > 0 && l <= FT_RSAMAX ? ZahlAusBytes(&n, s.hostmodulus, l) : 0;
     if (ndig / 2 != l || l <= 0) {
-        Meld(1, "Public Modulus error: %d %d", ndig / 2, l);
+        Meld_Sicherheit(1, "Public Modulus error: %d %d", ndig / 2, l);
         BN_free(n);
         return 1;
     }
@@ -165,7 +165,7 @@ int AuswertPublicKey(FtSicherheit& s) {
     const int edig =
         el > 0 && el <= static_cast<int>(sizeof s.hostexponent) ? ZahlAusBytes(&e, s.hostexponent, el) : 0;
     if (edig / 2 != el || el <= 0) {
-        Meld(1, "Public Exponent error: %d %d", edig / 2, el);
+        Meld_Sicherheit(1, "Public Exponent error: %d %d", edig / 2, el);
         BN_free(n);
         BN_free(e);
         return 2;
@@ -192,7 +192,7 @@ int AuswertPublicKey(FtSicherheit& s) {
     std::memcpy(s.sessionkeyaus + (l - auslang), aus, static_cast<size_t>(auslang));
     s.sessionkeyauslang = l;
     if (Bilde_HashGeheimnis(s) != 0) rc = 3;
-    Meld(8, "AuswertPublicKey - rueck=%d laenge=%d", rc, l);
+    Meld_Sicherheit(8, "AuswertPublicKey - rueck=%d laenge=%d", rc, l);
     return rc;
 }
 
@@ -207,7 +207,7 @@ int AuswertKeyBestaetigung(FtSicherheit& s) {
     if (n < 16 || hl < 0 || hl > static_cast<int>(sizeof s.bestaetighash) || hl % 16 != 0) {
         ERR_clear_error();
         OPENSSL_cleanse(klar, sizeof klar);
-        Meld(1, "Fehler Decrypt AuswertKeyBestaetigung");
+        Meld_Sicherheit(1, "Fehler Decrypt AuswertKeyBestaetigung");
         return 13;
     }
     s.keybestergebnislang = n < 257 ? n : 257;
@@ -216,10 +216,10 @@ int AuswertKeyBestaetigung(FtSicherheit& s) {
     std::memcpy(s.sessionkey, klar, static_cast<size_t>(n < 32 ? n : 32));
     OPENSSL_cleanse(klar, sizeof klar);
     if (hl > 0 && !Aes(false, s.sessionkey, s.bestaetighash, hl, s.bestaetighashklar)) {
-        Meld(1, "Fehler Decrypt AuswertKeyBestaetigung");
+        Meld_Sicherheit(1, "Fehler Decrypt AuswertKeyBestaetigung");
         return 13;
     }
-    Meld(8, "AuswertKeyBestaetigung - ok laenge=%d", s.keybestergebnislang);
+    Meld_Sicherheit(8, "AuswertKeyBestaetigung - ok laenge=%d", s.keybestergebnislang);
     return 0;
 }
 
@@ -231,11 +231,11 @@ int AuswertAuthentAnforderung(FtSicherheit& s) {
     if (n < 0) {
         ERR_clear_error();
         s.challengeklarlang = 0;
-        Meld(1, "Fehler Decrypt AuswertAuthentAnforderung");
+        Meld_Sicherheit(1, "Fehler Decrypt AuswertAuthentAnforderung");
         return 9;
     }
     s.challengeklarlang = n;
-    Meld(8, "AuswertAuthentAnforderung - ok laenge=%d", n);
+    Meld_Sicherheit(8, "AuswertAuthentAnforderung - ok laenge=%d", n);
     return 0;
 }
 
@@ -254,39 +254,39 @@ int AuswertIntegWert(FtSicherheit& s, const unsigned char* daten, int laenge) {
                   &wertlang))
             wertlang = 0;
     } else {
-        Meld(1, "AuswertIntegWert - Hashverfahren falsch: %d", s.hashverfahren);
+        Meld_Sicherheit(1, "AuswertIntegWert - Hashverfahren falsch: %d", s.hashverfahren);
         return 12;
     }
     // An empty or overlong value proves nothing and counts as different.
     const int n = s.integwertlang;
     if (n >= 1 && n <= static_cast<int>(wertlang) && n <= static_cast<int>(sizeof s.integwert) &&
         CRYPTO_memcmp(wert, s.integwert, static_cast<size_t>(n)) == 0) {
-        Meld(8, "%s - ok", name);
+        Meld_Sicherheit(8, "%s - ok", name);
         return 0;
     }
-    Meld(1, "%s - different", name);
+    Meld_Sicherheit(1, "%s - different", name);
     return 10;
 }
 
 int EncryptSend(unsigned char* puffer, unsigned char* arbeit, int laenge, int* laengeaus) {
     if (laenge < 0 || laenge > static_cast<int>(FT_CRYPTBEREICH) - 200) {
-        Meld(1, "EncryptSend - Laenge falsch:%d", laenge);
+        Meld_Sicherheit(1, "EncryptSend - Laenge falsch:%d", laenge);
         return 11;
     }
     const int brutto = (laenge + 15) / 16 * 16;
     const int rest = laenge % 16;
-    Meld(8, "EncryptSend - decrypted - netto:%d brutto:%d rest:%d", laenge, brutto, rest);
+    Meld_Sicherheit(8, "EncryptSend - decrypted - netto:%d brutto:%d rest:%d", laenge, brutto, rest);
     std::memset(arbeit, 0, static_cast<size_t>(laenge) + 200);
     std::memcpy(arbeit, puffer, static_cast<size_t>(laenge));
     const bool ok = Aes(true, ftsicherheit.sessionkey, arbeit, brutto, puffer);
     OPENSSL_cleanse(arbeit, static_cast<size_t>(laenge) + 200);
     if (!ok) {
-        Meld(1, "EncryptSend - Error Set Encrypt Key:%d", 1);
+        Meld_Sicherheit(1, "EncryptSend - Error Set Encrypt Key:%d", 1);
         return 11;
     }
     puffer[brutto] = static_cast<unsigned char>(rest);
     *laengeaus = brutto + 1;
-    Meld(8, "EncryptSend - encrypted - rueck=%d", 0);
+    Meld_Sicherheit(8, "EncryptSend - encrypted - rueck=%d", 0);
     return 0;
 }
 
@@ -296,11 +296,11 @@ int DecryptReceive(unsigned char* puffer, unsigned char* arbeit, int laenge, int
     const int rest = laenge >= 1 ? puffer[laenge - 1] : 0;
     if (laenge < 1 || laenge > static_cast<int>(FT_CRYPTBEREICH) - 200 || netto % 16 != 0 || rest >= 16 ||
         (rest != 0 && netto < 16)) {
-        Meld(1, "DecryptReceive - Laenge falsch:%d", laenge);
+        Meld_Sicherheit(1, "DecryptReceive - Laenge falsch:%d", laenge);
         return 11;
     }
     const int klar = rest == 0 ? netto : netto - 16 + rest;
-    Meld(8, "DecryptReceive - encrypted - netto:%d brutto:%d rest:%d", klar, netto, rest);
+    Meld_Sicherheit(8, "DecryptReceive - encrypted - netto:%d brutto:%d rest:%d", klar, netto, rest);
     bool ok;
     if (ziel == 0) {
         std::memset(arbeit, 0, static_cast<size_t>(laenge) + 200);
@@ -311,10 +311,10 @@ int DecryptReceive(unsigned char* puffer, unsigned char* arbeit, int laenge, int
         ok = Aes(false, ftsicherheit.sessionkey, puffer, netto, arbeit);
     }
     if (!ok) {
-        Meld(1, "DecryptReceive - Error Set Decrypt Key:%d", 1);
+        Meld_Sicherheit(1, "DecryptReceive - Error Set Decrypt Key:%d", 1);
         return 11;
     }
     *klarlaenge = klar;
-    Meld(8, "DecryptReceive - decrypted - rueck=%d", 0);
+    Meld_Sicherheit(8, "DecryptReceive - decrypted - rueck=%d", 0);
     return 0;
 }

@@ -8,11 +8,19 @@
 #include "platform/zeit.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kalw {
+
+// Deleter of a std::unique_ptr<std::FILE, DateiZu>.
+struct DateiZu {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
 
 // How Datei::Open opens, combined with |.
 enum DateiModus : unsigned {

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int MAX_LINKS = 40; // as the kernel's own limit for one path
 constexpr size_t NAME_MAX_BYTES = 255;
-constexpr int MAX_VERSUCHE = 100; // unique names tried before giving up
+constexpr int NAMEN_VERSUCHE = 100; // unique names tried before giving up
 
 // Follows symlinks of the last component until a non-link or a missing name.
 int LoeseLinks(std::string pfad, std::string& ergebnis) {
@@ -148,7 +148,7 @@ int SicherSpeichern::Begin(std::u16string_view ziel) {
     if (int rc = NativName(ziel, nativ)) return rc;
     if (int rc = LoeseLinks(nativ, endziel)) return rc;
     if (int rc = Datei_Schreibbar(NameFromNative(endziel))) return rc;
-    for (int versuch = 0; versuch < MAX_VERSUCHE; ++versuch) {
+    for (int versuch = 0; versuch < NAMEN_VERSUCHE; ++versuch) {
         const std::string temp = TempNeben(endziel);
         const int rc = m_datei.Open(NameFromNative(temp), DM_SCHREIBEN | DM_ANLEGEN | DM_EXKLUSIV, 0600);
         if (rc == EEXIST) continue;
@@ -220,7 +220,7 @@ int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel) {
     std::string von, nach;
     if (int rc = NativName(datei, von)) return rc;
     if (int rc = NativName(ziel, nach)) return rc;
-    for (int versuch = 0; versuch < MAX_VERSUCHE; ++versuch) {
+    for (int versuch = 0; versuch < NAMEN_VERSUCHE; ++versuch) {
         const std::string temp = TempNeben(nach);
         if (::linkat(AT_FDCWD, von.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) continue;

@@ -22,7 +22,7 @@ using intern::NativName;
 using intern::SysFehler;
 
 namespace {
-constexpr int MAX_VERSUCHE = 100;
+constexpr int SPERR_VERSUCHE = 100;
 
 int SperreNb(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -39,7 +39,7 @@ int Sperre::Lock(std::u16string_view name) {
     Unlock(false);
     std::string pfad;
     if (int rc = NativName(name, pfad)) return rc;
-    for (int versuch = 0; versuch < MAX_VERSUCHE; ++versuch) {
+    for (int versuch = 0; versuch < SPERR_VERSUCHE; ++versuch) {
         const int fd = ::open(pfad.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return SysFehler();
         if (int rc = SperreNb(fd)) {

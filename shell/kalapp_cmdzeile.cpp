@@ -43,7 +43,7 @@ std::u16string cmdbasisverz;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(
+const auto anfangswerte_kalapp_cmdzeile = std::make_tuple(
     Anfangswert(instanzname), Anfangswert(ohneuebergabe), Anfangswert(englisch), Anfangswert(erstdoknum),
     Anfangswert(oeffnetdatei), Anfangswert(schliessenoffen), Anfangswert(splashschliessen),
     Anfangswert(prviniverz), Anfangswert(startkdo), Anfangswert(batchdatei), Anfangswert(batchindex),
@@ -51,7 +51,7 @@ const auto anfangswerte = std::make_tuple(
 } // namespace
 
 void Reset_KdoZeile() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kalapp_cmdzeile);
 }
 
 CKalApp theApp;

@@ -36,6 +36,7 @@
 #include "shell/kalapp.h"
 #include "transfer/ftvariablen.h"
 #include "view/kalview.h"
+#include "platform/datei.h"
 
 #include <cstdio>
 #include <memory>
@@ -46,11 +47,11 @@ KdoFunktion kdodateido = Kdo_Do;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(Anfangswert(kdodateido));
+const auto anfangswerte_kdodatei = std::make_tuple(Anfangswert(kdodateido));
 } // namespace
 
 void Reset_KdoDatei() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_kdodatei);
 }
 
 namespace {
@@ -66,12 +67,7 @@ CKalDoc* Arb34() {
     return doktab[ARB_KDODATEI];
 }
 
-struct DateiZu {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using DateiPtr = std::unique_ptr<std::FILE, DateiZu>;
+using DateiPtr = std::unique_ptr<std::FILE, kalw::DateiZu>;
 
 // One line of the file as bytes, with its line feed; false at the end of the file.
 // Bytes beyond grenze are dropped, and zulang tells that they were.

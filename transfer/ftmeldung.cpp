@@ -34,7 +34,7 @@ std::string dumpname;
 std::u16string sammelpuffer;
 int sammelzeilen = 0;
 // Start values of the state above, for Reset_FtMeldung.
-const auto anfangswerte =
+const auto anfangswerte_ftmeldung =
     std::make_tuple(Anfangswert(dumpname), Anfangswert(sammelpuffer), Anfangswert(sammelzeilen));
 
 // EBCDIC to ISO 8859-1 for the dump columns.
@@ -277,5 +277,5 @@ int Get_CCSIndex(std::string_view name) {
 }
 
 void Reset_FtMeldung() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_ftmeldung);
 }

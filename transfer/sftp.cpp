@@ -22,11 +22,11 @@ std::string sshknownhosts;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte = std::make_tuple(Anfangswert(sshknownhosts));
+const auto anfangswerte_sftp = std::make_tuple(Anfangswert(sshknownhosts));
 } // namespace
 
 void Reset_Sftp() {
-    Anfangswerte_Zurueck(anfangswerte);
+    Anfangswerte_Zurueck(anfangswerte_sftp);
 }
 
 namespace {
@@ -78,9 +78,9 @@ bool PumpeUndAbbruch(long long erledigt, long long gesamt) {
     return fernabbruch != 0;
 }
 
-struct DateiZu {
+struct OffeneDatei {
     FILE* f;
-    ~DateiZu() {
+    ~OffeneDatei() {
         if (f) std::fclose(f);
     }
 };
@@ -314,7 +314,7 @@ int SSH_Pwd(ssh_session s, std::string& antwort) {
 int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
             int schreibart) {
     // The local file first: a missing one must not truncate the remote file.
-    DateiZu ein{std::fopen(lokal.c_str(), "rb")};
+    OffeneDatei ein{std::fopen(lokal.c_str(), "rb")};
     if (!ein.f) {
         Meld(1, "Can't open local file %s for reading: %s", lokal.c_str(), std::strerror(errno));
         return -1;
@@ -380,7 +380,7 @@ int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std
         Meld(1, "Local file is already existing: %s", lokal.c_str());
         rc = -1;
     } else {
-        DateiZu aus{std::fopen(lokal.c_str(), schreibart == 'U' ? "ab" : "wb")};
+        OffeneDatei aus{std::fopen(lokal.c_str(), schreibart == 'U' ? "ab" : "wb")};
         if (!aus.f) {
             Meld(1, "Can't open local file %s for writing: %s", lokal.c_str(), std::strerror(errno));
             rc = -1;
@@ -429,7 +429,7 @@ int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std
 
 int SSH_Liste(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& listdatei,
               int listform, const std::string& aktverz) {
-    DateiZu aus{std::fopen(listdatei.c_str(), "wb")};
+    OffeneDatei aus{std::fopen(listdatei.c_str(), "wb")};
     if (!aus.f) {
         Meld(1, "Cannot open local file for drectory list: %s", std::strerror(errno));
         return 1;

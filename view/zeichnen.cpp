@@ -61,7 +61,7 @@ struct ZeilArt {
     bool ueber; // overwritable: the first kind of each pair
 };
 
-struct Lauf {
+struct MalLauf {
     int zelle, anzahl; // first cell and cells
     size_t text;       // offset into the row's text
     Farbe fg, bg;
@@ -114,7 +114,7 @@ class ViewMaler {
     bool zellweise = false;
     bool uni = false;
     const CodeEintrag* code = nullptr;
-    std::vector<Lauf> laeufe;
+    std::vector<MalLauf> laeufe;
     std::u16string zeilentext;
     bool ueberlauf = false;
     // The record being composed.
@@ -134,7 +134,7 @@ class ViewMaler {
     void Text(int zelle, std::u16string_view t, Farbe fg, Farbe bg);
     void Segment(int zeile, int spalte, int breite, int textspalte, int zeilindex, uint8_t art);
     void Flush(int zeile);
-    void Symbole(const Lauf& l, int y);
+    void Symbole(const MalLauf& l, int y);
     int Satz(int zeilindex, int zeile);
     void Kopf(const ZeilArt& za, int zeile, int zeilindex, bool langtop);
     void Daten(const ZeilArt& za, int zeile, int zeilindex, int start, int breite, uint8_t art);
@@ -317,7 +317,7 @@ void ViewMaler::Farben(uint16_t w, const ZeilArt& za, Farbe& fg, Farbe& bg) cons
 
 void ViewMaler::Hinzu(int zelle, char16_t c, Farbe fg, Farbe bg, bool nil, int stil) {
     if (!laeufe.empty()) {
-        Lauf& l = laeufe.back();
+        MalLauf& l = laeufe.back();
         if (l.zelle + l.anzahl == zelle && l.fg == fg && l.bg == bg && l.nil == nil && l.stil == stil &&
             !l.halt && !l.aktzeile) {
             ++l.anzahl;
@@ -342,7 +342,7 @@ void ViewMaler::Segment(int zeile, int spalte, int breite, int textspalte, int z
                           relativ ? textspalte - v.m_erstespalte : textspalte, zeilindex, art});
 }
 
-void ViewMaler::Symbole(const Lauf& l, int y) {
+void ViewMaler::Symbole(const MalLauf& l, int y) {
     const int x = l.zelle * zb;
     if (l.halt >= 1 && l.halt <= 4) {
         const int d = std::max(zb - 2, 1);
@@ -370,11 +370,11 @@ void ViewMaler::Symbole(const Lauf& l, int y) {
 
 void ViewMaler::Flush(int zeile) {
     const int y = zeile * zh;
-    for (const Lauf& l : laeufe)
+    for (const MalLauf& l : laeufe)
         cv.Fuellen(Rechteck{l.zelle * zb, y, l.anzahl * zb, zh}, l.bg);
-    for (const Lauf& l : laeufe)
+    for (const MalLauf& l : laeufe)
         if (l.halt || l.aktzeile) Symbole(l, y);
-    for (const Lauf& l : laeufe) {
+    for (const MalLauf& l : laeufe) {
         if (l.nil) {
             for (int i = 0; i < l.anzahl; ++i)
                 cv.Pixel((l.zelle + i) * zb + zb / 2, y + zh / 2, l.fg);

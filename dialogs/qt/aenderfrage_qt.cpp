@@ -3,6 +3,7 @@
 
 #include "shell/hilfe.h"
 #include "shell/kalapp.h"
+#include "platform/qt/uihost_qt.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,30 +14,26 @@
 
 namespace {
 
-QString Q(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 QtAenderFrage::QtAenderFrage(const CCheckModify& modell, QWidget* eltern) : QDialog(eltern) {
     setWindowTitle(QStringLiteral("Datei wurde außerhalb des Arbeitsbereichs geändert"));
     auto* layout = new QVBoxLayout(this);
-    auto* name = new QLabel(Q(modell.m_dateiname), this);
+    auto* name = new QLabel(kalw::ToQ(modell.m_dateiname), this);
     name->setObjectName(QStringLiteral("dateiname"));
     name->setTextFormat(Qt::PlainText);
     layout->addWidget(name);
-    auto* meldung = new QLabel(Q(modell.m_meldung), this);
+    auto* meldung = new QLabel(kalw::ToQ(modell.m_meldung), this);
     meldung->setObjectName(QStringLiteral("meldung"));
     meldung->setTextFormat(Qt::PlainText);
     layout->addWidget(meldung);
     auto* zeiten = new QGridLayout;
     zeiten->addWidget(new QLabel(QStringLiteral("Eingelesene Version:"), this), 0, 0);
-    auto* gelesen = new QLabel(Q(modell.m_zeitgelesen), this);
+    auto* gelesen = new QLabel(kalw::ToQ(modell.m_zeitgelesen), this);
     gelesen->setObjectName(QStringLiteral("zeitgelesen"));
     zeiten->addWidget(gelesen, 0, 1);
     zeiten->addWidget(new QLabel(QStringLiteral("Geänderte Version:"), this), 1, 0);
-    auto* geaendert = new QLabel(Q(modell.m_zeitgeaendert), this);
+    auto* geaendert = new QLabel(kalw::ToQ(modell.m_zeitgeaendert), this);
     geaendert->setObjectName(QStringLiteral("zeitgeaendert"));
     zeiten->addWidget(geaendert, 1, 1);
     layout->addLayout(zeiten);

@@ -6,6 +6,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "shell/programminfo.h"
+#include "platform/qt/uihost_qt.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -17,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A link that opens its address through the desktop, never inside the program.
 QLabel* Verweis(const QString& text, const QUrl& ziel, const QString& name, QWidget* eltern) {
@@ -42,7 +39,7 @@ QUrl QtInfoDialog::Homepage() {
 }
 
 QUrl QtInfoDialog::Lizenzen() {
-    return QUrl::fromLocalFile(QFileInfo(Q(loadpath + u"license.opensource.html")).absoluteFilePath());
+    return QUrl::fromLocalFile(QFileInfo(kalw::ToQ(loadpath + u"license.opensource.html")).absoluteFilePath());
 }
 
 QtInfoDialog::QtInfoDialog(QWidget* eltern) : QDialog(eltern) {
@@ -63,14 +60,14 @@ QtInfoDialog::QtInfoDialog(QWidget* eltern) : QDialog(eltern) {
     titel->setAlignment(Qt::AlignCenter);
     layout->addWidget(titel);
 
-    auto* version = new QLabel(Q(Programm_InfoVersion()), this);
+    auto* version = new QLabel(kalw::ToQ(Programm_InfoVersion()), this);
     version->setObjectName(QStringLiteral("version"));
     version->setTextFormat(Qt::PlainText);
     layout->addWidget(version);
 
     auto* benutzer = new QGridLayout;
-    benutzer->addWidget(new QLabel(Q(Get_ResString(MELD_3268)), this), 0, 0);
-    auto* name = new QLabel(Q(benutzername), this);
+    benutzer->addWidget(new QLabel(kalw::ToQ(Get_ResString(MELD_3268)), this), 0, 0);
+    auto* name = new QLabel(kalw::ToQ(benutzername), this);
     name->setObjectName(QStringLiteral("benutzer"));
     name->setTextFormat(Qt::PlainText);
     benutzer->addWidget(name, 0, 1);

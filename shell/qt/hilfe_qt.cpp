@@ -3,6 +3,7 @@
 
 #include "shell/kalapp.h"
 #include "shell/pfade.h"
+#include "platform/qt/uihost_qt.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -20,12 +21,8 @@ namespace {
 
 constexpr char KONTEXT_SCHEMA[] = "kalwhilfe"; // What's This links: kalwhilfe:<context>
 
-QString Q(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QString HilfeVerz() {
-    return QFileInfo(Q(standardhelpfile)).absolutePath();
+    return QFileInfo(kalw::ToQ(standardhelpfile)).absolutePath();
 }
 
 // A page is shown only when it is a local file inside the help folder.
@@ -46,14 +43,14 @@ class QtHilfeAnzeige : public HilfeAnzeige {
             m_fenster = new QtHilfeFenster;
             m_fenster->setAttribute(Qt::WA_DeleteOnClose, false);
         }
-        m_fenster->Zeige(Q(seite));
+        m_fenster->Zeige(kalw::ToQ(seite));
         m_fenster->show();
         m_fenster->raise();
         m_fenster->activateWindow();
     }
     void Popup(const std::u16string& text) override {
         if (text.empty()) return;
-        QWhatsThis::showText(QCursor::pos() + QPoint(0, 10), Q(text).toHtmlEscaped(), m_haupt);
+        QWhatsThis::showText(QCursor::pos() + QPoint(0, 10), kalw::ToQ(text).toHtmlEscaped(), m_haupt);
     }
     QtHilfeFenster* Fenster() const { return m_fenster; }
 
@@ -67,7 +64,7 @@ QtHilfeAnzeige* qtanzeige = nullptr;
 // What's This of a widget: a popup text, else a link to the context's page.
 QString WhatsThisText(uint32_t id) {
     if (const char16_t* text = Hilfe_PopupText(id); text && *text)
-        return Q(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        return kalw::ToQ(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return QStringLiteral("<a href=\"%1:%2\">Hilfe zu diesem Thema</a>")
         .arg(QLatin1String(KONTEXT_SCHEMA))
         .arg(id);

@@ -3,6 +3,7 @@
 
 #include "shell/kalapp.h"
 #include "shell/programminfo.h"
+#include "platform/qt/uihost_qt.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,13 +24,9 @@ constexpr int KURZZEIT_MS = 3500;
 
 QPointer<QWidget> splasheltern; // the main window, repainted when the splash goes
 
-QString Q(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // Draws a text whose lines stand 16 pixels apart, from the baseline at y.
 void Zeilen(QPainter* p, int y, const std::u16string& text) {
-    for (const QString& zeile : Q(text).split(QLatin1Char('\n'))) {
+    for (const QString& zeile : kalw::ToQ(text).split(QLatin1Char('\n'))) {
         p->drawText(TEXT_X, y, zeile);
         y += ZEILENABSTAND;
     }

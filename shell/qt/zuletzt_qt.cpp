@@ -3,6 +3,7 @@
 
 #include "shell/menue.h"
 #include "shell/zuletzt.h"
+#include "platform/qt/uihost_qt.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,13 +25,9 @@ bool IstZuletzt(const QAction* a) {
     return kdo >= ID_DATEI_ZULETZT1 && kdo < ID_DATEI_ZULETZT1 + ZULETZT_MENUE_MAX;
 }
 
-QString Q(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A '&' of a file name is no mnemonic.
 QString MenueText(const std::u16string& text) {
-    const QString t = Q(text);
+    const QString t = kalw::ToQ(text);
     const qsizetype nach = t.indexOf(QLatin1Char(' ')) + 1; // after "&1 "
     return t.left(nach) + t.mid(nach).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }

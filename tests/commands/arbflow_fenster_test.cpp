@@ -19,7 +19,7 @@ namespace {
 using proctest::ProzTest;
 using proctest::U8;
 
-constexpr const char* PARAM = "Ungültige oder fehlende Parameter";
+constexpr const char* PARAM_FEHLER = "Ungültige oder fehlende Parameter";
 
 using arbflowtest::rufe;
 
@@ -54,16 +54,16 @@ TEST_F(ArbFenster, AreaDigitsSelectAreasOrSetTheCurrentLine) {
         {u"5", 0, 5, 10000, 10000, ""},
         {u"12", 0, 12, 10000, 10000, ""},
         {u"32", 0, 32, 10000, 10000, ""},
-        {u"33", 1, -1, 10000, 10000, PARAM},
-        {u"123", 1, -1, 10000, 10000, PARAM},
-        {u"5x", 1, -1, 10000, 10000, PARAM},
+        {u"33", 1, -1, 10000, 10000, PARAM_FEHLER},
+        {u"123", 1, -1, 10000, 10000, PARAM_FEHLER},
+        {u"5x", 1, -1, 10000, 10000, PARAM_FEHLER},
         {u"@10", 0, -1, 100000, 10000, ""},
         {u"@10.5", 0, -1, 105000, 1000, ""},
         {u"10(2)", 0, -1, 100000, 20000, ""},
         {u"@4(0.5)", 0, -1, 40000, 5000, ""},
-        {u"10(2", 1, -1, 10000, 10000, PARAM},
-        {u"@0", 1, -1, 10000, 10000, PARAM},
-        {u"@10x", 1, -1, 10000, 10000, PARAM},
+        {u"10(2", 1, -1, 10000, 10000, PARAM_FEHLER},
+        {u"@0", 1, -1, 10000, 10000, PARAM_FEHLER},
+        {u"@10x", 1, -1, 10000, 10000, PARAM_FEHLER},
         // Outside procedures a follow-up has no meaning: the old line comes back.
         {u"@10:text", 0, -1, 10000, 10000, ""},
     };
@@ -240,7 +240,7 @@ TEST_F(ArbFenster, DropEmptiesAreasAndSparesThoseOfARunningProcedure) {
     Vorbereiten();
     EXPECT_EQ(1, Kdo(0, u"DROP 1,99"));
     EXPECT_TRUE(Gedroppt(1)); // dropped before the error
-    EXPECT_EQ(PARAM, Boxen());
+    EXPECT_EQ(PARAM_FEHLER, Boxen());
 
     Vorbereiten();
     Create_Arb(52);

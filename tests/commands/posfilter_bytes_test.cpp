@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string U8(const std::u16string& s) {
+std::string Utf8(const std::u16string& s) {
     return kalw::U16ToUtf8(s);
 }
 
@@ -55,8 +55,8 @@ TEST(PosfilterBytes, FormatByteCountFlags) {
     for (const Fall& f : faelle) {
         char16_t puffer[BYTES_PUFLEN];
         Format_ByteCount(puffer, f.wert, f.flags);
-        EXPECT_EQ(f.text, U8(puffer)) << f.wert << " flags " << std::hex << f.flags;
-        EXPECT_EQ(f.text, U8(Format_ByteCount(f.wert, f.flags)));
+        EXPECT_EQ(f.text, Utf8(puffer)) << f.wert << " flags " << std::hex << f.flags;
+        EXPECT_EQ(f.text, Utf8(Format_ByteCount(f.wert, f.flags)));
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(PosfilterNamen, CopyFileNameMakesFullPaths) {
             Copy_FileNameUnquoted(puffer, f.name.c_str());
         else
             Copy_FileName(puffer, f.name.c_str());
-        EXPECT_EQ(U8(f.erwartet), U8(puffer)) << U8(f.name);
+        EXPECT_EQ(Utf8(f.erwartet), Utf8(puffer)) << Utf8(f.name);
         EXPECT_EQ(vorher, f.name);
     }
     // A full path that does not fit is copied as given, cut to the buffer.

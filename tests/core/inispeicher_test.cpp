@@ -27,14 +27,11 @@
 #include <source_location>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "testtext.h"
 
 using namespace kalw;
 
 namespace {
-
-std::u16string U(const std::string& s) {
-    return NameFromNative(s);
-}
 
 class IniSpeicher : public ::testing::Test {
   protected:

@@ -30,7 +30,7 @@ namespace {
 
 const std::string englisch = std::string(KALW_BINARY_DIR) + "/kalw_en.txt";
 
-std::string Lies(const std::string& pfad) {
+std::string Lies_Datei(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -39,7 +39,7 @@ std::string Lies(const std::string& pfad) {
 
 std::map<int, std::u16string> Tabelle(const std::string& pfad) {
     std::map<int, std::u16string> tab;
-    EXPECT_EQ(0u, MeldTab_Parse(Lies(pfad), tab)) << pfad;
+    EXPECT_EQ(0u, MeldTab_Parse(Lies_Datei(pfad), tab)) << pfad;
     EXPECT_FALSE(tab.empty()) << pfad;
     return tab;
 }
@@ -102,7 +102,7 @@ TEST_F(MeldTab, NumberHeaderNamesEveryNumberOfTheTableFile) {
     static_assert(MELD_3021 == 3021);
     const auto datei = Tabelle(std::string(KALW_SOURCE_DIR) + "/resources/meldungen_de.txt");
     static const std::regex konstante(R"(^inline constexpr int MELD_(\d+) = (\d+);(?: // (.*))?$)");
-    std::istringstream kopf(Lies(std::string(KALW_SOURCE_DIR) + "/core/meldnr.h"));
+    std::istringstream kopf(Lies_Datei(std::string(KALW_SOURCE_DIR) + "/core/meldnr.h"));
     std::map<int, std::u16string> kommentare;
     std::string zeile;
     std::smatch m;
@@ -120,7 +120,7 @@ TEST_F(MeldTab, NumberHeaderNamesEveryNumberOfTheTableFile) {
 
 TEST_F(MeldTab, EveryQuotedNumberHasAGermanAndAnEnglishText) {
     const auto en = Tabelle(englisch);
-    std::istringstream ids(Lies(std::string(KALW_TEST_DATA) + "/meldung/zitierte_nummern.txt"));
+    std::istringstream ids(Lies_Datei(std::string(KALW_TEST_DATA) + "/meldung/zitierte_nummern.txt"));
     std::string zeile;
     size_t anzahl = 0;
     while (std::getline(ids, zeile)) {

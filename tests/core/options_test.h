@@ -28,10 +28,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-inline std::u16string U(const std::string& s) {
-    return kalw::NameFromNative(s);
-}
+#include "testtext.h"
 
 // Sets an environment variable for the life of the object and restores it afterwards.
 class UmgebungsWert {

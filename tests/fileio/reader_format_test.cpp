@@ -30,7 +30,7 @@ std::string LF4(const std::string& daten) {
                        static_cast<char>((l >> 8) & 0xFF), static_cast<char>(l & 0xFF)} +
            daten;
 }
-const std::string MARKE = "KALWFILELENGTHFIELD";
+const std::string MARKENTEXT = "KALWFILELENGTHFIELD";
 
 class ReaderFormat : public ReaderTest {
   protected:
@@ -56,11 +56,11 @@ TEST_F(ReaderFormat, LengthFieldFilesByTheirMarker) {
         std::string erwartet;
         int lenfeld;
     } faelle[] = {
-        {"two-byte fields", LF2(MARKE + "A") + LF2("abc") + LF2("") + LF2("x\ny"),
-         "10000:A:" + MARKE + "A\n20000:A:abc\n30000:A:\n40000:A:x<0A>y", 2},
-        {"four-byte fields", LF4(MARKE + "A") + LF4("abc") + LF4("\r\n"),
-         "10000:A:" + MARKE + "A\n20000:A:abc\n30000:A:<CR><0A>", 4},
-        {"UTF-8 marker", LF2(MARKE + "U") + LF2("\xC3\xA4"), "10000:A:" + MARKE + "U\n20000:A:<E4>", 2},
+        {"two-byte fields", LF2(MARKENTEXT + "A") + LF2("abc") + LF2("") + LF2("x\ny"),
+         "10000:A:" + MARKENTEXT + "A\n20000:A:abc\n30000:A:\n40000:A:x<0A>y", 2},
+        {"four-byte fields", LF4(MARKENTEXT + "A") + LF4("abc") + LF4("\r\n"),
+         "10000:A:" + MARKENTEXT + "A\n20000:A:abc\n30000:A:<CR><0A>", 4},
+        {"UTF-8 marker", LF2(MARKENTEXT + "U") + LF2("\xC3\xA4"), "10000:A:" + MARKENTEXT + "U\n20000:A:<E4>", 2},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.bild);
@@ -101,27 +101,27 @@ TEST_F(ReaderFormat, FileEndingInsideARecordKeepsItsBytes) {
         SCOPED_TRACE(f.bild);
         host.boxesShown.clear();
         CKalDoc* d = Arb();
-        EXPECT_EQ(0, Lies(d, Datei("kurz.dat", LF2(MARKE + "A") + LF2("ok") + f.rest)));
-        EXPECT_EQ(MARKE + "A\nok\n" + f.letzter, Texte(d));
+        EXPECT_EQ(0, Lies(d, Datei("kurz.dat", LF2(MARKENTEXT + "A") + LF2("ok") + f.rest)));
+        EXPECT_EQ(MARKENTEXT + "A\nok\n" + f.letzter, Texte(d));
         EXPECT_NE(std::string::npos, Boxen().find(f.bytes)) << Boxen();
     }
     // A four-byte length far beyond the file is read only as far as the file goes.
     CKalDoc* d = Arb();
-    EXPECT_EQ(0, Lies(d, Datei("gross.dat", LF4(MARKE + "A") + "\xFF\xFF\xFF\xFF"
+    EXPECT_EQ(0, Lies(d, Datei("gross.dat", LF4(MARKENTEXT + "A") + "\xFF\xFF\xFF\xFF"
                                                                "abc"s)));
-    EXPECT_EQ(MARKE + "A\nabc", Texte(d));
+    EXPECT_EQ(MARKENTEXT + "A\nabc", Texte(d));
 }
 
 TEST_F(ReaderFormat, LengthFieldSmallerThanItselfStopsTheRead) {
     for (const auto& [bild, inhalt] :
-         {std::pair{"two-byte 1", LF2(MARKE + "A") + LF2("a") + "\x00\x01zz"s},
-          std::pair{"four-byte 3", LF4(MARKE + "A") + LF4("a") + "\x00\x00\x00\x03"s}}) {
+         {std::pair{"two-byte 1", LF2(MARKENTEXT + "A") + LF2("a") + "\x00\x01zz"s},
+          std::pair{"four-byte 3", LF4(MARKENTEXT + "A") + LF4("a") + "\x00\x00\x00\x03"s}}) {
         SCOPED_TRACE(bild);
         CKalDoc* d = Arb(7);
         errno = 5;
         EXPECT_EQ(MELD_LENFELD, Lies(d, Datei("boese.dat", inhalt)));
         EXPECT_EQ(0, errno);
-        EXPECT_EQ(MARKE + "A\na", Texte(d));
+        EXPECT_EQ(MARKENTEXT + "A\na", Texte(d));
         EXPECT_EQ(u"DATEI.007", d->GetPathName());
     }
     EXPECT_NE(std::u16string::npos, std::u16string(Get_ResString(MELD_LENFELD)).find(u"Längenfeld"));
@@ -134,7 +134,7 @@ TEST_F(ReaderFormat, EveryRangePassOfALengthFieldFileReadsToItsEnd) {
     ReadFileParams p;
     p.bereich = 1;
     EXPECT_EQ(0, LiesP(d,
-                       Datei("lfr.dat", LF2(MARKE + "A") + LF2("b") + LF2("c") +
+                       Datei("lfr.dat", LF2(MARKENTEXT + "A") + LF2("b") + LF2("c") +
                                             "\x00\x09"
                                             "d"s),
                        p));
@@ -146,8 +146,8 @@ TEST_F(ReaderFormat, OverlongLengthFieldRecordsBecomePieces) {
     maxsatzlen = 64;
     satzpuflen = maxsatzlen + 5;
     CKalDoc* d = Arb();
-    EXPECT_EQ(MELD_ZULANG, Lies(d, Datei("lang.dat", LF2(MARKE + "A") + LF2(std::string(100, 'q')))));
-    EXPECT_EQ("10000:A:" + MARKE + "A\n20000:C:" + std::string(64, 'q') + "\n30000:A:" + std::string(36, 'q'),
+    EXPECT_EQ(MELD_ZULANG, Lies(d, Datei("lang.dat", LF2(MARKENTEXT + "A") + LF2(std::string(100, 'q')))));
+    EXPECT_EQ("10000:A:" + MARKENTEXT + "A\n20000:C:" + std::string(64, 'q') + "\n30000:A:" + std::string(36, 'q'),
               Bild(d));
 }
 
@@ -196,9 +196,9 @@ TEST_F(ReaderFormat, BinaryChunksAndByteRanges) {
 
 TEST_F(ReaderFormat, BinaryReadKeepsLengthFieldsAsBytes) {
     CKalDoc* d = Arb();
-    const std::string inhalt = LF2(MARKE + "A") + LF2("ab");
+    const std::string inhalt = LF2(MARKENTEXT + "A") + LF2("ab");
     ASSERT_EQ(0, Lies(d, Datei("lfb.dat", inhalt), ENCODING_CHAR, u'B'));
-    EXPECT_EQ("<00><16>" + MARKE + "A<00><04>ab", Texte(d));
+    EXPECT_EQ("<00><16>" + MARKENTEXT + "A<00><04>ab", Texte(d));
 }
 
 TEST_F(ReaderFormat, KeyModeNumbersRecordsByTheirKeys) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "testtext.h"
 
 // The procedure-file runs of the runner: "Run_KdoDatei 0 <first line>", the first
 // line of the file it loaded into its work area and started DO on.
@@ -64,10 +65,6 @@ inline int Log_Handler(CKalDoc* doc, CKalView*, const char16_t* wort, char16_t* 
 // Every row logs through the test handler, so lines of any command can be followed.
 inline KdoFunktion Log_Wahl(const KdoTabEintrag*) {
     return Log_Handler;
-}
-
-inline std::u16string U(const std::string& s) {
-    return kalw::NameFromNative(s);
 }
 
 class CmdFileTest : public ::testing::Test {

@@ -29,7 +29,7 @@ Ergebnis Zeile(const std::u16string& text, CKalDoc* doc = nullptr, int modus = 1
     return e;
 }
 
-struct Fall {
+struct ZeilnumFall {
     std::u16string text;
     int32_t wert;
     int32_t schritt;
@@ -37,8 +37,8 @@ struct Fall {
     std::source_location ort = std::source_location::current();
 };
 
-void Pruefe(const std::vector<Fall>& faelle, CKalDoc* doc) {
-    for (const Fall& f : faelle) {
+void Pruefe(const std::vector<ZeilnumFall>& faelle, CKalDoc* doc) {
+    for (const ZeilnumFall& f : faelle) {
         const Ergebnis e = Zeile(f.text, doc);
         EXPECT_EQ(f.wert, e.wert) << "line " << f.ort.line();
         if (f.wert) {

@@ -25,14 +25,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "testtext.h"
 
 using namespace kalw;
 
 namespace {
-
-std::u16string U(const std::string& s) {
-    return NameFromNative(s);
-}
 
 std::string Wert(const std::string& datei, std::u16string_view sektion, std::u16string_view schluessel) {
     std::u16string v;

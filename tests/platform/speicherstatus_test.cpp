@@ -137,7 +137,8 @@ TEST(Speicherstatus, TheAddressSpaceLimitCutsTheStatusDown) {
         SpeicherStatus st;
         if (Speicher_GetStatus(st) != 0) ::_exit(2);
         if (st.virtGesamt > rl.rlim_cur || st.physGesamt > rl.rlim_cur) ::_exit(3);
-        if (st.virtFrei > rl.rlim_cur - belegt) ::_exit(4);
+        // The heap may give a page or two back between the two looks at statm.
+        if (st.virtFrei > rl.rlim_cur - belegt + 1024 * 1024) ::_exit(4);
         ::_exit(0);
     }
     int status = 0;

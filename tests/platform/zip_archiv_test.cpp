@@ -15,15 +15,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <unistd.h>
+#include "testtext.h"
 
 namespace {
 
 using kalw::ZipArchiv;
 using kalw::ZipModus;
-
-std::u16string U(const std::string& s) {
-    return kalw::NameFromNative(s);
-}
 
 TEST(ZipArchivTest, ListsEntriesWithSizesAttributesAndDirectories) {
     TempVerz t;

@@ -25,6 +25,8 @@
 #include "shell/qt/zuletzt_qt.h"
 #include "shell/zuletzt.h"
 
+#include "qtargs.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,17 +46,13 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "test_qt";
-char* argv[] = {arg0, nullptr};
-
 class ShellFenster : public ::testing::Test {
   protected:
     std::unique_ptr<QApplication> app;
     kalw::HeadlessUiHost ui;
 
     void SetUp() override {
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
         ui.echoToStderr = false;
         kalw::SetUi(&ui);
         Init_PfadeFuer(kalw::Utf8ToU16(KALW_BINARY_DIR + "/kalw"));

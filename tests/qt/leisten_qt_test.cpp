@@ -44,11 +44,9 @@
 #include <memory>
 #include <sstream>
 
-namespace {
+#include "qtargs.h"
 
-int argc = 1;
-char arg0[] = "test_qt";
-char* argv[] = {arg0, nullptr};
+namespace {
 
 // The window of a view inside a frame that records its close.
 struct ViewRahmen : QWidget {
@@ -83,7 +81,7 @@ class Leisten : public ::testing::Test {
     kalw::HeadlessUiHost host;
 
     void SetUp() override {
-        if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+        if (!QApplication::instance()) app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
         host.echoToStderr = false;
         kalw::SetUi(&host);
         tundock = 1;

@@ -8,14 +8,13 @@
 #include <QMainWindow>
 #include <QPainter>
 
+#include "qtargs.h"
+
 namespace {
-int argc = 1;
-char arg0[] = "test_qt";
-char* argv[] = {arg0, nullptr};
 } // namespace
 
 TEST(QtSmoke, MainWindowPaintsText) {
-    QApplication app(argc, argv);
+    QApplication app(testargs::argc, testargs::argv);
     QMainWindow win;
     win.setWindowTitle(QStringLiteral("KALW"));
     win.resize(320, 200);

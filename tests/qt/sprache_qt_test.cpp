@@ -16,11 +16,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+#include "qtargs.h"
 
-int argc = 1;
-char arg0[] = "test_qt";
-char* argv[] = {arg0, nullptr};
+namespace {
 
 // The texts of the buttons of the box the host shows; answers No. Whatever the
 // host shows instead is closed after the failure is noted, so that a wrong box
@@ -52,7 +50,7 @@ QStringList Knoepfe(kalw::QtUiHost& host) {
 }
 
 TEST(QtSprache, TheStandardButtonsSpeakTheInterfacesLanguage) {
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
     kalw::QtUiHost host;
     host.SetLanguage(false);
     EXPECT_EQ(QStringList({QStringLiteral("Ja"), QStringLiteral("Nein")}), Knoepfe(host));

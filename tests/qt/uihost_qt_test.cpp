@@ -2,6 +2,7 @@
 // socket notifier (the hand-over, the signal pipe) and puts a window's close off
 // until the next full pump, which then carries both out.
 #include "platform/qt/uihost_qt.h"
+#include "qtargs.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -15,12 +16,8 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "test_qt";
-char* argv[] = {arg0, nullptr};
-
 TEST(QtPassivePumpe, StartsNothingAndPutsACloseOffUntilTheNextFullPump) {
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
     kalw::QtUiHost host;
     QWidget fenster;
     fenster.show();

@@ -40,6 +40,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include "testtext.h"
 
 
 using namespace kalw;
@@ -47,10 +48,6 @@ using namespace kalw;
 namespace {
 
 using Liste = std::vector<std::u16string>;
-
-std::u16string U(const std::string& s) {
-    return NameFromNative(s);
-}
 
 std::u16string Meldung3124(std::u16string_view token) {
     return u"Fehlerhafte Option:\n" + std::u16string(token);

@@ -29,6 +29,7 @@
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/schrift.h"
+#include "qtargs.h"
 
 #include <QApplication>
 #include <QAction>
@@ -43,10 +44,6 @@
 using namespace starttest;
 
 namespace {
-
-int argc = 1;
-char arg0[] = "test_shell";
-char* argv[] = {arg0, nullptr};
 
 // The Qt host with the boxes answered by script, so no box waits for a user.
 class TestQtHost : public kalw::QtUiHost {
@@ -73,7 +70,7 @@ class QtRahmen : public StartFixture {
 
     void SetUp() override {
         StartFixture::SetUp();
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
         kalw::SetUi(&qthost);
         fenster = std::make_unique<QtHauptFenster>();
         fenster->resize(1000, 760);

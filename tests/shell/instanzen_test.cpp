@@ -23,16 +23,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "testtext.h"
 
 extern char** environ;
 
 using namespace kalw;
 
 namespace {
-
-std::u16string U(const std::string& s) {
-    return NameFromNative(s);
-}
 
 std::string Praefix(pid_t pid) {
     char puf[32];

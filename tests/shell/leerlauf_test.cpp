@@ -34,7 +34,7 @@ using namespace starttest;
 
 namespace {
 
-using Liste = std::list<std::u16string>;
+using Warteliste = std::list<std::u16string>;
 int* zaehler = nullptr; // counts the further-files dialogs
 
 class Zuletzt : public StartFixture {
@@ -77,14 +77,14 @@ TEST_F(Zuletzt, OpenedFilesGoToTheHeadOnceAndTheListKeepsItsLimit) {
     ASSERT_NE(nullptr, theApp.OpenDocumentFile(a));
     ASSERT_NE(nullptr, theApp.OpenDocumentFile(b));
     ASSERT_NE(nullptr, theApp.OpenDocumentFile(a));
-    EXPECT_EQ((Liste{a, b}), Prog_Objekte().letztedateien);
+    EXPECT_EQ((Warteliste{a, b}), Prog_Objekte().letztedateien);
 
     for (const char* n : {"d.txt", "e.txt", "f.txt"})
         theApp.AddToRecentFileList(Datei(n));
-    EXPECT_EQ((Liste{U(tmp / "f.txt"), U(tmp / "e.txt"), U(tmp / "d.txt"), a}), Prog_Objekte().letztedateien);
+    EXPECT_EQ((Warteliste{U(tmp / "f.txt"), U(tmp / "e.txt"), U(tmp / "d.txt"), a}), Prog_Objekte().letztedateien);
 
     // Files opened by procedures and command files stay out of the list.
-    const Liste vorher = Prog_Objekte().letztedateien;
+    const Warteliste vorher = Prog_Objekte().letztedateien;
     prozstufe = 1;
     theApp.AddToRecentFileList(c);
     prozstufe = 0;
@@ -127,7 +127,7 @@ TEST_F(Zuletzt, AnEntryOpensIntoTheFirstEmptyAreaAndMovesToTheHead) {
     EXPECT_TRUE(Zuletzt_Befehl(57617));
     EXPECT_EQ((std::vector<std::u16string>{u"zwei", u"drei"}), Texte(doktab[0]));
     EXPECT_EQ(b, doktab[0]->m_dateiname);
-    EXPECT_EQ((Liste{b, a}), Prog_Objekte().letztedateien);
+    EXPECT_EQ((Warteliste{b, a}), Prog_Objekte().letztedateien);
     EXPECT_EQ(std::vector<std::u16string>{u"READ '" + b + u"'"}, Gedaechtnis());
     EXPECT_EQ(-1, vorwahldoknum);
 
@@ -155,7 +155,7 @@ TEST_F(Zuletzt, AnEntryOpensIntoTheFirstEmptyAreaAndMovesToTheHead) {
     std::filesystem::remove(tmp / "a.txt");
     host.boxesShown.clear();
     EXPECT_EQ(0, theApp.Open_WeitFile(1, 1));
-    EXPECT_EQ(Liste{b}, Prog_Objekte().letztedateien);
+    EXPECT_EQ(Warteliste{b}, Prog_Objekte().letztedateien);
     EXPECT_EQ(1u, host.boxesShown.size());
     // and the area made for it goes again
     ASSERT_NE(nullptr, doktab[3]);
@@ -174,7 +174,7 @@ TEST_F(Zuletzt, EntriesAreAbsoluteSoTheyOpenFromAnyFolder) {
     EXPECT_EQ(datei, Prog_Objekte().letztedateien.front());
     EXPECT_EQ(std::vector<std::u16string>{u"READ '" + datei + u"'"}, Gedaechtnis());
     Add_RecentQuoted(u"'./b.txt'"); // READ './b.txt' typed
-    EXPECT_EQ((Liste{b, datei}), Prog_Objekte().letztedateien);
+    EXPECT_EQ((Warteliste{b, datei}), Prog_Objekte().letztedateien);
 
     std::filesystem::current_path(tmp / "anderswo");
     host.boxesShown.clear();
@@ -194,11 +194,11 @@ TEST_F(Zuletzt, AutosaveCopiesAreNeverListed) {
     theApp.AddToRecentFileList(kopie);
     Update_LastUsedFiles(kopie.c_str(), 1);
     Add_RecentQuoted(u"'" + kopie + u"'");
-    EXPECT_EQ(Liste{a}, Prog_Objekte().letztedateien);
+    EXPECT_EQ(Warteliste{a}, Prog_Objekte().letztedateien);
     // a file of that name elsewhere is the user's
     const std::u16string anders = Datei(kalw::U16ToUtf8(kopie.substr(kopie.rfind(u'/') + 1)));
     theApp.AddToRecentFileList(anders);
-    EXPECT_EQ((Liste{anders, a}), Prog_Objekte().letztedateien);
+    EXPECT_EQ((Warteliste{anders, a}), Prog_Objekte().letztedateien);
 }
 
 using Leerlauf = Zuletzt;

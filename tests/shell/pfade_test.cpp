@@ -17,14 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "testtext.h"
 
 using namespace kalw;
 
 namespace {
-
-std::u16string U(const std::string& s) {
-    return NameFromNative(s);
-}
 
 class Pfade : public ::testing::Test {
   protected:

@@ -27,14 +27,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+#include "testtext.h"
 
 inline std::vector<std::u16string> shellseamaufrufe; // calls the application probes record
 
 namespace starttest {
-
-inline std::u16string U(const std::string& s) {
-    return kalw::NameFromNative(s);
-}
 
 // The DO calls of the runner: "DO <operand> @<data area>", and what a test lets
 // the procedure do meanwhile.

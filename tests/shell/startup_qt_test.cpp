@@ -8,16 +8,13 @@
 #include "core/puffertab.h"
 #include "interp/kdomem.h"
 #include "shell/qt/hauptfenster_qt.h"
+#include "qtargs.h"
 
 #include <QApplication>
 
 using namespace starttest;
 
 namespace {
-
-int argc = 1;
-char arg0[] = "test_shell";
-char* argv[] = {arg0, nullptr};
 
 class QtStart : public StartFixture {
   protected:
@@ -29,7 +26,7 @@ class QtStart : public StartFixture {
 };
 
 TEST_F(QtStart, TheMainWindowIsShownAndClosesOnRequest) {
-    QApplication app(argc, argv);
+    QApplication app(testargs::argc, testargs::argv);
     QtHauptFenster fenster;
     hauptfenster = &fenster;
     theApp.m_cmdzeile = u"-e";

@@ -22,6 +22,7 @@
 #include "shell/instanzen.h"
 #include "shell/qt/uebergabe_qt.h"
 #include "shell/uebergabe.h"
+#include "qtargs.h"
 
 #include <QCoreApplication>
 
@@ -148,10 +149,6 @@ TEST(UebergabeLeserTest, TheSenderKeepsItsLineOnlyWhenNoReceiverTookItOver) {
     EXPECT_EQ(UEBERGABE_MAX_BYTES, voll.size());
 }
 
-int argc = 1;
-char arg0[] = "test_shell";
-char* argv[] = {arg0, nullptr};
-
 class Uebergabe : public StartFixture {
   protected:
     HauptFensterStumm fenster;
@@ -160,7 +157,7 @@ class Uebergabe : public StartFixture {
 
     void SetUp() override {
         StartFixture::SetUp();
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = std::make_unique<QCoreApplication>(testargs::argc, testargs::argv);
         hauptfenster = &fenster;
         prvinifile.clear();
         ziel = tmp / "ziel";
