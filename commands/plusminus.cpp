@@ -86,7 +86,7 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
                   int richtung) {
     if (!doc || !view) return 1;
     if (!text) laenge = 0;
-    if (view->m_kdoprefix) return Zeile_Setzen(doc, view, kdowort, text, laenge, richtung);
+    if (view->m_kdo.prefix) return Zeile_Setzen(doc, view, kdowort, text, laenge, richtung);
     if (Ref_Null(Get_ErsterSatz(doc))) return 0;
 
     FarRef top = view->m_topsatz;
@@ -97,7 +97,7 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
         FarRef r = top;
         while (!Ref_Null(r)) {
             zeilen += Get_SatzZeilen(r, view, doc);
-            if (zeilen > view->m_datenzeilen) break;
+            if (zeilen > view->m_raster.datenzeilen) break;
             r = Get_NextSatz(r, doc, nullptr);
         }
         view->m_findposanz = 0;

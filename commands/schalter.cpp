@@ -65,8 +65,9 @@ template <class T> int Setze_Schalter(const char16_t* text, int laenge, T* ziel,
 
 // A switch of the view's display: repainted afterwards.
 int Setze_Anzeige(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
-                  unsigned char CKalView::*glied) {
-    if (Setze_Schalter<unsigned char>(text, laenge, view ? &(view->*glied) : nullptr, 1, 0)) return 1;
+                  unsigned char ViewSchalter::*glied) {
+    if (Setze_Schalter<unsigned char>(text, laenge, view ? &(view->m_schalter.*glied) : nullptr, 1, 0))
+        return 1;
     Neu_Zeichnen(doc);
     return 0;
 }
@@ -94,28 +95,28 @@ int64_t Lies_Zahl(const char16_t*& p, const char16_t* ende, int64_t sonst) {
 } // namespace
 
 int Kdo_El(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_lang);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::lang);
 }
 
 int Kdo_Scale(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_skala);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::skala);
 }
 
 int Kdo_Hexa(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_hexa);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::hexa);
 }
 
 int Kdo_Ef(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Schalter(text, laenge, view ? &view->m_eingabemodus : nullptr, 1, 0);
+    return Setze_Schalter(text, laenge, view ? &view->m_schalter.eingabemodus : nullptr, 1, 0);
 }
 
 // Word mode off leaves full-screen input on.
 int Kdo_Ew(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Schalter(text, laenge, view ? &view->m_eingabemodus : nullptr, 2, 1);
+    return Setze_Schalter(text, laenge, view ? &view->m_schalter.eingabemodus : nullptr, 2, 1);
 }
 
 int Kdo_Ei(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Schalter<unsigned char>(text, laenge, view ? &view->m_einrueck : nullptr, 1, 0);
+    return Setze_Schalter<unsigned char>(text, laenge, view ? &view->m_schalter.einrueck : nullptr, 1, 0);
 }
 
 int Kdo_Es(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
@@ -144,7 +145,7 @@ int Kdo_ShowLow(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t*
         nilmodus = static_cast<unsigned char>(i);
         return 0;
     }
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_kleinanz);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::kleinanz);
 }
 
 // EDIT letter[=]value hands the value to the switch the letter names; without
@@ -191,7 +192,7 @@ int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
             return Fehler();
     }
     if (!view) return 0;
-    view->m_zeilnrmodus = modus;
+    view->m_schalter.zeilnrmodus = modus;
     Schrift_Vergessen();
     view->Calc_WinSize(1);
     Neu_Zeichnen(doc);

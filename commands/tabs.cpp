@@ -45,7 +45,7 @@ TabPuffer Puffer() {
 // TABS R: the records (or string variables) of the range get their tab
 // characters spread to the positions.
 int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
-    if (view->m_tabanz <= 0) return Fehler(MELD_3248);
+    if (view->m_schalter.tabanz <= 0) return Fehler(MELD_3248);
     const std::u16string b(bereich);
     const int brc = Ausw_Bereich(b.c_str(), 0, view, 1);
     if (brc == BEREICH_SYNTAX) return Fehler();
@@ -89,14 +89,14 @@ int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
 int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKalView* view, char16_t blank) {
     int n = 0;
     for (int i = 0; i < laenge && n < maxsatzlen; ++i) {
-        if (text[i] != view->m_tabzeichen) {
+        if (text[i] != view->m_schalter.tabzeichen) {
             aus[n++] = text[i];
             continue;
         }
         int ziel = -1;
-        for (int t = 0; t < view->m_tabanz; ++t)
-            if (view->m_tabpos[t] >= n) {
-                ziel = view->m_tabpos[t];
+        for (int t = 0; t < view->m_schalter.tabanz; ++t)
+            if (view->m_schalter.tabpos[t] >= n) {
+                ziel = view->m_schalter.tabpos[t];
                 break;
             }
         if (ziel < 0 || ziel >= maxsatzlen) {
@@ -113,7 +113,7 @@ int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge
     if (!view) return 1;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (op.empty()) {
-        view->m_htzeichen = u' ';
+        view->m_schalter.htzeichen = u' ';
         return 0;
     }
     char16_t zeichen = 0;
@@ -136,8 +136,8 @@ int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge
         }
         if (breite < 1 || breite > maxsatzlen - 1) return Fehler();
     }
-    if (zeichen) view->m_htzeichen = zeichen;
-    if (breite > 0) view->m_tabweite = static_cast<short>(std::min(breite, 32767L));
+    if (zeichen) view->m_schalter.htzeichen = zeichen;
+    if (breite > 0) view->m_schalter.tabweite = static_cast<short>(std::min(breite, 32767L));
     return 0;
 }
 
@@ -147,7 +147,7 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     auto gross = [&](size_t i) { return i < op.size() && op[i] >= u'a' && op[i] <= u'z' ? op[i] - 32 : op[i]; };
     if (op.empty() || op == u"::" || op == u"1") {
         tabanzahl = 0;
-        view->m_tabanz = 0;
+        view->m_schalter.tabanz = 0;
         return 0;
     }
     if (gross(0) == u'O') {
@@ -162,8 +162,8 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     const std::u16string def(op);
     if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Fehler(MELD_3122);
     tabsein = 1;
-    view->m_tabzeichen = tabzeichen;
-    view->m_tabanz = tabanzahl;
-    std::copy(std::begin(tabpositionen), std::end(tabpositionen), view->m_tabpos);
+    view->m_schalter.tabzeichen = tabzeichen;
+    view->m_schalter.tabanz = tabanzahl;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), view->m_schalter.tabpos);
     return 0;
 }

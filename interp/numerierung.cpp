@@ -35,7 +35,8 @@ int32_t Schritt_AusLuecke(uint32_t luecke) {
 }
 
 void Lange_Zeilnummern(CKalDoc* doc) {
-    if (!doc->Views().empty()) static_cast<CKalView*>(doc->Views().front())->m_zeilnrmodus = ZEILNRMODUS_LANG;
+    if (!doc->Views().empty())
+        static_cast<CKalView*>(doc->Views().front())->m_schalter.zeilnrmodus = ZEILNRMODUS_LANG;
 }
 
 // Gives the records from r on the running number while they are not above it.

@@ -139,7 +139,7 @@ bool Mit_Selektion(int id) {
 // Whether a selection command may run in the view now.
 bool Selektion_Freigabe(CKalView* view, int id) {
     if (!view) return false;
-    if (id == ID_UEBERSCHREIBBAR) return view->m_selzeilen != 0 || view->m_seleart != 0;
+    if (id == ID_UEBERSCHREIBBAR) return view->m_sele.zeilen != 0 || view->m_sele.art != 0;
     return view->OnUpdateSel();
 }
 

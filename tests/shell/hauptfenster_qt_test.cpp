@@ -374,16 +374,16 @@ TEST_F(QtRahmen, TheEditMenuEnablesTheSelectionCommandsOnlyWithASelection) {
         EXPECT_FALSE(frei(id)) << id;
     EXPECT_TRUE(frei(57643)); // Rückgängig
     // A selection in the command field: the commands on it, not Überschreibbar.
-    v->m_kdosel = 1;
-    v->m_kdoselanf = 0;
-    v->m_kdoselend = 2;
+    v->m_sele.kdosel = 1;
+    v->m_sele.kdoanf = 0;
+    v->m_sele.kdoend = 2;
     for (int id : {57635, 57634, 32787, 32788, 32838})
         EXPECT_TRUE(frei(id)) << id;
     EXPECT_FALSE(frei(32836));
-    v->m_kdosel = 0;
-    v->m_selzeilen = 1;
+    v->m_sele.kdosel = 0;
+    v->m_sele.zeilen = 1;
     EXPECT_TRUE(frei(32836));
-    v->m_selzeilen = 0;
+    v->m_sele.zeilen = 0;
     // A key reaching an entry that still shows enabled: tested again, greyed.
     fenster->Aktion(32838)->setEnabled(true);
     fenster->Befehl(32838);
@@ -424,10 +424,10 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
         EXPECT_NE(nullptr, fenster->Aktion(id)) << id;
     CKalView* v = fenster->Menue_View();
     ASSERT_NE(nullptr, v);
-    const unsigned char hexa = v->m_hexa;
+    const unsigned char hexa = v->m_schalter.hexa;
     fenster->Befehl(32800);
-    EXPECT_NE(hexa, v->m_hexa);
-    EXPECT_EQ(v->m_hexa != 0, fenster->Aktion(32800)->isChecked());
+    EXPECT_NE(hexa, v->m_schalter.hexa);
+    EXPECT_EQ(v->m_schalter.hexa != 0, fenster->Aktion(32800)->isChecked());
     // The user toolbar stays hidden, its entry disabled while it has no buttons.
     EXPECT_FALSE(fenster->UserToolbar()->isVisibleTo(fenster.get()));
     EXPECT_FALSE(fenster->Aktion(32979)->isEnabled());
