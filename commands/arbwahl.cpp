@@ -162,7 +162,7 @@ int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         rc = zv->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
     }
     if (rc == 0 && !blaettern.empty()) rc = zv->Ausf_KdoZeile(blaettern.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
-    if (rc == 0 && spalte > 0) zv->m_erstespalte = spalte - 1;
+    if (rc == 0 && spalte > 0) zv->Set_ErsteSpalte(spalte - 1);
     if (doktab[n]) doktab[n]->UpdateViews(nullptr, 0, nullptr);
     return rc;
 }

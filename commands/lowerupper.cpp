@@ -46,8 +46,12 @@ int Lower_Modus(CKalView* view, std::u16string_view arg) {
     } else {
         return -1;
     }
-    if (view && klein >= 0) view->m_schalter.klein = static_cast<unsigned char>(klein);
-    if (view && anzeige >= 0) view->m_schalter.kleinanz = static_cast<unsigned char>(anzeige);
+    if (view) {
+        ViewSchalter s = view->m_schalter;
+        if (klein >= 0) s.klein = static_cast<unsigned char>(klein);
+        if (anzeige >= 0) s.kleinanz = static_cast<unsigned char>(anzeige);
+        view->Set_Schalter(s);
+    }
     return 0;
 }
 

@@ -78,7 +78,7 @@ int Get_SatzZeilen(const FarRef& satz, CKalView* view, CKalDoc* area) {
 void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
     if (!area || !view || !satz) return;
     // A count left from an earlier placing must not move a later Reset_FindPos.
-    view->m_findposanz = 0;
+    view->Set_FindPosAnz(0);
     int n = findposition;
     if (n <= 0) return;
     const bool multi = Check_MultiFile(area) == 1;
@@ -112,7 +112,7 @@ void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
             ++schritte;
         }
     }
-    view->m_findposanz = schritte;
+    view->Set_FindPosAnz(schritte);
     *satz = r;
 }
 
@@ -127,7 +127,7 @@ void Reset_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
         Folge_Datei(area, r, multi);
     }
     *satz = r;
-    view->m_findposanz = 0;
+    view->Set_FindPosAnz(0);
 }
 
 void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus, int spalte, int laenge) {
@@ -141,8 +141,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
         arten.push_back(0);
         anzspalte = Get_AnzPosAusTextPos(spalte, arten.data());
     }
-    view->m_anztrefferspalte = modus ? anzspalte : -1;
-    view->m_anztrefferlaenge = modus ? laenge : -1;
+    view->Set_AnzTreffer(modus ? anzspalte : -1, modus ? laenge : -1);
 
     if (!view->m_schalter.lang || view->m_schalter.hexa) {
         bool sichtbar = false;
@@ -159,15 +158,15 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
             area->m_neumessen = 1;
         }
         if (modus != 0 && view->m_raster.datenspalten > 0) {
-            if (anzspalte < view->m_erstespalte) view->m_erstespalte = anzspalte;
+            if (anzspalte < view->m_erstespalte) view->Set_ErsteSpalte(anzspalte);
             if (anzspalte + laenge > view->m_erstespalte + view->m_raster.datenspalten)
-                view->m_erstespalte = anzspalte + laenge - view->m_raster.datenspalten;
+                view->Set_ErsteSpalte(anzspalte + laenge - view->m_raster.datenspalten);
         }
         return;
     }
 
     if (modus == 0) {
-        view->m_langversatz = 0;
+        view->Set_LangVersatz(0);
         FarRef top = satz;
         Set_FindPos(area, view, &top);
         view->Set_TopSatz(top, 0);
@@ -201,7 +200,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
         versatz = (h - haelfte) * spalten;
     }
     view->Set_TopSatz(top, 0);
-    view->m_langversatz = versatz;
+    view->Set_LangVersatz(versatz);
     area->m_neumessen = 1;
 }
 
@@ -235,7 +234,7 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
 
 int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
     if (!doc || !view) return 1;
-    view->m_langversatz = 0;
+    view->Set_LangVersatz(0);
     const FarRef letzt = Get_LetzterSatz(doc);
     if (Ref_Null(letzt)) return 0;
     if (letztetaste == TASTE_SHIFTF3) {
@@ -264,7 +263,7 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
 
 int Kdo_MinusMinus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
     if (!doc || !view) return 1;
-    view->m_langversatz = 0;
+    view->Set_LangVersatz(0);
     const FarRef erst = Get_ErsterSatz(doc);
     if (Ref_Null(erst)) return 0;
     if (letztetaste == TASTE_SHIFTF4) {

@@ -21,7 +21,7 @@ constexpr intptr_t HINT_ALLESNEU = 0; // the views repaint everything, erasing f
 // Sets the first visible column and repaints when it changed.
 void Setze_Spalte(CKalDoc* doc, CKalView* view, int spalte) {
     if (view->m_erstespalte == spalte) return;
-    view->m_erstespalte = spalte;
+    view->Set_ErsteSpalte(spalte);
     if (doc) doc->UpdateViews(nullptr, HINT_ALLESNEU, nullptr);
 }
 

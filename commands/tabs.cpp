@@ -112,8 +112,10 @@ int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKa
 int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
     if (!view) return 1;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
+    ViewSchalter s = view->m_schalter;
     if (op.empty()) {
-        view->m_schalter.htzeichen = u' ';
+        s.htzeichen = u' ';
+        view->Set_Schalter(s);
         return 0;
     }
     char16_t zeichen = 0;
@@ -136,8 +138,9 @@ int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge
         }
         if (breite < 1 || breite > maxsatzlen - 1) return Fehler();
     }
-    if (zeichen) view->m_schalter.htzeichen = zeichen;
-    if (breite > 0) view->m_schalter.tabweite = static_cast<short>(std::min(breite, 32767L));
+    if (zeichen) s.htzeichen = zeichen;
+    if (breite > 0) s.tabweite = static_cast<short>(std::min(breite, 32767L));
+    view->Set_Schalter(s);
     return 0;
 }
 
@@ -147,7 +150,9 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     auto gross = [&](size_t i) { return i < op.size() && op[i] >= u'a' && op[i] <= u'z' ? op[i] - 32 : op[i]; };
     if (op.empty() || op == u"::" || op == u"1") {
         tabanzahl = 0;
-        view->m_schalter.tabanz = 0;
+        ViewSchalter s = view->m_schalter;
+        s.tabanz = 0;
+        view->Set_Schalter(s);
         return 0;
     }
     if (gross(0) == u'O') {
@@ -162,8 +167,10 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     const std::u16string def(op);
     if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Fehler(MELD_3122);
     tabsein = 1;
-    view->m_schalter.tabzeichen = tabzeichen;
-    view->m_schalter.tabanz = tabanzahl;
-    std::copy(std::begin(tabpositionen), std::end(tabpositionen), view->m_schalter.tabpos);
+    ViewSchalter s = view->m_schalter;
+    s.tabzeichen = tabzeichen;
+    s.tabanz = tabanzahl;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), s.tabpos);
+    view->Set_Schalter(s);
     return 0;
 }

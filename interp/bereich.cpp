@@ -201,10 +201,9 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
     CKalDoc* doc = view->GetDocument();
     if (view->m_sele.art == 0) {
         if (!view->m_sele.spalten) return BEREICH_SYNTAX;
-        view->m_sele.zeilvon = 0;
-        view->m_sele.zeilbis = static_cast<int32_t>(BEREICH_ALLE);
-        view->m_sele.spaltvon = std::min(view->m_sele.anfspalte, view->m_sele.endspalte);
-        view->m_sele.spaltbis = std::max(view->m_sele.anfspalte, view->m_sele.endspalte);
+        view->Set_SeleGrenzen(0, static_cast<int32_t>(BEREICH_ALLE),
+                              std::min(view->m_sele.anfspalte, view->m_sele.endspalte),
+                              std::max(view->m_sele.anfspalte, view->m_sele.endspalte));
         return BEREICH_OK;
     }
     int32_t z1 = Satz_Zeilnum(view->m_sele.anf, doc), z2 = Satz_Zeilnum(view->m_sele.end, doc);
@@ -217,10 +216,7 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
     if (view->m_sele.art == 1 || z1 == z2) {
         if (s1 > s2) std::swap(s1, s2);
     }
-    view->m_sele.zeilvon = z1;
-    view->m_sele.zeilbis = z2;
-    view->m_sele.spaltvon = s1;
-    view->m_sele.spaltbis = s2;
+    view->Set_SeleGrenzen(z1, z2, s1, s2);
     return BEREICH_OK;
 }
 

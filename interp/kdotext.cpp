@@ -266,12 +266,13 @@ void Set_KdoFeldZahl(CKalView* view) {
     if (!kdofeldzahlanf || !view) return;
     kdofeldzahlanf = 0;
     if (echtdoknum == 32) return;
-    char16_t* feld = view->m_kdofeld;
+    const char16_t* feld = view->m_kdofeld;
     const bool leer = std::all_of(feld, feld + KDOFELD_LEN, [](char16_t c) { return c == u' ' || c == 0; });
     if (!leer && !(feld[0] >= u'0' && feld[0] <= u'9')) return;
-    std::fill(feld, feld + KDOFELD_LEN, u' ');
     char zahl[8];
     const int n = std::snprintf(zahl, sizeof zahl, "%d", echtdoknum);
+    std::u16string text;
     for (int i = 0; i < n; ++i)
-        feld[i] = static_cast<char16_t>(zahl[i]);
+        text += static_cast<char16_t>(zahl[i]);
+    view->Set_KdoFeld(text);
 }

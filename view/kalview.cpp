@@ -58,6 +58,19 @@ CKalView::CKalView() {
     m_zeiltab.reserve(plaetze);
 }
 
+void CKalView::Set_SeleGrenzen(int32_t zeilvon, int32_t zeilbis, int spaltvon, int spaltbis) {
+    m_sele.zeilvon = zeilvon;
+    m_sele.zeilbis = zeilbis;
+    m_sele.spaltvon = spaltvon;
+    m_sele.spaltbis = spaltbis;
+}
+
+void CKalView::Set_KdoFeld(std::u16string_view text) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(KDOFELD_LEN));
+    std::copy_n(text.begin(), n, m_kdofeld);
+    std::fill(m_kdofeld + n, m_kdofeld + KDOFELD_LEN, u' ');
+}
+
 CKalView::~CKalView() {
     if (m_viewnr && GetDocument()) OnDestroy();
 }
@@ -127,26 +140,13 @@ void CKalView::OnInitialUpdate() {
     if (doc) doc->Doknum_Filename(false);
 
     // A further view shows the area as the view that last had the focus does,
-    // except for the line-number mode.
+    // except for the line-number mode and the highlighting, which start afresh.
     const CKalView* vorbild = doc ? doc->m_letzteview : nullptr;
     if (m_viewnr != 1 && vorbild && vorbild != this) {
-        m_schalter.lang = vorbild->m_schalter.lang;
-        m_schalter.satzendeanz = vorbild->m_schalter.satzendeanz;
-        m_schalter.skala = vorbild->m_schalter.skala;
-        m_schalter.hexa = vorbild->m_schalter.hexa;
-        m_schalter.klein = vorbild->m_schalter.klein;
-        m_schalter.kleinanz = vorbild->m_schalter.kleinanz;
-        m_schalter.einrueck = vorbild->m_schalter.einrueck;
-        m_schalter.curstype = vorbild->m_schalter.curstype;
-        m_schalter.curstypu = vorbild->m_schalter.curstypu;
-        m_schalter.tabweite = vorbild->m_schalter.tabweite;
-        m_schalter.htzeichen = vorbild->m_schalter.htzeichen;
-        m_schalter.tabanz = vorbild->m_schalter.tabanz;
-        m_schalter.tabzeichen = vorbild->m_schalter.tabzeichen;
-        std::copy(std::begin(vorbild->m_schalter.tabpos), std::end(vorbild->m_schalter.tabpos),
-                  std::begin(m_schalter.tabpos));
-        m_schalter.eingabemodus = vorbild->m_schalter.eingabemodus;
-        m_schalter.eingabeanz = vorbild->m_schalter.eingabeanz;
+        const int zeilnrmodus = m_schalter.zeilnrmodus;
+        m_schalter = vorbild->m_schalter;
+        m_schalter.zeilnrmodus = zeilnrmodus;
+        m_schalter.syhili = 1;
     }
     Show_ScrollBars(0);
     if (!m_erstupdate) {

@@ -17,6 +17,7 @@
 #include "view/viewgruppen.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CKalDoc;
@@ -116,6 +117,28 @@ class CKalView : public kalw::CViewBase {
     ViewCursor m_cursor;     // cursor, caret and focus
     ViewSele m_sele;         // the selections
     ViewSchalter m_schalter; // display and input switches
+    // What code outside view/ changes, said as what it wants. The switches: a
+    // writer copies m_schalter, changes the copy and hands it back whole.
+    void Set_Schalter(const ViewSchalter& neu) { m_schalter = neu; }
+    // The range operands' bounds of the selection (lines and columns, inclusive).
+    void Set_SeleGrenzen(int32_t zeilvon, int32_t zeilbis, int spaltvon, int spaltbis);
+    // The command field becomes text, blank-filled (at most KDOFELD_LEN characters).
+    void Set_KdoFeld(std::u16string_view text);
+    // The first data column shown; the long-record offset of the top record.
+    void Set_ErsteSpalte(int spalte) { m_erstespalte = spalte; }
+    void Set_LangVersatz(int versatz) { m_langversatz = versatz; }
+    // Hit positioning: the records the top was moved back by, and the hit a
+    // question shows (display column and length, -1 none).
+    void Set_FindPosAnz(int anzahl) { m_findposanz = anzahl; }
+    void Set_AnzTreffer(int spalte, int laenge) {
+        m_anztrefferspalte = spalte;
+        m_anztrefferlaenge = laenge;
+    }
+    // The directory listing shown is no longer compacted.
+    void Kompakt_Vergessen() { m_kompaktspalte = -1; }
+    // Whether Shift is held when a Window-menu command runs.
+    void Set_Umschalt(bool gehalten) { m_umschalt = gehalten ? 1 : 0; }
+
     // The buffers of the command running in this view: the interpreter's
     // (interp/kdopuffer.h); kdowort and kdokontext are shared (interp/kdoausf.h).
     KdoPuffer m_kdo;

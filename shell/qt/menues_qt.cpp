@@ -642,9 +642,9 @@ void QtHauptFenster::Befehl(int id) {
     case ID_NAECHSTER_ARBVIEW:
     case ID_VORHERIGER_ARBVIEW:
         if (view) {
-            view->m_umschalt = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) ? 1 : 0;
+            view->Set_Umschalt(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
             Fenster_MenueKdo(view, id);
-            view->m_umschalt = 0;
+            view->Set_Umschalt(false);
         }
         return;
     case ID_INFO:

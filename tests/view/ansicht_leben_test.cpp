@@ -73,6 +73,10 @@ TEST_F(Leben, AFurtherViewCopiesTheFocusedViewButNotItsLineNumbers) {
     erste->m_schalter.tabweite = 3;
     erste->m_schalter.eingabemodus = erste->m_schalter.eingabeanz = 2;
     erste->m_schalter.zeilnrmodus = 2;
+    erste->m_schalter.syhili = 0;
+    erste->m_schalter.htzeichen = u'!';
+    erste->m_schalter.tabanz = 2;
+    erste->m_schalter.tabpos[1] = 7;
     doktab[1]->m_letzteview = erste;
     CKalView* zweite = Weitere(1);
     ASSERT_NE(nullptr, zweite);
@@ -84,6 +88,10 @@ TEST_F(Leben, AFurtherViewCopiesTheFocusedViewButNotItsLineNumbers) {
     EXPECT_EQ(3, zweite->m_schalter.tabweite);
     EXPECT_EQ(2, zweite->m_schalter.eingabemodus);
     EXPECT_EQ(1, zweite->m_schalter.zeilnrmodus); // the default of the settings
+    EXPECT_EQ(1, zweite->m_schalter.syhili);      // highlighting starts on
+    EXPECT_EQ(u'!', zweite->m_schalter.htzeichen);
+    EXPECT_EQ(2, zweite->m_schalter.tabanz);
+    EXPECT_EQ(7, zweite->m_schalter.tabpos[1]);
     // Without a focused view the defaults hold.
     doktab[1]->m_letzteview = nullptr;
     CKalView* dritte = Weitere(1);
