@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     if (!d) return 1;
     d->m_datenort = DATENORT_M;
     CKalView* view = Get_ErsteView(d);
-    view->m_klein = 1; // literals keep their case
+    view->m_schalter.klein = 1; // literals keep their case
 
     const auto t0 = Uhr::now();
     for (int32_t i = 0; i < anzahl; ++i) {

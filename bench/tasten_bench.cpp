@@ -63,11 +63,11 @@ bool Erzeuge(const std::string& pfad, int n) {
 
 // The cursor on the 20th row of a window in the middle of the area, column 5.
 void Cursor_Setzen() {
-    view->m_imkdofeld = 0;
-    view->m_inmarkspalte = 0;
-    view->m_cursart = SEG_DATEN;
-    view->m_curszeile = 20;
-    view->m_cursspalte = 5;
+    view->m_cursor.imkdofeld = 0;
+    view->m_cursor.inmarkspalte = 0;
+    view->m_cursor.art = SEG_DATEN;
+    view->m_cursor.zeile = 20;
+    view->m_cursor.spalte = 5;
     view->m_erstespalte = 0;
 }
 
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n / 2; ++i)
         r = Get_NextSatz(r, doc, nullptr);
     view->Set_TopSatz(r, n / 2);
-    view->m_eingabemodus = 1;
+    view->m_schalter.eingabemodus = 1;
     einfmodus = 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -35,7 +35,7 @@ CKalView* Aufbauen() {
         Get_Satz(r, d)->markzeichen = i < MARKIERT ? u'C' : u'A';
     CKalView* v = Get_ErsteView(d);
     v->Set_TopSatz(d->m_erstsatz, 0);
-    v->m_bildsaetze = 50;
+    v->m_raster.bildsaetze = 50;
     return v;
 }
 

@@ -98,7 +98,7 @@ int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* vi
     }
     const int doppelpunkt = static_cast<int>(rest - text);
     if (view && versatz >= 0 && doppelpunkt >= versatz)
-        Merk_Folgeaktion(view, view->m_kdoparam, laenge - versatz, doppelpunkt - versatz);
+        Merk_Folgeaktion(view, view->m_kdo.param, laenge - versatz, doppelpunkt - versatz);
     else
         Merk_Folgeaktion(view, text, laenge, doppelpunkt);
     return 0;
@@ -108,10 +108,10 @@ int Kdo_Ziffer(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     std::u16string ganz = kdowort ? kdowort : u"";
     const int versatz = static_cast<int>(ganz.size());
     if (text && laenge > 0) ganz.append(text, static_cast<size_t>(laenge));
-    const bool zeilnr = (view && view->m_kdoprefix) || ganz.find(u'(') != std::u16string::npos;
+    const bool zeilnr = (view && view->m_kdo.prefix) || ganz.find(u'(') != std::u16string::npos;
     if (zeilnr) {
         // The follow-up keeps the raw text of the view's buffer; the digit stands in front of it.
-        const bool ausview = view && text == view->m_kdoparam;
+        const bool ausview = view && text == view->m_kdo.param;
         const int rc = Ausw_ZeilnrKdo(ganz.c_str(), static_cast<int>(ganz.size()), doc, view, ausview ? versatz : -1);
         if (rc > 0) return Fehler();
         return rc < 0 ? 1 : 0;
@@ -162,7 +162,7 @@ int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         rc = zv->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
     }
     if (rc == 0 && !blaettern.empty()) rc = zv->Ausf_KdoZeile(blaettern.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
-    if (rc == 0 && spalte > 0) zv->m_erstespalte = spalte - 1;
+    if (rc == 0 && spalte > 0) zv->Set_ErsteSpalte(spalte - 1);
     if (doktab[n]) doktab[n]->UpdateViews(nullptr, 0, nullptr);
     return rc;
 }

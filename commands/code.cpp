@@ -45,7 +45,11 @@ int Kdo_Code(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* te
             doc->m_subcode = static_cast<unsigned char>(aliaspos);
             doc->m_code = static_cast<unsigned char>(code);
             doc->Set_CodeBlank();
-            if (code != codeunicode && view) view->m_hexa = 0;
+            if (code != codeunicode && view) {
+                ViewSchalter s = view->m_schalter;
+                s.hexa = 0;
+                view->Set_Schalter(s);
+            }
             rc = 0;
         } else if (const size_t to = arg.find(u"TO"); to != std::u16string_view::npos) {
             const int von = Get_CodeIndex(arg.substr(0, to));

@@ -230,8 +230,9 @@ int Kdo_Create(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
         Set_VarS(varnr, satz.c_str(), static_cast<int>(satz.size()));
     } else {
         int n = static_cast<int>(satz.size());
-        if (view && !view->m_hexa && n > 0)
-            n = Compress_Tabs(satz.data(), satz.data(), n, view->m_tabweite, doc->m_fuellzeichen, view, doc);
+        if (view && !view->m_schalter.hexa && n > 0)
+            n = Compress_Tabs(satz.data(), satz.data(), n, view->m_schalter.tabweite, doc->m_fuellzeichen,
+                              view, doc);
         FarRef neu = nullref;
         rc = Einf_SatzMitNummer(zeilnum, satz.c_str(), n, doc, SATZEND_AREA, &neu, 1, view) ? 1 : 0;
         if (rc == 0) {

@@ -93,7 +93,7 @@ FarRef Such_Ziel(CKalDoc* doc, const DebugAuftrag& a) {
 void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
     if (!view || view->GetDocument() != doc) return;
     FarRef top = ziel;
-    for (int i = 0; i < view->m_datenzeilen / 2; ++i) {
+    for (int i = 0; i < view->m_raster.datenzeilen / 2; ++i) {
         const SatzKopf* k = Get_Satz(top, doc);
         if (!k || Ref_Null(k->vorher)) break;
         top = k->vorher;

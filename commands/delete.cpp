@@ -86,14 +86,15 @@ class Loescher {
 
 const BereichEintrag* Loescher::Spalten(int i, const BereichEintrag* treffer) const {
     if (!treffer || treffer->spaltenanz == 0) return nullptr;
-    if (bereichart == BEREICHART_AUSWAHL && m_view && m_view->m_satzmark && bereichtab[i].spaltenanz == 0)
+    if (bereichart == BEREICHART_AUSWAHL && m_view && m_view->m_sele.satzmark &&
+        bereichtab[i].spaltenanz == 0)
         return nullptr;
     return treffer;
 }
 
 int Loescher::Lies_Anzeige(const FarRef& r, int laenge, int puffer) {
     if (laenge > 0 && Get_SatzText(r, m_doc, m_text.data()) != 0) return -1;
-    const short tabweite = m_view ? m_view->m_tabweite : TABWEITE_OHNEVIEW;
+    const short tabweite = m_view ? m_view->m_schalter.tabweite : TABWEITE_OHNEVIEW;
     return Expand_Tabs(m_anzeige[puffer].data(), m_text.data(), m_arten[puffer].data(), nullptr, laenge,
                        maxsatzlen, tabweite, m_doc->m_fuellzeichen, m_view, m_doc);
 }
@@ -103,7 +104,7 @@ Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, const Be
     if (n < 0) return FEHLER;
     const char16_t* anzeige = m_anzeige[0].data();
     const char* arten = m_arten[0].data();
-    const bool hexa = m_view && m_view->m_hexa;
+    const bool hexa = m_view && m_view->m_schalter.hexa;
     m_rest.clear();
     int weg = 0;
     for (int d = 0; d < n; ++d) {
@@ -282,7 +283,7 @@ int Kdo_Delete(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
         return 0;
     }
     if (t.empty()) {
-        if (wort == u"D" && !(view && view->m_kdoprefix)) {
+        if (wort == u"D" && !(view && view->m_kdo.prefix)) {
             Meld_ERRNr(MELD_3021);
             return 1;
         }

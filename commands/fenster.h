@@ -19,7 +19,7 @@ int Ausw_ZeilnrMitSchritt(const char16_t* text, CKalDoc* area, const char16_t** 
 // area. A ':' or '_' part leaves a follow-up for the procedure executor; outside
 // procedures it undoes the positioning instead. laenge is the
 // length of text. With versatz >= 0, text from index versatz on is the view's
-// argument buffer (m_kdoparam; the area digit stands in front), and a data
+// argument buffer (m_kdo.param; the area digit stands in front), and a data
 // follow-up keeps the blanks of the raw command. 0; 1 when the operand is invalid
 // (nothing reported: the caller reports); -1 when a follow-up was refused (reported).
 int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* view, int versatz);

@@ -892,17 +892,17 @@ int Kdo_Set(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
     RohText roh;
     // The dispatcher's buffers hold this argument as typed: the one handed in,
     // or (for the line symbol) the same behind a variable sign.
-    if (view && view->m_kdoroh && view->m_kdozeile && view->m_kdozeile->optionen) {
-        const std::u16string_view param(view->m_kdoparam);
+    if (view && view->m_kdo.roh && view->m_kdo.zeile && view->m_kdo.zeile->optionen) {
+        const std::u16string_view param(view->m_kdo.param);
         int versatz = -1;
         if (std::u16string_view(arg) == param)
             versatz = 0;
         else if (!arg.empty() && std::u16string_view(arg).substr(1) == param)
             versatz = 1;
         if (versatz >= 0) {
-            roh.roh = view->m_kdoroh;
-            roh.rohlen = static_cast<int>(kalw::U16Len(view->m_kdoroh));
-            roh.pos = view->m_kdopos;
+            roh.roh = view->m_kdo.roh;
+            roh.rohlen = static_cast<int>(kalw::U16Len(view->m_kdo.roh));
+            roh.pos = view->m_kdo.pos;
             roh.versatz = versatz;
             roh.schnittlen = static_cast<int>(arg.size());
         }

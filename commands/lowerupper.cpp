@@ -2,7 +2,7 @@
 // columns of its column pairs or whole, in the area's code; or of the string
 // variables of a variable range (UTF-16 case maps). LOWER without operand, or
 // with ON, OFF[,DISP[ON|OFF]] or DISP[ON|OFF], switches the view's lower-case
-// modes instead: m_klein keeps lower case in text operands, m_kleinanz shows it.
+// modes instead: m_schalter.klein keeps lower case in text operands, m_schalter.kleinanz shows it.
 // Columns count on the line with its tabs expanded (unless the view shows
 // hexadecimal), so a column range means what the user sees. Records that come
 // out the same are not rewritten.
@@ -46,8 +46,12 @@ int Lower_Modus(CKalView* view, std::u16string_view arg) {
     } else {
         return -1;
     }
-    if (view && klein >= 0) view->m_klein = static_cast<unsigned char>(klein);
-    if (view && anzeige >= 0) view->m_kleinanz = static_cast<unsigned char>(anzeige);
+    if (view) {
+        ViewSchalter s = view->m_schalter;
+        if (klein >= 0) s.klein = static_cast<unsigned char>(klein);
+        if (anzeige >= 0) s.kleinanz = static_cast<unsigned char>(anzeige);
+        view->Set_Schalter(s);
+    }
     return 0;
 }
 

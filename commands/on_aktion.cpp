@@ -42,7 +42,7 @@ void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
     l.text[static_cast<size_t>(s.laenge)] = 0;
     // Most records hold no tab: they show as stored and are searched in place,
     // without a display copy and its kinds.
-    const int tabweite = l.view ? l.view->m_tabweite : 8;
+    const int tabweite = l.view ? l.view->m_schalter.tabweite : 8;
     const char16_t* t = l.text.data();
     if (s.laenge <= maxsatzlen &&
         (tabweite < 1 || !Is_TabExpand(l.view, l.doc) || std::find(t, t + s.laenge, u'\t') == t + s.laenge)) {
@@ -53,7 +53,7 @@ void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
     }
     s.anzeige = true;
     s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
-                         l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+                         l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
     l.arten[static_cast<size_t>(s.alen)] = 0;
     s.expandiert = s.alen != s.laenge;
     s.slen = s.alen;
@@ -285,8 +285,9 @@ int Aendere_Text(OnLauf& l, const FarRef& satz, const SatzDaten& s, std::u16stri
 // Drops tab fill of a display text before it is stored.
 int Anzeige_ZuText(OnLauf& l, std::u16string& t) {
     if (t.empty()) return 0;
-    const int n = Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()),
-                                l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    const int n =
+        Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()),
+                      l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
     t.resize(static_cast<size_t>(n));
     return n;
 }
@@ -316,7 +317,7 @@ bool Hole_Uebertrag(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     s.laenge = static_cast<int>(eigen.size());
     std::copy(eigen.begin(), eigen.end(), l.text.begin());
     s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
-                         l.view ? l.view->m_tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+                         l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
     l.arten[static_cast<size_t>(s.alen)] = 0;
     s.expandiert = s.alen != s.laenge;
     return true;

@@ -46,7 +46,7 @@ int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art
     }
     // A window that shows no record cannot show the hit; without windows there
     // is nothing painted, and the host answers itself.
-    if (kalw::Ui().IsInteractive() && view && view->m_bildsaetze == 0) return 0;
+    if (kalw::Ui().IsInteractive() && view && view->m_raster.bildsaetze == 0) return 0;
     // The user sees the effect of the previous answer.
     doc->UpdateViews();
     if (CKalDoc* p = doktab[ARB_PROTOKOLL]; p && p != doc) p->UpdateViews();

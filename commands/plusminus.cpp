@@ -86,7 +86,7 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
                   int richtung) {
     if (!doc || !view) return 1;
     if (!text) laenge = 0;
-    if (view->m_kdoprefix) return Zeile_Setzen(doc, view, kdowort, text, laenge, richtung);
+    if (view->m_kdo.prefix) return Zeile_Setzen(doc, view, kdowort, text, laenge, richtung);
     if (Ref_Null(Get_ErsterSatz(doc))) return 0;
 
     FarRef top = view->m_topsatz;
@@ -97,10 +97,10 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
         FarRef r = top;
         while (!Ref_Null(r)) {
             zeilen += Get_SatzZeilen(r, view, doc);
-            if (zeilen > view->m_datenzeilen) break;
+            if (zeilen > view->m_raster.datenzeilen) break;
             r = Get_NextSatz(r, doc, nullptr);
         }
-        view->m_findposanz = 0;
+        view->Set_FindPosAnz(0);
         Suche_MarkSatz(doc, view, r, true);
         return 0;
     }
@@ -110,7 +110,7 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
         const FarRef start = richtung > 0 ? Get_NextSatz(top, doc, nullptr) : Get_PrevSatz(top, doc, nullptr);
         // Nothing found: the view stays as it is, offset included, so that the next
         // search starts from the same hit again.
-        if (!Suche_MarkSatz(doc, view, start, richtung > 0)) view->m_findposanz = findposanz;
+        if (!Suche_MarkSatz(doc, view, start, richtung > 0)) view->Set_FindPosAnz(findposanz);
         return 0;
     }
     if (laenge == 0) {

@@ -37,14 +37,15 @@ int Anzeige_Laenge(const FarRef& satz, CKalView* view, CKalDoc* area, const Satz
     static std::vector<char16_t> text, anzeige, arbeit;
     static std::vector<char> art;
     const size_t n = static_cast<size_t>(std::max(satzpuflen, static_cast<int>(k->laenge) + 5));
-    const size_t m = n * static_cast<size_t>(std::max<int>(view->m_tabweite, 1)) + 5;
+    const size_t m = n * static_cast<size_t>(std::max<int>(view->m_schalter.tabweite, 1)) + 5;
     text.resize(n);
     arbeit.resize(n);
     anzeige.resize(m);
     art.resize(m + 1);
     if (Get_SatzText(satz, area, text.data()) != 0) return k->laenge;
-    const int l = Expand_Tabs(anzeige.data(), text.data(), art.data(), arbeit.data(), k->laenge,
-                              static_cast<int>(m) - 1, view->m_tabweite, area->m_fuellzeichen, view, area);
+    const int l =
+        Expand_Tabs(anzeige.data(), text.data(), art.data(), arbeit.data(), k->laenge,
+                    static_cast<int>(m) - 1, view->m_schalter.tabweite, area->m_fuellzeichen, view, area);
     if (arten)
         arten->assign(art.begin(), art.begin() + std::min<size_t>(static_cast<size_t>(l) + 1, art.size()));
     return l;
@@ -64,27 +65,27 @@ void Neu_Zeichnen(CKalDoc* area) {
 
 int Get_SatzZeilen(const FarRef& satz, CKalView* view, CKalDoc* area) {
     if (!view || !area) return 1;
-    if (view->m_hexa) return area->m_code == codeunicode ? 6 : 4;
-    if (!view->m_lang) return 1;
+    if (view->m_schalter.hexa) return area->m_code == codeunicode ? 6 : 4;
+    if (!view->m_schalter.lang) return 1;
     const SatzKopf* k = Get_Satz(satz, area);
-    if (!k || k->laenge <= 0 || view->m_datenspalten <= 0) return 1;
+    if (!k || k->laenge <= 0 || view->m_raster.datenspalten <= 0) return 1;
     const int l = Anzeige_Laenge(satz, view, area, k, nullptr);
     const int zaehler = l - view->m_erstespalte + 2;
-    const int zeilen = (zaehler + view->m_datenspalten - 1) / view->m_datenspalten;
+    const int zeilen = (zaehler + view->m_raster.datenspalten - 1) / view->m_raster.datenspalten;
     return std::max(zeilen, 1);
 }
 
 void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
     if (!area || !view || !satz) return;
     // A count left from an earlier placing must not move a later Reset_FindPos.
-    view->m_findposanz = 0;
+    view->Set_FindPosAnz(0);
     int n = findposition;
     if (n <= 0) return;
     const bool multi = Check_MultiFile(area) == 1;
     FarRef r = *satz;
     int schritte = 0;
-    if (!view->m_lang || view->m_hexa) {
-        const int grenze = view->m_bildsaetze - 2;
+    if (!view->m_schalter.lang || view->m_schalter.hexa) {
+        const int grenze = view->m_raster.bildsaetze - 2;
         if (grenze < 0) return;
         n = std::min(n, grenze);
         while (schritte < n) {
@@ -95,7 +96,7 @@ void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
             ++schritte;
         }
     } else {
-        const int grenze = view->m_datenzeilen + 1 - 3;
+        const int grenze = view->m_raster.datenzeilen + 1 - 3;
         if (grenze < 0) return;
         n = std::min(n, grenze);
         if (n < 1) return;
@@ -111,7 +112,7 @@ void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
             ++schritte;
         }
     }
-    view->m_findposanz = schritte;
+    view->Set_FindPosAnz(schritte);
     *satz = r;
 }
 
@@ -126,7 +127,7 @@ void Reset_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
         Folge_Datei(area, r, multi);
     }
     *satz = r;
-    view->m_findposanz = 0;
+    view->Set_FindPosAnz(0);
 }
 
 void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus, int spalte, int laenge) {
@@ -140,13 +141,12 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
         arten.push_back(0);
         anzspalte = Get_AnzPosAusTextPos(spalte, arten.data());
     }
-    view->m_anztrefferspalte = modus ? anzspalte : -1;
-    view->m_anztrefferlaenge = modus ? laenge : -1;
+    view->Set_AnzTreffer(modus ? anzspalte : -1, modus ? laenge : -1);
 
-    if (!view->m_lang || view->m_hexa) {
+    if (!view->m_schalter.lang || view->m_schalter.hexa) {
         bool sichtbar = false;
         FarRef r = view->m_topsatz;
-        for (int i = 0; i < view->m_bildsaetze && !Ref_Null(r); ++i) {
+        for (int i = 0; i < view->m_raster.bildsaetze && !Ref_Null(r); ++i) {
             if (r == satz) {
                 sichtbar = true;
                 break;
@@ -157,24 +157,24 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
             view->Set_TopSatz(satz, 0);
             area->m_neumessen = 1;
         }
-        if (modus != 0 && view->m_datenspalten > 0) {
-            if (anzspalte < view->m_erstespalte) view->m_erstespalte = anzspalte;
-            if (anzspalte + laenge > view->m_erstespalte + view->m_datenspalten)
-                view->m_erstespalte = anzspalte + laenge - view->m_datenspalten;
+        if (modus != 0 && view->m_raster.datenspalten > 0) {
+            if (anzspalte < view->m_erstespalte) view->Set_ErsteSpalte(anzspalte);
+            if (anzspalte + laenge > view->m_erstespalte + view->m_raster.datenspalten)
+                view->Set_ErsteSpalte(anzspalte + laenge - view->m_raster.datenspalten);
         }
         return;
     }
 
     if (modus == 0) {
-        view->m_langversatz = 0;
+        view->Set_LangVersatz(0);
         FarRef top = satz;
         Set_FindPos(area, view, &top);
         view->Set_TopSatz(top, 0);
         area->m_neumessen = 1;
         return;
     }
-    const int spalten = std::max(view->m_datenspalten, 1);
-    const int zeilen = std::max(view->m_datenzeilen - (view->m_skala ? 1 : 0), 1);
+    const int spalten = std::max(view->m_raster.datenspalten, 1);
+    const int zeilen = std::max(view->m_raster.datenzeilen - (view->m_schalter.skala ? 1 : 0), 1);
     const int h = std::max((anzspalte + laenge / 2) / spalten, 1);
     const int haelfte = zeilen / 2;
     FarRef top = satz;
@@ -200,7 +200,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
         versatz = (h - haelfte) * spalten;
     }
     view->Set_TopSatz(top, 0);
-    view->m_langversatz = versatz;
+    view->Set_LangVersatz(versatz);
     area->m_neumessen = 1;
 }
 
@@ -234,7 +234,7 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
 
 int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
     if (!doc || !view) return 1;
-    view->m_langversatz = 0;
+    view->Set_LangVersatz(0);
     const FarRef letzt = Get_LetzterSatz(doc);
     if (Ref_Null(letzt)) return 0;
     if (letztetaste == TASTE_SHIFTF3) {
@@ -243,7 +243,7 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
     }
     // The last record at the bottom: records are taken backwards while they fit.
     const bool multi = Check_MultiFile(doc) == 1;
-    const int platz = view->m_bildsaetze - 1;
+    const int platz = view->m_raster.bildsaetze - 1;
     FarRef top = letzt;
     Folge_Datei(doc, top, multi);
     int belegt = Get_SatzZeilen(letzt, view, doc);
@@ -263,7 +263,7 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
 
 int Kdo_MinusMinus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
     if (!doc || !view) return 1;
-    view->m_langversatz = 0;
+    view->Set_LangVersatz(0);
     const FarRef erst = Get_ErsterSatz(doc);
     if (Ref_Null(erst)) return 0;
     if (letztetaste == TASTE_SHIFTF4) {

@@ -47,7 +47,7 @@ char16_t Satztext_TabZeichen(const CKalDoc* doc) {
 }
 
 int Satztext_Tabweite(const CKalView* view) {
-    return view && view->m_tabweite > 0 ? view->m_tabweite : 8;
+    return view && view->m_schalter.tabweite > 0 ? view->m_schalter.tabweite : 8;
 }
 
 bool Satztext_Beginnt(std::u16string_view text, std::u16string_view wort) {

@@ -62,10 +62,23 @@ template <class T> int Setze_Schalter(const char16_t* text, int laenge, T* ziel,
     return 0;
 }
 
+// A switch of the view (none without a view): the view takes the changed set.
+template <class T>
+int Setze_ViewSchalter(CKalView* view, const char16_t* text, int laenge, T ViewSchalter::*glied, T ein,
+                       T aus) {
+    if (!view) return Setze_Schalter<T>(text, laenge, nullptr, ein, aus);
+    ViewSchalter s = view->m_schalter;
+    if (Setze_Schalter<T>(text, laenge, &(s.*glied), ein, aus)) return 1;
+    view->Set_Schalter(s);
+    return 0;
+}
+
 // A switch of the view's display: repainted afterwards.
 int Setze_Anzeige(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
-                  unsigned char CKalView::*glied) {
-    if (Setze_Schalter<unsigned char>(text, laenge, view ? &(view->*glied) : nullptr, 1, 0)) return 1;
+                  unsigned char ViewSchalter::*glied) {
+    if (Setze_ViewSchalter(view, text, laenge, glied, static_cast<unsigned char>(1),
+                           static_cast<unsigned char>(0)))
+        return 1;
     Neu_Zeichnen(doc);
     return 0;
 }
@@ -93,28 +106,28 @@ int64_t Lies_Zahl(const char16_t*& p, const char16_t* ende, int64_t sonst) {
 } // namespace
 
 int Kdo_El(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_lang);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::lang);
 }
 
 int Kdo_Scale(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_skala);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::skala);
 }
 
 int Kdo_Hexa(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_hexa);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::hexa);
 }
 
 int Kdo_Ef(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Schalter(text, laenge, view ? &view->m_eingabemodus : nullptr, 1, 0);
+    return Setze_ViewSchalter(view, text, laenge, &ViewSchalter::eingabemodus, 1, 0);
 }
 
 // Word mode off leaves full-screen input on.
 int Kdo_Ew(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Schalter(text, laenge, view ? &view->m_eingabemodus : nullptr, 2, 1);
+    return Setze_ViewSchalter(view, text, laenge, &ViewSchalter::eingabemodus, 2, 1);
 }
 
 int Kdo_Ei(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
-    return Setze_Schalter<unsigned char>(text, laenge, view ? &view->m_einrueck : nullptr, 1, 0);
+    return Setze_ViewSchalter<unsigned char>(view, text, laenge, &ViewSchalter::einrueck, 1, 0);
 }
 
 int Kdo_Es(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
@@ -143,7 +156,7 @@ int Kdo_ShowLow(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t*
         nilmodus = static_cast<unsigned char>(i);
         return 0;
     }
-    return Setze_Anzeige(doc, view, text, laenge, &CKalView::m_kleinanz);
+    return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::kleinanz);
 }
 
 // EDIT letter[=]value hands the value to the switch the letter names; without
@@ -190,7 +203,9 @@ int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
             return Fehler();
     }
     if (!view) return 0;
-    view->m_zeilnrmodus = modus;
+    ViewSchalter s = view->m_schalter;
+    s.zeilnrmodus = modus;
+    view->Set_Schalter(s);
     Schrift_Vergessen();
     view->Calc_WinSize(1);
     Neu_Zeichnen(doc);

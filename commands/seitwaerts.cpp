@@ -20,7 +20,7 @@ namespace {
 // Sets the first visible column and repaints when it changed.
 void Setze_Spalte(CKalDoc* doc, CKalView* view, int spalte) {
     if (view->m_erstespalte == spalte) return;
-    view->m_erstespalte = spalte;
+    view->Set_ErsteSpalte(spalte);
     if (doc) doc->UpdateViews(nullptr, HINT_ALLESNEU, nullptr);
 }
 
@@ -35,13 +35,13 @@ int Schritt(const CKalView* view, const char16_t* text, int laenge) {
         const int64_t z = Get_ZahlInt(op.c_str(), &ende, &fehler);
         if (!fehler) schritt = z;
     }
-    if (schritt == 0) schritt = view->m_datenspalten - 5;
+    if (schritt == 0) schritt = view->m_raster.datenspalten - 5;
     return static_cast<int>(std::clamp<int64_t>(schritt, 1, INT_MAX));
 }
 
 // The rightmost first column > may reach.
 int Rechts_Grenze(const CKalView* view) {
-    return std::max(0, static_cast<int>(maxsatzlen) - view->m_datenspalten + 5);
+    return std::max(0, static_cast<int>(maxsatzlen) - view->m_raster.datenspalten + 5);
 }
 
 } // namespace
@@ -68,11 +68,11 @@ int Kdo_Rechts(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
 
 int Kdo_RechtsMax(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
     if (!view || !doc) return 0;
-    const int halb = view->m_datenspalten / 2;
+    const int halb = view->m_raster.datenspalten / 2;
     const int grenze = static_cast<int>(maxsatzlen) - halb + 5;
     if (!text || laenge <= 0) {
         // The longest of the records on screen.
-        int zeilen = view->m_datenzeilen - (view->m_skala ? 1 : 0);
+        int zeilen = view->m_raster.datenzeilen - (view->m_schalter.skala ? 1 : 0);
         int laengste = 0;
         for (FarRef r = view->m_topsatz; zeilen > 0 && !Ref_Null(r);
              r = Get_NextSatz(r, doc, nullptr), --zeilen) {

@@ -40,7 +40,7 @@ TabPuffer Puffer() {
 // TABS R: the records (or string variables) of the range get their tab
 // characters spread to the positions.
 int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
-    if (view->m_tabanz <= 0) return Meld_Fehler(MELD_3248);
+    if (view->m_schalter.tabanz <= 0) return Meld_Fehler(MELD_3248);
     const std::u16string b(bereich);
     const int brc = Ausw_Bereich(b.c_str(), 0, view, 1);
     if (brc == BEREICH_SYNTAX) return Meld_Fehler(MELD_3021);
@@ -84,14 +84,14 @@ int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
 int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKalView* view, char16_t blank) {
     int n = 0;
     for (int i = 0; i < laenge && n < maxsatzlen; ++i) {
-        if (text[i] != view->m_tabzeichen) {
+        if (text[i] != view->m_schalter.tabzeichen) {
             aus[n++] = text[i];
             continue;
         }
         int ziel = -1;
-        for (int t = 0; t < view->m_tabanz; ++t)
-            if (view->m_tabpos[t] >= n) {
-                ziel = view->m_tabpos[t];
+        for (int t = 0; t < view->m_schalter.tabanz; ++t)
+            if (view->m_schalter.tabpos[t] >= n) {
+                ziel = view->m_schalter.tabpos[t];
                 break;
             }
         if (ziel < 0 || ziel >= maxsatzlen) {
@@ -107,8 +107,10 @@ int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKa
 int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
     if (!view) return 1;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
+    ViewSchalter s = view->m_schalter;
     if (op.empty()) {
-        view->m_htzeichen = u' ';
+        s.htzeichen = u' ';
+        view->Set_Schalter(s);
         return 0;
     }
     char16_t zeichen = 0;
@@ -131,8 +133,9 @@ int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge
         }
         if (breite < 1 || breite > maxsatzlen - 1) return Meld_Fehler(MELD_3021);
     }
-    if (zeichen) view->m_htzeichen = zeichen;
-    if (breite > 0) view->m_tabweite = static_cast<short>(std::min(breite, 32767L));
+    if (zeichen) s.htzeichen = zeichen;
+    if (breite > 0) s.tabweite = static_cast<short>(std::min(breite, 32767L));
+    view->Set_Schalter(s);
     return 0;
 }
 
@@ -142,7 +145,9 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     auto gross = [&](size_t i) { return i < op.size() && op[i] >= u'a' && op[i] <= u'z' ? op[i] - 32 : op[i]; };
     if (op.empty() || op == u"::" || op == u"1") {
         tabanzahl = 0;
-        view->m_tabanz = 0;
+        ViewSchalter s = view->m_schalter;
+        s.tabanz = 0;
+        view->Set_Schalter(s);
         return 0;
     }
     if (gross(0) == u'O') {
@@ -157,8 +162,10 @@ int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     const std::u16string def(op);
     if (Set_TabPositionen(def.c_str(), view) != 0 || tabanzahl <= 0) return Meld_Fehler(MELD_3122);
     tabsein = 1;
-    view->m_tabzeichen = tabzeichen;
-    view->m_tabanz = tabanzahl;
-    std::copy(std::begin(tabpositionen), std::end(tabpositionen), view->m_tabpos);
+    ViewSchalter s = view->m_schalter;
+    s.tabzeichen = tabzeichen;
+    s.tabanz = tabanzahl;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), s.tabpos);
+    view->Set_Schalter(s);
     return 0;
 }

@@ -53,7 +53,7 @@ int Kdo_ZeilenSymbol(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
         return Zeilnr_Kdo(doc, view, std::u16string(1, zeichen) + arg);
 
     if (arg.empty()) {
-        if (view) std::copy(std::begin(view->m_letztkdo), std::end(view->m_letztkdo), view->m_kdofeld);
+        if (view) view->Set_KdoFeld({view->m_kdo.letzt, KDOFELD_LEN});
         return ERGEBNIS_KDOFELD;
     }
     if (arg.find(u'=') != std::u16string::npos) {

@@ -317,7 +317,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
         const int n = view->m_kompaktspalte;
         std::u16string t = kalw::Str_Format(u"%dO&I' '*%d", n, 254 - n);
         Kdo_Column(ziel, view, u"COL", t.data(), static_cast<int>(t.size()));
-        view->m_kompaktspalte = -1;
+        view->Kompakt_Vergessen();
     }
     SatzListe* liste = Get_SatzListe(0);
     char16_t* puffer = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * (static_cast<size_t>(satzpuflen) + 2)));

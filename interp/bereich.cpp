@@ -184,7 +184,7 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
     Ganzer_Bereich(e);
     bereichanz = 1;
     auswahlstand = {};
-    if (view->m_satzmark) {
+    if (view->m_sele.satzmark) {
         if (!*p) return BEREICH_OK;
         if (*p != u':' || !spalten) return BEREICH_SYNTAX;
         const int rc = Lies_Spalten(p, e, 0);
@@ -196,28 +196,24 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
     }
     if (*p) return BEREICH_SYNTAX;
     CKalDoc* doc = view->GetDocument();
-    if (view->m_seleart == 0) {
-        if (!view->m_spaltmark) return BEREICH_SYNTAX;
-        view->m_selezeilvon = 0;
-        view->m_selezeilbis = static_cast<int32_t>(BEREICH_ALLE);
-        view->m_selespaltvon = std::min(view->m_selevonspalte, view->m_selebisspalte);
-        view->m_selespaltbis = std::max(view->m_selevonspalte, view->m_selebisspalte);
+    if (view->m_sele.art == 0) {
+        if (!view->m_sele.spalten) return BEREICH_SYNTAX;
+        view->Set_SeleGrenzen(0, static_cast<int32_t>(BEREICH_ALLE),
+                              std::min(view->m_sele.anfspalte, view->m_sele.endspalte),
+                              std::max(view->m_sele.anfspalte, view->m_sele.endspalte));
         return BEREICH_OK;
     }
-    int32_t z1 = Satz_Zeilnum(view->m_selevon, doc), z2 = Satz_Zeilnum(view->m_selebis, doc);
-    int s1 = view->m_selevonspalte, s2 = view->m_selebisspalte;
+    int32_t z1 = Satz_Zeilnum(view->m_sele.anf, doc), z2 = Satz_Zeilnum(view->m_sele.end, doc);
+    int s1 = view->m_sele.anfspalte, s2 = view->m_sele.endspalte;
     // Each column belongs to its corner: a selection made upwards swaps both.
     if (static_cast<uint32_t>(z1) > static_cast<uint32_t>(z2)) {
         std::swap(z1, z2);
         std::swap(s1, s2);
     }
-    if (view->m_seleart == 1 || z1 == z2) {
+    if (view->m_sele.art == 1 || z1 == z2) {
         if (s1 > s2) std::swap(s1, s2);
     }
-    view->m_selezeilvon = z1;
-    view->m_selezeilbis = z2;
-    view->m_selespaltvon = s1;
-    view->m_selespaltbis = s2;
+    view->Set_SeleGrenzen(z1, z2, s1, s2);
     return BEREICH_OK;
 }
 
@@ -377,12 +373,13 @@ int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, CKalView* vi
         return 0;
     }
     if (!view || !view->Test_Sele()) return 0;
-    if (view->m_satzmark) return Auswahl_Satz(zeilnum, view, treffer);
-    const uint32_t von = static_cast<uint32_t>(view->m_selezeilvon);
-    const uint32_t bis = static_cast<uint32_t>(view->m_selezeilbis);
+    if (view->m_sele.satzmark) return Auswahl_Satz(zeilnum, view, treffer);
+    const uint32_t von = static_cast<uint32_t>(view->m_sele.zeilvon);
+    const uint32_t bis = static_cast<uint32_t>(view->m_sele.zeilbis);
     if (zeilnum < von || zeilnum > bis) return 0;
-    int16_t s1 = static_cast<int16_t>(view->m_selespaltvon), s2 = static_cast<int16_t>(view->m_selespaltbis);
-    if (view->m_seleart == 2 && von != bis) {
+    int16_t s1 = static_cast<int16_t>(view->m_sele.spaltvon),
+            s2 = static_cast<int16_t>(view->m_sele.spaltbis);
+    if (view->m_sele.art == 2 && von != bis) {
         // A stream runs from its start column to the line end, then whole lines, then up to its end column.
         if (zeilnum != von) s1 = 0;
         if (zeilnum != bis) s2 = static_cast<int16_t>(maxsatzlen - 1);
@@ -405,7 +402,7 @@ int Vergl_SatzBereich(uint32_t zeilnum, CKalView* view, BereichEintrag* bereich,
     }
     BereichEintrag* t = nullptr;
     if (!Check_SatzImBereich(zeilnum, &t, view)) return -1;
-    if (t && view->m_satzmark && bereich && bereich->spaltenanz > 0) {
+    if (t && view->m_sele.satzmark && bereich && bereich->spaltenanz > 0) {
         t->spalten = bereich->spalten;
         t->spaltenanz = bereich->spaltenanz;
     }

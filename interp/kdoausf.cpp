@@ -53,8 +53,8 @@ static KdoKontext kdokontextsatz;
 KdoKontext* kdokontext = &kdokontextsatz;
 
 const char16_t* Kdo_ParamPuffer(const KdoKontext& k) {
-    static_assert(sizeof(CKalView::m_kdoparam) / sizeof(char16_t) == KDOPARAM_LEN);
-    return k.view ? k.view->m_kdoparam : nullptr;
+    static_assert(sizeof(KdoPuffer::param) / sizeof(char16_t) == KDOPARAM_LEN);
+    return k.view ? k.view->m_kdo.param : nullptr;
 }
 
 namespace {
@@ -166,7 +166,7 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     Trace_Schreib(kalw::Str_Format(tastatur ? u"(%2d) Keybrd-Cmdo:" : u"(%2d) Intern-Cmdo:", doknum).c_str(),
                   zeile.data(), tastatur ? TRACE_TASTATUR : TRACE_INTERN);
 
-    std::fill_n(m_kdotext, KDOTEXT_LEN, u' ');
+    std::fill_n(m_kdo.text, KDOTEXT_LEN, u' ');
     if (tastatur) Prot_Leeren(1);
 
     CKalView* ziel = this;
@@ -175,16 +175,16 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     // the line that called it comes back when this line ends.
     const unsigned char restausvorher = kdorestaus;
     kdorestaus = 0;
-    // Step 8: the command stands in m_kdotext; it runs in the view that has the focus.
+    // Step 8: the command stands in m_kdo.text; it runs in the view that has the focus.
     auto verteilen = [&](int laenge) -> short {
         if (!prozstufe && !batchmodus && Fokus_View()) ziel = Fokus_View();
-        if (ziel != this) std::copy_n(m_kdotext, KDOTEXT_LEN, ziel->m_kdotext);
+        if (ziel != this) std::copy_n(m_kdo.text, KDOTEXT_LEN, ziel->m_kdo.text);
         ++zaehler;
         return kdorestaus ? 0 : ziel->Ausf_Kdo(laenge, modus);
     };
 
     if (Ist_ParamsZeile(zeile.data(), n)) {
-        std::copy_n(zeile.data(), n + 1, m_kdotext);
+        std::copy_n(zeile.data(), n + 1, m_kdo.text);
         if (verteilen(n)) fehlerstart = 0;
     } else {
         const char16_t quote = quotezeichen[0];
@@ -197,15 +197,15 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
             if (i < n && (inquote || c != trenner)) {
                 if (c == quote) inquote = !inquote;
                 if (c != u' ') leer = false;
-                m_kdotext[k++] = c;
+                m_kdo.text[k++] = c;
                 continue;
             }
-            m_kdotext[k] = 0;
+            m_kdo.text[k] = 0;
             if (!leer && verteilen(k)) {
                 fehlerstart = start;
                 break;
             }
-            std::fill_n(m_kdotext, KDOTEXT_LEN, u' ');
+            std::fill_n(m_kdo.text, KDOTEXT_LEN, u' ');
             k = 0;
             leer = true;
             start = i + 1;
@@ -220,8 +220,8 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     if (fehlerstart < 0) {
         if (tastatur) {
             if (n >= LETZTKDO_MIN) {
-                std::copy_n(m_kdofeld, KDOFELD_LEN, m_letztkdo);
-                if (n < KDOFELD_LEN) m_letztkdo[n] = u' ';
+                std::copy_n(m_kdofeld, KDOFELD_LEN, m_kdo.letzt);
+                if (n < KDOFELD_LEN) m_kdo.letzt[n] = u' ';
             }
             std::fill_n(m_kdofeld, KDOFELD_LEN, u' ');
         }
@@ -240,19 +240,19 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
 
 short CKalView::Ausf_Kdo(int laenge, int modus) {
     laenge = std::clamp(laenge, 0, KDOTEXT_LEN - 1);
-    m_kdotext[laenge] = 0;
-    char16_t* p = m_kdotext;
+    m_kdo.text[laenge] = 0;
+    char16_t* p = m_kdo.text;
     while (*p == u' ')
         ++p;
     if (!prozstufe && modus == KDOMODUS_TASTATUR)
-        CmdMem_Eintragen(static_cast<int>(m_kdotext + laenge - p), p);
-    m_kdoprefix = Is_KdoPrefix(*p) ? 1 : 0;
-    if (m_kdoprefix) ++p;
+        CmdMem_Eintragen(static_cast<int>(m_kdo.text + laenge - p), p);
+    m_kdo.prefix = Is_KdoPrefix(*p) ? 1 : 0;
+    if (m_kdo.prefix) ++p;
     while (*p == u' ')
         ++p;
     // The undo entry names the command without its prefix character.
     const char16_t* kdoanfang = p;
-    const int kdolaenge = static_cast<int>(m_kdotext + laenge - p);
+    const int kdolaenge = static_cast<int>(m_kdo.text + laenge - p);
 
     const int wortlaenge = std::min(KDOWORT_LEN, kdolaenge);
     Conv_UpperUni(kdowort, p, wortlaenge);
@@ -263,17 +263,17 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3007), std::u16string_view(kdowort)));
         return 1;
     }
-    m_kdozeile = zeile;
+    m_kdo.zeile = zeile;
     kdowort[treffer] = 0;
 
     char16_t* roh = p + treffer;
     while (*roh == u' ')
         ++roh;
-    m_kdoroh = roh;
-    const int rohlaenge = static_cast<int>(m_kdotext + laenge - roh);
+    m_kdo.roh = roh;
+    const int rohlaenge = static_cast<int>(m_kdo.text + laenge - roh);
     int paramlaenge = 0;
     if (Rohe_Zeile(zeile)) {
-        std::copy_n(roh, rohlaenge + 1, m_kdoparam);
+        std::copy_n(roh, rohlaenge + 1, m_kdo.param);
         paramlaenge = rohlaenge;
     } else {
         const std::u16string_view wort(zeile->wort);
@@ -281,12 +281,12 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
             char16_t* strich = std::find(roh, roh + rohlaenge, u'-');
             if (strich != roh + rohlaenge) *strich = u' ';
         }
-        paramlaenge = Param_OhneBlanks(m_kdonorm, roh, rohlaenge, u' ', m_kdopos, 0);
+        paramlaenge = Param_OhneBlanks(m_kdo.norm, roh, rohlaenge, u' ', m_kdo.pos, 0);
         if (zeile->optionen)
-            paramlaenge = Kuerze_Optionen(m_kdonorm, static_cast<short>(paramlaenge), m_kdoparam,
-                                          zeile->optionen, m_kdopos, 0);
+            paramlaenge = Kuerze_Optionen(m_kdo.norm, static_cast<short>(paramlaenge), m_kdo.param,
+                                          zeile->optionen, m_kdo.pos, 0);
         else
-            std::copy_n(m_kdonorm, paramlaenge + 1, m_kdoparam);
+            std::copy_n(m_kdo.norm, paramlaenge + 1, m_kdo.param);
     }
 
     CKalDoc* doc = GetDocument();
@@ -305,7 +305,7 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
     KdoFunktion funktion = zeile->funktion;
     if (kdohandlerwahl)
         if (KdoFunktion ersatz = kdohandlerwahl(zeile)) funktion = ersatz;
-    const int ergebnis = funktion ? funktion(doc, this, kdowort, m_kdoparam, paramlaenge) : 1;
+    const int ergebnis = funktion ? funktion(doc, this, kdowort, m_kdo.param, paramlaenge) : 1;
     if (doc) {
         Close_Undo(doc, 0);
         doc->m_undonachher = doc->m_undoanz;

@@ -10,11 +10,11 @@
 #pragma once
 
 #include "interp/kdohandler.h"
+#include "interp/kdopuffer.h"
 
 struct KdoTabEintrag;
 
-constexpr int KDOWORT_LEN = 30;   // characters of kdowort before its terminator
-constexpr int KDOTEXT_LEN = 1025; // units of a view's command buffers (1024 and a terminator)
+constexpr int KDOWORT_LEN = 30; // characters of kdowort before its terminator
 
 // Modes of Ausf_KdoZeile.
 constexpr int KDOMODUS_TASTATUR = 0; // the command field's Enter key

@@ -251,7 +251,7 @@ int Kdo_End(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* tex
 }
 
 short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
-    if (view) view->m_prozzeilref = nullref;
+    if (view) view->m_kdo.prozzeile = nullref;
     prozzeilref = nullref;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const char16_t* p = arg.c_str();
@@ -304,7 +304,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         return 1;
     }
     if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Meld_Fehler(MELD_3021);
-    if (CKalView* v = Get_ErsteView(prozdoc)) v->m_prozzeilref = nullref;
+    if (CKalView* v = Get_ErsteView(prozdoc)) v->m_kdo.prozzeile = nullref;
     if (*rest == u',') ++rest;
     if (Ausw_ProzParams(rest, &rest, prozdoc)) return Meld_Fehler(MELD_3021);
     const bool ausserhalb = prozstufe == 0 && batchmodus == 0;
@@ -360,7 +360,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         }
     }
     aussen.Zurueck();
-    if (view) view->m_prozzeilref = nullref;
+    if (view) view->m_kdo.prozzeile = nullref;
     return ergebnis;
 }
 

@@ -130,7 +130,7 @@ int Kdo_Sequence(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, 
     if (sp.spalte < 1 || sp.spalte > maxsatzlen - 9 || sp.schritt == 0) return Satztext_ParamFehler();
     if (Satztext_Bereich(bereich.c_str(), 0, view, 0)) return 1;
 
-    const bool hexa = view && view->m_hexa;
+    const bool hexa = view && view->m_schalter.hexa;
     const char16_t blank = doc->m_fuellzeichen;
     const int spalte = sp.spalte - 1;
     const int tabweite = Satztext_Tabweite(view);

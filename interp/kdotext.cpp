@@ -107,7 +107,7 @@ uint16_t Kopie_OhneEndBlanks(char16_t* dst, const char16_t* src, int laenge, cha
 }
 
 bool Is_TabExpand(const CKalView* view, const CKalDoc* doc) {
-    if (view && view->m_hexa) return false;
+    if (view && view->m_schalter.hexa) return false;
     if (doc && (doc->m_tabaus || doc->m_fuellzeichen != u' ')) return false;
     return true;
 }
@@ -214,7 +214,7 @@ int Set_TabPositionen(const char16_t* text, const CKalView* view) {
     }
     const char16_t* p = text;
     if (!view) view = Fokus_View();
-    char16_t zeichen = view ? view->m_htzeichen : u' ';
+    char16_t zeichen = view ? view->m_schalter.htzeichen : u' ';
     if (p[0] == u':' && p[1] && p[2] == u':') {
         if (p[1] == u' ') return 2;
         zeichen = p[1];
@@ -266,12 +266,13 @@ void Set_KdoFeldZahl(CKalView* view) {
     if (!kdofeldzahlanf || !view) return;
     kdofeldzahlanf = 0;
     if (echtdoknum == 32) return;
-    char16_t* feld = view->m_kdofeld;
+    const char16_t* feld = view->m_kdofeld;
     const bool leer = std::all_of(feld, feld + KDOFELD_LEN, [](char16_t c) { return c == u' ' || c == 0; });
     if (!leer && !(feld[0] >= u'0' && feld[0] <= u'9')) return;
-    std::fill(feld, feld + KDOFELD_LEN, u' ');
     char zahl[8];
     const int n = std::snprintf(zahl, sizeof zahl, "%d", echtdoknum);
+    std::u16string text;
     for (int i = 0; i < n; ++i)
-        feld[i] = static_cast<char16_t>(zahl[i]);
+        text += static_cast<char16_t>(zahl[i]);
+    view->Set_KdoFeld(text);
 }

@@ -35,7 +35,11 @@ int32_t Schritt_AusLuecke(uint32_t luecke) {
 }
 
 void Lange_Zeilnummern(CKalDoc* doc) {
-    if (!doc->Views().empty()) static_cast<CKalView*>(doc->Views().front())->m_zeilnrmodus = ZEILNRMODUS_LANG;
+    if (doc->Views().empty()) return;
+    auto* view = static_cast<CKalView*>(doc->Views().front());
+    ViewSchalter s = view->m_schalter;
+    s.zeilnrmodus = ZEILNRMODUS_LANG;
+    view->Set_Schalter(s);
 }
 
 // Gives the records from r on the running number while they are not above it.

@@ -117,7 +117,7 @@ short Ausf_ProzZeile(const char16_t* zeile, CKalDoc* datadoc, int32_t zeilnum, C
     // A nested DO sets its own procedure area; the outer line gets its own back.
     CKalDoc* vorher = laufprozarb;
     laufprozarb = prozdoc;
-    view->m_prozzeilref.Setze(prozdoc, prozzeilref);
+    view->m_kdo.prozzeile.Setze(prozdoc, prozzeilref);
     short rc = view->Ausf_KdoZeile(feld.data(), KDOMODUS_INTERN, nullptr);
 
     if (folgeaktion == 2) {
@@ -261,8 +261,8 @@ void Merk_Folgeaktion(CKalView* view, const char16_t* param, int laenge, int dop
     }
     folgeaktion = 1;
     // A data line keeps the blanks the user wrote: it comes from the raw text.
-    if (view && view->m_kdoroh && param == view->m_kdoparam && doppelpunkt < KDOTEXT_LEN) {
-        const char16_t* roh = view->m_kdoroh + view->m_kdopos[doppelpunkt] + 1;
+    if (view && view->m_kdo.roh && param == view->m_kdo.param && doppelpunkt < KDOTEXT_LEN) {
+        const char16_t* roh = view->m_kdo.roh + view->m_kdo.pos[doppelpunkt] + 1;
         merken(roh, std::char_traits<char16_t>::length(roh));
     } else {
         merken(param + std::min(i, laenge), static_cast<size_t>(std::max(0, laenge - i)));

@@ -183,7 +183,7 @@ int Term_Satztext(const char16_t*& p, const OperandLage& lage, Term& term) {
         } else {
             std::vector<char16_t> anzeige(static_cast<size_t>(maxsatzlen) + 1);
             std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 1);
-            const int tabweite = lage.view ? lage.view->m_tabweite : 8;
+            const int tabweite = lage.view ? lage.view->m_schalter.tabweite : 8;
             const short n = Expand_Tabs(anzeige.data(), text.data(), arten.data(), nullptr, laenge,
                                         maxsatzlen, tabweite, doc->m_fuellzeichen, lage.view, doc);
             term.text.assign(anzeige.data(), static_cast<size_t>(n));
@@ -274,8 +274,8 @@ short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const
     OperandLage lage{doc, nullptr, roh != 0, true, false, doppelquote != 0, false, 0, false};
     if (doc && !doc->Views().empty()) {
         lage.view = static_cast<const CKalView*>(doc->Views().front());
-        lage.klein = lage.view->m_klein != 0;
-        lage.hexa = lage.view->m_hexa != 0;
+        lage.klein = lage.view->m_schalter.klein != 0;
+        lage.hexa = lage.view->m_schalter.hexa != 0;
     } else if (doc) {
         // An area without a view (yet) reads as a new view of it would, so a
         // command file gives the same texts with and without windows.

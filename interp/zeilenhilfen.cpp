@@ -77,7 +77,7 @@ int CKalView::Reset_MarkSpalte() {
     int geaendert = 0;
     FarRef r = m_topsatz;
     SatzKopf* k = Get_Satz(r, doc);
-    for (int zeile = 0; k && zeile < m_datenzeilen; ++zeile) {
+    for (int zeile = 0; k && zeile < m_raster.datenzeilen; ++zeile) {
         if (k->markzeichen != u' ') {
             k->markzeichen = u' ';
             ++geaendert;

@@ -88,7 +88,7 @@ uint32_t Hilfe_FeldKontext(int feldart) {
 
 uint32_t Hilfe_ViewKontext(CKalView* view) {
     if (!view) return HILFE_ANSICHT;
-    if (view->m_imkdofeld) {
+    if (view->m_cursor.imkdofeld) {
         const char16_t* feld = view->m_kdofeld;
         if (feld[0] == u' ' || feld[0] == 0) return HILFE_KDOFELD;
         char16_t wort[KDOWORT_HILFE + 1] = {};
@@ -100,8 +100,8 @@ uint32_t Hilfe_ViewKontext(CKalView* view) {
         if (KdoTab_Suchen(wort, &zeile) > 0 && zeile && zeile->hilfeid) return zeile->hilfeid;
         return HILFE_KDOFELD;
     }
-    if (view->m_inmarkspalte) return IstListenArb(view->GetDocument()) ? FELD_MARKE_LISTE : FELD_MARKE;
-    switch (view->m_cursart) {
+    if (view->m_cursor.inmarkspalte) return IstListenArb(view->GetDocument()) ? FELD_MARKE_LISTE : FELD_MARKE;
+    switch (view->m_cursor.art) {
     case SEG_HEX12:
         return 0x2800A;
     case SEG_HEX8:

@@ -401,7 +401,7 @@ MenueZustand Menue_Zustand(const MenueLage& l, int id) {
     case R::Selektion:
         return {l.view && l.view->OnUpdateSel(), false};
     case R::Ueberschreibbar:
-        return {l.view && (l.view->m_selzeilen != 0 || l.view->m_seleart != 0), false};
+        return {l.view && (l.view->m_sele.zeilen != 0 || l.view->m_sele.art != 0), false};
     case R::Undo:
         return {Doc(l) && Doc(l)->m_undoanz > 0, false};
     case R::Redo:
@@ -530,9 +530,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::FensterWechsel:
         if (view) {
-            view->m_umschalt = l.umschalt ? 1 : 0;
+            view->Set_Umschalt(l.umschalt);
             Fenster_MenueKdo(view, id);
-            view->m_umschalt = 0;
+            view->Set_Umschalt(false);
         }
         return;
     case H::Abbrechen:

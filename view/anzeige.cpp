@@ -69,15 +69,15 @@ void Folgen(CKalView* v, Folge f) {
 // The line-number column: view and default; the cell size is measured anew
 // unless the column goes away.
 void Zeilennummern(CKalView* v, int modus, bool messen) {
-    v->m_zeilnrmodus = modus;
+    v->m_schalter.zeilnrmodus = modus;
     linenumbermode = static_cast<unsigned char>(modus);
     if (messen) Schrift_Vergessen();
     Folgen(v, NEU_MESSEN);
 }
 
 void Eingabemodus(CKalView* v, int modus) {
-    v->m_eingabemodus = modus;
-    v->m_eingabeanz = modus;
+    v->m_schalter.eingabemodus = modus;
+    v->m_schalter.eingabeanz = modus;
     inputmode = static_cast<unsigned char>(modus);
     Folgen(v, NEU_ZEICHNEN);
 }
@@ -115,30 +115,30 @@ bool Ansicht_Schalter(CKalView* v, int id) {
     if (!v) return false;
     switch (id) {
     case ID_ANZ_KLEIN:
-        v->m_kleinanz = showlowmode = v->m_kleinanz ? 0 : 1;
+        v->m_schalter.kleinanz = showlowmode = v->m_schalter.kleinanz ? 0 : 1;
         Folgen(v, NEU_ZEICHNEN);
-        Merken(u"LOWER DISP %s", v->m_kleinanz);
+        Merken(u"LOWER DISP %s", v->m_schalter.kleinanz);
         return true;
     case ID_ANZ_HEXA:
-        v->m_hexa = v->m_hexa ? 0 : 1;
+        v->m_schalter.hexa = v->m_schalter.hexa ? 0 : 1;
         v->Calc_WinSize(1);
         v->Invalidate_View(true);
         v->Set_Caretsperre();
         return true;
     case ID_ANZ_SYHILI:
-        v->m_syhili = v->m_syhili ? 0 : 1;
+        v->m_schalter.syhili = v->m_schalter.syhili ? 0 : 1;
         if (v->GetDocument()) v->GetDocument()->UpdateViews();
         return true;
     case ID_ANZ_EINF_VOLL:
     case ID_ANZ_EINF_SENK:
     case ID_ANZ_EINF_WAAG:
-        v->m_curstype = cursortype = id == ID_ANZ_EINF_VOLL ? 0 : id == ID_ANZ_EINF_SENK ? 1 : 2;
+        v->m_schalter.curstype = cursortype = id == ID_ANZ_EINF_VOLL ? 0 : id == ID_ANZ_EINF_SENK ? 1 : 2;
         Folgen(v, CARET_NEU);
         return true;
     case ID_ANZ_UEB_VOLL:
     case ID_ANZ_UEB_SENK:
     case ID_ANZ_UEB_WAAG:
-        v->m_curstypu = cursortypu = id == ID_ANZ_UEB_VOLL ? 0 : id == ID_ANZ_UEB_SENK ? 1 : 2;
+        v->m_schalter.curstypu = cursortypu = id == ID_ANZ_UEB_VOLL ? 0 : id == ID_ANZ_UEB_SENK ? 1 : 2;
         Folgen(v, CARET_NEU);
         return true;
     case ID_ANZ_NUMMER6:
@@ -154,24 +154,24 @@ bool Ansicht_Schalter(CKalView* v, int id) {
         Merken(u"INDEX OFF");
         return true;
     case ID_ANZ_NUMMERSCHRITT:
-        Zeilennummern(v, (v->m_zeilnrmodus + 1) % 3, true);
+        Zeilennummern(v, (v->m_schalter.zeilnrmodus + 1) % 3, true);
         return true;
     case ID_ANZ_ENDEKEIN:
     case ID_ANZ_ENDEZEICHEN:
     case ID_ANZ_ENDENIL:
-        v->m_satzendeanz = id == ID_ANZ_ENDEKEIN ? 0 : id == ID_ANZ_ENDEZEICHEN ? 2 : 1;
-        recordendmode = static_cast<unsigned char>(v->m_satzendeanz);
+        v->m_schalter.satzendeanz = id == ID_ANZ_ENDEKEIN ? 0 : id == ID_ANZ_ENDEZEICHEN ? 2 : 1;
+        recordendmode = static_cast<unsigned char>(v->m_schalter.satzendeanz);
         Folgen(v, NEU_ZEICHNEN);
         return true;
     case ID_ANZ_SKALA:
-        v->m_skala = scalemode = v->m_skala ? 0 : 1;
+        v->m_schalter.skala = scalemode = v->m_schalter.skala ? 0 : 1;
         Folgen(v, CARETSPERRE);
-        Merken(u"SCALE %s", v->m_skala);
+        Merken(u"SCALE %s", v->m_schalter.skala);
         return true;
     case ID_ANZ_LANG:
-        v->m_lang = longmode = v->m_lang ? 0 : 1;
+        v->m_schalter.lang = longmode = v->m_schalter.lang ? 0 : 1;
         Folgen(v, CARETSPERRE);
-        Merken(u"EDIT LONG %s", v->m_lang);
+        Merken(u"EDIT LONG %s", v->m_schalter.lang);
         return true;
     case ID_ANZ_SCROLLSENK:
         scrollbarvert = scrollbarvert ? 0 : 1;
@@ -183,24 +183,24 @@ bool Ansicht_Schalter(CKalView* v, int id) {
         return true;
     case ID_ANZ_WORT: {
         // Word mode off lands in full-screen mode, not in mode 0.
-        const bool ein = v->m_eingabemodus != 2;
+        const bool ein = v->m_schalter.eingabemodus != 2;
         Eingabemodus(v, ein ? 2 : 1);
         Merken(u"EDIT WORD %s", ein);
         return true;
     }
     case ID_ANZ_VOLLBILD: {
-        const bool ein = v->m_eingabemodus == 0;
+        const bool ein = v->m_schalter.eingabemodus == 0;
         Eingabemodus(v, ein ? 1 : 0);
         Merken(u"EDIT FULL %s", ein);
         return true;
     }
     case ID_ANZ_LOWER:
-        v->m_klein = lowmode = v->m_klein ? 0 : 1;
+        v->m_schalter.klein = lowmode = v->m_schalter.klein ? 0 : 1;
         Folgen(v, NEU_ZEICHNEN);
-        Merken(u"LOWER %s", v->m_klein);
+        Merken(u"LOWER %s", v->m_schalter.klein);
         return true;
     case ID_ANZ_RECHTECK:
-        v->m_rechteck = v->m_rechteck ? 0 : 1;
+        v->m_sele.rechteck = v->m_sele.rechteck ? 0 : 1;
         Folgen(v, NEU_ZEICHNEN);
         return true;
     case ID_ANZ_SDFTEST:
@@ -225,14 +225,14 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
     const bool syhili = Syhili_Sprache(1)[0] != 0;
     switch (id) {
     case ID_ANZ_KLEIN:
-        z.gehakt = v->m_kleinanz;
+        z.gehakt = v->m_schalter.kleinanz;
         break;
     case ID_ANZ_HEXA:
-        z.gehakt = v->m_hexa;
+        z.gehakt = v->m_schalter.hexa;
         break;
     case ID_ANZ_SYHILI:
         z.aktiv = syhili;
-        z.gehakt = v->m_syhili;
+        z.gehakt = v->m_schalter.syhili;
         break;
     case ID_ANZ_EINF_VOLL:
     case ID_ANZ_EINF_SENK:
@@ -245,31 +245,31 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
         z.gehakt = cursortypu == (id == ID_ANZ_UEB_VOLL ? 0 : id == ID_ANZ_UEB_SENK ? 1 : 2);
         break;
     case ID_ANZ_NUMMER6:
-        z.gehakt = v->m_zeilnrmodus == 1;
+        z.gehakt = v->m_schalter.zeilnrmodus == 1;
         break;
     case ID_ANZ_NUMMER8:
-        z.gehakt = v->m_zeilnrmodus == 2;
+        z.gehakt = v->m_schalter.zeilnrmodus == 2;
         break;
     case ID_ANZ_NUMMERAUS:
-        z.gehakt = v->m_zeilnrmodus == 0;
+        z.gehakt = v->m_schalter.zeilnrmodus == 0;
         break;
     case ID_ANZ_NUMMERSCHRITT:
-        z.gehakt = v->m_zeilnrmodus != 0;
+        z.gehakt = v->m_schalter.zeilnrmodus != 0;
         break;
     case ID_ANZ_ENDEKEIN:
-        z.gehakt = v->m_satzendeanz == 0;
+        z.gehakt = v->m_schalter.satzendeanz == 0;
         break;
     case ID_ANZ_ENDEZEICHEN:
-        z.gehakt = v->m_satzendeanz == 2;
+        z.gehakt = v->m_schalter.satzendeanz == 2;
         break;
     case ID_ANZ_ENDENIL:
-        z.gehakt = v->m_satzendeanz == 1;
+        z.gehakt = v->m_schalter.satzendeanz == 1;
         break;
     case ID_ANZ_SKALA:
-        z.gehakt = v->m_skala;
+        z.gehakt = v->m_schalter.skala;
         break;
     case ID_ANZ_LANG:
-        z.gehakt = v->m_lang;
+        z.gehakt = v->m_schalter.lang;
         break;
     case ID_ANZ_SCROLLSENK:
         z.gehakt = scrollbarvert;
@@ -278,16 +278,16 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
         z.gehakt = scrollbarhori;
         break;
     case ID_ANZ_WORT:
-        z.gehakt = v->m_eingabemodus == 2;
+        z.gehakt = v->m_schalter.eingabemodus == 2;
         break;
     case ID_ANZ_VOLLBILD:
-        z.gehakt = v->m_eingabemodus == 1 || v->m_eingabemodus == 2;
+        z.gehakt = v->m_schalter.eingabemodus == 1 || v->m_schalter.eingabemodus == 2;
         break;
     case ID_ANZ_LOWER:
-        z.gehakt = v->m_klein;
+        z.gehakt = v->m_schalter.klein;
         break;
     case ID_ANZ_RECHTECK:
-        z.gehakt = v->m_rechteck;
+        z.gehakt = v->m_sele.rechteck;
         break;
     default:
         if (id >= ID_ANZ_CODE && id <= ID_ANZ_CODE_LETZT) z.gehakt = doc && doc->m_code == id - ID_ANZ_CODE;

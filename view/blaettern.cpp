@@ -107,8 +107,10 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
     const bool relativ = richtung != 5 && richtung != 6;
     if (relativ && (n <= 0 || doc->m_satzanz == 0)) return;
     const bool multi = Check_MultiFile(doc) == 1;
-    const bool festzeilen = !m_lang || m_hexa; // rows keep one height: pixels may be shifted
-    const Rechteck daten{m_datenx, 0, m_datenspalten * m_zellbreite, m_datenzeilen * m_zellhoehe};
+    const bool festzeilen =
+        !m_schalter.lang || m_schalter.hexa; // rows keep one height: pixels may be shifted
+    const Rechteck daten{m_raster.datenx, 0, m_raster.datenspalten * m_raster.zellbreite,
+                         m_raster.datenzeilen * m_raster.zellhoehe};
     auto verschieben = [&](int dx, int dy, const Rechteck& r) {
         if (m_fenster) m_fenster->Verschieben(dx, dy, r);
     };
@@ -116,8 +118,8 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
     case 1: {
         if (m_erstespalte == 0) return;
         const int weite = std::min(n, m_erstespalte);
-        if (weite < m_datenspalten && festzeilen)
-            verschieben(weite * m_zellbreite, 0, daten);
+        if (weite < m_raster.datenspalten && festzeilen)
+            verschieben(weite * m_raster.zellbreite, 0, daten);
         else
             Invalidate_View(false);
         m_erstespalte -= weite;
@@ -127,8 +129,8 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         if (m_erstespalte >= maxsatzlen - 1) return;
         n = std::min(n, maxsatzlen - 2 - m_erstespalte);
         if (n <= 0) return;
-        if (n < m_datenspalten && festzeilen)
-            verschieben(-n * m_zellbreite, 0, daten);
+        if (n < m_raster.datenspalten && festzeilen)
+            verschieben(-n * m_raster.zellbreite, 0, daten);
         else
             Invalidate_View(false);
         m_erstespalte += n;
@@ -136,16 +138,16 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
     }
     case 7:
     case 3: {
-        if (richtung == 7 && m_lang && !m_hexa) {
+        if (richtung == 7 && m_schalter.lang && !m_schalter.hexa) {
             if (m_langversatz) {
-                m_langversatz = std::max(m_langversatz - m_datenspalten, 0);
+                m_langversatz = std::max(m_langversatz - m_raster.datenspalten, 0);
                 Invalidate_View(false);
                 break;
             }
             const SatzKopf* k = Get_Satz(m_topsatz, doc);
             if (k && !Ref_Null(k->vorher)) {
                 const int zeilen = Get_SatzZeilen(k->vorher, this, doc);
-                if (zeilen > 1) m_langversatz = (zeilen - 1) * m_datenspalten;
+                if (zeilen > 1) m_langversatz = (zeilen - 1) * m_raster.datenspalten;
             }
         }
         const SatzKopf* k = Get_Satz(m_topsatz, doc);
@@ -153,10 +155,11 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         if (m_topnummer == 0) Top_Zaehlen(multi);
         n = std::min(n, m_topnummer);
         if (n <= 0) return;
-        if (festzeilen && !m_hexa && n < m_datenzeilen) {
-            const int oben = m_skala ? m_zellhoehe : 0;
+        if (festzeilen && !m_schalter.hexa && n < m_raster.datenzeilen) {
+            const int oben = m_schalter.skala ? m_raster.zellhoehe : 0;
             const int breite = m_fenster ? m_fenster->ClientBreite() : 0;
-            verschieben(0, n * m_zellhoehe, Rechteck{0, oben, breite, m_datenzeilen * m_zellhoehe - oben});
+            verschieben(0, n * m_raster.zellhoehe,
+                        Rechteck{0, oben, breite, m_raster.datenzeilen * m_raster.zellhoehe - oben});
         } else {
             Invalidate_View(false);
         }
@@ -167,12 +170,12 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
     }
     case 8:
     case 4: {
-        if (richtung == 8 && m_lang && !m_hexa) {
+        if (richtung == 8 && m_schalter.lang && !m_schalter.hexa) {
             // Within the top record while it has further rows and records continue below;
             // a top record with one row left moves on to the next record.
             const bool mehr = !m_zeiltab.empty() && m_zeiltab.front().zeilen > 1;
-            if (m_weiterunten && mehr) {
-                m_langversatz += m_datenspalten;
+            if (m_raster.weiterunten && mehr) {
+                m_langversatz += m_raster.datenspalten;
                 Invalidate_View(false);
                 break;
             }
@@ -180,10 +183,11 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         }
         if (m_topnummer >= doc->m_satzanz - 1) return;
         n = std::min(n, doc->m_satzanz - 1 - m_topnummer);
-        if (festzeilen && !m_hexa && n < m_datenzeilen) {
-            const int oben = m_skala ? m_zellhoehe : 0;
+        if (festzeilen && !m_schalter.hexa && n < m_raster.datenzeilen) {
+            const int oben = m_schalter.skala ? m_raster.zellhoehe : 0;
             const int breite = m_fenster ? m_fenster->ClientBreite() : 0;
-            verschieben(0, -n * m_zellhoehe, Rechteck{0, oben, breite, m_datenzeilen * m_zellhoehe - oben});
+            verschieben(0, -n * m_raster.zellhoehe,
+                        Rechteck{0, oben, breite, m_raster.datenzeilen * m_raster.zellhoehe - oben});
         } else {
             Invalidate_View(false);
         }
@@ -225,22 +229,23 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
     default:
         return;
     }
-    m_caretsperre = 1;
+    m_cursor.caretsperre = 1;
     if (voll) Invalidate_View(false);
 }
 
 void CKalView::Scroll_SeiteHoch() {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
-    if (!m_lang || m_hexa) {
-        Scroll_Win(3, std::max(m_bildsaetze - m_hexrest - (m_weiterunten ? 1 : 0), 1), 1);
-    } else if (m_datenspalten > 0) {
-        int seite = std::max(m_datenzeilen - (m_skala ? 1 : 0), 1);
-        if (m_langversatz >= seite * m_datenspalten) {
-            m_langversatz -= seite * m_datenspalten;
+    if (!m_schalter.lang || m_schalter.hexa) {
+        Scroll_Win(3, std::max(m_raster.bildsaetze - m_raster.hexrest - (m_raster.weiterunten ? 1 : 0), 1),
+                   1);
+    } else if (m_raster.datenspalten > 0) {
+        int seite = std::max(m_raster.datenzeilen - (m_schalter.skala ? 1 : 0), 1);
+        if (m_langversatz >= seite * m_raster.datenspalten) {
+            m_langversatz -= seite * m_raster.datenspalten;
             Invalidate_View(false);
         } else {
-            seite -= (m_langversatz + m_datenspalten - 1) / m_datenspalten;
+            seite -= (m_langversatz + m_raster.datenspalten - 1) / m_raster.datenspalten;
             m_langversatz = 0;
             int schritte = 0;
             FarRef r = m_topsatz;
@@ -253,7 +258,7 @@ void CKalView::Scroll_SeiteHoch() {
                 if (!v || v->laenge < 0) continue;
                 seite -= Get_SatzZeilen(r, this, doc);
             }
-            if (seite < 0) m_langversatz = -seite * m_datenspalten;
+            if (seite < 0) m_langversatz = -seite * m_raster.datenspalten;
             Invalidate_View(false);
             if (schritte) Scroll_Win(3, schritte, 1);
         }
@@ -264,20 +269,21 @@ void CKalView::Scroll_SeiteHoch() {
 void CKalView::Scroll_SeiteRunter() {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
-    if (!m_lang || m_hexa) {
-        Scroll_Win(4, std::max(m_bildsaetze - m_hexrest, 1), 1);
+    if (!m_schalter.lang || m_schalter.hexa) {
+        Scroll_Win(4, std::max(m_raster.bildsaetze - m_raster.hexrest, 1), 1);
     } else {
-        const int n = m_bildsaetze - (m_weiterunten ? 1 : 0);
+        const int n = m_raster.bildsaetze - (m_raster.weiterunten ? 1 : 0);
         if (n <= 0) {
             // One record fills the window: on through it, window by window.
             const int gezeigt = m_zeiltab.empty() ? 1 : m_zeiltab.front().zeilen;
-            m_langversatz += gezeigt * m_datenspalten;
+            m_langversatz += gezeigt * m_raster.datenspalten;
             Invalidate_View(false);
         } else {
             m_langversatz = 0;
             const BildSatz* letzter = m_zeiltab.empty() ? nullptr : &m_zeiltab.back();
             const SatzKopf* k = letzter ? Get_Satz(letzter->satz, doc) : nullptr;
-            const int versatz = m_weiterunten && k && k->laenge >= 0 ? letzter->zeilen * m_datenspalten : 0;
+            const int versatz =
+                m_raster.weiterunten && k && k->laenge >= 0 ? letzter->zeilen * m_raster.datenspalten : 0;
             Scroll_Win(4, n, 1);
             m_langversatz = versatz;
         }
@@ -287,7 +293,7 @@ void CKalView::Scroll_SeiteRunter() {
 
 void CKalView::Scroll_HKdo(int code, int pos, int invalidieren) {
     CKalDoc* doc = GetDocument();
-    if (!doc || doc->m_satzanz == 0 || m_datenzeilen <= 0 || m_datenspalten <= 0) return;
+    if (!doc || doc->m_satzanz == 0 || m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) return;
     const int laengste = std::max<int>(doc->m_maxsatzgueltig ? doc->m_maxsatzlen : Get_LaengsterSatz(doc), 1);
     switch (code) {
     case SB_ZEILEHOCH:
@@ -297,10 +303,10 @@ void CKalView::Scroll_HKdo(int code, int pos, int invalidieren) {
         Scroll_Win(2, 1, 0);
         break;
     case SB_SEITEHOCH:
-        Scroll_Win(1, m_hschritt, 0);
+        Scroll_Win(1, m_raster.hschritt, 0);
         break;
     case SB_SEITERUNTER:
-        Scroll_Win(2, m_hschritt, 0);
+        Scroll_Win(2, m_raster.hschritt, 0);
         break;
     case SB_POSITION:
     case SB_ZIEHEN:
@@ -324,15 +330,15 @@ void CKalView::Scroll_VKdo(int code, int pos, int invalidieren) {
     if (!doc) return;
     if (Check_WinSaetze(2)) doc->UpdateViews();
     Reset_MarkSpalte();
-    if (doc->m_satzanz == 0 || m_datenzeilen <= 0 || m_datenspalten <= 0) return;
+    if (doc->m_satzanz == 0 || m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) return;
     switch (code) {
     case SB_ZEILEHOCH:
         Scroll_Win(7, 1, 0);
-        if (m_curszeile < m_bildsaetze - 1) ++m_curszeile;
+        if (m_cursor.zeile < m_raster.bildsaetze - 1) ++m_cursor.zeile;
         break;
     case SB_ZEILERUNTER:
         Scroll_Win(8, 1, 0);
-        if (m_curszeile > 0) --m_curszeile;
+        if (m_cursor.zeile > 0) --m_cursor.zeile;
         break;
     case SB_SEITEHOCH:
     case SB_SEITERUNTER:
@@ -340,8 +346,8 @@ void CKalView::Scroll_VKdo(int code, int pos, int invalidieren) {
             Scroll_SeiteHoch();
         else
             Scroll_SeiteRunter();
-        m_imkdofeld = 1;
-        m_kdocursspalte = m_kdoerstespalte = 0;
+        m_cursor.imkdofeld = 1;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         break;
     case SB_POSITION:
     case SB_ZIEHEN:

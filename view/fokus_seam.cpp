@@ -8,8 +8,8 @@
 
 void CKalView::OnSetFocus() {
     CKalDoc* doc = GetDocument();
-    m_fokus = 1;
-    m_fokusstatus = 0;
+    m_cursor.fokus = 1;
+    m_cursor.fokusstatus = 0;
     focusview = this;
     if (doc) {
         doc->m_letzteview = this;
@@ -21,7 +21,7 @@ void CKalView::OnSetFocus() {
 }
 
 void CKalView::OnKillFocus() {
-    m_fokus = 0;
-    m_fokusstatus = 4;
+    m_cursor.fokus = 0;
+    m_cursor.fokusstatus = 4;
     if (m_fenster) m_fenster->Caret(CaretForm{});
 }

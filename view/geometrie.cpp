@@ -4,7 +4,7 @@
 // display.
 //
 // Everything here reads the segment and line tables of the last paint rather
-// than measuring text; m_caretsperre keeps the caret from reading them while a
+// than measuring text; m_cursor.caretsperre keeps the caret from reading them while a
 // change waits for the paint that rebuilds them.
 #include "view/kalview.h"
 
@@ -65,33 +65,33 @@ unsigned char CKalView::Calc_WinSize(unsigned char messen) {
     zellb = std::max(zellb, 1);
     zellh = std::max(zellh, 1);
     const int breite = m_fenster->ClientBreite(), hoehe = m_fenster->ClientHoehe();
-    m_zellbreite = zellb;
-    m_zellhoehe = zellh;
-    m_datenx = zellb;
-    m_zeilen = std::max(hoehe / zellh, 0);
-    m_datenzeilen = std::max(m_zeilen - 1, 0);
-    m_spalten = std::max(breite / zellb, 0);
-    m_datenspalten = m_spalten - 1;
-    if (m_zeilnrmodus == 1) {
-        m_datenspalten -= 8;
-        m_datenx = 9 * zellb;
-    } else if (m_zeilnrmodus == 2) {
-        m_datenspalten -= 10;
-        m_datenx = 11 * zellb;
+    m_raster.zellbreite = zellb;
+    m_raster.zellhoehe = zellh;
+    m_raster.datenx = zellb;
+    m_raster.zeilen = std::max(hoehe / zellh, 0);
+    m_raster.datenzeilen = std::max(m_raster.zeilen - 1, 0);
+    m_raster.spalten = std::max(breite / zellb, 0);
+    m_raster.datenspalten = m_raster.spalten - 1;
+    if (m_schalter.zeilnrmodus == 1) {
+        m_raster.datenspalten -= 8;
+        m_raster.datenx = 9 * zellb;
+    } else if (m_schalter.zeilnrmodus == 2) {
+        m_raster.datenspalten -= 10;
+        m_raster.datenx = 11 * zellb;
     }
-    m_datenspalten = std::max(m_datenspalten, 0);
-    m_kdobreite = std::max(m_spalten - (embeddingmodus ? KDOFELD_REST_EMB : KDOFELD_REST), 0);
-    m_hschritt = m_datenspalten / 8 + 1;
-    m_kdox = 0;
-    m_kdoy = m_posy = m_datenzeilen * zellh;
-    m_posx = m_kdobreite * zellb;
-    m_neugemessen = erg;
+    m_raster.datenspalten = std::max(m_raster.datenspalten, 0);
+    m_raster.kdobreite = std::max(m_raster.spalten - (embeddingmodus ? KDOFELD_REST_EMB : KDOFELD_REST), 0);
+    m_raster.hschritt = m_raster.datenspalten / 8 + 1;
+    m_raster.kdox = 0;
+    m_raster.kdoy = m_raster.posy = m_raster.datenzeilen * zellh;
+    m_raster.posx = m_raster.kdobreite * zellb;
+    m_raster.neugemessen = erg;
     return erg;
 }
 
 FarRef CKalView::GetSatzFromBildzeile(int n, int modus) {
     CKalDoc* doc = GetDocument();
-    if (!doc || Ref_Null(m_topsatz) || n < 0 || n > m_bildsaetze - 1) return nullref;
+    if (!doc || Ref_Null(m_topsatz) || n < 0 || n > m_raster.bildsaetze - 1) return nullref;
     FarRef r = m_topsatz;
     FarRef letzter = nullref;
     int i = 0;
@@ -137,40 +137,40 @@ int CKalView::GetSegFromPos(int& zeile, int& spalte, const SegmentTab** seg, int
 int CKalView::Get_CursSegment(int& zeile, int& zelle) {
     const bool streng = protectpositioning != 0;
     auto rel_start = [&]() {
-        int rel = m_cursspalte - m_erstespalte;
-        if (m_curszeile == 0 && m_lang && !m_hexa) rel -= m_langversatz;
+        int rel = m_cursor.spalte - m_erstespalte;
+        if (m_cursor.zeile == 0 && m_schalter.lang && !m_schalter.hexa) rel -= m_langversatz;
         return std::max(rel, 0);
     };
     int rel = rel_start();
     const int n = static_cast<int>(m_segtab.size());
     for (int i = 0; i < n; ++i) {
         const SegmentTab& s = m_segtab[static_cast<size_t>(i)];
-        const bool eigener = s.zeilindex == m_curszeile;
+        const bool eigener = s.zeilindex == m_cursor.zeile;
         if (!streng && eigener) {
             // Without ProtectPositioning the cursor follows the kind of the mark column it meets.
-            if (s.art == SEG_MARKE_UE && m_cursart == SEG_MARKE) {
-                m_cursart = SEG_DATEN;
-                m_inmarkspalte = 0;
+            if (s.art == SEG_MARKE_UE && m_cursor.art == SEG_MARKE) {
+                m_cursor.art = SEG_DATEN;
+                m_cursor.inmarkspalte = 0;
                 i = -1;
                 rel = rel_start();
                 continue;
             }
-            if (s.art == SEG_DATEN_NUE && m_cursart == SEG_DATEN) {
-                m_cursart = SEG_MARKE;
-                m_inmarkspalte = 1;
+            if (s.art == SEG_DATEN_NUE && m_cursor.art == SEG_DATEN) {
+                m_cursor.art = SEG_MARKE;
+                m_cursor.inmarkspalte = 1;
                 i = -1;
                 rel = rel_start();
                 continue;
             }
         }
-        const bool gleich = s.art == m_cursart;
-        if (!gleich && !Gepaart(s.art, m_cursart, streng)) continue;
+        const bool gleich = s.art == m_cursor.art;
+        if (!gleich && !Gepaart(s.art, m_cursor.art, streng)) continue;
         if (!eigener) {
             rel = rel_start();
             continue;
         }
         int z;
-        if (m_cursart == SEG_MARKE || (streng && m_cursart == SEG_MARKE_UE)) {
+        if (m_cursor.art == SEG_MARKE || (streng && m_cursor.art == SEG_MARKE_UE)) {
             z = 0;
         } else if (rel < s.breite) {
             z = s.spalte + rel;
@@ -180,7 +180,7 @@ int CKalView::Get_CursSegment(int& zeile, int& zelle) {
         }
         zeile = s.zeile;
         zelle = z;
-        if (!gleich) m_cursart = s.art;
+        if (!gleich) m_cursor.art = s.art;
         return 0;
     }
     return 1;
@@ -188,39 +188,39 @@ int CKalView::Get_CursSegment(int& zeile, int& zelle) {
 
 int CKalView::Posit_Caret(unsigned char zeigen, const char16_t*) {
     if (embeddingmodus) zeigen = 1;
-    m_caretan = zeigen;
-    if (m_caretsperre) return 0;
+    m_cursor.caretan = zeigen;
+    if (m_cursor.caretsperre) return 0;
     int x = 0, y = 0;
     int erg = 0;
-    if (!m_imkdofeld) {
+    if (!m_cursor.imkdofeld) {
         int zeile = 0, zelle = 0;
         if (Get_CursSegment(zeile, zelle) != 0) {
-            m_kdocursspalte = m_kdoerstespalte = 0;
-            m_imkdofeld = 1;
+            m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
+            m_cursor.imkdofeld = 1;
             Beep_Warn();
             erg = 1;
         } else {
-            y = zeile * m_zellhoehe;
-            x = m_inmarkspalte ? 0 : zelle * m_zellbreite;
+            y = zeile * m_raster.zellhoehe;
+            x = m_cursor.inmarkspalte ? 0 : zelle * m_raster.zellbreite;
         }
     }
-    if (m_imkdofeld) {
-        x = m_kdox + (m_kdocursspalte - m_kdoerstespalte) * m_zellbreite;
-        y = m_kdoy;
+    if (m_cursor.imkdofeld) {
+        x = m_raster.kdox + (m_cursor.kdospalte - m_cursor.kdoerstespalte) * m_raster.zellbreite;
+        y = m_raster.kdoy;
     }
     if (!m_fenster) return erg;
-    const int form = einfmodus ? m_curstype : m_curstypu;
+    const int form = einfmodus ? m_schalter.curstype : m_schalter.curstypu;
     const int dicke = std::max<int>(cursorwidth, 1);
     CaretForm c;
     switch (form) {
     case 1:
-        c.r = {x, y, dicke, m_zellhoehe};
+        c.r = {x, y, dicke, m_raster.zellhoehe};
         break;
     case 2:
-        c.r = {x, y + m_zellhoehe - dicke, m_zellbreite, dicke};
+        c.r = {x, y + m_raster.zellhoehe - dicke, m_raster.zellbreite, dicke};
         break;
     default:
-        c.r = {x, y, m_zellbreite, m_zellhoehe};
+        c.r = {x, y, m_raster.zellbreite, m_raster.zellhoehe};
         break;
     }
     c.sichtbar = zeigen != 0;
@@ -229,29 +229,30 @@ int CKalView::Posit_Caret(unsigned char zeigen, const char16_t*) {
 }
 
 void CKalView::Check_CursPos(int zeigen) {
-    if (m_imkdofeld) {
-        if (m_kdocursspalte > m_kdoerstespalte + m_kdobreite - 1)
-            m_kdoerstespalte = std::max(m_kdocursspalte - m_kdobreite + 1, 0);
-        else if (m_kdocursspalte < m_kdoerstespalte)
-            m_kdoerstespalte = m_kdocursspalte;
-    } else if (m_datenzeilen <= 0 || m_datenspalten <= 0) {
-        m_imkdofeld = 1;
-        m_kdocursspalte = m_kdoerstespalte = 0;
-    } else if (m_lang && !m_hexa) {
-        const int o = m_curszeile == 0 ? m_langversatz : 0;
+    if (m_cursor.imkdofeld) {
+        if (m_cursor.kdospalte > m_cursor.kdoerstespalte + m_raster.kdobreite - 1)
+            m_cursor.kdoerstespalte = std::max(m_cursor.kdospalte - m_raster.kdobreite + 1, 0);
+        else if (m_cursor.kdospalte < m_cursor.kdoerstespalte)
+            m_cursor.kdoerstespalte = m_cursor.kdospalte;
+    } else if (m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) {
+        m_cursor.imkdofeld = 1;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
+    } else if (m_schalter.lang && !m_schalter.hexa) {
+        const int o = m_cursor.zeile == 0 ? m_langversatz : 0;
         int zeilen = 1;
-        if (m_curszeile >= 0 && m_curszeile < static_cast<int>(m_zeiltab.size()))
-            zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(m_curszeile)].zeilen, 1);
-        m_cursspalte =
-            std::clamp(m_cursspalte, m_erstespalte + o, m_erstespalte + o + zeilen * m_datenspalten - 1);
+        if (m_cursor.zeile >= 0 && m_cursor.zeile < static_cast<int>(m_zeiltab.size()))
+            zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(m_cursor.zeile)].zeilen, 1);
+        m_cursor.spalte = std::clamp(m_cursor.spalte, m_erstespalte + o,
+                                     m_erstespalte + o + zeilen * m_raster.datenspalten - 1);
     } else {
-        m_cursspalte = std::clamp(m_cursspalte, m_erstespalte, m_erstespalte + m_datenspalten - 1);
-        int letzte = m_datenzeilen - 1;
-        if (m_hexa)
+        m_cursor.spalte =
+            std::clamp(m_cursor.spalte, m_erstespalte, m_erstespalte + m_raster.datenspalten - 1);
+        int letzte = m_raster.datenzeilen - 1;
+        if (m_schalter.hexa)
             letzte /= (GetDocument() && GetDocument()->m_code == codeunicode) ? 6 : 4;
-        else if (m_skala)
+        else if (m_schalter.skala)
             letzte -= 1;
-        m_curszeile = std::clamp(m_curszeile, 0, std::max(letzte, 0));
+        m_cursor.zeile = std::clamp(m_cursor.zeile, 0, std::max(letzte, 0));
     }
     Posit_Caret(static_cast<unsigned char>(zeigen), u"Check_CursPos");
 }
@@ -259,12 +260,12 @@ void CKalView::Check_CursPos(int zeigen) {
 unsigned char CKalView::Posit_WinCursor(const FarRef& satz, int spalte) {
     CKalDoc* doc = GetDocument();
     unsigned char bewegt = 0;
-    m_cursspalte = spalte;
+    m_cursor.spalte = spalte;
     const SatzKopf* sk = Get_Satz(satz, doc);
     const int32_t zeilnum = sk ? sk->zeilnum : -1;
     int gefunden = -1;
     FarRef r = m_topsatz;
-    for (int i = 0; i < m_bildsaetze && !Ref_Null(r); ++i) {
+    for (int i = 0; i < m_raster.bildsaetze && !Ref_Null(r); ++i) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         if (k->zeilnum == zeilnum) {
@@ -273,19 +274,19 @@ unsigned char CKalView::Posit_WinCursor(const FarRef& satz, int spalte) {
         }
         r = k->naechster;
     }
-    int weite = m_datenspalten;
-    if (m_lang && !m_hexa) {
-        weite = m_datenspalten * m_datenzeilen - (m_skala ? m_datenspalten : 0);
+    int weite = m_raster.datenspalten;
+    if (m_schalter.lang && !m_schalter.hexa) {
+        weite = m_raster.datenspalten * m_raster.datenzeilen - (m_schalter.skala ? m_raster.datenspalten : 0);
         if (gefunden >= 0 && gefunden < static_cast<int>(m_zeiltab.size()) &&
-            m_zeiltab[static_cast<size_t>(gefunden)].zeilen * m_datenspalten < spalte)
+            m_zeiltab[static_cast<size_t>(gefunden)].zeilen * m_raster.datenspalten < spalte)
             gefunden = -1;
         m_langversatz = 0;
     }
     if (gefunden >= 0) {
-        m_curszeile = gefunden;
+        m_cursor.zeile = gefunden;
     } else {
         Set_TopSatz(satz, 0);
-        m_curszeile = 0;
+        m_cursor.zeile = 0;
         bewegt = 1;
     }
     if (spalte < m_erstespalte || spalte > m_erstespalte + weite) {
@@ -301,12 +302,12 @@ unsigned char CKalView::Posit_WinCursor(const FarRef& satz, int spalte) {
 }
 
 void CKalView::Check_WinPos(int index, int spalte, int scroll, unsigned char umbruchhalten) {
-    const int o = (m_curszeile == 0 && m_lang && !m_hexa) ? m_langversatz : 0;
-    m_curssatz = GetSatzFromBildzeile(m_curszeile, 1);
-    if (Ref_Null(m_curssatz)) {
-        m_imkdofeld = 1;
-        m_kdocursspalte = m_kdoerstespalte = 0;
-        m_curszeile = 0;
+    const int o = (m_cursor.zeile == 0 && m_schalter.lang && !m_schalter.hexa) ? m_langversatz : 0;
+    m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
+    if (Ref_Null(m_cursor.satz)) {
+        m_cursor.imkdofeld = 1;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
+        m_cursor.zeile = 0;
         Beep_Warn();
         return;
     }
@@ -315,18 +316,18 @@ void CKalView::Check_WinPos(int index, int spalte, int scroll, unsigned char umb
         spalte = maxsatzlen - 1;
         Beep_Info();
     }
-    m_curszeile = index;
-    m_cursspalte = spalte;
-    // The step left: at most m_hschritt, at least what brings the column back into view.
+    m_cursor.zeile = index;
+    m_cursor.spalte = spalte;
+    // The step left: at most m_raster.hschritt, at least what brings the column back into view.
     auto links = [&]() {
-        int schritt = std::min(m_erstespalte, m_hschritt);
+        int schritt = std::min(m_erstespalte, m_raster.hschritt);
         if (schritt < m_erstespalte - spalte) schritt = m_erstespalte - spalte + 1;
         Scroll_Win(1, schritt, 0);
     };
-    if (!m_lang || m_hexa) {
-        if (scroll == 1 && spalte >= m_erstespalte + m_datenspalten) {
-            int schritt = std::min(m_hschritt, maxsatzlen - spalte - 1);
-            const int ueber = spalte - m_erstespalte - m_datenspalten;
+    if (!m_schalter.lang || m_schalter.hexa) {
+        if (scroll == 1 && spalte >= m_erstespalte + m_raster.datenspalten) {
+            int schritt = std::min(m_raster.hschritt, maxsatzlen - spalte - 1);
+            const int ueber = spalte - m_erstespalte - m_raster.datenspalten;
             if (schritt < ueber) schritt = ueber + 2;
             Scroll_Win(2, schritt, 0);
         } else if (scroll == 1 && m_erstespalte >= spalte && m_erstespalte > 0) {
@@ -338,12 +339,12 @@ void CKalView::Check_WinPos(int index, int spalte, int scroll, unsigned char umb
             zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(index)].zeilen, 1);
             laenge = m_zeiltab[static_cast<size_t>(index)].laenge;
         }
-        const int weite = zeilen * m_datenspalten;
+        const int weite = zeilen * m_raster.datenspalten;
         if (scroll == 1 && spalte - m_erstespalte - o >= weite) {
-            int schritt = m_hschritt;
-            if (m_hschritt - o + spalte > maxsatzlen - 1)
+            int schritt = m_raster.hschritt;
+            if (m_raster.hschritt - o + spalte > maxsatzlen - 1)
                 schritt = std::min(schritt, maxsatzlen - spalte - 1);
-            if (schritt - laenge + spalte >= m_datenspalten - 1 && zeilen > 1 &&
+            if (schritt - laenge + spalte >= m_raster.datenspalten - 1 && zeilen > 1 &&
                 index < static_cast<int>(m_zeiltab.size()))
                 m_zeiltab[static_cast<size_t>(index)].versatz =
                     static_cast<int16_t>(m_zeiltab[static_cast<size_t>(index)].versatz + schritt);
@@ -351,7 +352,7 @@ void CKalView::Check_WinPos(int index, int spalte, int scroll, unsigned char umb
             if (schritt < ueber) schritt = ueber + 2;
             Scroll_Win(2, schritt, 0);
         } else if (o > spalte - m_erstespalte) {
-            if (!umbruchhalten) m_langversatz = std::max(m_langversatz - m_datenspalten, 0);
+            if (!umbruchhalten) m_langversatz = std::max(m_langversatz - m_raster.datenspalten, 0);
             Set_Caretsperre();
         } else if (o == 0 && scroll == 1 && m_erstespalte > spalte) {
             links();
@@ -371,21 +372,21 @@ void CKalView::Show_StatusZeile() {
     ui.SetStatusPane(6, code);
     ui.SetStatusPane(5, Get_ResString(einfmodus ? 32776 : 59140));
     ui.SetStatusPane(1, kalw::Str_Format(u"%.9ld     ", doc->m_satzanz));
-    ui.SetStatusPane(4, kalw::Str_Format(u"%.3d/%.3d    ", m_datenzeilen, m_datenspalten));
-    if (m_imkdofeld) {
-        ui.SetStatusPane(3, kalw::Str_Format(u"%.5d    ", m_kdocursspalte + 1));
+    ui.SetStatusPane(4, kalw::Str_Format(u"%.3d/%.3d    ", m_raster.datenzeilen, m_raster.datenspalten));
+    if (m_cursor.imkdofeld) {
+        ui.SetStatusPane(3, kalw::Str_Format(u"%.5d    ", m_cursor.kdospalte + 1));
         ui.SetStatusPane(2, Get_ResString(3004));
         return;
     }
-    m_curssatz = GetSatzFromBildzeile(m_curszeile, 2);
-    const SatzKopf* k = Get_Satz(m_curssatz, doc);
+    m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 2);
+    const SatzKopf* k = Get_Satz(m_cursor.satz, doc);
     if (!k) {
-        m_curssatz = nullref;
+        m_cursor.satz = nullref;
         ui.SetStatusPane(2, u"***            ");
         return;
     }
-    ui.SetStatusPane(3, m_inmarkspalte ? std::u16string(Get_ResString(3005))
-                                       : kalw::Str_Format(u"%.5d    ", m_cursspalte + 1));
+    ui.SetStatusPane(3, m_cursor.inmarkspalte ? std::u16string(Get_ResString(3005))
+                                              : kalw::Str_Format(u"%.5d    ", m_cursor.spalte + 1));
     std::u16string nr = Format_Zeilennummer(k->zeilnum, 4);
     nr.resize(std::max<size_t>(nr.size(), 15), u' ');
     ui.SetStatusPane(2, nr);
@@ -395,13 +396,14 @@ std::u16string CKalView::Position_Text() const {
     CKalDoc* doc = GetDocument();
     const SatzKopf* k = doc ? Get_Satz(m_topsatz, doc) : nullptr;
     const std::u16string nr = Format_Zeilennummer(k ? k->zeilnum : 10000, 2);
-    const int spalte = m_erstespalte + 1 + (m_lang && !m_hexa ? m_langversatz : 0);
+    const int spalte = m_erstespalte + 1 + (m_schalter.lang && !m_schalter.hexa ? m_langversatz : 0);
     if (embeddingmodus) return kalw::Str_Format(u"%9s:%.5d(%.2d)", nr, spalte, doc ? doc->m_doknum : 0);
     return kalw::Str_Format(u"%9s:%.5d", nr, spalte);
 }
 
 Rechteck CKalView::Zeilen_Rechteck(int zeile, int zeilen) const {
-    return {0, zeile * m_zellhoehe, m_datenx + m_datenspalten * m_zellbreite, zeilen * m_zellhoehe};
+    return {0, zeile * m_raster.zellhoehe, m_raster.datenx + m_raster.datenspalten * m_raster.zellbreite,
+            zeilen * m_raster.zellhoehe};
 }
 
 void CKalView::Show_Position() {
@@ -410,8 +412,9 @@ void CKalView::Show_Position() {
         return;
     }
     if (!m_fenster) return;
-    const Rechteck r{m_posx, m_posy, (embeddingmodus ? KDOFELD_REST_EMB : KDOFELD_REST) * m_zellbreite,
-                     m_zellhoehe};
+    const Rechteck r{m_raster.posx, m_raster.posy,
+                     (embeddingmodus ? KDOFELD_REST_EMB : KDOFELD_REST) * m_raster.zellbreite,
+                     m_raster.zellhoehe};
     m_fenster->Ungueltig(&r, false);
 }
 
@@ -419,14 +422,16 @@ void CKalView::Show_FilePos(const char16_t* label) {
     CKalDoc* doc = GetDocument();
     std::replace(std::begin(m_kdofeld), std::end(m_kdofeld), u'\0', u' ');
     if (doc && doc->m_doknum == ARB_PROTOKOLL) Set_KdoFeldZahl(this);
-    m_kdoerstespalte = std::clamp(m_kdoerstespalte, 0, std::max(KDOFELD_LEN - m_kdobreite, 0));
+    m_cursor.kdoerstespalte =
+        std::clamp(m_cursor.kdoerstespalte, 0, std::max(KDOFELD_LEN - m_raster.kdobreite, 0));
     if (m_malen) {
         Maler_KdoFeld(*this, *m_malen);
     } else if (m_fenster) {
-        const Rechteck r{m_kdox, m_kdoy, m_kdobreite * m_zellbreite, m_zellhoehe};
+        const Rechteck r{m_raster.kdox, m_raster.kdoy, m_raster.kdobreite * m_raster.zellbreite,
+                         m_raster.zellhoehe};
         m_fenster->Ungueltig(&r, false);
     }
-    if (m_imkdofeld && m_fokus) Posit_Caret(1, label);
+    if (m_cursor.imkdofeld && m_cursor.fokus) Posit_Caret(1, label);
 }
 
 void CKalView::Invalidate_View(bool loeschen) {
@@ -435,5 +440,5 @@ void CKalView::Invalidate_View(bool loeschen) {
 
 void CKalView::Set_Caretsperre() {
     Invalidate_View(false);
-    m_caretsperre = 1;
+    m_cursor.caretsperre = 1;
 }

@@ -52,10 +52,23 @@ ViewFenster::~ViewFenster() = default;
 
 CKalView::CKalView() {
     std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
-    std::fill(std::begin(m_letztkdo), std::end(m_letztkdo), u' ');
+    std::fill(std::begin(m_kdo.letzt), std::end(m_kdo.letzt), u' ');
     const size_t plaetze = static_cast<size_t>(std::max(bildschirmhoehe, 64) / 2);
     m_segtab.reserve(plaetze);
     m_zeiltab.reserve(plaetze);
+}
+
+void CKalView::Set_SeleGrenzen(int32_t zeilvon, int32_t zeilbis, int spaltvon, int spaltbis) {
+    m_sele.zeilvon = zeilvon;
+    m_sele.zeilbis = zeilbis;
+    m_sele.spaltvon = spaltvon;
+    m_sele.spaltbis = spaltbis;
+}
+
+void CKalView::Set_KdoFeld(std::u16string_view text) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(KDOFELD_LEN));
+    std::copy_n(text.begin(), n, m_kdofeld);
+    std::fill(m_kdofeld + n, m_kdofeld + KDOFELD_LEN, u' ');
 }
 
 CKalView::~CKalView() {
@@ -79,72 +92,61 @@ int CKalView::OnCreate() {
     m_viewbit = Freies_ViewBit(doc, this, nummer);
     MainFrame_TreeAktion(TREE_VIEWNEU, this);
     m_mauscursor = 1184;
-    m_fokusstatus = 4;
+    m_cursor.fokusstatus = 4;
     return 0;
 }
 
 void CKalView::OnInitialUpdate() {
     CKalDoc* doc = GetDocument();
-    m_selevon = m_selebis = nullref;
-    m_imkdofeld = 1;
-    m_kdocursspalte = m_kdoerstespalte = 0;
-    m_erstespalte = m_langversatz = m_curszeile = m_cursspalte = m_selzeilen = 0;
+    m_sele.anf = m_sele.end = nullref;
+    m_cursor.imkdofeld = 1;
+    m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
+    m_erstespalte = m_langversatz = m_cursor.zeile = m_cursor.spalte = m_sele.zeilen = 0;
     const FarRef top = m_topsatz;
     Set_TopSatz(top, 0);
     m_segtab.clear();
     m_zeiltab.clear();
-    m_seleart = m_spaltmark = m_kdosel = m_ziehart = m_ziehrichtung = 0;
-    m_seleweiter = m_caretsperre = m_fokus = m_rechteck = m_hexa = m_inmarkspalte = 0;
+    m_sele.art = m_sele.spalten = m_sele.kdosel = m_sele.ziehart = m_sele.ziehrichtung = 0;
+    m_sele.weiter = m_cursor.caretsperre = m_cursor.fokus = m_sele.rechteck = m_schalter.hexa =
+        m_cursor.inmarkspalte = 0;
     m_kompaktspalte = -1;
-    m_fokusstatus = 4;
-    m_syhili = 1;
+    m_cursor.fokusstatus = 4;
+    m_schalter.syhili = 1;
 
-    m_zeilnrmodus = doc && doc->m_arbart == ARBART_PROTOKOLL ? 0 : linenumbermode;
+    m_schalter.zeilnrmodus = doc && doc->m_arbart == ARBART_PROTOKOLL ? 0 : linenumbermode;
     // An area numbered in steps finer than 0.01 (more than 99999 records) shows
     // equal six-digit numbers row after row: such a view takes the long column,
     // as the renumbering gave the area's first view.
-    if (m_zeilnrmodus == 1 && doc && doc->m_zeilschritt[1] > 0 && doc->m_zeilschritt[1] % 100 != 0)
-        m_zeilnrmodus = 2;
-    m_lang = longmode;
-    m_satzendeanz = recordendmode;
-    m_skala = scalemode;
-    m_klein = lowmode;
-    m_kleinanz = showlowmode;
-    m_einrueck = indentmode;
-    m_curstype = cursortype;
-    m_curstypu = cursortypu;
-    m_tabweite = tabexpand;
-    m_htzeichen = fensterschrift.tabeingabe[0] ? fensterschrift.tabeingabe[0] : u' ';
-    m_tabanz = tabanzahl;
-    m_tabzeichen = tabzeichen;
-    std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(m_tabpos));
-    m_eingabemodus = inputmode;
-    m_eingabeanz = inputmode;
+    if (m_schalter.zeilnrmodus == 1 && doc && doc->m_zeilschritt[1] > 0 && doc->m_zeilschritt[1] % 100 != 0)
+        m_schalter.zeilnrmodus = 2;
+    m_schalter.lang = longmode;
+    m_schalter.satzendeanz = recordendmode;
+    m_schalter.skala = scalemode;
+    m_schalter.klein = lowmode;
+    m_schalter.kleinanz = showlowmode;
+    m_schalter.einrueck = indentmode;
+    m_schalter.curstype = cursortype;
+    m_schalter.curstypu = cursortypu;
+    m_schalter.tabweite = tabexpand;
+    m_schalter.htzeichen = fensterschrift.tabeingabe[0] ? fensterschrift.tabeingabe[0] : u' ';
+    m_schalter.tabanz = tabanzahl;
+    m_schalter.tabzeichen = tabzeichen;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(m_schalter.tabpos));
+    m_schalter.eingabemodus = inputmode;
+    m_schalter.eingabeanz = inputmode;
 
     std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
-    std::fill(std::begin(m_letztkdo), std::end(m_letztkdo), u' ');
+    std::fill(std::begin(m_kdo.letzt), std::end(m_kdo.letzt), u' ');
     if (doc) doc->Doknum_Filename(false);
 
     // A further view shows the area as the view that last had the focus does,
-    // except for the line-number mode.
+    // except for the line-number mode and the highlighting, which start afresh.
     const CKalView* vorbild = doc ? doc->m_letzteview : nullptr;
     if (m_viewnr != 1 && vorbild && vorbild != this) {
-        m_lang = vorbild->m_lang;
-        m_satzendeanz = vorbild->m_satzendeanz;
-        m_skala = vorbild->m_skala;
-        m_hexa = vorbild->m_hexa;
-        m_klein = vorbild->m_klein;
-        m_kleinanz = vorbild->m_kleinanz;
-        m_einrueck = vorbild->m_einrueck;
-        m_curstype = vorbild->m_curstype;
-        m_curstypu = vorbild->m_curstypu;
-        m_tabweite = vorbild->m_tabweite;
-        m_htzeichen = vorbild->m_htzeichen;
-        m_tabanz = vorbild->m_tabanz;
-        m_tabzeichen = vorbild->m_tabzeichen;
-        std::copy(std::begin(vorbild->m_tabpos), std::end(vorbild->m_tabpos), std::begin(m_tabpos));
-        m_eingabemodus = vorbild->m_eingabemodus;
-        m_eingabeanz = vorbild->m_eingabeanz;
+        const int zeilnrmodus = m_schalter.zeilnrmodus;
+        m_schalter = vorbild->m_schalter;
+        m_schalter.zeilnrmodus = zeilnrmodus;
+        m_schalter.syhili = 1;
     }
     Show_ScrollBars(0);
     if (!m_erstupdate) {
@@ -189,7 +191,7 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
         Invalidate_View(false);
         return;
     case HINT_MARKSPALTE: {
-        const Rechteck r{0, 0, m_zellbreite, m_datenzeilen * m_zellhoehe};
+        const Rechteck r{0, 0, m_raster.zellbreite, m_raster.datenzeilen * m_raster.zellhoehe};
         m_fenster->Ungueltig(&r, false);
         return;
     }
@@ -209,23 +211,24 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
     }
     const uint32_t zeilnum = static_cast<uint32_t>(gk->zeilnum);
     if (zeilnum < static_cast<uint32_t>(tk->zeilnum)) return;
-    if (m_lang && !m_hexa) {
+    if (m_schalter.lang && !m_schalter.hexa) {
         Invalidate_View(false);
         return;
     }
     const bool uni = doc->m_code == codeunicode;
-    const int schritt = m_hexa ? (uni ? 6 : 4) : 1;
-    const int hoehe = m_hexa ? (uni ? 5 : 3) : 1;
-    int zeile = m_hexa || m_skala ? 1 : 0;
+    const int schritt = m_schalter.hexa ? (uni ? 6 : 4) : 1;
+    const int hoehe = m_schalter.hexa ? (uni ? 5 : 3) : 1;
+    int zeile = m_schalter.hexa || m_schalter.skala ? 1 : 0;
     FarRef r = m_topsatz;
-    for (int i = 0; i < m_bildsaetze && !Ref_Null(r); ++i, zeile += schritt) {
+    for (int i = 0; i < m_raster.bildsaetze && !Ref_Null(r); ++i, zeile += schritt) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
-        if (!m_hexa && m_syhili && doc->m_shlnr) {
+        if (!m_schalter.hexa && m_schalter.syhili && doc->m_shlnr) {
             Invalidate_View(false);
             return;
         }
-        if (!m_hexa && k->anzeige == 4) { // a record shown with hexadecimal rows moves the rows below it
+        if (!m_schalter.hexa &&
+            k->anzeige == 4) { // a record shown with hexadecimal rows moves the rows below it
             Invalidate_View(false);
             return;
         }

@@ -12,16 +12,18 @@
 #include "core/satz.h"
 #include "core/kalglobals.h"
 #include "core/satzanker.h"
+#include "interp/kdopuffer.h"
 #include "view/canvas.h"
+#include "view/viewgruppen.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CKalDoc;
 class ViewFenster;
 struct KdoTabEintrag;
 
-constexpr int KDOFELD_LEN = 1024;         // characters of the command field
 constexpr unsigned TASTFLAG_ALT = 0x2000; // flags word of a key message: Alt was held
 
 // Kinds of a segment (what a piece of a screen row shows). Where two kinds form
@@ -67,7 +69,7 @@ constexpr int SCROLL_SKALA = 20000;
 
 // One piece of a screen row, appended by the paint.
 struct SegmentTab {
-    int32_t zeile;       // screen row from 0; the command row is m_datenzeilen
+    int32_t zeile;       // screen row from 0; the command row is m_raster.datenzeilen
     int32_t spalte;      // first screen cell (the mark column is cell 0)
     int32_t breite;      // cells
     int32_t textspalte;  // data column of the record text at which the piece starts
@@ -109,11 +111,39 @@ class CKalView : public kalw::CViewBase {
     // Number of the view within its work area (document)
     unsigned char m_viewnr = 0; // 1..8, 0 = none yet
 
-    // Interpreter buffers (dispatcher)
-    char16_t m_kdoparam[1025] = {}; // argument text handed to the handler, NUL-terminated
+    // The view's state in groups (view/viewgruppen.h). Code outside view/ reads
+    // them and changes them through the setters below.
+    ViewRaster m_raster;     // the grid and what the last paint showed
+    ViewCursor m_cursor;     // cursor, caret and focus
+    ViewSele m_sele;         // the selections
+    ViewSchalter m_schalter; // display and input switches
+    // What code outside view/ changes, said as what it wants. The switches: a
+    // writer copies m_schalter, changes the copy and hands it back whole.
+    void Set_Schalter(const ViewSchalter& neu) { m_schalter = neu; }
+    // The range operands' bounds of the selection (lines and columns, inclusive).
+    void Set_SeleGrenzen(int32_t zeilvon, int32_t zeilbis, int spaltvon, int spaltbis);
+    // The command field becomes text, blank-filled (at most KDOFELD_LEN characters).
+    void Set_KdoFeld(std::u16string_view text);
+    // The first data column shown; the long-record offset of the top record.
+    void Set_ErsteSpalte(int spalte) { m_erstespalte = spalte; }
+    void Set_LangVersatz(int versatz) { m_langversatz = versatz; }
+    // Hit positioning: the records the top was moved back by, and the hit a
+    // question shows (display column and length, -1 none).
+    void Set_FindPosAnz(int anzahl) { m_findposanz = anzahl; }
+    void Set_AnzTreffer(int spalte, int laenge) {
+        m_anztrefferspalte = spalte;
+        m_anztrefferlaenge = laenge;
+    }
+    // The directory listing shown is no longer compacted.
+    void Kompakt_Vergessen() { m_kompaktspalte = -1; }
+    // Whether Shift is held when a Window-menu command runs.
+    void Set_Umschalt(bool gehalten) { m_umschalt = gehalten ? 1 : 0; }
 
-    // Command execution (dispatcher; interp/kdoausf.cpp). The buffers belong to the
-    // command running in this view; kdowort and kdokontext are shared (interp/kdoausf.h).
+    // The buffers of the command running in this view: the interpreter's
+    // (interp/kdopuffer.h); kdowort and kdokontext are shared (interp/kdoausf.h).
+    KdoPuffer m_kdo;
+
+    // Command execution (dispatcher; interp/kdoausf.cpp).
     //
     // The one execution entry for command lines from every source. Mode 0: the
     // command field (m_kdofeld; any other text is first copied there); mode 1:
@@ -125,34 +155,13 @@ class CKalView : public kalw::CViewBase {
     short Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl);
     // The executor: the entry without the follow-up line.
     short Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl);
-    // The dispatcher: runs the single command of laenge characters in m_kdotext. 0 or 1.
+    // The dispatcher: runs the single command of laenge characters in m_kdo.text. 0 or 1.
     short Ausf_Kdo(int laenge, int modus);
-    char16_t m_letztkdo[KDOFELD_LEN] = {}; // previous command-field text, after a successful keyboard line
-    char16_t m_kdotext[1025] = {};         // the single command being dispatched, NUL-terminated
-    char16_t m_kdonorm[1025] = {};         // the argument text without blanks, before option words are cut
-    short m_kdopos[1025] = {};    // for each unit of m_kdoparam its index from m_kdoroh (not for raw rows)
-    char16_t* m_kdoroh = nullptr; // the raw argument text inside m_kdotext
-    const KdoTabEintrag* m_kdozeile = nullptr; // row of the command last dispatched here
-    unsigned char m_kdoprefix = 0;             // 1 = the command began with a command prefix character
-
-    // Selection in the data area as the range operands read it (view; the range
-    // operands write the bounds back). Columns count from 0 and are inclusive.
-    unsigned char m_satzmark = 0;   // 1 = whole records are marked in the mark column (selebits & m_viewbit)
-    unsigned char m_seleart = 0;    // 0 none or column marking, 1 rectangle, 2 stream
-    unsigned char m_spaltmark = 0;  // column marking: columns m_selevonspalte..m_selebisspalte of every line
-    SatzAnker m_selevon, m_selebis; // start and end record of a rectangle or stream
-    int m_selevonspalte = 0, m_selebisspalte = 0; // their columns
-    int32_t m_selezeilvon = 0, m_selezeilbis = 0; // bounds: first and last line number
-    int m_selespaltvon = 0, m_selespaltbis = 0;   // bounds: first and last column
-    // Display (CODE switches the hexadecimal display off for byte codes)
-    unsigned char m_hexa = 0; // 1 = hexadecimal display on
 
     // Positions in the work area: record anchors the store moves with the
     // records (core/satzanker.h), bound to the view's area
     const SatzAnker& m_topsatz = m_topanker;          // record on the first data row
     const int32_t& m_topnummer = m_topanker.Nummer(); // its 0-based position; 0 also: not counted
-    SatzAnker m_curssatz;                             // record under the cursor row
-    SatzAnker m_selanker;                             // anchor record of a selection of whole records
     // The one writer of the top record: satz and its 0-based position in the
     // area, 0 when the caller has not counted it. Debug builds check the pair.
     void Set_TopSatz(const FarRef& satz, int nummer);
@@ -164,19 +173,11 @@ class CKalView : public kalw::CViewBase {
     // above it. A record no longer in the area: no cursor record (kind 5).
     void Posit_NachUndo(const FarRef& satz);
     int m_erstespalte = 0;
-    int m_cursspalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
-    short m_tabweite = 8;
-    // Geometry as the output protocol uses it (view)
-    int m_datenzeilen = 0; // data rows the window shows (0 until measured)
     // Drops the selection (mode 3: of this view only) and redraws when anything changed.
     void Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
     int Test_Sele();
-    // Positioning after undo and redo (undo)
-    unsigned char m_cursart = 0;   // cursor kind: 3 on a record, 5 no cursor record
-    int m_bildsaetze = 0;          // records the last paint put on the screen
-    unsigned char m_kdoimbild = 0; // 1 = the command line takes one of those lines
     // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
     int Check_WinSaetze(int modus);
     // Checks the mark column and runs its line commands; *lief = 1 when any ran.
@@ -211,36 +212,20 @@ class CKalView : public kalw::CViewBase {
     // Saves every modified work area (File Save, or Save As for an area without a name).
     void Save_AllArb();
 
-    // Display switches and the command field that operands and the command memory
-    // read (operands; the view takes them over when its members land)
-    unsigned char m_klein = 0;            // LOWER ON: lower case kept in text operands
-    char16_t m_htzeichen = u' ';          // tab character typed for HT
-    int m_zeilnrmodus = 1;                // line-number column: 0 none, 1 six digits, 2 eight digits
+    // The command field that operands and the command memory read
     char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
 
     // Mark column of the records on screen (interpreter helpers)
-    // Blanks the mark-column characters of the m_datenzeilen records from the top
+    // Blanks the mark-column characters of the m_raster.datenzeilen records from the top
     // record on (nothing with the setting MarkColumnAll); when any changed, the
     // area's views get HINT_MARKSPALTE. Returns the number changed.
     int Reset_MarkSpalte();
-    // Display and input switches (switch commands); painting, the caret and
-    // character input read them
-    unsigned char m_lang = 0;     // 1 = long-record mode: a record wraps over as many rows as it needs
-    unsigned char m_skala = 0;    // 1 = column ruler row shown
-    int m_eingabemodus = 0;       // input mode: 0 off, 1 full-screen (EDIT FULL), 2 word mode (EDIT WORD)
-    unsigned char m_einrueck = 0; // indent mode
-    unsigned char m_kleinanz = 0; // lower-case display (SHOWLOW, LOWER DISP)
-    int m_datenspalten = 0;       // data columns the window shows (0 until measured)
     // Directory listings (FSTAT): the column at which the listing shown was
     // compacted; -1 or 0 when it is not compacted
     int m_kompaktspalte = -1;
     // Computes the grid anew; with messen the font is measured first. 1 when it
     // measured the font, 0 when it used the cached cell size.
     unsigned char Calc_WinSize(unsigned char messen);
-
-    // Procedure line (procedures): the record of the procedure line running in this
-    // view, anchored in the procedure's area (Setze with that area); null between procedures
-    SatzAnker m_prozzeilref;
 
     // Hit positioning and the + - ++ -- commands (the view acts on these at its
     // next update; the scroll operations are the view's own)
@@ -256,10 +241,7 @@ class CKalView : public kalw::CViewBase {
     // Keeps the cursor inside the visible part (and places the caret when asked).
     void Check_CursPos(int zeigen);
 
-    // Tabs and window commands (HT, TABS, the Window menu)
-    char16_t m_tabzeichen = u' '; // tab character of the TABS positions
-    short m_tabanz = 0;           // TABS positions in use
-    short m_tabpos[33] = {};      // TABS columns, stored minus one, ascending
+    // The Window menu's next/previous commands
     unsigned char m_umschalt = 0; // Shift is held (toolbar next/previous buttons)
 
     // ---- Life of the view (view) ----
@@ -388,51 +370,8 @@ class CKalView : public kalw::CViewBase {
     std::vector<SegmentTab> m_segtab;
     std::vector<BildSatz> m_zeiltab;
 
-    // Positions (view; m_topsatz, m_curssatz, m_selanker above)
-    FarRef m_ziehsatz{};        // record reached by the last step of a mouse drag
-    FarRef m_zeichanker{};      // anchor record of a character selection begun with the keyboard
-    int m_zeichankerspalte = 0; // its column
-    int m_curszeile = 0;        // position of the cursor record among the records on screen
     int m_mauscursor = 1184;    // id of the mouse cursor shown
-    int m_selzeilen = 0;        // records selected as whole records in this view
     int m_tooltipanz = 1;       // id of the next tooltip of the paint
-
-    // Grid (computed by Calc_WinSize; m_datenzeilen, m_datenspalten above)
-    int m_zeilen = 0, m_spalten = 0; // whole cells of the client area, down and across
-    int m_kdobreite = 0;             // cells of the command field
-    int m_hschritt = 1;              // sideways step of the cursor: m_datenspalten / 8 + 1
-    int m_kdox = 0, m_kdoy = 0;      // pixel position of the command field
-    int m_posx = 0, m_posy = 0;      // pixel position of the position display
-    int m_zellbreite = 0;            // cell width in pixels
-    int m_zellhoehe = 0;             // cell height in pixels
-    int m_datenx = 0;                // pixel x of the data area: 1, 9 or 11 cells
-    int m_hexrest = 0;               // records at the bottom of the last paint shown without hexadecimal rows
-    unsigned char m_neugemessen = 0; // the last geometry computation measured the font
-    unsigned char m_weiterunten = 0; // the last record painted continues below the window
-
-    // Command field (view)
-    int m_kdocursspalte = 0;              // cursor column in the command field, 0..1023
-    int m_kdoerstespalte = 0;             // first visible column of the command field
-    int m_kdoselanf = 0, m_kdoselend = 0; // selected columns of the command field (either order)
-    unsigned char m_kdosel = 0;           // part of the command field is selected
-    unsigned char m_imkdofeld = 1;        // the cursor is in the command field
-
-    // Caret and focus (view)
-    int m_curstype = 1, m_curstypu = 1; // caret shape in insert / overwrite mode: 0 cell, 1 bar, 2 underline
-    unsigned char m_caretsperre = 0;    // caret placement waits for the next paint
-    unsigned char m_caretan = 0;        // last zeigen given to Posit_Caret
-    unsigned char m_fokus = 0;          // the view has the keyboard focus
-    unsigned char m_fokusstatus = 4;    // focus and click state of the mouse handling
-    unsigned char m_inmarkspalte = 0;   // the cursor stands in the mark column
-
-    // Display switches (view; m_hexa, m_lang, m_skala, m_kleinanz ... above)
-    int m_eingabeanz = 0;             // input mode as the painter applies it
-    int m_satzendeanz = 1;            // record-end display: 0 none, 1 nil character, 2 record-end character
-    unsigned char m_syhili = 1;       // syntax highlighting of the area's language applied here
-    unsigned char m_rechteck = 0;     // mouse selections are rectangles
-    unsigned char m_seleweiter = 0;   // the keyboard selection end follows the cursor after the next paint
-    unsigned char m_ziehart = 0;      // kind of the selection being dragged
-    unsigned char m_ziehrichtung = 0; // pending autoscroll: 1 up, 2 down, 3 left, 4 right
 
     // Mouse wheel: the part of a notch not yet scrolled (touchpads send small deltas)
     int m_radrest = 0;

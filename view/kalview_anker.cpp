@@ -21,7 +21,7 @@ constexpr int32_t TOPPRUEF_GRENZE = 1 << 16;
 void CKalView::OnDocumentChanged() {
     CKalDoc* doc = GetDocument();
     m_topanker.Binde(doc);
-    for (SatzAnker* a : {&m_curssatz, &m_selanker, &m_selevon, &m_selebis})
+    for (SatzAnker* a : {&m_cursor.satz, &m_sele.anker, &m_sele.anf, &m_sele.end})
         a->Binde(doc);
 }
 
@@ -43,16 +43,16 @@ void CKalView::Posit_NachUndo(const FarRef& satz) {
     CKalDoc* doc = GetDocument();
     SatzKopf* k = doc ? Get_Satz(satz, doc) : nullptr;
     if (!k || k->laenge < 0 || k->frei != SATZ_INARB) {
-        m_curssatz = nullref;
-        m_cursart = 5;
+        m_cursor.satz = nullref;
+        m_cursor.art = 5;
         return;
     }
-    m_cursart = 3;
-    const int zeilen = m_bildsaetze - (m_kdoimbild ? 1 : 0);
+    m_cursor.art = 3;
+    const int zeilen = m_raster.bildsaetze - (m_raster.kdoimbild ? 1 : 0);
     FarRef r = m_topsatz;
     for (int i = 0; i < zeilen && !Ref_Null(r); ++i) {
         if (r == satz) {
-            m_curssatz = satz;
+            m_cursor.satz = satz;
             return;
         }
         r = Get_NextSatz(r, doc, nullptr);
@@ -65,14 +65,14 @@ void CKalView::Posit_NachUndo(const FarRef& satz) {
     }
     Set_TopSatz(top, 0); // not counted
     doc->m_neumessen = 1;
-    m_curssatz = satz;
+    m_cursor.satz = satz;
 }
 
 bool CKalView::Kern_Auftrag(intptr_t hint, void* obj) {
     switch (hint) {
     case HINT_ARBLEER:
-        m_curssatz = nullref;
-        m_cursspalte = 0;
+        m_cursor.satz = nullref;
+        m_cursor.spalte = 0;
         m_erstespalte = 0;
         Set_TopSatz(m_topsatz, 0);
         Reset_SeleDok(3, 0);
@@ -88,12 +88,12 @@ bool CKalView::Kern_Auftrag(intptr_t hint, void* obj) {
         return true;
     case HINT_PROTVIEW:
         std::fill(m_kdofeld, m_kdofeld + KDOFELD_LEN, u' ');
-        m_zeilnrmodus = 0;
+        m_schalter.zeilnrmodus = 0;
         return true;
     case HINT_LAGE:
         if (auto* lage = static_cast<ViewLage*>(obj)) {
             lage->kalview = true;
-            lage->datenzeilen = m_datenzeilen;
+            lage->datenzeilen = m_raster.datenzeilen;
             lage->topsatz = m_topsatz;
             lage->sele = Test_Sele();
         }

@@ -7,5 +7,5 @@
 void CKalView::Reset_SeleDok(int, int) {}
 
 int CKalView::Test_Sele() {
-    return m_satzmark || m_seleart || m_spaltmark;
+    return m_sele.satzmark || m_sele.art || m_sele.spalten;
 }

@@ -30,23 +30,23 @@ int Radier_Spalten(CKalView* view, CKalDoc* doc, const FarRef& satz, int von, in
     if (Get_SatzText(satz, doc, text.data())) return 1;
     const char16_t leer = doc->m_fuellzeichen;
     int anzlen = n;
-    if (view->m_hexa)
+    if (view->m_schalter.hexa)
         std::copy_n(text.data(), n, anz.data());
     else
-        anzlen = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, view->m_tabweite,
-                             leer, view, doc);
+        anzlen = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen,
+                             view->m_schalter.tabweite, leer, view, doc);
     if (von >= anzlen) return 1;
     bis = std::min(bis, anzlen);
     std::fill(anz.begin() + von, anz.begin() + bis, leer);
     int neulen = anzlen;
-    if (!view->m_hexa) {
+    if (!view->m_schalter.hexa) {
         if (arten[static_cast<size_t>(von)] == 's')
-            for (int p = von - 1; p >= 0 && p >= von - view->m_tabweite; --p)
+            for (int p = von - 1; p >= 0 && p >= von - view->m_schalter.tabweite; --p)
                 if (arten[static_cast<size_t>(p)] == 't') {
                     anz[static_cast<size_t>(p)] = leer;
                     break;
                 }
-        neulen = Compress_Tabs(anz.data(), anz.data(), anzlen, view->m_tabweite, leer, view, doc);
+        neulen = Compress_Tabs(anz.data(), anz.data(), anzlen, view->m_schalter.tabweite, leer, view, doc);
     }
     if (Satztext_Ersetzen(doc, satz, anz.data(), neulen, SCHREIB_MODIF)) {
         Meld_ERRNr(MELD_3014);
@@ -81,13 +81,13 @@ int Radier_SelSaetze(CKalView* view, CKalDoc* doc) {
 }
 
 int Radier_SelRechteck(CKalView* view, CKalDoc* doc) {
-    FarRef erst = view->m_selevon, letzt = view->m_selebis;
-    int sa = view->m_selevonspalte, se = view->m_selebisspalte;
+    FarRef erst = view->m_sele.anf, letzt = view->m_sele.end;
+    int sa = view->m_sele.anfspalte, se = view->m_sele.endspalte;
     if (static_cast<uint32_t>(Zeilnum(doc, erst)) > static_cast<uint32_t>(Zeilnum(doc, letzt))) {
         std::swap(erst, letzt);
         std::swap(sa, se);
     }
-    const bool strom = view->m_seleart == 2 && erst != letzt;
+    const bool strom = view->m_sele.art == 2 && erst != letzt;
     const int links = std::min(sa, se), rechts = std::max(sa, se);
     const uint32_t zerst = static_cast<uint32_t>(Zeilnum(doc, erst));
     const uint32_t zletzt = static_cast<uint32_t>(Zeilnum(doc, letzt));
@@ -112,8 +112,8 @@ int Radier_SelRechteck(CKalView* view, CKalDoc* doc) {
 }
 
 int Radier_SelSpalten(CKalView* view, CKalDoc* doc) {
-    const int von = std::min(view->m_selevonspalte, view->m_selebisspalte);
-    const int bis = std::max(view->m_selevonspalte, view->m_selebisspalte);
+    const int von = std::min(view->m_sele.anfspalte, view->m_sele.endspalte);
+    const int bis = std::max(view->m_sele.anfspalte, view->m_sele.endspalte);
     for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
@@ -125,8 +125,8 @@ int Radier_SelSpalten(CKalView* view, CKalDoc* doc) {
 }
 
 int Radier_SelCmdLine(CKalView* view, CKalDoc*) {
-    const int von = std::clamp(std::min(view->m_kdoselanf, view->m_kdoselend), 0, KDOFELD_LEN);
-    const int bis = std::clamp(std::max(view->m_kdoselanf, view->m_kdoselend), 0, KDOFELD_LEN);
+    const int von = std::clamp(std::min(view->m_sele.kdoanf, view->m_sele.kdoend), 0, KDOFELD_LEN);
+    const int bis = std::clamp(std::max(view->m_sele.kdoanf, view->m_sele.kdoend), 0, KDOFELD_LEN);
     std::fill(view->m_kdofeld + von, view->m_kdofeld + bis, u' ');
     view->Show_FilePos(u"Radier_SelCmdLine");
     return 1;
@@ -137,13 +137,13 @@ int Radier_Sel(CKalView* view, CKalDoc* doc, unsigned char undooffen) {
     kalw::Ui().WaitCursor(true);
     if (!undooffen) Open_UndoText(0, Get_ResString(MELD_3105), doc);
     int rc = 0;
-    if (view->m_selzeilen || view->m_satzmark)
+    if (view->m_sele.zeilen || view->m_sele.satzmark)
         rc = Radier_SelSaetze(view, doc);
-    else if (view->m_seleart)
+    else if (view->m_sele.art)
         rc = Radier_SelRechteck(view, doc);
-    else if (view->m_spaltmark)
+    else if (view->m_sele.spalten)
         rc = Radier_SelSpalten(view, doc);
-    else if (view->m_kdosel)
+    else if (view->m_sele.kdosel)
         rc = Radier_SelCmdLine(view, doc);
     if (!undooffen) Close_Undo(doc, 0);
     kalw::Ui().WaitCursor(false);
@@ -158,5 +158,5 @@ void CKalView::OnRadieren() {
 }
 
 bool CKalView::OnUpdateSel() {
-    return Test_Sele() || m_selzeilen || m_kdosel;
+    return Test_Sele() || m_sele.zeilen || m_sele.kdosel;
 }

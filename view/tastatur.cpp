@@ -61,7 +61,7 @@ void CKalView::OnSysKeyDown(unsigned taste, unsigned anzahl, unsigned flags) {
     if (taste == VK_MENU) m_alt = 1;
     if (m_altkontext && taste == VK_DELETE) {
         On_Char(TASTE_ENTF, flags); // Alt+Delete cuts the record at the cursor
-        if (!m_imkdofeld) Invalidate_View(false);
+        if (!m_cursor.imkdofeld) Invalidate_View(false);
         Posit_Caret(1, u"OnSysKeyDown");
     }
 }
@@ -78,7 +78,7 @@ void CKalView::OnChar(unsigned taste, unsigned anzahl, unsigned flags) {
     m_altkontext = (flags & TASTFLAG_ALT) ? 1 : 0;
     Trace_Taste(*this, taste, anzahl, flags, u"Char");
     On_Char(taste, flags);
-    if (!m_imkdofeld) Invalidate_View(false);
+    if (!m_cursor.imkdofeld) Invalidate_View(false);
     Posit_Caret(1, u"OnChar-diff=0");
 }
 
@@ -102,7 +102,7 @@ void CKalView::On_Char(unsigned taste, unsigned) {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
     focusdoknum = doc->m_doknum;
-    if (!m_imkdofeld) m_curssatz = GetSatzFromBildzeile(m_curszeile, 2);
+    if (!m_cursor.imkdofeld) m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 2);
     letztetaste = static_cast<int>(taste);
     if (progtastwahl) {
         const char16_t g = casetab2[taste & 0xFFFF];
@@ -118,7 +118,7 @@ void CKalView::On_Char(unsigned taste, unsigned) {
         progtastwahl = 0;
         Beep_Warn();
     }
-    if (taste == 13 && (m_eingabemodus != 2 || m_imkdofeld || m_inmarkspalte)) {
+    if (taste == 13 && (m_schalter.eingabemodus != 2 || m_cursor.imkdofeld || m_cursor.inmarkspalte)) {
         Enter_Lauf();
         return;
     }
@@ -130,9 +130,9 @@ void CKalView::On_Char(unsigned taste, unsigned) {
         Escape_Taste();
         return;
     }
-    if (m_imkdofeld)
+    if (m_cursor.imkdofeld)
         Kdo_Eingabe(taste);
-    else if (m_inmarkspalte)
+    else if (m_cursor.inmarkspalte)
         Mark_Eingabe(taste);
     else
         Daten_Eingabe(taste);
@@ -141,14 +141,14 @@ void CKalView::On_Char(unsigned taste, unsigned) {
 void CKalView::Escape_Taste() {
     CKalDoc* doc = GetDocument();
     doc->m_aendstatus = 0;
-    if (m_imkdofeld) {
+    if (m_cursor.imkdofeld) {
         std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
-        m_kdocursspalte = m_kdoerstespalte = 0;
-        m_kdosel = 0;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
+        m_sele.kdosel = 0;
         // The marks of the records on screen, or of every record with MarkColumnAll.
         FarRef r = markcolumnall ? doc->m_erstsatz : FarRef(m_topsatz);
         SatzKopf* k = Get_Satz(r, doc);
-        for (int i = 0; k && (markcolumnall || i < m_bildsaetze); ++i) {
+        for (int i = 0; k && (markcolumnall || i < m_raster.bildsaetze); ++i) {
             k->markzeichen = u' ';
             r = Get_NextSatz(r, doc, &k);
         }
@@ -158,9 +158,9 @@ void CKalView::Escape_Taste() {
         else
             Reset_SeleDok(3, 0);
     } else {
-        m_imkdofeld = 1;
-        m_inmarkspalte = 0;
-        m_kdocursspalte = m_kdoerstespalte = 0;
+        m_cursor.imkdofeld = 1;
+        m_cursor.inmarkspalte = 0;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         Posit_Caret(1, u"ESC da");
         doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, nullptr);
     }
@@ -171,34 +171,34 @@ void CKalView::Escape_Taste() {
 
 void CKalView::Tab_Taste() {
     Reset_SeleDok(3, 0);
-    const bool tabs = tabsein && m_tabanz > 0 && m_tabzeichen == u'\t';
-    const bool daten =
-        !m_imkdofeld && !m_inmarkspalte && (m_cursart == SEG_DATEN || m_cursart == SEG_HEXTEXT);
+    const bool tabs = tabsein && m_schalter.tabanz > 0 && m_schalter.tabzeichen == u'\t';
+    const bool daten = !m_cursor.imkdofeld && !m_cursor.inmarkspalte &&
+                       (m_cursor.art == SEG_DATEN || m_cursor.art == SEG_HEXTEXT);
     bool zurueck = false;
-    if (daten && tabs && !Ref_Null(m_curssatz)) {
+    if (daten && tabs && !Ref_Null(m_cursor.satz)) {
         if (!m_umschalt) {
             int ziel = -1;
-            for (int i = 0; i < m_tabanz && ziel < 0; ++i)
-                if (m_tabpos[i] > m_cursspalte) ziel = m_tabpos[i];
+            for (int i = 0; i < m_schalter.tabanz && ziel < 0; ++i)
+                if (m_schalter.tabpos[i] > m_cursor.spalte) ziel = m_schalter.tabpos[i];
             if (ziel >= 0) {
-                if (Posit_WinCursor(m_curssatz, ziel)) Invalidate_View(false);
+                if (Posit_WinCursor(m_cursor.satz, ziel)) Invalidate_View(false);
             } else {
-                m_cursspalte = 0;
+                m_cursor.spalte = 0;
                 Next_Feld(1);
             }
-        } else if (m_cursspalte == 0) {
+        } else if (m_cursor.spalte == 0) {
             zurueck = Next_Feld(2) == 0;
         } else {
             int ziel = 0;
-            for (int i = 0; i < m_tabanz; ++i)
-                if (m_tabpos[i] < m_cursspalte) ziel = m_tabpos[i];
-            if (Posit_WinCursor(m_curssatz, ziel)) Invalidate_View(false);
+            for (int i = 0; i < m_schalter.tabanz; ++i)
+                if (m_schalter.tabpos[i] < m_cursor.spalte) ziel = m_schalter.tabpos[i];
+            if (Posit_WinCursor(m_cursor.satz, ziel)) Invalidate_View(false);
         }
     } else {
         zurueck = Next_Feld(m_umschalt ? 2 : 1) == 0 && m_umschalt;
     }
-    if (zurueck && tabs && !m_imkdofeld && (m_cursart == SEG_DATEN || m_cursart == SEG_HEXTEXT))
-        if (Posit_WinCursor(m_curssatz, m_tabpos[m_tabanz - 1])) Invalidate_View(false);
+    if (zurueck && tabs && !m_cursor.imkdofeld && (m_cursor.art == SEG_DATEN || m_cursor.art == SEG_HEXTEXT))
+        if (Posit_WinCursor(m_cursor.satz, m_schalter.tabpos[m_schalter.tabanz - 1])) Invalidate_View(false);
     Show_FilePos(u"On_Char Tab");
     Posit_Caret(1, u"On_Char Tab");
 }
@@ -217,8 +217,8 @@ void CKalView::Enter_Lauf() {
     }
     doc->m_aendstatus = 0;
     kdolaeuft = 1;
-    m_eingabeanz = 0;
-    if (m_eingabemodus == 1) Mark_SatzModus(2);
+    m_schalter.eingabeanz = 0;
+    if (m_schalter.eingabemodus == 1) Mark_SatzModus(2);
     Open_UndoText(0, Get_ResString(3115), doc);
     const int rc = Check_WinSaetze(1);
     Close_Undo(doc, 0);
@@ -239,10 +239,10 @@ void CKalView::Enter_Lauf() {
     case 0: {
         Alle_InKdoFeld();
         const short erg = Ausf_KdoZeile(m_kdofeld, KDOMODUS_TASTATUR, nullptr);
-        m_imkdofeld = 1;
-        m_inmarkspalte = 0;
-        m_cursart = SEG_KDOFELD;
-        m_kdocursspalte = m_kdoerstespalte = 0;
+        m_cursor.imkdofeld = 1;
+        m_cursor.inmarkspalte = 0;
+        m_cursor.art = SEG_KDOFELD;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         const char16_t* label = u"On_Char2c";
         if (erg) {
             Alle_InKdoFeld();
@@ -289,7 +289,7 @@ int CKalView::Next_Feld(int richtung) {
     }
     const int n = static_cast<int>(m_segtab.size());
     int ziel = -1;
-    if (m_imkdofeld) {
+    if (m_cursor.imkdofeld) {
         for (int i = 0; i < n && ziel < 0; ++i) {
             const int j = richtung == 1 ? i : n - 1 - i;
             if (Feldart(m_segtab[static_cast<size_t>(j)].art)) ziel = j;
@@ -311,10 +311,10 @@ int CKalView::Next_Feld(int richtung) {
             }
         }
         if (ziel < 0) {
-            m_imkdofeld = 1;
-            m_inmarkspalte = 0;
-            m_cursart = SEG_KDOFELD;
-            m_kdocursspalte = m_kdoerstespalte = 0;
+            m_cursor.imkdofeld = 1;
+            m_cursor.inmarkspalte = 0;
+            m_cursor.art = SEG_KDOFELD;
+            m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
             return 0;
         }
     }
@@ -323,30 +323,30 @@ int CKalView::Next_Feld(int richtung) {
         return 1;
     }
     const SegmentTab s = m_segtab[static_cast<size_t>(ziel)];
-    m_curssatz = GetSatzFromBildzeile(s.zeilindex, 1);
-    m_inmarkspalte = s.art == SEG_MARKE ? 1 : 0;
-    m_imkdofeld = 0;
-    m_cursart = s.art;
+    m_cursor.satz = GetSatzFromBildzeile(s.zeilindex, 1);
+    m_cursor.inmarkspalte = s.art == SEG_MARKE ? 1 : 0;
+    m_cursor.imkdofeld = 0;
+    m_cursor.art = s.art;
     Check_WinPos(s.zeilindex, s.art == SEG_MARKE ? m_erstespalte : s.textspalte, 0, 0);
     return 0;
 }
 
 void CKalView::Set_CursDaten(int zeile, int modus) {
-    m_curszeile = zeile;
-    m_imkdofeld = 0;
-    m_inmarkspalte = 0;
-    m_cursspalte = m_erstespalte;
-    m_caretsperre = 1;
-    m_cursart = modus == 4 ? SEG_HEXTEXT : SEG_DATEN;
+    m_cursor.zeile = zeile;
+    m_cursor.imkdofeld = 0;
+    m_cursor.inmarkspalte = 0;
+    m_cursor.spalte = m_erstespalte;
+    m_cursor.caretsperre = 1;
+    m_cursor.art = modus == 4 ? SEG_HEXTEXT : SEG_DATEN;
 }
 
 void CKalView::Posit_ModusSatz() {
     CKalDoc* doc = GetDocument();
     FarRef r = m_topsatz;
     SatzKopf* k = Get_Satz(r, doc);
-    for (int i = 0; k && i < m_bildsaetze; ++i) {
+    for (int i = 0; k && i < m_raster.bildsaetze; ++i) {
         if (k->anzeige && (k->laenge >= 0 || k->laenge == LAENGE_OHNETEXT)) {
-            m_curssatz = r;
+            m_cursor.satz = r;
             Set_CursDaten(i, k->anzeige);
             return;
         }
@@ -359,8 +359,8 @@ void CKalView::Alle_InKdoFeld() {
     if (!doc) return;
     for (kalw::CViewBase* b : doc->Views())
         if (auto* v = dynamic_cast<CKalView*>(b)) {
-            v->m_imkdofeld = 1;
-            v->m_kdocursspalte = 0;
-            v->m_kdoerstespalte = 0;
+            v->m_cursor.imkdofeld = 1;
+            v->m_cursor.kdospalte = 0;
+            v->m_cursor.kdoerstespalte = 0;
         }
 }

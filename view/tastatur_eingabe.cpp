@@ -61,14 +61,14 @@ int Hexwert(char16_t c) {
 void CKalView::Kdo_Eingabe(unsigned taste) {
     CKalDoc* doc = GetDocument();
     int zwang = 0;
-    if (m_kdosel) {
+    if (m_sele.kdosel) {
         if (dataselectdelete || (taste == TASTE_ENTF && !m_altkontext)) {
             Loesch_Sele(doc, 0);
             doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, nullptr);
             zwang = 1;
             if (taste == TASTE_ENTF) taste = 0; // the delete code removes only the selection
         } else {
-            m_kdosel = 0;
+            m_sele.kdosel = 0;
         }
     }
     if (taste) {
@@ -77,9 +77,9 @@ void CKalView::Kdo_Eingabe(unsigned taste) {
         while (laenge > 0 && m_kdofeld[laenge - 1] == u' ')
             --laenge;
         int c = static_cast<int>(taste);
-        if (!m_klein && c != TASTE_ENTF && c < 0x10000) c = casetab2[c];
-        Edit_Puffer(c, u' ', 0, m_kdofeld, &m_kdoerstespalte, m_kdobreite, &m_kdocursspalte, KDOFELD_LEN,
-                    &laenge, 0, zwang, m_altkontext, m_strg, 0, nullptr);
+        if (!m_schalter.klein && c != TASTE_ENTF && c < 0x10000) c = casetab2[c];
+        Edit_Puffer(c, u' ', 0, m_kdofeld, &m_cursor.kdoerstespalte, m_raster.kdobreite, &m_cursor.kdospalte,
+                    KDOFELD_LEN, &laenge, 0, zwang, m_altkontext, m_strg, 0, nullptr);
     }
     Show_Position();
     Show_FilePos(u"On_Char2f");
@@ -88,29 +88,29 @@ void CKalView::Kdo_Eingabe(unsigned taste) {
 
 void CKalView::Daten_Eingabe(unsigned taste) {
     CKalDoc* doc = GetDocument();
-    const FarRef satz = m_curssatz;
+    const FarRef satz = m_cursor.satz;
     if (Ref_Null(satz)) {
         Beep_Warn();
         return;
     }
-    if (Geschuetzt(m_cursart) || m_cursart == SEG_MARKE_UE || m_cursart == SEG_MARKE) {
+    if (Geschuetzt(m_cursor.art) || m_cursor.art == SEG_MARKE_UE || m_cursor.art == SEG_MARKE) {
         Beep_Info();
         return;
     }
     int zwang = 0;
     if (dataselectdelete) {
-        if (m_seleart == 1 || m_seleart == 2) {
+        if (m_sele.art == 1 || m_sele.art == 2) {
             Loesch_Sele(doc, 0);
             doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, nullptr);
             zwang = 1;
-        } else if (m_satzmark || m_spaltmark) {
+        } else if (m_sele.satzmark || m_sele.spalten) {
             Meld_ERRNr(3192);
             return;
         }
     } else if (Test_Sele()) {
         Reset_SeleDok(1, 0);
     }
-    const bool hexreihe = Hexreihe(m_cursart);
+    const bool hexreihe = Hexreihe(m_cursor.art);
     if (hexreihe && Hexwert(static_cast<char16_t>(taste)) < 0) {
         Beep_Info();
         return;
@@ -118,11 +118,11 @@ void CKalView::Daten_Eingabe(unsigned taste) {
     const char16_t blank = doc->m_fuellzeichen;
     Arbeitspuffer& p = Puffer();
     std::fill(p.text.begin(), p.text.end(), hexreihe ? u'\0' : blank);
-    if (static_cast<char16_t>(taste) == m_tabzeichen && tabsein && m_tabanz > 0) {
+    if (static_cast<char16_t>(taste) == m_schalter.tabzeichen && tabsein && m_schalter.tabanz > 0) {
         // The TABS character jumps to the next tab position; nothing is typed.
-        for (int i = 0; i < m_tabanz; ++i)
-            if (m_tabpos[i] > m_cursspalte) {
-                if (Posit_WinCursor(satz, m_tabpos[i])) Invalidate_View(false);
+        for (int i = 0; i < m_schalter.tabanz; ++i)
+            if (m_schalter.tabpos[i] > m_cursor.spalte) {
+                if (Posit_WinCursor(satz, m_schalter.tabpos[i])) Invalidate_View(false);
                 return;
             }
         Beep_Info();
@@ -148,14 +148,14 @@ void CKalView::Daten_Eingabe(unsigned taste) {
     if (!k) return;
     Aenderung_Merken(p.text.data(), satz, *k, doc);
     const int32_t zeilnum = k->zeilnum;
-    const bool hexa = m_hexa || k->anzeige == SATZMODUS_H;
-    const int tabweite = m_tabweite;
-    int textpos = m_cursspalte;
+    const bool hexa = m_schalter.hexa || k->anzeige == SATZMODUS_H;
+    const int tabweite = m_schalter.tabweite;
+    int textpos = m_cursor.spalte;
     if (!hexa) {
         std::fill(p.arten.begin(), p.arten.end(), TABART_NORMAL);
         Expand_Tabs(p.anzeige.data(), p.text.data(), p.arten.data(), nullptr, laenge, maxsatzlen, tabweite,
                     blank, this, doc);
-        textpos = Get_TextPosAusAnzPos(m_cursspalte, p.arten.data());
+        textpos = Get_TextPosAusAnzPos(m_cursor.spalte, p.arten.data());
     }
     if (hexreihe) {
         Hex_Eingabe(taste, p.text.data(), laenge, textpos);
@@ -163,8 +163,8 @@ void CKalView::Daten_Eingabe(unsigned taste) {
     }
     int c = static_cast<int>(taste);
     if (c != 8 && c != TASTE_ENTF) {
-        if (!m_klein && c < 0x10000) c = casetab2[c];
-        if (c == m_htzeichen && c != u' ' && !hexa && blank != 0x40) {
+        if (!m_schalter.klein && c < 0x10000) c = casetab2[c];
+        if (c == m_schalter.htzeichen && c != u' ' && !hexa && blank != 0x40) {
             c = u'\t';
         } else if (doc->m_code != codeunicode && c != 0) {
             char16_t u = static_cast<char16_t>(c);
@@ -180,12 +180,12 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         }
         if (nilmodus && c == 0x20 && !m_umschalt) c = 0;
     }
-    const int tabanz = tabsein && m_tabzeichen == u'\t' ? m_tabanz : 0;
-    const int erg =
-        Edit_Puffer(c, blank, 1, p.text.data(), &m_erstespalte, m_datenspalten, &textpos, maxsatzlen, &laenge,
-                    m_eingabemodus == 2, zwang, m_altkontext, m_strg, tabanz, m_tabpos);
+    const int tabanz = tabsein && m_schalter.tabzeichen == u'\t' ? m_schalter.tabanz : 0;
+    const int erg = Edit_Puffer(c, blank, 1, p.text.data(), &m_erstespalte, m_raster.datenspalten, &textpos,
+                                maxsatzlen, &laenge, m_schalter.eingabemodus == 2, zwang, m_altkontext,
+                                m_strg, tabanz, m_schalter.tabpos);
     if (erg == EDIT_TEILEN) {
-        Satz_Teilen(satz, p.text.data(), laenge, textpos, m_cursspalte);
+        Satz_Teilen(satz, p.text.data(), laenge, textpos, m_cursor.spalte);
         return;
     }
     if (erg == EDIT_VERBNACH || erg == EDIT_VERBVOR) {
@@ -210,9 +210,9 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         return;
     }
     Update_AktZeile(doc, satz);
-    if (m_curszeile >= 0 && m_curszeile < static_cast<int>(m_zeiltab.size()))
-        m_zeiltab[static_cast<size_t>(m_curszeile)].versatz = 0;
-    Check_WinPos(m_curszeile, spalte, 1, 0);
+    if (m_cursor.zeile >= 0 && m_cursor.zeile < static_cast<int>(m_zeiltab.size()))
+        m_zeiltab[static_cast<size_t>(m_cursor.zeile)].versatz = 0;
+    Check_WinPos(m_cursor.zeile, spalte, 1, 0);
     FarRef hinweis = satz;
     if (erg == EDIT_FERTIG)
         doc->UpdateViews(this, HINT_SATZ2, &hinweis);
@@ -222,27 +222,30 @@ void CKalView::Daten_Eingabe(unsigned taste) {
 
 void CKalView::Hex_Eingabe(unsigned taste, char16_t* puffer, int laenge, int textpos) {
     CKalDoc* doc = GetDocument();
-    const FarRef satz = m_curssatz;
+    const FarRef satz = m_cursor.satz;
     const bool uni = doc->m_code == codeunicode;
     const int p = std::clamp(textpos, 0, maxsatzlen - 1);
-    const int schub = m_cursart == SEG_HEX12 ? 12 : m_cursart == SEG_HEX8 ? 8 : m_cursart == SEG_HEX4 ? 4 : 0;
+    const int schub = m_cursor.art == SEG_HEX12  ? 12
+                      : m_cursor.art == SEG_HEX8 ? 8
+                      : m_cursor.art == SEG_HEX4 ? 4
+                                                 : 0;
     const unsigned ziffer = static_cast<unsigned>(Hexwert(static_cast<char16_t>(taste)));
     const unsigned alt = p < laenge ? puffer[p] : 0u;
     puffer[p] = static_cast<char16_t>((alt & ~(0xFu << schub)) | (ziffer << schub));
     laenge = std::max(laenge, p + 1);
     int spalte = p;
-    switch (m_cursart) {
+    switch (m_cursor.art) {
     case SEG_HEX12:
-        m_cursart = SEG_HEX8;
+        m_cursor.art = SEG_HEX8;
         break;
     case SEG_HEX8:
-        m_cursart = SEG_HEX4;
+        m_cursor.art = SEG_HEX4;
         break;
     case SEG_HEX4:
-        m_cursart = SEG_HEX0;
+        m_cursor.art = SEG_HEX0;
         break;
     default:
-        m_cursart = uni ? SEG_HEX12 : SEG_HEX4;
+        m_cursor.art = uni ? SEG_HEX12 : SEG_HEX4;
         spalte = p + 1;
         break;
     }
@@ -251,18 +254,18 @@ void CKalView::Hex_Eingabe(unsigned taste, char16_t* puffer, int laenge, int tex
         return;
     }
     Update_AktZeile(doc, satz);
-    Check_WinPos(m_curszeile, spalte, 1, 0);
+    Check_WinPos(m_cursor.zeile, spalte, 1, 0);
     FarRef hinweis = satz;
     doc->UpdateViews(this, HINT_SATZ2, &hinweis);
 }
 
 void CKalView::Mark_Eingabe(unsigned taste) {
     CKalDoc* doc = GetDocument();
-    if (m_cursart == SEG_MARKE_UE) {
+    if (m_cursor.art == SEG_MARKE_UE) {
         Beep_Info();
         return;
     }
-    SatzKopf* k = Get_Satz(m_curssatz, doc);
+    SatzKopf* k = Get_Satz(m_cursor.satz, doc);
     if (!k) {
         Beep_Warn();
         return;
@@ -276,8 +279,8 @@ void CKalView::Mark_Eingabe(unsigned taste) {
             dateiliste ? u" D*+-  K FN   A E   X 0123456789" : u" D*+-HLKUFNCMRABEOIJXS 123456789";
         bool gut = erlaubt.find(c) != std::u16string_view::npos;
         if (!dateiliste) {
-            if (m_eingabemodus == 2 && ((c >= u'0' && c <= u'9') || c == u'I')) gut = false;
-            if (c == u'H' && m_lang && !m_hexa && k->laenge >= m_datenspalten) {
+            if (m_schalter.eingabemodus == 2 && ((c >= u'0' && c <= u'9') || c == u'I')) gut = false;
+            if (c == u'H' && m_schalter.lang && !m_schalter.hexa && k->laenge >= m_raster.datenspalten) {
                 Meld_ERRNr(3419);
                 return;
             }
@@ -285,9 +288,9 @@ void CKalView::Mark_Eingabe(unsigned taste) {
         k->markzeichen = c;
         if (!gut) Beep_Info();
     }
-    FarRef hinweis = m_curssatz;
+    FarRef hinweis = m_cursor.satz;
     Next_Feld(1);
-    if (m_eingabemodus == 1 || m_eingabemodus == 2) Next_Feld(1);
+    if (m_schalter.eingabemodus == 1 || m_schalter.eingabemodus == 2) Next_Feld(1);
     doc->UpdateViews(nullptr, HINT_MARKSPALTE, &hinweis);
     Posit_Caret(1, u"On_Char ist da");
 }

@@ -8,7 +8,7 @@
 #include "core/kalglobals.h"
 
 int CKalView::Test_SeleAlle() {
-    return Test_Sele() || m_kdosel;
+    return Test_Sele() || m_sele.kdosel;
 }
 
 int CKalView::Loesch_Sele(CKalDoc*, int) {

@@ -101,7 +101,7 @@ static int Korr_TabSpalte(CKalView& v, const FarRef& satz, int spalte, bool vorw
     std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 6, TABART_NORMAL);
     if (Get_SatzText(satz, doc, text.data())) return spalte;
     const int anzlaenge = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, maxsatzlen,
-                                      v.m_tabweite, doc->m_fuellzeichen, &v, doc);
+                                      v.m_schalter.tabweite, doc->m_fuellzeichen, &v, doc);
     while (spalte > 0 && spalte < anzlaenge && arten[static_cast<size_t>(spalte)] == TABART_FUELL)
         spalte += vorwaerts ? 1 : -1;
     return std::max(spalte, 0);
@@ -134,7 +134,7 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
     };
     switch (taste) {
     case VK_DELETE:
-        if (m_imkdofeld || !Test_SeleAlle()) {
+        if (m_cursor.imkdofeld || !Test_SeleAlle()) {
             On_Char(TASTE_ENTF, flags);
         } else {
             Loesch_Sele(doc, 0);
@@ -166,12 +166,12 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
     case VK_F5:
     case VK_F6:
         CmdMem_Holen(taste, m_kdofeld);
-        m_kdocursspalte = m_kdoerstespalte = 0;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         Show_FilePos(u"Kdo.Mem.");
         Invalidate_View(false);
         break;
     case VK_F2:
-        m_eingabeanz = 3;
+        m_schalter.eingabeanz = 3;
         Invalidate_View(false);
         break;
     case VK_INSERT:
@@ -181,17 +181,17 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
         break;
     case VK_SHIFT: {
         m_umschalt = 1;
-        if (m_imkdofeld) break;
+        if (m_cursor.imkdofeld) break;
         int zeile = 0, zelle = 0, index = -1;
         const SegmentTab* seg = nullptr;
         if (Get_CursSegment(zeile, zelle) == 0) GetSegFromPos(zeile, zelle, &seg, &index);
         if (!seg) break;
-        const FarRef satz = GetSatzFromBildzeile(m_curszeile, 1);
+        const FarRef satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
         if (Datenzelle(seg->art)) {
-            m_zeichanker = satz;
-            m_zeichankerspalte = m_cursspalte;
-        } else if (Markzelle(seg->art) && Ref_Null(m_selanker)) {
-            m_selanker = satz;
+            m_sele.zeichanker = satz;
+            m_sele.zeichankerspalte = m_cursor.spalte;
+        } else if (Markzelle(seg->art) && Ref_Null(m_sele.anker)) {
+            m_sele.anker = satz;
         }
         break;
     }
@@ -209,9 +209,9 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
         break;
     case VK_HOME | T_STRG:
     case VK_END | T_STRG:
-        m_imkdofeld = 1;
-        m_inmarkspalte = 0;
-        m_kdocursspalte = m_kdoerstespalte = 0;
+        m_cursor.imkdofeld = 1;
+        m_cursor.inmarkspalte = 0;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         if (taste == (VK_HOME | T_STRG))
             suche(Kdo_MinusMinus, u"--", leer, 0);
         else
@@ -248,7 +248,7 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
     case VK_UP | T_UMSCHALT:
     case VK_DOWN:
     case VK_DOWN | T_UMSCHALT:
-        if (m_imkdofeld)
+        if (m_cursor.imkdofeld)
             Next_Feld((taste & 0xFF) == VK_UP ? 2 : 1);
         else
             Taste_HochRunter(taste);
@@ -260,10 +260,10 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
 }
 
 void CKalView::Taste_Pos1(int taste) {
-    if (m_imkdofeld) {
-        if (m_kdocursspalte || m_kdoerstespalte) {
+    if (m_cursor.imkdofeld) {
+        if (m_cursor.kdospalte || m_cursor.kdoerstespalte) {
             Sele_TastBeginn(2);
-            m_kdocursspalte = m_kdoerstespalte = 0;
+            m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
             Posit_Caret(1, u"On_KeyDown2a");
             Show_Position();
             Show_FilePos(u"On_KeyDown2a");
@@ -273,15 +273,16 @@ void CKalView::Taste_Pos1(int taste) {
         }
         return;
     }
-    m_curssatz = GetSatzFromBildzeile(m_curszeile, 1);
-    if (Ref_Null(m_curssatz)) {
+    m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
+    if (Ref_Null(m_cursor.satz)) {
         Beep_Warn();
         return;
     }
-    const int umbruch = (m_lang && !m_hexa && m_curszeile == 0) ? m_langversatz : 0;
-    if (!m_inmarkspalte && (m_cursspalte || umbruch || m_erstespalte || taste == TASTE_POS1INTERN)) {
+    const int umbruch = (m_schalter.lang && !m_schalter.hexa && m_cursor.zeile == 0) ? m_langversatz : 0;
+    if (!m_cursor.inmarkspalte &&
+        (m_cursor.spalte || umbruch || m_erstespalte || taste == TASTE_POS1INTERN)) {
         Sele_TastBeginn(1);
-        m_cursspalte = 0;
+        m_cursor.spalte = 0;
         if (umbruch) {
             m_langversatz = 0;
             Set_Caretsperre();
@@ -290,95 +291,97 @@ void CKalView::Taste_Pos1(int taste) {
         Posit_Caret(1, u"On_KeyDown2b");
         Sele_TastErweitern(1);
     } else {
-        m_imkdofeld = 1;
-        m_inmarkspalte = 0;
-        m_kdocursspalte = m_kdoerstespalte = 0;
+        m_cursor.imkdofeld = 1;
+        m_cursor.inmarkspalte = 0;
+        m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         Next_Feld(1);
     }
 }
 
 void CKalView::Taste_Ende() {
-    if (m_imkdofeld) {
+    if (m_cursor.imkdofeld) {
         Sele_TastBeginn(2);
         int i = KDOFELD_LEN - 1;
         while (i >= 0 && (m_kdofeld[i] == u' ' || m_kdofeld[i] == 0))
             --i;
-        m_kdocursspalte = std::min(i + 1, KDOFELD_LEN - 1);
-        m_kdoerstespalte = m_kdocursspalte < m_kdobreite ? 0 : m_kdocursspalte - m_kdobreite + 1;
+        m_cursor.kdospalte = std::min(i + 1, KDOFELD_LEN - 1);
+        m_cursor.kdoerstespalte =
+            m_cursor.kdospalte < m_raster.kdobreite ? 0 : m_cursor.kdospalte - m_raster.kdobreite + 1;
         Posit_Caret(1, u"On_KeyDown2c");
         Show_FilePos(u"On_KeyDown2c");
         Sele_TastErweitern(2);
         return;
     }
-    m_curssatz = GetSatzFromBildzeile(m_curszeile, 1);
-    if (Ref_Null(m_curssatz)) {
+    m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
+    if (Ref_Null(m_cursor.satz)) {
         Beep_Warn();
         return;
     }
-    if (m_inmarkspalte) {
-        m_inmarkspalte = 0;
+    if (m_cursor.inmarkspalte) {
+        m_cursor.inmarkspalte = 0;
         Next_Feld(1);
     }
     Sele_TastBeginn(1);
     int ziel = 0, zeilen = 1;
-    if (m_hexa) {
-        const SatzKopf* k = Get_Satz(m_curssatz, GetDocument());
+    if (m_schalter.hexa) {
+        const SatzKopf* k = Get_Satz(m_cursor.satz, GetDocument());
         ziel = k ? k->laenge : 0;
-    } else if (m_curszeile >= 0 && m_curszeile < static_cast<int>(m_zeiltab.size())) {
-        ziel = m_zeiltab[static_cast<size_t>(m_curszeile)].laenge;
-        zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(m_curszeile)].zeilen, 1);
+    } else if (m_cursor.zeile >= 0 && m_cursor.zeile < static_cast<int>(m_zeiltab.size())) {
+        ziel = m_zeiltab[static_cast<size_t>(m_cursor.zeile)].laenge;
+        zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(m_cursor.zeile)].zeilen, 1);
     }
     ziel = std::max(ziel, 0);
-    if (m_lang && !m_hexa && m_curszeile == 0 && m_langversatz) {
+    if (m_schalter.lang && !m_schalter.hexa && m_cursor.zeile == 0 && m_langversatz) {
         m_langversatz = 0;
         Set_Caretsperre();
     }
-    const int bis = m_erstespalte + (m_lang && !m_hexa ? zeilen : 1) * m_datenspalten;
-    if (ziel < m_erstespalte || ziel >= bis) Scroll_Win(5, std::max(ziel - m_datenspalten + 5, 0), 0);
-    m_cursspalte = std::min(ziel, maxsatzlen - 1);
+    const int bis =
+        m_erstespalte + (m_schalter.lang && !m_schalter.hexa ? zeilen : 1) * m_raster.datenspalten;
+    if (ziel < m_erstespalte || ziel >= bis) Scroll_Win(5, std::max(ziel - m_raster.datenspalten + 5, 0), 0);
+    m_cursor.spalte = std::min(ziel, maxsatzlen - 1);
     Posit_Caret(1, u"On_KeyDown2d");
     Sele_TastErweitern(1);
 }
 
 void CKalView::Taste_LinksRechts(int taste) {
     const bool links = (taste & 0xFF) == VK_LEFT;
-    if (m_imkdofeld) {
+    if (m_cursor.imkdofeld) {
         if ((taste & T_UMSCHALT) && Test_Sele()) Reset_SeleDok(1, 0);
-        if (links && m_kdocursspalte > 0) {
+        if (links && m_cursor.kdospalte > 0) {
             Sele_TastBeginn(2);
-            if (m_kdoerstespalte == m_kdocursspalte) --m_kdoerstespalte;
-            --m_kdocursspalte;
+            if (m_cursor.kdoerstespalte == m_cursor.kdospalte) --m_cursor.kdoerstespalte;
+            --m_cursor.kdospalte;
             Posit_Caret(1, u"On_KeyDown2e");
             Show_FilePos(u"On_KeyDown2e");
             Sele_TastErweitern(2);
-        } else if (!links && m_kdocursspalte < KDOFELD_LEN - 1) {
+        } else if (!links && m_cursor.kdospalte < KDOFELD_LEN - 1) {
             Sele_TastBeginn(2);
-            ++m_kdocursspalte;
-            if (m_kdocursspalte >= m_kdoerstespalte + m_kdobreite) ++m_kdoerstespalte;
+            ++m_cursor.kdospalte;
+            if (m_cursor.kdospalte >= m_cursor.kdoerstespalte + m_raster.kdobreite) ++m_cursor.kdoerstespalte;
             Posit_Caret(1, u"On_KeyDown2f");
             Show_FilePos(u"On_KeyDown2f");
             Sele_TastErweitern(2);
         }
         return;
     }
-    m_curssatz = GetSatzFromBildzeile(m_curszeile, 1);
+    m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
     int zeile = 0, zelle = 0, index = -1;
     const SegmentTab* seg = nullptr;
-    if (!Ref_Null(m_curssatz) && Get_CursSegment(zeile, zelle) == 0)
+    if (!Ref_Null(m_cursor.satz) && Get_CursSegment(zeile, zelle) == 0)
         GetSegFromPos(zeile, zelle, &seg, &index);
     if (!seg) {
         Beep_Warn();
         return;
     }
     const int n = static_cast<int>(m_segtab.size());
-    int spalte = m_cursspalte;
+    int spalte = m_cursor.spalte;
     if (links) {
-        if (m_inmarkspalte) return;
-        if (Textzelle(seg->art) && m_cursspalte == 0) {
+        if (m_cursor.inmarkspalte) return;
+        if (Textzelle(seg->art) && m_cursor.spalte == 0) {
             for (int j = index - 1; j >= 0 && j >= index - 2; --j)
                 if (Markzelle(m_segtab[static_cast<size_t>(j)].art)) {
-                    m_inmarkspalte = 1;
-                    m_cursart = m_segtab[static_cast<size_t>(j)].art;
+                    m_cursor.inmarkspalte = 1;
+                    m_cursor.art = m_segtab[static_cast<size_t>(j)].art;
                     Posit_Caret(1, u"On_KeyDown Links");
                     return;
                 }
@@ -386,11 +389,11 @@ void CKalView::Taste_LinksRechts(int taste) {
         }
         --spalte;
     } else {
-        if (m_inmarkspalte || Markzelle(seg->art)) {
+        if (m_cursor.inmarkspalte || Markzelle(seg->art)) {
             for (int j = index + 1; j < n && j <= index + 2; ++j)
                 if (Textzelle(m_segtab[static_cast<size_t>(j)].art)) {
-                    m_inmarkspalte = 0;
-                    m_cursart = m_segtab[static_cast<size_t>(j)].art;
+                    m_cursor.inmarkspalte = 0;
+                    m_cursor.art = m_segtab[static_cast<size_t>(j)].art;
                     Posit_Caret(1, u"On_KeyDown Rechts");
                     return;
                 }
@@ -399,18 +402,18 @@ void CKalView::Taste_LinksRechts(int taste) {
         ++spalte;
     }
     Sele_TastBeginn(1);
-    if (!m_hexa) spalte = Korr_TabSpalte(*this, m_curssatz, spalte, !links);
-    Check_WinPos(m_curszeile, spalte, 1, 0);
+    if (!m_schalter.hexa) spalte = Korr_TabSpalte(*this, m_cursor.satz, spalte, !links);
+    Check_WinPos(m_cursor.zeile, spalte, 1, 0);
     Sele_TastErweitern(1);
 }
 
 void CKalView::Taste_HochRunter(int taste) {
     CKalDoc* doc = GetDocument();
     const bool hoch = (taste & 0xFF) == VK_UP;
-    m_curssatz = GetSatzFromBildzeile(m_curszeile, 1);
+    m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
     int zeile = 0, zelle = 0, index = -1;
     const SegmentTab* seg = nullptr;
-    if (!Ref_Null(m_curssatz) && Get_CursSegment(zeile, zelle) == 0) {
+    if (!Ref_Null(m_cursor.satz) && Get_CursSegment(zeile, zelle) == 0) {
         int z = zeile, s = zelle;
         GetSegFromPos(z, s, &seg, &index);
     }
@@ -419,32 +422,34 @@ void CKalView::Taste_HochRunter(int taste) {
         return;
     }
     const SegmentTab akt = *seg;
-    if ((taste & T_UMSCHALT) && m_inmarkspalte && !Ref_Null(m_selanker)) {
-        Sele_SatzBereich(m_selanker, m_curssatz, 1);
-        FarRef hinweis = m_curssatz;
+    if ((taste & T_UMSCHALT) && m_cursor.inmarkspalte && !Ref_Null(m_sele.anker)) {
+        Sele_SatzBereich(m_sele.anker, m_cursor.satz, 1);
+        FarRef hinweis = m_cursor.satz;
         doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, &hinweis);
     }
     Sele_TastBeginn(1);
     // Hexadecimal rows of the same record first.
-    if (!m_inmarkspalte) {
-        if (const int neu = Hexschritt(m_cursart, hoch, doc->m_code == codeunicode)) {
-            m_cursart = static_cast<unsigned char>(neu);
-            Check_WinPos(m_curszeile, m_cursspalte, 1, 0);
+    if (!m_cursor.inmarkspalte) {
+        if (const int neu = Hexschritt(m_cursor.art, hoch, doc->m_code == codeunicode)) {
+            m_cursor.art = static_cast<unsigned char>(neu);
+            Check_WinPos(m_cursor.zeile, m_cursor.spalte, 1, 0);
             Sele_TastErweitern(1);
             return;
         }
     }
     // A wrapped record in long-record mode: one screen line within it.
-    const int dsp = std::max(m_datenspalten, 1);
-    if (m_lang && !m_hexa && (akt.art == SEG_DATEN || (Streng() && akt.art == SEG_DATEN_NUE)) &&
-        m_curszeile < static_cast<int>(m_zeiltab.size())) {
-        const int start = m_erstespalte + (m_curszeile == 0 ? m_langversatz : 0);
-        const int rel = std::max(m_cursspalte - start, 0);
-        const int zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(m_curszeile)].zeilen, 1);
+    const int dsp = std::max(m_raster.datenspalten, 1);
+    if (m_schalter.lang && !m_schalter.hexa &&
+        (akt.art == SEG_DATEN || (Streng() && akt.art == SEG_DATEN_NUE)) &&
+        m_cursor.zeile < static_cast<int>(m_zeiltab.size())) {
+        const int start = m_erstespalte + (m_cursor.zeile == 0 ? m_langversatz : 0);
+        const int rel = std::max(m_cursor.spalte - start, 0);
+        const int zeilen = std::max<int>(m_zeiltab[static_cast<size_t>(m_cursor.zeile)].zeilen, 1);
         const int linie = rel / dsp;
         if (hoch ? linie > 0 : linie < zeilen - 1) {
-            const int spalte = Korr_TabSpalte(*this, m_curssatz, m_cursspalte + (hoch ? -dsp : dsp), !hoch);
-            Check_WinPos(m_curszeile, spalte, 1, 1);
+            const int spalte =
+                Korr_TabSpalte(*this, m_cursor.satz, m_cursor.spalte + (hoch ? -dsp : dsp), !hoch);
+            Check_WinPos(m_cursor.zeile, spalte, 1, 1);
             Sele_TastErweitern(1);
             return;
         }
@@ -452,20 +457,21 @@ void CKalView::Taste_HochRunter(int taste) {
     // The cell above or below; else the nearest field row in that direction.
     auto passend = [&](int art) {
         return Datenzelle(art) || (hoch && art == SEG_RECHTS) || art == SEG_MARKE ||
-               (art == SEG_MARKE_UE && (Streng() || m_inmarkspalte));
+               (art == SEG_MARKE_UE && (Streng() || m_cursor.inmarkspalte));
     };
     const int n = static_cast<int>(m_segtab.size());
     const SegmentTab* ziel = nullptr;
     {
         int z = akt.zeile + (hoch ? -1 : 1), s = zelle;
         const SegmentTab* t = nullptr;
-        if (z >= 0 && z < m_datenzeilen && GetSegFromPos(z, s, &t, nullptr) && t && passend(t->art)) ziel = t;
+        if (z >= 0 && z < m_raster.datenzeilen && GetSegFromPos(z, s, &t, nullptr) && t && passend(t->art))
+            ziel = t;
     }
     if (!ziel) {
         int reihe = -1;
         for (int j = hoch ? index - 1 : index + 1; j >= 0 && j < n; j += hoch ? -1 : 1) {
             const SegmentTab& s = m_segtab[static_cast<size_t>(j)];
-            if (s.zeile != akt.zeile && s.zeile < m_datenzeilen && passend(s.art)) {
+            if (s.zeile != akt.zeile && s.zeile < m_raster.datenzeilen && passend(s.art)) {
                 reihe = s.zeile;
                 ziel = &s;
                 break;
@@ -481,40 +487,42 @@ void CKalView::Taste_HochRunter(int taste) {
                 eigen = &s;
                 break;
             }
-            if (!eigen && markart(s.art) == (m_inmarkspalte != 0) && s.art != SEG_RECHTS) eigen = &s;
+            if (!eigen && markart(s.art) == (m_cursor.inmarkspalte != 0) && s.art != SEG_RECHTS) eigen = &s;
         }
         if (eigen) ziel = eigen;
     }
     if (!ziel || ziel->zeilindex < 0) {
-        const int letzte = std::max(m_bildsaetze - 1, 0);
-        if (hoch ? m_curszeile == 0 : m_curszeile >= letzte) {
+        const int letzte = std::max(m_raster.bildsaetze - 1, 0);
+        if (hoch ? m_cursor.zeile == 0 : m_cursor.zeile >= letzte) {
             // Scroll one line; the cursor keeps its row and column.
-            const int bleibt = m_curszeile;
+            const int bleibt = m_cursor.zeile;
             Scroll_VKdo(hoch ? SB_ZEILEHOCH : SB_ZEILERUNTER, 0, 1);
-            m_curszeile = bleibt;
-            m_curssatz = GetSatzFromBildzeile(m_curszeile, 1);
+            m_cursor.zeile = bleibt;
+            m_cursor.satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
             Set_Caretsperre();
         }
         Sele_TastErweitern(1);
         return;
     }
     const SegmentTab z = *ziel;
-    int spalte = m_cursspalte;
+    int spalte = m_cursor.spalte;
     if (Markzelle(z.art) || z.art == SEG_MARKE_UE) {
-        m_inmarkspalte = 1;
-        m_cursart = z.art;
+        m_cursor.inmarkspalte = 1;
+        m_cursor.art = z.art;
     } else {
-        m_inmarkspalte = 0;
+        m_cursor.inmarkspalte = 0;
         if (z.art != SEG_RECHTS) {
-            m_cursart = z.art;
+            m_cursor.art = z.art;
             spalte = z.textspalte + std::clamp(zelle - z.spalte, 0, std::max(z.breite - 1, 0));
-        } else if (!Textzelle(m_cursart)) {
-            m_cursart = SEG_DATEN;
+        } else if (!Textzelle(m_cursor.art)) {
+            m_cursor.art = SEG_DATEN;
         }
-        if (m_curszeile == 0 && z.zeilindex != 0 && m_lang && !m_hexa) spalte -= m_langversatz;
-        if (!m_hexa) spalte = Korr_TabSpalte(*this, GetSatzFromBildzeile(z.zeilindex, 1), spalte, !hoch);
+        if (m_cursor.zeile == 0 && z.zeilindex != 0 && m_schalter.lang && !m_schalter.hexa)
+            spalte -= m_langversatz;
+        if (!m_schalter.hexa)
+            spalte = Korr_TabSpalte(*this, GetSatzFromBildzeile(z.zeilindex, 1), spalte, !hoch);
     }
-    m_curszeile = z.zeilindex;
+    m_cursor.zeile = z.zeilindex;
     Check_WinPos(z.zeilindex, spalte, 1, 1);
     Sele_TastErweitern(1);
 }
@@ -523,53 +531,53 @@ void CKalView::Taste_HochRunter(int taste) {
 
 void CKalView::Sele_TastBeginn(int bereich) {
     if (bereich == 2) {
-        if (m_umschalt && !m_kdosel) m_kdoselanf = m_kdocursspalte;
-        if (!m_umschalt) m_kdosel = 0;
+        if (m_umschalt && !m_sele.kdosel) m_sele.kdoanf = m_cursor.kdospalte;
+        if (!m_umschalt) m_sele.kdosel = 0;
         return;
     }
     int zeile = 0, zelle = 0;
     const SegmentTab* seg = nullptr;
     if (Get_CursSegment(zeile, zelle) == 0) GetSegFromPos(zeile, zelle, &seg, nullptr);
     if (!seg) {
-        m_selevon = nullref;
-        m_selevonspalte = -1;
+        m_sele.anf = nullref;
+        m_sele.anfspalte = -1;
         Beep_Warn();
         return;
     }
     if (m_umschalt) {
-        if (Datenzelle(seg->art) && m_seleart == 0) {
-            m_selevon = m_zeichanker;
-            m_selevonspalte = m_zeichankerspalte;
+        if (Datenzelle(seg->art) && m_sele.art == 0) {
+            m_sele.anf = m_sele.zeichanker;
+            m_sele.anfspalte = m_sele.zeichankerspalte;
         }
         return;
     }
     Reset_SeleDok(3, 0);
-    m_selanker = nullref;
+    m_sele.anker = nullref;
 }
 
 void CKalView::Sele_TastErweitern(int bereich) {
     if (bereich == 2) {
         if (m_umschalt) {
-            m_kdoselend = m_kdocursspalte;
-            m_kdosel = m_kdoselend != m_kdoselanf ? 1 : 0;
+            m_sele.kdoend = m_cursor.kdospalte;
+            m_sele.kdosel = m_sele.kdoend != m_sele.kdoanf ? 1 : 0;
         }
         return;
     }
-    if (m_caretsperre) {
-        m_seleweiter = 1;
+    if (m_cursor.caretsperre) {
+        m_sele.weiter = 1;
         return;
     }
-    if (!m_umschalt || m_inmarkspalte || !Datenzelle(m_cursart)) return;
-    const FarRef satz = GetSatzFromBildzeile(m_curszeile, 1);
+    if (!m_umschalt || m_cursor.inmarkspalte || !Datenzelle(m_cursor.art)) return;
+    const FarRef satz = GetSatzFromBildzeile(m_cursor.zeile, 1);
     if (Ref_Null(satz)) {
         Beep_Warn();
         return;
     }
-    m_selebis = satz;
-    m_selebisspalte = m_cursspalte;
-    if (m_altkontext || m_rechteck)
-        m_seleart = m_selebisspalte != m_selevonspalte ? 1 : 0;
+    m_sele.end = satz;
+    m_sele.endspalte = m_cursor.spalte;
+    if (m_altkontext || m_sele.rechteck)
+        m_sele.art = m_sele.endspalte != m_sele.anfspalte ? 1 : 0;
     else
-        m_seleart = (FarRef(m_selevon) == satz && m_selevonspalte == m_selebisspalte) ? 0 : 2;
+        m_sele.art = (FarRef(m_sele.anf) == satz && m_sele.anfspalte == m_sele.endspalte) ? 0 : 2;
     Invalidate_View(false);
 }

@@ -96,8 +96,8 @@ MalPuffer& Puffer() {
 class ViewMaler {
   public:
     ViewMaler(CKalView& view, Canvas& canvas)
-        : v(view), cv(canvas), doc(view.GetDocument()), zb(std::max(view.m_zellbreite, 1)),
-          zh(std::max(view.m_zellhoehe, 1)) {}
+        : v(view), cv(canvas), doc(view.GetDocument()), zb(std::max(view.m_raster.zellbreite, 1)),
+          zh(std::max(view.m_raster.zellhoehe, 1)) {}
     void Alles();
     void Position();
     void KdoFeld();
@@ -177,9 +177,10 @@ void ViewMaler::Vorbereiten() {
     if (s.laenge > 0) {
         p.Bereit(static_cast<size_t>(std::max(satzpuflen, static_cast<int>(s.laenge) + 5)) + 8);
         int32_t laenge = 0;
-        anzlaenge = std::max(
-            0, static_cast<int>(Get_SatzTextTab(s.ref, p.anzeige.data(), doc, v.m_hexa ? 0 : v.m_tabweite,
-                                                p.arten.data(), p.text.data(), &laenge)));
+        anzlaenge =
+            std::max(0, static_cast<int>(Get_SatzTextTab(s.ref, p.anzeige.data(), doc,
+                                                         v.m_schalter.hexa ? 0 : v.m_schalter.tabweite,
+                                                         p.arten.data(), p.text.data(), &laenge)));
         if (s.hattext2) {
             // One companion word per text character; tab fill takes the tab's word.
             Get_SatzText2(s.ref, doc, reinterpret_cast<char16_t*>(p.text2.data()));
@@ -196,10 +197,10 @@ void ViewMaler::Vorbereiten() {
         }
     }
     seltyp = 0;
-    if (v.m_seleart == 0) return;
-    const SatzKopf* a = Get_Satz(v.m_selevon, doc);
+    if (v.m_sele.art == 0) return;
+    const SatzKopf* a = Get_Satz(v.m_sele.anf, doc);
     const int32_t za = a ? a->zeilnum : 0;
-    const SatzKopf* b = Get_Satz(v.m_selebis, doc);
+    const SatzKopf* b = Get_Satz(v.m_sele.end, doc);
     const int32_t zbis = b ? b->zeilnum : 0;
     if (!a || !b) return;
     const bool aoben = static_cast<uint32_t>(za) <= static_cast<uint32_t>(zbis);
@@ -207,16 +208,16 @@ void ViewMaler::Vorbereiten() {
                    unten = static_cast<uint32_t>(aoben ? zbis : za);
     const uint32_t z = static_cast<uint32_t>(s.zeilnum);
     if (z < oben || z > unten) return;
-    const int obenspalte = aoben ? v.m_selevonspalte : v.m_selebisspalte;
-    const int untenspalte = aoben ? v.m_selebisspalte : v.m_selevonspalte;
-    if (v.m_seleart == 1 || v.m_selevon == v.m_selebis) {
+    const int obenspalte = aoben ? v.m_sele.anfspalte : v.m_sele.endspalte;
+    const int untenspalte = aoben ? v.m_sele.endspalte : v.m_sele.anfspalte;
+    if (v.m_sele.art == 1 || v.m_sele.anf == v.m_sele.end) {
         seltyp = 1;
-        sd = std::min(v.m_selevonspalte, v.m_selebisspalte);
-        se = std::max(v.m_selevonspalte, v.m_selebisspalte);
-    } else if (z == oben && s.ref == (aoben ? v.m_selevon : v.m_selebis)) {
+        sd = std::min(v.m_sele.anfspalte, v.m_sele.endspalte);
+        se = std::max(v.m_sele.anfspalte, v.m_sele.endspalte);
+    } else if (z == oben && s.ref == (aoben ? v.m_sele.anf : v.m_sele.end)) {
         seltyp = 2;
         sd = obenspalte;
-    } else if (z == unten && s.ref == (aoben ? v.m_selebis : v.m_selevon)) {
+    } else if (z == unten && s.ref == (aoben ? v.m_sele.end : v.m_sele.anf)) {
         seltyp = 3;
         se = untenspalte;
     } else {
@@ -225,9 +226,10 @@ void ViewMaler::Vorbereiten() {
 }
 
 ZeilArt ViewMaler::Art() const {
-    if (v.m_eingabeanz == 1 || v.m_eingabeanz == 2)
+    if (v.m_schalter.eingabeanz == 1 || v.m_schalter.eingabeanz == 2)
         return {F(FARB_FCMARKOV), F(FARB_BCMARKOV), F(FARB_FCOVER), F(FARB_BCOVER), SEG_MARKE, true};
-    if (v.m_eingabeanz == 3 || s.modus == SATZMODUS_X || s.modus == SATZMODUS_S || s.modus == SATZMODUS_H)
+    if (v.m_schalter.eingabeanz == 3 || s.modus == SATZMODUS_X || s.modus == SATZMODUS_S ||
+        s.modus == SATZMODUS_H)
         return {F(FARB_FCMARKNOV), F(FARB_BCMARKNOV), F(FARB_FCOVER), F(FARB_BCOVER), SEG_MARKE_UE, true};
     return {F(FARB_FCMARKOV), F(FARB_BCMARKOV), F(FARB_FCNOVER), F(FARB_BCNOVER), SEG_MARKE, false};
 }
@@ -243,7 +245,7 @@ char16_t ViewMaler::Zeichen(char16_t c, bool roh) const {
             const uint16_t w = code->zeichen[c & 0xFF].unicode;
             u = w == CODE_KEINZEICHEN ? *outnotprintable : static_cast<char16_t>(w);
         }
-        if (!v.m_kleinanz && Is_LowerCode(c, doc->m_code))
+        if (!v.m_schalter.kleinanz && Is_LowerCode(c, doc->m_code))
             u = *outnotprintable;
         else if (c == 9 && doc->m_fuellzeichen == u' ')
             u = fensterschrift.tabausgabe[0];
@@ -254,8 +256,8 @@ char16_t ViewMaler::Zeichen(char16_t c, bool roh) const {
 char16_t ViewMaler::Anzeige_Zeichen(int pos, bool& nil) const {
     nil = false;
     if (pos < anzlaenge) return Zeichen(Puffer().anzeige[static_cast<size_t>(pos)], false);
-    if (pos == anzlaenge && v.m_satzendeanz == 2) return glyphtab[*outrecordend];
-    if (v.m_satzendeanz == 1) {
+    if (pos == anzlaenge && v.m_schalter.satzendeanz == 2) return glyphtab[*outrecordend];
+    if (v.m_schalter.satzendeanz == 1) {
         nil = nilpixel != 0;
         return glyphtab[*outnilpoint];
     }
@@ -270,9 +272,9 @@ uint16_t ViewMaler::Markwort(int pos) const {
         pos < v.m_anztrefferspalte + v.m_anztrefferlaenge)
         w = static_cast<uint16_t>(n | 16);
     bool sel = false;
-    if (v.m_spaltmark)
-        sel = pos >= std::min(v.m_selevonspalte, v.m_selebisspalte) &&
-              pos < std::max(v.m_selevonspalte, v.m_selebisspalte);
+    if (v.m_sele.spalten)
+        sel = pos >= std::min(v.m_sele.anfspalte, v.m_sele.endspalte) &&
+              pos < std::max(v.m_sele.anfspalte, v.m_sele.endspalte);
     switch (seltyp) {
     case 1:
         sel = sel || (pos >= sd && pos < se);
@@ -425,7 +427,7 @@ void ViewMaler::Kopf(const ZeilArt& za, int zeile, int zeilindex, bool langtop) 
     Segment(zeile, 0, 1, 0, zeilindex, za.markart);
     if (!zahlzellen) return;
 
-    std::u16string nr = Format_Zeilennummer(s.zeilnum, v.m_zeilnrmodus == 2 ? 2 : 1);
+    std::u16string nr = Format_Zeilennummer(s.zeilnum, v.m_schalter.zeilnrmodus == 2 ? 2 : 1);
     nr.resize(static_cast<size_t>(zahlzellen - 1), u' ');
     nr.push_back(u' ');
     if (s.satzende == SATZEND_CONT)
@@ -459,7 +461,7 @@ void ViewMaler::Daten(const ZeilArt& za, int zeile, int zeilindex, int start, in
         Hinzu(datenzelle + i, c, fg, bg, nil);
     }
     if (breite > 0) Segment(zeile, datenzelle, breite, start, zeilindex, art);
-    const int rest = v.m_datenspalten - breite;
+    const int rest = v.m_raster.datenspalten - breite;
     if (rest <= 0) return;
     for (int i = 0; i < rest; ++i)
         Hinzu(datenzelle + breite + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
@@ -469,8 +471,8 @@ void ViewMaler::Daten(const ZeilArt& za, int zeile, int zeilindex, int start, in
 void ViewMaler::Skala(int zeile) {
     for (int i = 0; i < datenzelle; ++i)
         Hinzu(i, u' ', F(FARB_FCSCALE), F(FARB_BCSCALE));
-    const int selvon = std::min(v.m_selevonspalte, v.m_selebisspalte);
-    const int selbis = std::max(v.m_selevonspalte, v.m_selebisspalte);
+    const int selvon = std::min(v.m_sele.anfspalte, v.m_sele.endspalte);
+    const int selbis = std::max(v.m_sele.anfspalte, v.m_sele.endspalte);
     for (int i = 0; i < sichtbreite; ++i) {
         const int spalte = v.m_erstespalte + i; // 0-based
         const int c = spalte + 1;
@@ -479,23 +481,23 @@ void ViewMaler::Skala(int zeile) {
             z = static_cast<char16_t>(u'0' + (c / 10) % 10);
         else if (c % 5 == 0)
             z = u':';
-        const bool sel = v.m_spaltmark && spalte >= selvon && spalte < selbis;
+        const bool sel = v.m_sele.spalten && spalte >= selvon && spalte < selbis;
         Hinzu(datenzelle + i, glyphtab[z], F(sel ? FARB_FCSCALESEL : FARB_FCSCALE),
               F(sel ? FARB_BCSCALESEL : FARB_BCSCALE));
     }
-    for (int i = sichtbreite; i < v.m_datenspalten; ++i)
+    for (int i = sichtbreite; i < v.m_raster.datenspalten; ++i)
         Hinzu(datenzelle + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
-    Segment(zeile, datenzelle, v.m_datenspalten, v.m_erstespalte, -1, SEG_SKALA);
+    Segment(zeile, datenzelle, v.m_raster.datenspalten, v.m_erstespalte, -1, SEG_SKALA);
     Flush(zeile);
     // Ticks in the lowest fifth of the row: tab width and TABS positions.
     const int hoehe = std::max(zh / 5, 1);
     const int y = zeile * zh + zh - hoehe;
-    if (showfix && v.m_tabweite > 0)
+    if (showfix && v.m_schalter.tabweite > 0)
         for (int i = 0; i < sichtbreite; ++i)
-            if ((v.m_erstespalte + i) % v.m_tabweite == 0)
+            if ((v.m_erstespalte + i) % v.m_schalter.tabweite == 0)
                 cv.Fuellen(Rechteck{(datenzelle + i) * zb, y, zb, hoehe}, F(FARB_BCRECMARK));
-    for (int t = 0; t < v.m_tabanz && t < 33; ++t) {
-        const int i = v.m_tabpos[t] - v.m_erstespalte;
+    for (int t = 0; t < v.m_schalter.tabanz && t < 33; ++t) {
+        const int i = v.m_schalter.tabpos[t] - v.m_erstespalte;
         if (i >= 0 && i < sichtbreite)
             cv.Fuellen(Rechteck{(datenzelle + i) * zb, y, zb, hoehe}, F(FARB_BCFIND));
     }
@@ -527,14 +529,15 @@ int ViewMaler::Hex(const ZeilArt& za, int zeilindex, int zeile) {
             Hinzu(datenzelle + i, c, fg, bg);
         }
         if (sichtbreite > 0) Segment(z, datenzelle, sichtbreite, v.m_erstespalte, zeilindex, art);
-        for (int i = sichtbreite; i < v.m_datenspalten; ++i)
+        for (int i = sichtbreite; i < v.m_raster.datenspalten; ++i)
             Hinzu(datenzelle + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
-        if (sichtbreite < v.m_datenspalten)
-            Segment(z, datenzelle + sichtbreite, v.m_datenspalten - sichtbreite, 0, zeilindex, SEG_RECHTS);
+        if (sichtbreite < v.m_raster.datenspalten)
+            Segment(z, datenzelle + sichtbreite, v.m_raster.datenspalten - sichtbreite, 0, zeilindex,
+                    SEG_RECHTS);
         Flush(z);
     }
     int zeilen = 1 + reihen;
-    if (zeile + zeilen < v.m_datenzeilen) {
+    if (zeile + zeilen < v.m_raster.datenzeilen) {
         Skala(zeile + zeilen);
         ++zeilen;
     }
@@ -545,7 +548,7 @@ int ViewMaler::Hex(const ZeilArt& za, int zeilindex, int zeile) {
 int ViewMaler::Lang(const ZeilArt& za, int zeilindex, int zeile) {
     const bool top = zeilindex == 0;
     int start = v.m_erstespalte + (top ? v.m_langversatz : 0);
-    const int ende = anzlaenge + (v.m_satzendeanz == 2 ? 1 : 0); // cells the text needs
+    const int ende = anzlaenge + (v.m_schalter.satzendeanz == 2 ? 1 : 0); // cells the text needs
     if (top && v.m_langversatz > 0 && start >= std::max(ende, 1) + v.m_erstespalte) {
         // The top record's shown part starts past its end: show it from its start.
         v.m_langversatz = 0;
@@ -555,18 +558,19 @@ int ViewMaler::Lang(const ZeilArt& za, int zeilindex, int zeile) {
     BildSatz& b = v.m_zeiltab[static_cast<size_t>(zeilindex)];
     b.versatz = static_cast<int16_t>(std::min(start, 32767));
     Kopf(za, zeile, zeilindex, top && v.m_langversatz != 0);
-    if (ende - start <= v.m_datenspalten) {
+    if (ende - start <= v.m_raster.datenspalten) {
         Daten(za, zeile, zeilindex, start, std::clamp(maxsatzlen - start, 0, sichtbreite), art);
         Flush(zeile);
         return 1;
     }
-    Daten(za, zeile, zeilindex, start, v.m_datenspalten, art);
+    Daten(za, zeile, zeilindex, start, v.m_raster.datenspalten, art);
     Flush(zeile);
     int zeilen = 1;
-    for (int pos = start + v.m_datenspalten; pos < ende && pos < maxsatzlen; pos += v.m_datenspalten) {
+    for (int pos = start + v.m_raster.datenspalten; pos < ende && pos < maxsatzlen;
+         pos += v.m_raster.datenspalten) {
         const int z = zeile + zeilen;
-        if (z >= v.m_datenzeilen) {
-            v.m_weiterunten = 1;
+        if (z >= v.m_raster.datenzeilen) {
+            v.m_raster.weiterunten = 1;
             break;
         }
         std::u16string label = u" (" + std::u16string(Format_Zeilennummer((pos + 1) * 10000, 7)) + u")";
@@ -574,7 +578,7 @@ int ViewMaler::Lang(const ZeilArt& za, int zeilindex, int zeile) {
         Text(0, label, F(FARB_FCRECNUM), F(FARB_BCRECNUM));
         Segment(z, 0, datenzelle, 0, zeilindex, SEG_FORTSETZUNG);
         // The last row shows the text and one cell behind it; the rest lies beyond the text.
-        const int breite = std::min({v.m_datenspalten, ende - pos + 1, maxsatzlen - pos});
+        const int breite = std::min({v.m_raster.datenspalten, ende - pos + 1, maxsatzlen - pos});
         for (int i = 0; i < breite; ++i) {
             Farbe fg, bg;
             Farben(Markwort(pos + i), za, fg, bg);
@@ -583,15 +587,16 @@ int ViewMaler::Lang(const ZeilArt& za, int zeilindex, int zeile) {
             Hinzu(datenzelle + i, c, fg, bg, nil);
         }
         Segment(z, datenzelle, breite, pos, zeilindex, art);
-        if (breite < v.m_datenspalten) {
-            for (int i = breite; i < v.m_datenspalten; ++i)
+        if (breite < v.m_raster.datenspalten) {
+            for (int i = breite; i < v.m_raster.datenspalten; ++i)
                 Hinzu(datenzelle + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
-            Segment(z, datenzelle + breite, v.m_datenspalten - breite, 0, zeilindex, SEG_RECHTS);
+            Segment(z, datenzelle + breite, v.m_raster.datenspalten - breite, 0, zeilindex, SEG_RECHTS);
         }
         Flush(z);
         ++zeilen;
     }
-    if (zeile + zeilen >= v.m_datenzeilen && start + zeilen * v.m_datenspalten < ende) v.m_weiterunten = 1;
+    if (zeile + zeilen >= v.m_raster.datenzeilen && start + zeilen * v.m_raster.datenspalten < ende)
+        v.m_raster.weiterunten = 1;
     return zeilen;
 }
 
@@ -601,10 +606,10 @@ int ViewMaler::Satz(int zeilindex, int zeile) {
     const ZeilArt za = Art();
     BildSatz& b = v.m_zeiltab[static_cast<size_t>(zeilindex)];
     b.laenge = static_cast<int16_t>(std::min(anzlaenge, 32767));
-    if (v.m_hexa || s.modus == SATZMODUS_H) {
-        if (v.m_datenzeilen - zeile >= (uni ? 5 : 3)) return Hex(za, zeilindex, zeile);
-        ++v.m_hexrest;
-    } else if (v.m_lang) {
+    if (v.m_schalter.hexa || s.modus == SATZMODUS_H) {
+        if (v.m_raster.datenzeilen - zeile >= (uni ? 5 : 3)) return Hex(za, zeilindex, zeile);
+        ++v.m_raster.hexrest;
+    } else if (v.m_schalter.lang) {
         return Lang(za, zeilindex, zeile);
     }
     Kopf(za, zeile, zeilindex, false);
@@ -614,11 +619,11 @@ int ViewMaler::Satz(int zeilindex, int zeile) {
 }
 
 void ViewMaler::Tabs_Linien() {
-    if (!v.m_tabanz || !tabsein || tabzeichen != 9) return;
-    const int unten = v.m_datenzeilen * zh - 1;
-    for (int t = 0; t < v.m_tabanz && t < 33; ++t) {
-        const int i = v.m_tabpos[t] - v.m_erstespalte;
-        if (i < 0 || i > v.m_datenspalten) continue;
+    if (!v.m_schalter.tabanz || !tabsein || tabzeichen != 9) return;
+    const int unten = v.m_raster.datenzeilen * zh - 1;
+    for (int t = 0; t < v.m_schalter.tabanz && t < 33; ++t) {
+        const int i = v.m_schalter.tabpos[t] - v.m_erstespalte;
+        if (i < 0 || i > v.m_raster.datenspalten) continue;
         const int x = (datenzelle + i) * zb;
         cv.Linie(x, 0, x, unten, FARBE_TABSLINIE);
     }
@@ -626,30 +631,30 @@ void ViewMaler::Tabs_Linien() {
 
 // A drag that scrolled the window takes its selection end along.
 void ViewMaler::Zieh_Schritt() {
-    const unsigned char r = v.m_ziehrichtung;
-    v.m_ziehrichtung = 0;
+    const unsigned char r = v.m_sele.ziehrichtung;
+    v.m_sele.ziehrichtung = 0;
     if (!r || v.m_zeiltab.empty()) return;
     if (r == 3 || r == 4) {
-        v.m_selebisspalte = v.m_erstespalte + (r == 4 ? v.m_datenspalten : 0);
+        v.m_sele.endspalte = v.m_erstespalte + (r == 4 ? v.m_raster.datenspalten : 0);
         return;
     }
     const FarRef ziel = r == 1 ? v.m_zeiltab.front().satz : v.m_zeiltab.back().satz;
-    if (v.m_seleart) {
-        v.m_selebis = ziel;
+    if (v.m_sele.art) {
+        v.m_sele.end = ziel;
         return;
     }
-    if (!v.m_selzeilen || Ref_Null(v.m_selanker)) return;
+    if (!v.m_sele.zeilen || Ref_Null(v.m_sele.anker)) return;
     // Marks every record from the anchor to the target.
-    const SatzKopf* a = Get_Satz(v.m_selanker, doc);
+    const SatzKopf* a = Get_Satz(v.m_sele.anker, doc);
     const SatzKopf* z = Get_Satz(ziel, doc);
     if (!a || !z) return;
     const bool vor = static_cast<uint32_t>(a->zeilnum) <= static_cast<uint32_t>(z->zeilnum);
-    for (FarRef x = v.m_selanker; !Ref_Null(x);) {
+    for (FarRef x = v.m_sele.anker; !Ref_Null(x);) {
         SatzKopf* k = Get_Satz(x, doc);
         if (!k) break;
         if (k->laenge >= 0 && !(k->selebits & v.m_viewbit)) {
             k->selebits = static_cast<uint8_t>(k->selebits | v.m_viewbit);
-            ++v.m_selzeilen;
+            ++v.m_sele.zeilen;
         }
         if (x == ziel) break;
         x = vor ? k->naechster : k->vorher;
@@ -661,22 +666,23 @@ void ViewMaler::Position() {
     std::u16string t = v.Position_Text();
     t.resize(static_cast<size_t>(breite), u' ');
     const Farbe fg = F(FARB_FCSTATUS), bg = F(FARB_BCSTATUS);
-    const int zelle = v.m_posx / zb;
+    const int zelle = v.m_raster.posx / zb;
     for (size_t i = 0; i < t.size(); ++i)
         Hinzu(zelle + static_cast<int>(i), Zeichen(t[i], true), fg, bg);
-    Flush(v.m_posy / zh);
+    Flush(v.m_raster.posy / zh);
 }
 
 void ViewMaler::KdoFeld() {
-    const int von = std::min(v.m_kdoselanf, v.m_kdoselend), bis = std::max(v.m_kdoselanf, v.m_kdoselend);
-    for (int i = 0; i < v.m_kdobreite; ++i) {
-        const int spalte = v.m_kdoerstespalte + i;
+    const int von = std::min(v.m_sele.kdoanf, v.m_sele.kdoend),
+              bis = std::max(v.m_sele.kdoanf, v.m_sele.kdoend);
+    for (int i = 0; i < v.m_raster.kdobreite; ++i) {
+        const int spalte = v.m_cursor.kdoerstespalte + i;
         const char16_t c = spalte < KDOFELD_LEN ? v.m_kdofeld[spalte] : u' ';
-        const bool sel = v.m_kdosel && spalte >= von && spalte < bis;
+        const bool sel = v.m_sele.kdosel && spalte >= von && spalte < bis;
         Hinzu(i, Zeichen(c ? c : u' ', true), F(sel ? FARB_FCCMDLSEL : FARB_FCCMDLINE),
               F(sel ? FARB_BCCMDLSEL : FARB_BCCMDLINE));
     }
-    Flush(v.m_kdoy / zh);
+    Flush(v.m_raster.kdoy / zh);
 }
 
 void ViewMaler::Alles() {
@@ -690,13 +696,14 @@ void ViewMaler::Alles() {
     }
     // The input modes show as mode 1; once the input mode is off (EF OFF) their
     // display ends too, while an overwritable marking (3) stays.
-    if (v.m_eingabemodus)
-        v.m_eingabeanz = 1;
-    else if (v.m_eingabeanz == 1 || v.m_eingabeanz == 2)
-        v.m_eingabeanz = 0;
-    zahlzellen = v.m_zeilnrmodus == 1 ? 8 : v.m_zeilnrmodus == 2 ? 10 : 0;
+    if (v.m_schalter.eingabemodus)
+        v.m_schalter.eingabeanz = 1;
+    else if (v.m_schalter.eingabeanz == 1 || v.m_schalter.eingabeanz == 2)
+        v.m_schalter.eingabeanz = 0;
+    zahlzellen = v.m_schalter.zeilnrmodus == 1 ? 8 : v.m_schalter.zeilnrmodus == 2 ? 10 : 0;
     datenzelle = 1 + zahlzellen;
-    sichtbreite = std::clamp(std::min(v.m_datenspalten, maxsatzlen - v.m_erstespalte), 0, v.m_datenspalten);
+    sichtbreite = std::clamp(std::min(v.m_raster.datenspalten, maxsatzlen - v.m_erstespalte), 0,
+                             v.m_raster.datenspalten);
     n = v.m_viewnr ? v.m_viewnr : 1;
     zellweise = propschrift || bildschrift.fettbreiter;
     uni = doc->m_code == codeunicode;
@@ -704,16 +711,16 @@ void ViewMaler::Alles() {
 
     v.m_segtab.clear();
     v.m_zeiltab.clear();
-    v.m_bildsaetze = 0;
-    v.m_hexrest = 0;
-    v.m_weiterunten = 0;
+    v.m_raster.bildsaetze = 0;
+    v.m_raster.hexrest = 0;
+    v.m_raster.weiterunten = 0;
     int zeile = 0;
-    if (v.m_skala || v.m_hexa) {
-        if (zeile < v.m_datenzeilen) Skala(zeile);
+    if (v.m_schalter.skala || v.m_schalter.hexa) {
+        if (zeile < v.m_raster.datenzeilen) Skala(zeile);
         zeile = 1;
     }
     FarRef r = v.m_topsatz;
-    while (zeile < v.m_datenzeilen) {
+    while (zeile < v.m_raster.datenzeilen) {
         if (Ref_Null(r)) {
             r = Platzhalter_Anhaengen(doc);
             if (Ref_Null(r)) break;
@@ -733,27 +740,28 @@ void ViewMaler::Alles() {
         zeile += zeilen;
         r = Get_NextSatz(r, doc, nullptr);
     }
-    v.m_bildsaetze = static_cast<int>(v.m_zeiltab.size());
+    v.m_raster.bildsaetze = static_cast<int>(v.m_zeiltab.size());
 
     const int rest = embeddingmodus ? 19 : 15;
-    Segment(v.m_datenzeilen, v.m_kdobreite, rest, 0, -1, SEG_POSITION);
-    Segment(v.m_datenzeilen, 0, v.m_kdobreite, 0, -1, SEG_KDOFELD);
+    Segment(v.m_raster.datenzeilen, v.m_raster.kdobreite, rest, 0, -1, SEG_POSITION);
+    Segment(v.m_raster.datenzeilen, 0, v.m_raster.kdobreite, 0, -1, SEG_KDOFELD);
     Position();
     KdoFeld();
     // The command row may have moved (a new size): its caret goes along.
-    if (v.m_imkdofeld && v.m_fokus && !v.m_caretsperre) v.Posit_Caret(1, u"Show_FilePos");
+    if (v.m_cursor.imkdofeld && v.m_cursor.fokus && !v.m_cursor.caretsperre)
+        v.Posit_Caret(1, u"Show_FilePos");
     Tabs_Linien();
     Zieh_Schritt();
-    if (v.m_caretsperre) {
-        const bool weiter = v.m_seleweiter != 0;
-        v.m_seleweiter = 0;
-        v.m_caretsperre = 0;
-        v.Posit_Caret(v.m_caretan, u"On_DrawAlt");
+    if (v.m_cursor.caretsperre) {
+        const bool weiter = v.m_sele.weiter != 0;
+        v.m_sele.weiter = 0;
+        v.m_cursor.caretsperre = 0;
+        v.Posit_Caret(v.m_cursor.caretan, u"On_DrawAlt");
         // A keyboard selection whose cursor step scrolled ends at the cursor now.
         if (weiter) v.Sele_TastErweitern(1);
     }
     if (ueberlauf && Arb_NeuNumerieren(doc, 2, 0)) doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, nullptr);
-    if (v.m_neugemessen || topgewaehlt) v.m_neugemessen = 0;
+    if (v.m_raster.neugemessen || topgewaehlt) v.m_raster.neugemessen = 0;
 }
 
 FarRef Platzhalter_Anhaengen(CKalDoc* doc) {
@@ -800,16 +808,16 @@ void CKalView::OnDraw(Canvas& canvas) {
     if (doc->m_sichtbar && memausgabe == 1) {
         On_DrawAlt(canvas);
         Set_ScrollPos(0);
-        if (m_fokus) Show_StatusZeile();
+        if (m_cursor.fokus) Show_StatusZeile();
     }
 }
 
 void CKalView::OnEraseBkgnd(Canvas& canvas) {
-    m_neugemessen = Calc_WinSize(1);
+    m_raster.neugemessen = Calc_WinSize(1);
     if (!m_fenster) return;
     const int breite = m_fenster->ClientBreite(), hoehe = m_fenster->ClientHoehe();
     const Farbe f = farben[FARB_BCNUSED];
-    const int rechts = m_spalten * m_zellbreite, unten = m_zeilen * m_zellhoehe;
+    const int rechts = m_raster.spalten * m_raster.zellbreite, unten = m_raster.zeilen * m_raster.zellhoehe;
     if (rechts < breite) canvas.Fuellen(Rechteck{rechts, 0, breite - rechts, hoehe}, f);
     if (unten < hoehe) canvas.Fuellen(Rechteck{0, unten, breite, hoehe - unten}, f);
 }

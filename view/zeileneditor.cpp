@@ -153,12 +153,12 @@ int CKalView::Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, 
     const FarRef folge = k->naechster;
     const int teil = std::clamp(textpos, 0, laenge);
     std::u16string neu;
-    if (m_einrueck) {
+    if (m_schalter.einrueck) {
         // The indentation of the line up to the cursor, counted in display columns.
         std::vector<char16_t> anz(static_cast<size_t>(maxsatzlen) + 5);
         std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 6);
         const int anzlaenge = Expand_Tabs(anz.data(), text, arten.data(), nullptr, laenge, maxsatzlen,
-                                          m_tabweite, doc->m_fuellzeichen, this, doc);
+                                          m_schalter.tabweite, doc->m_fuellzeichen, this, doc);
         const int bis = std::min(anzspalte, anzlaenge);
         int einzug = 0;
         while (einzug < bis && (anz[static_cast<size_t>(einzug)] == doc->m_fuellzeichen ||
@@ -203,16 +203,16 @@ int CKalView::Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, 
     Update_AktZeile(doc, r);
     doc->Set_Modif();
     // The cursor goes to the new record, after its indentation.
-    const int letzte = std::max(m_bildsaetze - 1, 0);
-    if (m_curszeile >= letzte) {
+    const int letzte = std::max(m_raster.bildsaetze - 1, 0);
+    if (m_cursor.zeile >= letzte) {
         FarRef top = Get_NextSatz(m_topsatz, doc, nullptr);
         if (!Ref_Null(top)) Set_TopSatz(top, m_topnummer > 0 ? m_topnummer + 1 : 0);
     } else {
-        ++m_curszeile;
+        ++m_cursor.zeile;
     }
-    m_curssatz = r;
-    m_cursspalte = std::max(einzug, 0);
-    if (m_cursspalte < m_erstespalte) m_erstespalte = std::max(m_cursspalte - 5, 0);
+    m_cursor.satz = r;
+    m_cursor.spalte = std::max(einzug, 0);
+    if (m_cursor.spalte < m_erstespalte) m_erstespalte = std::max(m_cursor.spalte - 5, 0);
     Set_Caretsperre();
     doc->UpdateViews(nullptr, 0, nullptr);
     return 0;
@@ -261,15 +261,16 @@ int CKalView::Satz_Verbinden(const FarRef& satz, int vor) {
     doc->Set_Modif();
     if (vor) {
         // The cursor goes to the join point in the previous record.
-        if (m_curszeile > 0) {
-            --m_curszeile;
+        if (m_cursor.zeile > 0) {
+            --m_cursor.zeile;
         } else {
             Set_TopSatz(erster, m_topnummer > 0 ? m_topnummer - 1 : 0);
         }
-        m_curssatz = erster;
-        m_cursspalte = n1;
-        if (m_cursspalte < m_erstespalte || m_cursspalte >= m_erstespalte + std::max(m_datenspalten, 1))
-            m_erstespalte = std::max(m_cursspalte - 5, 0);
+        m_cursor.satz = erster;
+        m_cursor.spalte = n1;
+        if (m_cursor.spalte < m_erstespalte ||
+            m_cursor.spalte >= m_erstespalte + std::max(m_raster.datenspalten, 1))
+            m_erstespalte = std::max(m_cursor.spalte - 5, 0);
     }
     Set_Caretsperre();
     doc->UpdateViews(nullptr, 0, nullptr);

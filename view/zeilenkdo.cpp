@@ -56,7 +56,7 @@ bool Ist_Platzhalter(const SatzKopf* k) {
 // the records shown, or the whole area with MarkColumnAll (unless aufschirm).
 std::pair<FarRef, int> Mark_Bereich(const CKalView& v, const CKalDoc* doc, bool aufschirm) {
     if (!aufschirm && markcolumnall && doc->m_satzanz > 0) return {doc->m_erstsatz, INT_MAX};
-    return {v.m_topsatz, v.m_bildsaetze};
+    return {v.m_topsatz, v.m_raster.bildsaetze};
 }
 
 } // namespace
@@ -397,7 +397,7 @@ int CKalView::Mark_Ausfuehren() {
     rc = Mark_Verbinden();
     if (!rc) rc = Mark_Einfuegen(0);
     if (!rc) rc = Mark_KleinGross();
-    if (!rc) rc = Mark_SatzModus(m_eingabemodus == 1 ? 5 : 7);
+    if (!rc) rc = Mark_SatzModus(m_schalter.eingabemodus == 1 ? 5 : 7);
     if (!rc) rc = Mark_Datei();
     if (!rc) rc = Mark_Fensterpos();
     return rc;
@@ -532,7 +532,7 @@ int CKalView::Mark_Einfuegen(int modus3) {
     std::vector<Marke> ziele;
     if (modus3) {
         FarRef r = m_topsatz;
-        for (int i = 0; i < m_bildsaetze && !Ref_Null(r); ++i) {
+        for (int i = 0; i < m_raster.bildsaetze && !Ref_Null(r); ++i) {
             const SatzKopf* k = Get_Satz(r, doc);
             if (!k) break;
             if (k->anzeige == SATZMODUS_I) ziele.push_back({r, i, u'I'});
@@ -567,7 +567,7 @@ int CKalView::Mark_Einfuegen(int modus3) {
         ++einfuegungen;
     }
     // Lines inserted far down would open below the window: it follows them.
-    if (eingefuegt && erstzeile > 0 && m_bildsaetze - erstzeile < eingefuegt + einfuegungen)
+    if (eingefuegt && erstzeile > 0 && m_raster.bildsaetze - erstzeile < eingefuegt + einfuegungen)
         Scroll_Win(4, erstzeile - 1, 0);
     return 0;
 }
@@ -599,7 +599,7 @@ int CKalView::Mark_KleinGross() {
 int CKalView::Mark_SatzModus(int flags) {
     CKalDoc* doc = GetDocument();
     if (!doc) return 0;
-    if ((flags & 4) && !m_hexa) Mark_HexaOben();
+    if ((flags & 4) && !m_schalter.hexa) Mark_HexaOben();
     for (const Marke& m : Marken(*this, doc, u"XSH", false)) {
         const int bit = m.zeichen == u'X' ? 1 : m.zeichen == u'S' ? 2 : 4;
         if (!(flags & bit)) continue;
@@ -617,7 +617,7 @@ void CKalView::Mark_HexaOben() {
     if (h.empty()) return;
     const int hoehe = doc->m_code == codeunicode ? 5 : 3;
     const int letzte = h.back().zeile;
-    if (static_cast<int>(h.size()) * hoehe >= m_bildsaetze - letzte)
+    if (static_cast<int>(h.size()) * hoehe >= m_raster.bildsaetze - letzte)
         Set_TopSatz(h.front().satz, Top_Plus(*this, doc, h.front().zeile));
 }
 
@@ -681,7 +681,7 @@ int CKalView::Mark_Fensterpos() {
             return 0;
         }
         m_langversatz = 0;
-        const int zeilen = m_datenzeilen - (m_skala ? 1 : 0);
+        const int zeilen = m_raster.datenzeilen - (m_schalter.skala ? 1 : 0);
         int summe = Get_SatzZeilen(m.satz, this, doc);
         FarRef top = m.satz;
         int zurueck = 0;
@@ -704,7 +704,7 @@ int CKalView::Mark_Fensterpos() {
 int CKalView::Check_WinSaetze(int modus) {
     CKalDoc* doc = GetDocument();
     if (!doc || !Get_Satz(m_topsatz, doc)) return 0;
-    const int anzahl = 9 * m_bildsaetze;
+    const int anzahl = 9 * m_raster.bildsaetze;
     std::vector<FarRef> saetze;
     saetze.reserve(static_cast<size_t>(std::max(anzahl, 0)));
     FarRef r = m_topsatz;
@@ -774,7 +774,7 @@ int CKalView::Check_WinSaetze(int modus) {
 // cursor stands in its data. 0, or 1 when storing failed.
 int CKalView::Satz_Teilen(const FarRef& satz, int zeile) {
     CKalDoc* doc = GetDocument();
-    if (zeile != m_curszeile || m_imkdofeld || m_inmarkspalte) return 0;
+    if (zeile != m_cursor.zeile || m_cursor.imkdofeld || m_cursor.inmarkspalte) return 0;
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!k || k->laenge <= 0) return 0;
     const int n = k->laenge;
@@ -783,14 +783,14 @@ int CKalView::Satz_Teilen(const FarRef& satz, int zeile) {
         zeile < static_cast<int>(m_zeiltab.size()) && m_zeiltab[static_cast<size_t>(zeile)].satz == satz
             ? m_zeiltab[static_cast<size_t>(zeile)].laenge
             : n;
-    const int spalte = m_cursspalte;
+    const int spalte = m_cursor.spalte;
     if (spalte <= 0 || spalte >= anzlaenge) return 0;
     std::vector<char16_t> text(static_cast<size_t>(satzpuflen) + 1), anz(static_cast<size_t>(satzpuflen) + 1);
     std::vector<char> arten(static_cast<size_t>(satzpuflen) + 2);
     if (Get_SatzText(satz, doc, text.data())) return 0;
     int pos = spalte;
-    if (!m_hexa) {
-        Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, m_tabweite,
+    if (!m_schalter.hexa) {
+        Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, m_schalter.tabweite,
                     doc->m_fuellzeichen, this, doc);
         pos = Get_TextPosAusAnzPos(spalte, arten.data());
     }

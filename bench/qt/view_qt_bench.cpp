@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
     v->Calc_WinSize(1);
     std::printf("measuring the window font and its glyph map: %.3f ms\n",
                 std::chrono::duration<double, std::milli>(Uhr::now() - t0).count());
-    fenster.breite = (SPALTEN + 9) * v->m_zellbreite;
-    fenster.hoehe = (ZEILEN + 1) * v->m_zellhoehe;
+    fenster.breite = (SPALTEN + 9) * v->m_raster.zellbreite;
+    fenster.hoehe = (ZEILEN + 1) * v->m_raster.zellhoehe;
     QtSchriftSatz schrift(Get_BildSchriftWahl());
     QImage bild(fenster.breite, fenster.hoehe, QImage::Format_RGB32);
     auto male = [&] {
@@ -80,14 +80,14 @@ int main(int argc, char** argv) {
         QPainter p(&bild);
         QtCanvas grund(p, schrift, 1, 1);
         v->OnEraseBkgnd(grund);
-        QtCanvas c(p, schrift, v->m_zellbreite, v->m_zellhoehe);
+        QtCanvas c(p, schrift, v->m_raster.zellbreite, v->m_raster.zellhoehe);
         v->OnDraw(c);
         p.end();
         return std::chrono::duration<double, std::milli>(Uhr::now() - t).count();
     };
     male();
-    std::printf("cell %d x %d pixels, %d x %d data cells\n", v->m_zellbreite, v->m_zellhoehe,
-                v->m_datenspalten, v->m_datenzeilen);
+    std::printf("cell %d x %d pixels, %d x %d data cells\n", v->m_raster.zellbreite, v->m_raster.zellhoehe,
+                v->m_raster.datenspalten, v->m_raster.datenzeilen);
     std::vector<double> ms;
     for (int i = 0; i < 300; ++i)
         ms.push_back(male());
@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     // Every row selected, a hit in each: more runs per row.
     for (const BildSatz& b : v->m_zeiltab)
         if (SatzKopf* k = Get_Satz(b.satz, doc)) k->selebits = v->m_viewbit;
-    v->m_spaltmark = 1;
-    v->m_selevonspalte = 10;
-    v->m_selebisspalte = 20;
+    v->m_sele.spalten = 1;
+    v->m_sele.anfspalte = 10;
+    v->m_sele.endspalte = 20;
     ms.clear();
     for (int i = 0; i < 300; ++i)
         ms.push_back(male());

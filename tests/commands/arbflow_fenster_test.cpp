@@ -276,16 +276,16 @@ TEST_F(ArbFenster, HtSetsTheTabCharacterAndWidth) {
         {u"HT ,5", 0, u'@', 5},    {u"HT x,0", 1, u'@', 8}, {u"HT x,a", 1, u'@', 8},  {u"HT x,99999", 1, u'@', 8},
     };
     for (const Fall& f : faelle) {
-        View(0)->m_htzeichen = u'@';
-        View(0)->m_tabweite = 8;
+        View(0)->m_schalter.htzeichen = u'@';
+        View(0)->m_schalter.tabweite = 8;
         EXPECT_EQ(f.rc, Kdo(0, f.zeile)) << U8(f.zeile);
-        EXPECT_EQ(f.zeichen, View(0)->m_htzeichen) << U8(f.zeile);
-        EXPECT_EQ(f.breite, View(0)->m_tabweite) << U8(f.zeile);
+        EXPECT_EQ(f.zeichen, View(0)->m_schalter.htzeichen) << U8(f.zeile);
+        EXPECT_EQ(f.breite, View(0)->m_schalter.tabweite) << U8(f.zeile);
     }
     // The width lies below the maximum record length.
     const std::u16string grenze = u"HT x," + kalw::Utf8ToU16(std::to_string(maxsatzlen - 1));
     EXPECT_EQ(0, Kdo(0, grenze));
-    EXPECT_EQ(maxsatzlen - 1, View(0)->m_tabweite);
+    EXPECT_EQ(maxsatzlen - 1, View(0)->m_schalter.tabweite);
     EXPECT_EQ(1, Kdo(0, u"HT x," + kalw::Utf8ToU16(std::to_string(maxsatzlen))));
 }
 
@@ -293,10 +293,10 @@ TEST_F(ArbFenster, TabsDefinesPositionsAndSpreadsTabCharacters) {
     CKalView* v = View(0);
     EXPECT_EQ(0, Kdo(0, u"TABS :|:5,10"));
     EXPECT_EQ(1, tabsein);
-    EXPECT_EQ(u'|', v->m_tabzeichen);
-    ASSERT_EQ(2, v->m_tabanz);
-    EXPECT_EQ(4, v->m_tabpos[0]);
-    EXPECT_EQ(9, v->m_tabpos[1]);
+    EXPECT_EQ(u'|', v->m_schalter.tabzeichen);
+    ASSERT_EQ(2, v->m_schalter.tabanz);
+    EXPECT_EQ(4, v->m_schalter.tabpos[0]);
+    EXPECT_EQ(9, v->m_schalter.tabpos[1]);
 
     // A tab with no position left stays; so does a record outside the range.
     Fuelle(0, {u"a|b|c", u"abcdefghij|x", u"||z", u"q|r"});
@@ -325,10 +325,10 @@ TEST_F(ArbFenster, TabsDefinesPositionsAndSpreadsTabCharacters) {
     EXPECT_EQ(1, Kdo(0, u"TABS 10,5"));
     EXPECT_EQ(1, Kdo(0, u"TABS :|:x"));
     EXPECT_EQ("Werte für TABS sind fehlerhaft|Werte für TABS sind fehlerhaft", Boxen());
-    EXPECT_EQ(2, v->m_tabanz); // a faulty definition keeps the old one
+    EXPECT_EQ(2, v->m_schalter.tabanz); // a faulty definition keeps the old one
 
     EXPECT_EQ(0, Kdo(0, u"TABS ::"));
-    EXPECT_EQ(0, v->m_tabanz);
+    EXPECT_EQ(0, v->m_schalter.tabanz);
     EXPECT_EQ(0, tabanzahl);
     host.boxesShown.clear();
     EXPECT_EQ(1, Kdo(0, u"TABS R"));

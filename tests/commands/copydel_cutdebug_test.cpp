@@ -106,7 +106,7 @@ class Debug : public CopyDelTest {
     void SetUp() override {
         CopyDelTest::SetUp();
         Fuelle(1, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"});
-        View(1)->m_datenzeilen = 4;
+        View(1)->m_raster.datenzeilen = 4;
     }
     // Breakpoint kind, current-line kind and position of each record.
     std::string Marken() {

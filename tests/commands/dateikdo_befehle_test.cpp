@@ -63,7 +63,7 @@ TEST_F(DateiKdo, SetEnvAloneListsTheEnvironmentIntoTheProtocol) {
 
 TEST_F(DateiKdo, CreateWritesRecordsAndVariables) {
     Fuelle(0, {u"eins", u"zwei"});
-    View(0)->m_klein = 1; // LOWER ON keeps the case of literals
+    View(0)->m_schalter.klein = 1; // LOWER ON keeps the case of literals
     struct Fall {
         const char16_t* zeile;
         const char* bild; // area 0 afterwards, "line:text"
@@ -76,7 +76,7 @@ TEST_F(DateiKdo, CreateWritesRecordsAndVariables) {
     for (const Fall& f : faelle) {
         Neustart();
         Fuelle(0, {u"eins", u"zwei"});
-        View(0)->m_klein = 1;
+        View(0)->m_schalter.klein = 1;
         Set_VarI(2, 3);
         Set_VarS(7, u"sieben", 6);
         EXPECT_EQ(0, Kdo(0, f.zeile)) << U8(f.zeile) << Boxen();

@@ -65,7 +65,7 @@ class OnTest : public proctest::ProzTest {
     short Kdo(int n, const std::u16string& zeile) {
         View(n);
         for (auto& v : views)
-            v->m_klein = 1;
+            v->m_schalter.klein = 1;
         return ProzTest::Kdo(n, zeile);
     }
 };

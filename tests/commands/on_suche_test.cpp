@@ -336,7 +336,7 @@ TEST_F(OnFilter, SearchMarksCopiesAndDeletesWhatPassesTheFilter) {
 
 TEST_F(OnFilter, TheSCommandsKeywordReadsNoModifiers) {
     Fuelle(1, {u"ab", u"qa"});
-    View(1)->m_klein = 1;
+    View(1)->m_schalter.klein = 1;
     char16_t gut[] = u"& F 'a'";
     EXPECT_EQ(0, Kdo_On(doktab[1], View(1), u"OS", gut, 7));
     EXPECT_EQ("*[a]b|*q[a]", Marken(1));

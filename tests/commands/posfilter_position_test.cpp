@@ -39,8 +39,8 @@ class Position : public ProzTest {
         Fuelle(1, z);
         d = doktab[1];
         v = View(1);
-        v->m_bildsaetze = v->m_datenzeilen = 10;
-        v->m_datenspalten = 80;
+        v->m_raster.bildsaetze = v->m_raster.datenzeilen = 10;
+        v->m_raster.datenspalten = 80;
         v->Set_TopSatz(d->m_erstsatz, 0);
     }
     FarRef Satz(int zeile) { return Find_SatzZeilnum(d, zeile * 10000, 0, 0); }
@@ -108,7 +108,7 @@ TEST_F(Position, FindPositionIsBoundByTheRecordsOnScreen) {
         Neustart();
         Mache(10);
         findposition = static_cast<short>(f.findposition);
-        v->m_bildsaetze = f.bildsaetze;
+        v->m_raster.bildsaetze = f.bildsaetze;
         v->m_findposanz = 7; // left from before: replaced
         FarRef r = Satz(f.treffer);
         Set_FindPos(d, v, &r);
@@ -122,9 +122,9 @@ TEST_F(Position, FindPositionIsBoundByTheRecordsOnScreen) {
 
 TEST_F(Position, LongRecordDisplayCountsRowsForFindPosition) {
     Mache(10);
-    v->m_lang = 1;
-    v->m_datenzeilen = 10;
-    v->m_datenspalten = 10;
+    v->m_schalter.lang = 1;
+    v->m_raster.datenzeilen = 10;
+    v->m_raster.datenspalten = 10;
     findposition = 5;
     std::u16string lang(45, u'x'); // (45 + 2) / 10 rounded up: 5 rows
     ASSERT_EQ(0, Einf_SatzMitNummer(60000, lang.data(), 45, d, 0, nullptr, 0, nullptr));
@@ -169,7 +169,7 @@ TEST_F(Position, PlusPAndPagingAndRowCounts) {
 
 TEST_F(Position, PlusPlusShowsTheLastRecordAtTheBottomAndMinusMinusTheFirst) {
     Mache(20);
-    v->m_bildsaetze = 5;
+    v->m_raster.bildsaetze = 5;
     v->m_langversatz = 30;
     EXPECT_EQ(0, Kdo(1, u"++"));
     EXPECT_EQ(17, Top()); // 17..20 fill the 4 rows above the command line
@@ -231,14 +231,14 @@ TEST_F(Position, RowsOfARecord) {
     ASSERT_EQ(0, Einf_SatzMitNummer(50000, tabs.data(), 4, d, 0, nullptr, 0, nullptr));
     ASSERT_EQ(0, Einf_SatzMitNummer(60000, u"", 0, d, 0, nullptr, 0, nullptr));
     EXPECT_EQ(1, Get_SatzZeilen(Satz(4), v, d)); // not long-record display
-    v->m_lang = 1;
+    v->m_schalter.lang = 1;
     EXPECT_EQ(4, Get_SatzZeilen(Satz(4), v, d)); // 250 characters in 80 columns
     EXPECT_EQ(1, Get_SatzZeilen(Satz(6), v, d));
-    v->m_datenspalten = 10;
+    v->m_raster.datenspalten = 10;
     EXPECT_EQ(2, Get_SatzZeilen(Satz(5), v, d));
     v->m_erstespalte = 10;
     EXPECT_EQ(1, Get_SatzZeilen(Satz(5), v, d));
-    v->m_hexa = 1;
+    v->m_schalter.hexa = 1;
     EXPECT_EQ(4, Get_SatzZeilen(Satz(4), v, d));
     d->m_code = codeunicode;
     EXPECT_EQ(6, Get_SatzZeilen(Satz(4), v, d));
@@ -264,10 +264,10 @@ TEST_F(Position, QuestionHitIsBroughtIntoView) {
     EXPECT_EQ(-1, v->m_anztrefferlaenge);
 
     // long-record display: the hit's row in the middle of the window
-    v->m_lang = 1;
+    v->m_schalter.lang = 1;
     v->m_erstespalte = 0;
-    v->m_datenspalten = 10;
-    v->m_datenzeilen = 10;
+    v->m_raster.datenspalten = 10;
+    v->m_raster.datenzeilen = 10;
     Set_TrefferPos(d, v, Satz(25), 1, 100, 3); // row 10 of the record, half is 5
     EXPECT_EQ(25, Top());
     EXPECT_EQ(50, v->m_langversatz);
@@ -290,7 +290,7 @@ class MultiDatei : public Position {
                    Kopf(false, u"/d/b c.txt"), u"b1", u"b2", Kopf(true, u"/d/b c.txt")});
         d = doktab[1];
         v = View(1);
-        v->m_bildsaetze = v->m_datenzeilen = 3;
+        v->m_raster.bildsaetze = v->m_raster.datenzeilen = 3;
         v->Set_TopSatz(d->m_erstsatz, 0);
     }
 };

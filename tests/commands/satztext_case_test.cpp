@@ -39,7 +39,7 @@ TEST_F(Gross, RangesAndColumnsOnTheDisplayedLine) {
 
 TEST_F(Gross, HexadecimalDisplayCountsStoredCharacters) {
     Fuelle(1, {u"x\tyz"});
-    View(1)->m_hexa = 1;
+    View(1)->m_schalter.hexa = 1;
     EXPECT_EQ(0, Kdo(1, u"UPPER 1:3-3:"));
     EXPECT_EQ("x\tYz", Bild(1));
 }
@@ -92,11 +92,11 @@ TEST_F(Gross, LowerModeForms) {
         Neustart();
         host.boxesShown.clear();
         Fuelle(1, {u"ABC"});
-        View(1)->m_klein = f.kleinvorher;
-        View(1)->m_kleinanz = f.anzvorher;
+        View(1)->m_schalter.klein = f.kleinvorher;
+        View(1)->m_schalter.kleinanz = f.anzvorher;
         EXPECT_EQ(f.ergebnis, Kdo(1, f.zeile)) << U8(f.zeile);
-        EXPECT_EQ(f.klein, View(1)->m_klein) << U8(f.zeile);
-        EXPECT_EQ(f.anz, View(1)->m_kleinanz) << U8(f.zeile);
+        EXPECT_EQ(f.klein, View(1)->m_schalter.klein) << U8(f.zeile);
+        EXPECT_EQ(f.anz, View(1)->m_schalter.kleinanz) << U8(f.zeile);
         EXPECT_EQ(f.ergebnis ? Fehler3021() : "", Boxen()) << U8(f.zeile);
         EXPECT_EQ("ABC", Bild(1)) << U8(f.zeile);
     }

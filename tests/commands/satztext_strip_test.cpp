@@ -102,7 +102,7 @@ TEST_F(Tabs, ConversionBothWaysWithTheViewsTabWidth) {
     for (const Fall& f : faelle) {
         Neustart();
         Fuelle(1, {f.vorher});
-        View(1)->m_tabweite = static_cast<short>(f.weite);
+        View(1)->m_schalter.tabweite = static_cast<short>(f.weite);
         EXPECT_EQ(0, Kdo(1, f.zeile)) << U8(f.zeile) << Boxen();
         EXPECT_EQ(U8(f.nachher), Bild(1)) << U8(f.zeile) << " " << U8(f.vorher);
     }

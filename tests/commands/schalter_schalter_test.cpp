@@ -24,9 +24,9 @@ struct Ziel {
     std::function<void(CKalView*, int)> setzen;
 };
 
-template <class T> Ziel ViewZiel(T CKalView::*glied) {
-    return {[glied](CKalView* v) { return static_cast<int>(v->*glied); },
-            [glied](CKalView* v, int w) { v->*glied = static_cast<T>(w); }};
+template <class T> Ziel ViewZiel(T ViewSchalter::*glied) {
+    return {[glied](CKalView* v) { return static_cast<int>(v->m_schalter.*glied); },
+            [glied](CKalView* v, int w) { v->m_schalter.*glied = static_cast<T>(w); }};
 }
 template <class T> Ziel GlobalZiel(T* var) {
     return {[var](CKalView*) { return static_cast<int>(*var); },
@@ -42,17 +42,17 @@ struct Schalterzeile {
 
 TEST_F(Schalter, EverySwitchFollowsTheOnOffRule) {
     const Schalterzeile zeilen[] = {
-        {u"EL", ViewZiel(&CKalView::m_lang), 1, 0, true},
-        {u"SCALE", ViewZiel(&CKalView::m_skala), 1, 0, true},
-        {u"SC", ViewZiel(&CKalView::m_skala), 1, 0, true},
-        {u"EF", ViewZiel(&CKalView::m_eingabemodus), 1, 0, false},
-        {u"EW", ViewZiel(&CKalView::m_eingabemodus), 2, 1, false},
-        {u"EI", ViewZiel(&CKalView::m_einrueck), 1, 0, false},
-        {u"HEXA", ViewZiel(&CKalView::m_hexa), 1, 0, true},
-        {u"HEX", ViewZiel(&CKalView::m_hexa), 1, 0, true},
-        {u"SHOWLOW", ViewZiel(&CKalView::m_kleinanz), 1, 0, true},
-        {u"SL", ViewZiel(&CKalView::m_kleinanz), 1, 0, true},
-        {u"SHOWNIL", ViewZiel(&CKalView::m_kleinanz), 1, 0, true}, // without operand as SHOWLOW
+        {u"EL", ViewZiel(&ViewSchalter::lang), 1, 0, true},
+        {u"SCALE", ViewZiel(&ViewSchalter::skala), 1, 0, true},
+        {u"SC", ViewZiel(&ViewSchalter::skala), 1, 0, true},
+        {u"EF", ViewZiel(&ViewSchalter::eingabemodus), 1, 0, false},
+        {u"EW", ViewZiel(&ViewSchalter::eingabemodus), 2, 1, false},
+        {u"EI", ViewZiel(&ViewSchalter::einrueck), 1, 0, false},
+        {u"HEXA", ViewZiel(&ViewSchalter::hexa), 1, 0, true},
+        {u"HEX", ViewZiel(&ViewSchalter::hexa), 1, 0, true},
+        {u"SHOWLOW", ViewZiel(&ViewSchalter::kleinanz), 1, 0, true},
+        {u"SL", ViewZiel(&ViewSchalter::kleinanz), 1, 0, true},
+        {u"SHOWNIL", ViewZiel(&ViewSchalter::kleinanz), 1, 0, true}, // without operand as SHOWLOW
         {u"ES", GlobalZiel(&seqmodus), 1, 0, false},
         {u"RESINS", GlobalZiel(&insertreset), 1, 0, false},
         {u"ERPR", GlobalZiel(&protokollerase), 1, 0, false},
@@ -87,9 +87,9 @@ TEST_F(Schalter, EverySwitchFollowsTheOnOffRule) {
         }
     }
     // SHOWNIL without operand switches the lower-case display on.
-    View(1)->m_kleinanz = 0;
+    View(1)->m_schalter.kleinanz = 0;
     EXPECT_EQ(0, Kdo(1, u"SHOWNIL"));
-    EXPECT_EQ(1, View(1)->m_kleinanz);
+    EXPECT_EQ(1, View(1)->m_schalter.kleinanz);
 }
 
 TEST_F(Schalter, ViewSwitchesActOnTheViewOfTheCommandOnly) {
@@ -97,10 +97,10 @@ TEST_F(Schalter, ViewSwitchesActOnTheViewOfTheCommandOnly) {
     Arb(2);
     EXPECT_EQ(0, Kdo(1, u"EL"));
     EXPECT_EQ(0, Kdo(1, u"HEXA ON"));
-    EXPECT_EQ(1, View(1)->m_lang);
-    EXPECT_EQ(1, View(1)->m_hexa);
-    EXPECT_EQ(0, View(2)->m_lang);
-    EXPECT_EQ(0, View(2)->m_hexa);
+    EXPECT_EQ(1, View(1)->m_schalter.lang);
+    EXPECT_EQ(1, View(1)->m_schalter.hexa);
+    EXPECT_EQ(0, View(2)->m_schalter.lang);
+    EXPECT_EQ(0, View(2)->m_schalter.hexa);
 }
 
 TEST_F(Schalter, EditHandsTheRestToTheSwitchItsLetterNames) {
@@ -111,20 +111,20 @@ TEST_F(Schalter, EditHandsTheRestToTheSwitchItsLetterNames) {
         int erwartet;
     };
     const Fall faelle[] = {
-        {u"EDIT LONG ON", 0, ViewZiel(&CKalView::m_lang), 1},
-        {u"EDIT L=OFF", 0, ViewZiel(&CKalView::m_lang), 0},
-        {u"EDIT F=OFF", 0, ViewZiel(&CKalView::m_eingabemodus), 0},
-        {u"EDIT FULL", 0, ViewZiel(&CKalView::m_eingabemodus), 1},
-        {u"EDIT WORD", 0, ViewZiel(&CKalView::m_eingabemodus), 2},
-        {u"EDIT WORD OFF", 0, ViewZiel(&CKalView::m_eingabemodus), 1},
-        {u"EDIT INDENT", 0, ViewZiel(&CKalView::m_einrueck), 1},
-        {u"EDIT H", 0, ViewZiel(&CKalView::m_hexa), 1},
-        {u"EDIT SC", 0, ViewZiel(&CKalView::m_skala), 1},
-        {u"EDIT SC=OFF", 0, ViewZiel(&CKalView::m_skala), 0},
+        {u"EDIT LONG ON", 0, ViewZiel(&ViewSchalter::lang), 1},
+        {u"EDIT L=OFF", 0, ViewZiel(&ViewSchalter::lang), 0},
+        {u"EDIT F=OFF", 0, ViewZiel(&ViewSchalter::eingabemodus), 0},
+        {u"EDIT FULL", 0, ViewZiel(&ViewSchalter::eingabemodus), 1},
+        {u"EDIT WORD", 0, ViewZiel(&ViewSchalter::eingabemodus), 2},
+        {u"EDIT WORD OFF", 0, ViewZiel(&ViewSchalter::eingabemodus), 1},
+        {u"EDIT INDENT", 0, ViewZiel(&ViewSchalter::einrueck), 1},
+        {u"EDIT H", 0, ViewZiel(&ViewSchalter::hexa), 1},
+        {u"EDIT SC", 0, ViewZiel(&ViewSchalter::skala), 1},
+        {u"EDIT SC=OFF", 0, ViewZiel(&ViewSchalter::skala), 0},
         {u"EDIT SEQUENTIAL", 0, GlobalZiel(&seqmodus), 1},
         {u"EDIT S=OFF", 0, GlobalZiel(&seqmodus), 0},
         {u"EDIT", 0, GlobalZiel(&seqmodus), 0},
-        {u"EDIT L=X", 1, ViewZiel(&CKalView::m_lang), 5},
+        {u"EDIT L=X", 1, ViewZiel(&ViewSchalter::lang), 5},
         {u"EDIT Q", 1, GlobalZiel(&seqmodus), 5},
     };
     for (const Fall& f : faelle) {
@@ -149,10 +149,10 @@ TEST_F(Schalter, ShownilPicksTheEntryModeByItsFirstLetter) {
                            {u"SHOWNIL ON", 1, 9}};
     for (const Fall& f : faelle) {
         nilmodus = 9;
-        View(1)->m_kleinanz = 0;
+        View(1)->m_schalter.kleinanz = 0;
         EXPECT_EQ(f.ergebnis, Kdo(1, f.zeile)) << U8(f.zeile);
         EXPECT_EQ(f.nil, nilmodus) << U8(f.zeile);
-        EXPECT_EQ(0, View(1)->m_kleinanz) << U8(f.zeile); // the display switch stays
+        EXPECT_EQ(0, View(1)->m_schalter.kleinanz) << U8(f.zeile); // the display switch stays
     }
     // SHOWLOW with a letter of SHOWNIL is an on/off switch as ever.
     EXPECT_EQ(1, Kdo(1, u"SHOWLOW S"));
@@ -168,10 +168,10 @@ TEST_F(Schalter, IndexSetsTheLineNumberColumnAndRepaints) {
                            {u"INDEX OFF", 0, 0}, {u"INDEX 6", 0, 1}, {u"INDEX ONCE", 0, 1},
                            {u"INDEX O", 0, 0},   {u"INDEX 7", 1, 5}, {u"INDEX X", 1, 5}};
     for (const Fall& f : faelle) {
-        View(1)->m_zeilnrmodus = 5;
+        View(1)->m_schalter.zeilnrmodus = 5;
         Merk(1)->hints.clear();
         EXPECT_EQ(f.ergebnis, Kdo(1, f.zeile)) << U8(f.zeile);
-        EXPECT_EQ(f.modus, View(1)->m_zeilnrmodus) << U8(f.zeile);
+        EXPECT_EQ(f.modus, View(1)->m_schalter.zeilnrmodus) << U8(f.zeile);
         EXPECT_EQ(f.ergebnis == 0, !Merk(1)->hints.empty()) << U8(f.zeile);
     }
 }

@@ -17,8 +17,8 @@ class Seitwaerts : public SchalterTest {
     static constexpr int BREITE = 40;
     CKalView* Fenster(int erstespalte) {
         CKalView* v = View(1);
-        v->m_datenspalten = BREITE;
-        v->m_datenzeilen = 5;
+        v->m_raster.datenspalten = BREITE;
+        v->m_raster.datenzeilen = 5;
         v->m_erstespalte = erstespalte;
         return v;
     }
@@ -59,7 +59,7 @@ TEST_F(Seitwaerts, StepsStopAtColumnZeroAndAtTheRightLimit) {
 TEST_F(Seitwaerts, ANarrowWindowStillMovesByOneColumn) {
     Fuelle(1, {u"x"});
     CKalView* v = Fenster(10);
-    v->m_datenspalten = 3; // the default step would be negative
+    v->m_raster.datenspalten = 3; // the default step would be negative
     EXPECT_EQ(0, Kdo(1, u"<"));
     EXPECT_EQ(9, v->m_erstespalte);
     EXPECT_EQ(0, Kdo(1, u">"));
@@ -77,7 +77,7 @@ TEST_F(Seitwaerts, RightMaxShowsTheEndOfTheLongestRecordOnScreen) {
     EXPECT_EQ(70 - halb, v->m_erstespalte);
 
     // With the ruler one row fewer shows; from the second record on: still 70.
-    v->m_skala = 1;
+    v->m_schalter.skala = 1;
     v->m_erstespalte = 0;
     v->Set_TopSatz(Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr), 1);
     EXPECT_EQ(0, Kdo(1, u">>"));
@@ -85,7 +85,7 @@ TEST_F(Seitwaerts, RightMaxShowsTheEndOfTheLongestRecordOnScreen) {
 
     // Records shorter than half the width leave the column alone.
     v->Set_TopSatz(Get_NextSatz(Get_NextSatz(v->m_topsatz, doktab[1], nullptr), doktab[1], nullptr), 3);
-    v->m_datenzeilen = 3; // ruler, "d", "e"; the 200 lies below the rows
+    v->m_raster.datenzeilen = 3; // ruler, "d", "e"; the 200 lies below the rows
     v->m_erstespalte = 9;
     EXPECT_EQ(0, Kdo(1, u">>"));
     EXPECT_EQ(9, v->m_erstespalte);

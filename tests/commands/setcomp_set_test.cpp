@@ -40,7 +40,7 @@ class Set : public ProzTest {
     }
     void Vorbereiten() {
         Fuelle(0, {u"aa", u"bb", u"cc", u"dd"}); // lines 1..4
-        View(0)->m_klein = 1;                    // LOWER ON: literals keep their case
+        View(0)->m_schalter.klein = 1;           // LOWER ON: literals keep their case
         dategerman = 1;
     }
     // A variable as text: I and L as numbers, F with %g, S as its text.
@@ -291,8 +291,8 @@ TEST_F(Set, LineSymbolsPositionAssignAndRecall) {
     EXPECT_EQ(77, Get_VarI(9));
 
     // # alone brings the previous command back into the command field.
-    std::fill(std::begin(v->m_letztkdo), std::end(v->m_letztkdo), u' ');
-    std::copy_n(u"SET #I1=5", 9, v->m_letztkdo);
+    std::fill(std::begin(v->m_kdo.letzt), std::end(v->m_kdo.letzt), u' ');
+    std::copy_n(u"SET #I1=5", 9, v->m_kdo.letzt);
     host.boxesShown.clear();
     Kdo(0, u"#");
     EXPECT_EQ("SET #I1=5", U8(std::u16string(v->m_kdofeld, 9)));

@@ -21,8 +21,8 @@ class TopSatz : public ontest::OnTest {
             z.push_back(u"r" + kalw::AsciiToU16(std::to_string(i)) + u"x");
         Fuelle(1, z);
         CKalView* v = View(1);
-        v->m_bildsaetze = v->m_datenzeilen = 10;
-        v->m_datenspalten = 80;
+        v->m_raster.bildsaetze = v->m_raster.datenzeilen = 10;
+        v->m_raster.datenspalten = 80;
         v->Set_TopSatz(Find_SatzZeilnum(doktab[1], 200000, 0, 0), 19);
         return v;
     }

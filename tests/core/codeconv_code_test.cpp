@@ -84,12 +84,12 @@ TEST_F(CodeKdo, NameDeclaresTheCodeWithoutChangingABytes) {
         SCOPED_TRACE(testing::Message() << "line " << f.wo.line());
         CKalDoc* d = Arb(DATENORT_M, codeansi, {u"\u00C4X", u"abc"});
         CKalView view;
-        view.m_hexa = 1;
+        view.m_schalter.hexa = 1;
         EXPECT_EQ(0, Code(d, f.arg, u"CODE", &view));
         EXPECT_EQ(Nr(f.code), d->m_code);
         EXPECT_EQ(f.subcode, d->m_subcode);
         EXPECT_EQ(Get_CodeTab()[d->m_code].blank, d->m_fuellzeichen);
-        EXPECT_EQ(Nr(f.code) == codeunicode ? 1 : 0, view.m_hexa);
+        EXPECT_EQ(Nr(f.code) == codeunicode ? 1 : 0, view.m_schalter.hexa);
         EXPECT_EQ((std::vector<std::u16string>{u"\u00C4X", u"abc"}), Texte(d));
         EXPECT_FALSE(d->IsModified());
         EXPECT_EQ(0, d->m_formatkdo);

@@ -70,7 +70,7 @@ TEST_F(Utf8Arb, Utf16BecomesBytesAndTheAreaAnsi) {
 TEST_F(Utf8Arb, RecordTooLongAsUtf8IsTheCommandsOverflow) {
     CKalView view;
     const std::u16string param = u"UT F";
-    std::copy(param.begin(), param.end(), view.m_kdoparam);
+    std::copy(param.begin(), param.end(), view.m_kdo.param);
     kdokontext->view = &view;
     kdokontext->kdowort = u"UNFORMAT";
     kdokontext->paramlaenge = static_cast<int32_t>(param.size());

@@ -524,7 +524,7 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
         FarRef ref{};
         ASSERT_EQ(0, Einf_SatzMitNummer(10000, u"abc", 3, doc, 0, &ref, 0, nullptr));
         v.Set_TopSatz(ref, 0);
-        v.m_curssatz = ref;
+        v.m_cursor.satz = ref;
         std::u16string(u"/a.zip").copy(doc->m_ferninfo->archiv, ZIPNAME_LEN - 1);
         std::u16string(u"e").copy(doc->m_ferninfo->element, ZIPNAME_LEN - 1);
         doc->m_herkunft = 2;
@@ -549,7 +549,7 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
     EXPECT_EQ(0, doc->m_satzanz);
     EXPECT_TRUE(Ref_Null(doc->m_erstsatz));
     EXPECT_TRUE(Ref_Null(v.m_topsatz));
-    EXPECT_TRUE(Ref_Null(v.m_curssatz));
+    EXPECT_TRUE(Ref_Null(v.m_cursor.satz));
     EXPECT_EQ(1, doc->m_herkunft);
     EXPECT_EQ(0, doc->m_satzueberlauf);
     EXPECT_EQ(0, doc->m_subcode);

@@ -255,7 +255,7 @@ TEST_F(Meldung, InternalErrorNamesTheCommandBeingExecuted) {
     datadoc.m_doknum = 6;
     CKalView view;
     std::u16string param = u"1,2";
-    param.copy(view.m_kdoparam, param.size());
+    param.copy(view.m_kdo.param, param.size());
     Prozedur(9, 30000, u"COPY 1,2");
     prozdoc.m_loopbeg = 1;
     prozdoc.m_loopend = 5;
@@ -271,7 +271,7 @@ TEST_F(Meldung, InternalErrorNamesTheCommandBeingExecuted) {
 
 TEST_F(Meldung, InternalErrorToleratesAnUnterminatedArgumentBuffer) {
     CKalView view;
-    std::fill(std::begin(view.m_kdoparam), std::end(view.m_kdoparam), u'a');
+    std::fill(std::begin(view.m_kdo.param), std::end(view.m_kdo.param), u'a');
     *kdokontext = KdoKontext{nullptr, &view, u"X", nullptr, 0, 2000, nullptr, nullptr};
     Meld_InternError(u"x");
     ASSERT_EQ(1u, host.boxesShown.size());

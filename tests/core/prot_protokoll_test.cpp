@@ -87,7 +87,7 @@ class Protokoll : public ::testing::Test {
         dm.onNewFrame = [this](CDocBase* doc) {
             if (viewzeilen > 0) {
                 views.push_back(std::make_unique<CKalView>());
-                views.back()->m_datenzeilen = viewzeilen;
+                views.back()->m_raster.datenzeilen = viewzeilen;
                 views.back()->AttachDocument(doc);
             }
             return true;
@@ -149,7 +149,7 @@ TEST_F(Protokoll, FirstLineMakesAreaThirtyTwo) {
     ASSERT_NE(nullptr, view);
     EXPECT_TRUE(std::all_of(std::begin(view->m_kdofeld), std::end(view->m_kdofeld),
                             [](char16_t c) { return c == u' '; }));
-    EXPECT_EQ(0, view->m_zeilnrmodus);
+    EXPECT_EQ(0, view->m_schalter.zeilnrmodus);
     EXPECT_EQ(Arb()->m_erstsatz, view->m_topsatz);
     EXPECT_EQ(1, Arb()->m_neumessen);
 

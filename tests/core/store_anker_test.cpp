@@ -30,12 +30,12 @@ class StoreAnker : public StoreTest {
         for (auto& v : views)
             v.AttachDocument(d);
         views[0].Set_TopSatz(R('c'), 2);
-        views[0].m_curssatz = R('e');
-        views[0].m_selanker = R('f');
+        views[0].m_cursor.satz = R('e');
+        views[0].m_sele.anker = R('f');
         views[1].Set_TopSatz(R('f'), 5);
-        views[1].m_curssatz = R('b');
-        views[1].m_selevon = R('a');
-        views[1].m_selebis = R('h');
+        views[1].m_cursor.satz = R('b');
+        views[1].m_sele.anf = R('a');
+        views[1].m_sele.end = R('h');
     }
 
   protected:
@@ -57,9 +57,9 @@ class StoreAnker : public StoreTest {
     std::string Bild() {
         const CKalView& a = views[0];
         const CKalView& b = views[1];
-        return "top " + N(a.m_topsatz) + std::to_string(a.m_topnummer) + " curs " + N(a.m_curssatz) +
-               " sel " + N(a.m_selanker) + " | top " + N(b.m_topsatz) + std::to_string(b.m_topnummer) +
-               " curs " + N(b.m_curssatz) + " von " + N(b.m_selevon) + " bis " + N(b.m_selebis);
+        return "top " + N(a.m_topsatz) + std::to_string(a.m_topnummer) + " curs " + N(a.m_cursor.satz) +
+               " sel " + N(a.m_sele.anker) + " | top " + N(b.m_topsatz) + std::to_string(b.m_topnummer) +
+               " curs " + N(b.m_cursor.satz) + " von " + N(b.m_sele.anf) + " bis " + N(b.m_sele.end);
     }
     void Weg(char c) {
         Unlink_Satz(d, R(c));

@@ -130,9 +130,9 @@ TEST_F(StoreListe, ResetArea) {
     FarRef neunter = d->m_erstsatz;
     for (int i = 0; i < 9; ++i)
         neunter = Get_NextSatz(neunter, d, nullptr);
-    v.m_curssatz = neunter;
+    v.m_cursor.satz = neunter;
     v.Set_TopSatz(neunter, 9);
-    v.m_cursspalte = v.m_erstespalte = 9;
+    v.m_cursor.spalte = v.m_erstespalte = 9;
     d->m_zeilschritt[0] = 7;
     d->m_satzformat = 5;
     d->m_nurlesen = d->m_binaer = d->m_formatkdo = 1;
@@ -150,8 +150,8 @@ TEST_F(StoreListe, ResetArea) {
     EXPECT_EQ(1, d->m_aendpruefung);
     EXPECT_TRUE(d->m_fernparam.empty());
     EXPECT_FALSE(d->IsModified());
-    EXPECT_TRUE(Ref_Null(v.m_curssatz));
-    EXPECT_EQ(0, v.m_cursspalte + v.m_erstespalte + v.m_topnummer);
+    EXPECT_TRUE(Ref_Null(v.m_cursor.satz));
+    EXPECT_EQ(0, v.m_cursor.spalte + v.m_erstespalte + v.m_topnummer);
     Reset_Arb(d, 1, 1);
     EXPECT_EQ(10000, d->m_zeilschritt[0]);
     EXPECT_EQ(1, d->m_satzformat);

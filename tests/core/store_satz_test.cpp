@@ -142,10 +142,10 @@ TEST_F(StoreSatz, ViewsLeaveTheUnlinkedRecord) {
     CKalDoc* d = Fuenf();
     CKalView v;
     v.AttachDocument(d);
-    v.m_curssatz = refs[2];
+    v.m_cursor.satz = refs[2];
     v.Set_TopSatz(refs[4], 4);
     Unlink_Satz(d, refs[2]);
-    EXPECT_TRUE(v.m_curssatz == refs[3]); // the successor
+    EXPECT_TRUE(v.m_cursor.satz == refs[3]); // the successor
     v.Set_TopSatz(refs[4], 3);
     Unlink_Satz(d, refs[4]);
     EXPECT_TRUE(v.m_topsatz == refs[3]); // the predecessor at the end

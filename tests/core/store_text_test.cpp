@@ -447,7 +447,7 @@ TEST_F(StoreText, TabTextsThroughTheView) {
     v.AttachDocument(d);
     char16_t arb[64];
     int32_t n = 0;
-    FarRef t = Mem_StoreTabText(u"a\tb", 3, d, v.m_tabweite, arb, &n);
+    FarRef t = Mem_StoreTabText(u"a\tb", 3, d, v.m_schalter.tabweite, arb, &n);
     EXPECT_EQ(3, n);
     SatzKopf* k = nullptr;
     FarRef r = Mem_AllocSatz(d, &k);
@@ -457,13 +457,14 @@ TEST_F(StoreText, TabTextsThroughTheView) {
     char16_t anz[64], text[64];
     char arten[64];
     int32_t laenge = 0;
-    EXPECT_EQ(9, Get_SatzTextTab(r, anz, d, v.m_tabweite, arten, text, &laenge)); // the tab filled to width 8
+    EXPECT_EQ(9, Get_SatzTextTab(r, anz, d, v.m_schalter.tabweite, arten, text,
+                                 &laenge)); // the tab filled to width 8
     EXPECT_EQ(u"a\t      b", std::u16string(anz, 9));
     EXPECT_EQ(3, laenge);
     EXPECT_EQ(u"a\tb", std::u16string(text, 3));
     EXPECT_EQ(3, Get_SatzTextTab(r, anz, d, 0, arten, text, &laenge)); // hexadecimal display: as stored
     Get_Satz(r, d)->laenge = -1;
-    EXPECT_EQ(-1, Get_SatzTextTab(r, anz, d, v.m_tabweite, arten, text, &laenge));
+    EXPECT_EQ(-1, Get_SatzTextTab(r, anz, d, v.m_schalter.tabweite, arten, text, &laenge));
     v.DetachDocument();
 }
 

@@ -366,7 +366,7 @@ TEST_F(UndoAusf, TheViewIsPlacedOnTheNewestChange) {
     findposition = 2;
     CKalDoc* d = Gefuellt(DATENORT_M, 30);
     CKalView* v = Neue_View(d);
-    v->m_bildsaetze = 10;
+    v->m_raster.bildsaetze = 10;
     struct Fall {
         const char* name;
         int top;       // record on the first row
@@ -383,7 +383,7 @@ TEST_F(UndoAusf, TheViewIsPlacedOnTheNewestChange) {
     };
     for (const Fall& f : faelle) {
         v->Set_TopSatz(Nr(d, f.top), f.top);
-        v->m_curssatz = nullref;
+        v->m_cursor.satz = nullref;
         const FarRef ziel = Nr(d, f.geaendert);
         if (f.loeschen)
             Kdo(d, u"D", [&] { Loeschen(d, ziel); });
@@ -393,16 +393,16 @@ TEST_F(UndoAusf, TheViewIsPlacedOnTheNewestChange) {
         Befehl(d, v, u"UNDO");
         EXPECT_TRUE(v->m_topsatz == Nr(d, f.neutop)) << f.name;
         EXPECT_TRUE(v->TopPaar_Stimmt()) << f.name << ": top number " << v->m_topnummer;
-        EXPECT_TRUE(v->m_curssatz == Nr(d, f.curs)) << f.name;
-        EXPECT_EQ(f.cursart, v->m_cursart) << f.name;
+        EXPECT_TRUE(v->m_cursor.satz == Nr(d, f.curs)) << f.name;
+        EXPECT_EQ(f.cursart, v->m_cursor.art) << f.name;
         EXPECT_EQ(1, alleupdate);
     }
     // Undoing an insertion puts the cursor on the record after it; none after it: no cursor record.
     Kdo(d, u"I", [&] { Einfuegen(d, d->m_letztsatz, 400000, u"end"); });
     v->Set_TopSatz(Nr(d, 25), 25);
     Befehl(d, v, u"UNDO");
-    EXPECT_TRUE(Ref_Null(v->m_curssatz));
-    EXPECT_EQ(5, v->m_cursart);
+    EXPECT_TRUE(Ref_Null(v->m_cursor.satz));
+    EXPECT_EQ(5, v->m_cursor.art);
 }
 
 } // namespace

@@ -335,7 +335,7 @@ TEST_F(Input, WithoutAFileOperandItIsIndex) {
         host.boxesShown.clear();
         EXPECT_EQ(f.ergebnis, Rufe(f.arg)) << kalw::U16ToUtf8(f.arg);
         EXPECT_EQ(f.ergebnis ? Texte{Get_ResString(3021)} : Texte{}, Boxen()) << kalw::U16ToUtf8(f.arg);
-        EXPECT_EQ(f.zeilnrmodus, ErsteView(doc)->m_zeilnrmodus) << kalw::U16ToUtf8(f.arg);
+        EXPECT_EQ(f.zeilnrmodus, ErsteView(doc)->m_schalter.zeilnrmodus) << kalw::U16ToUtf8(f.arg);
     }
     EXPECT_EQ(Zeilen{}, dolaeufe);
 }

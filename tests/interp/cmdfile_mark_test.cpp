@@ -28,7 +28,7 @@ class Mark : public CmdFileTest {
         Set_ResSprache(SPRACHE_DEU, {});
         doc = Neu(1);
         ASSERT_NE(nullptr, doc);
-        ErsteView(doc)->m_klein = 1; // LOWER ON: notes keep their case
+        ErsteView(doc)->m_schalter.klein = 1; // LOWER ON: notes keep their case
         for (int32_t n : {10, 20, 25, 30}) {
             FarRef r;
             ASSERT_EQ(0, Einf_SatzMitNummer(n * 10000, u"text", 4, doc, SATZEND_AREA, &r, 0, nullptr));

@@ -123,7 +123,7 @@ TEST_F(Zeilenhilfen, MarkColumnOfTheRecordsOnScreenIsBlanked) {
     ZaehlView andere;
     andere.AttachDocument(doc);
     view->Set_TopSatz(saetze[1], 1);
-    view->m_datenzeilen = 3;
+    view->m_raster.datenzeilen = 3;
     EXPECT_EQ(3, view->Reset_MarkSpalte());
     std::u16string marken;
     for (const FarRef& r : saetze)

@@ -234,11 +234,11 @@ TEST_F(DispatchBereich, TheSelection) {
 
     const auto Satz = [this](int n) { return Find_SatzZeilnum(doc, n * 10000, 0, 0); };
     // A rectangle from line 5 column 10 to line 3 column 4 (drawn upwards).
-    view.m_seleart = 1;
-    view.m_selevon = Satz(5);
-    view.m_selevonspalte = 10;
-    view.m_selebis = Satz(3);
-    view.m_selebisspalte = 4;
+    view.m_sele.art = 1;
+    view.m_sele.anf = Satz(5);
+    view.m_sele.anfspalte = 10;
+    view.m_sele.end = Satz(3);
+    view.m_sele.endspalte = 4;
     host.boxesShown.clear();
     EXPECT_EQ(BEREICH_SPALTENAUSWAHL, Ausw_Bereich(u"|:5", 1, &view, 0));
     EXPECT_EQ("Spaltenangaben sind nur in Kombination mit Markierung\nvon ganzen Sätzen zulässig, andere "
@@ -246,30 +246,30 @@ TEST_F(DispatchBereich, TheSelection) {
               Boxen());
     ASSERT_EQ(BEREICH_OK, Ausw_Bereich(u"|", 1, &view, 0));
     EXPECT_EQ(BEREICHART_AUSWAHL, bereichart);
-    EXPECT_EQ(30000, view.m_selezeilvon);
-    EXPECT_EQ(50000, view.m_selezeilbis);
+    EXPECT_EQ(30000, view.m_sele.zeilvon);
+    EXPECT_EQ(50000, view.m_sele.zeilbis);
     EXPECT_EQ("3:4-10 4:4-10 5:4-10", Innen(&view));
     EXPECT_EQ(-1, Vergl_SatzBereich(60000, &view, &bereichtab[0], nullptr));
 
     // The same corners as a stream: from column 4 of line 3 to column 10 of line 5.
-    view.m_seleart = 2;
+    view.m_sele.art = 2;
     ASSERT_EQ(BEREICH_OK, Ausw_Bereich(u"|", 1, &view, 0));
     EXPECT_EQ("3:4-E 4:0-E 5:0-10", Innen(&view));
-    view.m_selebis = Satz(5);
+    view.m_sele.end = Satz(5);
     ASSERT_EQ(BEREICH_OK, Ausw_Bereich(u"|", 1, &view, 0));
     EXPECT_EQ("5:4-10", Innen(&view)); // on one line, the columns between
 
     // Column marking: every line, the marked columns.
-    view.m_seleart = 0;
-    view.m_spaltmark = 1;
-    view.m_selevonspalte = 7;
-    view.m_selebisspalte = 2;
+    view.m_sele.art = 0;
+    view.m_sele.spalten = 1;
+    view.m_sele.anfspalte = 7;
+    view.m_sele.endspalte = 2;
     ASSERT_EQ(BEREICH_OK, Ausw_Bereich(u"|", 1, &view, 0));
     EXPECT_EQ("1:2-7 2:2-7 3:2-7 4:2-7 5:2-7 6:2-7 7:2-7 8:2-7 9:2-7", Innen(&view));
 }
 
 TEST_F(DispatchBereich, WholeMarkedRecords) {
-    view.m_satzmark = 1;
+    view.m_sele.satzmark = 1;
     for (int n : {2, 4, 5})
         Get_Satz(Find_SatzZeilnum(doc, n * 10000, 0, 0), doc)->selebits = view.m_viewbit;
     Get_Satz(Find_SatzZeilnum(doc, 60000, 0, 0), doc)->selebits = static_cast<uint8_t>(view.m_viewbit << 1);

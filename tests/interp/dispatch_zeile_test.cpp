@@ -68,7 +68,7 @@ TEST_F(DispatchZeile, TheFirstFailingCommandEndsTheLine) {
     EXPECT_EQ("BEEP(1) CHECK(2)", Log());
     // The failing command and the ones behind it stay for correction.
     EXPECT_EQ(u"CHECK 2;BEEP 3", Ohne_EndBlanks(view.m_kdofeld));
-    EXPECT_EQ(u"", Ohne_EndBlanks(view.m_letztkdo));
+    EXPECT_EQ(u"", Ohne_EndBlanks(view.m_kdo.letzt));
 
     aufrufe.clear();
     EXPECT_EQ(0, Intern(u"BEEP 1;BEEP 3", &anzahl));
@@ -114,7 +114,7 @@ TEST_F(DispatchZeile, AKeyboardLineLosesItsLeadingBlanksAndIsKeptForRecall) {
     EXPECT_EQ(0, Tastatur(u"   BEEP 12345;BEEP 67890"));
     EXPECT_EQ("BEEP(12345) BEEP(67890)", Log());
     EXPECT_EQ(u"", Ohne_EndBlanks(view.m_kdofeld));
-    EXPECT_EQ(u"BEEP 12345;BEEP 67890", Ohne_EndBlanks(view.m_letztkdo));
+    EXPECT_EQ(u"BEEP 12345;BEEP 67890", Ohne_EndBlanks(view.m_kdo.letzt));
     EXPECT_EQ((std::vector<std::u16string>{u"BEEP 12345;BEEP 67890", u"BEEP 12345", u"BEEP 67890"}),
               Gedaechtnis());
     EXPECT_EQ(0, host.waitCursorDepth);
@@ -127,7 +127,7 @@ TEST_F(DispatchZeile, AKeyboardLineLosesItsLeadingBlanksAndIsKeptForRecall) {
 
     // A line of three characters is not kept for recall.
     EXPECT_EQ(0, Tastatur(u"O 1"));
-    EXPECT_EQ(u"BEEP 12345;BEEP 67890", Ohne_EndBlanks(view.m_letztkdo));
+    EXPECT_EQ(u"BEEP 12345;BEEP 67890", Ohne_EndBlanks(view.m_kdo.letzt));
 }
 
 TEST_F(DispatchZeile, NoteStopsTheLineContinueDoesNot) {
@@ -192,13 +192,13 @@ TEST_F(DispatchZeile, TheArgumentTextEachRowReceives) {
         EXPECT_EQ(f.wort, aufrufe[0].wort) << "line " << f.ort.line();
         EXPECT_EQ(f.param, aufrufe[0].param) << "line " << f.ort.line();
     }
-    EXPECT_EQ(1, view.m_kdoprefix);
+    EXPECT_EQ(1, view.m_kdo.prefix);
     // The position map leads each argument character back to the raw text.
     std::u16string roh;
     std::vector<short> pos;
     verhalten = [&](CKalDoc*, CKalView* v, const char16_t*, char16_t*, int laenge) {
-        roh = v->m_kdoroh;
-        pos.assign(v->m_kdopos, v->m_kdopos + laenge);
+        roh = v->m_kdo.roh;
+        pos.assign(v->m_kdo.pos, v->m_kdo.pos + laenge);
         return 0;
     };
     EXPECT_EQ(0, Intern(u"BEEP 'a b' c"));
@@ -314,7 +314,7 @@ TEST_F(DispatchZeile, TheCommandRecordDescribesTheCommand) {
     EXPECT_EQ(&view, gesehen.view);
     EXPECT_EQ(u"COPY", std::u16string(gesehen.kdowort));
     EXPECT_EQ(3, gesehen.paramlaenge);
-    EXPECT_EQ(u"1,2", std::u16string(view.m_kdoparam));
+    EXPECT_EQ(u"1,2", std::u16string(view.m_kdo.param));
 }
 
 TEST_F(DispatchZeile, TypedAndInternalLinesAreTraced) {

@@ -116,10 +116,10 @@ TEST(OperandKdoText, TabsStayInHexDisplayOtherBlankOrWhenTheAreaSaysSo) {
     char arten[33];
     CKalDoc doc;
     CKalView view;
-    view.m_hexa = 1;
+    view.m_schalter.hexa = 1;
     EXPECT_EQ(3, Expand_Tabs(dst, text.data(), arten, nullptr, 3, 100, 4, u' ', &view, &doc));
     EXPECT_EQ("nnn", std::string(arten));
-    view.m_hexa = 0;
+    view.m_schalter.hexa = 0;
     doc.m_fuellzeichen = 0x40; // an EBCDIC blank
     EXPECT_EQ(3, Expand_Tabs(dst, text.data(), arten, nullptr, 3, 100, 4, u' ', &view, &doc));
     doc.m_fuellzeichen = u' ';
@@ -165,7 +165,7 @@ TEST(OperandKdoText, TextAndDisplayPositions) {
 
 TEST(OperandKdoText, TabDefinitions) {
     CKalView view;
-    view.m_htzeichen = u'^';
+    view.m_schalter.htzeichen = u'^';
     ASSERT_EQ(0, Set_TabPositionen(u"10,20,72", &view));
     EXPECT_EQ(u'^', tabzeichen);
     EXPECT_EQ(3, tabanzahl);

@@ -140,10 +140,10 @@ TEST_F(OperandNumerierung, RenumberingLimitsAndNotice) {
               host.boxesShown[0].text);
 
     doc->m_satzanz = 2000000; // steps of 0.001 and long line numbers
-    view.m_zeilnrmodus = 1;
+    view.m_schalter.zeilnrmodus = 1;
     EXPECT_EQ(1, Arb_NeuNumerieren(doc, 0, 0));
     EXPECT_EQ(0, doc->m_neunumer);
-    EXPECT_EQ(2, view.m_zeilnrmodus);
+    EXPECT_EQ(2, view.m_schalter.zeilnrmodus);
     doc->m_satzanz = echt;
     view.DetachDocument();
 }

@@ -23,7 +23,7 @@ class OperandSatzText : public storetest::StoreTest {
         doc = Neue_Arb(DATENORT_M);
         doc->m_code = codeunicode;
         view.AttachDocument(doc);
-        view.m_klein = 1;
+        view.m_schalter.klein = 1;
         Satz_Neu(doc, 100000, u"hello");
         Satz_Neu(doc, 120000, u"a\tb");
         Satz_Neu(doc, 130000, u"");
@@ -55,16 +55,16 @@ TEST_F(OperandSatzText, RecordTextsByLineNumber) {
     EXPECT_EQ(u"hello  |", Text(u"10:1-7"));
     EXPECT_EQ(u"hello!|", Text(u"$-3+'!'"));
     EXPECT_EQ(u"hello, hello|", Text(u"10.+', '++10."));
-    view.m_hexa = 1;
+    view.m_schalter.hexa = 1;
     EXPECT_EQ(u"a\tb|", Text(u"12"));
 }
 
 TEST_F(OperandSatzText, CaseRuleUpperCasesRecordTexts) {
-    view.m_klein = 0;
+    view.m_schalter.klein = 0;
     short rc = 0;
     EXPECT_EQ(u"HELLO|", Text(u"10.", &rc));
     EXPECT_EQ(TEXTART_WIE, rc);
-    view.m_hexa = 1; // hexadecimal display takes the text as stored
+    view.m_schalter.hexa = 1; // hexadecimal display takes the text as stored
     EXPECT_EQ(u"hello|", Text(u"10."));
 }
 
@@ -93,7 +93,7 @@ TEST_F(OperandSatzText, TextsInTheAreasCode) {
     ebc->m_fuellzeichen = 0x40;
     CKalView v2;
     v2.AttachDocument(ebc);
-    v2.m_klein = 1;
+    v2.m_schalter.klein = 1;
     Satz_Neu(ebc, 10000, std::u16string{0xC1, 0xC2}); // "AB" in EBCDIC
     std::vector<char16_t> aus(static_cast<size_t>(maxsatzlen) + 1);
     short len = 0;

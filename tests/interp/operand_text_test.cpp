@@ -111,7 +111,7 @@ TEST_F(OperandText, LiteralsWithoutArea) {
 }
 
 TEST_F(OperandText, CaseRulesFollowLowerAndCaseSensitivity) {
-    view.m_klein = 0; // LOWER OFF
+    view.m_schalter.klein = 0; // LOWER OFF
     Pruefe(
         {
             {u"'abc'", TEXTART_WIE, u"ABC"},
@@ -120,7 +120,7 @@ TEST_F(OperandText, CaseRulesFollowLowerAndCaseSensitivity) {
             {u"L'ab'+L'cd'", TEXTART_WIE, u"abcd"},
         },
         &doc);
-    view.m_klein = 1;
+    view.m_schalter.klein = 1;
     Pruefe({{u"'abc'", TEXTART_WIE, u"abc"}, {u"V'abc'", TEXTART_GROSS, u"ABC"}}, &doc);
     casesensitive = 0;
     Pruefe({{u"'abc'", TEXTART_GROSS, u"ABC"}, {u"L'abc'", TEXTART_WIE, u"abc"}}, &doc);
@@ -175,9 +175,9 @@ TEST_F(OperandText, StringVariablesAndTheirIndex) {
         },
         nullptr);
     // The case rule upper-cases variables unless LOWER is on and case counts.
-    view.m_klein = 0;
+    view.m_schalter.klein = 0;
     Pruefe({{u"#S05", TEXTART_WIE, u"FIVE"}}, &doc);
-    view.m_hexa = 1; // hexadecimal display: taken as stored
+    view.m_schalter.hexa = 1; // hexadecimal display: taken as stored
     Pruefe({{u"#S05", TEXTART_WIE, u"five"}}, &doc);
 }
 
@@ -247,7 +247,7 @@ TEST_F(OperandText, SecondQuoteCharacterWhileOnEvaluates) {
 
 TEST_F(OperandText, ResultInTheAreasCode) {
     doc.m_code = codeebcdic8;
-    view.m_klein = 1;
+    view.m_schalter.klein = 1;
     const Auswertung a = Werte(u"'A'+X'41'", &doc, 0, 1);
     ASSERT_EQ(TEXTART_HEX, a.rc);
     EXPECT_EQ((std::u16string{0xC1, 0x41}), a.text); // the hex literal is taken as given
@@ -256,13 +256,13 @@ TEST_F(OperandText, ResultInTheAreasCode) {
 
 TEST_F(OperandText, SpecialVariablesInLiteralsWhenSwitchedOn) {
     doc.m_dateiname = u"/data/prog.txt";
-    view.m_klein = 1;
+    view.m_schalter.klein = 1;
     EXPECT_EQ(u"!Name", Werte(u"'!Name'", &doc).text);
     stringsubston = 1;
     EXPECT_EQ(u"progtxt", Werte(u"'!Name.!Ext'", &doc).text);
     EXPECT_EQ(u"prog.txt", Werte(u"'!Name..!Ext'", &doc).text);
     // Upper-cased literals still find their names; the values keep their case.
-    view.m_klein = 0;
+    view.m_schalter.klein = 0;
     EXPECT_EQ(u"X=prog", Werte(u"'x=!name'", &doc).text);
     EXPECT_EQ(u"!Name", Werte(u"'!Name'", nullptr).text); // no area, nothing to substitute
 }

@@ -121,7 +121,7 @@ TEST_F(ProzBefehle, ParamsRefusesInvalidValuesAndChangesNothing) {
     // EDIT... goes to the EDIT command with the text behind its letter.
     host.boxesShown.clear();
     EXPECT_EQ(0, Kdo(0, u"PAR EDIT-LONG")) << Boxen();
-    EXPECT_EQ(1, View(0)->m_lang);
+    EXPECT_EQ(1, View(0)->m_schalter.lang);
     EXPECT_EQ(1, Kdo(0, u"PAR EDIT-X"));
     EXPECT_EQ("Ungültige oder fehlende Parameter", Boxen());
 }
@@ -234,8 +234,8 @@ TEST_F(ProzBefehle, TheNumberSignRowsRunAVariableOrRecallTheLastCommand) {
     EXPECT_EQ("FOLLOW", Protokoll());
 
     CKalView* v = View(0);
-    std::fill(std::begin(v->m_letztkdo), std::end(v->m_letztkdo), u' ');
-    std::copy_n(u"BEEP", 4, v->m_letztkdo);
+    std::fill(std::begin(v->m_kdo.letzt), std::end(v->m_kdo.letzt), u' ');
+    std::copy_n(u"BEEP", 4, v->m_kdo.letzt);
     EXPECT_EQ(1, Kdo(0, u"#"));
     EXPECT_EQ(u"BEEP ", std::u16string(v->m_kdofeld, 5));
 

@@ -308,18 +308,18 @@ TEST_F(ProzDo, TheProcedureLineAnchorStaysOnItsLine) {
     };
     std::string gesehen;
     host.onPump = [&] {
-        if (!gesehen.empty() || text(v->m_prozzeilref) != "@NOTE 2") return;
-        const FarRef zeile = v->m_prozzeilref;
+        if (!gesehen.empty() || text(v->m_kdo.prozzeile) != "@NOTE 2") return;
+        const FarRef zeile = v->m_kdo.prozzeile;
         weg(10000);
         weg(40000);
-        gesehen = text(v->m_prozzeilref) + (v->m_prozzeilref == zeile ? " kept" : " moved");
+        gesehen = text(v->m_kdo.prozzeile) + (v->m_kdo.prozzeile == zeile ? " kept" : " moved");
         weg(20000);
-        gesehen += ", then " + text(v->m_prozzeilref);
+        gesehen += ", then " + text(v->m_kdo.prozzeile);
     };
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     EXPECT_EQ("@NOTE 2 kept, then @NOTE 3", gesehen);
     EXPECT_EQ("x", Bild(0));
-    EXPECT_TRUE(Ref_Null(v->m_prozzeilref)); // DO clears it at the end
+    EXPECT_TRUE(Ref_Null(v->m_kdo.prozzeile)); // DO clears it at the end
     Erwarte_Ruhe();
 }
 

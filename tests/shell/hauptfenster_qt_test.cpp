@@ -372,16 +372,16 @@ TEST_F(QtRahmen, TheEditMenuEnablesTheSelectionCommandsOnlyWithASelection) {
         EXPECT_FALSE(frei(id)) << id;
     EXPECT_FALSE(frei(57643)) << "Rückgängig with nothing to undo";
     // A selection in the command field: the commands on it, not Überschreibbar.
-    v->m_kdosel = 1;
-    v->m_kdoselanf = 0;
-    v->m_kdoselend = 2;
+    v->m_sele.kdosel = 1;
+    v->m_sele.kdoanf = 0;
+    v->m_sele.kdoend = 2;
     for (int id : {57635, 57634, 32787, 32788, 32838})
         EXPECT_TRUE(frei(id)) << id;
     EXPECT_FALSE(frei(32836));
-    v->m_kdosel = 0;
-    v->m_selzeilen = 1;
+    v->m_sele.kdosel = 0;
+    v->m_sele.zeilen = 1;
     EXPECT_TRUE(frei(32836));
-    v->m_selzeilen = 0;
+    v->m_sele.zeilen = 0;
     // A key reaching an entry that still shows enabled: tested again, greyed.
     fenster->Aktion(32838)->setEnabled(true);
     fenster->Befehl(32838);
@@ -401,14 +401,14 @@ TEST_F(QtRahmen, AKeyRunsWhatTheTableEnablesNowNotWhatItsActionLastShowed) {
         if (m->menu()) Q_EMIT m->menu()->aboutToShow();
     ASSERT_FALSE(fenster->Aktion(57634)->isEnabled());
     ASSERT_FALSE(fenster->Aktion(57643)->isEnabled());
-    v->m_kdosel = 1;
-    v->m_kdoselanf = 0;
-    v->m_kdoselend = 2;
+    v->m_sele.kdosel = 1;
+    v->m_sele.kdoanf = 0;
+    v->m_sele.kdoend = 2;
     qthost.boxen.clear();
     const QKeyEvent strgc(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(fenster->Taste_Befehl(strgc));
     EXPECT_EQ(1u, qthost.boxen.size()) << "Kopieren says it is not built yet";
-    v->m_kdosel = 0;
+    v->m_sele.kdosel = 0;
     EXPECT_FALSE(fenster->Taste_Befehl(strgc)) << "without a selection the key is the view's";
     // An edit since the last tick: Ctrl+Z undoes it.
     CKalDoc* doc = v->GetDocument();
@@ -454,10 +454,10 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
         EXPECT_NE(nullptr, fenster->Aktion(id)) << id;
     CKalView* v = fenster->Menue_View();
     ASSERT_NE(nullptr, v);
-    const unsigned char hexa = v->m_hexa;
+    const unsigned char hexa = v->m_schalter.hexa;
     fenster->Befehl(32800);
-    EXPECT_NE(hexa, v->m_hexa);
-    EXPECT_EQ(v->m_hexa != 0, fenster->Aktion(32800)->isChecked());
+    EXPECT_NE(hexa, v->m_schalter.hexa);
+    EXPECT_EQ(v->m_schalter.hexa != 0, fenster->Aktion(32800)->isChecked());
     // The user toolbar stays hidden, its entry disabled while it has no buttons.
     EXPECT_FALSE(fenster->UserToolbar()->isVisibleTo(fenster.get()));
     EXPECT_FALSE(fenster->Aktion(32979)->isEnabled());

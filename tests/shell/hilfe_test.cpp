@@ -77,7 +77,7 @@ TEST_F(Hilfe, F1InTheCommandFieldShowsTheHelpOfItsCommand) {
     ASSERT_NE(nullptr, v);
     const KdoTabEintrag* read = nullptr;
     ASSERT_GT(KdoTab_Suchen(u"READ", &read), 0);
-    v->m_imkdofeld = 1;
+    v->m_cursor.imkdofeld = 1;
     struct Fall {
         std::u16string feld;
         std::u16string seite;
@@ -96,20 +96,20 @@ TEST_F(Hilfe, F1InTheCommandFieldShowsTheHelpOfItsCommand) {
     }
 
     // the mark column, its own for file lists, and the segment of the cursor
-    v->m_imkdofeld = 0;
-    v->m_inmarkspalte = 1;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.inmarkspalte = 1;
     theApp.Help_Kontext(HILFE_ANSICHT, HILFE_SEITE);
     EXPECT_EQ(u"ansicht.html#h28002", Letzte());
     doktab[0]->m_arbart = 2;
     theApp.Help_Kontext(HILFE_ANSICHT, HILFE_SEITE);
     EXPECT_EQ(u"ansicht.html#h28013", Letzte());
-    v->m_inmarkspalte = 0;
+    v->m_cursor.inmarkspalte = 0;
     const std::pair<int, const char16_t*> segmente[] = {
         {SEG_HEX12, u"ansicht.html#h2800a"},   {SEG_HEX8, u"ansicht.html#h2800c"},
         {SEG_HEX4, u"ansicht.html#h28015"},    {SEG_HEX0, u"ansicht.html#h28017"},
         {SEG_HEXTEXT, u"ansicht.html#h2800f"}, {SEG_DATEN, u"ansicht.html#h28004"}};
     for (const auto& [art, seite] : segmente) {
-        v->m_cursart = static_cast<unsigned char>(art);
+        v->m_cursor.art = static_cast<unsigned char>(art);
         theApp.Help_Kontext(HILFE_ANSICHT, HILFE_SEITE);
         EXPECT_EQ(seite, Letzte());
     }

@@ -77,9 +77,9 @@ class MenueTabelle : public StartFixture {
         StartFixture::TearDown();
     }
     void Selektion_Weg() {
-        view->m_kdosel = 0;
-        view->m_selzeilen = 0;
-        view->m_seleart = 0;
+        view->m_sele.kdosel = 0;
+        view->m_sele.zeilen = 0;
+        view->m_sele.art = 0;
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
     ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
     ASSERT_GT(doc->m_undoanz, 0);
     ASSERT_GT(doc->m_redoanz, 0);
-    view->m_selzeilen = 1;
+    view->m_sele.zeilen = 1;
     Aufzeichner ziel;
     ziel.lage.view = view;
     for (int id : alle) {
@@ -189,22 +189,22 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
     auto nichts = [](MenueLage&) {};
     auto ohneview = [](MenueLage& l) { l.view = nullptr; };
     auto kdosel = [this](MenueLage&) {
-        view->m_kdosel = 1;
-        view->m_kdoselanf = 0;
-        view->m_kdoselend = 2;
+        view->m_sele.kdosel = 1;
+        view->m_sele.kdoanf = 0;
+        view->m_sele.kdoend = 2;
     };
-    auto zeilen = [this](MenueLage&) { view->m_selzeilen = 1; };
-    auto zeichen = [this](MenueLage&) { view->m_seleart = 2; };
+    auto zeilen = [this](MenueLage&) { view->m_sele.zeilen = 1; };
+    auto zeichen = [this](MenueLage&) { view->m_sele.art = 2; };
     auto undo = [this](MenueLage&) { ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr)); };
     auto redo = [this](MenueLage&) {
         ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
         ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
     };
-    auto hexa = [this](MenueLage&) { view->m_hexa = 1; };
-    auto syhili = [this](MenueLage&) { view->m_syhili = 1; };
-    auto wort = [this](MenueLage&) { view->m_eingabemodus = 2; };
-    auto vollbild = [this](MenueLage&) { view->m_eingabemodus = 1; };
-    auto einfuegen = [this](MenueLage&) { view->m_eingabemodus = 0; };
+    auto hexa = [this](MenueLage&) { view->m_schalter.hexa = 1; };
+    auto syhili = [this](MenueLage&) { view->m_schalter.syhili = 1; };
+    auto wort = [this](MenueLage&) { view->m_schalter.eingabemodus = 2; };
+    auto vollbild = [this](MenueLage&) { view->m_schalter.eingabemodus = 1; };
+    auto einfuegen = [this](MenueLage&) { view->m_schalter.eingabemodus = 0; };
     auto ablage = [](MenueLage& l) { l.zwischenablage = true; };
     auto wait = [](MenueLage&) { waitlaeuft = 1; };
     auto rahmen = [](MenueLage& l) { l.rahmen = true; };
@@ -296,8 +296,8 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         Clear_Redo(doc, 1);
         ASSERT_EQ(3, doc->m_satzanz) << f.was;
         Selektion_Weg();
-        view->m_hexa = 0;
-        view->m_eingabemodus = 0;
+        view->m_schalter.hexa = 0;
+        view->m_schalter.eingabemodus = 0;
         waitlaeuft = 0;
         Prog_Objekte().letztedateien.clear();
         MenueLage l;
@@ -320,7 +320,7 @@ TEST_F(MenueTabelle, AStaleEntryIsTestedAgainWhenChosen) {
     EXPECT_EQ(1, ziel.zustaende);
     Menue_Befehl(ziel, ID_RUECKGAENGIG); // nothing to undo
     EXPECT_TRUE(ziel.ausgefuehrt.empty());
-    view->m_selzeilen = 1;
+    view->m_sele.zeilen = 1;
     Menue_Befehl(ziel, ID_RADIEREN);
     EXPECT_EQ(1u, ziel.ausgefuehrt.size());
     // The window's rules are its display only: the command decides itself.
@@ -378,9 +378,9 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     ziel.aufzeichnen = false;
     ziel.lage.view = view;
     // A switch flips the view and asks for the entries' states.
-    const unsigned char hexa = view->m_hexa;
+    const unsigned char hexa = view->m_schalter.hexa;
     Menue_Befehl(ziel, ID_ANZ_HEXA);
-    EXPECT_NE(hexa, view->m_hexa);
+    EXPECT_NE(hexa, view->m_schalter.hexa);
     EXPECT_EQ(1, ziel.zustaende);
     // Undo from the menu brings a deleted record back.
     ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));

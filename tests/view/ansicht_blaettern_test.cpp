@@ -64,13 +64,13 @@ TEST_F(Blaettern, ScrollWinStopsAtEveryEnd) {
             continue;
         }
         const int vorher = v->m_topnummer, spalte = v->m_erstespalte;
-        v->m_caretsperre = 0;
+        v->m_cursor.caretsperre = 0;
         v->Scroll_Win(f.richtung, f.n, 0);
         EXPECT_EQ(f.oben, Oben()) << f.richtung << " " << f.n;
         EXPECT_EQ(f.topnummer, v->m_topnummer) << f.richtung << " " << f.n;
         EXPECT_EQ(f.erstespalte, v->m_erstespalte) << f.richtung << " " << f.n;
         // A move holds the caret until the next paint; no move, no hold.
-        EXPECT_EQ(vorher != v->m_topnummer || spalte != v->m_erstespalte, v->m_caretsperre != 0);
+        EXPECT_EQ(vorher != v->m_topnummer || spalte != v->m_erstespalte, v->m_cursor.caretsperre != 0);
     }
 }
 
@@ -92,8 +92,8 @@ TEST_F(Blaettern, ShortMovesShiftPixelsAndLongOnesRepaint) {
         {4, 1, 1, 0, 0, 0, {}}, // long-record mode: repainted
     };
     for (const Fall& f : faelle) {
-        v->m_lang = f.lang;
-        v->m_skala = f.skala;
+        v->m_schalter.lang = f.lang;
+        v->m_schalter.skala = f.skala;
         F(1).Vergessen();
         v->Scroll_Win(f.richtung, f.n, 0);
         if (f.r.Leer()) {
@@ -128,9 +128,9 @@ TEST_F(Blaettern, PagesMoveByTheRecordsShown) {
 TEST_F(Blaettern, PageDownGoesThroughARecordLongerThanTheWindow) {
     Fuelle(1, {std::u16string(100, u'a'), u"b"});
     CKalView* v = View(1);
-    v->m_lang = 1;
+    v->m_schalter.lang = 1;
     Zeige(1, 20, 4); // 3 rows of 11 columns: the first record needs 10
-    EXPECT_EQ(1, v->m_weiterunten);
+    EXPECT_EQ(1, v->m_raster.weiterunten);
     v->Scroll_SeiteRunter();
     EXPECT_EQ(33, v->m_langversatz);
     EXPECT_EQ(doktab[1]->m_erstsatz, v->m_topsatz);
@@ -167,7 +167,7 @@ TEST_F(Blaettern, TheScrollBarsWorkOnTheirScale) {
     EXPECT_EQ("1", Oben());
     v->OnVScroll(SB_SEITERUNTER, 0);
     EXPECT_EQ("5", Oben());
-    EXPECT_EQ(1, v->m_imkdofeld);
+    EXPECT_EQ(1, v->m_cursor.imkdofeld);
     v->OnVScroll(SB_ZEILERUNTER, 0);
     EXPECT_EQ("6", Oben());
 
@@ -178,9 +178,9 @@ TEST_F(Blaettern, TheScrollBarsWorkOnTheirScale) {
     v->OnHScroll(SB_ENDE, 0);
     EXPECT_EQ(199, v->m_erstespalte);
     v->OnHScroll(SB_SEITEHOCH, 0);
-    EXPECT_EQ(199 - v->m_hschritt, v->m_erstespalte);
+    EXPECT_EQ(199 - v->m_raster.hschritt, v->m_erstespalte);
     Male(1);
-    EXPECT_EQ(SCROLL_SKALA * (199 - v->m_hschritt) / 200, F(1).scrollh);
+    EXPECT_EQ(SCROLL_SKALA * (199 - v->m_raster.hschritt) / 200, F(1).scrollh);
 
     // During a procedure the boxes stay where they are.
     F(1).scrollv = -7;
@@ -194,7 +194,7 @@ TEST_F(Blaettern, TheTopRecordsPositionIsCountedExactlyFromEitherEnd) {
     CKalView* v = Bereit(100);
     v->OnVScroll(SB_ENDE, 0);
     Male(1); // placeholders now follow the last record
-    const int platzhalter = v->m_bildsaetze - 1;
+    const int platzhalter = v->m_raster.bildsaetze - 1;
     ASSERT_GT(platzhalter, 0);
     for (int pos : {0, 1, 37, 50, 62, 98, 99, 101}) {
         FarRef r = doktab[1]->m_erstsatz;

@@ -41,25 +41,25 @@ TEST_F(Geometrie, TheGridFollowsClientSizeAndLineNumberMode) {
     for (const Fall& f : faelle) {
         F(1).breite = f.breite;
         F(1).hoehe = f.hoehe;
-        v->m_zeilnrmodus = f.zeilnr;
+        v->m_schalter.zeilnrmodus = f.zeilnr;
         v->Calc_WinSize(1);
-        EXPECT_EQ(f.zeilen, v->m_zeilen) << f.breite;
-        EXPECT_EQ(f.datenzeilen, v->m_datenzeilen) << f.breite;
-        EXPECT_EQ(f.spalten, v->m_spalten) << f.breite;
-        EXPECT_EQ(f.datenspalten, v->m_datenspalten) << f.breite;
-        EXPECT_EQ(f.kdobreite, v->m_kdobreite) << f.breite;
-        EXPECT_EQ(f.datenx, v->m_datenx) << f.breite;
-        EXPECT_EQ(f.datenspalten / 8 + 1, v->m_hschritt);
-        EXPECT_EQ(f.datenzeilen * ZH, v->m_kdoy);
-        EXPECT_EQ(f.kdobreite * ZB, v->m_posx);
+        EXPECT_EQ(f.zeilen, v->m_raster.zeilen) << f.breite;
+        EXPECT_EQ(f.datenzeilen, v->m_raster.datenzeilen) << f.breite;
+        EXPECT_EQ(f.spalten, v->m_raster.spalten) << f.breite;
+        EXPECT_EQ(f.datenspalten, v->m_raster.datenspalten) << f.breite;
+        EXPECT_EQ(f.kdobreite, v->m_raster.kdobreite) << f.breite;
+        EXPECT_EQ(f.datenx, v->m_raster.datenx) << f.breite;
+        EXPECT_EQ(f.datenspalten / 8 + 1, v->m_raster.hschritt);
+        EXPECT_EQ(f.datenzeilen * ZH, v->m_raster.kdoy);
+        EXPECT_EQ(f.kdobreite * ZB, v->m_raster.posx);
     }
     // The cell size is measured once and kept until it is cleared.
     schrift.hoehe = 20;
     EXPECT_EQ(0, v->Calc_WinSize(1));
-    EXPECT_EQ(ZH, v->m_zellhoehe);
+    EXPECT_EQ(ZH, v->m_raster.zellhoehe);
     Schrift_Vergessen();
     EXPECT_EQ(1, v->Calc_WinSize(1));
-    EXPECT_EQ(20, v->m_zellhoehe);
+    EXPECT_EQ(20, v->m_raster.zellhoehe);
 }
 
 TEST_F(Geometrie, TheEdgesOfALineNumberAnswerWithTheirNeighbours) {
@@ -91,10 +91,10 @@ TEST_F(Geometrie, TheCaretTakesTheShapeOfTheModeAndFindsItsCell) {
     Fuelle(1, {u"abcdef", u"ghijkl"});
     CKalView* v = View(1);
     Zeige(1, 20, 4);
-    v->m_imkdofeld = 0;
-    v->m_curszeile = 1;
-    v->m_cursspalte = 3;
-    v->m_cursart = SEG_DATEN_NUE;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.zeile = 1;
+    v->m_cursor.spalte = 3;
+    v->m_cursor.art = SEG_DATEN_NUE;
     struct Fall {
         unsigned char einf;
         int typ, typu;
@@ -109,26 +109,26 @@ TEST_F(Geometrie, TheCaretTakesTheShapeOfTheModeAndFindsItsCell) {
     };
     for (const Fall& f : faelle) {
         einfmodus = f.einf;
-        v->m_curstype = f.typ;
-        v->m_curstypu = f.typu;
+        v->m_schalter.curstype = f.typ;
+        v->m_schalter.curstypu = f.typu;
         EXPECT_EQ(0, v->Posit_Caret(1, u"test"));
         EXPECT_EQ(f.soll, F(1).caret.r) << f.typ;
         EXPECT_TRUE(F(1).caret.sichtbar);
     }
     // In the command field at its column.
-    v->m_imkdofeld = 1;
-    v->m_kdocursspalte = 2;
+    v->m_cursor.imkdofeld = 1;
+    v->m_cursor.kdospalte = 2;
     einfmodus = 1;
-    v->m_curstype = 0;
+    v->m_schalter.curstype = 0;
     v->Posit_Caret(0, u"test");
     EXPECT_EQ((Rechteck{2 * ZB, 3 * ZH, ZB, ZH}), F(1).caret.r);
     EXPECT_FALSE(F(1).caret.sichtbar);
     // While the caret is held nothing moves.
-    v->m_caretsperre = 1;
-    v->m_kdocursspalte = 5;
+    v->m_cursor.caretsperre = 1;
+    v->m_cursor.kdospalte = 5;
     v->Posit_Caret(1, u"test");
     EXPECT_EQ(2 * ZB, F(1).caret.r.x);
-    v->m_caretsperre = 0;
+    v->m_cursor.caretsperre = 0;
 }
 
 TEST_F(Geometrie, ProtectPositioningDecidesWhetherTheCursorFollowsTheMarkColumn) {
@@ -136,9 +136,9 @@ TEST_F(Geometrie, ProtectPositioningDecidesWhetherTheCursorFollowsTheMarkColumn)
     CKalView* v = View(1);
     Zeige(1, 20, 3);
     // The record is not overwritable: its mark column is kind 1, its text kind 7.
-    v->m_imkdofeld = 0;
-    v->m_curszeile = 0;
-    v->m_cursspalte = 2;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.zeile = 0;
+    v->m_cursor.spalte = 2;
     struct Fall {
         unsigned char schutz;
         unsigned char art;
@@ -152,15 +152,15 @@ TEST_F(Geometrie, ProtectPositioningDecidesWhetherTheCursorFollowsTheMarkColumn)
     };
     for (const Fall& f : faelle) {
         protectpositioning = f.schutz;
-        v->m_cursart = f.art;
-        v->m_inmarkspalte = 0;
+        v->m_cursor.art = f.art;
+        v->m_cursor.inmarkspalte = 0;
         int zeile = -1, zelle = -1;
         EXPECT_EQ(f.erg, v->Get_CursSegment(zeile, zelle)) << int(f.art);
         if (f.erg) continue;
         EXPECT_EQ(0, zeile);
         EXPECT_EQ(f.zelle, zelle) << int(f.art);
-        EXPECT_EQ(f.artdanach, v->m_cursart) << int(f.art);
-        EXPECT_EQ(f.inmark, v->m_inmarkspalte) << int(f.art);
+        EXPECT_EQ(f.artdanach, v->m_cursor.art) << int(f.art);
+        EXPECT_EQ(f.inmark, v->m_cursor.inmarkspalte) << int(f.art);
     }
 }
 
@@ -168,40 +168,40 @@ TEST_F(Geometrie, ACursorWithoutCellGoesToTheCommandFieldAndColumnsStayInView) {
     Fuelle(1, {u"abc"});
     CKalView* v = View(1);
     Zeige(1, 20, 4);
-    v->m_imkdofeld = 0;
-    v->m_curszeile = 5; // no such row
-    v->m_cursart = SEG_DATEN_NUE;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.zeile = 5; // no such row
+    v->m_cursor.art = SEG_DATEN_NUE;
     EXPECT_EQ(1, v->Posit_Caret(1, u"test"));
-    EXPECT_EQ(1, v->m_imkdofeld);
-    EXPECT_EQ(0, v->m_kdocursspalte);
+    EXPECT_EQ(1, v->m_cursor.imkdofeld);
+    EXPECT_EQ(0, v->m_cursor.kdospalte);
 
     // Check_CursPos holds column and row inside the window.
-    v->m_imkdofeld = 0;
+    v->m_cursor.imkdofeld = 0;
     v->m_erstespalte = 4;
     struct Fall {
         int zeile, spalte, zeileDanach, spalteDanach;
     };
     const Fall faelle[] = {{0, 2, 0, 4}, {1, 40, 1, 14}, {7, 5, 2, 5}};
     for (const Fall& f : faelle) {
-        v->m_curszeile = f.zeile;
-        v->m_cursspalte = f.spalte;
+        v->m_cursor.zeile = f.zeile;
+        v->m_cursor.spalte = f.spalte;
         v->Check_CursPos(0);
-        EXPECT_EQ(f.zeileDanach, v->m_curszeile) << f.zeile;
-        EXPECT_EQ(f.spalteDanach, v->m_cursspalte) << f.spalte;
+        EXPECT_EQ(f.zeileDanach, v->m_cursor.zeile) << f.zeile;
+        EXPECT_EQ(f.spalteDanach, v->m_cursor.spalte) << f.spalte;
     }
     // A window of one row has no data rows: the cursor ends in the command field.
     Zeige(1, 20, 1);
-    v->m_imkdofeld = 0;
+    v->m_cursor.imkdofeld = 0;
     v->Check_CursPos(0);
-    EXPECT_EQ(1, v->m_imkdofeld);
+    EXPECT_EQ(1, v->m_cursor.imkdofeld);
     // The command field scrolls to keep its cursor visible.
     Zeige(1, 20, 4);
-    v->m_kdocursspalte = 30;
+    v->m_cursor.kdospalte = 30;
     v->Check_CursPos(0);
-    EXPECT_EQ(30 - v->m_kdobreite + 1, v->m_kdoerstespalte);
-    v->m_kdocursspalte = 3;
+    EXPECT_EQ(30 - v->m_raster.kdobreite + 1, v->m_cursor.kdoerstespalte);
+    v->m_cursor.kdospalte = 3;
     v->Check_CursPos(0);
-    EXPECT_EQ(3, v->m_kdoerstespalte);
+    EXPECT_EQ(3, v->m_cursor.kdoerstespalte);
 }
 
 TEST_F(Geometrie, PositioningOnARecordMovesTheWindowOnlyWhenNeeded) {
@@ -230,10 +230,10 @@ TEST_F(Geometrie, PositioningOnARecordMovesTheWindowOnlyWhenNeeded) {
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(f.bewegt, v->Posit_WinCursor(satz(f.satz), f.spalte)) << f.satz << "," << f.spalte;
-        EXPECT_EQ(f.curszeile, v->m_curszeile);
+        EXPECT_EQ(f.curszeile, v->m_cursor.zeile);
         EXPECT_EQ(f.erstespalte, v->m_erstespalte);
         EXPECT_EQ(satz(f.oben), v->m_topsatz);
-        EXPECT_EQ(f.spalte, v->m_cursspalte);
+        EXPECT_EQ(f.spalte, v->m_cursor.spalte);
         Zeige(1, 20, 5);
     }
 }
@@ -242,8 +242,8 @@ TEST_F(Geometrie, MovingTheCursorSidewaysScrollsByTheStep) {
     Fuelle(1, {std::u16string(200, u'x'), u"y"});
     CKalView* v = View(1);
     Zeige(1, 20, 5); // 11 data columns: the step is 11 / 8 + 1 = 2
-    v->m_imkdofeld = 0;
-    v->m_cursart = SEG_DATEN_NUE;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.art = SEG_DATEN_NUE;
     struct Fall {
         int spalte, erstevorher, erstenachher;
     };
@@ -259,18 +259,18 @@ TEST_F(Geometrie, MovingTheCursorSidewaysScrollsByTheStep) {
         Zeige(1, 20, 5);
         v->Check_WinPos(0, f.spalte, 1, 0);
         EXPECT_EQ(f.erstenachher, v->m_erstespalte) << f.spalte;
-        EXPECT_EQ(f.spalte, v->m_cursspalte);
+        EXPECT_EQ(f.spalte, v->m_cursor.spalte);
     }
     // Beyond the maximum record length the column is cut back.
     v->Check_WinPos(0, maxsatzlen + 10, 0, 0);
-    EXPECT_EQ(maxsatzlen - 1, v->m_cursspalte);
+    EXPECT_EQ(maxsatzlen - 1, v->m_cursor.spalte);
 }
 
 TEST_F(Geometrie, PlacingTheCursorBelowTheLastRecordMakesPlaceholdersOnTheStepGrid) {
     Fuelle(1, {u"a", u"b"});
     CKalView* v = View(1);
     Zeige(1, 20, 3); // 2 data rows: both records
-    v->m_bildsaetze = 5;
+    v->m_raster.bildsaetze = 5;
     const FarRef r = v->GetSatzFromBildzeile(4, 2);
     const SatzKopf* k = Get_Satz(r, doktab[1]);
     ASSERT_NE(nullptr, k);
@@ -295,14 +295,14 @@ TEST_F(Geometrie, TheStatusPanesTellCodeModeCountGridColumnAndLine) {
     EXPECT_EQ(12u, host.statusPanes[6].size());
 
     einfmodus = 0;
-    v->m_imkdofeld = 0;
-    v->m_curszeile = 1;
-    v->m_cursspalte = 6;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.zeile = 1;
+    v->m_cursor.spalte = 6;
     v->Show_StatusZeile();
     EXPECT_EQ(u"UEB", host.statusPanes[5]);
     EXPECT_EQ(u"00007    ", host.statusPanes[3]);
     EXPECT_EQ(u"0002.0000      ", host.statusPanes[2]);
-    v->m_inmarkspalte = 1;
+    v->m_cursor.inmarkspalte = 1;
     v->Show_StatusZeile();
     EXPECT_EQ(u"Msp.       ", host.statusPanes[3]);
     EXPECT_EQ(doktab[1]->m_erstsatz, v->m_topsatz);

@@ -65,30 +65,38 @@ TEST_F(Leben, ANinthViewIsRefusedAndClosingRenumbersWhileBitsStayUnique) {
 TEST_F(Leben, AFurtherViewCopiesTheFocusedViewButNotItsLineNumbers) {
     Fuelle(1, {u"x"});
     CKalView* erste = View(1);
-    erste->m_lang = 1;
-    erste->m_skala = 1;
-    erste->m_hexa = 1;
-    erste->m_satzendeanz = 2;
-    erste->m_curstype = 2;
-    erste->m_tabweite = 3;
-    erste->m_eingabemodus = erste->m_eingabeanz = 2;
-    erste->m_zeilnrmodus = 2;
+    erste->m_schalter.lang = 1;
+    erste->m_schalter.skala = 1;
+    erste->m_schalter.hexa = 1;
+    erste->m_schalter.satzendeanz = 2;
+    erste->m_schalter.curstype = 2;
+    erste->m_schalter.tabweite = 3;
+    erste->m_schalter.eingabemodus = erste->m_schalter.eingabeanz = 2;
+    erste->m_schalter.zeilnrmodus = 2;
+    erste->m_schalter.syhili = 0;
+    erste->m_schalter.htzeichen = u'!';
+    erste->m_schalter.tabanz = 2;
+    erste->m_schalter.tabpos[1] = 7;
     doktab[1]->m_letzteview = erste;
     CKalView* zweite = Weitere(1);
     ASSERT_NE(nullptr, zweite);
-    EXPECT_EQ(1, zweite->m_lang);
-    EXPECT_EQ(1, zweite->m_skala);
-    EXPECT_EQ(1, zweite->m_hexa);
-    EXPECT_EQ(2, zweite->m_satzendeanz);
-    EXPECT_EQ(2, zweite->m_curstype);
-    EXPECT_EQ(3, zweite->m_tabweite);
-    EXPECT_EQ(2, zweite->m_eingabemodus);
-    EXPECT_EQ(1, zweite->m_zeilnrmodus); // the default of the settings
+    EXPECT_EQ(1, zweite->m_schalter.lang);
+    EXPECT_EQ(1, zweite->m_schalter.skala);
+    EXPECT_EQ(1, zweite->m_schalter.hexa);
+    EXPECT_EQ(2, zweite->m_schalter.satzendeanz);
+    EXPECT_EQ(2, zweite->m_schalter.curstype);
+    EXPECT_EQ(3, zweite->m_schalter.tabweite);
+    EXPECT_EQ(2, zweite->m_schalter.eingabemodus);
+    EXPECT_EQ(1, zweite->m_schalter.zeilnrmodus); // the default of the settings
+    EXPECT_EQ(1, zweite->m_schalter.syhili);      // highlighting starts on
+    EXPECT_EQ(u'!', zweite->m_schalter.htzeichen);
+    EXPECT_EQ(2, zweite->m_schalter.tabanz);
+    EXPECT_EQ(7, zweite->m_schalter.tabpos[1]);
     // Without a focused view the defaults hold.
     doktab[1]->m_letzteview = nullptr;
     CKalView* dritte = Weitere(1);
-    EXPECT_EQ(0, dritte->m_lang);
-    EXPECT_EQ(0, dritte->m_hexa);
+    EXPECT_EQ(0, dritte->m_schalter.lang);
+    EXPECT_EQ(0, dritte->m_schalter.hexa);
     // The focused view going away leaves no dangling pointer.
     doktab[1]->m_letzteview = zweite;
     Schliesse(zweite);
@@ -103,7 +111,7 @@ TEST_F(Leben, AFurtherViewOfAnAreaNumberedInThousandthsShowsLongLineNumbers) {
     ASSERT_EQ(10, doktab[1]->m_zeilschritt[1]);
     CKalView* zweite = Weitere(1);
     ASSERT_NE(nullptr, zweite);
-    EXPECT_EQ(2, zweite->m_zeilnrmodus);
+    EXPECT_EQ(2, zweite->m_schalter.zeilnrmodus);
     TestFenster& f = *fenster.back();
     f.breite = 30 * ZB;
     f.hoehe = 5 * ZH;
@@ -161,19 +169,19 @@ TEST_F(Leben, HintsRepaintExactlyTheRowsOfTheChangedRecord) {
     // With the ruler the rows begin one lower; in hexadecimal display a record
     // takes three rows from 1 + 4 n; long-record mode repaints everything.
     FarRef zweiter = satz(4); // the second record on screen
-    v->m_skala = 1;
+    v->m_schalter.skala = 1;
     Zeige(1, 20, 5);
     F(1).Vergessen();
     doktab[1]->UpdateViews(nullptr, HINT_SATZ, &zweiter);
     EXPECT_EQ((std::vector<Rechteck>{{0, 2 * ZH, rechts, ZH}}), F(1).ungueltig);
-    v->m_skala = 0;
-    v->m_hexa = 1;
+    v->m_schalter.skala = 0;
+    v->m_schalter.hexa = 1;
     Zeige(1, 20, 10);
     F(1).Vergessen();
     doktab[1]->UpdateViews(nullptr, HINT_SATZ, &zweiter);
     EXPECT_EQ((std::vector<Rechteck>{{0, 5 * ZH, rechts, 3 * ZH}}), F(1).ungueltig);
-    v->m_hexa = 0;
-    v->m_lang = 1;
+    v->m_schalter.hexa = 0;
+    v->m_schalter.lang = 1;
     Zeige(1, 20, 5);
     F(1).Vergessen();
     doktab[1]->UpdateViews(nullptr, HINT_SATZ, &zweiter);
@@ -198,14 +206,14 @@ TEST_F(Leben, AViewWithoutWindowKeepsItsGridAndNoSettingReachesIt) {
     Neustart();
     Fuelle(1, {u"x"});
     CKalView* v = View(1);
-    v->m_datenzeilen = 5;
-    v->m_datenspalten = 40;
+    v->m_raster.datenzeilen = 5;
+    v->m_raster.datenspalten = 40;
     EXPECT_EQ(0, v->Calc_WinSize(1));
-    EXPECT_EQ(5, v->m_datenzeilen);
-    EXPECT_EQ(40, v->m_datenspalten);
+    EXPECT_EQ(5, v->m_raster.datenzeilen);
+    EXPECT_EQ(40, v->m_raster.datenspalten);
     doktab[1]->UpdateViews();
     EXPECT_EQ(0, Kdo(1, u"INDEX 8"));
-    EXPECT_EQ(40, v->m_datenspalten);
+    EXPECT_EQ(40, v->m_raster.datenspalten);
 }
 
 } // namespace

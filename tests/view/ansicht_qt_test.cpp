@@ -72,20 +72,20 @@ TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
     k0->debughalt = 2;
     const FarRef zweiter = Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr);
     Get_Satz(zweiter, doktab[1])->debugzeile = 2;
-    v->m_satzendeanz = 1;
+    v->m_schalter.satzendeanz = 1;
     v->Invalidate_View(false);
     const QImage b = Bild();
     ASSERT_FALSE(b.isNull());
     std::filesystem::create_directories(KALW_BINARY_DIR + "/screenshots");
     b.save(QString::fromStdString(KALW_BINARY_DIR + "/screenshots/offscreen-view.png"));
-    const int zb = v->m_zellbreite, zh = v->m_zellhoehe;
+    const int zb = v->m_raster.zellbreite, zh = v->m_raster.zellhoehe;
     EXPECT_EQ(0, propschrift) << "DejaVu Sans Mono is fixed-pitch";
     EXPECT_GE(zb, 6);
     EXPECT_GE(zh, 12);
-    EXPECT_EQ(b.width() / zb, v->m_spalten);
+    EXPECT_EQ(b.width() / zb, v->m_raster.spalten);
 
     // A selected record: its data cells on the selection background.
-    const int dx = v->m_datenx;
+    const int dx = v->m_raster.datenx;
     EXPECT_TRUE(Ist(b.pixel(dx + 5 * zb, 1), farben[FARB_BCDATSEL]));
     EXPECT_TRUE(Ist(b.pixel(zb + 1, 1), farben[FARB_BCRECSEL])); // and its line number
     // The filled breakpoint circle in the mark cell of the first row.
@@ -104,8 +104,8 @@ TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
             if (Ist(b.pixel(xx, yy), farben[FARB_FCNOVER])) ++tinte;
     EXPECT_GT(tinte, 10);
     // The command row at the bottom.
-    EXPECT_TRUE(Ist(b.pixel(2 * zb + 1, v->m_kdoy + 1), farben[FARB_BCCMDLINE])); // right of the caret
-    EXPECT_TRUE(Ist(b.pixel(v->m_posx + 1, v->m_kdoy + 1), farben[FARB_BCSTATUS]));
+    EXPECT_TRUE(Ist(b.pixel(2 * zb + 1, v->m_raster.kdoy + 1), farben[FARB_BCCMDLINE])); // right of the caret
+    EXPECT_TRUE(Ist(b.pixel(v->m_raster.posx + 1, v->m_raster.kdoy + 1), farben[FARB_BCSTATUS]));
 }
 
 // In the colours a user starts with: hexadecimal rows under each record, a long
@@ -116,11 +116,11 @@ TEST_F(AnsichtQt, TheStartColoursShowHexRowsWrappedRecordsAndASelection) {
     ASSERT_NE(farben[FARB_BCDATSEL], farben[FARB_BCNOVER]);
     Fuelle(1, {u"KALW zeigt Saetze", u"ABC", std::u16string(120, u'w') + u"ende", u"danach"});
     CKalView* v = Im_Widget(480, 300);
-    v->m_hexa = 1;
+    v->m_schalter.hexa = 1;
     v->Invalidate_View(false);
     QImage b = Bild();
     b.save(QString::fromStdString(KALW_BINARY_DIR + "/screenshots/offscreen-hexa.png"));
-    const int zb = v->m_zellbreite, zh = v->m_zellhoehe, dx = v->m_datenx;
+    const int zb = v->m_raster.zellbreite, zh = v->m_raster.zellhoehe, dx = v->m_raster.datenx;
     // Row 0 the ruler, row 1 the text, rows 2 and 3 the digits "44" of 'K' (0x4B)
     // and 'B': the line-number cells of the digit rows are blank in BCRecNum.
     EXPECT_TRUE(Ist(b.pixel(3 * zb, 2 * zh + zh / 2), farben[FARB_BCRECNUM]));
@@ -130,13 +130,13 @@ TEST_F(AnsichtQt, TheStartColoursShowHexRowsWrappedRecordsAndASelection) {
             if (Ist(b.pixel(x, y), farben[FARB_FCNOVER])) ++tinte;
     EXPECT_GT(tinte, 10) << "no hexadecimal digits under the first character";
 
-    v->m_hexa = 0;
-    v->m_lang = 1;
-    v->m_seleart = 2;
-    v->m_selevon = doktab[1]->m_erstsatz;
-    v->m_selebis = Get_NextSatz(v->m_selevon, doktab[1], nullptr);
-    v->m_selevonspalte = 5;
-    v->m_selebisspalte = 2;
+    v->m_schalter.hexa = 0;
+    v->m_schalter.lang = 1;
+    v->m_sele.art = 2;
+    v->m_sele.anf = doktab[1]->m_erstsatz;
+    v->m_sele.end = Get_NextSatz(v->m_sele.anf, doktab[1], nullptr);
+    v->m_sele.anfspalte = 5;
+    v->m_sele.endspalte = 2;
     v->Invalidate_View(false);
     b = Bild();
     b.save(QString::fromStdString(KALW_BINARY_DIR + "/screenshots/offscreen-long.png"));
@@ -163,7 +163,7 @@ TEST_F(AnsichtQt, ScrollBarsAndTheWheelReachTheView) {
     EXPECT_EQ(0, v->m_topnummer);
     Bild();
     widget->Senkrecht()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(v->m_bildsaetze, v->m_topnummer);
+    EXPECT_EQ(v->m_raster.bildsaetze, v->m_topnummer);
     Bild();
     EXPECT_EQ(SCROLL_SKALA * v->m_topnummer / 300, widget->Senkrecht()->value());
 
@@ -247,8 +247,8 @@ TEST(Tastentab, KeyEventsBecomeKeyDownThenCharacters) {
 TEST_F(AnsichtQt, KeyEventsOfTheWidgetEditARecordAndRunTheCommandField) {
     Fuelle(1, {u"abc"});
     CKalView* v = Im_Widget(400, 200);
-    v->m_klein = 1;
-    v->m_eingabemodus = 1;
+    v->m_schalter.klein = 1;
+    v->m_schalter.eingabemodus = 1;
     einfmodus = 0;
     v->Invalidate_View(false);
     QApplication::processEvents();
@@ -262,8 +262,8 @@ TEST_F(AnsichtQt, KeyEventsOfTheWidgetEditARecordAndRunTheCommandField) {
     };
     // Tab from the command field reaches the first record's mark cell, not the next widget.
     taste(Qt::Key_Tab, Qt::NoModifier, "\t");
-    EXPECT_FALSE(v->m_imkdofeld);
-    EXPECT_TRUE(v->m_inmarkspalte);
+    EXPECT_FALSE(v->m_cursor.imkdofeld);
+    EXPECT_TRUE(v->m_cursor.inmarkspalte);
     taste(Qt::Key_Right);
     taste(Qt::Key_X, Qt::NoModifier, "x");
     taste(Qt::Key_Y, Qt::ShiftModifier, "Y");
@@ -279,11 +279,11 @@ TEST_F(AnsichtQt, KeyEventsOfTheWidgetEditARecordAndRunTheCommandField) {
     EXPECT_EQ("xY", ProzTest::Bild(1));
     // Escape, a command, Enter: the command runs and the field is cleared.
     taste(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-    EXPECT_TRUE(v->m_imkdofeld);
+    EXPECT_TRUE(v->m_cursor.imkdofeld);
     for (const char c : std::string("lower off"))
         taste(c == ' ' ? Qt::Key_Space : Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
     taste(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(0, v->m_klein);
+    EXPECT_EQ(0, v->m_schalter.klein);
     EXPECT_EQ(u' ', v->m_kdofeld[0]);
 }
 

@@ -46,26 +46,31 @@ TEST_F(Schalter, EachSwitchSetsViewAndDefaultAndNamesItsCommand) {
         int soll;
         bool gehakt; // the menu tick afterwards
     };
-    auto klein = [&] { return int(v->m_kleinanz); };
-    auto nr = [&] { return v->m_zeilnrmodus; };
+    auto klein = [&] { return int(v->m_schalter.kleinanz); };
+    auto nr = [&] { return v->m_schalter.zeilnrmodus; };
     auto nrvorgabe = [] { return int(linenumbermode); };
-    auto modus = [&] { return v->m_eingabemodus; };
+    auto modus = [&] { return v->m_schalter.eingabemodus; };
     auto modusvorgabe = [] { return int(inputmode); };
     const Fall faelle[] = {
         {ID_ANZ_KLEIN, u"LOWER DISP OFF", klein, [] { return int(showlowmode); }, 0, false},
         {ID_ANZ_KLEIN, u"LOWER DISP ON", klein, [] { return int(showlowmode); }, 1, true},
-        {ID_ANZ_SKALA, u"SCALE ON", [&] { return int(v->m_skala); }, [] { return int(scalemode); }, 1, true},
-        {ID_ANZ_LANG, u"EDIT LONG ON", [&] { return int(v->m_lang); }, [] { return int(longmode); }, 1, true},
-        {ID_ANZ_LOWER, u"LOWER OFF", [&] { return int(v->m_klein); }, [] { return int(lowmode); }, 0, false},
+        {ID_ANZ_SKALA, u"SCALE ON", [&] { return int(v->m_schalter.skala); }, [] { return int(scalemode); },
+         1, true},
+        {ID_ANZ_LANG, u"EDIT LONG ON", [&] { return int(v->m_schalter.lang); }, [] { return int(longmode); },
+         1, true},
+        {ID_ANZ_LOWER, u"LOWER OFF", [&] { return int(v->m_schalter.klein); }, [] { return int(lowmode); }, 0,
+         false},
         {ID_ANZ_NUMMER8, u"INDEX 8", nr, nrvorgabe, 2, true},
         {ID_ANZ_NUMMERAUS, u"INDEX OFF", nr, nrvorgabe, 0, true},
         {ID_ANZ_NUMMER6, u"INDEX 6", nr, nrvorgabe, 1, true},
         {ID_ANZ_NUMMERSCHRITT, nullptr, nr, nrvorgabe, 2, true}, // the toolbar cycle names no command
         {ID_ANZ_NUMMERSCHRITT, nullptr, nr, nrvorgabe, 0, false},
-        {ID_ANZ_ENDEZEICHEN, nullptr, [&] { return v->m_satzendeanz; }, [] { return int(recordendmode); }, 2,
+        {ID_ANZ_ENDEZEICHEN, nullptr, [&] { return v->m_schalter.satzendeanz; },
+         [] { return int(recordendmode); }, 2, true},
+        {ID_ANZ_EINF_WAAG, nullptr, [&] { return v->m_schalter.curstype; }, [] { return int(cursortype); }, 2,
          true},
-        {ID_ANZ_EINF_WAAG, nullptr, [&] { return v->m_curstype; }, [] { return int(cursortype); }, 2, true},
-        {ID_ANZ_UEB_VOLL, nullptr, [&] { return v->m_curstypu; }, [] { return int(cursortypu); }, 0, true},
+        {ID_ANZ_UEB_VOLL, nullptr, [&] { return v->m_schalter.curstypu; }, [] { return int(cursortypu); }, 0,
+         true},
         {ID_ANZ_WORT, u"EDIT WORD ON", modus, modusvorgabe, 2, true},
         {ID_ANZ_WORT, u"EDIT WORD OFF", modus, modusvorgabe, 1, false}, // word mode off: full screen
         {ID_ANZ_WORT, u"EDIT WORD ON", modus, modusvorgabe, 2, true},
@@ -83,7 +88,7 @@ TEST_F(Schalter, EachSwitchSetsViewAndDefaultAndNamesItsCommand) {
     }
     cursortype = einf;
     cursortypu = ueb;
-    EXPECT_EQ(v->m_eingabemodus, v->m_eingabeanz);
+    EXPECT_EQ(v->m_schalter.eingabemodus, v->m_schalter.eingabeanz);
     EXPECT_FALSE(Ansicht_Schalter(v, 4711));
 }
 
@@ -91,17 +96,17 @@ TEST_F(Schalter, LineNumbersMoveTheDataAreaAndHexadecimalNeedsNoCommand) {
     Fuelle(1, {u"abc"});
     CKalView* v = View(1);
     Zeige(1, 40, 4);
-    EXPECT_EQ(9 * ZB, v->m_datenx);
+    EXPECT_EQ(9 * ZB, v->m_raster.datenx);
     Ansicht_Schalter(v, ID_ANZ_NUMMER8);
-    EXPECT_EQ(11 * ZB, v->m_datenx);
-    EXPECT_EQ(40 - 11, v->m_datenspalten);
+    EXPECT_EQ(11 * ZB, v->m_raster.datenx);
+    EXPECT_EQ(40 - 11, v->m_raster.datenspalten);
     Ansicht_Schalter(v, ID_ANZ_NUMMERAUS);
-    EXPECT_EQ(ZB, v->m_datenx);
+    EXPECT_EQ(ZB, v->m_raster.datenx);
     EXPECT_EQ(" abc", Male(1).text[0].substr(0, 4));
     CmdMem_Leeren();
     Ansicht_Schalter(v, ID_ANZ_HEXA);
-    EXPECT_EQ(1, v->m_hexa);
-    EXPECT_EQ(1, v->m_caretsperre);
+    EXPECT_EQ(1, v->m_schalter.hexa);
+    EXPECT_EQ(1, v->m_cursor.caretsperre);
     EXPECT_EQ(u"", Letzter());
 }
 
@@ -159,13 +164,13 @@ TEST_F(Schalter, FixedAndProportionalFontsGetTheirCellWidth) {
     CKalView* v = View(1);
     Zeige(1, 40, 4);
     EXPECT_EQ(1, propschrift);
-    EXPECT_EQ(11, v->m_zellbreite);
+    EXPECT_EQ(11, v->m_raster.zellbreite);
     fensterschrift.bildzusatzbreite = 200;
     Font_Schritt(10);
     EXPECT_EQ(210, fensterschrift.bildzusatzbreite);
     EXPECT_EQ(0, bildschrift.zellbreite); // measured anew at the next geometry computation
     v->Calc_WinSize(1);
-    EXPECT_EQ(11 * 210 / 100, v->m_zellbreite);
+    EXPECT_EQ(11 * 210 / 100, v->m_raster.zellbreite);
     fensterschrift.bildzusatzbreite = 500;
     Font_Schritt(10);
     EXPECT_EQ(500, fensterschrift.bildzusatzbreite);
@@ -200,14 +205,14 @@ TEST_F(Schalter, WeightSlantAndSizeChangeTheFont) {
     EXPECT_EQ(32, bildschrift.zellhoehe);
     EXPECT_FALSE(F(1).ungueltig.empty());
     Male(1);
-    EXPECT_EQ(4 * ZH / 32 - 1, v->m_datenzeilen);
+    EXPECT_EQ(4 * ZH / 32 - 1, v->m_raster.datenzeilen);
     EXPECT_FALSE(Schrift_Kommando(v, 1));
 }
 
 TEST_F(Schalter, CharactersTheFontLacksBecomeTheNotPrintableCharacterOrBlanks) {
     Fuelle(1, {u"a\u00a4b"});
     CKalView* v = View(1);
-    v->m_zeilnrmodus = 0;
+    v->m_schalter.zeilnrmodus = 0;
     Arb(1)->m_code = codeunicode;
     char16_t* alt = outnotprintable;
     char16_t ersatz[] = u"?";

@@ -40,7 +40,7 @@ class Tasten : public AnsichtTest {
     CKalView* Bereit(const std::vector<std::u16string>& saetze, int spalten = 40, int zeilen = 6) {
         if (!saetze.empty()) Fuelle(1, saetze);
         einfmodus = 0;
-        View(1)->m_klein = 0; // typed text is upper-cased
+        View(1)->m_schalter.klein = 0; // typed text is upper-cased
         Zeige(1, spalten, zeilen);
         return View(1);
     }
@@ -144,10 +144,10 @@ struct Skript {
 };
 
 TEST_F(Tasten, ScriptsOfKeysEditRecordsWithOneUndoEntryPerRun) {
-    const auto voll = [](CKalView* v) { v->m_eingabemodus = 1; };
+    const auto voll = [](CKalView* v) { v->m_schalter.eingabemodus = 1; };
     const auto wort = [](CKalView* v) {
-        v->m_eingabemodus = 2;
-        v->m_einrueck = 1;
+        v->m_schalter.eingabemodus = 2;
+        v->m_schalter.einrueck = 1;
     };
     const Skript faelle[] = {
         // A placeholder row below the last record becomes a record.
@@ -206,7 +206,7 @@ TEST_F(Tasten, ScriptsOfKeysEditRecordsWithOneUndoEntryPerRun) {
         // Lower case is kept with LOWER ON.
         {"lower",
          {u"..."},
-         [](CKalView* v) { v->m_eingabemodus = 1, v->m_klein = 1; },
+         [](CKalView* v) { v->m_schalter.eingabemodus = 1, v->m_schalter.klein = 1; },
          "{Down}{Right}ab",
          "ab.",
          1,
@@ -251,9 +251,9 @@ TEST_F(Tasten, ScriptsOfKeysEditRecordsWithOneUndoEntryPerRun) {
             EXPECT_EQ(f.undo, Undos().front()) << f.name;
         }
         if (f.spalte >= 0) {
-            EXPECT_EQ(f.spalte, v->m_cursspalte) << f.name;
+            EXPECT_EQ(f.spalte, v->m_cursor.spalte) << f.name;
         }
-        EXPECT_FALSE(v->m_imkdofeld) << f.name;
+        EXPECT_FALSE(v->m_cursor.imkdofeld) << f.name;
         // Undo brings back the text before the run.
         if (f.undos == 1) {
             std::string vorher;
@@ -270,8 +270,8 @@ TEST_F(Tasten, TypedTextShowsOnTheScreenAndTheStatusLine) {
     Tippe("{Tab}{Tab}kalw");
     EXPECT_EQ("KALW", Reihe(1));
     EXPECT_EQ(2, doktab[1]->m_satzanz);
-    EXPECT_EQ(1, v->m_curszeile);
-    EXPECT_EQ(4, v->m_cursspalte);
+    EXPECT_EQ(1, v->m_cursor.zeile);
+    EXPECT_EQ(4, v->m_cursor.spalte);
     v->OnSetFocus();
     EXPECT_EQ(u"00005    ", host.statusPanes[3]); // the cursor column, counted from 1
     EXPECT_EQ(u"000000002     ", host.statusPanes[1]);
@@ -282,7 +282,7 @@ TEST_F(Tasten, TypedTextShowsOnTheScreenAndTheStatusLine) {
 
 TEST_F(Tasten, ARunEndsWithEnterEscapeAndAnotherRecord) {
     CKalView* v = Bereit({u"AAA", u"BBB"});
-    v->m_eingabemodus = 1;
+    v->m_schalter.eingabemodus = 1;
     Male(1);
     const int vorher = doktab[1]->m_undoanz;
     Tippe("{Down}{Right}xx{Down}yy{Up}zz{Esc}{Down}{Right}q");
@@ -292,11 +292,11 @@ TEST_F(Tasten, ARunEndsWithEnterEscapeAndAnotherRecord) {
 
 TEST_F(Tasten, TabsFieldShiftsOnlyUpToTheNextTabPosition) {
     CKalView* v = Bereit({u"ABCDEFGHIJ"});
-    v->m_eingabemodus = 1;
+    v->m_schalter.eingabemodus = 1;
     tabsein = 1;
-    v->m_tabzeichen = u'\t';
-    v->m_tabanz = 1;
-    v->m_tabpos[0] = 5;
+    v->m_schalter.tabzeichen = u'\t';
+    v->m_schalter.tabanz = 1;
+    v->m_schalter.tabpos[0] = 5;
     einfmodus = 1;
     Male(1);
     Tippe("{Down}{Right}{Right}x");
@@ -305,15 +305,15 @@ TEST_F(Tasten, TabsFieldShiftsOnlyUpToTheNextTabPosition) {
     EXPECT_EQ("ABCD FGHIJ", Bild(1)); // the gap fills before the tab position
     // Tab jumps to the tab position, Shift+Tab back to column 0.
     Tippe("{Tab}");
-    EXPECT_EQ(5, v->m_cursspalte);
+    EXPECT_EQ(5, v->m_cursor.spalte);
     Tippe("{S+Tab}");
-    EXPECT_EQ(0, v->m_cursspalte);
+    EXPECT_EQ(0, v->m_cursor.spalte);
 }
 
 TEST_F(Tasten, AJoinUpToTheMaximumLengthPassesOneMoreIsRefused) {
     maxsatzlen = 20;
     CKalView* v = Bereit({u"ABCDEFGHIJ", u"KLMNOPQRST", u"UVWXYZ01234"});
-    v->m_eingabemodus = 2;
+    v->m_schalter.eingabemodus = 2;
     Male(1);
     Tippe("{Down}{Right}{End}{Del}");
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRST\nUVWXYZ01234", Bild(1));
@@ -325,26 +325,26 @@ TEST_F(Tasten, AJoinUpToTheMaximumLengthPassesOneMoreIsRefused) {
     // Inserting into a record of maximum length is refused too.
     einfmodus = 1;
     Tippe("{Up}x");
-    EXPECT_FALSE(v->m_imkdofeld);
-    EXPECT_EQ(0, v->m_curszeile);
-    EXPECT_EQ(0, v->m_cursspalte);
+    EXPECT_FALSE(v->m_cursor.imkdofeld);
+    EXPECT_EQ(0, v->m_cursor.zeile);
+    EXPECT_EQ(0, v->m_cursor.spalte);
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRST\nUVWXYZ01234", Bild(1));
     EXPECT_NE(std::string::npos, Meldungen().find("Satz hat die maximale Länge erreicht"));
 }
 
 TEST_F(Tasten, HexDigitsChangeOneNibbleAndMoveOn) {
     CKalView* v = Bereit({u"AZ"}, 40, 8);
-    v->m_eingabemodus = 1;
-    v->m_hexa = 1;
+    v->m_schalter.eingabemodus = 1;
+    v->m_schalter.hexa = 1;
     Male(1);
     Tippe("{Down}{Right}{Down}");
-    ASSERT_EQ(SEG_HEX4, v->m_cursart);
+    ASSERT_EQ(SEG_HEX4, v->m_cursor.art);
     Tippe("4");
-    EXPECT_EQ(SEG_HEX0, v->m_cursart);
+    EXPECT_EQ(SEG_HEX0, v->m_cursor.art);
     Tippe("2");
     EXPECT_EQ("BZ", Bild(1));
-    EXPECT_EQ(SEG_HEX4, v->m_cursart); // on to the next character's first row
-    EXPECT_EQ(1, v->m_cursspalte);
+    EXPECT_EQ(SEG_HEX4, v->m_cursor.art); // on to the next character's first row
+    EXPECT_EQ(1, v->m_cursor.spalte);
     Tippe("g"); // no hexadecimal digit: nothing
     EXPECT_EQ("BZ", Bild(1));
     Tippe("63f3");
@@ -352,12 +352,12 @@ TEST_F(Tasten, HexDigitsChangeOneNibbleAndMoveOn) {
     // Down from the last digit row goes to the next record's character row.
     Neu();
     v = Bereit({u"A", u"B"}, 40, 12);
-    v->m_eingabemodus = 1;
-    v->m_hexa = 1;
+    v->m_schalter.eingabemodus = 1;
+    v->m_schalter.hexa = 1;
     Male(1);
     Tippe("{Down}{Right}{Down}{Down}{Down}");
-    EXPECT_EQ(SEG_HEXTEXT, v->m_cursart);
-    EXPECT_EQ(1, v->m_curszeile);
+    EXPECT_EQ(SEG_HEXTEXT, v->m_cursor.art);
+    EXPECT_EQ(1, v->m_cursor.zeile);
 }
 
 TEST_F(Tasten, AnEbcdicAreaRefusesACharacterItsTableCannotMap) {
@@ -373,7 +373,7 @@ TEST_F(Tasten, AnEbcdicAreaRefusesACharacterItsTableCannotMap) {
     char16_t c = 0;
     Get_SatzText(doktab[1]->m_erstsatz, doktab[1], &c);
     EXPECT_EQ(0xC1, c); // 'A' in EBCDIC
-    EXPECT_EQ(1, v->m_cursspalte);
+    EXPECT_EQ(1, v->m_cursor.spalte);
 }
 
 TEST_F(Tasten, EnterRunsTheCommandFieldAndKeepsAFailingLine) {
@@ -382,17 +382,17 @@ TEST_F(Tasten, EnterRunsTheCommandFieldAndKeepsAFailingLine) {
     EXPECT_EQ("LOWER ON", Kdofeld());
     Tippe("{Enter}");
     EXPECT_EQ("", Kdofeld());
-    EXPECT_EQ(1, v->m_klein);
-    EXPECT_TRUE(v->m_imkdofeld);
+    EXPECT_EQ(1, v->m_schalter.klein);
+    EXPECT_TRUE(v->m_cursor.imkdofeld);
     Tippe("ZZZZZZ{Enter}");
     EXPECT_EQ("ZZZZZZ", Kdofeld());
-    EXPECT_EQ(0, v->m_kdocursspalte);
+    EXPECT_EQ(0, v->m_cursor.kdospalte);
     EXPECT_EQ(0, kdolaeuft);
     // Escape clears the field and the marks on screen.
     Tippe("{Down}d");
     EXPECT_EQ(u'D', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
     Tippe("{Esc}");
-    EXPECT_TRUE(v->m_imkdofeld);
+    EXPECT_TRUE(v->m_cursor.imkdofeld);
     EXPECT_EQ("ZZZZZZ", Kdofeld()); // the first Escape only leaves the data area
     Tippe("{Esc}");
     EXPECT_EQ("", Kdofeld());
@@ -415,66 +415,66 @@ TEST_F(Tasten, ASecondEnterWhileACommandPumpsIsRefused) {
     host.onPump = nullptr;
     EXPECT_NE(std::string::npos, Meldungen().find("ist gestartet und noch nicht abgeschlossen"))
         << Meldungen();
-    EXPECT_EQ(0, v->m_klein); // the second line did not run
+    EXPECT_EQ(0, v->m_schalter.klein); // the second line did not run
     EXPECT_EQ(0, kdolaeuft);
     Tippe("LOWER ON{Enter}"); // once the pass ended, Enter runs again
-    EXPECT_EQ(1, v->m_klein);
+    EXPECT_EQ(1, v->m_schalter.klein);
 }
 
 TEST_F(Tasten, KeysInEachKindOfField) {
     std::u16string lang(100, u'L');
     CKalView* v = Bereit({u"HELLO", lang, u"X"});
-    v->m_eingabemodus = 1;
+    v->m_schalter.eingabemodus = 1;
     Male(1);
     // Command field: Home, End, Left, Right.
     Tippe("ABC{Home}");
-    EXPECT_EQ(0, v->m_kdocursspalte);
+    EXPECT_EQ(0, v->m_cursor.kdospalte);
     Tippe("{End}");
-    EXPECT_EQ(3, v->m_kdocursspalte);
+    EXPECT_EQ(3, v->m_cursor.kdospalte);
     Tippe("{Left}{Left}{Right}");
-    EXPECT_EQ(2, v->m_kdocursspalte);
+    EXPECT_EQ(2, v->m_cursor.kdospalte);
     Tippe("{Esc}{End}");
-    EXPECT_EQ(0, v->m_kdocursspalte); // a blank field: column 0
+    EXPECT_EQ(0, v->m_cursor.kdospalte); // a blank field: column 0
     // Home at column 0 of the field goes to the first field: the first mark cell.
     Tippe("{Home}");
-    EXPECT_FALSE(v->m_imkdofeld);
-    EXPECT_TRUE(v->m_inmarkspalte);
+    EXPECT_FALSE(v->m_cursor.imkdofeld);
+    EXPECT_TRUE(v->m_cursor.inmarkspalte);
     // Mark cell: End leaves it for the data and goes behind the text.
     Tippe("{End}");
-    EXPECT_FALSE(v->m_inmarkspalte);
-    EXPECT_EQ(5, v->m_cursspalte);
+    EXPECT_FALSE(v->m_cursor.inmarkspalte);
+    EXPECT_EQ(5, v->m_cursor.spalte);
     Tippe("{Home}");
-    EXPECT_EQ(0, v->m_cursspalte);
+    EXPECT_EQ(0, v->m_cursor.spalte);
     // Left at column 0 goes into the mark cell, Right back at the same column.
     Tippe("{Left}");
-    EXPECT_TRUE(v->m_inmarkspalte);
+    EXPECT_TRUE(v->m_cursor.inmarkspalte);
     Tippe("{Right}");
-    EXPECT_FALSE(v->m_inmarkspalte);
-    EXPECT_EQ(0, v->m_cursspalte);
+    EXPECT_FALSE(v->m_cursor.inmarkspalte);
+    EXPECT_EQ(0, v->m_cursor.spalte);
     // End on a record longer than the window scrolls with 5 spare columns.
     Tippe("{Down}{End}");
-    EXPECT_EQ(100, v->m_cursspalte);
-    EXPECT_EQ(100 - v->m_datenspalten + 5, v->m_erstespalte);
+    EXPECT_EQ(100, v->m_cursor.spalte);
+    EXPECT_EQ(100 - v->m_raster.datenspalten + 5, v->m_erstespalte);
     Tippe("{Home}");
     EXPECT_EQ(0, v->m_erstespalte);
     // Shift+Right three times from column 4: a stream from 4 to 7.
     Tippe("{Up}{Right}{Right}{Right}{Right}");
-    ASSERT_EQ(4, v->m_cursspalte);
+    ASSERT_EQ(4, v->m_cursor.spalte);
     Tippe("{S+Right}");
     v->OnKeyDown(16, 1, 0);
     for (int i = 0; i < 2; ++i)
         v->OnKeyDown(0x27, 1, 0), Male(1);
     v->OnKeyUp(16, 1, 0);
-    EXPECT_EQ(2, v->m_seleart);
-    EXPECT_EQ(7, v->m_selebisspalte);
+    EXPECT_EQ(2, v->m_sele.art);
+    EXPECT_EQ(7, v->m_sele.endspalte);
     // A step that scrolls sets the end once the paint has placed the cursor.
     Tippe("{Down}");
     v->OnKeyDown(16, 1, 0);
     v->OnKeyDown(0x23, 1, 0);
-    EXPECT_EQ(1, v->m_seleweiter);
+    EXPECT_EQ(1, v->m_sele.weiter);
     Male(1);
-    EXPECT_EQ(0, v->m_seleweiter);
-    EXPECT_EQ(100, v->m_selebisspalte);
+    EXPECT_EQ(0, v->m_sele.weiter);
+    EXPECT_EQ(100, v->m_sele.endspalte);
     v->OnKeyUp(16, 1, 0);
     Tippe("{Home}{Up}");
     // Insert toggles the mode; Page Down leaves the cursor in the command field.
@@ -482,8 +482,8 @@ TEST_F(Tasten, KeysInEachKindOfField) {
     Tippe("{Ins}");
     EXPECT_NE(einf, einfmodus);
     Tippe("{PgDn}");
-    EXPECT_TRUE(v->m_imkdofeld);
-    EXPECT_EQ(0, v->m_kdocursspalte);
+    EXPECT_TRUE(v->m_cursor.imkdofeld);
+    EXPECT_EQ(0, v->m_cursor.kdospalte);
 }
 
 TEST_F(Tasten, FunctionKeysF2AndF3) {
@@ -493,14 +493,14 @@ TEST_F(Tasten, FunctionKeysF2AndF3) {
     EXPECT_EQ("AAA\nBBB", Bild(1));
     // F2 opens every record until the next Enter.
     Tippe("{F2}");
-    EXPECT_EQ(3, v->m_eingabeanz);
+    EXPECT_EQ(3, v->m_schalter.eingabeanz);
     const bildtest::Schirm b = Male(1);
     EXPECT_EQ('M', b.arten[0][0]); // the mark cell is locked
     EXPECT_EQ('d', b.arten[0][9]); // the data open
     Tippe("{Esc}{Down}x");
     EXPECT_EQ("XAA\nBBB", Bild(1));
     Tippe("{Enter}");
-    EXPECT_EQ(0, v->m_eingabeanz);
+    EXPECT_EQ(0, v->m_schalter.eingabeanz);
     // F3 blanks the marks on screen before the + command runs.
     Tippe("{Down}k{Esc}");
     Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen = u'K';
@@ -546,29 +546,29 @@ TEST_F(Tasten, FieldsTabAndMarkColumn) {
     CKalView* v = Bereit({u"AAA", u"BBB"}, 40, 4);
     // Shift+Tab from the command field goes to the last field, Tab from the last back.
     Tippe("{S+Tab}");
-    EXPECT_FALSE(v->m_imkdofeld);
-    const int zeile = v->m_curszeile;
+    EXPECT_FALSE(v->m_cursor.imkdofeld);
+    const int zeile = v->m_cursor.zeile;
     EXPECT_EQ(2, zeile); // the placeholder row below the records
     Tippe("{Tab}");
-    EXPECT_TRUE(v->m_imkdofeld);
+    EXPECT_TRUE(v->m_cursor.imkdofeld);
     // A mark that is no line command is stored all the same (the Enter pass reports it);
     // input goes on in the next field.
     Tippe("{Tab}q");
     EXPECT_EQ(u'Q', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
-    EXPECT_TRUE(v->m_inmarkspalte);
-    EXPECT_EQ(1, v->m_curszeile);
+    EXPECT_TRUE(v->m_cursor.inmarkspalte);
+    EXPECT_EQ(1, v->m_cursor.zeile);
     Tippe("{Del}");
     EXPECT_EQ(u' ',
               Get_Satz(Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr), doktab[1])->markzeichen);
     // A placeholder's mark cell is locked: typing there changes nothing.
     Tippe("{Down}");
-    EXPECT_EQ(2, v->m_curszeile);
-    EXPECT_FALSE(v->m_inmarkspalte); // it stops on the data instead
+    EXPECT_EQ(2, v->m_cursor.zeile);
+    EXPECT_FALSE(v->m_cursor.inmarkspalte); // it stops on the data instead
 }
 
 TEST_F(Tasten, ShowNilStoresNulForSpaceAndABlankForShiftSpace) {
     CKalView* v = Bereit({u"ABCD"});
-    v->m_eingabemodus = 1;
+    v->m_schalter.eingabemodus = 1;
     nilmodus = 1;
     Male(1);
     Tippe("{Down}{Right}{Space}{S+Space}");
@@ -587,7 +587,7 @@ TEST_F(Tasten, CommandMemoryKeysFillTheField) {
     Tippe("{Esc}{F6}");
     const std::string zwei = Kdofeld();
     EXPECT_TRUE(eins == "LOWER ON" || zwei == "LOWER ON") << eins << "|" << zwei;
-    EXPECT_EQ(0, v->m_kdocursspalte);
+    EXPECT_EQ(0, v->m_cursor.kdospalte);
     // "#" puts the last keyboard line back into the field.
     Tippe("{Esc}#{Enter}");
     EXPECT_EQ("LOWER ON", Kdofeld());
@@ -598,42 +598,42 @@ TEST_F(Tasten, CtrlArrowsScrollAndTheCursorKeepsItsRecord) {
     for (int i = 1; i <= 20; ++i)
         t.push_back(kalw::AsciiToU16(std::to_string(i)));
     CKalView* v = Bereit(t, 40, 6);
-    v->m_eingabemodus = 1;
+    v->m_schalter.eingabemodus = 1;
     Male(1);
     Tippe("{Down}{Right}{Down}{Down}");
-    ASSERT_EQ(2, v->m_curszeile);
+    ASSERT_EQ(2, v->m_cursor.zeile);
     Tippe("{C+Down}");
     EXPECT_EQ(1, v->m_topnummer);
-    EXPECT_EQ(1, v->m_curszeile); // still on record "3"
+    EXPECT_EQ(1, v->m_cursor.zeile); // still on record "3"
     Tippe("{C+Up}");
     EXPECT_EQ(0, v->m_topnummer);
-    EXPECT_EQ(2, v->m_curszeile);
+    EXPECT_EQ(2, v->m_cursor.zeile);
     // Down on the last row scrolls one line; the cursor keeps its row.
     Tippe("{Down}{Down}{Down}");
     EXPECT_EQ(1, v->m_topnummer);
-    EXPECT_EQ(4, v->m_curszeile);
+    EXPECT_EQ(4, v->m_cursor.zeile);
 }
 
 TEST_F(Tasten, UpAndDownWalkWrappedRecordsAndHexRows) {
     std::u16string lang(70, u'L');
     CKalView* v = Bereit({u"A", lang, u"B"}, 40, 10);
-    v->m_eingabemodus = 1;
-    v->m_lang = 1;
+    v->m_schalter.eingabemodus = 1;
+    v->m_schalter.lang = 1;
     Male(1);
-    const int dsp = v->m_datenspalten;
+    const int dsp = v->m_raster.datenspalten;
     ASSERT_EQ(31, dsp);
     Tippe("{Down}{Right}{Right}{Right}{Down}");
-    EXPECT_EQ(1, v->m_curszeile);
-    EXPECT_EQ(2, v->m_cursspalte);
+    EXPECT_EQ(1, v->m_cursor.zeile);
+    EXPECT_EQ(2, v->m_cursor.spalte);
     Tippe("{Down}"); // one screen line down inside the wrapped record
-    EXPECT_EQ(1, v->m_curszeile);
-    EXPECT_EQ(2 + dsp, v->m_cursspalte);
+    EXPECT_EQ(1, v->m_cursor.zeile);
+    EXPECT_EQ(2 + dsp, v->m_cursor.spalte);
     Tippe("{Down}{Down}"); // its last line, then the next record
-    EXPECT_EQ(2, v->m_curszeile);
-    EXPECT_EQ(2, v->m_cursspalte);
+    EXPECT_EQ(2, v->m_cursor.zeile);
+    EXPECT_EQ(2, v->m_cursor.spalte);
     Tippe("{Up}"); // into the last screen line of the wrapped record
-    EXPECT_EQ(1, v->m_curszeile);
-    EXPECT_EQ(2 + 2 * dsp, v->m_cursspalte);
+    EXPECT_EQ(1, v->m_cursor.zeile);
+    EXPECT_EQ(2 + 2 * dsp, v->m_cursor.spalte);
     Tippe("x");
     EXPECT_EQ('X', Bild(1).at(2 + 2 + 2 * dsp)); // behind "A\n"
 
@@ -641,17 +641,17 @@ TEST_F(Tasten, UpAndDownWalkWrappedRecordsAndHexRows) {
     // previous record's last digit row.
     Neu();
     v = Bereit({u"A", u"B"}, 40, 12);
-    v->m_eingabemodus = 1;
-    v->m_hexa = 1;
+    v->m_schalter.eingabemodus = 1;
+    v->m_schalter.hexa = 1;
     Male(1);
     Tippe("{Down}{Right}{Down}{Down}{Down}");
-    ASSERT_EQ(1, v->m_curszeile);
-    ASSERT_EQ(SEG_HEXTEXT, v->m_cursart);
+    ASSERT_EQ(1, v->m_cursor.zeile);
+    ASSERT_EQ(SEG_HEXTEXT, v->m_cursor.art);
     Tippe("{Up}");
-    EXPECT_EQ(0, v->m_curszeile);
-    EXPECT_EQ(SEG_HEX0, v->m_cursart);
+    EXPECT_EQ(0, v->m_cursor.zeile);
+    EXPECT_EQ(SEG_HEX0, v->m_cursor.art);
     Tippe("{Up}{Up}");
-    EXPECT_EQ(SEG_HEXTEXT, v->m_cursart);
+    EXPECT_EQ(SEG_HEXTEXT, v->m_cursor.art);
 }
 
 } // namespace

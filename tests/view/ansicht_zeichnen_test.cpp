@@ -64,7 +64,7 @@ TEST_F(Zeichnen, RecordsThenPlaceholdersOnTheStepGridThenTheCommandRow) {
              "kkkkkppppppppppppppp"},
             b.arten);
     CKalView* v = View(1);
-    EXPECT_EQ(4, v->m_bildsaetze);
+    EXPECT_EQ(4, v->m_raster.bildsaetze);
     EXPECT_EQ(2, doktab[1]->m_satzanz); // placeholders are not counted
     EXPECT_EQ(LAENGE_BILDPLATZ, Kopf(1, 3)->laenge);
     EXPECT_EQ(SATZMODUS_X, Kopf(1, 3)->anzeige);
@@ -93,8 +93,8 @@ TEST_F(Zeichnen, AnEmptyAreaShowsPlaceholdersOnItsStepAndHiddenRecordsLeaveNoRow
 TEST_F(Zeichnen, HexadecimalRowsFollowEachRecordAndARecordWithoutRoomStaysPlain) {
     Fuelle(1, {u"AB", u"C", u"D"});
     CKalView* v = View(1);
-    v->m_zeilnrmodus = 0;
-    v->m_hexa = 1;
+    v->m_schalter.zeilnrmodus = 0;
+    v->m_schalter.hexa = 1;
     // 10 data rows: ruler, then 4 rows a record; the third record has one row left.
     Schirm b = Zeige(1, 16, 11);
     Erwarte({" ....:....1", " AB        ", " 44        ", " 12        ", " ....:....1", " C         ",
@@ -102,22 +102,22 @@ TEST_F(Zeichnen, HexadecimalRowsFollowEachRecordAndARecordWithoutRoomStaysPlain)
             Links(b.text, 11));
     Erwarte({" l", "mH", " Y", " Z"}, Links(b.arten, 2));
     EXPECT_EQ("rr", b.hinten[2].substr(0, 1) + b.hinten[3].substr(0, 1)); // blank mark cells of hex rows
-    EXPECT_EQ(3, v->m_bildsaetze);
-    EXPECT_EQ(1, v->m_hexrest);
+    EXPECT_EQ(3, v->m_raster.bildsaetze);
+    EXPECT_EQ(1, v->m_raster.hexrest);
 
     // Unicode: four digit rows, six rows a record.
     Arb(1)->m_code = codeunicode;
     b = Zeige(1, 16, 9);
     Erwarte({" ...", " AB ", " 00 ", " 00 ", " 44 ", " 12 ", " ...", " C  "}, Links(b.text, 4));
-    EXPECT_EQ(2, v->m_bildsaetze);
-    EXPECT_EQ(1, v->m_hexrest); // the second record had one row: shown plain
+    EXPECT_EQ(2, v->m_raster.bildsaetze);
+    EXPECT_EQ(1, v->m_raster.hexrest); // the second record had one row: shown plain
 }
 
 TEST_F(Zeichnen, LongRecordsWrapWithTheirColumnLabels) {
     const std::u16string lang = u"abcdefghijklmnopqrstuvwxy"; // 25 characters
     Fuelle(1, {lang, u"kurz"});
     CKalView* v = View(1);
-    v->m_lang = 1;
+    v->m_schalter.lang = 1;
     const Schirm b = Zeige(1, 20, 6); // 11 data columns
     Erwarte({"    1.00 abcdefghijk", " (12)    lmnopqrstuv", " (23)    wxy        ", "    2.00 kurz       ",
              "    3.00            "},
@@ -126,22 +126,22 @@ TEST_F(Zeichnen, LongRecordsWrapWithTheirColumnLabels) {
     EXPECT_EQ("rrrrrrrrr", b.hinten[2].substr(0, 9));
     EXPECT_EQ("nnnn-------", b.hinten[2].substr(9)); // the text, one cell, then cells beyond it
     EXPECT_EQ(3, v->m_zeiltab[0].zeilen);
-    EXPECT_EQ(0, v->m_weiterunten);
+    EXPECT_EQ(0, v->m_raster.weiterunten);
 
     // A record of exactly the data width takes one row; with the record-end character two.
     Neu();
     Fuelle(1, {std::u16string(11, u'x'), u"y"});
-    View(1)->m_lang = 1;
+    View(1)->m_schalter.lang = 1;
     Erwarte({"    1.00 xxxxxxxxxxx", "    2.00 y          "}, Zeige(1, 20, 4).text);
-    View(1)->m_satzendeanz = 2;
+    View(1)->m_schalter.satzendeanz = 2;
     Erwarte({"    1.00 xxxxxxxxxxx", " (12)    ¶          ", "    2.00 y¶         "}, Zeige(1, 20, 4).text);
 
     // A record longer than the window continues below it.
     Neu();
     Fuelle(1, {std::u16string(60, u'z')});
-    View(1)->m_lang = 1;
+    View(1)->m_schalter.lang = 1;
     Zeige(1, 20, 4);
-    EXPECT_EQ(1, View(1)->m_weiterunten);
+    EXPECT_EQ(1, View(1)->m_raster.weiterunten);
 }
 
 TEST_F(Zeichnen, SwitchCommandsShowAtTheNextPaint) {
@@ -186,8 +186,8 @@ TEST_F(Zeichnen, TheLineNumberShowsContinuationMixedEndsAndTheWrappedTop) {
     Neu();
     Fuelle(1, {std::u16string(30, u'q')});
     CKalView* v = View(1);
-    v->m_zeilnrmodus = 2;
-    v->m_lang = 1;
+    v->m_schalter.zeilnrmodus = 2;
+    v->m_schalter.lang = 1;
     v->m_langversatz = 9; // the data width of a 20-cell window with eight digits
     b = Zeige(1, 20, 3);
     Erwarte({"    1.0000<qqqqqqqqq", " (19)      qqqqqqqqq"}, b.text);
@@ -211,7 +211,7 @@ TEST_F(Zeichnen, HitsAskedHitsAndSelectionsTakeTheirColours) {
     EXPECT_EQ("mmmmmmmm", b.hinten[0].substr(1, 8)); // the line number of a marked record
 
     Kopf(1, 2)->selebits = v->m_viewbit;
-    v->m_selzeilen = 1;
+    v->m_sele.zeilen = 1;
     b = Zeige(1, 20, 5);
     EXPECT_EQ("sssssssssss", b.hinten[2].substr(9));
     EXPECT_EQ("RRRRRRRR", b.hinten[2].substr(1, 8));
@@ -234,12 +234,12 @@ TEST_F(Zeichnen, HitsAskedHitsAndSelectionsTakeTheirColours) {
         {0, 1, 1, 3, "nssnnnnnnnn", "nssnnnnnnnn"}, // column selection over every record
     };
     for (const Fall& f : faelle) {
-        v->m_seleart = f.art;
-        v->m_spaltmark = f.spalten;
-        v->m_selevon = Satz(1, 2);
-        v->m_selebis = Satz(1, 3);
-        v->m_selevonspalte = f.von;
-        v->m_selebisspalte = f.bis;
+        v->m_sele.art = f.art;
+        v->m_sele.spalten = f.spalten;
+        v->m_sele.anf = Satz(1, 2);
+        v->m_sele.end = Satz(1, 3);
+        v->m_sele.anfspalte = f.von;
+        v->m_sele.endspalte = f.bis;
         b = Zeige(1, 20, 5);
         EXPECT_EQ(std::string(f.z3).substr(0, 11), b.hinten[2].substr(9)) << int(f.art) << Text(b.hinten);
         EXPECT_EQ(f.z4, b.hinten[3].substr(9)) << int(f.art) << Text(b.hinten);
@@ -254,7 +254,7 @@ TEST_F(Zeichnen, MessageMarksColourTheirCellAndCarryTheNoteAsTooltip) {
     ASSERT_EQ(1u, F(1).tips.size());
     EXPECT_EQ(u"erst\nzweit", F(1).tips.begin()->second.second);
     EXPECT_EQ((Rechteck{ZB, 0, 8 * ZB, ZH}), F(1).tips.begin()->second.first);
-    View(1)->m_zeilnrmodus = 0;
+    View(1)->m_schalter.zeilnrmodus = 0;
     b = Zeige(1, 20, 4);
     EXPECT_EQ("wn", b.hinten[0].substr(0, 2));
     EXPECT_EQ((Rechteck{0, 0, ZB, ZH}), F(1).tips.begin()->second.first);
@@ -263,18 +263,18 @@ TEST_F(Zeichnen, MessageMarksColourTheirCellAndCarryTheNoteAsTooltip) {
 TEST_F(Zeichnen, RulerRecordEndsTabsAndLowerCaseDisplay) {
     Fuelle(1, {u"Ab\tc"});
     CKalView* v = View(1);
-    v->m_zeilnrmodus = 0;
-    v->m_skala = 1;
+    v->m_schalter.zeilnrmodus = 0;
+    v->m_schalter.skala = 1;
     v->m_erstespalte = 5;
-    v->m_spaltmark = 1;
-    v->m_selevonspalte = 7;
-    v->m_selebisspalte = 9;
+    v->m_sele.spalten = 1;
+    v->m_sele.anfspalte = 7;
+    v->m_sele.endspalte = 9;
     Schirm b = Zeige(1, 16, 3);
     EXPECT_EQ(" ....1....:....2", b.text[0]);   // columns 6 to 20
     EXPECT_EQ("lllLLlllllllllll", b.hinten[0]); // the selected columns 7 and 8
     v->m_erstespalte = 0;
-    v->m_skala = 0;
-    v->m_spaltmark = 0;
+    v->m_schalter.skala = 0;
+    v->m_sele.spalten = 0;
     struct Fall {
         int satzende;
         unsigned char kleinanz;
@@ -287,8 +287,8 @@ TEST_F(Zeichnen, RulerRecordEndsTabsAndLowerCaseDisplay) {
         {0, 0, " A\x7f»     \x7f      "}, // lower case as OutNotPrintable
     };
     for (const Fall& f : faelle) {
-        v->m_satzendeanz = f.satzende;
-        v->m_kleinanz = f.kleinanz;
+        v->m_schalter.satzendeanz = f.satzende;
+        v->m_schalter.kleinanz = f.kleinanz;
         b = Zeige(1, 16, 3);
         EXPECT_EQ(f.zeile, b.text[0]) << f.satzende << int(f.kleinanz);
     }
@@ -297,15 +297,15 @@ TEST_F(Zeichnen, RulerRecordEndsTabsAndLowerCaseDisplay) {
 TEST_F(Zeichnen, TabsLinesRulerTicksAndRecordSymbols) {
     Fuelle(1, {u"a", u"b", u"c", u"d"});
     CKalView* v = View(1);
-    v->m_zeilnrmodus = 0;
-    v->m_skala = 1;
-    v->m_tabweite = 4;
+    v->m_schalter.zeilnrmodus = 0;
+    v->m_schalter.skala = 1;
+    v->m_schalter.tabweite = 4;
     // TABS positions 3 and 8 (stored minus one), the tab character as their character.
     const short anzahl = tabanzahl;
     ASSERT_EQ(0, Set_TabPositionen(u":\t:3,8"));
     tabsein = 1;
-    v->m_tabanz = tabanzahl;
-    std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(v->m_tabpos));
+    v->m_schalter.tabanz = tabanzahl;
+    std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(v->m_schalter.tabpos));
     const unsigned char fix = showfix;
     showfix = 1;
     Kopf(1, 0)->debughalt = 3;
@@ -345,29 +345,29 @@ TEST_F(Zeichnen, ADragThatScrolledTakesItsSelectionEndAlong) {
         return r;
     };
     // A character selection: its end follows to the last record now shown.
-    v->m_seleart = 2;
-    v->m_selevon = satz(0);
-    v->m_selebis = satz(1);
+    v->m_sele.art = 2;
+    v->m_sele.anf = satz(0);
+    v->m_sele.end = satz(1);
     v->Scroll_Win(4, 2, 0);
-    v->m_ziehrichtung = 2;
+    v->m_sele.ziehrichtung = 2;
     Zeige(1, 20, 5);
-    EXPECT_EQ(satz(5), v->m_selebis);
-    EXPECT_EQ(0, v->m_ziehrichtung);
+    EXPECT_EQ(satz(5), v->m_sele.end);
+    EXPECT_EQ(0, v->m_sele.ziehrichtung);
     // Sideways: the end column follows the window's edge.
     v->m_erstespalte = 6;
-    v->m_ziehrichtung = 4;
+    v->m_sele.ziehrichtung = 4;
     Zeige(1, 20, 5);
-    EXPECT_EQ(6 + v->m_datenspalten, v->m_selebisspalte);
+    EXPECT_EQ(6 + v->m_raster.datenspalten, v->m_sele.endspalte);
     // A selection of records grows from the anchor to the first record shown.
-    v->m_seleart = 0;
-    v->m_selanker = satz(4);
+    v->m_sele.art = 0;
+    v->m_sele.anker = satz(4);
     Kopf(1, 4)->selebits = v->m_viewbit;
-    v->m_selzeilen = 1;
+    v->m_sele.zeilen = 1;
     v->m_erstespalte = 0;
     v->Scroll_Win(3, 2, 0);
-    v->m_ziehrichtung = 1;
+    v->m_sele.ziehrichtung = 1;
     Zeige(1, 20, 5);
-    EXPECT_EQ(5, v->m_selzeilen);
+    EXPECT_EQ(5, v->m_sele.zeilen);
     for (int i = 0; i <= 5; ++i)
         EXPECT_EQ(i <= 4, (Kopf(1, i)->selebits & v->m_viewbit) != 0) << i;
 }

@@ -42,7 +42,7 @@ TEST_F(LoeschenTest, WholeRecordsBecomeBlanksOfTheirLength) {
     const std::string vorher = Bild(1, true);
     for (int i = 1; i <= 3; ++i)
         Get_Satz(Satz(1, i), doktab[1])->selebits |= v->m_viewbit;
-    v->m_selzeilen = 3;
+    v->m_sele.zeilen = 3;
     v->OnRadieren();
     EXPECT_EQ((std::vector<std::string>{"eins", "    ", "    ", "    "}), Texte(1));
     ASSERT_EQ(0, Exec_Undo(doktab[1], v, 0));
@@ -69,14 +69,14 @@ TEST_F(LoeschenTest, RectangleStreamAndColumns) {
         Fuelle(1, zeilen);
         CKalView* v = View(1);
         CKalDoc* d = doktab[1];
-        v->m_selevon.Setze(d, Satz(1, f.von));
-        v->m_selebis.Setze(d, Satz(1, f.bis));
-        v->m_selevonspalte = f.vonspalte;
-        v->m_selebisspalte = f.bisspalte;
+        v->m_sele.anf.Setze(d, Satz(1, f.von));
+        v->m_sele.end.Setze(d, Satz(1, f.bis));
+        v->m_sele.anfspalte = f.vonspalte;
+        v->m_sele.endspalte = f.bisspalte;
         if (f.seleart)
-            v->m_seleart = static_cast<unsigned char>(f.seleart);
+            v->m_sele.art = static_cast<unsigned char>(f.seleart);
         else
-            v->m_spaltmark = 1;
+            v->m_sele.spalten = 1;
         EXPECT_TRUE(v->OnUpdateSel()) << f.was;
         EXPECT_EQ(1, Radier_Sel(v, d, 0)) << f.was;
         EXPECT_EQ(f.danach, Texte(1)) << f.was;
@@ -87,12 +87,12 @@ TEST_F(LoeschenTest, RectangleStreamAndColumns) {
 TEST_F(LoeschenTest, ATabWhoseExpansionIsErasedGoesToo) {
     Fuelle(1, {u"ab\tcd"});
     CKalView* v = View(1);
-    v->m_tabweite = 8;
-    v->m_seleart = 1;
-    v->m_selevon.Setze(doktab[1], Satz(1, 0));
-    v->m_selebis.Setze(doktab[1], Satz(1, 0));
-    v->m_selevonspalte = 4;
-    v->m_selebisspalte = 6;
+    v->m_schalter.tabweite = 8;
+    v->m_sele.art = 1;
+    v->m_sele.anf.Setze(doktab[1], Satz(1, 0));
+    v->m_sele.end.Setze(doktab[1], Satz(1, 0));
+    v->m_sele.anfspalte = 4;
+    v->m_sele.endspalte = 6;
     EXPECT_EQ(1, Radier_Sel(v, doktab[1], 0));
     // The display "ab      cd" keeps its columns; the tab itself became a blank.
     EXPECT_EQ((std::vector<std::string>{"ab      cd"}), Texte(1));
@@ -101,12 +101,12 @@ TEST_F(LoeschenTest, ATabWhoseExpansionIsErasedGoesToo) {
 TEST_F(LoeschenTest, HexadecimalDisplayErasesCharactersOfTheText) {
     Fuelle(1, {u"ab\tcdef"});
     CKalView* v = View(1);
-    v->m_hexa = 1;
-    v->m_seleart = 1;
-    v->m_selevon.Setze(doktab[1], Satz(1, 0));
-    v->m_selebis.Setze(doktab[1], Satz(1, 0));
-    v->m_selevonspalte = 2;
-    v->m_selebisspalte = 4;
+    v->m_schalter.hexa = 1;
+    v->m_sele.art = 1;
+    v->m_sele.anf.Setze(doktab[1], Satz(1, 0));
+    v->m_sele.end.Setze(doktab[1], Satz(1, 0));
+    v->m_sele.anfspalte = 2;
+    v->m_sele.endspalte = 4;
     EXPECT_EQ(1, Radier_Sel(v, doktab[1], 0));
     EXPECT_EQ((std::vector<std::string>{"ab  def"}), Texte(1));
 }
@@ -120,9 +120,9 @@ TEST_F(LoeschenTest, CommandFieldAndNothingSelected) {
     EXPECT_EQ(0, doktab[1]->m_undoanz);
     const std::u16string kdo = u"DELETE 1-5";
     std::copy(kdo.begin(), kdo.end(), v->m_kdofeld);
-    v->m_kdosel = 1;
-    v->m_kdoselanf = 9;
-    v->m_kdoselend = 6;
+    v->m_sele.kdosel = 1;
+    v->m_sele.kdoanf = 9;
+    v->m_sele.kdoend = 6;
     EXPECT_TRUE(v->OnUpdateSel());
     v->OnRadieren();
     EXPECT_EQ(u"DELETE   5", std::u16string(v->m_kdofeld, kdo.size()));

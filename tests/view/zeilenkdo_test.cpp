@@ -326,10 +326,10 @@ TEST_F(ZeilenKdoTest, SplitAtTheCursorColumn) {
     EXPECT_EQ(0, Enter(1));
     EXPECT_EQ(SATZMODUS_S, Kopf(1, 1)->anzeige);
     CKalView* v = View(1);
-    v->m_curszeile = 1;
-    v->m_cursspalte = 4;
-    v->m_imkdofeld = 0;
-    v->m_inmarkspalte = 0;
+    v->m_cursor.zeile = 1;
+    v->m_cursor.spalte = 4;
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.inmarkspalte = 0;
     EXPECT_EQ(0, Enter(1));
     EXPECT_EQ("a abcd efghij c", Texte(1));
     EXPECT_EQ(0, Kopf(1, 1)->anzeige);
@@ -367,7 +367,7 @@ TEST_F(ZeilenKdoTest, PlusAndMinusMoveTheWindow) {
     // - on the record now on row 5: it becomes the last data row.
     Kopf(1, 10)->markzeichen = u'-';
     EXPECT_EQ(0, Enter(1));
-    const int zeilen = View(1)->m_datenzeilen;
+    const int zeilen = View(1)->m_raster.datenzeilen;
     ASSERT_LT(zeilen, 10);
     EXPECT_EQ(Satz(1, 10 - (zeilen - 1)), static_cast<FarRef>(View(1)->m_topsatz));
     EXPECT_TRUE(View(1)->TopPaar_Stimmt());

@@ -146,7 +146,8 @@ void KalViewFlaeche::Bild_Malen() {
         QtCanvas grund(p, *m_schrift, 1, 1);
         m_view->OnEraseBkgnd(grund);
     }
-    QtCanvas c(p, *m_schrift, std::max(m_view->m_zellbreite, 1), std::max(m_view->m_zellhoehe, 1));
+    QtCanvas c(p, *m_schrift, std::max(m_view->m_raster.zellbreite, 1),
+               std::max(m_view->m_raster.zellhoehe, 1));
     m_bildalt = false;
     m_view->OnDraw(c);
 }
