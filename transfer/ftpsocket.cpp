@@ -18,15 +18,15 @@ namespace {
 
 constexpr int SCHEIBE_MS = 20;
 
-int64_t JetztMs() {
+} // namespace
+
+int64_t FtpSocket_JetztMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-} // namespace
-
 int FtpSocket_Warte(int fd, bool lesen, bool schreiben, int grenzems) {
-    const int64_t start = JetztMs();
+    const int64_t start = FtpSocket_JetztMs();
     for (;;) {
         pollfd p{fd, static_cast<short>((lesen ? POLLIN : 0) | (schreiben ? POLLOUT : 0)), 0};
         const int r = ::poll(&p, 1, SCHEIBE_MS);
@@ -37,7 +37,7 @@ int FtpSocket_Warte(int fd, bool lesen, bool schreiben, int grenzems) {
             errno = ECANCELED;
             return -1;
         }
-        if (grenzems >= 0 && JetztMs() - start >= grenzems) return 0;
+        if (grenzems >= 0 && FtpSocket_JetztMs() - start >= grenzems) return 0;
     }
 }
 

@@ -42,3 +42,5 @@ class CFtpSocket {
 // message pump between them. 1 ready, 0 after grenzems milliseconds (-1 no
 // limit), -1 on a poll failure or when the remote read was cancelled.
 int FtpSocket_Warte(int fd, bool lesen, bool schreiben, int grenzems);
+// Milliseconds of the monotonic clock, for the deadlines of the waits.
+int64_t FtpSocket_JetztMs();

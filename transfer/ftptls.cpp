@@ -43,11 +43,6 @@ std::string tlshost;
 FtpTlsPruefung tlspruefung;
 std::string tlsfehler; // reason of the last failed handshake
 
-int64_t JetztMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void Spur(const char* text) {
     Ft_MeldungA(text, 8);
 }
@@ -80,7 +75,7 @@ void SetzeHostPruefung(SSL* s) {
 
 // Waits in slices until fd can be read or written, at most bisms from now.
 int Warte(int fd, bool lesen, bool schreiben, int64_t bisms) {
-    const int64_t rest = bisms - JetztMs();
+    const int64_t rest = bisms - FtpSocket_JetztMs();
     if (rest <= 0) return 0;
     return FtpSocket_Warte(fd, lesen, schreiben, static_cast<int>(rest));
 }
@@ -209,7 +204,7 @@ int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
     SSL_set_mode(s, SSL_MODE_AUTO_RETRY);
 
     tlsfehler.clear();
-    const int64_t ende = JetztMs() + TLS_WARTE_SEK * 1000LL;
+    const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
     int rc = 37;
     for (;;) {
         Spur("SSL_connect");
@@ -232,12 +227,12 @@ int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
         if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
             Spur(e == SSL_ERROR_WANT_READ ? "SSL_connect RC: WANT_READ" : "SSL_connect RC: WANT_WRITE");
             Spur("SSL_connect select");
-            const int64_t bis = std::min(ende, JetztMs() + 10000);
+            const int64_t bis = std::min(ende, FtpSocket_JetztMs() + 10000);
             const int w = Warte(fd, e == SSL_ERROR_WANT_READ, e == SSL_ERROR_WANT_WRITE, bis);
             Spur("SSL_connect select finished");
             if (w < 0) break;
             if (w == 0) Spur("SSL_connect zero ");
-            if (JetztMs() >= ende) break;
+            if (FtpSocket_JetztMs() >= ende) break;
             continue;
         }
         if (e == SSL_ERROR_SSL || e == SSL_ERROR_SYSCALL) {
@@ -251,7 +246,7 @@ int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
             break;
         }
         if (e == SSL_ERROR_ZERO_RETURN) Spur("SSL_connect RC: ERROR_ZERO_RETURN");
-        if (JetztMs() >= ende) break;
+        if (FtpSocket_JetztMs() >= ende) break;
         Spur("SSL_connect case: default");
     }
     if (rc == 0) {
@@ -265,7 +260,7 @@ int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
 int FtpTls_Read(int fd, SSL* s, char* puffer, int groesse) {
     int anz = 0;
     if (!s || groesse <= 0) return 0;
-    const int64_t ende = JetztMs() + TLS_WARTE_SEK * 1000LL;
+    const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
     bool schreiben = false;
     for (;;) {
         if (!SSL_has_pending(s) && Warte(fd, !schreiben, schreiben, ende) != 1) break;
@@ -292,7 +287,7 @@ int FtpTls_Read(int fd, SSL* s, char* puffer, int groesse) {
 int FtpTls_Write(int fd, SSL* s, const char* daten, int laenge) {
     int anz = 0;
     if (!s) return 0;
-    const int64_t ende = JetztMs() + TLS_WARTE_SEK * 1000LL;
+    const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
     bool lesen = false;
     while (anz < laenge) {
         if (Warte(fd, lesen, !lesen, ende) != 1) break;
