@@ -3,7 +3,10 @@
 // stays the user's file (name, record separator, code, exclusive hold), is
 // marked modified, and UNDO brings back the record with its line number and
 // the state before, the earlier undo entries included. Each way runs on an area
-// in memory, in OPEN mode (texts left in the file) and in the page file.
+// in memory, in OPEN mode (texts left in the file) and in the page file, with a
+// painted window (whose rows below the end stay in the list) and without.
+// Seen by hand: the tab showed "DATEI.000" without " *" and UNDO brought the
+// record back as line 0.0100.
 #include "ansicht_fixture.h"
 
 #include "core/undo.h"
@@ -69,10 +72,14 @@ TEST_F(LetzterSatz, DeletingTheLastRecordKeepsTheFileAndUndoBringsItBack) {
                 if (gemalt) Zeige(1, 40, 10);
                 EXPECT_EQ(0, Kdo(1, u"UPPER")); // an earlier entry that must stay
                 CKalDoc* d = doktab[1];
-                const std::string zustand = Zustand(1);
+                d->Reset_Modif(); // as a save leaves it: the deletion must mark it again
+                const std::string vorher = Zustand(1);
                 ASSERT_EQ("10000:EINS", Bild(1, true)) << wo;
-                ASSERT_NE(std::string::npos, zustand.find("one.txt|")) << wo << " " << zustand;
-                ASSERT_NE(std::string::npos, zustand.find("|modif 1|")) << wo << " " << zustand;
+                ASSERT_NE(std::string::npos, vorher.find("one.txt|")) << wo << " " << vorher;
+                ASSERT_NE(std::string::npos, vorher.find("|modif 0|")) << wo << " " << vorher;
+                // The same file, now with the modified mark in the tab and the flag.
+                std::string zustand = vorher;
+                zustand.replace(zustand.find("|modif 0|"), 9, " *|modif 1|");
 
                 Loesche(weg);
                 if (gemalt) Male(1);
