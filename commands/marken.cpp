@@ -12,7 +12,7 @@
 #include "core/optionen.h"
 #include "core/satz.h"
 #include "core/speicher.h"
-#include "core/undo.h"
+#include "core/textschreiber.h"
 #include "interp/kdohandler.h"
 #include "view/kalview.h"
 
@@ -62,21 +62,10 @@ int Kdo_Dmr(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
     if (!doc || !view) return 1;
     const uint8_t bit = view->m_viewbit;
     bool geloescht = false;
-    SatzKopf* k = nullptr;
-    for (FarRef r = doc->m_erstsatz; (k = Get_Satz(r, doc)) != nullptr;) {
-        const FarRef naechster = k->naechster;
-        if (k->markbits & bit) {
-            const int behalten = Undo_EintrLoesch(k->text, k->laenge, k->zeilnum, r, doc, k->satzende);
-            Unlink_Satz(doc, r);
-            if (behalten != 0) Mem_FreeSatz(r, 1, doc);
+    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();)
+        if ((g.Kopf().markbits & bit) && Satz_Loeschen(doc, g.Satz(), SCHREIB_MODIF).rc == 0)
             geloescht = true;
-        }
-        r = naechster;
-    }
-    if (geloescht) {
-        doc->Set_Modif();
-        doc->UpdateViews(nullptr, 0, nullptr);
-    }
+    if (geloescht) doc->UpdateViews(nullptr, 0, nullptr);
     return 0;
 }
 

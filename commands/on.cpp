@@ -25,6 +25,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
+#include "core/textschreiber.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
 #include "interp/bereich.h"
@@ -278,15 +279,10 @@ void Walk_Variablen(OnLauf& l, int nr) {
 // ---- Before and after the walk ----
 
 void Leere_Ziel(CKalDoc* z) {
-    FarRef r = z->m_erstsatz;
     bool geaendert = false;
-    while (!Ref_Null(r)) {
-        SatzKopf* k = Get_Satz(r, z);
-        if (!k) break;
-        const FarRef naechst = k->naechster;
-        geaendert = Satz_Entfernen(z, r) || geaendert;
-        r = naechst;
-    }
+    // The target starts afresh: what ON writes there is no longer its file.
+    for (SatzGang g(z, z->m_erstsatz); g.Weiter();)
+        geaendert = ::Satz_Loeschen(z, g.Satz(), LOESCH_NEUARB).rc == 0 || geaendert;
     if (geaendert) z->Set_Modif();
 }
 

@@ -76,25 +76,8 @@ int TextSpalte(const OnLauf& l, const SatzDaten& s, int anzspalte) {
 
 // ---- Changing records ----
 
-// Takes a record out of the area, kept for undo (or freed when undo does not keep it).
-bool Satz_Entfernen(CKalDoc* doc, const FarRef& satz) {
-    SatzKopf* k = Get_Satz(satz, doc);
-    if (!k) return false;
-    const FarRef text = k->text;
-    const int16_t laenge = k->laenge;
-    const int32_t zeilnum = k->zeilnum;
-    const uint8_t ende = k->satzende;
-    const int behalten = Undo_EintrLoesch(text, laenge, zeilnum, satz, doc, ende);
-    if (Ref_Art(doc->m_aktsatz) && doc->m_aktsatz == satz) doc->m_aktsatz = nullref;
-    Unlink_Satz(doc, satz);
-    if (behalten != 0) Mem_FreeSatz(satz, 1, doc);
-    return true;
-}
-
 void Satz_Loeschen(OnLauf& l, const FarRef& satz) {
-    CKalDoc* doc = l.doc;
-    if (!Satz_Entfernen(doc, satz)) return;
-    doc->Set_Modif();
+    if (::Satz_Loeschen(l.doc, satz, SCHREIB_MODIF).rc) return;
     l.zustand = std::max(l.zustand, static_cast<int>(ZUST_GELOESCHT));
 }
 

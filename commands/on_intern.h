@@ -167,8 +167,6 @@ int Frage(OnLauf& l, int modus, const FarRef& satz, int spalte, int laenge);
 void Lies_Anzeige(OnLauf& l, SatzDaten& s);
 void Anzeige_Bereit(OnLauf& l, SatzDaten& s);
 int TextSpalte(const OnLauf& l, const SatzDaten& s, int anzspalte);
-// Takes a record out of the area, kept for undo (or freed when undo does not keep it).
-bool Satz_Entfernen(CKalDoc* doc, const FarRef& satz);
 // Clears this view's marks of a record before it is tested again (AutoFindReset).
 void Satz_MarkeWeg(OnLauf& l, const FarRef& satz);
 // The changing kinds on one text: the new text in neu; the number of hits

@@ -122,6 +122,13 @@ constexpr char16_t Gross_Ascii(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
 }
 constexpr bool Ist_Ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+// The value of a hexadecimal digit (either case), -1 for any other character.
+constexpr int Hex_Wert(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
 // In a code: UNICODE as above; a byte code replaces each character by the
 // upper- or lower-case byte of its low byte's row. dst may be src. A code
 // outside the table copies the text unchanged.

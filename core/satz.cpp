@@ -446,7 +446,7 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     Anker_Einf(area, neu, a, b);
 }
 
-void Unlink_Satz(CKalDoc* area, const FarRef& ref) {
+void Unlink_Satz(CKalDoc* area, const FarRef& ref, bool behalten) {
     if (!area) return;
     SatzKopf* k = Get_Satz(ref, area);
     if (!k) return;
@@ -473,6 +473,17 @@ void Unlink_Satz(CKalDoc* area, const FarRef& ref) {
     Anker_Unlink(area, ref, p, n);
     Verbinde(area, p, n);
     area->m_zeilhinwaend++;
+    if (behalten) {
+        if (Ref_Null(p) && Ref_Null(n)) {
+            // The area is still the user's file: a save writes it empty, undo brings
+            // the records back into the format and code they came from.
+            area->m_einfanz = 0;
+            area->m_posanz = 0;
+            Hinweis_Leeren(area);
+            area->UpdateAllViews(nullptr, HINT_ARBLEER);
+        }
+        return;
+    }
     if (geleert) area->m_zeilschritt[0] = area->m_zeilschritt[1] = 10000;
     if (Ref_Null(p) && Ref_Null(n)) {
         Reset_Arb(area, geleert, geleert);

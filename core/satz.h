@@ -269,6 +269,33 @@ inline SatzKopf* Get_Satz(const FarRef& ref, CKalDoc* area) {
 FarRef Get_NextSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf);
 FarRef Get_PrevSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf);
 
+// Walks an area's records from start on; each step hands the record's
+// reference and a copy of its header. The copy stays valid whatever the caller
+// resolves meanwhile (a paged header is a cache slot that the next resolution
+// may reuse), and the next reference is taken before the caller may delete the
+// record.
+class SatzGang {
+  public:
+    SatzGang(CKalDoc* area, const FarRef& start) : m_area(area), m_naechster(start) {}
+    // Steps to the next record; false at the end or where a header does not resolve.
+    bool Weiter() {
+        const SatzKopf* k = Get_Satz(m_naechster, m_area);
+        if (!k) return false;
+        m_satz = m_naechster;
+        m_kopf = *k;
+        m_naechster = k->naechster;
+        return true;
+    }
+    const FarRef& Satz() const { return m_satz; }
+    const SatzKopf& Kopf() const { return m_kopf; }
+
+  private:
+    CKalDoc* m_area;
+    FarRef m_naechster;
+    FarRef m_satz{};
+    SatzKopf m_kopf{};
+};
+
 // A new header (memory or paged by the data location); null reference and null
 // pointer on failure.
 FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf);
@@ -278,8 +305,12 @@ int Mem_FreeSatz(const FarRef& ref, int mittext, CKalDoc* area);
 // Links an allocated header: mode 1 at the start, 2 after the last record that
 // carries text, 3 before pos, 4 after pos, 5 at the end. Other modes link nothing.
 void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos);
-// Takes a record out of the area's list; header and text stay allocated.
-void Unlink_Satz(CKalDoc* area, const FarRef& ref);
+// Takes a record out of the area's list; header and text stay allocated. An
+// area this empties is reset (Reset_Arb: name, format, undo, modified mark),
+// unless behalten is set (a deletion by the user, Satz_Loeschen): then it keeps
+// its file, format, attributes, undo and mark, and only what names its records
+// (the position ring, the line-number hints) is dropped.
+void Unlink_Satz(CKalDoc* area, const FarRef& ref, bool behalten = false);
 
 // Ring of remembered positions: 1 already there (moved to the front), 0 new, -1 unresolvable.
 int Merk_SatzPos(CKalDoc* area, const FarRef& ref);

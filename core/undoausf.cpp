@@ -130,7 +130,13 @@ void EinfLauf::Ende() {
         r = k->naechster;
     }
     const FarRef folge = r;
-    if (SatzKopf* f = Get_Satz(folge, d); f && static_cast<uint32_t>(f->zeilnum) <= unten) passt = false;
+    // Placeholders (negative lengths: the rows a view appends below the end, an
+    // emptied area's rows from the first step on) bound nothing: they carry only
+    // the step grid's numbers, and the tidy after undo removes them.
+    const SatzKopf* f = Get_Satz(folge, d);
+    while (f && f->laenge < 0)
+        f = Get_Satz(f->naechster, d);
+    if (f && static_cast<uint32_t>(f->zeilnum) <= unten) passt = false;
     if (passt) return;
     Init_EinfNumer(d, m_anker);
     d->m_einfanz = m_anzahl;

@@ -9,7 +9,6 @@
 #include "core/speicher.h"
 #include "core/strhilf.h"
 #include "core/textschreiber.h"
-#include "core/undo.h"
 #include "interp/sortquick.h"
 
 #include <algorithm>
@@ -32,27 +31,6 @@ FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
 
 int Laenge_Gekappt(int laenge) {
     return std::clamp(laenge, 0, maxsatzlen);
-}
-
-// A new record with the stored text t, linked by modus at pos, numbered and
-// reported to the undo store; the null reference (t freed) when no header can be had.
-FarRef Neuer_Satz(CKalDoc* area, const FarRef& t, int laenge, int modus, const FarRef& pos, int32_t zeilnum,
-                  int satzende) {
-    SatzKopf* k = nullptr;
-    const FarRef r = Mem_AllocSatz(area, &k);
-    if (Ref_Null(r) || !k) {
-        Mem_FreeZellen(t, laenge, area);
-        return nullref;
-    }
-    k->text = t;
-    k->laenge = static_cast<int16_t>(laenge);
-    Einf_Satz(area, modus, r, pos);
-    if ((k = Get_Satz(r, area))) {
-        k->zeilnum = zeilnum;
-        k->satzende = static_cast<uint8_t>(satzende);
-    }
-    Undo_EintrEinf(static_cast<int16_t>(laenge), 0, r, area);
-    return r;
 }
 
 } // namespace
@@ -78,30 +56,21 @@ int Einf_LeerSatz(int art, CKalDoc* area, FarRef* neu, int32_t zeilnum, FarRef* 
             modus = 3;
         }
     }
-    SatzKopf* k = nullptr;
-    const FarRef r = Mem_AllocSatz(area, &k);
-    if (Ref_Null(r) || !k) return 3014;
-    k->text = nullref;
-    k->laenge = LAENGE_LEERSATZ;
-    Einf_Satz(area, modus, r, pos);
-    if (!(k = Get_Satz(r, area))) return 3014;
-    k->zeilnum = ZEILNUM_LEERSATZ;
-    if (neu) *neu = r;
-    if (vorher) *vorher = k->vorher;
-    if (naechster) *naechster = k->naechster;
+    const SatzAenderung a = Satz_Einfuegen(area, {nullptr, LAENGE_LEERSATZ, ZEILNUM_LEERSATZ}, modus, pos, 0);
+    if (a.rc) return 3014;
+    if (neu) *neu = a.satz;
+    if (vorher) *vorher = a.vorher;
+    if (naechster) *naechster = a.naechster;
     return 0;
 }
 
 int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, const FarRef& pos,
                   int satzende, FarRef* neu) {
     if (!area) return 1;
-    laenge = Laenge_Gekappt(laenge);
-    const FarRef t = Mem_StoreText(text, laenge, area);
-    if (Ref_Null(t)) return 1;
-    const FarRef r = Neuer_Satz(area, t, laenge, 3, pos, zeilnum, satzende);
-    if (Ref_Null(r)) return 1;
-    area->Set_Modif();
-    if (neu) *neu = r;
+    const SatzAenderung a =
+        Satz_Einfuegen(area, {text, Laenge_Gekappt(laenge), zeilnum, satzende}, 3, pos, SCHREIB_MODIF);
+    if (a.rc) return 1;
+    if (neu) *neu = a.satz;
     return 0;
 }
 
@@ -120,11 +89,10 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
         if (Satztext_Ersetzen(area, pos, text, laenge, 0, satzende)) return 1;
         if (ref) *ref = pos;
     } else {
-        const FarRef t = Mem_StoreText(text, laenge, area);
-        if (Ref_Null(t)) return 1;
-        const FarRef r = Neuer_Satz(area, t, laenge, Ref_Null(pos) ? 2 : 3, pos, zeilnum, satzende);
-        if (Ref_Null(r)) return 1;
-        if (ref) *ref = r;
+        const SatzAenderung a =
+            Satz_Einfuegen(area, {text, laenge, zeilnum, satzende}, Ref_Null(pos) ? 2 : 3, pos, 0);
+        if (a.rc) return 1;
+        if (ref) *ref = a.satz;
     }
     if (markieren == 1) area->Set_Modif();
     return 0;

@@ -4,6 +4,7 @@
 #include "core/inispeicher.h"
 #include "openft/ftschluessel.h"
 #include "transfer/ftmeldung.h"
+#include "core/codetab.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -98,13 +99,6 @@ EVP_PKEY* HostSchluessel(const BIGNUM* n, const BIGNUM* e) {
     return key;
 }
 
-int HexWert(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 void FtSicherheit_Loeschen(FtSicherheit& s) {
@@ -120,8 +114,8 @@ void FtNeu_HashGeheimnis(unsigned char geheimnis[20]) {
     if (!text || !*text) return;
     unsigned char wert[20];
     for (int i = 0; i < 20; ++i) {
-        const int h = HexWert(text[2 * i]);
-        const int l = h < 0 ? -1 : HexWert(text[2 * i + 1]);
+        const int h = Hex_Wert(text[2 * i]);
+        const int l = h < 0 ? -1 : Hex_Wert(text[2 * i + 1]);
         if (l < 0) {
             Meld_Sicherheit(
                 1,

@@ -7,6 +7,7 @@
 #include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "transfer/ftmeldung.h"
+#include "core/codetab.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -101,13 +102,6 @@ void Blowfish_Block(EVP_CIPHER_CTX* c, int ver, int& richtung, uint32_t& links, 
     bbdreh4(aus, w);
     links = w[0];
     rechts = w[1];
-}
-
-int HexWert(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
 }
 
 // The stream's random blocks are padding only; a generator of the standard
@@ -348,8 +342,8 @@ void Packer_Substitution(PackerPasswort& aus, const unsigned char* passwort, siz
 int Packer_SuffixAusText(const char16_t* text, unsigned char suffix[8]) {
     unsigned char s[8];
     for (int i = 0; i < 8; ++i) {
-        const int h = HexWert(text[2 * i]);
-        const int l = h < 0 ? -1 : HexWert(text[2 * i + 1]);
+        const int h = Hex_Wert(text[2 * i]);
+        const int l = h < 0 ? -1 : Hex_Wert(text[2 * i + 1]);
         if (l < 0) return 1;
         s[i] = static_cast<unsigned char>(h << 4 | l);
     }

@@ -180,31 +180,11 @@ class CKalView : public kalw::CViewBase {
     int Test_Sele();
     // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
     int Check_WinSaetze(int modus);
-    // Checks the mark column and runs its line commands; *lief = 1 when any ran.
-    // 0 ok, 92 invalid mark reported, 93 C/M/R mixed, 94 marks with a command
-    // line, 200 a K command filled the command field, else a phase's error.
+    // The line-command pass (view/zeilenkdo.h): checks the mark column and runs
+    // its line commands; *lief = 1 when any ran. Results of ZeilenKdo::Pruefen.
     int Mark_Pruefen(short* lief);
     // Opens the marked records for input: flags 1 X, 2 S, 4 H.
     int Mark_SatzModus(int flags);
-    // The line commands of one Enter pass (view/zeilenkdo.cpp): the undo text of
-    // the pass, the phases in their order (first nonzero result ends the pass)
-    // and each phase; 3014 when memory ran out.
-    void Mark_UndoText(std::u16string& text);
-    int Mark_Ausfuehren();
-    int Mark_Loeschen();
-    int Mark_PufferLeeren();
-    int Mark_Kopierpuffer();
-    int Mark_HatZiel();
-    int Mark_Ziele();
-    int Mark_Verbinden();
-    // Digits and I (modus3 0), or the records whose insertion goes on (1).
-    int Mark_Einfuegen(int modus3);
-    int Mark_KleinGross();
-    int Mark_Datei();
-    int Mark_Fensterpos();
-    void Mark_HexaOben();
-    // Splits a record in split mode at the cursor (Check_WinSaetze 1). 0, or 1 on failure.
-    int Satz_Teilen(const FarRef& satz, int zeile);
     // Erase (view/loeschen.cpp): the selection becomes blanks; a beep when nothing was erased.
     void OnRadieren();
     // Copy, Cut, Delete, Deselect and Erase are enabled while this is true.

@@ -175,24 +175,12 @@ int CKalView::Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, 
     int rc = Satztext_Ersetzen(doc, satz, text, teil, SCHREIB_MODIF, SATZEND_AREA);
     FarRef r = nullref;
     if (rc == 0) {
-        SatzKopf* nk = nullptr;
-        const FarRef t = Mem_StoreText(neu.data(), static_cast<int>(neu.size()), doc);
-        r = Ref_Null(t) ? nullref : Mem_AllocSatz(doc, &nk);
-        if (Ref_Null(r) || !nk) {
-            if (!Ref_Null(t)) Mem_FreeZellen(t, static_cast<int>(neu.size()), doc);
-            rc = 1;
-        } else {
-            nk->text = t;
-            nk->text2 = nullref;
-            nk->laenge = static_cast<int16_t>(neu.size());
-            nk->satzende = ende;
-            nk->anzeige = modus;
-            nk->markzeichen = u' ';
-            Init_EinfNumer(doc, satz);
-            Einf_Satz(doc, 4, r, satz);
-            Numer_EingefSaetze(doc, folge, 0);
-            if (const SatzKopf* rk = Get_Satz(r, doc)) Undo_EintrEinf(rk->laenge, rk->zeilnum, r, doc);
-        }
+        Init_EinfNumer(doc, satz);
+        const SatzAenderung a =
+            Satz_Einfuegen(doc, {neu.data(), static_cast<int>(neu.size()), 0, ende, modus}, 4, satz, 0);
+        r = a.satz;
+        rc = a.rc;
+        if (rc == 0) Numer_EingefSaetze(doc, folge, 0);
     }
     Close_Undo(doc, 0);
     doc->m_aendstatus = 0;
@@ -242,16 +230,10 @@ int CKalView::Satz_Verbinden(const FarRef& satz, int vor) {
     k2 = Get_Satz(zweiter, doc);
     if (!k2) return 1;
     const uint8_t ende2 = k2->satzende;
-    const FarRef alttext2 = k2->text;
 
     Open_UndoText(0, Get_ResString(vor ? 3114 : 3113), doc);
     int rc = Satztext_Ersetzen(doc, erster, text.data(), n1 + n2, SCHREIB_MODIF, ende2);
-    if (rc == 0) {
-        const bool behalten =
-            Undo_EintrLoesch(alttext2, static_cast<int16_t>(n2), z2, zweiter, doc, ende2) == 0;
-        Unlink_Satz(doc, zweiter);
-        if (!behalten) Mem_FreeSatz(zweiter, 0, doc);
-    }
+    if (rc == 0) Satz_Loeschen(doc, zweiter, SCHREIB_MODIF);
     Close_Undo(doc, 0);
     doc->m_aendstatus = 0;
     if (rc) {

@@ -1,11 +1,11 @@
-// The copy buffer of the mark-column line commands C, M and R, and the
-// insertion and overwriting that A, B and O do with it. The buffer is a list of
-// nodes (core/satzliste.h) that name records of any work area by area number,
-// line number and record reference; it lives for the whole process.
+// The pass of the mark-column line commands of the edit view (ZeilenKdo): the
+// check of every mark of the range and the phases that run them. The copy
+// buffer the phases use is view/kopierpuffer.h.
 #pragma once
 
 #include "core/satz.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,29 +30,43 @@ struct ZeilMarke {
 // records shown from the top record on.
 std::vector<ZeilMarke> Mark_Saetze(CKalView& view, CKalDoc* doc, std::u16string_view zeichen, bool aufschirm);
 
-// Removes the nodes of the letters asked for (C, M, R); returns how many went.
-int Copy_PufferLeeren(bool c, bool m, bool r);
-// Number of nodes in the buffer.
-int Copy_PufferAnzahl();
+// One pass of the line commands over a view's range, made for the pass and
+// dropped after it (the view's Mark_Pruefen and Check_WinSaetze make one).
+// The phases run in the order D, *, C/M/R, A/B/O, J, digits/I, L/U, X/S/H,
+// F/N/E/K, +/-; the first nonzero result ends the pass, 3014 when memory ran out.
+class ZeilenKdo {
+  public:
+    explicit ZeilenKdo(CKalView& view);
 
-// The record a node names, when it is still the record that was marked: its
-// area exists, the reference resolves inside that area's store, the record is
-// linked there with text and has the node's line number. Null otherwise.
-const SatzKopf* Copy_QuellSatz(const struct CopyNode* node, CKalDoc** quelle);
+    // Checks the mark column and runs its line commands in one undo entry;
+    // *lief = 1 when any ran. 0 ok, 92 invalid mark reported, 93 C/M/R mixed,
+    // 94 marks with a command line, 200 a K command filled the command field,
+    // else a phase's error.
+    int Pruefen(short* lief);
+    // Opens the marked records for input: flags 1 X, 2 S, 4 H.
+    int SatzModus(int flags);
+    // Digits and I (modus3 0), or the records whose insertion goes on (1).
+    int Einfuegen(int modus3);
+    // Splits the record of screen position zeile at the cursor column when the
+    // cursor stands in its data (split mode). 0, or 1 when storing failed.
+    int Teilen(const FarRef& satz, int zeile);
+    // The undo text of the pass: the marks with their line numbers.
+    void UndoText(std::u16string& text);
 
-// Copies the buffer's records after nach (null: at the start of doc) in buffer
-// order, as new records with undo insert items. *erster (may be null) receives
-// the first new record, *fehlend (may be null) the number of nodes skipped
-// because their record is gone. 0, 1 without a work buffer, 3014 when storing failed.
-int Copy_PufferEinf(CKalDoc* doc, const FarRef& nach, FarRef* erster, int* fehlend);
-// Overwrites the record ab and those after it with the buffer's texts; what does
-// not fit is appended after the last record. The source records are only read.
-// Same results as Copy_PufferEinf.
-int Copy_PufferUeberschreib(CKalView* view, const FarRef& ab, int* fehlend);
-// Deletes the source records of the M nodes (each other area in an undo entry of
-// its own); returns how many were deleted.
-int Copy_QuellenLoeschen(CKalDoc* ziel);
+  private:
+    std::vector<ZeilMarke> Marken(std::u16string_view zeichen, bool aufschirm);
+    int Ausfuehren();
+    int Loeschen();
+    int PufferLeeren();
+    int Kopierpuffer();
+    int HatZiel();
+    int Ziele();
+    int Verbinden();
+    int KleinGross();
+    int Datei();
+    int Fensterpos();
+    void HexaOben();
 
-// Takes a record out of its area as a delete: the undo entry keeps it or it is
-// freed with its text; the area is marked modified.
-void Satz_Loeschen(CKalDoc* doc, const FarRef& satz);
+    CKalView& m_view;
+    CKalDoc* m_doc; // the view's area, fixed for the pass
+};

@@ -4,7 +4,9 @@
 // sent to the window scrolls it, and so does the wheel. The window is grabbed as
 // a picture and its pixels are read (the pictures stay in the build folder under
 // screenshots/). Keys typed on the X server edit a record and write the file
-// through a command typed into the command field; ON & FIND puts the window on
+// through a command typed into the command field; D typed into the mark column
+// of a file's only record deletes it and the file stays the window's (Save
+// writes it empty, Undo and Save write it back); ON & FIND puts the window on
 // its first hit; the font keys (Ctrl+numeric +, Ctrl+Shift+B) change the cells
 // and the strokes, and F1 opens the help window. Skipped where Xvfb, xdotool or
 // ImageMagick's import are not installed.
@@ -113,6 +115,42 @@ TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
     }
     Bild(id, "kalw-tippen-fertig.png");
     EXPECT_EQ("XYalpha\nbeta\ngamma\n", inhalt);
+}
+
+// Regression: D on a file's only record left the area as "DATEI.000" without the
+// modified mark; Undo brought the record back as line 0.0100 and Save no longer
+// wrote the file.
+TEST_F(BildschirmX11, DeletingTheOnlyRecordKeepsTheFileForSaveAndUndo) {
+    const std::string datei = verz.pfad + "/one.txt";
+    std::ofstream(datei) << "eins\n";
+    const std::string id = Starte_Kalw({datei}, "one.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no window with the file's name";
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-eins.png").isNull());
+    // Waits (bounded) until the title and the file on disk are as expected.
+    auto warte = [&](const std::string& titel, const std::string& inhalt) {
+        std::string t, i;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+            t = Frage({xdotool, "getwindowname", id});
+            i = Lies(datei);
+            if (t.find(titel) != std::string::npos && i == inhalt) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_NE(std::string::npos, t.find(titel)) << t;
+        EXPECT_EQ(inhalt, i);
+    };
+    Frage({xdotool, "windowfocus", "--sync", id});
+    // Tab goes to the first record's text, Left into its mark column.
+    Frage({xdotool, "key", "--delay", "50", "Tab", "Left", "d", "Return"});
+    warte("one.txt *]", "eins\n");
+    Bild(id, "kalw-eins-weg.png");
+    Frage({xdotool, "key", "ctrl+s"});
+    warte("one.txt]", "");
+    Frage({xdotool, "key", "--delay", "50", "ctrl+z"});
+    warte("one.txt *]", "");
+    Bild(id, "kalw-eins-zurueck.png");
+    Frage({xdotool, "key", "ctrl+s"});
+    warte("one.txt]", "eins\n");
 }
 
 // The first row (0 the ruler) that holds a pixel of the hit colour (BCFind), -1 for none.

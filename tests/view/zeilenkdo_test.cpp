@@ -10,6 +10,7 @@
 #include "core/textschreiber.h"
 #include "core/undo.h"
 #include "view/ansicht_intern.h"
+#include "view/kopierpuffer.h"
 #include "view/zeilenkdo.h"
 
 #include <string>
@@ -414,7 +415,7 @@ TEST_F(ZeilenKdoTest, TheUndoTextNamesMarksAndLines) {
     Zeilen(1, {u"a", u"b", u"c"}, 120000);
     Markiere(1, "D.U");
     std::u16string text;
-    View(1)->Mark_UndoText(text);
+    ZeilenKdo(*View(1)).UndoText(text);
     EXPECT_EQ(U8(Get_ResString(MELD_3038)) + "D12 U14 ", U8(text));
 }
 
