@@ -19,7 +19,8 @@ build() { # dir, extra cmake args...
 
 build build
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
-# engine's libraries and fails on a global symbol defined twice.
+# engine's libraries and fails on a global symbol defined twice; and
+# layer_edges: scripts/check_layers.py checks the folder edges of the includes.
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 
 if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then

@@ -40,6 +40,7 @@ const auto anfangswerte = std::make_tuple(Anfangswert(farben), Anfangswert(filte
 void Reset_EinstListen() {
     Anfangswerte_Zurueck(anfangswerte);
 }
+KALW_MODULRESET(RESET_EINSTLISTEN, Reset_EinstListen)
 
 namespace {
 

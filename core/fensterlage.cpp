@@ -33,6 +33,7 @@ const auto anfangswerte =
 void Reset_FensterLage() {
     Anfangswerte_Zurueck(anfangswerte);
 }
+KALW_MODULRESET(RESET_FENSTERLAGE, Reset_FensterLage)
 
 namespace {
 

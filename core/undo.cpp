@@ -34,6 +34,7 @@ const auto anfangswerte = std::make_tuple(Anfangswert(undoaus), Anfangswert(letz
 void Reset_Undo() {
     Anfangswerte_Zurueck(anfangswerte);
 }
+KALW_MODULRESET(RESET_UNDO, Reset_Undo)
 
 void UndoTextFrei::operator()(char16_t* p) const {
     Mem_Free(p);

@@ -37,6 +37,7 @@ const auto anfangswerte =
 void Reset_Bereich() {
     Anfangswerte_Zurueck(anfangswerte);
 }
+KALW_MODULRESET(RESET_BEREICH, Reset_Bereich)
 
 namespace {
 

@@ -53,6 +53,7 @@ const auto anfangswerte = std::make_tuple(
 void Reset_KdoZeile() {
     Anfangswerte_Zurueck(anfangswerte);
 }
+KALW_MODULRESET(RESET_KDOZEILE, Reset_KdoZeile)
 
 CKalApp theApp;
 

@@ -52,6 +52,7 @@ const auto anfangswerte = std::make_tuple(Anfangswert(kdodateido));
 void Reset_KdoDatei() {
     Anfangswerte_Zurueck(anfangswerte);
 }
+KALW_MODULRESET(RESET_KDODATEI, Reset_KdoDatei)
 
 namespace {
 

@@ -808,3 +808,4 @@ int CKalView::Satz_Teilen(const FarRef& satz, int zeile) {
 void Reset_Kopierpuffer() {
     Copy_PufferLeeren(true, true, true);
 }
+KALW_MODULRESET(RESET_KOPIERPUFFER, Reset_Kopierpuffer)
