@@ -11,13 +11,17 @@ JOBS=$(nproc)
 # (kept in debug information) is left out of the hash.
 export CCACHE_BASEDIR="$(dirname "$PWD")" CCACHE_NOHASHDIR=1
 
+# The lines changed since the previous commit keep to .clang-format.
+bash scripts/check_format.sh
+
 build() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 
-build build
+# Warnings in the product code are errors (KALW_WERROR).
+build build -DKALW_WERROR=ON
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
 # engine's libraries and fails on a global symbol defined twice; and
 # layer_edges: scripts/check_layers.py checks the folder edges of the includes.
