@@ -11,6 +11,9 @@ JOBS=$(nproc)
 # (kept in debug information) is left out of the hash.
 export CCACHE_BASEDIR="$(dirname "$PWD")" CCACHE_NOHASHDIR=1
 
+# The lines changed since the previous commit keep to .clang-format.
+bash scripts/check_format.sh
+
 # Both builds are unity builds (KALW_UNITY): a fraction of the compile time.
 build() { # dir, extra cmake args...
   local dir=$1; shift
@@ -18,9 +21,10 @@ build() { # dir, extra cmake args...
   cmake --build "$dir" -j "$JOBS"
 }
 
-build build -DKALW_UNITY=ON
+build build -DKALW_UNITY=ON -DKALW_WERROR=ON
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
-# engine's libraries and fails on a global symbol defined twice.
+# engine's libraries and fails on a global symbol defined twice; and
+# layer_edges: scripts/check_layers.py checks the folder edges of the includes.
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 
 if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then

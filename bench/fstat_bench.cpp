@@ -13,6 +13,7 @@
 #include "fileio/fstat.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
 #include "interp/kdohandler.h"

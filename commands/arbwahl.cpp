@@ -26,11 +26,6 @@
 
 namespace {
 
-int Fehler() {
-    Meld_ERRNr(MELD_3021);
-    return 1;
-}
-
 bool Ist_Ziffer(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -113,12 +108,12 @@ int Kdo_Ziffer(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
         // The follow-up keeps the raw text of the view's buffer; the digit stands in front of it.
         const bool ausview = view && text == view->m_kdo.param;
         const int rc = Ausw_ZeilnrKdo(ganz.c_str(), static_cast<int>(ganz.size()), doc, view, ausview ? versatz : -1);
-        if (rc > 0) return Fehler();
+        if (rc > 0) return Meld_Fehler(MELD_3021);
         return rc < 0 ? 1 : 0;
     }
     const char16_t* e = nullptr;
     const int n = Lies_ArbNr(ganz.c_str(), &e);
-    if (n < 0 || *e) return Fehler();
+    if (n < 0 || *e) return Meld_Fehler(MELD_3021);
     if (!doktab[n] && Create_Arb(n) < 0) return 1;
     focusdoknum = static_cast<short>(n);
     Zeige_ArbFenster(doktab[n]);
@@ -127,10 +122,10 @@ int Kdo_Ziffer(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
 
 int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     const std::u16string op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
-    if (op.empty() || op[0] != u'(') return Fehler();
+    if (op.empty() || op[0] != u'(') return Meld_Fehler(MELD_3021);
     const char16_t* e = nullptr;
     const int n = Lies_ArbNr(op.c_str() + 1, &e);
-    if (n < 0 || *e != u')') return Fehler();
+    if (n < 0 || *e != u')') return Meld_Fehler(MELD_3021);
     std::u16string teil(e + 1);
 
     // The operand is checked whole before anything happens.
@@ -138,11 +133,11 @@ int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     int spalte = -1;
     if (const size_t d1 = teil.find(u':'); d1 != std::u16string::npos) {
         const size_t d2 = teil.find(u':', d1 + 1);
-        if (d2 == std::u16string::npos || d2 != teil.size() - 1) return Fehler();
+        if (d2 == std::u16string::npos || d2 != teil.size() - 1) return Meld_Fehler(MELD_3021);
         const std::u16string s = teil.substr(d1 + 1, d2 - d1 - 1);
-        if (s.empty() || s.size() > 5 || s.find_first_not_of(u"0123456789") != std::u16string::npos) return Fehler();
+        if (s.empty() || s.size() > 5 || s.find_first_not_of(u"0123456789") != std::u16string::npos) return Meld_Fehler(MELD_3021);
         spalte = std::stoi(std::string(s.begin(), s.end()));
-        if (spalte < 1 || spalte > maxsatzlen) return Fehler();
+        if (spalte < 1 || spalte > maxsatzlen) return Meld_Fehler(MELD_3021);
         zeile = teil.substr(0, d1);
     } else if (const size_t b = teil.find_first_of(u"<>"); b != std::u16string::npos) {
         zeile = teil.substr(0, b);

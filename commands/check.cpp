@@ -19,11 +19,6 @@
 
 namespace {
 constexpr int ZEILNUM_RECHTS = 2; // line number right-aligned with leading blanks
-
-int Fehler() {
-    Meld_ERRNr(MELD_3021);
-    return 1;
-}
 } // namespace
 
 int Kdo_Check(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
@@ -39,17 +34,17 @@ int Kdo_Check(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) 
     else if (!modus.empty() && gross(modus[0]) == u'O')
         neumodus = 0;
     else if (!modus.empty())
-        return Fehler();
+        return Meld_Fehler(MELD_3021);
     long limit = -1;
     if (komma != std::u16string_view::npos) {
         const std::u16string_view zahl = op.substr(komma + 1);
-        if (zahl.empty()) return Fehler();
+        if (zahl.empty()) return Meld_Fehler(MELD_3021);
         limit = 0;
         for (char16_t c : zahl) {
-            if (c < u'0' || c > u'9') return Fehler();
+            if (c < u'0' || c > u'9') return Meld_Fehler(MELD_3021);
             if (limit <= maxsatzlen) limit = limit * 10 + (c - u'0');
         }
-        if (limit < 1 || limit > maxsatzlen) return Fehler();
+        if (limit < 1 || limit > maxsatzlen) return Meld_Fehler(MELD_3021);
     }
     if (neumodus >= 0) checkmodus = static_cast<unsigned char>(neumodus);
     if (limit > 0) checklimit = static_cast<short>(limit);

@@ -16,6 +16,11 @@
 #include "core/protokoll.h"
 #include "fileio/leser_seam.h" // FernCall, Zip_SplitName, Zip_DeleteElement
 #include "fileio/schreib_seam.h" // Show_StatusText
+#include "core/satz.h"
+#include "fileio/zipzugriff.h"
+#include "fileio/leser.h"
+#include "fileio/dateimenue.h"
+#include "fileio/zipname.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
 #include "interp/kdohandler.h"

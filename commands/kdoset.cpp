@@ -18,6 +18,8 @@
 #include "core/sondersetz.h"
 #include "core/strhilf.h"
 #include "fileio/leser_seam.h"
+#include "interp/bereich.h"
+#include "commands/dateiname.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotab.h"
 #include "interp/kdotext.h"

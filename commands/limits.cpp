@@ -8,6 +8,7 @@
 #include "core/satz.h"
 #include "fileio/dateiatt.h"
 #include "fileio/leser_seam.h" // Format_ByteCount
+#include "commands/dateiname.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"

@@ -245,11 +245,6 @@ bool Lies_Find(Leser& l, CKalDoc* doc, OnBefehl& b) {
     return false;
 }
 
-int Fehler() {
-    Meld_ERRNr(MELD_3021);
-    return 1;
-}
-
 } // namespace
 
 int Ausw_OnOptionen(const char16_t* text, unsigned char* alle, bool* rueck, bool* nicht, bool* erst,
@@ -288,12 +283,12 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
         if (c == u'S' && a > 0 && roh[a - 1] == variablesign[0]) continue;
         if (c == u'F' || c == u'P' || c == u'D' || c == u'C' || c == u'S') break;
     }
-    if (a >= roh.size()) return Fehler();
+    if (a >= roh.size()) return Meld_Fehler(MELD_3021);
     b.aktion = Gross_Uni(roh[a]);
 
     std::vector<char16_t> bereich(a + 2);
     Param_OhneBlanks(bereich.data(), roh.data(), static_cast<int>(a), u' ', nullptr, 0);
-    if (Ausw_Bereich(bereich.data(), b.aktion != u'S', view, 1) != BEREICH_OK) return Fehler();
+    if (Ausw_Bereich(bereich.data(), b.aktion != u'S', view, 1) != BEREICH_OK) return Meld_Fehler(MELD_3021);
     b.sv = svbereich != 0;
 
     const std::u16string norm1 = Normiere(roh.substr(a), kdoopt_on, false);
@@ -310,7 +305,7 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
         const char16_t* ende = nullptr;
         const int rc = Save_Sele(norm1.c_str() + pos, SELE_ON, doc->m_code, &ende);
         if (rc == 2) return 2;
-        if (rc != 0) return Fehler();
+        if (rc != 0) return Meld_Fehler(MELD_3021);
         norm2 = Normiere(ende ? std::u16string(ende) : std::u16string(), kdoopt_on, false);
         l.p = norm2.c_str();
         if (l.c() == u'D') {
@@ -318,7 +313,7 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
         } else if (norm2.find(u'(') != std::u16string::npos) {
             b.art = ONART_SEARCHCOPY;
             l.p += norm2.find(u'(');
-            if (!Lies_Ziel(l, doc, b)) return Fehler();
+            if (!Lies_Ziel(l, doc, b)) return Meld_Fehler(MELD_3021);
         } else {
             b.art = ONART_SEARCH;
         }
@@ -357,7 +352,7 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
             break;
         }
         doppelquote = alt;
-        if (!ok) return Fehler();
+        if (!ok) return Meld_Fehler(MELD_3021);
         if (b.art == ONART_PRINT && doc->m_doknum == ARB_PROTOKOLL) {
             Meld_ERRNr(MELD_3422);
             return 1;
@@ -365,10 +360,10 @@ int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt
     }
     if (b.nicht && ((b.art >= ONART_CHGPREFIX && b.art <= ONART_DELSUFFIX) || b.art == ONART_DELTERM ||
                     b.art == ONART_CHANGE))
-        return Fehler();
+        return Meld_Fehler(MELD_3021);
     if (b.muster && !b.begriff.empty()) {
         if (Comp_Muster(b.begriff.data(), static_cast<int>(b.begriff.size()), b.seg, &b.seganz, doc->m_code))
-            return Fehler();
+            return Meld_Fehler(MELD_3021);
     } else {
         b.muster = false;
     }

@@ -14,6 +14,8 @@
 #include "interp/kdomem.h"
 #include "fileio/leser.h"
 #include "fileio/schreib_seam.h"
+#include "interp/bereich.h"
+#include "fileio/dateimenue.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"

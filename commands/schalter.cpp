@@ -44,11 +44,6 @@ int Ausw_EinAus(const char16_t* text, int laenge) {
     return -1;
 }
 
-int Fehler() {
-    Meld_ERRNr(MELD_3021);
-    return 1;
-}
-
 void Neu_Zeichnen(CKalDoc* doc) {
     if (doc) doc->UpdateViews(nullptr, HINT_ALLESNEU, nullptr);
 }
@@ -57,7 +52,7 @@ void Neu_Zeichnen(CKalDoc* doc) {
 // operand is refused and changes nothing.
 template <class T> int Setze_Schalter(const char16_t* text, int laenge, T* ziel, T ein, T aus) {
     const int wert = Ausw_EinAus(text, laenge);
-    if (wert < 0) return Fehler();
+    if (wert < 0) return Meld_Fehler(MELD_3021);
     if (ziel) *ziel = wert ? ein : aus;
     return 0;
 }
@@ -152,7 +147,7 @@ int Kdo_ShowLow(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t*
     if (kdowort && std::u16string_view(kdowort) == u"SHOWNIL" && text && laenge > 0) {
         const std::u16string g = Gross(text, laenge, 1);
         const size_t i = std::u16string_view(u"FSP").find(g[0]);
-        if (i == std::u16string_view::npos) return Fehler();
+        if (i == std::u16string_view::npos) return Meld_Fehler(MELD_3021);
         nilmodus = static_cast<unsigned char>(i);
         return 0;
     }
@@ -185,7 +180,7 @@ int Kdo_Edit(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
         Ohne_Gleich(rest, restlen);
         return w.kdo(doc, view, w.wort, rest, restlen);
     }
-    return Fehler();
+    return Meld_Fehler(MELD_3021);
 }
 
 // INDEX [ON|6|8|L|OFF]: the line-number column; the grid is measured anew.
@@ -200,7 +195,7 @@ int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
         else if (g[0] == u'O')
             modus = 0;
         else
-            return Fehler();
+            return Meld_Fehler(MELD_3021);
     }
     if (!view) return 0;
     ViewSchalter s = view->m_schalter;
@@ -215,7 +210,7 @@ int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
 // SEARCH-OPTION CASELESS[=ON|OFF]. CASELESS alone makes searching respect case,
 // as CASELESS=OFF does.
 int Kdo_SearchOption(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
-    if (!text || laenge <= 0 || Gross(text, laenge, 8) != u"CASELESS") return Fehler();
+    if (!text || laenge <= 0 || Gross(text, laenge, 8) != u"CASELESS") return Meld_Fehler(MELD_3021);
     const std::u16string_view op(text, static_cast<size_t>(laenge));
     const size_t gleich = op.find(u'=');
     if (gleich == std::u16string_view::npos) {
@@ -228,7 +223,7 @@ int Kdo_SearchOption(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int l
     else if (g == u"OF")
         casesensitive = 1;
     else
-        return Fehler();
+        return Meld_Fehler(MELD_3021);
     return 0;
 }
 

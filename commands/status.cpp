@@ -11,6 +11,7 @@
 #include "core/protokoll.h"
 #include "core/satz.h"
 #include "fileio/leser_seam.h" // Format_ByteCount
+#include "commands/dateiname.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "interp/variablen.h"

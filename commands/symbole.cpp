@@ -25,11 +25,6 @@ constexpr size_t BEGRENZER_OPERAND = 256; // a text operand this long is refused
 // The built-in set of word delimiters.
 constexpr std::u16string_view BEGRENZER_STANDARD = u"+.!*();-/,?:'=\" \t";
 
-int Fehler() {
-    Meld_ERRNr(MELD_3021);
-    return 1;
-}
-
 std::u16string_view Operand(const char16_t* text, int laenge) {
     return {text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0};
 }
@@ -56,7 +51,7 @@ int Kdo_Symbols(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     }
     while (!op.empty()) {
         const char16_t was = op[0] == u'a' ? u'A' : op[0] == u's' ? u'S' : op[0];
-        if ((was != u'A' && was != u'S') || op.size() < 3 || op[1] != u'=') return Fehler();
+        if ((was != u'A' && was != u'S') || op.size() < 3 || op[1] != u'=') return Meld_Fehler(MELD_3021);
         op.remove_prefix(2);
         char16_t c = op[0];
         if ((c == quotezeichen[0] || c == quotezeichen2[0]) && op.size() >= 3 && op[2] == c) {
@@ -67,10 +62,10 @@ int Kdo_Symbols(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
         }
         (was == u'A' ? multi : einzel) = c;
         if (op.empty()) break;
-        if (op[0] != u',' || op.size() == 1) return Fehler();
+        if (op[0] != u',' || op.size() == 1) return Meld_Fehler(MELD_3021);
         op.remove_prefix(1);
     }
-    if (multi == einzel) return Fehler();
+    if (multi == einzel) return Meld_Fehler(MELD_3021);
     multipatternakt[0] = multi;
     singlepatternakt[0] = einzel;
     return 0;
@@ -78,14 +73,14 @@ int Kdo_Symbols(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
 
 int Kdo_Quote(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view op = Operand(text, laenge);
-    if (op.empty() || op.size() > 3) return Fehler();
+    if (op.empty() || op.size() > 3) return Meld_Fehler(MELD_3021);
     char16_t neu[3] = {quotezeichen[0], quotezeichen2[0], stringsubst[0]};
     for (size_t i = 0; i < op.size(); ++i) {
         if (op[i] == u',') continue;
-        if (Ist_Buchstabe_Oder_Ziffer(op[i])) return Fehler();
+        if (Ist_Buchstabe_Oder_Ziffer(op[i])) return Meld_Fehler(MELD_3021);
         neu[i] = op[i];
     }
-    if (neu[0] == neu[1] || neu[0] == neu[2]) return Fehler();
+    if (neu[0] == neu[1] || neu[0] == neu[2]) return Meld_Fehler(MELD_3021);
     // The literal prefixes X', V' and C' are read with quotezeichen, so they follow it.
     quotezeichen[0] = neu[0];
     quotezeichen2[0] = neu[1];
@@ -95,7 +90,7 @@ int Kdo_Quote(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) 
 
 int Kdo_Delimit(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
     std::u16string_view op = Operand(text, laenge);
-    if (op.empty() || op[0] != u'=') return Fehler();
+    if (op.empty() || op[0] != u'=') return Meld_Fehler(MELD_3021);
     op.remove_prefix(1);
     if (op.empty()) {
         delimiters[0] = 0;
@@ -120,7 +115,7 @@ int Kdo_Delimit(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
     if (op[0] == u'+' || op[0] == u'-') {
         art = static_cast<char>(op[0]);
         op.remove_prefix(1);
-        if (op.empty()) return Fehler();
+        if (op.empty()) return Meld_Fehler(MELD_3021);
     }
     // A quoted operand is evaluated; a bare one stands for its own characters.
     std::u16string zeichen;
@@ -131,10 +126,10 @@ int Kdo_Delimit(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int la
     if (Ausw_TextOperand(roh.c_str(), puf.data(), &len, &ende, doc, 1, 0) >= 0 && ende && !*ende)
         zeichen.assign(puf.data(), static_cast<size_t>(std::max<short>(len, 0)));
     else if (roh[0] == quotezeichen[0] || roh[0] == quotezeichen2[0])
-        return Fehler();
+        return Meld_Fehler(MELD_3021);
     else
         zeichen = roh;
-    if (zeichen.size() >= BEGRENZER_OPERAND) return Fehler();
+    if (zeichen.size() >= BEGRENZER_OPERAND) return Meld_Fehler(MELD_3021);
 
     std::u16string satz(delimiters);
     if (art == '=') {

@@ -15,10 +15,6 @@ namespace {
 
 int autocodebytes = 0; // bytes counted since the last AUTOCODE_START
 
-bool IstByteCode(const CodeEintrag& e) {
-    return !e.zeichen.empty();
-}
-
 void AutoCode_Start() {
     CodeEintrag* tab = Get_CodeTab();
     for (int c = 0; c < anzcodes; ++c)

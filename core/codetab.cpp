@@ -7,6 +7,7 @@
 #include "core/codetab_int.h"
 
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "platform/format.h"
 
 #include <cstring>
@@ -41,9 +42,6 @@ const CodeEintrag* Gueltig(int code) {
     return &codetab[code];
 }
 
-bool IstByteCode(const CodeEintrag& e) {
-    return !e.zeichen.empty();
-}
 } // namespace
 
 CodeEintrag* Get_CodeTab() {
@@ -89,6 +87,7 @@ int Conv_Code(char16_t* buf, int count, int nach, int von) {
 void Reset_CodeFehler() {
     codefehler = 0;
 }
+KALW_MODULRESET(RESET_CODEFEHLER, Reset_CodeFehler)
 
 void Show_CodeFehler() {
     if (codefehler == 0) return;

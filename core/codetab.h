@@ -50,6 +50,10 @@ struct CodeEintrag {
     std::u16string korrespname;       // as given, at most CODE_KORRESPLEN characters
     uint8_t bits = 8;                 // 7 or 8
 };
+// A code of bytes (a table of characters), not a Unicode form.
+inline bool IstByteCode(const CodeEintrag& e) {
+    return !e.zeichen.empty();
+}
 
 // Set by Get_CodePageFile.
 extern unsigned char anzcodes;     // codes including UNICODE; also the standard-code marker

@@ -12,7 +12,6 @@
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h" // openheaderbeg, openheaderend
 #include "interp/msgpump.h"
-#include "interp/satzhilf.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
 #include "platform/sicherspeichern.h"

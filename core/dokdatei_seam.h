@@ -1,17 +1,9 @@
 // Services that opening, saving and closing a work area call and that no module
 // in the tree gives yet, in the least form they need (stand-ins in
 // dokdatei_seam.cpp): the remote write's profile follow-up and the file-send
-// command.
-// The reader and writer cores and the other services come from their modules.
+// command. Declarations only: the reader and writer cores and the other
+// services come from their modules' headers.
 #pragma once
-
-#include "fileio/dateimenue.h" // File_OpenAllg
-#include "fileio/leser.h"
-#include "fileio/leser_seam.h"
-#include "fileio/schreib_seam.h"
-#include "fileio/schreiber.h"
-
-#include <string>
 
 class CKalDoc;
 

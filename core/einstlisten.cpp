@@ -40,6 +40,7 @@ const auto anfangswerte_einstlisten = std::make_tuple(Anfangswert(farben), Anfan
 void Reset_EinstListen() {
     Anfangswerte_Zurueck(anfangswerte_einstlisten);
 }
+KALW_MODULRESET(RESET_EINSTLISTEN, Reset_EinstListen)
 
 namespace {
 

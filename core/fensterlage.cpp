@@ -33,6 +33,7 @@ const auto anfangswerte_fensterlage =
 void Reset_FensterLage() {
     Anfangswerte_Zurueck(anfangswerte_fensterlage);
 }
+KALW_MODULRESET(RESET_FENSTERLAGE, Reset_FensterLage)
 
 namespace {
 

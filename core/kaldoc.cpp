@@ -23,9 +23,9 @@
 #include "shell/kalapp.h"
 #include "interp/satzhilf.h"
 #include "interp/kdotext.h"
+#include "core/shelldienste.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"
-#include "shell/treeaktion.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 
@@ -73,7 +73,7 @@ unsigned char Get_NeuArbCode() {
 CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
     // A hidden INPUT or internal area gets no tree node while InputSilentMode is on.
     const bool stumm = vorwahldoknum > ARB_PROTOKOLL && inputsilentmode != 0 && inputsilentmode != 2;
-    if (!stumm) MainFrame_TreeAktion(TREE_NEU, this);
+    if (!stumm) Dienst_TreeAktion(TREE_NEU, this);
     // Room for the terminator and record end, as every record work buffer has.
     m_satzpuf.assign(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1)), u'\0');
     m_code = Get_NeuArbCode();
@@ -82,7 +82,7 @@ CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
 }
 
 CKalDoc::~CKalDoc() {
-    MainFrame_TreeAktion(TREE_WEG, this);
+    Dienst_TreeAktion(TREE_WEG, this);
     // No program-wide pointer is left naming a closed area.
     if (lastfocusdoc == this) lastfocusdoc = nullptr;
     if (aktdoc == this) aktdoc = nullptr;

@@ -6,6 +6,13 @@
 // can repeat it from there. Dialogs and questions go through UiHost.
 #include "core/dokdatei.h"
 #include "core/dokdatei_seam.h"
+#include "fileio/dateimenue.h"
+#include "fileio/leser.h"
+#include "core/satz.h"
+#include "interp/dateihilfen.h"
+#include "fileio/zipzugriff.h"
+#include "fileio/zipname.h"
+#include "fileio/schreiber.h"
 #include "core/kaldoc.h"
 
 #include "core/arbhilf.h"

@@ -7,6 +7,11 @@
 #include "core/dokdatei.h"
 #include "core/anfangswert.h"
 #include "core/dokdatei_seam.h"
+#include "fileio/leser.h"
+#include "interp/dateihilfen.h"
+#include "fileio/zipzugriff.h"
+#include "fileio/zipname.h"
+#include "fileio/schreiber.h"
 #include "core/kaldoc.h"
 
 #include "core/arbhilf.h"
@@ -58,6 +63,7 @@ const auto anfangswerte_kaldoc_oeffnen = std::make_tuple(
 void Reset_Oeffnen() {
     Anfangswerte_Zurueck(anfangswerte_kaldoc_oeffnen);
 }
+KALW_MODULRESET(RESET_OEFFNEN, Reset_Oeffnen)
 
 namespace {
 

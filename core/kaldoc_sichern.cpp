@@ -8,6 +8,12 @@
 #include "core/autosave.h"
 #include "core/dokdatei.h"
 #include "core/dokdatei_seam.h"
+#include "fileio/dateimenue.h"
+#include "fileio/leser.h"
+#include "fileio/leser_seam.h"
+#include "interp/dateihilfen.h"
+#include "fileio/schreib_seam.h"
+#include "fileio/schreiber.h"
 #include "core/kaldoc.h"
 
 #include "core/kalglobals.h"

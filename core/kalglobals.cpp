@@ -2,6 +2,7 @@
 #include "core/kalglobals.h"
 
 #include "core/anfangswert.h"
+#include "core/modulreset.h"
 #include "core/protokoll.h"
 
 #include <algorithm>
@@ -280,3 +281,4 @@ void Reset_KalGlobals() {
     aendzaehler = 0;
     aendpruefunglaeuft = 0;
 }
+KALW_MODULRESET(RESET_KALGLOBALS, Reset_KalGlobals)

@@ -129,6 +129,7 @@ const auto anfangswerte_optionentab = std::make_tuple(
 void Reset_Optionen() {
     Anfangswerte_Zurueck(anfangswerte_optionentab);
 }
+KALW_MODULRESET(RESET_OPTIONEN, Reset_Optionen)
 
 namespace {
 

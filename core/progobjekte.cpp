@@ -4,13 +4,9 @@
 // is built during static initialisation, before main, and destroyed at exit.
 #include "core/progobjekte.h"
 
-#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/modulreset.h"
-#include "interp/kdomem.h"
-#include "openft/packer.h"
-#include "transfer/ftptls.h"
 
 #include <optional>
 
@@ -20,38 +16,6 @@ std::optional<ProgObjekte>& Speicher() {
     static std::optional<ProgObjekte> objekte;
     return objekte;
 }
-
-// Every module whose state outlives a command, put back in this order once the
-// work areas are closed. A module that keeps state of its own adds its reset here,
-// so that no test has to restore it by hand.
-void (*const modulresets[])() = {
-    Reset_KalGlobals,   // the program-wide variables, the protocol's state with them
-    Reset_Optionen,     // the main options
-    Reset_EinstListen,  // colours, filter, language, settings version
-    Reset_FensterLage,  // bars and window positions
-    Reset_Oeffnen,      // file opening, the remote password
-    Reset_Undo,         // the undo switch and the last command
-    Reset_SatzZaehler,  // page-cache slots, internal record numbers
-    Reset_CodeFehler,   // the code tables' error state
-    CmdMem_Leeren,      // the command memory
-    Reset_Variablen,    // the variables and the stored variable sets
-    Reset_KdoAusf,      // command word, follow-up command, handler choice
-    Reset_Bereich,      // ranges and columns
-    Reset_KdoText,      // tabs, update and protocol requests
-    Reset_Leser,        // the reader's multi-file and remote switches
-    Reset_KdoRead,      // READ's counters and variables
-    Packer_Reset,       // the packed stream, its wait and its report
-    FtpTls_CacheLeeren, // the TLS sessions kept per transfer profile
-    Reset_FtMeldung,    // the transfer message channel
-    Reset_Sftp,         // the known-hosts file
-    Reset_KdoZeile,     // what the command line set
-    Reset_KdoDatei,     // the DO runner of command files
-    Reset_Schrift,      // the window font's measured cells and glyph map
-    Reset_Leerlauf,     // the idle work's deferred changes and status pane
-    Reset_Hilfe,        // the help flags
-    Reset_Kopierpuffer, // the copy buffer of the line commands
-    Reset_TreeAktion,   // the tab order and the trees' bookkeeping
-};
 
 // Builds the objects before main, as the application expects them to exist.
 [[maybe_unused]] const bool vorMain = (Prog_Objekte(), true);
@@ -73,7 +37,7 @@ void Reset_ProgKontext() {
     beendenlaeuft = 0;
     if (o) o->dokumente.CloseAllDocuments();
     o.reset();
-    for (void (*reset)() : modulresets)
-        reset();
+    // Every module whose state outlives a command, in the order of its rank.
+    Modul_ResetsAusfuehren();
     o.emplace();
 }

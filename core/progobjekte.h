@@ -42,9 +42,9 @@ ProgObjekte& Prog_Objekte();
 
 // A clean program context, as before start-up: closes every work area, destroys
 // the global objects in reverse order and builds them anew, and puts the state of
-// every module back to its start values (the list of resets in progobjekte.cpp:
-// the program-wide variables of core/kalglobals.h, the options, the variables,
-// the packer, the TLS session cache ...). What
+// every module back to its start values (the resets the modules register,
+// core/modulreset.h: the program-wide variables of core/kalglobals.h, the
+// options, the variables, the packer, the TLS session cache ...). What
 // start-up loads (code tables, settings) is not loaded again: a test that needs
 // it loads it after the reset. The hooks of the old document list (frames,
 // recent files) are gone with it.

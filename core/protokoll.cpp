@@ -27,12 +27,12 @@
 #include "core/satz.h"
 #include "shell/kalapp.h"
 #include "interp/satzhilf.h"
+#include "core/shelldienste.h"
 #include "core/undo.h"
 #include "core/optionen.h"
 #include "interp/kdomem.h"
 #include "dialogs/prtweiter.h"
 #include "interp/kdotext.h"
-#include "shell/treeaktion.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -556,7 +556,7 @@ void AusgFenster_KuerzenAlle() {
 void Set_BottomTab(int n) {
     if (embeddingmodus) return;
     rahmen->Select_BottomTab(ProzOderBatch() ? PANE_PROZEDUR : n);
-    MainFrame_TreeAktion(TREE_BOTTOMPANE, nullptr);
+    Dienst_TreeAktion(TREE_BOTTOMPANE, nullptr);
 }
 
 // ---- Files ----

@@ -22,7 +22,6 @@
 #include "core/dateidienst.h"
 #include "core/kalglobals.h"
 #include "shell/kalapp.h"
-#include "interp/satzhilf.h"
 #include "interp/kdotext.h"
 #include "core/undo.h"
 #include "core/optionen.h"
@@ -45,6 +44,7 @@ const auto anfangswerte_satz = std::make_tuple(Anfangswert(pagcacheslots), Anfan
 void Reset_SatzZaehler() {
     Anfangswerte_Zurueck(anfangswerte_satz);
 }
+KALW_MODULRESET(RESET_SATZZAEHLER, Reset_SatzZaehler)
 
 namespace {
 
@@ -253,6 +253,29 @@ FarRef Get_PrevSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf) {
     FarRef n = k ? k->vorher : nullref;
     if (kopf) *kopf = Get_Satz(n, area);
     return n;
+}
+
+namespace {
+
+// The first record from r on (forwards or backwards) whose length is not negative.
+FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
+    while (!Ref_Null(r)) {
+        const SatzKopf* k = Get_Satz(r, area);
+        if (!k) return nullref;
+        if (k->laenge >= 0) return r;
+        r = vorwaerts ? k->naechster : k->vorher;
+    }
+    return nullref;
+}
+
+} // namespace
+
+FarRef Get_ErsterSatz(CKalDoc* area) {
+    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true) : nullref;
+}
+
+FarRef Get_LetzterSatz(CKalDoc* area) {
+    return area ? Satz_MitText(area, area->m_letztsatz, false) : nullref;
 }
 
 FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf) {

@@ -268,6 +268,10 @@ inline SatzKopf* Get_Satz(const FarRef& ref, CKalDoc* area) {
 // *kopf receives the resolved neighbour or null.
 FarRef Get_NextSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf);
 FarRef Get_PrevSatz(const FarRef& ref, CKalDoc* area, SatzKopf** kopf);
+// The first (last) record whose length is not negative; the null reference when
+// there is none or the area is null or empty.
+FarRef Get_ErsterSatz(CKalDoc* area);
+FarRef Get_LetzterSatz(CKalDoc* area);
 
 // Walks an area's records from start on; each step hands the record's
 // reference and a copy of its header. The copy stays valid whatever the caller

@@ -7,6 +7,7 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "core/satzintern.h"
+#include "core/shelldienste.h"
 #include "core/speicher.h"
 #include "core/satz.h"
 #include "core/dateidienst.h"
@@ -19,7 +20,6 @@
 #include "interp/kdomem.h"
 #include "fileio/leser.h"
 #include "openft/fsend.h"
-#include "shell/treeaktion.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 
@@ -231,7 +231,7 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
         area->m_fernparam.clear();
     }
     if (area->m_treeitem) {
-        MainFrame_TreeAktion(TREE_WEG, area);
+        Dienst_TreeAktion(TREE_WEG, area);
         area->m_treeitem = nullptr;
         area->m_treedaten = nullptr;
     }

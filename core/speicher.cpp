@@ -8,6 +8,7 @@
 //   so resolving one is a table load and an add, and 65535 blocks of 256 KiB
 //   (16 GiB) can be addressed. Chunks are 4-byte aligned so the int32 fields of
 //   the fixed images can be read in place.
+#include "core/shelldienste.h"
 #include "core/speicher.h"
 
 #include "core/kalglobals.h"
@@ -99,7 +100,7 @@ void Mem_Mangel() {
             Box_Fehler(Get_ResString(3014));
         } else {
             Box_Fehler(Get_ResString(3486));
-            Post_ProgEnde();
+            Dienst_ProgEnde();
         }
     }
     speichermangel = 1;

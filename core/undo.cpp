@@ -34,6 +34,7 @@ const auto anfangswerte_undo = std::make_tuple(Anfangswert(undoaus), Anfangswert
 void Reset_Undo() {
     Anfangswerte_Zurueck(anfangswerte_undo);
 }
+KALW_MODULRESET(RESET_UNDO, Reset_Undo)
 
 void UndoTextFrei::operator()(char16_t* p) const {
     Mem_Free(p);

@@ -21,6 +21,8 @@
 #include "dialogs/aenderfrage.h"
 #include "fileio/letztedateien.h"
 #include "fileio/schreib_seam.h"
+#include "core/satz.h"
+#include "fileio/leser.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
 #include "interp/kdomem.h"

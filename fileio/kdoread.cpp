@@ -22,6 +22,12 @@
 #include "core/strhilf.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "interp/bereich.h"
+#include "interp/satzhilf.h"
+#include "commands/dateiname.h"
+#include "interp/dateihilfen.h"
+#include "fileio/zipzugriff.h"
 #include "interp/kdohandler.h"
 #include "interp/msgpump.h"
 #include "interp/textoperand.h"
@@ -51,6 +57,7 @@ const auto anfangswerte_kdoread =
 void Reset_KdoRead() {
     Anfangswerte_Zurueck(anfangswerte_kdoread);
 }
+KALW_MODULRESET(RESET_KDOREAD, Reset_KdoRead)
 
 namespace {
 

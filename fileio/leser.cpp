@@ -8,6 +8,7 @@
 // 9999.9999); line numbers above that are left for the renumbering and are kept
 // below the store's reserved values.
 #include "fileio/leser_int.h"
+#include "interp/dateihilfen.h"
 
 #include "core/anfangswert.h"
 #include "core/codeconv.h"
@@ -55,6 +56,7 @@ const auto anfangswerte_leser =
 void Reset_Leser() {
     Anfangswerte_Zurueck(anfangswerte_leser);
 }
+KALW_MODULRESET(RESET_LESER, Reset_Leser)
 
 // ---- The unit reader ---------------------------------------------------------
 

@@ -5,6 +5,9 @@
 #include "core/kaldoc.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "interp/bereich.h"
+#include "interp/satzhilf.h"
 
 #include <cstdint>
 #include <string>

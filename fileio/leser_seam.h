@@ -1,31 +1,16 @@
 // Services of other modules that the reader and READ call, in the least form
-// they need until their owners' code is in the tree (leser_seam.cpp): progress,
-// ISAM keys and byte counts of the editing commands, record helpers of the
-// interpreter, and the remote entries.
+// they need until their owners' code is in the tree (leser_seam.cpp): the remote
+// entries. Declarations only; the services that exist come from their modules'
+// headers: progress and ISAM keys (core/dateidienst.h), byte counts
+// (commands/dateiname.h), record helpers of the interpreter (interp/zeilenhilfen.h,
+// interp/dateihilfen.h), ZIP elements (fileio/zipzugriff.h).
 #pragma once
 
-#include "core/satz.h"
-#include "interp/bereich.h"
-#include "interp/satzhilf.h"
-
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 class CKalDoc;
 class CKalView;
-struct SatzListe;
-
-// ---- Editing-command services ----
-
-#include "core/dateidienst.h"   // Show_Progress, Get_IsamKey
-#include "commands/dateiname.h" // Format_ByteCount
-
-// ---- Record helpers of the interpreter ----
-// Laenge_OhneEndBlanks (interp/zeilenhilfen.h), Merke_DateiZeit, Is_FernDatei and
-// Show_WeitereFiles (interp/dateihilfen.h).
-#include "interp/dateihilfen.h"
-#include "interp/zeilenhilfen.h"
 
 // ---- Remote file access ----
 
@@ -35,7 +20,3 @@ int Prefix_Dateiname(CKalDoc* doc, std::u16string_view name, std::u16string& erg
 // Runs a remote file operation; 0, or a failure it has reported.
 int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key);
-
-// ---- ZIP elements ----
-
-#include "fileio/zipzugriff.h"

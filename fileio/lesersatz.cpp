@@ -9,6 +9,7 @@
 // SATZEND_CONT, cut only between UTF-8 characters, so nothing is lost and the
 // writer joins the pieces again.
 #include "fileio/leser_int.h"
+#include "interp/zeilenhilfen.h"
 
 #include "core/codeconv.h"
 #include "core/codetab.h"

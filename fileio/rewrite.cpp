@@ -20,6 +20,8 @@
 #include "fileio/dateiatt.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "fileio/zipzugriff.h"
 #include "fileio/satzformat.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"

@@ -1,6 +1,7 @@
 // Least forms of the services the writer and WRITE call, until their own
 // modules are in the tree. The remote and file-send entries refuse.
 #include "fileio/schreib_seam.h"
+#include "fileio/leser.h"
 
 #include "core/kaldoc.h"
 #include "core/meldung.h"

@@ -2,19 +2,9 @@
 // they need until their owners' code is in the tree (schreib_seam.cpp): the
 // document save and the file menu, and the entries of the remote file access,
 // the file-send connection that the reader's
-// stand-ins do not already give.
+// stand-ins do not already give. Declarations only.
 #pragma once
 
-#include "core/kalglobals.h" // letztoeffnenverz
-#include "core/optionen.h"   // wrtemp, ftmode, namechangewrite
-#include "core/satz.h"
-#include "fileio/leser.h"      // multisichern, multidateibeg/-end, fernzugriff, Upd_LaengsterSatz
-#include "fileio/leser_seam.h" // Merke_DateiZeit, Is_FernDatei, Prefix_Dateiname, FernCall, Zip_SplitName
-#include "fileio/dateimenue.h" // Check_FileNewer, Show_StatusText
-#include "fileio/zipname.h"
-
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 class CKalDoc;

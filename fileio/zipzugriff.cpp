@@ -24,6 +24,10 @@
 #include "fileio/rewrite.h" // schreibsaetze, schreibbytes
 #include "core/autosave.h"
 #include "fileio/schreib_seam.h" // Show_StatusText
+#include "core/satz.h"
+#include "interp/dateihilfen.h"
+#include "fileio/dateimenue.h"
+#include "fileio/zipname.h"
 #include "fileio/schreiber.h"
 #include "fileio/unvollstaendig.h"
 #include "platform/datei.h"

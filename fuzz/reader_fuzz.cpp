@@ -13,6 +13,8 @@
 #include "core/satz.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "interp/bereich.h"
+#include "interp/satzhilf.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 

@@ -38,6 +38,7 @@ const auto anfangswerte_bereich =
 void Reset_Bereich() {
     Anfangswerte_Zurueck(anfangswerte_bereich);
 }
+KALW_MODULRESET(RESET_BEREICH, Reset_Bereich)
 
 namespace {
 

@@ -48,6 +48,7 @@ const auto anfangswerte_kdoausf =
 void Reset_KdoAusf() {
     Anfangswerte_Zurueck(anfangswerte_kdoausf);
 }
+KALW_MODULRESET(RESET_KDOAUSF, Reset_KdoAusf)
 
 static KdoKontext kdokontextsatz;
 KdoKontext* kdokontext = &kdokontextsatz;

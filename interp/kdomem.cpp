@@ -8,6 +8,7 @@
 #include "core/codetab.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/puffertab.h"
 #include "dialogs/cmdmem.h"
 #include "dialogs/suchbegriff.h"
@@ -105,6 +106,7 @@ void CmdMem_Leeren() {
     kdomemanz = 0;
     kdomemcursor = {};
 }
+KALW_MODULRESET(RESET_KDOMEM, CmdMem_Leeren)
 
 int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
     if (!kdomempuf || !eingabe || laenge < KDOMEM_MINLEN) return 0;

@@ -34,6 +34,7 @@ const auto anfangswerte_kdotext = std::make_tuple(
 void Reset_KdoText() {
     Anfangswerte_Zurueck(anfangswerte_kdotext);
 }
+KALW_MODULRESET(RESET_KDOTEXT, Reset_KdoText)
 
 const char16_t* Format_Zeilennummer(int32_t zeilnum, int art) {
     static char16_t puffer[32];

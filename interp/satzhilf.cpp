@@ -18,30 +18,11 @@
 
 namespace {
 
-// The first record from r on (forwards or backwards) whose length is not negative.
-FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
-    while (!Ref_Null(r)) {
-        const SatzKopf* k = Get_Satz(r, area);
-        if (!k) return nullref;
-        if (k->laenge >= 0) return r;
-        r = vorwaerts ? k->naechster : k->vorher;
-    }
-    return nullref;
-}
-
 int Laenge_Gekappt(int laenge) {
     return std::clamp(laenge, 0, maxsatzlen);
 }
 
 } // namespace
-
-FarRef Get_ErsterSatz(CKalDoc* area) {
-    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true) : nullref;
-}
-
-FarRef Get_LetzterSatz(CKalDoc* area) {
-    return area ? Satz_MitText(area, area->m_letztsatz, false) : nullref;
-}
 
 int Einf_LeerSatz(int art, CKalDoc* area, FarRef* neu, int32_t zeilnum, FarRef* vorher, FarRef* naechster) {
     if (!area || art < LEERSATZ_ANFANG || art > LEERSATZ_NACH) return 1;

@@ -1,7 +1,8 @@
-// Record helpers of the interpreter: the first and last records that carry
-// text, writing and inserting records by line number, placeholders, sorting the
-// records of one file of a multi-file area and the names of a file-dialog
-// result, and comparisons of a pattern at successive text positions.
+// Record helpers of the interpreter: writing and inserting records by line
+// number, placeholders, sorting the records of one file of a multi-file area and
+// the names of a file-dialog result, and comparisons of a pattern at successive
+// text positions. The first and last records with text are the store's
+// (Get_ErsterSatz, core/satz.h).
 //
 // Records are changed through the record store and reported to the undo store
 // (an insert item for a new record, a modify item that keeps a replaced text).
@@ -18,11 +19,6 @@ class CKalView;
 // the view removes placeholders when it tidies its records.
 constexpr int16_t LAENGE_LEERSATZ = -3;
 constexpr int32_t ZEILNUM_LEERSATZ = 100;
-
-// The first (last) record whose length is not negative; the null reference when
-// there is none or the area is null or empty.
-FarRef Get_ErsterSatz(CKalDoc* area);
-FarRef Get_LetzterSatz(CKalDoc* area);
 
 // Kinds of Einf_LeerSatz.
 constexpr int LEERSATZ_ANFANG = 1; // at the start of the area

@@ -6,6 +6,7 @@
 
 #include "core/codetab.h"
 #include "core/kalglobals.h"
+#include "core/modulreset.h"
 
 #include <algorithm>
 #include <new>
@@ -40,6 +41,7 @@ void Reset_Variablen() {
     Speicher() = VariSpeicher{};
     Loesche_VariSets();
 }
+KALW_MODULRESET(RESET_VARIABLEN, Reset_Variablen)
 
 int64_t Get_VarI(int n) {
     return Gueltig(n) ? Speicher().i[n] : 0;

@@ -1,4 +1,5 @@
 #include "openft/packer.h"
+#include "core/modulreset.h"
 
 #include "openft/packercrypt.h"
 
@@ -356,6 +357,7 @@ void Packer_Reset() {
     packerfehlerwartezeit = PACKER_FEHLERWARTEZEIT;
     Packer_SuffixReset();
 }
+KALW_MODULRESET(RESET_PACKER, Packer_Reset)
 
 int Packer_Ende() {
     OPENSSL_cleanse(&pz.pw, sizeof pz.pw);

@@ -11,6 +11,7 @@ PKGS=(
   vsftpd openssh-server openssl mount util-linux
   qt6-qpa-plugins xvfb xauth xdotool x11-apps imagemagick
   python3 desktop-file-utils shared-mime-info
+  git clang-format
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -209,3 +209,4 @@ void Reset_Hilfe() {
     hilfeverschluckt = 0;
     hilfebenutzt = 0;
 }
+KALW_MODULRESET(RESET_HILFE, Reset_Hilfe)

@@ -25,6 +25,7 @@
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
+#include "core/shelldienste.h"
 #include "core/dateidienst.h"
 #include "interp/satzhilf.h"
 #include "interp/kdotext.h"
@@ -163,6 +164,13 @@ void Post_ProgEnde() {
     if (interrzaehler != 0) return; // the user is to read the internal error first
     if (hauptfenster) hauptfenster->Schliessen_Anfordern();
 }
+
+namespace {
+
+// Core code asks for the end through its service (core/shelldienste.h).
+[[maybe_unused]] const bool dienstangemeldet = (Set_ProgEndeDienst(Post_ProgEnde), true);
+
+} // namespace
 
 // One function in the order of its steps: that order is what the start-up is about.
 bool CKalApp::InitInstance() {

@@ -53,6 +53,7 @@ const auto anfangswerte_kalapp_cmdzeile = std::make_tuple(
 void Reset_KdoZeile() {
     Anfangswerte_Zurueck(anfangswerte_kalapp_cmdzeile);
 }
+KALW_MODULRESET(RESET_KDOZEILE, Reset_KdoZeile)
 
 CKalApp theApp;
 

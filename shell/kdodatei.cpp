@@ -53,6 +53,7 @@ const auto anfangswerte_kdodatei = std::make_tuple(Anfangswert(kdodateido));
 void Reset_KdoDatei() {
     Anfangswerte_Zurueck(anfangswerte_kdodatei);
 }
+KALW_MODULRESET(RESET_KDODATEI, Reset_KdoDatei)
 
 namespace {
 

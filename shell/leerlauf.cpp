@@ -144,3 +144,4 @@ void Reset_Leerlauf() {
     letzterstatus.clear();
     statusgesetzt = false;
 }
+KALW_MODULRESET(RESET_LEERLAUF, Reset_Leerlauf)

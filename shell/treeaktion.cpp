@@ -222,6 +222,7 @@ void Reset_TreeAktion() {
     reiterklick = 0;
     treemodus = 1;
 }
+KALW_MODULRESET(RESET_TREEAKTION, Reset_TreeAktion)
 
 void Reiter_Leeren() {
     Buch().views.clear();
@@ -283,6 +284,13 @@ int MainFrame_TreeAktion(int code, void* objekt) {
     if (empfaenger) empfaenger->Links_Neuzeichnen();
     return 0;
 }
+
+namespace {
+
+// Core code reaches the dispatcher through its service (core/shelldienste.h).
+[[maybe_unused]] const bool dienstangemeldet = (Set_TreeAktionDienst(MainFrame_TreeAktion), true);
+
+} // namespace
 
 int Reiter_ViewIndex(int modus, CKalView* view) {
     if (modus == REITER_EINFUEGEN) {

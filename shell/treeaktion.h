@@ -2,8 +2,11 @@
 // window and the tab strip of open windows (MainFrame_TreeAktion). The dispatcher
 // is Qt-free: it keeps the order of the tabs and the per-area view counts and
 // tells the bars what to show through a TreeEmpfaenger the main window installs.
-// Without one (no display, tests) the actions only keep that bookkeeping.
+// Without one (no display, tests) the actions only keep that bookkeeping. Core
+// code reaches it through Dienst_TreeAktion, installed by shell/treeaktion.cpp.
 #pragma once
+
+#include "core/shelldienste.h" // the action codes
 
 #include <string>
 #include <string_view>
@@ -11,28 +14,6 @@
 
 class CKalDoc;
 class CKalView;
-
-// Action codes.
-enum TreeAktion {
-    TREE_NEU = 1,         // CKalDoc constructed (not for hidden internal areas)
-    TREE_WEG = 2,         // CKalDoc destroyed
-    TREE_VIEWNEU = 3,     // CKalView created
-    TREE_VIEWWEG = 4,     // CKalView of a visible area destroyed
-    TREE_TITEL = 5,       // a frame's title or panes changed; the object is the frame window
-    TREE_FOKUS = 6,       // CKalView got the focus
-    TREE_BAUEN = 7,       // build the trees of the left bar
-    TREE_LINKSTAB = 8,    // the left bar's tab changed
-    TREE_REITERKLICK = 9, // a tab of the top strip was clicked
-    TREE_BOTTOMPANE = 10, // show the pane of the selected bottom tab
-    TREE_GEHEZU = 11,     // an item of the work-area tree was clicked
-    TREE_AUFKLAPP_ARB = 12,
-    TREE_OEFFNEN_LW = 13,
-    TREE_AUFKLAPP_LW = 14,
-    TREE_OEFFNEN_FT = 15,
-    TREE_AUFKLAPP_FT = 16,
-    TREE_OEFFNEN_MY = 17,
-    TREE_AUFKLAPP_MY = 18,
-};
 
 // Tabs of the left bar (tleftbar); LEFTBAR_ALLE makes TREE_BAUEN build every tree.
 enum LinksTab { LINKS_FENSTER = 0, LINKS_LAUFWERKE = 1, LINKS_FTPROFILE = 2, LINKS_MYPROFILE = 3 };

@@ -279,3 +279,4 @@ int Get_CCSIndex(std::string_view name) {
 void Reset_FtMeldung() {
     Anfangswerte_Zurueck(anfangswerte_ftmeldung);
 }
+KALW_MODULRESET(RESET_FTMELDUNG, Reset_FtMeldung)

@@ -1,4 +1,5 @@
 #include "transfer/ftptls.h"
+#include "core/modulreset.h"
 
 #include "openft/sslroutinen.h"
 #include "platform/ustring.h"
@@ -392,3 +393,4 @@ void FtpTls_CacheLeeren() {
         SSL_SESSION_free(z.sitzung);
     tlscache.clear();
 }
+KALW_MODULRESET(RESET_FTPTLS, FtpTls_CacheLeeren)

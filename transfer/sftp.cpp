@@ -28,6 +28,7 @@ const auto anfangswerte_sftp = std::make_tuple(Anfangswert(sshknownhosts));
 void Reset_Sftp() {
     Anfangswerte_Zurueck(anfangswerte_sftp);
 }
+KALW_MODULRESET(RESET_SFTP, Reset_Sftp)
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "core/satzliste.h"
 #include "core/strhilf.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "interp/satzhilf.h"
 #include "fileio/zipzugriff.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"

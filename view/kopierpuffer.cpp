@@ -210,3 +210,4 @@ int Copy_QuellenLoeschen(CKalDoc* ziel) {
 void Reset_Kopierpuffer() {
     Copy_PufferLeeren(true, true, true);
 }
+KALW_MODULRESET(RESET_KOPIERPUFFER, Reset_Kopierpuffer)

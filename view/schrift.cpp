@@ -142,6 +142,7 @@ void Reset_Schrift() {
     Schrift_Vergessen();
     propschrift = 0;
 }
+KALW_MODULRESET(RESET_SCHRIFT, Reset_Schrift)
 
 void OnFontChange(CKalView* view, int delta) {
     fensterschrift.bildgroesse += delta;

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr unsigned VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_DELETE = 46;
-
 int tastenzaehler = 0; // keys traced so far
 
 // The input trace line of a key message (trace category 3).

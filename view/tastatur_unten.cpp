@@ -24,10 +24,9 @@
 namespace {
 
 constexpr int T_UMSCHALT = 0x4000, T_STRG = 0x2000, T_ALT = 0x1000;
-constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18;
 constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24;
 constexpr int VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
-constexpr int VK_INSERT = 0x2D, VK_DELETE = 0x2E;
+constexpr int VK_INSERT = 0x2D;
 constexpr int VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F6 = 0x75, VK_F9 = 0x78;
 constexpr int TASTE_POS1INTERN = 444; // Home after Ctrl+Delete, also at column 0
 

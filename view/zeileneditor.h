@@ -9,6 +9,8 @@ class CKalDoc;
 
 // The delete code the key-down handling passes for the Delete key.
 constexpr int TASTE_ENTF = 254;
+// Virtual key codes of the modifier keys and of Delete.
+constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_DELETE = 0x2E;
 
 // Results of Edit_Puffer.
 constexpr int EDIT_FERTIG = 0;     // done

@@ -6,6 +6,8 @@
 #include "core/kalglobals.h"
 #include "fileio/dateiatt.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "commands/dateiname.h"
 #include "interp/kdotext.h"
 #include "platform/ustring.h"
 

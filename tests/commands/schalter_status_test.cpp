@@ -5,6 +5,8 @@
 #include "commands/status.h"
 #include "core/meldung.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "commands/dateiname.h"
 #include "interp/variablen.h"
 #include "openft/fsend.h"
 

@@ -9,6 +9,9 @@
 // - Remote write-back answers that it is not available.
 #include "core/dokdatei.h"
 #include "core/dokdatei_seam.h"
+#include "fileio/leser.h"
+#include "core/satz.h"
+#include "fileio/schreiber.h"
 #include "core/optionen.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

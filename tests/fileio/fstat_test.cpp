@@ -7,6 +7,8 @@
 #include "fileio/kdoread.h"
 #include "fileio/fstat.h"
 #include "fileio/leser_seam.h"
+#include "core/satz.h"
+#include "interp/satzhilf.h"
 #include "interp/kdohandler.h"
 #include "platform/verzeichnis.h"
 

@@ -26,6 +26,7 @@
 #include "fileio/kdoread.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "interp/bereich.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"

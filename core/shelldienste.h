@@ -1,0 +1,42 @@
+// What core code asks of the shell above it: the dispatcher of the tree window
+// and tab strip (MainFrame_TreeAktion, shell/treeaktion.h) and the orderly end of
+// the program (Post_ProgEnde, shell/kalapp.h). Each shell source installs its
+// function when it is part of the program (at static initialisation, so before
+// the first work area exists); a test that lacks it may install its own. Without
+// one the calls do nothing, as the shell's functions do without a main window.
+#pragma once
+
+// Action codes of the dispatcher.
+enum TreeAktion {
+    TREE_NEU = 1,         // CKalDoc constructed (not for hidden internal areas)
+    TREE_WEG = 2,         // CKalDoc destroyed
+    TREE_VIEWNEU = 3,     // CKalView created
+    TREE_VIEWWEG = 4,     // CKalView of a visible area destroyed
+    TREE_TITEL = 5,       // a frame's title or panes changed; the object is the frame window
+    TREE_FOKUS = 6,       // CKalView got the focus
+    TREE_BAUEN = 7,       // build the trees of the left bar
+    TREE_LINKSTAB = 8,    // the left bar's tab changed
+    TREE_REITERKLICK = 9, // a tab of the top strip was clicked
+    TREE_BOTTOMPANE = 10, // show the pane of the selected bottom tab
+    TREE_GEHEZU = 11,     // an item of the work-area tree was clicked
+    TREE_AUFKLAPP_ARB = 12,
+    TREE_OEFFNEN_LW = 13,
+    TREE_AUFKLAPP_LW = 14,
+    TREE_OEFFNEN_FT = 15,
+    TREE_AUFKLAPP_FT = 16,
+    TREE_OEFFNEN_MY = 17,
+    TREE_AUFKLAPP_MY = 18,
+};
+
+using TreeAktionDienst = int (*)(int code, void* objekt);
+using ProgEndeDienst = void (*)();
+
+// Installs (null: removes) a service; the previous one is returned, so a test
+// can put it back.
+TreeAktionDienst Set_TreeAktionDienst(TreeAktionDienst dienst);
+ProgEndeDienst Set_ProgEndeDienst(ProgEndeDienst dienst);
+
+// Calls the installed dispatcher; 0 without one.
+int Dienst_TreeAktion(int code, void* objekt);
+// Asks the installed shell to end the program; nothing without one.
+void Dienst_ProgEnde();
