@@ -135,7 +135,8 @@ int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
         const size_t d2 = teil.find(u':', d1 + 1);
         if (d2 == std::u16string::npos || d2 != teil.size() - 1) return Meld_Fehler(MELD_3021);
         const std::u16string s = teil.substr(d1 + 1, d2 - d1 - 1);
-        if (s.empty() || s.size() > 5 || s.find_first_not_of(u"0123456789") != std::u16string::npos) return Meld_Fehler(MELD_3021);
+        if (s.empty() || s.size() > 5 || s.find_first_not_of(u"0123456789") != std::u16string::npos)
+            return Meld_Fehler(MELD_3021);
         spalte = std::stoi(std::string(s.begin(), s.end()));
         if (spalte < 1 || spalte > maxsatzlen) return Meld_Fehler(MELD_3021);
         zeile = teil.substr(0, d1);

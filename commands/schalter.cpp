@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // The first n characters of the operand, upper-cased.
 std::u16string Gross(const char16_t* text, int laenge, int n) {
     std::u16string g;

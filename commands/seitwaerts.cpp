@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Sets the first visible column and repaints when it changed.
 void Setze_Spalte(CKalDoc* doc, CKalView* view, int spalte) {
     if (view->m_erstespalte == spalte) return;

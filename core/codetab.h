@@ -119,13 +119,17 @@ int Is_LowerCode(char16_t c, int code);
 void Conv_UpperUni(char16_t* dst, const char16_t* src, int count);
 void Conv_LowerUni(char16_t* dst, const char16_t* src, int count);
 // One character through casetab2 / casetab1.
-inline char16_t Gross_Uni(char16_t c) { return casetab2[c]; }
+inline char16_t Gross_Uni(char16_t c) {
+    return casetab2[c];
+}
 
 // Keywords, operands and switches of the command language are ASCII.
 constexpr char16_t Gross_Ascii(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
 }
-constexpr bool Ist_Ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool Ist_Ziffer(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 // The value of a hexadecimal digit (either case), -1 for any other character.
 constexpr int Hex_Wert(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';

@@ -33,8 +33,8 @@ std::u16string iniversion = u"0.00.00";
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte_einstlisten = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex), Anfangswert(sprache),
-                                          Anfangswert(iniversion));
+const auto anfangswerte_einstlisten = std::make_tuple(Anfangswert(farben), Anfangswert(filterindex),
+                                                      Anfangswert(sprache), Anfangswert(iniversion));
 } // namespace
 
 void Reset_EinstListen() {

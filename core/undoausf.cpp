@@ -152,7 +152,8 @@ struct UndoLauf {
     int nicht = 0; // items not applied
     bool positioniert = false;
     EinfLauf einf;
-    UndoLauf(CKalDoc* d, kalw::CViewBase* v, bool r, bool s) : doc(d), view(v), redo(r), spiegel(s), einf(d) {}
+    UndoLauf(CKalDoc* d, kalw::CViewBase* v, bool r, bool s)
+        : doc(d), view(v), redo(r), spiegel(s), einf(d) {}
 };
 
 // Appends a mirror item to the entry open on the other stack. False when there

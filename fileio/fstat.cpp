@@ -132,7 +132,8 @@ std::u16string_view Nach_LetztemSlash(std::u16string_view s) {
 }
 
 // The stream lines of one entry in the listing's kind.
-void Stream_Zeilen(const FstatLauf& l, const std::vector<std::u16string>& zeilen, std::vector<std::u16string>& aus) {
+void Stream_Zeilen(const FstatLauf& l, const std::vector<std::u16string>& zeilen,
+                   std::vector<std::u16string>& aus) {
     for (const std::u16string& z : zeilen) {
         if (z.size() < 15) continue;
         const std::u16string_view pfadname = std::u16string_view(z).substr(15);
@@ -296,7 +297,8 @@ int Lies_Optionen(const char16_t* p, CKalDoc* doc, Optionen& o) {
 }
 
 // The listing into its target area (FSTAT, "IN", "IA").
-int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen& o, bool leeren, bool sortieren) {
+int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen& o, bool leeren,
+            bool sortieren) {
     const bool fstat = Gross_Ascii(kdowort[0]) == u'F';
     const bool in = std::u16string_view(kdowort) == u"IN";
     const int zielnr = o.zeilnum > 0 && doc ? doc->m_doknum : FSTAT_ZIELARB;

@@ -346,7 +346,8 @@ int Kdo_Write(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     if (doc->m_code == codeunicode && dateienc != ENCODING_UCB && dateienc != ENCODING_UCL)
         doc->m_dateiatt.m_encoding = ENCODING_UTF;
     if (Frage_LeereDatei(doc) != ID_YES) return 1;
-    if (laenge == 3 && Gross_Ascii(text[0]) == u'A' && Gross_Ascii(text[1]) == u'L' && Gross_Ascii(text[2]) == u'L') {
+    if (laenge == 3 && Gross_Ascii(text[0]) == u'A' && Gross_Ascii(text[1]) == u'L' &&
+        Gross_Ascii(text[2]) == u'L') {
         // The view saves; without one of its own the area's first view does.
         if (!view && !doc->Views().empty()) view = static_cast<CKalView*>(doc->Views().front());
         if (view) view->Save_AllArb();

@@ -106,7 +106,8 @@ struct RewriteLauf {
 };
 
 // A file that could not be written: counted, reported and copied into the error area.
-void Fehler_Datei(RewriteLauf& l, const std::u16string& name, CKalDoc* staging, char16_t* puffer, bool zeileoffen) {
+void Fehler_Datei(RewriteLauf& l, const std::u16string& name, CKalDoc* staging, char16_t* puffer,
+                  bool zeileoffen) {
     ++l.fehler;
     l.fehlerflag = true;
     dmsflag = 1;

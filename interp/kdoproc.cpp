@@ -125,7 +125,8 @@ short Ausf_Proc(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
         int fehler = 0;
         const char16_t* e = nullptr;
         const int64_t n = Ausw_ZahlInt(roh.c_str(), &e, &fehler, nullptr);
-        if (fehler || !e || *e || n < 0 || n > ARB_PROTOKOLL) return static_cast<short>(Meld_Fehler(MELD_3021));
+        if (fehler || !e || *e || n < 0 || n > ARB_PROTOKOLL)
+            return static_cast<short>(Meld_Fehler(MELD_3021));
         ziel = static_cast<int>(n);
     } else {
         std::vector<char16_t> norm(roh.size() + 1), kurz(roh.size() + 1);

@@ -125,7 +125,8 @@ void FtNeu_HashGeheimnis(unsigned char geheimnis[20]) {
         wert[i] = static_cast<unsigned char>(h << 4 | l);
     }
     if (text[40] != 0) {
-        Meld_Sicherheit(1, "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
+        Meld_Sicherheit(
+            1, "Setting Filetransfer/FtHashSecret is not 40 hexadecimal digits; the built-in value is used");
         return;
     }
     std::memcpy(geheimnis, wert, 20);

@@ -39,7 +39,8 @@ QUrl QtInfoDialog::Homepage() {
 }
 
 QUrl QtInfoDialog::Lizenzen() {
-    return QUrl::fromLocalFile(QFileInfo(kalw::ToQ(loadpath + u"license.opensource.html")).absoluteFilePath());
+    return QUrl::fromLocalFile(
+        QFileInfo(kalw::ToQ(loadpath + u"license.opensource.html")).absoluteFilePath());
 }
 
 QtInfoDialog::QtInfoDialog(QWidget* eltern) : QDialog(eltern) {

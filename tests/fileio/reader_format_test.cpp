@@ -60,7 +60,8 @@ TEST_F(ReaderFormat, LengthFieldFilesByTheirMarker) {
          "10000:A:" + MARKENTEXT + "A\n20000:A:abc\n30000:A:\n40000:A:x<0A>y", 2},
         {"four-byte fields", LF4(MARKENTEXT + "A") + LF4("abc") + LF4("\r\n"),
          "10000:A:" + MARKENTEXT + "A\n20000:A:abc\n30000:A:<CR><0A>", 4},
-        {"UTF-8 marker", LF2(MARKENTEXT + "U") + LF2("\xC3\xA4"), "10000:A:" + MARKENTEXT + "U\n20000:A:<E4>", 2},
+        {"UTF-8 marker", LF2(MARKENTEXT + "U") + LF2("\xC3\xA4"), "10000:A:" + MARKENTEXT + "U\n20000:A:<E4>",
+         2},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.bild);
@@ -108,7 +109,7 @@ TEST_F(ReaderFormat, FileEndingInsideARecordKeepsItsBytes) {
     // A four-byte length far beyond the file is read only as far as the file goes.
     CKalDoc* d = Arb();
     EXPECT_EQ(0, Lies(d, Datei("gross.dat", LF4(MARKENTEXT + "A") + "\xFF\xFF\xFF\xFF"
-                                                               "abc"s)));
+                                                                    "abc"s)));
     EXPECT_EQ(MARKENTEXT + "A\nabc", Texte(d));
 }
 
@@ -147,7 +148,8 @@ TEST_F(ReaderFormat, OverlongLengthFieldRecordsBecomePieces) {
     satzpuflen = maxsatzlen + 5;
     CKalDoc* d = Arb();
     EXPECT_EQ(MELD_ZULANG, Lies(d, Datei("lang.dat", LF2(MARKENTEXT + "A") + LF2(std::string(100, 'q')))));
-    EXPECT_EQ("10000:A:" + MARKENTEXT + "A\n20000:C:" + std::string(64, 'q') + "\n30000:A:" + std::string(36, 'q'),
+    EXPECT_EQ("10000:A:" + MARKENTEXT + "A\n20000:C:" + std::string(64, 'q') +
+                  "\n30000:A:" + std::string(36, 'q'),
               Bild(d));
 }
 

@@ -10,8 +10,7 @@
 
 #include "qtargs.h"
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 TEST(QtSmoke, MainWindowPaintsText) {
     QApplication app(testargs::argc, testargs::argv);

@@ -42,7 +42,6 @@
 #include <vector>
 #include "testtext.h"
 
-
 using namespace kalw;
 
 namespace {

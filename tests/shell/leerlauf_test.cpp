@@ -81,7 +81,8 @@ TEST_F(Zuletzt, OpenedFilesGoToTheHeadOnceAndTheListKeepsItsLimit) {
 
     for (const char* n : {"d.txt", "e.txt", "f.txt"})
         theApp.AddToRecentFileList(Datei(n));
-    EXPECT_EQ((Warteliste{U(tmp / "f.txt"), U(tmp / "e.txt"), U(tmp / "d.txt"), a}), Prog_Objekte().letztedateien);
+    EXPECT_EQ((Warteliste{U(tmp / "f.txt"), U(tmp / "e.txt"), U(tmp / "d.txt"), a}),
+              Prog_Objekte().letztedateien);
 
     // Files opened by procedures and command files stay out of the list.
     const Warteliste vorher = Prog_Objekte().letztedateien;
