@@ -4,7 +4,6 @@
 // The dispatcher has removed the blanks outside quotes and cut CREATE's option
 // word READ to R.
 #include "commands/dateiname.h"
-#include "commands/check.h"
 #include "core/dateidienst.h"
 #include "core/arbhilf.h"
 #include "core/codetab.h"
@@ -15,7 +14,6 @@
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "fileio/leser_seam.h" // FernCall, Zip_SplitName, Zip_DeleteElement
-#include "fileio/schreib_seam.h" // Show_StatusText
 #include "core/satz.h"
 #include "fileio/zipzugriff.h"
 #include "fileio/leser.h"

@@ -7,7 +7,6 @@
 //
 // The remembered current-line record is used only while it is still a live
 // record of the area, so a record deleted meanwhile is never written to.
-#include "commands/positionierung.h"
 #include "core/codetab.h"
 #include "core/dateidienst.h"
 #include "core/kaldoc.h"
@@ -16,11 +15,9 @@
 #include "core/meldung.h"
 #include "core/satzanker.h"
 #include "core/satz.h"
-#include "shell/kalapp.h"
 #include "interp/satzhilf.h"
 #include "interp/kdotext.h"
 #include "core/undo.h"
-#include "core/optionen.h"
 #include "interp/kdomem.h"
 #include "core/umrechpos.h"
 #include "interp/kdohandler.h"

@@ -17,7 +17,6 @@
 #include "core/satz.h"
 #include "core/sondersetz.h"
 #include "core/strhilf.h"
-#include "fileio/leser_seam.h"
 #include "interp/bereich.h"
 #include "commands/dateiname.h"
 #include "interp/kdohandler.h"

@@ -7,7 +7,6 @@
 #include "core/protokoll.h"
 #include "core/satz.h"
 #include "fileio/dateiatt.h"
-#include "fileio/leser_seam.h" // Format_ByteCount
 #include "commands/dateiname.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"

@@ -10,7 +10,6 @@
 
 #include "core/codetab.h"
 #include "core/kaldoc.h"
-#include "core/kalglobals.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "view/kalview.h"

@@ -7,7 +7,6 @@
 
 #include "commands/on_intern.h"
 
-#include "commands/check.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

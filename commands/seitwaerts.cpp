@@ -1,6 +1,5 @@
 // Sideways scrolling of the view: << to column 0, < and > by a step, >> to the
 // end of the longest record on screen or of the area (>>>, >>>P, >>>>).
-#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"

@@ -10,7 +10,6 @@
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "core/satz.h"
-#include "fileio/leser_seam.h" // Format_ByteCount
 #include "commands/dateiname.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"

@@ -2,8 +2,6 @@
 // the tree.
 #include "core/dokdatei_seam.h"
 
-#include "core/dokdatei.h"
-
 void Run_ProfileAfterWrite(CKalDoc*) {}
 
 void Fsend_Kommando(CKalDoc*, const char16_t*, int) {}

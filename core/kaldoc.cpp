@@ -19,13 +19,8 @@
 #include "core/satz.h"
 #include "core/satzanker.h"
 #include "core/satzliste.h"
-#include "core/dateidienst.h"
-#include "shell/kalapp.h"
-#include "interp/satzhilf.h"
-#include "interp/kdotext.h"
 #include "core/shelldienste.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 

@@ -17,7 +17,6 @@
 
 #include "core/arbhilf.h"
 #include "core/dateihilf.h"
-#include "core/einstlisten.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"

@@ -7,7 +7,6 @@
 // reported once, with the file name and the system's reason.
 #include "core/autosave.h"
 #include "core/dokdatei.h"
-#include "core/dokdatei_seam.h"
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
@@ -22,9 +21,6 @@
 #include "core/optionen.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
-#include "core/dateidienst.h"
-#include "shell/kalapp.h"
-#include "interp/satzhilf.h"
 #include "interp/kdotext.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"

@@ -21,10 +21,7 @@
 #include "core/satzliste.h"
 #include "core/dateidienst.h"
 #include "core/kalglobals.h"
-#include "shell/kalapp.h"
-#include "interp/kdotext.h"
 #include "core/undo.h"
-#include "core/optionen.h"
 #include "interp/kdomem.h"
 #include "platform/format.h"
 

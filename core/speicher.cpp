@@ -15,12 +15,7 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzintern.h"
-#include "core/dateidienst.h"
-#include "shell/kalapp.h"
-#include "interp/satzhilf.h"
-#include "interp/kdotext.h"
 #include "core/undo.h"
-#include "core/optionen.h"
 #include "interp/kdomem.h"
 #include "platform/speicherstatus.h"
 

@@ -8,7 +8,6 @@
 #include "core/autosave.h"
 
 #include "core/arbverz.h"
-#include "core/dateidienst.h"
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"

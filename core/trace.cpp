@@ -8,7 +8,6 @@
 #include "core/optionen.h"
 #include "transfer/ftmeldung.h"
 #include "core/protokoll_int.h"
-#include "core/puffertab.h"
 #include "platform/ustring.h"
 #include "platform/zeit.h"
 

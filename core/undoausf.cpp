@@ -15,7 +15,6 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/undo.h"
-#include "core/optionen.h"
 #include "dialogs/undomem.h"
 #include "core/undointern.h"
 #include "interp/kdotext.h"

@@ -4,7 +4,6 @@
 #include "fileio/dateimenue.h"
 
 #include "core/dateidienst.h"
-#include "commands/positionierung.h"
 #include "core/arbhilf.h"
 #include "core/autosave.h"
 #include "core/dokdatei.h"
@@ -29,7 +28,6 @@
 #include "interp/numerierung.h"
 #include "interp/variablen.h"
 #include "lang/outline_seam.h"
-#include "openft/fsend.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"

@@ -2,7 +2,6 @@
 // path or a fixed-column line with size, attributes, date and time; also the
 // listing READ asks for (keywords "RF" and "NF", left in record list 0) and the
 // opening of folders from the application ("IN", "IA").
-#include "commands/dateiname.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -3,24 +3,15 @@
 // them. Remote files answer that they are not available yet.
 #include "fileio/leser_seam.h"
 #include "core/satz.h"
-#include "core/dateidienst.h"
-#include "shell/kalapp.h"
 #include "interp/satzhilf.h"
-#include "interp/kdotext.h"
 #include "core/undo.h"
-#include "core/optionen.h"
 #include "interp/kdomem.h"
 
 #include "core/kaldoc.h"
-#include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
-#include "interp/msgpump.h"
 #include "platform/datei.h"
-#include "platform/format.h"
 #include "platform/uihost.h"
-#include "platform/ustring.h"
-#include "platform/zeit.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -15,11 +15,8 @@
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "core/dateidienst.h"
-#include "shell/kalapp.h"
 #include "interp/satzhilf.h"
-#include "interp/kdotext.h"
 #include "core/undo.h"
-#include "core/optionen.h"
 #include "interp/kdomem.h"
 
 #include <algorithm>

@@ -19,7 +19,6 @@
 #include "core/undo.h"
 #include "fileio/dateiatt.h"
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "fileio/zipzugriff.h"
 #include "fileio/satzformat.h"

@@ -5,18 +5,8 @@
 
 #include "core/kaldoc.h"
 #include "core/meldung.h"
-#include "core/satz.h"
-#include "core/dateidienst.h"
-#include "core/kalglobals.h"
-#include "shell/kalapp.h"
-#include "interp/satzhilf.h"
-#include "interp/kdotext.h"
-#include "core/undo.h"
-#include "core/optionen.h"
-#include "interp/kdomem.h"
 #include "fileio/schreiber.h"
 #include "openft/fsend.h"
-#include "platform/uihost.h"
 #include "view/kalview.h"
 
 // ---- Remote file access ----

@@ -20,10 +20,8 @@
 #include "core/undo.h"
 #include "fileio/leser.h"
 #include "fileio/fstat.h"
-#include "fileio/leser_seam.h" // Merke_DateiZeit
 #include "fileio/rewrite.h" // schreibsaetze, schreibbytes
 #include "core/autosave.h"
-#include "fileio/schreib_seam.h" // Show_StatusText
 #include "core/satz.h"
 #include "interp/dateihilfen.h"
 #include "fileio/dateimenue.h"

@@ -10,7 +10,6 @@
 // behind the current line's number. The state a nested DO overwrites (the
 // pending GOTO and RETURN, the loop value, the current line) is given back to
 // the outer level when the inner one ends.
-#include "commands/status.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -15,7 +15,6 @@
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "fileio/leser.h"
-#include "view/ansicht_intern.h"
 #include "view/viewfenster.h"
 
 #include <algorithm>

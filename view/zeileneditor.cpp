@@ -16,7 +16,6 @@
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
 #include "platform/format.h"
-#include "view/ansicht_intern.h"
 #include "view/kalview.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 // and then asks about the modified areas.
 #include "shell/qt/hauptfenster_qt.h"
 
-#include "commands/fenster.h"
 #include "core/fensterlage.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -4,7 +4,6 @@
 #include "commands/on.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
-#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "platform/qt/uihost_qt.h"
 
