@@ -86,7 +86,7 @@ class Loescher {
 
 const BereichEintrag* Loescher::Spalten(int i, const BereichEintrag* treffer) const {
     if (!treffer || treffer->spaltenanz == 0) return nullptr;
-    if (bereichart == BEREICHART_AUSWAHL && m_view && m_view->m_sele.satzmark &&
+    if (bereichart == BEREICHART_AUSWAHL && m_view && m_view->m_sele.zeilen > 0 &&
         bereichtab[i].spaltenanz == 0)
         return nullptr;
     return treffer;

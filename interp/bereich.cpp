@@ -185,7 +185,7 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
     Ganzer_Bereich(e);
     bereichanz = 1;
     auswahlstand = {};
-    if (view->m_sele.satzmark) {
+    if (view->m_sele.zeilen > 0) {
         if (!*p) return BEREICH_OK;
         if (*p != u':' || !spalten) return BEREICH_SYNTAX;
         const int rc = Lies_Spalten(p, e, 0);
@@ -374,7 +374,7 @@ int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, CKalView* vi
         return 0;
     }
     if (!view || !view->Test_Sele()) return 0;
-    if (view->m_sele.satzmark) return Auswahl_Satz(zeilnum, view, treffer);
+    if (view->m_sele.zeilen > 0) return Auswahl_Satz(zeilnum, view, treffer);
     const uint32_t von = static_cast<uint32_t>(view->m_sele.zeilvon);
     const uint32_t bis = static_cast<uint32_t>(view->m_sele.zeilbis);
     if (zeilnum < von || zeilnum > bis) return 0;
@@ -403,7 +403,7 @@ int Vergl_SatzBereich(uint32_t zeilnum, CKalView* view, BereichEintrag* bereich,
     }
     BereichEintrag* t = nullptr;
     if (!Check_SatzImBereich(zeilnum, &t, view)) return -1;
-    if (t && view->m_sele.satzmark && bereich && bereich->spaltenanz > 0) {
+    if (t && view->m_sele.zeilen > 0 && bereich && bereich->spaltenanz > 0) {
         t->spalten = bereich->spalten;
         t->spaltenanz = bereich->spaltenanz;
     }

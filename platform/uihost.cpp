@@ -105,14 +105,22 @@ std::optional<int> HeadlessUiHost::ShowOnQuery(OnArt art, int arbnr, bool) {
     return a;
 }
 
-bool HeadlessUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
-    clipboard = formats;
+bool HeadlessUiHost::SetClipboard(std::shared_ptr<const ClipQuelle> quelle) {
+    clipboard = std::move(quelle);
     return true;
 }
 
+std::vector<std::string> HeadlessUiHost::ClipboardFormats() {
+    return clipboard ? clipboard->Formate() : std::vector<std::string>{};
+}
+
 std::optional<std::string> HeadlessUiHost::GetClipboard(const std::string& mime) {
-    for (const auto& [m, data] : clipboard)
-        if (m == mime) return data;
+    if (!clipboard) return std::nullopt;
+    for (const std::string& m : clipboard->Formate())
+        if (m == mime) {
+            ++clipboardRenders;
+            return clipboard->Liefern(mime);
+        }
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,16 @@ struct ChoiceRequest {
     int defaultButton = 0; // index into buttons
 };
 
+// Data put on the clipboard or dragged: the MIME types it offers, each rendered
+// to bytes only when asked for (another program pastes or a drop reads it).
+class ClipQuelle {
+  public:
+    virtual ~ClipQuelle() = default;
+    virtual std::vector<std::string> Formate() const = 0;
+    // The bytes of one of the offered types; empty for a type not offered.
+    virtual std::string Liefern(const std::string& mime) const = 0;
+};
+
 class UiHost {
 public:
     virtual ~UiHost() = default;
@@ -120,8 +131,13 @@ public:
     virtual void SetStatusText(std::u16string_view text) = 0;
     virtual void SetProgress(long pos, long max) = 0; // max 0 ends the progress display
     virtual void Beep(BeepKind kind) = 0;
-    // Clipboard by MIME type ("text/plain" travels as UTF-8).
-    virtual bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) = 0;
+    // Clipboard by MIME type ("text/plain" travels as UTF-8 with LF line ends).
+    // The source is asked for its bytes only when a program pastes (delayed
+    // rendering); it is offered on the clipboard and on the primary selection
+    // where the system has one, and lives until something else takes them.
+    virtual bool SetClipboard(std::shared_ptr<const ClipQuelle> quelle) = 0;
+    // The MIME types the clipboard offers now (empty when it holds nothing).
+    virtual std::vector<std::string> ClipboardFormats() = 0;
     virtual std::optional<std::string> GetClipboard(const std::string& mime) = 0;
     // Plays a tone of hz Hertz for ms milliseconds and returns when it has ended
     // (a host without a tone generator does nothing).
@@ -185,7 +201,8 @@ public:
     bool keepLog = true;
     std::vector<BoxRequest> boxesShown; // what was asked, for tests
     std::u16string statusText;
-    std::vector<std::pair<std::string, std::string>> clipboard;
+    std::shared_ptr<const ClipQuelle> clipboard; // what the last SetClipboard offered
+    int clipboardRenders = 0;                    // how often a format was rendered
     bool echoToStderr = true;
     int pumpCount = 0;
     std::function<void()> onPump; // tests hook the pump (e.g. to set a cancel flag)
@@ -207,7 +224,8 @@ public:
     void SetStatusText(std::u16string_view text) override;
     void SetProgress(long, long) override {}
     void Beep(BeepKind) override {}
-    bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
+    bool SetClipboard(std::shared_ptr<const ClipQuelle> quelle) override;
+    std::vector<std::string> ClipboardFormats() override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return false; }
     void FocusView(CViewBase* view) override { focusedView = view; }

@@ -174,10 +174,23 @@ class CKalView : public kalw::CViewBase {
     void Posit_NachUndo(const FarRef& satz);
     int m_erstespalte = 0;
     unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
-    // Drops the selection (mode 3: of this view only) and redraws when anything changed.
-    void Reset_SeleDok(int modus, int alleviews);
+    // ---- Selections (view/sele.cpp) ----
+    // Removes selections of this view: mode 1 the data area's, 2 the command
+    // field's, 3 both. 1 when something was removed.
+    int Reset_Sele(int modus);
+    // Reset_Sele for this view or, with alleviews, every view of the area; when
+    // anything went, all views of the area are redrawn. 1 when anything went.
+    int Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
     int Test_Sele();
+    // 1 when the column lies in the column selection, the command-field column in
+    // the command-field selection, the position in the character selection.
+    int InSpaltenSele(int spalte);
+    int InKdoSele(int spalte);
+    int InZeichenSele(const FarRef& satz, int spalte);
+    // The first TABS position after spalte and its index in tabpos; 0 when there
+    // is none (index = tabanz) or the TABS positions do not apply.
+    short Get_NextTabPos(int spalte, int& index);
     // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
     int Check_WinSaetze(int modus);
     // The line-command pass (view/zeilenkdo.h): checks the mark column and runs
@@ -335,11 +348,28 @@ class CKalView : public kalw::CViewBase {
     // Keyboard selection around a cursor step: bereich 1 data, 2 command field.
     void Sele_TastBeginn(int bereich);
     void Sele_TastErweitern(int bereich);
-    // Selection and clipboard members the keyboard calls.
+    // As Test_Sele, or the command field has a selection.
     int Test_SeleAlle();
-    int Loesch_Sele(CKalDoc* doc, int undooffen);
+    // A mouse or keyboard gesture ended: a stream that covers whole records
+    // becomes a selection of those records. 1 when it did.
     int Ende_Sele();
+    // Marks the records from von to bis in this view; mode 1 first clears the
+    // marks within 100 records around the range, other modes only add.
     void Sele_SatzBereich(const FarRef& von, const FarRef& bis, int modus);
+
+    // ---- Clipboard: copy (view/kopieren.cpp) ----
+
+    // ---- Clipboard: delete and paste (view/einfuegen.cpp, view/loeschsele.cpp) ----
+    // Deletes this view's selection; without undooffen in an undo entry of its
+    // own. 0 when there was none.
+    int Loesch_Sele(CKalDoc* doc, int undooffen);
+
+    // ---- Mouse, focus, drag and drop (view/maus*.cpp, view/ziehen.cpp) ----
+
+    // ---- Multi-file areas (view/multidatei.cpp) ----
+
+    // ---- Text elements (view/textbaustein.cpp) ----
+
     // Replays program key progtastnr (the menu command after F8).
     void On_ProgTaste();
     unsigned char m_strg = 0;       // Ctrl is held

@@ -137,7 +137,7 @@ int Radier_Sel(CKalView* view, CKalDoc* doc, unsigned char undooffen) {
     kalw::Ui().WaitCursor(true);
     if (!undooffen) Open_UndoText(0, Get_ResString(MELD_3105), doc);
     int rc = 0;
-    if (view->m_sele.zeilen || view->m_sele.satzmark)
+    if (view->m_sele.zeilen > 0)
         rc = Radier_SelSaetze(view, doc);
     else if (view->m_sele.art)
         rc = Radier_SelRechteck(view, doc);

@@ -103,7 +103,7 @@ void CKalView::Daten_Eingabe(unsigned taste) {
             Loesch_Sele(doc, 0);
             doc->UpdateViews(nullptr, HINT_OHNELOESCHEN, nullptr);
             zwang = 1;
-        } else if (m_sele.satzmark || m_sele.spalten) {
+        } else if (m_sele.zeilen > 0 || m_sele.spalten) {
             Meld_ERRNr(3192);
             return;
         }

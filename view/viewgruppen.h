@@ -59,7 +59,6 @@ struct ViewSele {
     int zeilen = 0;             // records selected as whole records (0 = none)
     SatzAnker anker;            // fixed end of a Shift-click or drag over records (bound to the view's area)
     FarRef ziehsatz{};          // record reached by the last step of a mouse drag
-    unsigned char satzmark = 0; // 1 = whole records are marked for the range operands
     // Characters: a rectangle or a stream between two ends, in the order the
     // gesture made them (either may be the upper one).
     unsigned char art = 0;            // 0 none (or a column selection), 1 rectangle, 2 stream

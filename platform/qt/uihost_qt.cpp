@@ -323,20 +323,53 @@ void QtUiHost::Tone(int, int) {
     QApplication::beep();
 }
 
-bool QtUiHost::SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) {
-    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-        if (mode == QClipboard::Selection && !QApplication::clipboard()->supportsSelection()) continue;
-        auto* data = new QMimeData;
-        for (const auto& [mime, bytes] : formats) {
-            const QByteArray b(bytes.data(), static_cast<qsizetype>(bytes.size()));
-            if (mime == "text/plain")
-                data->setText(QString::fromUtf8(b));
-            else
-                data->setData(QString::fromStdString(mime), b);
-        }
-        QApplication::clipboard()->setMimeData(data, mode);
+namespace {
+// Renders each format from the source only when a reader asks for it.
+class QuellenMime : public QMimeData {
+  public:
+    explicit QuellenMime(std::shared_ptr<const ClipQuelle> quelle) : m_quelle(std::move(quelle)) {
+        for (const std::string& m : m_quelle->Formate())
+            m_formate << QString::fromStdString(m);
     }
+    QStringList formats() const override { return m_formate; }
+    bool hasFormat(const QString& mime) const override { return m_formate.contains(mime); }
+
+  protected:
+    QVariant retrieveData(const QString& mime, QMetaType typ) const override {
+        if (!m_formate.contains(mime)) return QMimeData::retrieveData(mime, typ);
+        const std::string b = m_quelle->Liefern(mime.toStdString());
+        if (mime == QLatin1String("text/plain") && typ.id() == QMetaType::QString)
+            return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
+        return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
+    }
+
+  private:
+    std::shared_ptr<const ClipQuelle> m_quelle;
+    QStringList m_formate;
+};
+} // namespace
+
+QMimeData* MimeAusQuelle(std::shared_ptr<const ClipQuelle> quelle) {
+    return new QuellenMime(std::move(quelle));
+}
+
+bool QtUiHost::SetClipboard(std::shared_ptr<const ClipQuelle> quelle) {
+    QClipboard* cb = QApplication::clipboard();
+    if (!quelle) {
+        cb->clear(QClipboard::Clipboard);
+        return true;
+    }
+    cb->setMimeData(MimeAusQuelle(quelle), QClipboard::Clipboard);
+    if (cb->supportsSelection()) cb->setMimeData(MimeAusQuelle(quelle), QClipboard::Selection);
     return true;
+}
+
+std::vector<std::string> QtUiHost::ClipboardFormats() {
+    std::vector<std::string> formate;
+    if (const QMimeData* data = QApplication::clipboard()->mimeData())
+        for (const QString& f : data->formats())
+            formate.push_back(f.toStdString());
+    return formate;
 }
 
 std::optional<std::string> QtUiHost::GetClipboard(const std::string& mime) {

@@ -13,6 +13,8 @@ class QStatusBar;
 class QString;
 class QTranslator;
 
+class QMimeData;
+
 namespace kalw {
 
 // What the host asks of the main window: its frames, its status panes and the
@@ -66,7 +68,8 @@ class QtUiHost : public UiHost {
     void SetProgress(long pos, long max) override;
     void Beep(BeepKind kind) override;
     void Tone(int hz, int ms) override;
-    bool SetClipboard(const std::vector<std::pair<std::string, std::string>>& formats) override;
+    bool SetClipboard(std::shared_ptr<const ClipQuelle> quelle) override;
+    std::vector<std::string> ClipboardFormats() override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
     bool IsInteractive() const override { return true; }
     // The panes of the main window's status bar; 0 while there is none.
@@ -98,6 +101,9 @@ class QtUiHost : public UiHost {
 
 // QString <-> UTF-16 at the Qt boundary.
 QString ToQ(std::u16string_view s);
+// A QMimeData that renders from quelle when a format is read (the clipboard,
+// the primary selection and drags use it); the caller owns it.
+QMimeData* MimeAusQuelle(std::shared_ptr<const ClipQuelle> quelle);
 std::u16string FromQ(const QString& s);
 
 } // namespace kalw

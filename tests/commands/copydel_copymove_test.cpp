@@ -104,7 +104,7 @@ TEST_F(CopyMove, TheSelectionOfWholeRecords) {
     CKalView* v = View(1);
     Kopf(1, 20000)->selebits |= v->m_viewbit;
     Kopf(1, 40000)->selebits |= v->m_viewbit;
-    v->m_sele.satzmark = 1;
+    v->m_sele.zeilen = 2;
     EXPECT_EQ(0, Kdo(1, u"COPY | LAST"));
     EXPECT_EQ("1:a|2:b|3:c|4:d|5:e|6:b|7:d", Zeilen(1));
     EXPECT_EQ(0, Kdo(3, u"COPY |(1) F")); // the selection of the source area's view

@@ -116,7 +116,7 @@ TEST_F(Delete, TheSelectionOfWholeRecords) {
         SatzKopf* k = Get_Satz(r, d);
         if (k->zeilnum % 30000 == 10000) k->selebits |= v->m_viewbit; // the "y" records
     }
-    v->m_sele.satzmark = 1;
+    v->m_sele.zeilen = 2;
     EXPECT_EQ(0, Kdo(1, u"DELETE |"));
     EXPECT_EQ(2000 - 667, d->m_satzanz);
     EXPECT_EQ(std::string::npos, Zeilen(1).find('y'));

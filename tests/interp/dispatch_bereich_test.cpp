@@ -269,7 +269,7 @@ TEST_F(DispatchBereich, TheSelection) {
 }
 
 TEST_F(DispatchBereich, WholeMarkedRecords) {
-    view.m_sele.satzmark = 1;
+    view.m_sele.zeilen = 3;
     for (int n : {2, 4, 5})
         Get_Satz(Find_SatzZeilnum(doc, n * 10000, 0, 0), doc)->selebits = view.m_viewbit;
     Get_Satz(Find_SatzZeilnum(doc, 60000, 0, 0), doc)->selebits = static_cast<uint8_t>(view.m_viewbit << 1);

@@ -141,7 +141,7 @@ TEST_F(Sort, SmallAreasAndEqualBoundsOnlyMarkModified) {
 TEST_F(Sort, TheSelectionSortsItsFirstRun) {
     Fuelle(1, {u"f", u"e", u"d", u"c", u"b", u"a"});
     CKalView* v = View(1);
-    v->m_sele.satzmark = 1;
+    v->m_sele.zeilen = 1; // the view counts the marked records
     EXPECT_EQ(1, Kdo(1, u"SORT |")) << "a selection without selected records";
     EXPECT_NE(std::string::npos, Boxen().find(Meldung(3351)));
     for (int32_t z : {20000, 30000, 40000, 60000}) // two runs: 2-4 and 6
