@@ -16,12 +16,17 @@
 #include "view/canvas.h"
 #include "view/viewgruppen.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CKalDoc;
+class ClipObjekt;
 class ViewFenster;
+namespace kalw {
+class ClipQuelle;
+}
 struct KdoTabEintrag;
 
 constexpr unsigned TASTFLAG_ALT = 0x2000; // flags word of a key message: Alt was held
@@ -358,11 +363,21 @@ class CKalView : public kalw::CViewBase {
     void Sele_SatzBereich(const FarRef& von, const FarRef& bis, int modus);
 
     // ---- Clipboard: copy (view/kopieren.cpp) ----
+    // Fills the internal clipboard list and puts a new data source on the
+    // clipboard (and into *quelle when asked): art 0 this view's selection, 1 the
+    // lines given (a list's selected items), 2 the text (*zeilen)[0] split at
+    // CR LF. 0 when there was nothing to copy.
+    int Get_DataSource(CKalDoc* doc, std::shared_ptr<const kalw::ClipQuelle>* quelle, int art,
+                       const std::vector<std::u16string>* zeilen = nullptr);
 
     // ---- Clipboard: delete and paste (view/einfuegen.cpp, view/loeschsele.cpp) ----
     // Deletes this view's selection; without undooffen in an undo entry of its
     // own. 0 when there was none.
     int Loesch_Sele(CKalDoc* doc, int undooffen);
+    // Pastes the object's data of format (CLIPF_*) at the paste target (clipart,
+    // clipsatz ...: view/zwischenablage.h); without undooffen in an undo entry
+    // of its own. 1 on success.
+    int Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen);
 
     // ---- Mouse, focus, drag and drop (view/maus*.cpp, view/ziehen.cpp) ----
 
