@@ -51,7 +51,8 @@ bool Einfuegen(int arb, const ClipObjekt& clip, short format, const char* was, i
     const double s = std::chrono::duration<double>(Uhr::now() - t0).count();
     std::printf("  %-30s %8.3f s   area %d now %d records\n", was, s, arb, doktab[arb]->m_satzanz);
     if (rc != 1 || doktab[arb]->m_satzanz != n) {
-        std::fprintf(stderr, "unexpected: result %d, %d records instead of %d\n", rc, doktab[arb]->m_satzanz, n);
+        std::fprintf(stderr, "unexpected: result %d, %d records instead of %d\n", rc, doktab[arb]->m_satzanz,
+                     n);
         return false;
     }
     return true;

@@ -80,7 +80,7 @@ enum class MenueHandlung : uint8_t {
     Wiederherstellen,
     Deselektieren,
     Radieren,
-    Ausschneiden,     // the view's Edit commands (view/loeschsele.cpp)
+    Ausschneiden, // the view's Edit commands (view/loeschsele.cpp)
     SeleLoeschen,
     Einfuegen,        // paste or overwrite at the cursor
     KontextEinfuegen, // paste or overwrite at the context menu's target

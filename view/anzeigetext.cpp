@@ -81,15 +81,16 @@ std::u16string Anzeige_Ab(CKalView* view, CKalDoc* doc, const std::u16string& te
     const int max = satzpuflen + spalte;
     std::u16string anz(static_cast<size_t>(max) + 2, u'\0');
     std::string arten(static_cast<size_t>(max) + 2, '\0');
-    const int n = Expand_Tabs(anz.data(), quelle.data(), arten.data(), nullptr, static_cast<int>(quelle.size()),
-                              max, view->m_schalter.tabweite, doc->m_fuellzeichen, view, doc);
+    const int n =
+        Expand_Tabs(anz.data(), quelle.data(), arten.data(), nullptr, static_cast<int>(quelle.size()), max,
+                    view->m_schalter.tabweite, doc->m_fuellzeichen, view, doc);
     return anz.substr(static_cast<size_t>(spalte), static_cast<size_t>(std::max(n - spalte, 0)));
 }
 
 std::u16string Anzeige_Gespeichert(CKalView* view, CKalDoc* doc, std::u16string text) {
     if (view->m_schalter.hexa || text.find(u'\t') == std::u16string::npos) return text;
-    const int n = Compress_Tabs(text.data(), text.data(), static_cast<int>(text.size()), view->m_schalter.tabweite,
-                                doc->m_fuellzeichen, view, doc);
+    const int n = Compress_Tabs(text.data(), text.data(), static_cast<int>(text.size()),
+                                view->m_schalter.tabweite, doc->m_fuellzeichen, view, doc);
     text.resize(static_cast<size_t>(n));
     return text;
 }
@@ -117,7 +118,9 @@ std::u16string AnzeigeText::Gespeichert_Ab(int spalte) const {
     std::u16string rest;
     const int n = Laenge();
     int p = std::max(spalte, 0);
-    auto art = [&](int i) { return i < static_cast<int>(arten.size()) ? arten[static_cast<size_t>(i)] : TABART_NORMAL; };
+    auto art = [&](int i) {
+        return i < static_cast<int>(arten.size()) ? arten[static_cast<size_t>(i)] : TABART_NORMAL;
+    };
     for (; p < n && art(p) == TABART_FUELL; ++p)
         rest.push_back(u' ');
     for (; p < n; ++p)

@@ -15,7 +15,7 @@ struct AnzeigeText {
     std::u16string text; // the display text
     std::string arten;   // TABART_* of each position (shorter than text after an edit: 'n' then)
     uint8_t satzende = 0;
-    int16_t laenge = 0; // the stored length (negative: a placeholder)
+    int16_t laenge = 0;    // the stored length (negative: a placeholder)
     std::u16string anhang; // stored-form text Speichern puts behind the compressed text
 
     // Loads the record; false when it does not resolve or its text cannot be read.

@@ -61,7 +61,8 @@ bool ClipLeser::Text_Zeile(std::u16string& text, uint8_t& satzende) {
     size_t i = m_pos;
     // Scan for the line end; a CR without LF stays in the text.
     size_t ende = i;
-    while (ende < n && ende - i < max && t[ende] != u'\n' && !(t[ende] == u'\r' && ende + 1 < n && t[ende + 1] == u'\n'))
+    while (ende < n && ende - i < max && t[ende] != u'\n' &&
+           !(t[ende] == u'\r' && ende + 1 < n && t[ende + 1] == u'\n'))
         ++ende;
     text.assign(t + i, ende - i);
     i = ende;
@@ -88,7 +89,8 @@ int ClipLeser::Naechstes(ClipStueck& s) {
         }
         s.code = m_textcode;
         const bool letztes = Text_Ende();
-        s.lage = erstes ? (letztes ? STUECK_EINZIG : STUECK_ERSTES) : (letztes ? STUECK_LETZTES : STUECK_MITTE);
+        s.lage =
+            erstes ? (letztes ? STUECK_EINZIG : STUECK_ERSTES) : (letztes ? STUECK_LETZTES : STUECK_MITTE);
         if (letztes) m_fertig = true;
         return 1;
     }

@@ -84,12 +84,12 @@ class ClipEinf {
     int modus = 0;
     bool einf = true;
     int spalte = 0;
-    FarRef w{}, n{};         // the working record and the record the insertion stops before
-    FarRef letzter{};        // the last new or working record: appends go after it
-    FarRef ersterneu{};      // the first record inserted
-    FarRef letzterneu{};     // the last record inserted
+    FarRef w{}, n{};          // the working record and the record the insertion stops before
+    FarRef letzter{};         // the last new or working record: appends go after it
+    FarRef ersterneu{};       // the first record inserted
+    FarRef letzterneu{};      // the last record inserted
     bool numerierung = false; // an insertion run is counted
-    std::u16string rest;     // mode 3 insert: the target's text behind the column (stored form)
+    std::u16string rest;      // mode 3 insert: the target's text behind the column (stored form)
     bool hatrest = false;
     uint8_t restende = 0;
     FarRef cursorsatz{};
@@ -156,14 +156,16 @@ int ClipEinf::Kdofeld(const std::u16string& stueck) {
         const int breite = std::max(v->m_raster.kdobreite, 1);
         if (v->m_cursor.kdospalte >= v->m_cursor.kdoerstespalte + breite)
             v->m_cursor.kdoerstespalte = v->m_cursor.kdospalte - breite + 1;
-        if (v->m_cursor.kdospalte < v->m_cursor.kdoerstespalte) v->m_cursor.kdoerstespalte = v->m_cursor.kdospalte;
+        if (v->m_cursor.kdospalte < v->m_cursor.kdoerstespalte)
+            v->m_cursor.kdoerstespalte = v->m_cursor.kdospalte;
     }
     return 0;
 }
 
 int ClipEinf::Text_Einf(const ClipStueck& s) {
     const bool weiter = s.satzende == CLIPENDE_WEITER;
-    if (s.lage == STUECK_MITTE || (s.lage == STUECK_LETZTES && !hatrest)) return Anhaengen(s.text, 0, s.satzende);
+    if (s.lage == STUECK_MITTE || (s.lage == STUECK_LETZTES && !hatrest))
+        return Anhaengen(s.text, 0, s.satzende);
     if (s.lage == STUECK_LETZTES) {
         const std::u16string p = Anzeige_Gespeichert(v, doc, Anzeige_Ab(v, doc, s.text, 0));
         FarRef neu;
@@ -188,7 +190,8 @@ int ClipEinf::Text_Einf(const ClipStueck& s) {
     hatrest = a.Laenge() > spalte;
     a.Auffuellen(spalte, leer);
     std::u16string p = Anzeige_Ab(v, doc, s.text, spalte);
-    if (spalte + static_cast<int>(p.size()) > maxsatzlen) p.resize(static_cast<size_t>(std::max(maxsatzlen - spalte, 0)));
+    if (spalte + static_cast<int>(p.size()) > maxsatzlen)
+        p.resize(static_cast<size_t>(std::max(maxsatzlen - spalte, 0)));
     int ende = -1;
     const int g = Stop(spalte);
     if (s.lage == STUECK_EINZIG && weiter && g > spalte) {
@@ -203,8 +206,7 @@ int ClipEinf::Text_Einf(const ClipStueck& s) {
     } else {
         a.text.resize(static_cast<size_t>(spalte));
         a.text += p;
-        if (s.lage == STUECK_ERSTES)
-            ende = hatrest ? (weiter ? 1 : 0) : warleer ? s.satzende : -1;
+        if (s.lage == STUECK_ERSTES) ende = hatrest ? (weiter ? 1 : 0) : warleer ? s.satzende : -1;
         Cursor(w, spalte + static_cast<int>(p.size()));
     }
     if (a.Speichern(v, doc, w, spalte, ende)) return 1;
@@ -297,8 +299,9 @@ int ClipEinf::Lauf(std::string_view daten, short format) {
             if (einf) {
                 const int laenge = std::min(static_cast<int>(s.text.size()), maxsatzlen);
                 const NeuerSatz neu{s.text.data(), laenge, 100, s.satzende == CLIPENDE_WEITER ? 1 : 0};
-                const SatzAenderung a = Get_Satz(n, doc) ? Satz_Einfuegen(doc, neu, 3, n, SCHREIB_MODIF)
-                                                         : Satz_Einfuegen(doc, neu, 5, nullref, SCHREIB_MODIF);
+                const SatzAenderung a = Get_Satz(n, doc)
+                                            ? Satz_Einfuegen(doc, neu, 3, n, SCHREIB_MODIF)
+                                            : Satz_Einfuegen(doc, neu, 5, nullref, SCHREIB_MODIF);
                 if (a.rc) {
                     Meld_ERRNr(MELD_3014);
                     fehler = 1;
@@ -335,8 +338,7 @@ int ClipEinf::Lauf(std::string_view daten, short format) {
             folge = Get_NextSatz(folge, doc, nullptr);
         Numer_EingefSaetze(doc, folge, 0);
     }
-    if (modus == 2 && einf && !Ref_Null(ersterneu) && ziel == alttop)
-        v->Set_TopSatz(ersterneu, alttopnummer);
+    if (modus == 2 && einf && !Ref_Null(ersterneu) && ziel == alttop) v->Set_TopSatz(ersterneu, alttopnummer);
     if (cursorafterdata && modus >= 3 && !Ref_Null(cursorsatz)) {
         v->m_cursor.satz = cursorsatz;
         v->Set_Caretsperre();

@@ -64,7 +64,7 @@ std::string Eintrag(int32_t zeilennr, const std::u16string& text, uint8_t ende, 
     }
     return s;
 }
-std::string Ende() {
+std::string Endeintrag() {
     return Eintrag(0, u"", 0, 0);
 }
 
@@ -79,7 +79,8 @@ std::ostream& operator<<(std::ostream& o, const Stueck& s) {
 }
 
 // All pieces, and the last result of the reader (0 end, -1 faulty).
-std::pair<std::vector<Stueck>, int> Lies_Alle(const std::string& daten, bool privat, int maxlen, int codes = 5) {
+std::pair<std::vector<Stueck>, int> Lies_Alle(const std::string& daten, bool privat, int maxlen,
+                                              int codes = 5) {
     ClipLeser leser(daten, privat, maxlen, codes, 0);
     std::vector<Stueck> v;
     ClipStueck s;
@@ -98,16 +99,25 @@ TEST(ClipLeserTest, TextLinesEndAtCrLfLfOrTheEnd) {
         std::vector<Stueck> stuecke;
     };
     const Fall faelle[] = {
-        {"CR LF, last without line end", "eins\r\nzwei\r\ndrei", 100,
+        {"CR LF, last without line end",
+         "eins\r\nzwei\r\ndrei",
+         100,
          {{"eins", 0, STUECK_ERSTES}, {"zwei", 0, STUECK_MITTE}, {"drei", 1, STUECK_LETZTES}}},
         {"LF alone ends a line", "a\nb\n", 100, {{"a", 0, STUECK_ERSTES}, {"b", 0, STUECK_LETZTES}}},
         {"a lone CR is kept, a final CR dropped", "a\rb\r", 100, {{"a\rb", 1, STUECK_EINZIG}}},
-        {"long line continues", "abcdefghij\n", 4,
+        {"long line continues",
+         "abcdefghij\n",
+         4,
          {{"abcd", 1, STUECK_ERSTES}, {"efgh", 1, STUECK_MITTE}, {"ij", 0, STUECK_LETZTES}}},
-        {"a line of the maximum with its end", "abcd\r\nx", 4, {{"abcd", 0, STUECK_ERSTES}, {"x", 1, STUECK_LETZTES}}},
+        {"a line of the maximum with its end",
+         "abcd\r\nx",
+         4,
+         {{"abcd", 0, STUECK_ERSTES}, {"x", 1, STUECK_LETZTES}}},
         {"the data ends at NUL", std::string("x\0y\n", 4), 100, {{"x", 1, STUECK_EINZIG}}},
         {"UTF-8", "\xc3\xa4\xe2\x82\xac\n", 100, {{"\xc3\xa4\xe2\x82\xac", 0, STUECK_EINZIG}}},
-        {"empty lines stay", "\n\nx", 100,
+        {"empty lines stay",
+         "\n\nx",
+         100,
          {{"", 0, STUECK_ERSTES}, {"", 0, STUECK_MITTE}, {"x", 1, STUECK_LETZTES}}},
         {"nothing", "", 100, {}},
     };
@@ -119,7 +129,7 @@ TEST(ClipLeserTest, TextLinesEndAtCrLfLfOrTheEnd) {
 }
 
 TEST(ClipLeserTest, PrivateStreamIsCheckedBeforeUse) {
-    const std::string gut = Eintrag(10000, u"eins", 2, 1) + Eintrag(20000, u"zwei", 1, 4) + Ende();
+    const std::string gut = Eintrag(10000, u"eins", 2, 1) + Eintrag(20000, u"zwei", 1, 4) + Endeintrag();
     {
         const auto [stuecke, r] = Lies_Alle(gut, true, 10);
         EXPECT_EQ(0, r);
@@ -131,13 +141,14 @@ TEST(ClipLeserTest, PrivateStreamIsCheckedBeforeUse) {
         size_t gelesen; // pieces delivered before the fault
     };
     const Fall faelle[] = {
-        {"negative length", Eintrag(10000, u"", 0, 0, -1 & 0xFFFF) + Ende(), 0},
-        {"length above the maximum", Eintrag(10000, u"0123456789x", 0, 0) + Ende(), 0},
-        {"length claims more than is there", Eintrag(10000, u"ab", 0, 0, 9) + Ende(), 0},
-        {"code not loaded", Eintrag(10000, u"ab", 0, 5) + Ende(), 0},
-        {"record-end type unknown", Eintrag(10000, u"ab", 7, 0) + Ende(), 0},
+        {"negative length", Eintrag(10000, u"", 0, 0, -1 & 0xFFFF) + Endeintrag(), 0},
+        {"length above the maximum", Eintrag(10000, u"0123456789x", 0, 0) + Endeintrag(), 0},
+        {"length claims more than is there", Eintrag(10000, u"ab", 0, 0, 9) + Endeintrag(), 0},
+        {"code not loaded", Eintrag(10000, u"ab", 0, 5) + Endeintrag(), 0},
+        {"record-end type unknown", Eintrag(10000, u"ab", 7, 0) + Endeintrag(), 0},
         {"no end entry", Eintrag(10000, u"ab", 0, 0), 0},
-        {"header cut short", Eintrag(10000, u"ab", 0, 0) + Eintrag(20000, u"cd", 0, 0) + std::string(9, 'x'), 1},
+        {"header cut short", Eintrag(10000, u"ab", 0, 0) + Eintrag(20000, u"cd", 0, 0) + std::string(9, 'x'),
+         1},
         {"text cut short", Eintrag(10000, u"ab", 0, 0) + Eintrag(20000, u"cdef", 0, 0).substr(0, 19), 1},
         {"a few bytes", std::string(5, '\0'), 0},
     };
@@ -202,30 +213,107 @@ TEST_F(EinfuegenTest, PasteTableModesAndFormats) {
         short breite = 0;
     };
     const std::vector<std::u16string> zeilen = {u"0123456789", u"abcdef", u"ABCDEFGHIJ"};
-    const std::string zeilenstrom = Eintrag(1, u"XY", 2, 0) + Eintrag(2, u"Z", 1, 0) + Ende();
-    const std::string spaltenstrom = Eintrag(1, u"xy", 0, 0) + Eintrag(2, u"z", 0, 0) + Ende();
+    const std::string zeilenstrom = Eintrag(1, u"XY", 2, 0) + Eintrag(2, u"Z", 1, 0) + Endeintrag();
+    const std::string spaltenstrom = Eintrag(1, u"xy", 0, 0) + Eintrag(2, u"z", 0, 0) + Endeintrag();
     const Fall faelle[] = {
-        {"text: three lines into the middle of a record", 3, 1, 0, 3, CLIPF_UNICODE, "12\n34\n56",
+        {"text: three lines into the middle of a record",
+         3,
+         1,
+         0,
+         3,
+         CLIPF_UNICODE,
+         "12\n34\n56",
          {"01212/0", "34/0", "563456789/0", "abcdef/0", "ABCDEFGHIJ/0"}},
-        {"text: one piece without line end", 3, 1, 1, 2, CLIPF_UNICODE, "XY", {"0123456789/0", "abXYcdef/0", "ABCDEFGHIJ/0"}},
-        {"text: one piece with line end splits", 3, 1, 1, 2, CLIPF_UNICODE, "XY\n",
+        {"text: one piece without line end",
+         3,
+         1,
+         1,
+         2,
+         CLIPF_UNICODE,
+         "XY",
+         {"0123456789/0", "abXYcdef/0", "ABCDEFGHIJ/0"}},
+        {"text: one piece with line end splits",
+         3,
+         1,
+         1,
+         2,
+         CLIPF_UNICODE,
+         "XY\n",
          {"0123456789/0", "abXY/0", "cdef/0", "ABCDEFGHIJ/0"}},
-        {"text: behind the end pads with blanks", 3, 1, 1, 8, CLIPF_UNICODE, "XY", {"0123456789/0", "abcdef  XY/0", "ABCDEFGHIJ/0"}},
-        {"text: overwrite, later pieces at column 0", 3, 0, 0, 8, CLIPF_UNICODE, "XY\nZ",
+        {"text: behind the end pads with blanks",
+         3,
+         1,
+         1,
+         8,
+         CLIPF_UNICODE,
+         "XY",
+         {"0123456789/0", "abcdef  XY/0", "ABCDEFGHIJ/0"}},
+        {"text: overwrite, later pieces at column 0",
+         3,
+         0,
+         0,
+         8,
+         CLIPF_UNICODE,
+         "XY\nZ",
          {"01234567XY/0", "Zbcdef/0", "ABCDEFGHIJ/0"}},
-        {"text: overwrite past the last record appends", 3, 0, 2, 1, CLIPF_UNICODE, "XY\nZ\n",
+        {"text: overwrite past the last record appends",
+         3,
+         0,
+         2,
+         1,
+         CLIPF_UNICODE,
+         "XY\nZ\n",
          {"0123456789/0", "abcdef/0", "AXYDEFGHIJ/0", "Z/0"}},
-        {"text: whole records inserted", 2, 1, 1, 0, CLIPF_UNICODE, "XY\nZ",
+        {"text: whole records inserted",
+         2,
+         1,
+         1,
+         0,
+         CLIPF_UNICODE,
+         "XY\nZ",
          {"0123456789/0", "XY/0", "Z/1", "abcdef/0", "ABCDEFGHIJ/0"}},
-        {"text: whole records overwritten", 2, 0, 1, 0, CLIPF_UNICODE, "XY\nZ", {"0123456789/0", "XY/0", "Z/0"}},
-        {"lines: as text keeps record ends of the first", 3, 1, 1, 6, CLIPF_ZEILEN, zeilenstrom,
+        {"text: whole records overwritten",
+         2,
+         0,
+         1,
+         0,
+         CLIPF_UNICODE,
+         "XY\nZ",
+         {"0123456789/0", "XY/0", "Z/0"}},
+        {"lines: as text keeps record ends of the first",
+         3,
+         1,
+         1,
+         6,
+         CLIPF_ZEILEN,
+         zeilenstrom,
          {"0123456789/0", "abcdefXY/0", "Z/0", "ABCDEFGHIJ/0"}},
-        {"lines: inserted as records", 2, 1, 0, 0, CLIPF_ZEILEN, zeilenstrom,
+        {"lines: inserted as records",
+         2,
+         1,
+         0,
+         0,
+         CLIPF_ZEILEN,
+         zeilenstrom,
          {"XY/0", "Z/1", "0123456789/0", "abcdef/0", "ABCDEFGHIJ/0"}},
-        {"columns: inserted, padded to the width", 4, 1, 1, 2, CLIPF_SPALTEN, spaltenstrom,
-         {"0123456789/0", "abxy cdef/0", "ABz  CDEFGHIJ/0"}, 3},
-        {"columns: overwrite past the end appends blanks and piece", 4, 0, 2, 3, CLIPF_SPALTEN, spaltenstrom,
-         {"0123456789/0", "abcdef/0", "ABCxy GHIJ/0", "   z  /0"}, 3},
+        {"columns: inserted, padded to the width",
+         4,
+         1,
+         1,
+         2,
+         CLIPF_SPALTEN,
+         spaltenstrom,
+         {"0123456789/0", "abxy cdef/0", "ABz  CDEFGHIJ/0"},
+         3},
+        {"columns: overwrite past the end appends blanks and piece",
+         4,
+         0,
+         2,
+         3,
+         CLIPF_SPALTEN,
+         spaltenstrom,
+         {"0123456789/0", "abcdef/0", "ABCxy GHIJ/0", "   z  /0"},
+         3},
     };
     for (const Fall& f : faelle) {
         Neu();
@@ -340,11 +428,30 @@ TEST_F(EinfuegenTest, DeleteEachSelectionKind) {
         {"records 1..2", 3, 1, 0, 2, 0, {"0123456789/0", "klmnopqrst/0"}},
         {"rectangle 5..8", 1, 0, 5, 2, 8, {"0123489/0", "abcde/0", "ABCDEIJ/0", "klmnopqrst/0"}},
         {"stream in one record", 2, 2, 6, 2, 2, {"0123456789/0", "abcdef/0", "ABGHIJ/0", "klmnopqrst/0"}},
-        {"stream in one record past its end", 2, 1, 4, 1, 9, {"0123456789/0", "abcd/0", "ABCDEFGHIJ/0", "klmnopqrst/0"}},
-        {"word mode joins past the end", 2, 1, 4, 1, 9, {"0123456789/0", "abcdABCDEFGHIJ/0", "klmnopqrst/0"}, 2},
+        {"stream in one record past its end",
+         2,
+         1,
+         4,
+         1,
+         9,
+         {"0123456789/0", "abcd/0", "ABCDEFGHIJ/0", "klmnopqrst/0"}},
+        {"word mode joins past the end",
+         2,
+         1,
+         4,
+         1,
+         9,
+         {"0123456789/0", "abcdABCDEFGHIJ/0", "klmnopqrst/0"},
+         2},
         {"stream across records joins", 2, 1, 3, 3, 2, {"0123456789/0", "abcmnopqrst/0"}},
         {"stream made upwards", 2, 3, 2, 1, 3, {"0123456789/0", "abcmnopqrst/0"}},
-        {"stream to column 0 joins the next record", 2, 0, 5, 1, 0, {"01234abcdef/0", "ABCDEFGHIJ/0", "klmnopqrst/0"}},
+        {"stream to column 0 joins the next record",
+         2,
+         0,
+         5,
+         1,
+         0,
+         {"01234abcdef/0", "ABCDEFGHIJ/0", "klmnopqrst/0"}},
         {"stream past the end of its last record", 2, 0, 5, 1, 8, {"01234ABCDEFGHIJ/0", "klmnopqrst/0"}},
         {"stream from column 0", 2, 1, 0, 2, 3, {"0123456789/0", "DEFGHIJ/0", "klmnopqrst/0"}},
         {"columns 1..3", 0, 0, 1, 0, 3, {"03456789/0", "adef/0", "ADEFGHIJ/0", "knopqrst/0"}},
