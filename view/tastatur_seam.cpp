@@ -1,7 +1,6 @@
 // Stand-ins for the members of the edit view that the keyboard calls and whose
-// owners (copying, deleting the selection, pasting, program-key replay) are not
-// built yet.
-// - Nothing is copied, deleted or pasted.
+// owners (copying, program-key replay) are not built yet.
+// - Nothing is copied.
 // - Program keys: the choice after F8 is dropped.
 #include "view/kalview.h"
 
@@ -9,14 +8,6 @@
 
 int CKalView::Get_DataSource(CKalDoc*, std::shared_ptr<const kalw::ClipQuelle>*, int,
                              const std::vector<std::u16string>*) {
-    return 0;
-}
-
-int CKalView::Loesch_Sele(CKalDoc*, int) {
-    return 0;
-}
-
-int CKalView::Einf_ClipDaten(const ClipObjekt&, short, int) {
     return 0;
 }
 
