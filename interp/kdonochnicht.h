@@ -27,7 +27,6 @@
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(57635) /* Bearbeiten: Ausschneiden */                                                              \
-    MENUE(57634) /* Bearbeiten: Kopieren */                                                                  \
     MENUE(57637) /* Bearbeiten: Einfügen */                                                                 \
     MENUE(32786) /* Bearbeiten: Überschreiben */                                                            \
     MENUE(32787) /* Bearbeiten: Löschen */                                                                  \

@@ -1,16 +1,11 @@
 // Stand-ins for the members of the edit view that the keyboard calls and whose
-// owners (copying, deleting the selection, pasting, program-key replay) are not
-// built yet.
-// - Nothing is copied, deleted or pasted.
+// owners (deleting the selection, pasting, program-key replay) are not built
+// yet.
+// - Nothing is deleted or pasted.
 // - Program keys: the choice after F8 is dropped.
 #include "view/kalview.h"
 
 #include "core/kalglobals.h"
-
-int CKalView::Get_DataSource(CKalDoc*, std::shared_ptr<const kalw::ClipQuelle>*, int,
-                             const std::vector<std::u16string>*) {
-    return 0;
-}
 
 int CKalView::Loesch_Sele(CKalDoc*, int) {
     return 0;
