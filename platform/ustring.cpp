@@ -84,11 +84,15 @@ std::u16string Utf8ToU16(std::string_view s, bool* ok) {
 }
 
 std::string U16ToUtf8(std::u16string_view s) {
-    // Written through a pointer into room for the longest result (3 bytes a
-    // unit; a pair takes 4 for its 2), ASCII runs a unit at a time: protocols
-    // and outputs of millions of lines pass through here.
+    // Written into room for the longest result (3 bytes a unit; a pair takes 4
+    // for its 2): protocols and outputs of millions of lines pass through here.
     std::string out(s.size() * 3, '\0');
-    char* o = out.data();
+    out.resize(static_cast<size_t>(U16ToUtf8_Nach(out.data(), s) - out.data()));
+    return out;
+}
+
+char* U16ToUtf8_Nach(char* o, std::u16string_view s) {
+    // ASCII runs a unit at a time.
     const char16_t* p = s.data();
     const char16_t* const ende = p + s.size();
     while (p < ende) {
@@ -114,8 +118,7 @@ std::string U16ToUtf8(std::u16string_view s) {
         }
         *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return o;
 }
 
 std::u16string NameFromNative(std::string_view bytes) {

@@ -13,6 +13,9 @@ namespace kalw {
 std::u16string Utf8ToU16(std::string_view s, bool* ok = nullptr);
 // UTF-16 -> UTF-8. Unpaired surrogates become U+FFFD.
 std::string U16ToUtf8(std::u16string_view s);
+// The same written at ziel, which has room for 3 bytes a unit; returns the end
+// of what was written. For callers that put many texts into one buffer.
+char* U16ToUtf8_Nach(char* ziel, std::u16string_view s);
 
 // Lossless conversions for names of the file system.
 std::u16string NameFromNative(std::string_view bytes);

@@ -64,6 +64,7 @@ struct Befehl {
     MenueHandlung handlung; // Keine: the not-built list has the row
     Regel regel;
     const char16_t* taste = nullptr; // a key without a menu text naming it
+    const char16_t* zweit = nullptr; // a second key of the command
 };
 
 using H = MenueHandlung;
@@ -87,7 +88,7 @@ constexpr Befehl BEFEHLE[] = {
     {ID_RUECKGAENGIG, H::Rueckgaengig, R::Undo},
     {ID_WIEDERHERSTELLEN, H::Wiederherstellen, R::Redo},
     {ID_AUSSCHNEIDEN, H::Ausschneiden, R::Selektion},
-    {ID_KOPIEREN, H::Keine, R::Selektion},
+    {ID_KOPIEREN, H::Kopieren, R::Selektion, nullptr, u"Ctrl+Ins"},
     {ID_EINFUEGEN, H::Einfuegen, R::Zwischenablage},
     {ID_UEBERSCHREIBEN, H::Einfuegen, R::Zwischenablage},
     {ID_SELE_LOESCHEN, H::SeleLoeschen, R::Selektion},
@@ -197,14 +198,15 @@ struct Fund {
     MenueHandlung handlung = H::Keine;
     Regel regel = R::Immer;
     const char16_t* taste = nullptr;
+    const char16_t* zweit = nullptr;
     bool da = false;
 };
 
 Fund Finde(int id) {
     for (const Befehl& b : BEFEHLE)
-        if (b.id == id) return {b.handlung, b.regel, b.taste, true};
+        if (b.id == id) return {b.handlung, b.regel, b.taste, b.zweit, true};
     for (const Bereich& b : BEREICHE)
-        if (id >= b.erste && id <= b.letzte) return {b.handlung, b.regel, nullptr, true};
+        if (id >= b.erste && id <= b.letzte) return {b.handlung, b.regel, nullptr, nullptr, true};
     return {};
 }
 
@@ -512,6 +514,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     case H::Deselektieren:
         if (view) view->Reset_SeleDok(3, 0);
         return;
+    case H::Kopieren:
+        if (view) view->OnKopieren();
+        return;
     case H::Radieren:
         if (view) view->OnRadieren();
         return;
@@ -641,6 +646,11 @@ std::u16string Menue_Taste(int id) {
     if (taste.starts_with(STRG)) return u"Ctrl+" + std::u16string(taste.substr(STRG.size()));
     if (taste == u"F1") return std::u16string(taste);
     return {};
+}
+
+std::u16string Menue_Zweittaste(int id) {
+    const Fund f = Finde(id);
+    return f.zweit ? std::u16string(f.zweit) : std::u16string();
 }
 
 std::span<const int> Menue_TastenOhneEintrag() {

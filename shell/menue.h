@@ -78,6 +78,7 @@ enum class MenueHandlung : uint8_t {
     Beenden,      // closes the main window
     Rueckgaengig, // UNDO in the view
     Wiederherstellen,
+    Kopieren, // copies the view's selection to the clipboard
     Deselektieren,
     Radieren,
     Ausschneiden, // the view's Edit commands (view/loeschsele.cpp)
@@ -187,6 +188,10 @@ std::u16string Menue_Name(int id);
 // "Ctrl+Num++"), or empty. A menu text's accelerator binds when it is a Strg key
 // or F1; texts such as "Esc" or "Alt+Maus" only name what the view does itself.
 std::u16string Menue_Taste(int id);
+
+// A second key the window binds to id besides Menue_Taste's (Ctrl+Ins for
+// Kopieren), or empty.
+std::u16string Menue_Zweittaste(int id);
 
 // The commands with a key but no entry (the font keys).
 std::span<const int> Menue_TastenOhneEintrag();

@@ -369,6 +369,9 @@ class CKalView : public kalw::CViewBase {
     // CR LF. 0 when there was nothing to copy.
     int Get_DataSource(CKalDoc* doc, std::shared_ptr<const kalw::ClipQuelle>* quelle, int art,
                        const std::vector<std::u16string>* zeilen = nullptr);
+    // Edit > Kopieren (Ctrl+C, Ctrl+Insert): copies the selection; a warning
+    // beep when there is nothing to copy.
+    void OnKopieren();
 
     // ---- Clipboard: delete and paste (view/einfuegen.cpp, view/loeschsele.cpp) ----
     // Deletes this view's selection; without undooffen in an undo entry of its

@@ -16,6 +16,7 @@
 #include "shell/qt/leisten_qt.h"
 #include "shell/qt/zuletzt_qt.h"
 #include "shell/zuletzt.h"
+#include "view/zwischenablage.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,7 +25,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -91,9 +91,12 @@ QAction* QtHauptFenster::Neue_Aktion(int id, const QString& text, bool mittaste)
     a->setData(id);
     a->setCheckable(Menue_Abhakbar(id));
     // A toolbar button shares its entry's key: bound twice, Qt would run neither.
-    const std::u16string taste = mittaste ? Menue_Taste(id) : std::u16string();
-    if (!taste.empty()) {
-        a->setShortcut(QKeySequence::fromString(kalw::ToQ(taste), QKeySequence::PortableText));
+    QList<QKeySequence> tasten;
+    for (const std::u16string& t : {Menue_Taste(id), Menue_Zweittaste(id)})
+        if (mittaste && !t.empty())
+            tasten << QKeySequence::fromString(kalw::ToQ(t), QKeySequence::PortableText);
+    if (!tasten.isEmpty()) {
+        a->setShortcuts(tasten);
         a->setShortcutContext(Qt::WindowShortcut);
     }
     connect(a, &QAction::triggered, this, [this, id] { Befehl(id); });
@@ -106,7 +109,7 @@ bool QtHauptFenster::Taste_Befehl(const QKeyEvent& e) {
     // key changed the selection or the undo stack.
     const QKeySequence taste(e.keyCombination());
     for (QAction* a : m_aktionen)
-        if (!a->shortcut().isEmpty() && a->shortcut() == taste) {
+        if (a->shortcuts().contains(taste)) {
             const int id = a->data().toInt();
             if (!Menue_Zustand(Menue_Lage(), id).frei) return false;
             Befehl(id);
@@ -174,8 +177,8 @@ void QtHauptFenster::Menues_Erstellen() {
 }
 
 void QtHauptFenster::Ablage_Pruefen() {
-    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
-    m_zwischenablage = d && d->hasText();
+    // Any of the formats a paste reads: the private ones need no text beside them.
+    m_zwischenablage = Check_ClipDaten() != 0;
 }
 
 void QtHauptFenster::Leisten_Einhaengen() {

@@ -32,12 +32,15 @@
 #include "qtargs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QAction>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -401,13 +404,21 @@ TEST_F(QtRahmen, AKeyRunsWhatTheTableEnablesNowNotWhatItsActionLastShowed) {
         if (m->menu()) Q_EMIT m->menu()->aboutToShow();
     ASSERT_FALSE(fenster->Aktion(57634)->isEnabled());
     ASSERT_FALSE(fenster->Aktion(57643)->isEnabled());
+    std::copy_n(u"COPY", 4, v->m_kdofeld);
     v->m_sele.kdosel = 1;
     v->m_sele.kdoanf = 0;
     v->m_sele.kdoend = 2;
     qthost.boxen.clear();
+    QGuiApplication::clipboard()->clear();
     const QKeyEvent strgc(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(fenster->Taste_Befehl(strgc));
-    EXPECT_EQ(1u, qthost.boxen.size()) << "Kopieren says it is not built yet";
+    EXPECT_EQ(QStringLiteral("CO"), QGuiApplication::clipboard()->text()) << "Kopieren copied the selection";
+    // Its second key runs it too.
+    v->m_sele.kdoend = 4;
+    const QKeyEvent strgeinfg(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(fenster->Taste_Befehl(strgeinfg));
+    EXPECT_EQ(QStringLiteral("COPY"), QGuiApplication::clipboard()->text());
+    EXPECT_TRUE(qthost.boxen.empty());
     v->m_sele.kdosel = 0;
     EXPECT_FALSE(fenster->Taste_Befehl(strgc)) << "without a selection the key is the view's";
     // An edit since the last tick: Ctrl+Z undoes it.
@@ -418,6 +429,29 @@ TEST_F(QtRahmen, AKeyRunsWhatTheTableEnablesNowNotWhatItsActionLastShowed) {
     EXPECT_TRUE(fenster->Taste_Befehl(strgz));
     EXPECT_EQ(2, doc->m_satzanz);
     EXPECT_FALSE(fenster->Taste_Befehl(strgz)) << "nothing left to undo";
+}
+
+// Paste is enabled by any type a paste reads: the private records or columns of
+// another editor need no text beside them.
+TEST_F(QtRahmen, PasteIsEnabledByThePrivateTypesAloneToo) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    QClipboard* ablage = QGuiApplication::clipboard();
+    const auto mit = [&](const QString& typ) {
+        auto* d = new QMimeData;
+        d->setData(typ, QByteArray(16, '\0'));
+        ablage->setMimeData(d);
+        QCoreApplication::processEvents();
+        for (QAction* m : fenster->menuBar()->actions())
+            if (m->menu()) Q_EMIT m->menu()->aboutToShow();
+        return fenster->Menue_Lage().zwischenablage;
+    };
+    EXPECT_TRUE(mit(QStringLiteral("application/x-kalw-spalten")));
+    EXPECT_TRUE(mit(QStringLiteral("application/x-kalw-zeilen")));
+    EXPECT_TRUE(mit(QStringLiteral("text/plain")));
+    EXPECT_FALSE(mit(QStringLiteral("image/png")));
+    EXPECT_FALSE(fenster->Aktion(57637)->isEnabled());
+    mit(QStringLiteral("application/x-kalw-spalten"));
+    EXPECT_TRUE(fenster->Aktion(57637)->isEnabled());
 }
 
 // The font commands are keys of the window without menu entries; they act on the

@@ -139,7 +139,7 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_BEENDEN, H::Beenden},
         {ID_RUECKGAENGIG, H::Rueckgaengig},
         {ID_WIEDERHERSTELLEN, H::Wiederherstellen},
-        {ID_KOPIEREN, H::NochNicht},
+        {ID_KOPIEREN, H::Kopieren},
         {ID_AUSSCHNEIDEN, H::Ausschneiden},
         {ID_SELE_LOESCHEN, H::SeleLoeschen},
         {ID_EINFUEGEN, H::Einfuegen},
@@ -376,12 +376,14 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
     for (const auto& [id, taste] : tasten)
         EXPECT_EQ(std::u16string(taste), Menue_Taste(id)) << id;
     std::map<std::u16string, int> belegt;
-    for (int id : Menue_AlleIds()) {
-        const std::u16string t = Menue_Taste(id);
-        if (t.empty()) continue;
-        const auto [it, neu] = belegt.emplace(t, id);
-        EXPECT_TRUE(neu) << id << " and " << it->second << " share a key";
-    }
+    EXPECT_EQ(u"Ctrl+Ins", Menue_Zweittaste(ID_KOPIEREN));
+    EXPECT_EQ(u"", Menue_Zweittaste(ID_RADIEREN));
+    for (int id : Menue_AlleIds())
+        for (const std::u16string& t : {Menue_Taste(id), Menue_Zweittaste(id)}) {
+            if (t.empty()) continue;
+            const auto [it, neu] = belegt.emplace(t, id);
+            EXPECT_TRUE(neu) << id << " and " << it->second << " share a key";
+        }
     EXPECT_EQ(u"Drucken...", Menue_Name(ID_DATEI_DRUCKEN));
     EXPECT_EQ(u"Rückgängig", Menue_Name(ID_RUECKGAENGIG));
     EXPECT_EQ(u"Baum-Fenster", Menue_Name(ID_LEISTE_BAUM));
