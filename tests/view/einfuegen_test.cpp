@@ -4,6 +4,7 @@
 // each selection kind with the stream joins and the TABS fields, and the Edit
 // commands through the clipboard of the host.
 #include "ansicht_fixture.h"
+#include "clipstrom.h"
 
 #include "core/codetab.h"
 #include "core/undo.h"
@@ -47,25 +48,13 @@ class SpeicherQuelle : public kalw::ClipQuelle {
     }
 };
 
-// One entry of the private stream: header and text, little-endian.
+// Entries of the private stream; the unread bytes are not zero, as a writer may leave them.
 std::string Eintrag(int32_t zeilennr, const std::u16string& text, uint8_t ende, uint8_t code,
                     int laenge = -1) {
-    std::string s(8, 'x');
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>((static_cast<uint32_t>(zeilennr) >> (8 * i)) & 0xFF));
-    const int16_t n = static_cast<int16_t>(laenge < 0 ? static_cast<int>(text.size()) : laenge);
-    s.push_back(static_cast<char>(static_cast<uint16_t>(n) & 0xFF));
-    s.push_back(static_cast<char>(static_cast<uint16_t>(n) >> 8));
-    s.push_back(static_cast<char>(ende));
-    s.push_back(static_cast<char>(code));
-    for (char16_t c : text) {
-        s.push_back(static_cast<char>(c & 0xFF));
-        s.push_back(static_cast<char>(c >> 8));
-    }
-    return s;
+    return clipstrom::Eintrag(zeilennr, text, ende, code, laenge, 'x');
 }
 std::string Endeintrag() {
-    return Eintrag(0, u"", 0, 0);
+    return clipstrom::Ende(0, 'x');
 }
 
 struct Stueck {

@@ -3,6 +3,7 @@
 // columns in display form), and the bytes the data source renders for the
 // private MIME types and for text/plain, only when a reader asks.
 #include "ansicht_fixture.h"
+#include "clipstrom.h"
 
 #include "core/codetab.h"
 #include "interp/satzhilf.h"
@@ -18,37 +19,23 @@ namespace {
 
 using ansichttest::AnsichtTest;
 
-struct Eintrag {
+struct ListenEintrag {
     int32_t zeilennr;
     int satzende;
     std::u16string text;
-    bool operator==(const Eintrag&) const = default;
+    bool operator==(const ListenEintrag&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& o, const Eintrag& e) {
+std::ostream& operator<<(std::ostream& o, const ListenEintrag& e) {
     return o << "{" << e.zeilennr << ", " << e.satzende << ", \"" << proctest::U8(e.text) << "\"}";
 }
 
-// The stream of entries as the receiving side reads it, written out here byte
-// by byte: 8 bytes not read, line number, length, record-end type, code, text.
-std::string Strom(const std::vector<Eintrag>& eintraege, uint8_t code) {
+// The stream of entries as the receiving side reads it.
+std::string Strom(const std::vector<ListenEintrag>& eintraege, uint8_t code) {
     std::string s;
-    auto le = [&s](uint32_t w, int n) {
-        for (int i = 0; i < n; ++i)
-            s += static_cast<char>((w >> (8 * i)) & 0xFF);
-    };
-    for (const Eintrag& e : eintraege) {
-        s += std::string(8, '\0');
-        le(static_cast<uint32_t>(e.zeilennr), 4);
-        le(static_cast<uint32_t>(e.text.size()), 2);
-        le(static_cast<uint32_t>(e.satzende), 1);
-        le(code, 1);
-        for (char16_t c : e.text)
-            le(c, 2);
-    }
-    s += std::string(16, '\0');
-    s[s.size() - 1] = static_cast<char>(code);
-    return s;
+    for (const ListenEintrag& e : eintraege)
+        s += clipstrom::Eintrag(e.zeilennr, e.text, static_cast<uint8_t>(e.satzende), code);
+    return s + clipstrom::Ende(code);
 }
 
 class KopierTest : public AnsichtTest {
@@ -83,8 +70,8 @@ class KopierTest : public AnsichtTest {
             r = Get_NextSatz(r, d, nullptr);
         return r;
     }
-    std::vector<Eintrag> Liste() {
-        std::vector<Eintrag> l;
+    std::vector<ListenEintrag> Liste() {
+        std::vector<ListenEintrag> l;
         for (const CKalSatzOle& e : clipliste)
             l.push_back({e.m_zeilennr, e.m_satzende, e.m_text});
         return l;
@@ -104,7 +91,7 @@ TEST_F(KopierTest, EachSelectionGivesItsEntriesAndBothRenderings) {
         int art; // 0 whole records, 1 rectangle, 2 stream, 3 columns, 4 command field
         int von, vonspalte, bis, bisspalte; // records (whole records: first and last) and columns
         short format;
-        std::vector<Eintrag> eintraege;
+        std::vector<ListenEintrag> eintraege;
         std::string text;
         int hexa = 0;
     };
@@ -220,7 +207,7 @@ TEST_F(KopierTest, EachSelectionGivesItsEntriesAndBothRenderings) {
         EXPECT_EQ(quelle, host.clipboard) << f.was << ": the source on the clipboard is the one handed back";
         EXPECT_EQ(0, host.clipboardRenders) << f.was << ": nothing is rendered before a reader asks";
         EXPECT_EQ(f.format, clipformat) << f.was;
-        std::vector<Eintrag> soll = f.eintraege;
+        std::vector<ListenEintrag> soll = f.eintraege;
         const uint8_t code = f.art == 4 ? codeunicode : d->m_code;
         soll.push_back({0, 0, u""});
         EXPECT_EQ(soll, Liste()) << f.was;
@@ -296,13 +283,13 @@ TEST_F(KopierTest, NothingSelectedCopiesNothingAndAnOldSourceGoesQuiet) {
 TEST_F(KopierTest, ListLinesAndATextSplitAtCrLf) {
     const std::vector<std::u16string> zeilen = {u"eins", u"", u"drei"};
     ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 1, &zeilen));
-    EXPECT_EQ((std::vector<Eintrag>{{1, 2, u"eins"}, {2, 2, u""}, {3, 2, u"drei"}, {0, 0, u""}}), Liste());
+    EXPECT_EQ((std::vector<ListenEintrag>{{1, 2, u"eins"}, {2, 2, u""}, {3, 2, u"drei"}, {0, 0, u""}}), Liste());
     EXPECT_EQ("eins\n\ndrei\n", Liefere(MIME_TEXT));
     EXPECT_EQ((std::vector<std::string>{MIME_TEXT}), host.clipboard->Formate());
 
     const std::vector<std::u16string> text = {u"a\r\nb\r\n\r\nc\rd"};
     ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 2, &text));
-    EXPECT_EQ((std::vector<Eintrag>{{1, 2, u"a"}, {2, 2, u"b"}, {3, 2, u""}, {4, 1, u"c\rd"}, {0, 0, u""}}),
+    EXPECT_EQ((std::vector<ListenEintrag>{{1, 2, u"a"}, {2, 2, u"b"}, {3, 2, u""}, {4, 1, u"c\rd"}, {0, 0, u""}}),
               Liste());
     EXPECT_EQ("a\nb\n\nc\rd", Liefere(MIME_TEXT));
     const std::vector<std::u16string> weit = {u"\u00c4\u20ac\U0001F600\r\n"};

@@ -1,0 +1,32 @@
+// The private clipboard stream written out byte by byte in tests, as the other
+// side reads it: per entry 8 bytes not read, line number (int32), length
+// (int16), record-end type, code number, then the text as UTF-16LE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace clipstrom {
+
+// One entry; laenge -1 takes the text's length, fuell fills the unread bytes.
+inline std::string Eintrag(int32_t zeilennr, const std::u16string& text, uint8_t ende, uint8_t code,
+                           int laenge = -1, char fuell = '\0') {
+    std::string s(8, fuell);
+    auto le = [&s](uint32_t w, int n) {
+        for (int i = 0; i < n; ++i)
+            s.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
+    };
+    le(static_cast<uint32_t>(zeilennr), 4);
+    le(static_cast<uint16_t>(laenge < 0 ? static_cast<int>(text.size()) : laenge), 2);
+    le(ende, 1);
+    le(code, 1);
+    for (char16_t c : text)
+        le(c, 2);
+    return s;
+}
+// The end entry: line number 0, length 0.
+inline std::string Ende(uint8_t code, char fuell = '\0') {
+    return Eintrag(0, u"", 0, code, -1, fuell);
+}
+
+} // namespace clipstrom
