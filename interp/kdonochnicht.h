@@ -31,7 +31,6 @@
     MENUE(57637) /* Bearbeiten: Einfügen */                                                                 \
     MENUE(32786) /* Bearbeiten: Überschreiben */                                                            \
     MENUE(32787) /* Bearbeiten: Löschen */                                                                  \
-    MENUE(32836) /* Bearbeiten: Überschreibbar */                                                           \
     MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
     MENUE(32804) /* Bearbeiten: Treffer deselektieren */                                                     \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \

@@ -76,6 +76,8 @@ enum class MenueHandlung : uint8_t {
     Wiederherstellen,
     Deselektieren,
     Radieren,
+    AllesMarkieren,  // select all records of the view
+    Ueberschreibbar, // the selected records (or the one right-clicked) become overwritable
     Schalter,        // a display switch of the view (view/anzeige.h)
     Schrift,         // a font key (view/schrift.h)
     HauptToolbar,    // shows or hides the main toolbar
