@@ -5,7 +5,6 @@
 #include "view/kalview.h"
 
 #include "core/kaldoc.h"
-#include "core/fensterlage.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
@@ -67,15 +66,9 @@ void CKalView::View_OnSize(int breite, int hoehe, int typ) {
             g[0][0] = breite, g[0][1] = hoehe;
         }
     }
-    if (m_erstupdate) {
-        if (typ == 2) {
-            uwintyp = 1;
-        } else {
-            uhori = static_cast<short>(breite);
-            uvert = static_cast<short>(hoehe);
-            uwintyp = 0;
-        }
-    }
+    // The size a next frame takes (uwintyp, uhori, uvert) is left to the frames:
+    // here a maximise the program makes for a new frame would count as the user's.
+    (void)typ;
     m_langversatz = 0;
     Calc_WinSize(1);
     if (m_maus.sethittest != 0) Invalidate_View(false);

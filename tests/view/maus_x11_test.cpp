@@ -58,7 +58,8 @@ TEST_F(BildschirmX11, TheMouseDragsSelectionsAndOpensTheContextMenu) {
     maus({"mousemove", "--window", id, wx(5), wy(3)});
     maus({"mousemove", "--window", id, wx(8), wy(4), "mouseup", "1"});
     auto strom = [&](const QImage& p) {
-        const int y2 = 2 * zh + zh / 2, y3 = 3 * zh + zh / 2, y4 = 4 * zh + zh / 2;
+        // The top line of a cell holds no glyph.
+        const int y2 = 2 * zh + 1, y3 = 3 * zh + 1, y4 = 4 * zh + 1;
         return Sele(p.pixel(datenx + 3 * zb, y2)) && !Sele(p.pixel(datenx + zb, y2)) &&
                Sele(p.pixel(datenx + zb, y3)) && Sele(p.pixel(datenx + 7 * zb, y4)) &&
                !Sele(p.pixel(datenx + 9 * zb, y4));
@@ -69,10 +70,10 @@ TEST_F(BildschirmX11, TheMouseDragsSelectionsAndOpensTheContextMenu) {
     // The ruler: columns 3 to 7 of every record.
     maus({"mousemove", "--window", id, wx(3), wy(0), "mousedown", "1"});
     maus({"mousemove", "--window", id, wx(5), wy(0)});
-    maus({"mousemove", "--window", id, wx(7) + "", wy(0), "mouseup", "1"});
+    maus({"mousemove", "--window", id, wx(7), wy(0), "mouseup", "1"});
     auto spalten = [&](const QImage& p) {
         for (int r = 1; r <= 6; ++r) {
-            const int y = r * zh + zh / 2;
+            const int y = r * zh + 1;
             if (!Sele(p.pixel(datenx + 4 * zb, y)) || Sele(p.pixel(datenx + 1 * zb, y)) ||
                 Sele(p.pixel(datenx + 9 * zb, y)))
                 return false;
