@@ -116,12 +116,16 @@ int main(int argc, char** argv) {
     }
     Zeige("page down + paint (QtCanvas)", ms);
 
+    // The marks set above by hand go, as a removal of the selection takes them.
+    v->m_sele.zeilen = 1;
     v->Reset_SeleDok(3, 0);
     const int zb = v->m_raster.zellbreite, zh = v->m_raster.zellhoehe;
     v->m_cursor.fokusstatus = 3; // the click that brings the focus is past
     // One drag: down at x, y, below the window, then the timer's ticks.
     auto ziehen = [&](const char* was, int x, int y) {
         v->OnLButtonDown(MAUS_LINKS, x, y);
+        male();
+        v->OnMouseMove(MAUS_LINKS, x + 5 * zb, y + zh);
         male();
         v->OnMouseMove(MAUS_LINKS, x + 5 * zb, fenster.hoehe + 10);
         male();
