@@ -120,7 +120,7 @@ CKalView* Erste_View(CKalDoc* doc) {
     return nullptr;
 }
 
-CKalDoc* Arb(int nr) {
+CKalDoc* Arb_Nr(int nr) {
     if (nr < 0 || nr >= DOKTAB_SLOTS) return nullptr;
     CKalDoc* d = doktab[nr];
     return d && d->m_doknum == nr ? d : nullptr;
@@ -252,7 +252,7 @@ void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
         if (t[9] != u'(' || t[12] != u')') return;
         const int32_t zeilnum = Text_Zeilnum(t, 9);
         const int32_t arbnr = Text_Zeilnum(t + 10, 2);
-        CKalDoc* quelle = zeilnum < 0 || arbnr < 0 ? nullptr : Arb(arbnr / 10000);
+        CKalDoc* quelle = zeilnum < 0 || arbnr < 0 ? nullptr : Arb_Nr(arbnr / 10000);
         if (!quelle) return;
         // The record may be gone since the line was written: it is checked
         // against its area's store and its line number before use.
@@ -282,10 +282,10 @@ void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
     // A compare listing: a line number at the start names a record of the first
     // area, one at offset 11 a record of the second.
     int32_t zeilnum = Text_Zeilnum(t, 9);
-    CKalDoc* ziel = Arb(doc->m_verglarb1);
+    CKalDoc* ziel = Arb_Nr(doc->m_verglarb1);
     if (zeilnum < 0 && n > 20) {
         zeilnum = Text_Zeilnum(t + 11, 9);
-        ziel = Arb(doc->m_verglarb2);
+        ziel = Arb_Nr(doc->m_verglarb2);
     }
     if (zeilnum < 0 || !ziel) return;
     CKalView* v = Erste_View(ziel);
