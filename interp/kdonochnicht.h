@@ -26,7 +26,6 @@
     MENUE(32797) /* Datei: Speichern mehrfach */                                                             \
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
-    MENUE(32836) /* Bearbeiten: Überschreibbar */                                                           \
     MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
     MENUE(32804) /* Bearbeiten: Treffer deselektieren */                                                     \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \

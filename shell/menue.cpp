@@ -19,6 +19,7 @@
 #include "shell/zuletzt.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
+#include "view/kontextmenue.h"
 #include "view/schrift.h"
 #include "view/zwischenablage.h"
 
@@ -36,6 +37,7 @@ enum class Regel : uint8_t {
     View,            // while the menus have a view
     Selektion,       // the view's selection (data area or command field)
     Ueberschreibbar, // records or characters selected
+    UeberKontext,    // as Ueberschreibbar, or a record lies under the last right click
     Undo,            // the area's undo stack is not empty
     Redo,            // its redo stack
     Zwischenablage,  // the clipboard holds data
@@ -56,7 +58,8 @@ enum class Regel : uint8_t {
 // Rules about the view's state hold when the command runs too: a key may come
 // before the entry's state was shown again.
 bool Gilt_BeimAufruf(Regel r) {
-    return r == Regel::Selektion || r == Regel::Ueberschreibbar || r == Regel::Undo || r == Regel::Redo;
+    return r == Regel::Selektion || r == Regel::Ueberschreibbar || r == Regel::UeberKontext ||
+           r == Regel::Undo || r == Regel::Redo;
 }
 
 struct Befehl {
@@ -99,7 +102,9 @@ constexpr Befehl BEFEHLE[] = {
     {ID_DESELEKTIEREN, H::Deselektieren, R::Selektion},
     {ID_RADIEREN, H::Radieren, R::Selektion},
     {ID_ANZ_RECHTECK, H::Schalter, R::Schalter},
-    {ID_UEBERSCHREIBBAR, H::Keine, R::Ueberschreibbar},
+    {ID_UEBERSCHREIBBAR, H::Ueberschreibbar, R::Ueberschreibbar},
+    {ID_KONTEXT_UEBERSCHREIBBAR, H::Ueberschreibbar, R::UeberKontext},
+    {ID_ALLES_MARKIEREN, H::AllesMarkieren, R::View},
     {32834, H::Keine, R::Immer}, // Gehe zu
     {32804, H::Keine, R::Immer}, // Treffer deselektieren
     {ID_HAUPTTOOLBAR, H::HauptToolbar, R::HauptToolbar},
@@ -244,6 +249,7 @@ constexpr MenueZeile BEARBEITEN[] = {
     {Z::Eintrag, ID_EINFUEGEN, u"Ein&fügen\tStrg+V"},
     {Z::Eintrag, ID_UEBERSCHREIBEN, u"Ü&berschreiben\tStrg+U"},
     {Z::Eintrag, ID_SELE_LOESCHEN, u"&Löschen"},
+    {Z::Eintrag, ID_ALLES_MARKIEREN, u"Alles mark&ieren\tStrg+A"},
     {Z::Eintrag, ID_DESELEKTIEREN, u"&Deselektieren\tEsc"},
     {Z::Eintrag, ID_RADIEREN, u"Radiere&n\tStrg+Space"},
     {Z::Trenner, 0, nullptr},
@@ -411,7 +417,9 @@ MenueZustand Menue_Zustand(const MenueLage& l, int id) {
     case R::Selektion:
         return {l.view && l.view->OnUpdateSel(), false};
     case R::Ueberschreibbar:
-        return {l.view && (l.view->m_sele.zeilen != 0 || l.view->m_sele.art != 0), false};
+        return {l.view && l.view->Ueberschreibbar_Frei(false), false};
+    case R::UeberKontext:
+        return {l.view && l.view->Ueberschreibbar_Frei(true), false};
     case R::Undo:
         return {Doc(l) && Doc(l)->m_undoanz > 0, false};
     case R::Redo:
@@ -537,6 +545,12 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::TabsSchalter:
         if (view) view->OnTabsSchalter();
+        return;
+    case H::AllesMarkieren:
+        if (view) view->OnSelectAll();
+        return;
+    case H::Ueberschreibbar:
+        if (view) view->OnUeberschreibbar(id == ID_KONTEXT_UEBERSCHREIBBAR);
         return;
     case H::Schalter:
         if (view) Ansicht_Schalter(view, id);

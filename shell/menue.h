@@ -54,8 +54,6 @@ constexpr int ID_UEBERSCHREIBEN = 32786;
 constexpr int ID_SELE_LOESCHEN = 32787;
 constexpr int ID_DESELEKTIEREN = 32788;
 constexpr int ID_RADIEREN = 32838;
-constexpr int ID_KONTEXT_EINFUEGEN = 32789; // the context menu's paste and overwrite
-constexpr int ID_KONTEXT_UEBERSCHREIBEN = 32790;
 constexpr int ID_SATZ_LOESCHEN = 32842; // Ctrl+D: the cursor record goes
 constexpr int ID_TABS_SCHALTER = 32843; // Ctrl+T: the TABS positions on or off
 constexpr int ID_ABBRECHEN = 32840;
@@ -87,6 +85,8 @@ enum class MenueHandlung : uint8_t {
     KontextEinfuegen, // paste or overwrite at the context menu's target
     SatzLoeschen,
     TabsSchalter,
+    AllesMarkieren,  // select all records of the view
+    Ueberschreibbar, // the selected records (or the one right-clicked) become overwritable
     Schalter,        // a display switch of the view (view/anzeige.h)
     Schrift,         // a font key (view/schrift.h)
     HauptToolbar,    // shows or hides the main toolbar

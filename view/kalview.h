@@ -23,6 +23,7 @@
 
 class CKalDoc;
 class ClipObjekt;
+struct KontextMenue;
 class ViewFenster;
 namespace kalw {
 class ClipQuelle;
@@ -30,6 +31,12 @@ class ClipQuelle;
 struct KdoTabEintrag;
 
 constexpr unsigned TASTFLAG_ALT = 0x2000; // flags word of a key message: Alt was held
+// The keys and buttons a mouse message says are held.
+constexpr unsigned MAUS_LINKS = 0x01;
+constexpr unsigned MAUS_RECHTS = 0x02;
+constexpr unsigned MAUS_UMSCHALT = 0x04;
+constexpr unsigned MAUS_STRG = 0x08;
+constexpr unsigned MAUS_MITTE = 0x10;
 
 // Kinds of a segment (what a piece of a screen row shows). Where two kinds form
 // a pair, the first is a record that may be overwritten by typing, the second
@@ -400,7 +407,59 @@ class CKalView : public kalw::CViewBase {
     // failure and redraws the command field or tidies and updates the views.
     int Einf_Ausfuehren(const ClipObjekt& daten, short format, int undooffen);
 
-    // ---- Mouse, focus, drag and drop (view/maus*.cpp, view/ziehen.cpp) ----
+    // ---- Mouse, focus, drag and drop (view/maus.cpp, view/kontext.cpp, view/fokus.cpp, view/ziehen.cpp)
+    // ----
+    ViewMaus m_maus; // buttons, the left button's gesture, the autoscroll timer, sizes
+    // The mouse messages: tasten the MAUS_* bits held, x and y client pixels.
+    void OnLButtonDown(unsigned tasten, int x, int y);
+    void OnLButtonUp(unsigned tasten, int x, int y);
+    void OnLButtonDblClk(unsigned tasten, int x, int y);
+    void OnMouseMove(unsigned tasten, int x, int y);
+    // The right button opens the context menu (built by Kontext_Bauen, shown by the window).
+    void OnRButtonDown(unsigned tasten, int x, int y);
+    void OnRButtonUp(unsigned tasten, int x, int y);
+    void OnRButtonDblClk(unsigned tasten, int x, int y);
+    void OnMButtonDown(unsigned tasten, int x, int y);
+    void OnMButtonUp(unsigned tasten, int x, int y);
+    // The cursor shape for hit-test code treffer (1 the client area): false when
+    // the window's default is to show it.
+    bool OnSetCursor(int treffer);
+    // A window timer: 1-4 autoscroll down, up, right, left; 6, 7 the command field right, left.
+    void OnTimer(int id);
+    // Stops the autoscroll timers but the one given.
+    void Zieh_TimerStop(int ausser);
+    // Sets up the paste target and the context menu for a right click at x, y;
+    // false (after a beep) where no menu opens.
+    bool Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue);
+    // Select all (Ctrl+A): every record of the area.
+    void OnSelectAll();
+    // Überschreibbar: the record of the last right click (kontext) or the selected
+    // records become overwritable. Enabled while Ueberschreibbar_Frei says so.
+    void OnUeberschreibbar(bool kontext);
+    bool Ueberschreibbar_Frei(bool kontext);
+    // Runs the focus handler from outside the window's events (the trees).
+    void Do_SetFocus();
+    // The window's size changed: typ 0 restored, 1 minimised, 2 maximised.
+    void View_OnSize(int breite, int hoehe, int typ);
+    // Where a client pixel lies: the segment kind (or 'X' none, 'Y' no table),
+    // the segment, screen row and cell, and the record of a record row. With
+    // runden the cell is the next one past half a cell (moves and drops).
+    struct MausOrt {
+        int art = 'X';
+        const SegmentTab* seg = nullptr;
+        int zeile = 0, zelle = 0;
+        FarRef satz{};
+        // The data column at the cell (record text, ruler) or the command-field column.
+        int spalte = 0;
+    };
+    MausOrt Maus_Ort(int x, int y, int runden);
+    // Drag and drop. Start_Drag drags the selection (the view is the source);
+    // the others answer a drag over the view with ZIEH_* (the view is the target).
+    int Start_Drag();
+    int OnDragEnter(const ClipObjekt& daten, unsigned tasten, int x, int y);
+    int OnDragOver(const ClipObjekt& daten, unsigned tasten, int x, int y);
+    bool OnDrop(const ClipObjekt& daten, int wirkung, int x, int y);
+    void OnDragLeave() {}
 
     // ---- Multi-file areas (view/multidatei.cpp) ----
 

@@ -32,3 +32,15 @@ extern int rklickzeile;
 extern FarRef multianf, multiend;
 extern int multianfnr, multiendnr;
 extern std::u16string multiname;
+
+// The window timers of a view's mouse gesture: autoscroll while the mouse is
+// outside the data area, and sideways in the command field.
+constexpr int ZIEHTIMER_RUNTER = 1;
+constexpr int ZIEHTIMER_HOCH = 2;
+constexpr int ZIEHTIMER_RECHTS = 3;
+constexpr int ZIEHTIMER_LINKS = 4;
+constexpr int ZIEHTIMER_KDORECHTS = 6;
+constexpr int ZIEHTIMER_KDOLINKS = 7;
+
+// Segment kinds that show record text (the text row and the hexadecimal rows).
+bool Seg_IstText(int art);

@@ -7,7 +7,27 @@
 
 #include "view/canvas.h"
 
+#include <memory>
 #include <string>
+
+struct KontextMenue;
+namespace kalw {
+class ClipQuelle;
+}
+
+// What a drag or a drop does with the data (the drop effects).
+enum ZiehWirkung : int {
+    ZIEH_KEINE = 0,
+    ZIEH_KOPIE = 1,
+    ZIEH_VERSCHIEBEN = 2,
+};
+
+// The mouse cursor of a view: its own shapes by id, or the arrow.
+constexpr int MAUS_PFEIL = 0;
+constexpr int MAUS_DATEN = 1184;    // data positions and the command field
+constexpr int MAUS_ZEILNR = 1127;   // line numbers and continuation labels
+constexpr int MAUS_SKALA = 1128;    // the ruler
+constexpr int MAUS_GESPERRT = 1129; // positions that take no input
 
 // The caret as the view wants it: a rectangle of pixels in the client area.
 struct CaretForm {
@@ -38,4 +58,25 @@ class ViewFenster {
     virtual void Tooltip(int id, const Rechteck& r, const std::u16string& text) = 0;
     // Maximises the frame of the view (first update with the window arrangement on).
     virtual void Maximieren() {}
+
+    // The mouse: captured (all its events come here) or released.
+    virtual void MausFangen(bool fangen) { (void)fangen; }
+    // A window timer: id fires every ms milliseconds (CKalView::OnTimer) until stopped.
+    // Starting a running id sets its period anew.
+    virtual void Timer_Start(int id, int ms) { (void)id, (void)ms; }
+    virtual void Timer_Stop(int id) { (void)id; }
+    // The mouse cursor over the client area (MAUS_*).
+    virtual void Mauszeiger(int id) { (void)id; }
+    // A point of the client area in screen pixels.
+    virtual Punkt ZuBildschirm(Punkt p) { return p; }
+    // Shows the context menu at a screen point; returns when it closed (its
+    // command has run then).
+    virtual void Kontext_Menue(const KontextMenue& menue, Punkt bildschirm) { (void)menue, (void)bildschirm; }
+    // Runs a drag of the data; returns when it ended, with what the target did.
+    virtual int Ziehen(std::shared_ptr<const kalw::ClipQuelle> quelle) {
+        (void)quelle;
+        return ZIEH_KEINE;
+    }
+    // Brings the view's frame to the front and makes it the active one.
+    virtual void Rahmen_Aktivieren() {}
 };

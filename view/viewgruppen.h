@@ -84,6 +84,22 @@ struct ViewSele {
     bool Daten() const { return zeilen > 0 || art != 0 || spalten != 0; }
 };
 
+// The mouse: the buttons held, the gesture of the left button, the autoscroll
+// timer and the sizes the window had. Written by the mouse, focus and size
+// handlers (view/maus.cpp, view/fokus.cpp).
+struct ViewMaus {
+    unsigned char ziehtimer = 0;    // an autoscroll timer runs
+    unsigned char linksunten = 0;   // left button held
+    unsigned char rechtsunten = 0;  // right button held
+    unsigned char mitteunten = 0;   // middle button held
+    unsigned char ueberauswahl = 0; // the mouse is over a selection (the arrow shows)
+    unsigned char ziehbereit = 0;   // the last left click landed on a selection: a move starts a drag
+    unsigned char bewegt = 0;       // a move with the left button held came since the button went down
+    int sethittest = 1;             // hit-test code of the last set-cursor request (1 the client area)
+    int breite = 0, hoehe = 0;      // the client size last reported
+    int groessen[2][2] = {};        // the last two restored sizes (width, height), newest first
+};
+
 // Display and input switches: set by the switch commands and the View menu,
 // taken from the settings at the first update (a further view of the area takes
 // those of the view that last had the focus). Painting, the caret and character

@@ -2,13 +2,18 @@
 // painted with QtCanvas into an image, in the real window font (DejaVu Sans
 // Mono, measured through Qt), over an area of 2,000,000 records; the whole paint
 // (grid, every row, the command row) is timed, with plain text rows and with a
-// selection and hits in every row. Runs on the offscreen platform.
+// selection and hits in every row. Then mouse drags that select with
+// autoscroll: the mouse goes down on a line number (records) or in the text (a
+// stream) and moves below the window, and each tick of the autoscroll timer
+// scrolls a row and repaints, the paint taking the selection to the new bottom
+// row; each tick with its paint is timed. Runs on the offscreen platform.
 #include "../ansicht_lauf.h"
 #include "../bench_lauf.h"
 
 #include "core/kaldoc.h"
 #include "interp/arbfenster.h"
 #include "interp/satzhilf.h"
+#include "view/maus.h"
 #include "view/qt/qtcanvas.h"
 #include "view/qt/qtschrift.h"
 #include "view/viewfenster.h"
@@ -110,6 +115,41 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(Uhr::now() - t).count());
     }
     Zeige("page down + paint (QtCanvas)", ms);
+
+    // The marks set above by hand go, as a removal of the selection takes them.
+    v->m_sele.zeilen = 1;
+    v->Reset_SeleDok(3, 0);
+    const int zb = v->m_raster.zellbreite, zh = v->m_raster.zellhoehe;
+    v->m_cursor.fokusstatus = 3; // the click that brings the focus is past
+    // One drag: down at x, y, below the window, then the timer's ticks.
+    auto ziehen = [&](const char* was, int x, int y) {
+        v->OnLButtonDown(MAUS_LINKS, x, y);
+        male();
+        v->OnMouseMove(MAUS_LINKS, x + 5 * zb, y + zh);
+        male();
+        v->OnMouseMove(MAUS_LINKS, x + 5 * zb, fenster.hoehe + 10);
+        male();
+        ms.clear();
+        for (int i = 0; i < 5000; ++i) {
+            const auto t = Uhr::now();
+            v->OnTimer(ZIEHTIMER_RUNTER);
+            male();
+            ms.push_back(std::chrono::duration<double, std::milli>(Uhr::now() - t).count());
+        }
+        v->OnLButtonUp(0, x + 5 * zb, fenster.hoehe + 10);
+        Zeige(was, ms);
+        std::printf("  selected: %d records, character selection kind %d\n", v->m_sele.zeilen, v->m_sele.art);
+        v->Reset_SeleDok(3, 0);
+    };
+    v->Set_TopSatz(doc->m_erstsatz, 0);
+    male();
+    ziehen("drag over records, autoscroll tick + paint", 4 * zb, 2 * zh + 2);
+    v->Set_TopSatz(doc->m_erstsatz, 0);
+    male();
+    ziehen("drag in the text, autoscroll tick + paint", 12 * zb, 2 * zh + 2);
+    v->OnVScroll(SB_POSITION, SCROLL_SKALA / 2);
+    male();
+    ziehen("drag over records from the middle, tick + paint", 4 * zb, 2 * zh + 2);
     benchviews.clear();
     schriftquelle = nullptr;
     return 0;

@@ -7,6 +7,7 @@
 #include "dialogs/aenderfrage.h"
 #include "dialogs/prtweiter.h"
 #include "dialogs/qt/aenderfrage_qt.h"
+#include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
@@ -33,6 +34,8 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FrageBox(dlg, UNIFRAGE_HEADER, UNIFRAGE_USER);
     case DialogKind::CheckModify:
         return AenderFrage_Ausfuehren(static_cast<CCheckModify&>(dlg));
+    case DialogKind::FragDragDrop:
+        return FragDragDrop_Ausfuehren(static_cast<CFragDragDrop&>(dlg));
     case DialogKind::CmdMem:
     case DialogKind::UndoMem:
     case DialogKind::OpenFtPass:

@@ -135,10 +135,12 @@ QtHauptFenster::QtHauptFenster() {
                 [this](QSessionManager& m) { Sitzungsende(m); });
     if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(this);
     KalViewFlaeche::befehlstaste = [this](const QKeyEvent& e) { return Taste_Befehl(e); };
+    KalViewFlaeche::kontextmenue = [this](const KontextMenue& m, QPoint p) { Kontext_Zeigen(m, p); };
 }
 
 QtHauptFenster::~QtHauptFenster() {
     KalViewFlaeche::befehlstaste = nullptr;
+    KalViewFlaeche::kontextmenue = nullptr;
     m_takt->stop();
     if (auto* ui = dynamic_cast<kalw::QtUiHost*>(&kalw::Ui())) ui->SetRahmen(nullptr);
     if (m_onquery) {

@@ -27,6 +27,7 @@ class QSessionManager;
 class QTimer;
 class QToolBar;
 class QtKalFrame;
+struct KontextMenue;
 class QtOnFrage;
 class QtHauptLage;
 
@@ -71,6 +72,11 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     // A key that reached a view although a command the table enables binds it: the
     // command runs; false for any other key.
     bool Taste_Befehl(const QKeyEvent& e);
+    // Shows a view's context menu (its rows' states from the menu table) at a
+    // screen point and runs the command chosen.
+    void Kontext_Zeigen(const KontextMenue& menue, QPoint bildschirm);
+    // The context menu while it is shown (for tests), else null.
+    QMenu* Kontext_Offen() const { return m_kontextmenue; }
     // The frames of the areas, in the order of the MDI area.
     std::vector<QtKalFrame*> Rahmen() const;
     QtKalFrame* Rahmen_Von(const kalw::CViewBase* view) const;
@@ -114,6 +120,7 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     void Anordnen(char16_t art);
     // An action of the command; mittaste binds the table's key to it.
     QAction* Neue_Aktion(int id, const QString& text, bool mittaste);
+    QMenu* m_kontextmenue = nullptr;
     void Ablage_Pruefen();
     void Menue_Fenster(MenueHandlung handlung, int id) override;
     void Menue_Zustaende() override;

@@ -17,6 +17,7 @@
 #include "shell/qt/zuletzt_qt.h"
 #include "shell/zuletzt.h"
 #include "view/zwischenablage.h"
+#include "view/kontextmenue.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -116,6 +117,32 @@ bool QtHauptFenster::Taste_Befehl(const QKeyEvent& e) {
             return true;
         }
     return false;
+}
+
+void QtHauptFenster::Kontext_Zeigen(const KontextMenue& menue, QPoint bildschirm) {
+    QMenu qm(this);
+    const MenueLage lage = Menue_Lage();
+    auto fuellen = [&lage](QMenu* m, const std::vector<KontextZeile>& zeilen, auto& selbst) -> void {
+        for (const KontextZeile& z : zeilen) {
+            if (z.Trenner()) {
+                m->addSeparator();
+            } else if (z.Popup()) {
+                // A title's '&' is a character of the name, not a mnemonic.
+                QString titel = kalw::ToQ(z.text);
+                titel.replace(QLatin1Char('&'), QStringLiteral("&&"));
+                selbst(m->addMenu(titel), z.unter, selbst);
+            } else {
+                QAction* a = m->addAction(kalw::ToQ(z.text));
+                a->setData(z.id);
+                a->setEnabled(Menue_Zustand(lage, z.id).frei);
+            }
+        }
+    };
+    fuellen(&qm, menue.zeilen, fuellen);
+    m_kontextmenue = &qm;
+    QAction* gewaehlt = qm.exec(bildschirm);
+    m_kontextmenue = nullptr;
+    if (gewaehlt && gewaehlt->data().isValid()) Befehl(gewaehlt->data().toInt());
 }
 
 QAction* QtHauptFenster::Aktion(int id) const {

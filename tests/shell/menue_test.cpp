@@ -15,6 +15,7 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/menue.h"
+#include "view/kontextmenue.h"
 #include "shell/zuletzt.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"

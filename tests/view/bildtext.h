@@ -10,10 +10,12 @@
 #include "view/canvas.h"
 #include "view/festeschrift.h"
 #include "view/kalview.h"
+#include "view/kontextmenue.h"
 #include "view/schrift.h"
 #include "view/viewfenster.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +53,34 @@ struct TestFenster : ViewFenster {
     void ScrollPos(int h, int v) override { scrollh = h, scrollv = v; }
     void Tooltips_Leeren() override { tips.clear(); }
     void Tooltip(int id, const Rechteck& r, const std::u16string& t) override { tips[id] = {r, t}; }
+    // The mouse's requests: capture, timers (id -> period), the cursor shape, the
+    // context menus shown, the drags run (answered with ziehantwort, and
+    // beimziehen runs meanwhile, as the drop of a target would), the window
+    // placed at (1000, 500) on the screen.
+    bool gefangen = false;
+    std::map<int, int> timer;
+    int mauszeiger = -1;
+    std::vector<KontextMenue> menues;
+    std::vector<Punkt> menuepunkte;
+    int ziehanz = 0, ziehantwort = ZIEH_KEINE, aktiviert = 0;
+    std::function<void()> beimziehen;
+    std::shared_ptr<const kalw::ClipQuelle> ziehquelle; // the data of the drag running
+    void MausFangen(bool f) override { gefangen = f; }
+    void Timer_Start(int id, int ms) override { timer[id] = ms; }
+    void Timer_Stop(int id) override { timer.erase(id); }
+    void Mauszeiger(int id) override { mauszeiger = id; }
+    Punkt ZuBildschirm(Punkt p) override { return {p.x + 1000, p.y + 500}; }
+    void Kontext_Menue(const KontextMenue& m, Punkt p) override {
+        menues.push_back(m);
+        menuepunkte.push_back(p);
+    }
+    int Ziehen(std::shared_ptr<const kalw::ClipQuelle> quelle) override {
+        ++ziehanz;
+        ziehquelle = std::move(quelle);
+        if (beimziehen) beimziehen();
+        return ziehantwort;
+    }
+    void Rahmen_Aktivieren() override { ++aktiviert; }
     void Vergessen() {
         ungueltig.clear();
         geloescht.clear();

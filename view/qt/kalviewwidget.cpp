@@ -6,9 +6,16 @@
 #include "view/qt/qtcanvas.h"
 #include "view/qt/qtschrift.h"
 #include "view/qt/tastentab.h"
+#include "view/kontextmenue.h"
 #include "view/schrift.h"
+#include "view/zwischenablage.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <algorithm>
 #include <QGridLayout>
 #include <QHelpEvent>
@@ -59,13 +66,52 @@ QScrollBar* Neue_Leiste(Qt::Orientation richtung, QWidget* eltern) {
     return s;
 }
 
+// The buttons and keys of a mouse event as the view takes them (MAUS_*).
+unsigned Maustasten(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers mod) {
+    unsigned t = 0;
+    if (knoepfe & Qt::LeftButton) t |= MAUS_LINKS;
+    if (knoepfe & Qt::RightButton) t |= MAUS_RECHTS;
+    if (knoepfe & Qt::MiddleButton) t |= MAUS_MITTE;
+    if (mod & Qt::ShiftModifier) t |= MAUS_UMSCHALT;
+    if (mod & Qt::ControlModifier) t |= MAUS_STRG;
+    return t;
+}
+
+// The data of a drag, read as a paste reads the clipboard.
+class MimeObjekt : public ClipObjekt {
+  public:
+    explicit MimeObjekt(const QMimeData* m) : m_m(m) {}
+    bool Hat(const std::string& mime) const override {
+        if (!m_m) return false;
+        if (mime == MIME_TEXT) return m_m->hasText();
+        return m_m->hasFormat(QString::fromStdString(mime));
+    }
+    std::optional<std::string> Daten(const std::string& mime) const override {
+        if (!Hat(mime)) return std::nullopt;
+        if (mime == MIME_TEXT) return m_m->text().toStdString();
+        return m_m->data(QString::fromStdString(mime)).toStdString();
+    }
+
+  private:
+    const QMimeData* m_m;
+};
+
+int Wirkung(Qt::DropAction a) {
+    return a == Qt::MoveAction ? ZIEH_VERSCHIEBEN : a == Qt::CopyAction ? ZIEH_KOPIE : ZIEH_KEINE;
+}
+
 } // namespace
+
+std::function<void(const KontextMenue&, QPoint)> KalViewFlaeche::kontextmenue;
 
 KalViewFlaeche::KalViewFlaeche(KalViewWidget* huelle) : QWidget(huelle), m_huelle(huelle) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setMinimumSize(1, 1);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setCursor(Qt::IBeamCursor);
 }
 
 KalViewFlaeche::~KalViewFlaeche() {
@@ -170,6 +216,187 @@ void KalViewFlaeche::paintEvent(QPaintEvent*) {
 void KalViewFlaeche::resizeEvent(QResizeEvent* e) {
     m_bildalt = true;
     QWidget::resizeEvent(e);
+    if (m_view) {
+        const QWidget* rahmen = window();
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(w)) {
+                rahmen = w;
+                break;
+            }
+        m_view->View_OnSize(width(), height(), rahmen->isMaximized() ? 2 : rahmen->isMinimized() ? 1 : 0);
+    }
+}
+
+void KalViewFlaeche::Gleich_Malen() {
+    if (m_view && m_bildalt && isVisible()) Bild_Malen();
+}
+
+void KalViewFlaeche::MausFangen(bool fangen) {
+    // Qt sends every move and the release to the widget the button went down
+    // on; a grab would only keep other windows from their clicks.
+    (void)fangen;
+}
+
+void KalViewFlaeche::Timer_Start(int id, int ms) {
+    auto& t = m_viewtimer[id];
+    if (!t) t = std::make_unique<QBasicTimer>();
+    t->start(ms, this);
+}
+
+void KalViewFlaeche::Timer_Stop(int id) {
+    if (auto i = m_viewtimer.find(id); i != m_viewtimer.end()) i->second->stop();
+}
+
+bool KalViewFlaeche::Timer_Laeuft(int id) const {
+    const auto i = m_viewtimer.find(id);
+    return i != m_viewtimer.end() && i->second->isActive();
+}
+
+void KalViewFlaeche::Mauszeiger(int id) {
+    switch (id) {
+    case MAUS_DATEN:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case MAUS_ZEILNR:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case MAUS_SKALA:
+        setCursor(Qt::SplitHCursor);
+        break;
+    case MAUS_GESPERRT:
+        setCursor(Qt::ForbiddenCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+Punkt KalViewFlaeche::ZuBildschirm(Punkt p) {
+    const QPoint g = mapToGlobal(QPoint(p.x, p.y));
+    return {g.x(), g.y()};
+}
+
+void KalViewFlaeche::Kontext_Menue(const KontextMenue& menue, Punkt bildschirm) {
+    Gleich_Malen();
+    if (kontextmenue) kontextmenue(menue, QPoint(bildschirm.x, bildschirm.y));
+}
+
+int KalViewFlaeche::Ziehen(std::shared_ptr<const kalw::ClipQuelle> quelle) {
+    Gleich_Malen();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(kalw::MimeAusQuelle(std::move(quelle)));
+    return Wirkung(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction));
+}
+
+void KalViewFlaeche::Rahmen_Aktivieren() {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                sub->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
+}
+
+void KalViewFlaeche::mousePressEvent(QMouseEvent* e) {
+    if (!m_view) return;
+    const QPointer<KalViewFlaeche> selbst(this);
+    const QPoint p = e->position().toPoint();
+    const unsigned t = Maustasten(e->buttons(), e->modifiers());
+    // A click into a view without the focus gives it the focus first; the view
+    // then swallows this click.
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (e->button() == Qt::LeftButton)
+        m_view->OnLButtonDown(t, p.x(), p.y());
+    else if (e->button() == Qt::RightButton)
+        m_view->OnRButtonDown(t, p.x(), p.y());
+    else if (e->button() == Qt::MiddleButton)
+        m_view->OnMButtonDown(t, p.x(), p.y());
+    if (selbst) Gleich_Malen();
+    e->accept();
+}
+
+void KalViewFlaeche::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_view) return;
+    const QPoint p = e->position().toPoint();
+    m_view->OnMouseMove(Maustasten(e->buttons(), e->modifiers()), p.x(), p.y());
+    Gleich_Malen();
+    e->accept();
+}
+
+void KalViewFlaeche::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_view) return;
+    const QPoint p = e->position().toPoint();
+    const unsigned t = Maustasten(e->buttons(), e->modifiers());
+    if (e->button() == Qt::LeftButton)
+        m_view->OnLButtonUp(t, p.x(), p.y());
+    else if (e->button() == Qt::RightButton)
+        m_view->OnRButtonUp(t, p.x(), p.y());
+    else if (e->button() == Qt::MiddleButton)
+        m_view->OnMButtonUp(t, p.x(), p.y());
+    Gleich_Malen();
+    e->accept();
+}
+
+void KalViewFlaeche::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!m_view) return;
+    const QPoint p = e->position().toPoint();
+    const unsigned t = Maustasten(e->buttons(), e->modifiers());
+    if (e->button() == Qt::LeftButton)
+        m_view->OnLButtonDblClk(t, p.x(), p.y());
+    else if (e->button() == Qt::RightButton)
+        m_view->OnRButtonDblClk(t, p.x(), p.y());
+    Gleich_Malen();
+    e->accept();
+}
+
+bool KalViewFlaeche::Ziehen_Ueber(QDropEvent* e) {
+    const QMimeData* m = e->mimeData();
+    if (!m_view || !m || m->hasUrls()) return false;
+    const MimeObjekt daten(m);
+    const int w = m_view->OnDragOver(daten, Maustasten(e->buttons(), e->modifiers()),
+                                     e->position().toPoint().x(), e->position().toPoint().y());
+    if (w == ZIEH_KEINE) return false;
+    e->setDropAction(w == ZIEH_KOPIE ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+    return true;
+}
+
+void KalViewFlaeche::dragEnterEvent(QDragEnterEvent* e) {
+    const QMimeData* m = e->mimeData();
+    // Files dropped from a file manager are the main window's.
+    if (!m_view || !m || m->hasUrls() || Get_ClipFormat(MimeObjekt(m)) == CLIPF_KEINS) {
+        e->ignore();
+        return;
+    }
+    Rahmen_Aktivieren();
+    // Entered, the view decides at each move; refusing here would end the drag over it.
+    if (!Ziehen_Ueber(e)) e->acceptProposedAction();
+}
+
+void KalViewFlaeche::dragMoveEvent(QDragMoveEvent* e) {
+    if (!Ziehen_Ueber(e)) e->ignore();
+    Gleich_Malen();
+}
+
+void KalViewFlaeche::dragLeaveEvent(QDragLeaveEvent* e) {
+    if (m_view) m_view->OnDragLeave();
+    e->accept();
+}
+
+void KalViewFlaeche::dropEvent(QDropEvent* e) {
+    const QMimeData* m = e->mimeData();
+    if (!m_view || !m || m->hasUrls()) {
+        e->ignore();
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    const bool ok = m_view->OnDrop(MimeObjekt(m), Wirkung(e->dropAction()), p.x(), p.y());
+    if (ok)
+        e->accept();
+    else
+        e->ignore();
+    Gleich_Malen();
 }
 
 void KalViewFlaeche::focusInEvent(QFocusEvent* e) {
@@ -268,6 +495,13 @@ void KalViewFlaeche::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void KalViewFlaeche::timerEvent(QTimerEvent* e) {
+    for (const auto& [id, t] : m_viewtimer)
+        if (t->timerId() == e->timerId()) {
+            if (m_view) m_view->OnTimer(id);
+            // The paint extends the selection to the window's new edge.
+            Gleich_Malen();
+            return;
+        }
     if (e->timerId() != m_blinker.timerId()) {
         QWidget::timerEvent(e);
         return;

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ class CKalView;
 class QScrollBar;
 class QtSchriftSatz;
 class KalViewWidget;
+class QMimeData;
+struct KontextMenue;
 
 class KalViewFlaeche : public QWidget, public ViewFenster {
   public:
@@ -36,6 +39,9 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     // sent to a window that is not the active one, or a numeric-pad key, whose
     // keypad modifier X11 shortcuts do not match.
     static std::function<bool(const QKeyEvent&)> befehlstaste;
+    // Shows a view's context menu at a screen point and runs the command chosen;
+    // the main window installs it (the menu table decides each row's state).
+    static std::function<void(const KontextMenue&, QPoint)> kontextmenue;
 
     int ClientBreite() override { return width(); }
     int ClientHoehe() override { return height(); }
@@ -47,6 +53,16 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void Tooltips_Leeren() override;
     void Tooltip(int id, const Rechteck& r, const std::u16string& text) override;
     void Maximieren() override;
+    void MausFangen(bool fangen) override;
+    void Timer_Start(int id, int ms) override;
+    void Timer_Stop(int id) override;
+    void Mauszeiger(int id) override;
+    Punkt ZuBildschirm(Punkt p) override;
+    void Kontext_Menue(const KontextMenue& menue, Punkt bildschirm) override;
+    int Ziehen(std::shared_ptr<const kalw::ClipQuelle> quelle) override;
+    void Rahmen_Aktivieren() override;
+    // Whether a view timer of the id runs (for tests).
+    bool Timer_Laeuft(int id) const;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -57,6 +73,14 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     // Tab and Shift+Tab are the view's keys, not the focus chain's.
     bool focusNextPrevChild(bool) override { return false; }
     void timerEvent(QTimerEvent* e) override;
@@ -66,6 +90,12 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void Bild_Malen();
     void Tasten(QKeyEvent* e, bool gedrueckt);
     QRect Caret_Rechteck() const;
+    // Paints at once what a mouse or drop handler changed: the next event reads
+    // the tables of this paint.
+    void Gleich_Malen();
+    // The drag over the view, answered by the view; false for data that is no
+    // clipboard format of the view (files dropped go to the main window).
+    bool Ziehen_Ueber(QDropEvent* e);
 
     KalViewWidget* m_huelle;
     CKalView* m_view = nullptr;
@@ -80,6 +110,7 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
         QString text;
     };
     std::vector<Tipp> m_tipps;
+    std::map<int, std::unique_ptr<QBasicTimer>> m_viewtimer; // the view's timers by id
 };
 
 class KalViewWidget : public QWidget {
