@@ -238,31 +238,38 @@ int Kopier_KdoFeld(CKalView& v) {
     return liste.Ende(CLIPF_UNICODE);
 }
 
+// One line as entries numbered on from nr: a line longer than an entry holds
+// goes on in the next entry, continued; the last piece gets a line end when
+// mitende, else it is continued too.
+bool Kopier_Zeile(KopierListe& liste, int32_t& nr, std::u16string_view zeile, bool mitende) {
+    size_t ab = 0;
+    do {
+        const size_t n = std::min(zeile.size() - ab, static_cast<size_t>(KOPIE_MAXTEXT));
+        const bool zuende = ab + n >= zeile.size() && mitende;
+        if (!liste.Add(++nr, zuende ? CLIPENDE_CRLF : CLIPENDE_WEITER, codeunicode, zeile.data() + ab,
+                       static_cast<int>(n)))
+            return false;
+        ab += n;
+    } while (ab < zeile.size());
+    return true;
+}
+
 // Lines of a list, each with a line end.
 int Kopier_Zeilen(const std::vector<std::u16string>& zeilen) {
     KopierListe liste(codeunicode);
     int32_t nr = 0;
     for (const std::u16string& z : zeilen)
-        if (!liste.Add(++nr, CLIPENDE_CRLF, codeunicode, z.data(), static_cast<int>(z.size()))) break;
+        if (!Kopier_Zeile(liste, nr, z, true)) break;
     return liste.Ende(CLIPF_UNICODE);
 }
 
-// A text split at CR LF; a rest without CR LF is continued. A line longer than
-// an entry holds goes on in the next entry, continued.
+// A text split at CR LF; a rest without CR LF is continued.
 int Kopier_Text(std::u16string_view text) {
     KopierListe liste(codeunicode);
     int32_t nr = 0;
-    bool gut = true;
-    while (gut && !text.empty()) {
+    while (!text.empty()) {
         const size_t crlf = text.find(u"\r\n");
-        const std::u16string_view zeile = text.substr(0, crlf);
-        for (size_t ab = 0; gut && (ab < zeile.size() || ab == 0); ab += KOPIE_MAXTEXT) {
-            const size_t n = std::min(zeile.size() - ab, static_cast<size_t>(KOPIE_MAXTEXT));
-            const bool zuende = ab + n >= zeile.size() && crlf != std::u16string_view::npos;
-            gut = liste.Add(++nr, zuende ? CLIPENDE_CRLF : CLIPENDE_WEITER, codeunicode, zeile.data() + ab,
-                            static_cast<int>(n));
-            if (n == 0) break;
-        }
+        if (!Kopier_Zeile(liste, nr, text.substr(0, crlf), crlf != std::u16string_view::npos)) break;
         text = crlf == std::u16string_view::npos ? std::u16string_view() : text.substr(crlf + 2);
     }
     return liste.Ende(CLIPF_UNICODE);
@@ -353,6 +360,7 @@ int CKalView::Get_DataSource(CKalDoc* doc, std::shared_ptr<const kalw::ClipQuell
     if (quelle) quelle->reset();
     if (!doc) doc = GetDocument();
     KopierWarten warten;
+    const unsigned vorher = kopierstand;
     int rc = 0;
     if (art == 1) {
         if (zeilen && !zeilen->empty()) rc = Kopier_Zeilen(*zeilen);
@@ -367,7 +375,12 @@ int CKalView::Get_DataSource(CKalDoc* doc, std::shared_ptr<const kalw::ClipQuell
     } else if (m_sele.kdosel == 1) {
         rc = Kopier_KdoFeld(*this);
     }
-    if (!rc) return 0;
+    if (!rc) {
+        // A fill that ran emptied the list the clipboard offered: the clipboard
+        // is emptied too, rather than offer what it no longer has.
+        if (kopierstand != vorher) kalw::Ui().SetClipboard(nullptr);
+        return 0;
+    }
     auto neu = std::make_shared<const CKalDataSource>();
     kalw::Ui().SetClipboard(neu);
     if (quelle) *quelle = std::move(neu);

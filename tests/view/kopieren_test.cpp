@@ -277,6 +277,16 @@ TEST_F(KopierTest, NothingSelectedCopiesNothingAndAnOldSourceGoesQuiet) {
     ASSERT_EQ(1, v->Get_DataSource(d, nullptr, 0));
     EXPECT_EQ("", alt->Liefern(MIME_TEXT));
     EXPECT_EQ("0123456789\n", Liefere(MIME_TEXT));
+    // A stream that holds only the line end of its first record copies
+    // nothing; the emptied list is no longer offered.
+    v->Reset_Sele(3);
+    v->m_sele.anf.Setze(d, Satz(0));
+    v->m_sele.end.Setze(d, Satz(1));
+    v->m_sele.anfspalte = 10;
+    v->m_sele.endspalte = 0;
+    v->m_sele.art = 2;
+    EXPECT_EQ(0, v->Get_DataSource(d, nullptr, 0));
+    EXPECT_FALSE(host.clipboard);
 }
 
 // The lines of a list and a text split at CR LF travel as plain text.
@@ -296,6 +306,15 @@ TEST_F(KopierTest, ListLinesAndATextSplitAtCrLf) {
     ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 2, &weit));
     EXPECT_EQ("\xc3\x84\xe2\x82\xac\xf0\x9f\x98\x80\n", Liefere(MIME_TEXT))
         << "UTF-8, a pair as one character";
+    // A line longer than an entry holds goes on in continued entries.
+    const std::vector<std::u16string> lang = {std::u16string(40000, u'x'), u"y"};
+    ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 1, &lang));
+    ASSERT_EQ(4u, clipliste.size());
+    EXPECT_EQ(32767, clipliste[0].m_laenge);
+    EXPECT_EQ(CLIPENDE_WEITER, clipliste[0].m_satzende);
+    EXPECT_EQ(40000 - 32767, clipliste[1].m_laenge);
+    EXPECT_EQ(CLIPENDE_CRLF, clipliste[1].m_satzende);
+    EXPECT_EQ(std::string(40000, 'x') + "\ny\n", Liefere(MIME_TEXT));
     const std::vector<std::u16string> leer = {u""};
     EXPECT_EQ(0, v->Get_DataSource(nullptr, nullptr, 2, &leer));
     EXPECT_EQ(0, v->Get_DataSource(nullptr, nullptr, 1, nullptr));
