@@ -21,6 +21,10 @@ enum class DialogKind {
     UndoMem,      // CUndoMem: the list of an undo or redo stack
     OpenFtPass,   // COpenFtPass: the file password of a remote file
     CheckModify,  // CCheckModify: a work area's file was changed outside the editor
+    RewrFrag,     // CRewrFrag: REWRITE of a multi-file area
+    RewrList,     // CRewrList: the files of a multi-file area
+    RewrOvr,      // CRewrOvr: REWRITE may overwrite an existing file
+    FrageVerzeichnis, // CFrageVerzeichnis: a directory to be created and used
 };
 
 class DialogModel {

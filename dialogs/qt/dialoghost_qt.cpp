@@ -1,4 +1,5 @@
-// The dialog host on Qt. Models with a form run it (the changed-file question);
+// The dialog host on Qt. Models with a form run it (the changed-file question,
+// the multi-file dialogs, the directory question);
 // the page question and the encoding question are asked as Yes/No/Cancel boxes of
 // the UiHost until their forms exist: Yes is the first choice of the form, No the
 // second.
@@ -7,6 +8,8 @@
 #include "dialogs/aenderfrage.h"
 #include "dialogs/prtweiter.h"
 #include "dialogs/qt/aenderfrage_qt.h"
+#include "dialogs/qt/frageverzeichnis_qt.h"
+#include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
@@ -33,6 +36,14 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FrageBox(dlg, UNIFRAGE_HEADER, UNIFRAGE_USER);
     case DialogKind::CheckModify:
         return AenderFrage_Ausfuehren(static_cast<CCheckModify&>(dlg));
+    case DialogKind::RewrFrag:
+        return RewrFrag_Ausfuehren(static_cast<CRewrFrag&>(dlg));
+    case DialogKind::RewrList:
+        return RewrList_Ausfuehren(static_cast<CRewrList&>(dlg));
+    case DialogKind::RewrOvr:
+        return RewrOvr_Ausfuehren(static_cast<CRewrOvr&>(dlg));
+    case DialogKind::FrageVerzeichnis:
+        return FrageVerzeichnis_Ausfuehren(static_cast<CFrageVerzeichnis&>(dlg));
     case DialogKind::CmdMem:
     case DialogKind::UndoMem:
     case DialogKind::OpenFtPass:
