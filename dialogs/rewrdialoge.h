@@ -19,12 +19,12 @@ class CRewrFrag : public kalw::DialogModel {
   public:
     static constexpr size_t VERZ_MAX = 256; // characters of the directory field
 
-    int m_modus = 0;                       // 0 overwrite the original files, 1 write into m_verzeichnis
-    std::u16string m_verzeichnis;          // the target directory (mode 1)
-    int m_struktur = 0;                    // 1: keep the original directory structure below it (",S")
+    int m_modus = 0;                          // 0 overwrite the original files, 1 write into m_verzeichnis
+    std::u16string m_verzeichnis;             // the target directory (mode 1)
+    int m_struktur = 0;                       // 1: keep the original directory structure below it (",S")
     std::vector<std::u16string> m_fehlerarbs; // the error-area choices: "nein" first, then "(n) title"
-    int m_fehlerindex = 0;                 // the choice; 0 = none
-    int m_arbnr = -1;                      // the area itself, left out of the choices
+    int m_fehlerindex = 0;                    // the choice; 0 = none
+    int m_arbnr = -1;                         // the area itself, left out of the choices
 
     // Fills the error-area choices for the area m_arbnr and selects the index
     // remembered from the last run (the first when it is out of range).

@@ -96,6 +96,19 @@ void Element_Weg(std::u16string datei, const std::u16string& verz) {
     kalw::TempOrdner_LoescheWennFrei(kalw::NameToNative(verz));
 }
 
+// The header kopf of the file becomes the view's top record. Its position is
+// counted rather than taken from the click, which need not be on the top row.
+void Multi_Oben(CKalView* view, const FarRef& kopf) {
+    CKalDoc* doc = view->GetDocument();
+    if (!Multi_Da(doc)) return;
+    const int32_t pos = Satz_Position(doc, kopf);
+    if (pos < 0) return;
+    view->Set_TopSatz(kopf, pos);
+    Get_OpenHeaderName(doc, kopf, nullptr);
+    view->Set_ScrollPos(0);
+    view->Invalidate_View(true);
+}
+
 } // namespace
 
 std::span<const MultiEintrag> Multi_Popup() {
@@ -173,26 +186,11 @@ void CKalView::OnMultiLoeschen() {
 }
 
 void CKalView::OnMultiAnfang() {
-    CKalDoc* doc = GetDocument();
-    if (!Multi_Da(doc)) return;
-    // Counted exactly rather than taken from the click, which need not be on the top row.
-    const int32_t pos = Satz_Position(doc, multianf);
-    if (pos < 0) return;
-    Set_TopSatz(multianf, pos);
-    Get_OpenHeaderName(doc, multianf, nullptr);
-    Set_ScrollPos(0);
-    Invalidate_View(true);
+    Multi_Oben(this, multianf);
 }
 
 void CKalView::OnMultiEnde() {
-    CKalDoc* doc = GetDocument();
-    if (!Multi_Da(doc)) return;
-    const int32_t pos = Satz_Position(doc, multiend);
-    if (pos < 0) return;
-    Set_TopSatz(multiend, pos);
-    Get_OpenHeaderName(doc, multiend, nullptr);
-    Set_ScrollPos(0);
-    Invalidate_View(true);
+    Multi_Oben(this, multiend);
 }
 
 void CKalView::OnMultiSpeichern() {

@@ -39,7 +39,8 @@ QtRewrFrag::QtRewrFrag(CRewrFrag& modell, QWidget* eltern) : QDialog(eltern), m_
     layout->addWidget(m_anderes);
     layout->addWidget(m_verz);
     layout->addWidget(m_struktur);
-    auto* gruppe = new QGroupBox(QStringLiteral("Bei Schreibfehler in anderen Arbeitsbereich kopieren"), this);
+    auto* gruppe =
+        new QGroupBox(QStringLiteral("Bei Schreibfehler in anderen Arbeitsbereich kopieren"), this);
     auto* glayout = new QVBoxLayout(gruppe);
     m_fehlerarb = new QComboBox(gruppe);
     for (const std::u16string& t : modell.m_fehlerarbs)

@@ -161,7 +161,12 @@ TEST_F(RewriteTest, OverwriteAnswersInDirectoryMode) {
         {"no to all", {REWR_NEINALLE}, {}, 1, "alt", "alt", ">> 3 Dateien nicht überschrieben\n"},
         {"cancel", {kalw::ID_CANCEL}, {}, 1, "alt", "alt", ">> 1 Dateien nicht überschrieben\n"},
         // Yes hands the write to WRITE without its overwrite option: WRITE asks 3067 once more.
-        {"yes then WRITE's no", {kalw::ID_YES, REWR_JAALLE}, {kalw::ID_NO}, 3, "alt", "c1\n",
+        {"yes then WRITE's no",
+         {kalw::ID_YES, REWR_JAALLE},
+         {kalw::ID_NO},
+         3,
+         "alt",
+         "c1\n",
          ">> 2 Dateien geschrieben\n>> 1 Fehler aufgetreten\n"},
         {"default no", {}, {}, 3, "alt", "alt", ">> 3 Dateien nicht überschrieben\n"},
     };
@@ -186,7 +191,8 @@ TEST_F(RewriteTest, OverwriteAnswersInDirectoryMode) {
         for (const auto& b : host.boxesShown)
             if (U8(b.text).find("existiert bereits") != std::string::npos) ++fragen;
         for (const auto& d : dialoge.shown)
-            if (d.kind == kalw::DialogKind::RewrOvr && U8(d.question).find("existiert bereits") != std::string::npos)
+            if (d.kind == kalw::DialogKind::RewrOvr &&
+                U8(d.question).find("existiert bereits") != std::string::npos)
                 ++fragen;
         EXPECT_EQ(static_cast<size_t>(f.fragen), fragen) << Boxen();
         EXPECT_EQ(f.inhalt_a, Lies(aus + "/a.txt"));

@@ -53,8 +53,7 @@ class RewrFormen : public ::testing::Test {
         app.reset();
     }
     // Runs the model's form; tun acts on it once it is the modal window.
-    template <class Form>
-    int Mit(kalw::DialogModel& modell, std::function<void(Form&)> tun) {
+    template <class Form> int Mit(kalw::DialogModel& modell, std::function<void(Form&)> tun) {
         QTimer::singleShot(0, [&] {
             auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
             ASSERT_NE(nullptr, form);
@@ -108,8 +107,8 @@ TEST_F(RewrFormen, TheFileListReturnsTheLineChosen) {
 TEST_F(RewrFormen, TheOverwriteQuestionAnswersWithItsButtonsIds) {
     CRewrOvr dlg;
     dlg.m_text = u"Datei\n/d/a.txt\nexistiert bereits!\nSoll diese Datei überschrieben werden?";
-    for (const int id : std::initializer_list<int>{kalw::ID_YES, kalw::ID_NO, REWR_JAALLE, REWR_NEINALLE,
-                                                   kalw::ID_CANCEL}) {
+    for (const int id :
+         std::initializer_list<int>{kalw::ID_YES, kalw::ID_NO, REWR_JAALLE, REWR_NEINALLE, kalw::ID_CANCEL}) {
         QString text;
         EXPECT_EQ(id, Mit<QtRewrOvr>(dlg, [&](QtRewrOvr& f) {
                       text = f.findChild<QLabel*>(QStringLiteral("frage"))->text();

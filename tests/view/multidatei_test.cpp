@@ -368,8 +368,8 @@ TEST_F(MultiDatei, TheFileListPreselectsTheFileOnScreenAndGoesToTheChosenOne) {
 TEST_F(MultiDatei, TheOverwriteQuestionAnswersThroughItsDialog) {
     const std::string ziel = Pfad("da.txt");
     Schreib(ziel, "x");
-    for (const int antwort : std::initializer_list<int>{kalw::ID_YES, kalw::ID_NO, REWR_JAALLE, REWR_NEINALLE,
-                                                        kalw::ID_CANCEL}) {
+    for (const int antwort :
+         std::initializer_list<int>{kalw::ID_YES, kalw::ID_NO, REWR_JAALLE, REWR_NEINALLE, kalw::ID_CANCEL}) {
         dialoge.shown.clear();
         dialoge.answers.push_back({antwort, nullptr});
         EXPECT_EQ(antwort, Frage_RewriteUeberschreib(U(ziel)));
