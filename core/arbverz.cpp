@@ -9,6 +9,7 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/optionen.h"
+#include "core/shelldienste.h"
 #include "core/meldung.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
@@ -60,9 +61,16 @@ std::optional<std::u16string> TempAusKette(int flags, std::u16string& grund) {
     return std::nullopt;
 }
 
-// The directory question; it stays open until an existing or newly created directory is given.
+// The directory question; it stays open until an existing or newly created
+// directory is given. The dialog the shell installs asks; without one (a test,
+// a tool without dialogs) a text question does.
 std::optional<std::u16string> FrageTempVerz() {
     const std::u16string titel = Text(MELD_3357);
+    std::u16string verz;
+    if (const int rc = Dienst_VerzFrage(titel, verz); rc >= 0) {
+        if (rc == 0) return std::nullopt;
+        return verz;
+    }
     while (true) {
         std::optional<std::u16string> antwort = Ui().AskText(titel, u"Einrichten eines Verzeichnisses", u"");
         if (!antwort) return std::nullopt;

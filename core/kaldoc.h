@@ -307,6 +307,11 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void SaveWithStatus(); // File Save with m_sicherergebnis as the caller's result
+    // One file of a multi-file area, the records between its begin and end
+    // records, saved to its own name or under a name asked for (proposing its
+    // own). True when written.
+    bool SaveMultiArb(const FarRef& anf, const FarRef& ende, std::u16string_view name);
+    bool SaveAsMultiArb(const FarRef& anf, const FarRef& ende, std::u16string_view name);
     // The framework's saves: to the area's file (Save As when it has none), and to
     // name or, for null, a name chosen in the Save As dialog.
     bool DoFileSave();

@@ -30,6 +30,8 @@
 #include "platform/format.h"
 #include "platform/uihost.h"
 
+#include <algorithm>
+
 using kalw::Str_Format;
 
 namespace {
@@ -202,4 +204,44 @@ void CKalDoc::OnFileSaveAs() {
 void CKalDoc::SaveWithStatus() {
     m_sicherergebnis = -1;
     OnFileSave();
+}
+
+namespace {
+
+// The writer and the Save As dialog take the file from these while a multi-file
+// save runs; they are put back whatever happens.
+class MultiSichern {
+  public:
+    MultiSichern(unsigned char art, const FarRef& anf, const FarRef& ende, std::u16string_view name) {
+        multisichern = art;
+        multidateibeg = anf;
+        multidateiend = ende;
+        if (multidateiname) {
+            const size_t n = std::min<size_t>(name.size(), 260);
+            std::copy_n(name.begin(), n, multidateiname);
+            multidateiname[n] = 0;
+        }
+    }
+    ~MultiSichern() {
+        multisichern = 0;
+        multidateibeg = multidateiend = FarRef{};
+    }
+    MultiSichern(const MultiSichern&) = delete;
+    MultiSichern& operator=(const MultiSichern&) = delete;
+};
+
+} // namespace
+
+bool CKalDoc::SaveMultiArb(const FarRef& anf, const FarRef& ende, std::u16string_view name) {
+    if (name.empty() || !multidateiname) return false;
+    const MultiSichern lauf(MULTI_SICHERN, anf, ende, name);
+    dateiwahl = DATEIWAHL_SICHERN;
+    return OnSaveDocument(multidateiname);
+}
+
+bool CKalDoc::SaveAsMultiArb(const FarRef& anf, const FarRef& ende, std::u16string_view name) {
+    const MultiSichern lauf(MULTI_SICHERNALS, anf, ende, name);
+    m_sicherergebnis = -1;
+    OnFileSaveAs();
+    return m_sicherergebnis == 0;
 }

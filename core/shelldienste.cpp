@@ -1,4 +1,4 @@
-// The shell's services for core code: two function pointers, constant-initialised
+// The shell's services for core code: function pointers, constant-initialised
 // so that an installation at static initialisation never meets them unbuilt.
 #include "core/shelldienste.h"
 
@@ -6,6 +6,7 @@ namespace {
 
 TreeAktionDienst treeaktiondienst = nullptr;
 ProgEndeDienst progendedienst = nullptr;
+VerzFrageDienst verzfragedienst = nullptr;
 
 } // namespace
 
@@ -21,10 +22,20 @@ ProgEndeDienst Set_ProgEndeDienst(ProgEndeDienst dienst) {
     return alt;
 }
 
+VerzFrageDienst Set_VerzFrageDienst(VerzFrageDienst dienst) {
+    const VerzFrageDienst alt = verzfragedienst;
+    verzfragedienst = dienst;
+    return alt;
+}
+
 int Dienst_TreeAktion(int code, void* objekt) {
     return treeaktiondienst ? treeaktiondienst(code, objekt) : 0;
 }
 
 void Dienst_ProgEnde() {
     if (progendedienst) progendedienst();
+}
+
+int Dienst_VerzFrage(std::u16string_view label, std::u16string& verz) {
+    return verzfragedienst ? verzfragedienst(label, verz) : -1;
 }

@@ -1,10 +1,14 @@
 // What core code asks of the shell above it: the dispatcher of the tree window
-// and tab strip (MainFrame_TreeAktion, shell/treeaktion.h) and the orderly end of
-// the program (Post_ProgEnde, shell/kalapp.h). Each shell source installs its
+// and tab strip (MainFrame_TreeAktion, shell/treeaktion.h), the orderly end of
+// the program (Post_ProgEnde, shell/kalapp.h) and the dialog that asks for a
+// directory to be created (Frage_Verzeichnis, dialogs/frageverzeichnis.h). Each shell source installs its
 // function when it is part of the program (at static initialisation, so before
 // the first work area exists); a test that lacks it may install its own. Without
 // one the calls do nothing, as the shell's functions do without a main window.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 // Action codes of the dispatcher.
 enum TreeAktion {
@@ -30,13 +34,20 @@ enum TreeAktion {
 
 using TreeAktionDienst = int (*)(int code, void* objekt);
 using ProgEndeDienst = void (*)();
+// Asks for a directory (label: what it is for; verz: the proposal, and the
+// answer): 1 answered, 0 cancelled.
+using VerzFrageDienst = int (*)(std::u16string_view label, std::u16string& verz);
 
 // Installs (null: removes) a service; the previous one is returned, so a test
 // can put it back.
 TreeAktionDienst Set_TreeAktionDienst(TreeAktionDienst dienst);
 ProgEndeDienst Set_ProgEndeDienst(ProgEndeDienst dienst);
+VerzFrageDienst Set_VerzFrageDienst(VerzFrageDienst dienst);
 
 // Calls the installed dispatcher; 0 without one.
 int Dienst_TreeAktion(int code, void* objekt);
 // Asks the installed shell to end the program; nothing without one.
 void Dienst_ProgEnde();
+// Asks the installed dialog for a directory: 1 answered (in verz), 0 cancelled,
+// -1 without one.
+int Dienst_VerzFrage(std::u16string_view label, std::u16string& verz);

@@ -15,13 +15,17 @@ namespace kalw {
 
 // The dialogs the engine runs, one per model class.
 enum class DialogKind {
-    CmdMem,       // CCmdMem: the command memory
-    PrtWeiter,    // CPrtWeiter: the page question of the output protocol
-    UnicodeFrage, // CUnicodeFrage: the encoding of a file with another Unicode format
-    UndoMem,      // CUndoMem: the list of an undo or redo stack
-    OpenFtPass,   // COpenFtPass: the file password of a remote file
-    CheckModify,  // CCheckModify: a work area's file was changed outside the editor
-    FragDragDrop, // CFragDragDrop: carry out a drag-and-drop change of a view's data?
+    CmdMem,           // CCmdMem: the command memory
+    PrtWeiter,        // CPrtWeiter: the page question of the output protocol
+    UnicodeFrage,     // CUnicodeFrage: the encoding of a file with another Unicode format
+    UndoMem,          // CUndoMem: the list of an undo or redo stack
+    OpenFtPass,       // COpenFtPass: the file password of a remote file
+    CheckModify,      // CCheckModify: a work area's file was changed outside the editor
+    RewrFrag,         // CRewrFrag: REWRITE of a multi-file area
+    RewrList,         // CRewrList: the files of a multi-file area
+    RewrOvr,          // CRewrOvr: REWRITE may overwrite an existing file
+    FrageVerzeichnis, // CFrageVerzeichnis: a directory to be created and used
+    FragDragDrop,     // CFragDragDrop: carry out a drag-and-drop change of a view's data?
 };
 
 class DialogModel {

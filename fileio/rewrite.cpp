@@ -17,6 +17,7 @@
 #include "core/satzliste.h"
 #include "core/strhilf.h"
 #include "core/undo.h"
+#include "dialogs/rewrdialoge.h"
 #include "fileio/dateiatt.h"
 #include "fileio/leser.h"
 #include "core/satz.h"
@@ -249,7 +250,9 @@ int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int l
             nach = arg.substr(klammer + 1);
             arg.resize(klammer);
         }
-        if (!arg.empty() && arg[0] == quotezeichen[0]) {
+        // The directory is a text operand: quoted, or a string variable, which the
+        // REWRITE dialog writes unquoted.
+        if (!arg.empty() && (arg[0] == quotezeichen[0] || arg[0] == variablesign[0])) {
             short len = 0;
             const char16_t* ende = nullptr;
             char16_t* op = puf.p[1];
@@ -583,14 +586,17 @@ int Frage_RewriteUeberschreib(const std::u16string& ziel) {
     if (Frage_Selbstbeantwortet()) return kalw::ID_YES;
     kalw::DateiInfo info;
     if (kalw::Datei_GetInfo(ziel, info) != 0) return kalw::ID_YES;
-    kalw::ChoiceRequest frage;
-    frage.text = Str_Format(Get_ResString(MELD_3067), Kuerz_Pfad(ziel, 70));
-    frage.caption = u"REWRITE";
-    frage.buttons = {{u"Ja", kalw::ID_YES},
-                     {u"Nein", kalw::ID_NO},
-                     {u"Ja Alle", REWR_JAALLE},
-                     {u"Nein Alle", REWR_NEINALLE},
-                     {u"Abbrechen", kalw::ID_CANCEL}};
-    frage.defaultButton = 1;
-    return kalw::Ui().AskChoice(frage);
+    CRewrOvr frage;
+    frage.m_text = Str_Format(Get_ResString(MELD_3067), Kuerz_Pfad(ziel, 70));
+    const int antwort = frage.DoModal();
+    switch (antwort) {
+    case kalw::ID_YES:
+    case kalw::ID_NO:
+    case REWR_JAALLE:
+    case REWR_NEINALLE:
+        return antwort;
+    default:
+        // Escape and the window's close button end the run as Abbrechen does.
+        return kalw::ID_CANCEL;
+    }
 }

@@ -21,9 +21,6 @@
     KDO(WinDef)                                                                                              \
     KDO(WinGen)                                                                                              \
     KDO(WinOut)                                                                                              \
-    MENUE(32796) /* Datei: Öffnen mehrfach */                                                               \
-    MENUE(32795) /* Datei: Löschen */                                                                       \
-    MENUE(32797) /* Datei: Speichern mehrfach */                                                             \
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
@@ -39,7 +36,6 @@
     MENUE(32808) /* Funktionen: Numerierung */                                                               \
     MENUE(32809) /* Funktionen: Sortieren */                                                                 \
     MENUE(32810) /* Funktionen: Vergleichen */                                                               \
-    MENUE(32822) /* Extras: Dateienliste für Schreiben mehrfach */                                          \
     MENUE(32824) /* Extras: Kommandogedächtnis */                                                           \
     MENUE(32821) /* Extras: Programmtasten */                                                                \
     MENUE(32973) /* Extras: User-Toolbar */

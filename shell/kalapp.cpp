@@ -26,6 +26,7 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "core/shelldienste.h"
+#include "dialogs/frageverzeichnis.h"
 #include "interp/satzhilf.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"
@@ -164,8 +165,10 @@ void Post_ProgEnde() {
 
 namespace {
 
-// Core code asks for the end through its service (core/shelldienste.h).
-[[maybe_unused]] const bool dienstangemeldet = (Set_ProgEndeDienst(Post_ProgEnde), true);
+// Core code asks for the end and for a directory through its services
+// (core/shelldienste.h).
+[[maybe_unused]] const bool dienstangemeldet =
+    (Set_ProgEndeDienst(Post_ProgEnde), Set_VerzFrageDienst(Frage_Verzeichnis), true);
 
 } // namespace
 

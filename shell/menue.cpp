@@ -20,6 +20,7 @@
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/kontextmenue.h"
+#include "view/multidatei.h"
 #include "view/schrift.h"
 #include "view/zwischenablage.h"
 
@@ -76,14 +77,14 @@ using R = Regel;
 constexpr Befehl BEFEHLE[] = {
     {ID_DATEI_NEU, H::DateiNeu, R::Immer},
     {ID_DATEI_OEFFNEN, H::DateiOeffnen, R::Immer},
-    {ID_DATEI_OEFFNENMEHRFACH, H::Keine, R::Immer},
+    {ID_DATEI_OEFFNENMEHRFACH, H::OeffnenMehrfach, R::Immer},
     {ID_DATEI_ANHAENGEN, H::DateiAnhaengen, R::Rahmen},
     {ID_DATEI_SCHLIESSEN, H::DateiSchliessen, R::Rahmen},
     {ID_DATEI_SPEICHERN, H::DateiSpeichern, R::Rahmen},
     {ID_DATEI_SPEICHERNUNTER, H::DateiSpeichernUnter, R::Rahmen},
-    {ID_DATEI_SPEICHERNMEHRFACH, H::Keine, R::Immer},
+    {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog, R::View},
     {ID_DATEI_ALLESSPEICHERN, H::AllesSpeichern, R::Immer},
-    {ID_DATEI_LOESCHEN, H::Keine, R::Immer},
+    {ID_DATEI_LOESCHEN, H::DateiLoeschen, R::Immer},
     {ID_DATEI_DRUCKEN, H::Keine, R::Immer},
     {ID_DATEI_DRUCKEREINR, H::Keine, R::Immer},
     {ID_DATEI_WEITERE, H::Zuletzt, R::Zuletzt},
@@ -148,7 +149,7 @@ constexpr Befehl BEFEHLE[] = {
     {32808, H::Keine, R::Immer},
     {32809, H::Keine, R::Immer},
     {32810, H::Keine, R::Immer},
-    {32822, H::Keine, R::Immer}, // the Extras menu's dialogs
+    {32822, H::RewriteListe, R::View}, // the Extras menu's dialogs
     {32824, H::Keine, R::Immer},
     {32821, H::Keine, R::Immer},
     {32973, H::Keine, R::Immer}, // the user toolbar's dialog
@@ -197,6 +198,7 @@ constexpr Bereich BEREICHE[] = {
     {ID_DATEI_ZULETZT1, ID_DATEI_ZULETZT1 + 15, H::Zuletzt, R::Zuletzt}, // 57616..57631
     {ID_ANZ_CODE, ID_ANZ_CODE_LETZT, H::Schalter, R::Schalter},
     {ID_ANZ_SPRACHE, ID_ANZ_SPRACHE_LETZT, H::Schalter, R::Schalter},
+    {ID_MULTI_SELEKTIEREN, ID_MULTI_FREIKOPIEREN, H::MultiArb, R::View}, // the context menu's popup
 };
 
 struct Fund {
@@ -551,6 +553,21 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::Ueberschreibbar:
         if (view) view->OnUeberschreibbar(id == ID_KONTEXT_UEBERSCHREIBBAR);
+        return;
+    case H::OeffnenMehrfach:
+        File_OpenMehrfach();
+        return;
+    case H::DateiLoeschen:
+        File_Loeschen();
+        return;
+    case H::RewriteDialog:
+        if (view) view->OnRewriteDialog();
+        return;
+    case H::RewriteListe:
+        if (view) view->OnRewriteListe();
+        return;
+    case H::MultiArb:
+        if (view) view->OnMultiArb(id);
         return;
     case H::Schalter:
         if (view) Ansicht_Schalter(view, id);

@@ -87,6 +87,11 @@ enum class MenueHandlung : uint8_t {
     TabsSchalter,
     AllesMarkieren,  // select all records of the view
     Ueberschreibbar, // the selected records (or the one right-clicked) become overwritable
+    OeffnenMehrfach, // several files into one multi-file area
+    DateiLoeschen,   // deletes files chosen in a dialog
+    RewriteDialog,   // the view's REWRITE question
+    RewriteListe,    // the view's list of the files of a multi-file area
+    MultiArb,        // a command of the context menu's "Multi-Arb" popup (view/multidatei.h)
     Schalter,        // a display switch of the view (view/anzeige.h)
     Schrift,         // a font key (view/schrift.h)
     HauptToolbar,    // shows or hides the main toolbar

@@ -462,6 +462,35 @@ class CKalView : public kalw::CViewBase {
     void OnDragLeave() {}
 
     // ---- Multi-file areas (view/multidatei.cpp) ----
+    // The commands of the context menu's "Multi-Arb" popup (32860..32869, the ids
+    // of view/multidatei.h) on the file the right click was on: its begin and end
+    // records multianf and multiend, the records from the clicked one to each
+    // multianfnr and multiendnr, and its name multiname (view/maus.h).
+    void OnMultiArb(int id);
+    // Selects the file's records with both open headers (32860).
+    void OnMultiSelektieren();
+    // Selects the file and copies, cuts or deletes it (32861, 32862, 32863).
+    void OnMultiKopieren();
+    void OnMultiAusschneiden();
+    void OnMultiLoeschen();
+    // The file's begin (end) record becomes the top record (32864, 32865).
+    void OnMultiAnfang();
+    void OnMultiEnde();
+    // Saves the file to its own name or under a new one (32866, 32867).
+    void OnMultiSpeichern();
+    void OnMultiSpeichernUnter();
+    // Reads the file again from disk between its open headers (32868). 0 read,
+    // else the failure (reported).
+    int OnMultiNeuLesen();
+    // Copies the file's records, without the headers, into the first free work
+    // area, named after the file (32869). The area's number, or -1 (reported).
+    int OnMultiFreiKopieren();
+    // File > Speichern mehrfach (32797): the REWRITE question, run until its
+    // command succeeds or the user cancels.
+    void OnRewriteDialog();
+    // Extras > Dateienliste für Schreiben mehrfach (32822): the chosen file's
+    // begin record becomes the top record.
+    void OnRewriteListe();
 
     // ---- Text elements (view/textbaustein.cpp) ----
 

@@ -1,4 +1,5 @@
-// The dialog host on Qt. Models with a form run it (the changed-file question);
+// The dialog host on Qt. Models with a form run it (the changed-file question,
+// the multi-file dialogs, the directory question);
 // the page question and the encoding question are asked as Yes/No/Cancel boxes of
 // the UiHost until their forms exist: Yes is the first choice of the form, No the
 // second.
@@ -8,6 +9,8 @@
 #include "dialogs/prtweiter.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
+#include "dialogs/qt/frageverzeichnis_qt.h"
+#include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
@@ -36,6 +39,14 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return AenderFrage_Ausfuehren(static_cast<CCheckModify&>(dlg));
     case DialogKind::FragDragDrop:
         return FragDragDrop_Ausfuehren(static_cast<CFragDragDrop&>(dlg));
+    case DialogKind::RewrFrag:
+        return RewrFrag_Ausfuehren(static_cast<CRewrFrag&>(dlg));
+    case DialogKind::RewrList:
+        return RewrList_Ausfuehren(static_cast<CRewrList&>(dlg));
+    case DialogKind::RewrOvr:
+        return RewrOvr_Ausfuehren(static_cast<CRewrOvr&>(dlg));
+    case DialogKind::FrageVerzeichnis:
+        return FrageVerzeichnis_Ausfuehren(static_cast<CFrageVerzeichnis&>(dlg));
     case DialogKind::CmdMem:
     case DialogKind::UndoMem:
     case DialogKind::OpenFtPass:

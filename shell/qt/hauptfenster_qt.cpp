@@ -9,6 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "shell/kalapp.h"
+#include "shell/qt/dateidrop_qt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "shell/qt/leisten_qt.h"
 #include "shell/qt/splash_qt.h"
@@ -21,10 +22,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -548,6 +552,44 @@ bool QtHauptFenster::eventFilter(QObject* o, QEvent* e) {
             }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// ---- files dropped from a file manager
+
+void QtHauptFenster::Dateien_Annehmen() {
+    setAcceptDrops(true);
+}
+
+void QtHauptFenster::dragEnterEvent(QDragEnterEvent* event) {
+    if (Drop_HatDateien(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtHauptFenster::dragMoveEvent(QDragMoveEvent* event) {
+    if (Drop_HatDateien(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtHauptFenster::dropEvent(QDropEvent* event) {
+    if (!Drop_HatDateien(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop has returned: the file manager is not held while files
+    // are read, and a question they ask runs in the window's own event loop.
+    ++m_dropsoffen;
+    QMetaObject::invokeMethod(
+        this,
+        [this, eintraege = Drop_Eintraege(event->mimeData()->urls())] {
+            Drop_Oeffnen(eintraege);
+            --m_dropsoffen;
+        },
+        Qt::QueuedConnection);
 }
 
 void QtHauptFenster::resizeEvent(QResizeEvent* event) {

@@ -46,6 +46,11 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     // The bars, toolbars, status bar and the window's placement for the settings.
     RahmenLage* Lage() override;
     void Splash_Zeigen() override;
+    // Files dropped from a file manager open in areas of their own
+    // (shell/qt/dateidrop_qt.h).
+    void Dateien_Annehmen() override;
+    // Drops accepted whose files are still to be opened.
+    int Drops_Offen() const { return m_dropsoffen; }
     // A frame in the MDI area with a view of the area, placed in the next cascade
     // slot; hidden areas get a frame that is not shown. False when the view could
     // not be created.
@@ -108,6 +113,9 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void Statusleiste_Erstellen();
@@ -137,4 +145,5 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     std::vector<QAction*> m_aktionen;
     bool m_zwischenablage = false; // the clipboard holds text, seen when it changed or a menu opened
     std::unique_ptr<QtHauptLage> m_lage;
+    int m_dropsoffen = 0;
 };

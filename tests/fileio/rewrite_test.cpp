@@ -4,6 +4,9 @@
 // operand errors.
 #include "rewrite_fixture.h"
 
+#include "dialogs/dialoghost.h"
+#include "interp/variablen.h"
+
 #include "fileio/rewrite.h"
 
 namespace rewritetest {
@@ -141,28 +144,37 @@ TEST_F(RewriteTest, DirectoryModeWithAndWithoutTheStructure) {
     EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
 }
 
-// Answers to the overwrite question when every target exists.
+// Answers to the overwrite question (its dialog) when every target exists; WRITE's
+// own question is a box.
 TEST_F(RewriteTest, OverwriteAnswersInDirectoryMode) {
     struct Fall {
         const char* name;
-        std::vector<int> antworten;
-        int fragen;            // own overwrite questions shown
-        const char* inhalt_a;  // a.txt in the directory afterwards
+        std::vector<int> antworten; // of the dialog
+        std::vector<int> boxen;     // of WRITE's question
+        int fragen;                 // overwrite questions shown
+        const char* inhalt_a;       // a.txt in the directory afterwards
         const char* inhalt_c;
         const char* summe;
     };
     const Fall faelle[] = {
-        {"yes to all", {REWR_JAALLE}, 1, "a1\na2\n", "c1\n", ">> 3 Dateien geschrieben\n"},
-        {"no to all", {REWR_NEINALLE}, 1, "alt", "alt", ">> 3 Dateien nicht überschrieben\n"},
-        {"cancel", {kalw::ID_CANCEL}, 1, "alt", "alt", ">> 1 Dateien nicht überschrieben\n"},
+        {"yes to all", {REWR_JAALLE}, {}, 1, "a1\na2\n", "c1\n", ">> 3 Dateien geschrieben\n"},
+        {"no to all", {REWR_NEINALLE}, {}, 1, "alt", "alt", ">> 3 Dateien nicht überschrieben\n"},
+        {"cancel", {kalw::ID_CANCEL}, {}, 1, "alt", "alt", ">> 1 Dateien nicht überschrieben\n"},
         // Yes hands the write to WRITE without its overwrite option: WRITE asks 3067 once more.
-        {"yes then WRITE's no", {kalw::ID_YES, kalw::ID_NO, REWR_JAALLE}, 3, "alt", "c1\n",
+        {"yes then WRITE's no",
+         {kalw::ID_YES, REWR_JAALLE},
+         {kalw::ID_NO},
+         3,
+         "alt",
+         "c1\n",
          ">> 2 Dateien geschrieben\n>> 1 Fehler aufgetreten\n"},
-        {"default no", {}, 3, "alt", "alt", ">> 3 Dateien nicht überschrieben\n"},
+        {"default no", {}, {}, 3, "alt", "alt", ">> 3 Dateien nicht überschrieben\n"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Neustart();
+        kalw::HeadlessDialogHost dialoge;
+        kalw::SetDialogs(&dialoge);
         host.boxesShown.clear();
         fs::remove_all(daten);
         Multi(1, DREI);
@@ -170,11 +182,18 @@ TEST_F(RewriteTest, OverwriteAnswersInDirectoryMode) {
         fs::remove_all(aus);
         for (const char* n : {"a.txt", "b.txt", "c.txt"})
             Schreib(aus + "/" + n, "alt");
-        host.boxAnswers.assign(f.antworten.begin(), f.antworten.end());
+        for (int a : f.antworten)
+            dialoge.answers.push_back({a, nullptr});
+        host.boxAnswers.assign(f.boxen.begin(), f.boxen.end());
         ASSERT_EQ(0, Kdo(1, u"REWRITE '" + kalw::Utf8ToU16(aus) + u"'"));
+        kalw::SetDialogs(nullptr);
         size_t fragen = 0;
         for (const auto& b : host.boxesShown)
             if (U8(b.text).find("existiert bereits") != std::string::npos) ++fragen;
+        for (const auto& d : dialoge.shown)
+            if (d.kind == kalw::DialogKind::RewrOvr &&
+                U8(d.question).find("existiert bereits") != std::string::npos)
+                ++fragen;
         EXPECT_EQ(static_cast<size_t>(f.fragen), fragen) << Boxen();
         EXPECT_EQ(f.inhalt_a, Lies(aus + "/a.txt"));
         EXPECT_EQ(f.inhalt_c, Lies(aus + "/c.txt"));
@@ -183,6 +202,20 @@ TEST_F(RewriteTest, OverwriteAnswersInDirectoryMode) {
         EXPECT_EQ(f.antworten == std::vector<int>{kalw::ID_CANCEL},
                   lauf.find(">> REWRITE wurde durch den Benutzer abgebrochen") != std::string::npos);
     }
+}
+
+// The REWRITE dialog writes a directory held in a string variable unquoted: it
+// is the target, not ignored (which would overwrite the originals).
+TEST_F(RewriteTest, TheDirectoryMayBeAStringVariable) {
+    Multi(1, DREI);
+    Aendere(1, u"c1", u"C1");
+    const std::string aus = verz + "/aus";
+    fs::create_directory(aus);
+    const std::u16string ziel = kalw::Utf8ToU16(aus);
+    Set_VarS(7, ziel.c_str(), static_cast<int>(ziel.size()));
+    ASSERT_EQ(0, Kdo(1, u"REWRITE #S7")) << Boxen();
+    EXPECT_EQ("C1\n", Lies(aus + "/c.txt"));
+    EXPECT_EQ("c1\n", Lies(Pfad("c.txt")));
 }
 
 TEST_F(RewriteTest, InAProcedureEveryFileIsWrittenWithoutAQuestion) {

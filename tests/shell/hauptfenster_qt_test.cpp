@@ -2,7 +2,8 @@
 // of the command line land in frames of the MDI area, a frame splits into
 // numbered views whose panes get tabs of their own, the status panes take the
 // host's texts, the arrangements place the frames, the user's maximise ends the
-// automatic arrangement, closing is refused while a command runs, the ON question
+// automatic arrangement, closing is refused while a command runs, files dropped
+// from a file manager open in areas, the ON question
 // window follows its kinds, the Edit menu greys the selection commands without a
 // selection, the font keys are bound, and an entry not built yet says so in a
 // text of the message table.
@@ -35,6 +36,11 @@
 #include <QGuiApplication>
 #include <QAction>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -43,6 +49,9 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <chrono>
+#include <filesystem>
 
 using namespace starttest;
 
@@ -581,6 +590,49 @@ TEST_F(QtRahmen, WithAShutdownFileClosingDropsTheAreasAndMinimisesFirst) {
     ASSERT_NE(nullptr, doktab[0]);
     EXPECT_EQ(0, doktab[0]->m_satzanz);
     EXPECT_EQ(1u, qthost.boxen.size()); // asked about area 1 once, before the drop
+}
+
+} // namespace
+
+namespace {
+
+// Files dropped from a file manager: a real drop event with a QMimeData of URLs.
+TEST_F(QtRahmen, FilesDroppedOnTheMainWindowOpenInAreasOfTheirOwn) {
+    ASSERT_TRUE(Starte(Nicht_Maximiert()));
+    EXPECT_TRUE(fenster->acceptDrops());
+    const std::u16string a = Datei("a.txt", "eins\n");
+    const std::u16string b = Datei("b.txt", "zwei\n");
+    std::filesystem::create_directory((tmp / "ordner"));
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(kalw::ToQ(a)), QUrl(QStringLiteral("https://example.org/c.txt")),
+                   QUrl::fromLocalFile(QString::fromStdString((tmp / "ordner"))),
+                   QUrl::fromLocalFile(kalw::ToQ(b))});
+    const QPoint mitte = fenster->rect().center();
+    QDragEnterEvent hinein(mitte, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.get(), &hinein);
+    EXPECT_TRUE(hinein.isAccepted());
+    QDropEvent ablegen(QPointF(mitte), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.get(), &ablegen);
+    EXPECT_TRUE(ablegen.isAccepted());
+    // The files open once the drop has returned.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fenster->Drops_Offen() > 0 && std::chrono::steady_clock::now() < frist)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(0, fenster->Drops_Offen());
+    std::vector<std::u16string> namen;
+    for (QtKalFrame* r : fenster->Rahmen())
+        if (r->Doc() && !r->Doc()->m_dateiname.empty()) namen.push_back(r->Doc()->m_dateiname);
+    EXPECT_EQ((std::vector<std::u16string>{a, b}), namen);
+    ASSERT_EQ(2u, qthost.boxen.size());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3611), u"https://example.org/c.txt"), qthost.boxen[0]);
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3612), U((tmp / "ordner"))), qthost.boxen[1]);
+
+    // A drag without URLs (text from another program) is not taken by the window.
+    QMimeData text;
+    text.setText(QStringLiteral("nur Text"));
+    QDragEnterEvent texthinein(mitte, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.get(), &texthinein);
+    EXPECT_FALSE(texthinein.isAccepted());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "shell/hilfe.h"
 #include "shell/menue.h"
 #include "view/kontextmenue.h"
+#include "view/multidatei.h"
 #include "shell/zuletzt.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
@@ -176,6 +177,12 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_INFO, H::Info},
         {ID_SCHRIFT_KURSIV, H::Schrift},
         {32810, H::NochNicht}, // Vergleichen
+        {ID_DATEI_OEFFNENMEHRFACH, H::OeffnenMehrfach},
+        {ID_DATEI_LOESCHEN, H::DateiLoeschen},
+        {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
+        {32822, H::RewriteListe},
+        {ID_MULTI_SELEKTIEREN, H::MultiArb},
+        {ID_MULTI_FREIKOPIEREN, H::MultiArb},
     };
     for (const auto& [id, h] : erwartet)
         EXPECT_EQ(h, Menue_Handlung(id)) << id;
