@@ -21,6 +21,7 @@ enum class DialogKind {
     UndoMem,      // CUndoMem: the list of an undo or redo stack
     OpenFtPass,   // COpenFtPass: the file password of a remote file
     CheckModify,  // CCheckModify: a work area's file was changed outside the editor
+    TextBauEinf,  // CTextBauEinf: the list of text elements (dialogs/textbaustein.h)
 };
 
 class DialogModel {

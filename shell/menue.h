@@ -56,6 +56,10 @@ constexpr int ID_DESELEKTIEREN = 32788;
 constexpr int ID_RADIEREN = 32838;
 constexpr int ID_ABBRECHEN = 32840;
 constexpr int ID_UEBERSCHREIBBAR = 32836;
+constexpr int ID_TEXTELEMENT = 33015;   // Ctrl+E: insert a text element
+constexpr int ID_PROGTASTE = 32820;     // replay the program key chosen after F8
+constexpr int ID_PROGTASTE0 = 32829;    // F7: replay program key 0
+constexpr int ID_PROGTASTWAHL = 32830;  // F8: the next character chooses a program key
 constexpr int ID_SPRACHE_PLATZ = 32938; // placeholders of the language and code submenus
 constexpr int ID_CODE_PLATZ = 33022;
 
@@ -76,6 +80,9 @@ enum class MenueHandlung : uint8_t {
     Wiederherstellen,
     Deselektieren,
     Radieren,
+    TextElement,     // the view's text-element command
+    ProgTaste,       // the view replays a program key (progtastnr, or 0 for F7)
+    ProgTastWahl,    // F8: the next character chooses the program key
     Schalter,        // a display switch of the view (view/anzeige.h)
     Schrift,         // a font key (view/schrift.h)
     HauptToolbar,    // shows or hides the main toolbar
@@ -178,7 +185,7 @@ std::u16string Menue_Name(int id);
 // or F1; texts such as "Esc" or "Alt+Maus" only name what the view does itself.
 std::u16string Menue_Taste(int id);
 
-// The commands with a key but no entry (the font keys).
+// The commands with a key but no entry (the font keys, Ctrl+E and the program keys F7, F8).
 std::span<const int> Menue_TastenOhneEintrag();
 
 // The toolbars' buttons: id, the picture (a standard picture's name for the main

@@ -1,11 +1,7 @@
 // Stand-ins for the members of the edit view that the keyboard calls and whose
-// owners (copying, deleting the selection, pasting, program-key replay) are not
-// built yet.
+// owners (copying, deleting the selection, pasting) are not built yet.
 // - Nothing is copied, deleted or pasted.
-// - Program keys: the choice after F8 is dropped.
 #include "view/kalview.h"
-
-#include "core/kalglobals.h"
 
 int CKalView::Get_DataSource(CKalDoc*, std::shared_ptr<const kalw::ClipQuelle>*, int,
                              const std::vector<std::u16string>*) {
@@ -18,8 +14,4 @@ int CKalView::Loesch_Sele(CKalDoc*, int) {
 
 int CKalView::Einf_ClipDaten(const ClipObjekt&, short, int) {
     return 0;
-}
-
-void CKalView::On_ProgTaste() {
-    progtastwahl = 0;
 }

@@ -38,4 +38,7 @@ class ViewFenster {
     virtual void Tooltip(int id, const Rechteck& r, const std::u16string& text) = 0;
     // Maximises the frame of the view (first update with the window arrangement on).
     virtual void Maximieren() {}
+    // Paints now what is due: a key the program replays reads the tables of the
+    // paint after the key before it, as a typed key does.
+    virtual void Jetzt_Malen() {}
 };

@@ -1,12 +1,13 @@
-// The dialog host on Qt. Models with a form run it (the changed-file question);
-// the page question and the encoding question are asked as Yes/No/Cancel boxes of
-// the UiHost until their forms exist: Yes is the first choice of the form, No the
-// second.
+// The dialog host on Qt. Models with a form run it (the changed-file question,
+// the text-element list); the page question and the encoding question are asked
+// as Yes/No/Cancel boxes of the UiHost until their forms exist: Yes is the first
+// choice of the form, No the second.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
 #include "dialogs/prtweiter.h"
 #include "dialogs/qt/aenderfrage_qt.h"
+#include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
@@ -33,6 +34,8 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FrageBox(dlg, UNIFRAGE_HEADER, UNIFRAGE_USER);
     case DialogKind::CheckModify:
         return AenderFrage_Ausfuehren(static_cast<CCheckModify&>(dlg));
+    case DialogKind::TextBauEinf:
+        return TextBauEinf_Ausfuehren(static_cast<CTextBauEinf&>(dlg));
     case DialogKind::CmdMem:
     case DialogKind::UndoMem:
     case DialogKind::OpenFtPass:

@@ -51,6 +51,10 @@ struct TestFenster : ViewFenster {
     void ScrollPos(int h, int v) override { scrollh = h, scrollv = v; }
     void Tooltips_Leeren() override { tips.clear(); }
     void Tooltip(int id, const Rechteck& r, const std::u16string& t) override { tips[id] = {r, t}; }
+    // With a view given, a paint asked for at once paints it as the window would.
+    CKalView* malview = nullptr;
+    int jetztgemalt = 0;
+    void Jetzt_Malen() override;
     void Vergessen() {
         ungueltig.clear();
         geloescht.clear();
@@ -177,6 +181,11 @@ inline Schirm Malen(CKalView& v, TestFenster& f) {
     v.OnEraseBkgnd(c);
     v.OnDraw(c);
     return Lesen(v, c);
+}
+
+inline void TestFenster::Jetzt_Malen() {
+    ++jetztgemalt;
+    if (malview) Malen(*malview, *this);
 }
 
 } // namespace bildtest

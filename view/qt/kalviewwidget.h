@@ -47,6 +47,7 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void Tooltips_Leeren() override;
     void Tooltip(int id, const Rechteck& r, const std::u16string& text) override;
     void Maximieren() override;
+    void Jetzt_Malen() override;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
