@@ -26,11 +26,7 @@
     MENUE(32797) /* Datei: Speichern mehrfach */                                                             \
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
-    MENUE(57635) /* Bearbeiten: Ausschneiden */                                                              \
     MENUE(57634) /* Bearbeiten: Kopieren */                                                                  \
-    MENUE(57637) /* Bearbeiten: Einfügen */                                                                 \
-    MENUE(32786) /* Bearbeiten: Überschreiben */                                                            \
-    MENUE(32787) /* Bearbeiten: Löschen */                                                                  \
     MENUE(32836) /* Bearbeiten: Überschreibbar */                                                           \
     MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
     MENUE(32804) /* Bearbeiten: Treffer deselektieren */                                                     \

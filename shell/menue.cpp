@@ -20,6 +20,7 @@
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/schrift.h"
+#include "view/zwischenablage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -38,6 +39,8 @@ enum class Regel : uint8_t {
     Undo,            // the area's undo stack is not empty
     Redo,            // its redo stack
     Zwischenablage,  // the clipboard holds data
+    KontextEinf,     // a context-menu target and the clipboard holds data
+    KontextUeber,    // the same, without a character selection
     Abbruch,         // something runs that the entry cancels
     Schalter,        // the switch's own state (view/anzeige.h), only with a view
     HauptToolbar,    // ticked while the toolbar or bar is shown
@@ -83,11 +86,15 @@ constexpr Befehl BEFEHLE[] = {
     {ID_BEENDEN, H::Beenden, R::Immer},
     {ID_RUECKGAENGIG, H::Rueckgaengig, R::Undo},
     {ID_WIEDERHERSTELLEN, H::Wiederherstellen, R::Redo},
-    {ID_AUSSCHNEIDEN, H::Keine, R::Selektion},
+    {ID_AUSSCHNEIDEN, H::Ausschneiden, R::Selektion},
     {ID_KOPIEREN, H::Keine, R::Selektion},
-    {ID_EINFUEGEN, H::Keine, R::Zwischenablage},
-    {ID_UEBERSCHREIBEN, H::Keine, R::Zwischenablage},
-    {ID_SELE_LOESCHEN, H::Keine, R::Selektion},
+    {ID_EINFUEGEN, H::Einfuegen, R::Zwischenablage},
+    {ID_UEBERSCHREIBEN, H::Einfuegen, R::Zwischenablage},
+    {ID_SELE_LOESCHEN, H::SeleLoeschen, R::Selektion},
+    {ID_KONTEXT_EINFUEGEN, H::KontextEinfuegen, R::KontextEinf},
+    {ID_KONTEXT_UEBERSCHREIBEN, H::KontextEinfuegen, R::KontextUeber},
+    {ID_SATZ_LOESCHEN, H::SatzLoeschen, R::View, u"Ctrl+D"},
+    {ID_TABS_SCHALTER, H::TabsSchalter, R::View, u"Ctrl+T"},
     {ID_DESELEKTIEREN, H::Deselektieren, R::Selektion},
     {ID_RADIEREN, H::Radieren, R::Selektion},
     {ID_ANZ_RECHTECK, H::Schalter, R::Schalter},
@@ -177,7 +184,8 @@ constexpr Befehl BEFEHLE[] = {
 
 constexpr int TASTEN_OHNE_EINTRAG[] = {ID_SCHRIFT_GROESSER, ID_SCHRIFT_KLEINER, ID_SCHRIFT_BREITER,
                                        ID_SCHRIFT_SCHMALER, ID_SCHRIFT_FETT,    ID_SCHRIFT_KURSIV,
-                                       ID_TEXTELEMENT,      ID_PROGTASTE0,      ID_PROGTASTWAHL};
+                                       ID_SATZ_LOESCHEN,    ID_TABS_SCHALTER,   ID_TEXTELEMENT,
+                                       ID_PROGTASTE0,       ID_PROGTASTWAHL};
 
 // The ranges whose ids are numbered at run time.
 struct Bereich {
@@ -414,6 +422,10 @@ MenueZustand Menue_Zustand(const MenueLage& l, int id) {
         return {Doc(l) && Doc(l)->m_redoanz > 0, false};
     case R::Zwischenablage:
         return {l.zwischenablage, false};
+    case R::KontextEinf:
+        return {l.view && clipart != 0 && l.zwischenablage, false};
+    case R::KontextUeber:
+        return {l.view && clipart != 0 && l.zwischenablage && l.view->m_sele.art == 0, false};
     case R::Abbruch:
         return {Abbruch_Moeglich(), false};
     case R::Schalter:
@@ -508,6 +520,24 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::Radieren:
         if (view) view->OnRadieren();
+        return;
+    case H::Ausschneiden:
+        if (view) view->OnEditAusschneiden();
+        return;
+    case H::SeleLoeschen:
+        if (view) view->OnEditLoeschen();
+        return;
+    case H::Einfuegen:
+        if (view) view->OnEditEinfuegen(id == ID_EINFUEGEN);
+        return;
+    case H::KontextEinfuegen:
+        if (view) view->OnKontextEinfuegen(id == ID_KONTEXT_EINFUEGEN);
+        return;
+    case H::SatzLoeschen:
+        if (view) view->OnSatzLoeschen();
+        return;
+    case H::TabsSchalter:
+        if (view) view->OnTabsSchalter();
         return;
     case H::TextElement:
         if (view) view->OnTextElement();

@@ -54,6 +54,10 @@ constexpr int ID_UEBERSCHREIBEN = 32786;
 constexpr int ID_SELE_LOESCHEN = 32787;
 constexpr int ID_DESELEKTIEREN = 32788;
 constexpr int ID_RADIEREN = 32838;
+constexpr int ID_KONTEXT_EINFUEGEN = 32789; // the context menu's paste and overwrite
+constexpr int ID_KONTEXT_UEBERSCHREIBEN = 32790;
+constexpr int ID_SATZ_LOESCHEN = 32842; // Ctrl+D: the cursor record goes
+constexpr int ID_TABS_SCHALTER = 32843; // Ctrl+T: the TABS positions on or off
 constexpr int ID_ABBRECHEN = 32840;
 constexpr int ID_UEBERSCHREIBBAR = 32836;
 constexpr int ID_TEXTELEMENT = 33015;   // Ctrl+E: insert a text element
@@ -80,6 +84,12 @@ enum class MenueHandlung : uint8_t {
     Wiederherstellen,
     Deselektieren,
     Radieren,
+    Ausschneiden, // the view's Edit commands (view/loeschsele.cpp)
+    SeleLoeschen,
+    Einfuegen,        // paste or overwrite at the cursor
+    KontextEinfuegen, // paste or overwrite at the context menu's target
+    SatzLoeschen,
+    TabsSchalter,
     TextElement,     // the view's text-element command
     ProgTaste,       // the view replays a program key (progtastnr, or 0 for F7)
     ProgTastWahl,    // F8: the next character chooses the program key

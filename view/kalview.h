@@ -379,6 +379,24 @@ class CKalView : public kalw::CViewBase {
     // clipsatz ...: view/zwischenablage.h); without undooffen in an undo entry
     // of its own. 1 on success.
     int Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen);
+    // The Edit commands: Cut (the copy first, then the deletion), Delete, and
+    // paste (einfuegen 1) or overwrite (0) from the keyboard's cursor or at the
+    // target the context menu prepared (clipart ...; with clipselloesch the
+    // selection goes first). A beep when nothing was done.
+    void OnEditAusschneiden();
+    void OnEditLoeschen();
+    void OnEditEinfuegen(int einfuegen);
+    void OnKontextEinfuegen(int einfuegen);
+    // The pastes themselves: 1 pasted, 0 not (beeped or reported).
+    int OnEditInsOvrTast();
+    int OnEditInsOvrMouse();
+    // Ctrl+D: deletes the cursor record (a beep in the command field).
+    void OnSatzLoeschen();
+    // Ctrl+T: the TABS positions on or off; every area is redrawn.
+    void OnTabsSchalter();
+    // Pastes, closes the undo entry the caller opened (undooffen), beeps on
+    // failure and redraws the command field or tidies and updates the views.
+    int Einf_Ausfuehren(const ClipObjekt& daten, short format, int undooffen);
 
     // ---- Mouse, focus, drag and drop (view/maus*.cpp, view/ziehen.cpp) ----
 

@@ -12,6 +12,7 @@
 #include "core/undo.h"
 #include "interp/kdotext.h"
 #include "platform/uihost.h"
+#include "view/anzeigetext.h"
 #include "view/kalview.h"
 
 #include <algorithm>
@@ -23,41 +24,11 @@ namespace {
 int Radier_Spalten(CKalView* view, CKalDoc* doc, const FarRef& satz, int von, int bis) {
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!k || k->laenge <= 0 || von < 0 || von >= bis) return 1;
-    const int n = k->laenge;
-    const size_t gross = static_cast<size_t>(satzpuflen) + 2;
-    std::vector<char16_t> text(gross), anz(gross);
-    std::vector<char> arten(gross + 1);
-    if (Get_SatzText(satz, doc, text.data())) return 1;
-    const char16_t leer = doc->m_fuellzeichen;
-    int anzlen = n;
-    if (view->m_schalter.hexa)
-        std::copy_n(text.data(), n, anz.data());
-    else
-        anzlen = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen,
-                             view->m_schalter.tabweite, leer, view, doc);
-    if (von >= anzlen) return 1;
-    bis = std::min(bis, anzlen);
-    std::fill(anz.begin() + von, anz.begin() + bis, leer);
-    int neulen = anzlen;
-    if (!view->m_schalter.hexa) {
-        if (arten[static_cast<size_t>(von)] == 's')
-            for (int p = von - 1; p >= 0 && p >= von - view->m_schalter.tabweite; --p)
-                if (arten[static_cast<size_t>(p)] == 't') {
-                    anz[static_cast<size_t>(p)] = leer;
-                    break;
-                }
-        neulen = Compress_Tabs(anz.data(), anz.data(), anzlen, view->m_schalter.tabweite, leer, view, doc);
-    }
-    if (Satztext_Ersetzen(doc, satz, anz.data(), neulen, SCHREIB_MODIF)) {
-        Meld_ERRNr(MELD_3014);
-        return 0;
-    }
-    return 1;
-}
-
-int32_t Zeilnum(CKalDoc* doc, const FarRef& satz) {
-    const SatzKopf* k = Get_Satz(satz, doc);
-    return k ? k->zeilnum : 0;
+    AnzeigeText a;
+    if (!a.Laden(view, doc, satz) || von >= a.Laenge()) return 1;
+    bis = std::min(bis, a.Laenge());
+    std::fill(a.text.begin() + von, a.text.begin() + bis, doc->m_fuellzeichen);
+    return a.Speichern(view, doc, satz, von, -1, false) ? 0 : 1;
 }
 
 } // namespace
@@ -81,31 +52,27 @@ int Radier_SelSaetze(CKalView* view, CKalDoc* doc) {
 }
 
 int Radier_SelRechteck(CKalView* view, CKalDoc* doc) {
-    FarRef erst = view->m_sele.anf, letzt = view->m_sele.end;
-    int sa = view->m_sele.anfspalte, se = view->m_sele.endspalte;
-    if (static_cast<uint32_t>(Zeilnum(doc, erst)) > static_cast<uint32_t>(Zeilnum(doc, letzt))) {
-        std::swap(erst, letzt);
-        std::swap(sa, se);
-    }
-    const bool strom = view->m_sele.art == 2 && erst != letzt;
-    const int links = std::min(sa, se), rechts = std::max(sa, se);
-    const uint32_t zerst = static_cast<uint32_t>(Zeilnum(doc, erst));
-    const uint32_t zletzt = static_cast<uint32_t>(Zeilnum(doc, letzt));
-    for (FarRef r = erst; !Ref_Null(r);) {
+    const SeleEnden e = Sele_Enden(view, doc);
+    const SatzKopf* kl = Get_Satz(e.letzt, doc);
+    const SatzKopf* ke = Get_Satz(e.erst, doc);
+    if (!kl || !ke) return 1;
+    const uint32_t zerst = static_cast<uint32_t>(ke->zeilnum);
+    const uint32_t zletzt = static_cast<uint32_t>(kl->zeilnum);
+    for (FarRef r = e.erst; !Ref_Null(r);) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         const uint32_t z = static_cast<uint32_t>(k->zeilnum);
         if (z > zletzt) break;
         const FarRef naechster = k->naechster;
         if (k->laenge >= 0 && z >= zerst) {
-            int von = links, bis = rechts;
-            if (strom) {
-                von = r == erst ? sa : 0;
-                bis = r == letzt ? se : INT32_MAX / 2;
+            int von = e.c1, bis = e.c2;
+            if (e.strom) {
+                von = r == e.erst ? e.c1 : 0;
+                bis = r == e.letzt ? e.c2 : INT32_MAX / 2;
             }
             if (!Radier_Spalten(view, doc, r, von, bis)) return 0;
         }
-        if (r == letzt) break;
+        if (r == e.letzt) break;
         r = naechster;
     }
     return 1;

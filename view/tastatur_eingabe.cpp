@@ -36,7 +36,7 @@ struct Arbeitspuffer {
         }
     }
 };
-Arbeitspuffer& Puffer() {
+Arbeitspuffer& Eingabe_Puffer() {
     static Arbeitspuffer p;
     p.Groesse();
     return p;
@@ -116,7 +116,7 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         return;
     }
     const char16_t blank = doc->m_fuellzeichen;
-    Arbeitspuffer& p = Puffer();
+    Arbeitspuffer& p = Eingabe_Puffer();
     std::fill(p.text.begin(), p.text.end(), hexreihe ? u'\0' : blank);
     if (static_cast<char16_t>(taste) == m_schalter.tabzeichen && tabsein && m_schalter.tabanz > 0) {
         // The TABS character jumps to the next tab position; nothing is typed.

@@ -140,6 +140,12 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
             doc->UpdateViews(nullptr, 0, nullptr);
         }
         break;
+    case VK_DELETE | T_UMSCHALT:
+        OnEditAusschneiden();
+        break;
+    case VK_INSERT | T_UMSCHALT:
+        OnEditEinfuegen(1);
+        break;
     case VK_DELETE | T_STRG:
         On_Char(TASTE_ENTF, flags); // Ctrl held: the line is cleared
         On_KeyDown(TASTE_POS1INTERN, flags);

@@ -19,6 +19,7 @@
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/schrift.h"
+#include "view/zwischenablage.h"
 
 #include <algorithm>
 #include <functional>
@@ -139,6 +140,14 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_RUECKGAENGIG, H::Rueckgaengig},
         {ID_WIEDERHERSTELLEN, H::Wiederherstellen},
         {ID_KOPIEREN, H::NochNicht},
+        {ID_AUSSCHNEIDEN, H::Ausschneiden},
+        {ID_SELE_LOESCHEN, H::SeleLoeschen},
+        {ID_EINFUEGEN, H::Einfuegen},
+        {ID_UEBERSCHREIBEN, H::Einfuegen},
+        {ID_KONTEXT_EINFUEGEN, H::KontextEinfuegen},
+        {ID_KONTEXT_UEBERSCHREIBEN, H::KontextEinfuegen},
+        {ID_SATZ_LOESCHEN, H::SatzLoeschen},
+        {ID_TABS_SCHALTER, H::TabsSchalter},
         {ID_DESELEKTIEREN, H::Deselektieren},
         {ID_RADIEREN, H::Radieren},
         {ID_ANZ_RECHTECK, H::Schalter},
@@ -210,6 +219,15 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
     auto vollbild = [this](MenueLage&) { view->m_schalter.eingabemodus = 1; };
     auto einfuegen = [this](MenueLage&) { view->m_schalter.eingabemodus = 0; };
     auto ablage = [](MenueLage& l) { l.zwischenablage = true; };
+    auto kontextziel = [](MenueLage& l) {
+        l.zwischenablage = true;
+        clipart = 3;
+    };
+    auto kontextzeichen = [this](MenueLage& l) {
+        l.zwischenablage = true;
+        clipart = 3;
+        view->m_sele.art = 2;
+    };
     auto wait = [](MenueLage&) { waitlaeuft = 1; };
     auto rahmen = [](MenueLage& l) { l.rahmen = true; };
     auto zuletzt = [](MenueLage&) { Prog_Objekte().letztedateien.push_front(u"/x/y.txt"); };
@@ -249,6 +267,13 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         {"empty clipboard", nichts, ID_UEBERSCHREIBEN, false, false},
         {"clipboard", ablage, ID_EINFUEGEN, true, false},
         {"clipboard", ablage, ID_UEBERSCHREIBEN, true, false},
+        // The context menu's pastes: a target the right click prepared, and
+        // overwrite only without a character selection.
+        {"clipboard without a target", ablage, ID_KONTEXT_EINFUEGEN, false, false},
+        {"a target", kontextziel, ID_KONTEXT_EINFUEGEN, true, false},
+        {"a target", kontextziel, ID_KONTEXT_UEBERSCHREIBEN, true, false},
+        {"characters selected", kontextzeichen, ID_KONTEXT_EINFUEGEN, true, false},
+        {"characters selected", kontextzeichen, ID_KONTEXT_UEBERSCHREIBEN, false, false},
         // The cancel entry: while something runs that it cancels.
         {"nothing runs", nichts, ID_ABBRECHEN, false, false},
         {"WAIT counts down", wait, ID_ABBRECHEN, true, false},
@@ -303,6 +328,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         view->m_schalter.hexa = 0;
         view->m_schalter.eingabemodus = 0;
         waitlaeuft = 0;
+        clipart = 0;
         Prog_Objekte().letztedateien.clear();
         MenueLage l;
         l.view = view;
@@ -312,6 +338,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         EXPECT_EQ(f.gehakt, z.gehakt) << f.was << ": " << f.id;
     }
     waitlaeuft = 0;
+    clipart = 0;
 }
 
 // A command whose entry showed a stale state is tested again when it runs: a key

@@ -7,7 +7,8 @@
 // through a command typed into the command field; D typed into the mark column
 // of a file's only record deletes it and the file stays the window's (Save
 // writes it empty, Undo and Save write it back); ON & FIND puts the window on
-// its first hit; the font keys (Ctrl+numeric +, Ctrl+Shift+B) change the cells
+// its first hit; text put on the clipboard by another program pastes with
+// Ctrl+V as records; the font keys (Ctrl+numeric +, Ctrl+Shift+B) change the cells
 // and the strokes, and F1 opens the help window. Skipped where Xvfb, xdotool or
 // ImageMagick's import are not installed.
 #include "x11test.h"
@@ -115,6 +116,40 @@ TEST_F(BildschirmX11, KeysTypedOnTheXServerEditARecordAndWriteTheFile) {
     }
     Bild(id, "kalw-tippen-fertig.png");
     EXPECT_EQ("XYalpha\nbeta\ngamma\n", inhalt);
+}
+
+// Text another program put on the clipboard (LF line ends, as Linux programs
+// write it) pastes with Ctrl+V as separate records, the record at the cursor
+// split around them.
+TEST_F(BildschirmX11, CtrlVPastesClipboardTextOfAnotherProgramAsRecords) {
+    const std::string datei = verz.pfad + "/einf.txt";
+    std::ofstream(datei) << "alpha\nbeta\n";
+    const std::string text = verz.pfad + "/ablage.txt";
+    std::ofstream(text) << "eins\nzwei\ndrei\n";
+    const std::string id = Starte_Kalw({datei}, "einf.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no window with the file's name";
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-einf.png").isNull());
+    // xclip stays as the clipboard's owner until the server ends.
+    Frage({"/bin/sh", "-c", "xclip -i -selection clipboard '" + text + "' >/dev/null 2>&1"});
+    Frage({xdotool, "windowfocus", "--sync", id});
+    // Tab goes to the first record's text; Ctrl+V pastes there, Ctrl+S saves.
+    Frage({xdotool, "key", "--delay", "50", "Tab", "ctrl+v"});
+    std::string titel;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+        titel = Frage({xdotool, "getwindowname", id});
+        if (titel.find("einf.txt *]") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Bild(id, "kalw-einf-fertig.png");
+    Frage({xdotool, "key", "ctrl+s"});
+    std::string inhalt;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+        inhalt = Lies(datei);
+        if (inhalt.find("eins") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ("eins\nzwei\ndrei\nalpha\nbeta\n", inhalt);
 }
 
 // Regression: D on a file's only record left the area as "DATEI.000" without the

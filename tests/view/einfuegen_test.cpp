@@ -1,0 +1,612 @@
+// Pasting and deleting the selection: the piece reader on text and on the
+// private stream (bytes built by hand, faulty ones refused), the paste engine in
+// every mode on small areas (records, record ends, one undo entry), deleting
+// each selection kind with the stream joins and the TABS fields, and the Edit
+// commands through the clipboard of the host.
+#include "ansicht_fixture.h"
+
+#include "core/codetab.h"
+#include "core/undo.h"
+#include "interp/kdotext.h"
+#include "view/clipleser.h"
+#include "view/zwischenablage.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ansichttest::AnsichtTest;
+
+// Clipboard data held in memory, by MIME type.
+class SpeicherClip : public ClipObjekt {
+  public:
+    std::map<std::string, std::string> daten;
+    bool Hat(const std::string& mime) const override { return daten.count(mime) != 0; }
+    std::optional<std::string> Daten(const std::string& mime) const override {
+        auto it = daten.find(mime);
+        if (it == daten.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// The same data offered by the host's clipboard.
+class SpeicherQuelle : public kalw::ClipQuelle {
+  public:
+    std::map<std::string, std::string> daten;
+    std::vector<std::string> Formate() const override {
+        std::vector<std::string> v;
+        for (const auto& [m, d] : daten)
+            v.push_back(m);
+        return v;
+    }
+    std::string Liefern(const std::string& mime) const override {
+        auto it = daten.find(mime);
+        return it == daten.end() ? std::string() : it->second;
+    }
+};
+
+// One entry of the private stream: header and text, little-endian.
+std::string Eintrag(int32_t zeilennr, const std::u16string& text, uint8_t ende, uint8_t code,
+                    int laenge = -1) {
+    std::string s(8, 'x');
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((static_cast<uint32_t>(zeilennr) >> (8 * i)) & 0xFF));
+    const int16_t n = static_cast<int16_t>(laenge < 0 ? static_cast<int>(text.size()) : laenge);
+    s.push_back(static_cast<char>(static_cast<uint16_t>(n) & 0xFF));
+    s.push_back(static_cast<char>(static_cast<uint16_t>(n) >> 8));
+    s.push_back(static_cast<char>(ende));
+    s.push_back(static_cast<char>(code));
+    for (char16_t c : text) {
+        s.push_back(static_cast<char>(c & 0xFF));
+        s.push_back(static_cast<char>(c >> 8));
+    }
+    return s;
+}
+std::string Endeintrag() {
+    return Eintrag(0, u"", 0, 0);
+}
+
+struct Stueck {
+    std::string text;
+    int ende;
+    int lage;
+    bool operator==(const Stueck&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Stueck& s) {
+    return o << "{" << s.text << "," << s.ende << "," << s.lage << "}";
+}
+
+// All pieces, and the last result of the reader (0 end, -1 faulty).
+std::pair<std::vector<Stueck>, int> Lies_Alle(const std::string& daten, bool privat, int maxlen,
+                                              int codes = 5) {
+    ClipLeser leser(daten, privat, maxlen, codes, 0);
+    std::vector<Stueck> v;
+    ClipStueck s;
+    int r;
+    while ((r = leser.Naechstes(s)) == 1)
+        v.push_back({proctest::U8(s.text), s.satzende, s.lage});
+    EXPECT_EQ(r, leser.Naechstes(s)) << "the reader stays where it stopped";
+    return {v, r};
+}
+
+TEST(ClipLeserTest, TextLinesEndAtCrLfLfOrTheEnd) {
+    struct Fall {
+        const char* was;
+        std::string daten;
+        int maxlen;
+        std::vector<Stueck> stuecke;
+    };
+    const Fall faelle[] = {
+        {"CR LF, last without line end",
+         "eins\r\nzwei\r\ndrei",
+         100,
+         {{"eins", 0, STUECK_ERSTES}, {"zwei", 0, STUECK_MITTE}, {"drei", 1, STUECK_LETZTES}}},
+        {"LF alone ends a line", "a\nb\n", 100, {{"a", 0, STUECK_ERSTES}, {"b", 0, STUECK_LETZTES}}},
+        {"a lone CR is kept, a final CR dropped", "a\rb\r", 100, {{"a\rb", 1, STUECK_EINZIG}}},
+        {"long line continues",
+         "abcdefghij\n",
+         4,
+         {{"abcd", 1, STUECK_ERSTES}, {"efgh", 1, STUECK_MITTE}, {"ij", 0, STUECK_LETZTES}}},
+        {"a line of the maximum with its end",
+         "abcd\r\nx",
+         4,
+         {{"abcd", 0, STUECK_ERSTES}, {"x", 1, STUECK_LETZTES}}},
+        {"the data ends at NUL", std::string("x\0y\n", 4), 100, {{"x", 1, STUECK_EINZIG}}},
+        {"UTF-8", "\xc3\xa4\xe2\x82\xac\n", 100, {{"\xc3\xa4\xe2\x82\xac", 0, STUECK_EINZIG}}},
+        {"empty lines stay",
+         "\n\nx",
+         100,
+         {{"", 0, STUECK_ERSTES}, {"", 0, STUECK_MITTE}, {"x", 1, STUECK_LETZTES}}},
+        {"nothing", "", 100, {}},
+    };
+    for (const Fall& f : faelle) {
+        const auto [stuecke, r] = Lies_Alle(f.daten, false, f.maxlen);
+        EXPECT_EQ(f.stuecke, stuecke) << f.was;
+        EXPECT_EQ(0, r) << f.was;
+    }
+}
+
+TEST(ClipLeserTest, PrivateStreamIsCheckedBeforeUse) {
+    const std::string gut = Eintrag(10000, u"eins", 2, 1) + Eintrag(20000, u"zwei", 1, 4) + Endeintrag();
+    {
+        const auto [stuecke, r] = Lies_Alle(gut, true, 10);
+        EXPECT_EQ(0, r);
+        EXPECT_EQ((std::vector<Stueck>{{"eins", 2, STUECK_ERSTES}, {"zwei", 1, STUECK_LETZTES}}), stuecke);
+    }
+    struct Fall {
+        const char* was;
+        std::string daten;
+        size_t gelesen; // pieces delivered before the fault
+    };
+    const Fall faelle[] = {
+        {"negative length", Eintrag(10000, u"", 0, 0, -1 & 0xFFFF) + Endeintrag(), 0},
+        {"length above the maximum", Eintrag(10000, u"0123456789x", 0, 0) + Endeintrag(), 0},
+        {"length claims more than is there", Eintrag(10000, u"ab", 0, 0, 9) + Endeintrag(), 0},
+        {"code not loaded", Eintrag(10000, u"ab", 0, 5) + Endeintrag(), 0},
+        {"record-end type unknown", Eintrag(10000, u"ab", 7, 0) + Endeintrag(), 0},
+        {"no end entry", Eintrag(10000, u"ab", 0, 0), 0},
+        {"header cut short", Eintrag(10000, u"ab", 0, 0) + Eintrag(20000, u"cd", 0, 0) + std::string(9, 'x'),
+         1},
+        {"text cut short", Eintrag(10000, u"ab", 0, 0) + Eintrag(20000, u"cdef", 0, 0).substr(0, 19), 1},
+        {"a few bytes", std::string(5, '\0'), 0},
+    };
+    for (const Fall& f : faelle) {
+        // An exact heap copy: a read past it is caught by the sanitizer build.
+        const auto [stuecke, r] = Lies_Alle(f.daten, true, 10);
+        EXPECT_EQ(-1, r) << f.was;
+        EXPECT_EQ(f.gelesen, stuecke.size()) << f.was;
+    }
+}
+
+class EinfuegenTest : public AnsichtTest {
+  protected:
+    FarRef Satz(int n, int i) {
+        FarRef r = doktab[n]->m_erstsatz;
+        while (i-- > 0 && !Ref_Null(r))
+            r = Get_NextSatz(r, doktab[n], nullptr);
+        return r;
+    }
+    // The records as "text/end", the record-end type after the slash.
+    std::vector<std::string> Saetze(int n) {
+        std::vector<std::string> v;
+        CKalDoc* d = doktab[n];
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+            const SatzKopf* k = Get_Satz(r, d);
+            if (!k || k->laenge < 0) continue;
+            const int ende = k->satzende;
+            std::u16string t(static_cast<size_t>(k->laenge), u' ');
+            if (k->laenge) Get_SatzText(r, d, t.data());
+            v.push_back(proctest::U8(t) + "/" + std::to_string(ende));
+        }
+        return v;
+    }
+    void Ziel(int art, int einf, int satz, int spalte) {
+        clipart = static_cast<unsigned char>(art);
+        clipeinf = static_cast<unsigned char>(einf);
+        clipsatz = satz < 0 ? nullref : Satz(1, satz);
+        clipspalte = static_cast<short>(spalte);
+    }
+    void Tabs(std::initializer_list<short> spalten) {
+        CKalView* v = View(1);
+        tabsein = 1;
+        v->m_schalter.tabzeichen = u'\t';
+        v->m_schalter.tabanz = static_cast<short>(spalten.size());
+        int i = 0;
+        for (short s : spalten)
+            v->m_schalter.tabpos[i++] = s;
+    }
+    void TearDown() override {
+        tabsein = 0;
+        AnsichtTest::TearDown();
+    }
+};
+
+TEST_F(EinfuegenTest, PasteTableModesAndFormats) {
+    struct Fall {
+        const char* was;
+        int art, einf, satz, spalte;
+        short format;
+        std::string daten;
+        std::vector<std::string> danach;
+        short breite = 0;
+    };
+    const std::vector<std::u16string> zeilen = {u"0123456789", u"abcdef", u"ABCDEFGHIJ"};
+    const std::string zeilenstrom = Eintrag(1, u"XY", 2, 0) + Eintrag(2, u"Z", 1, 0) + Endeintrag();
+    const std::string spaltenstrom = Eintrag(1, u"xy", 0, 0) + Eintrag(2, u"z", 0, 0) + Endeintrag();
+    const Fall faelle[] = {
+        {"text: three lines into the middle of a record",
+         3,
+         1,
+         0,
+         3,
+         CLIPF_UNICODE,
+         "12\n34\n56",
+         {"01212/0", "34/0", "563456789/0", "abcdef/0", "ABCDEFGHIJ/0"}},
+        {"text: one piece without line end",
+         3,
+         1,
+         1,
+         2,
+         CLIPF_UNICODE,
+         "XY",
+         {"0123456789/0", "abXYcdef/0", "ABCDEFGHIJ/0"}},
+        {"text: one piece with line end splits",
+         3,
+         1,
+         1,
+         2,
+         CLIPF_UNICODE,
+         "XY\n",
+         {"0123456789/0", "abXY/0", "cdef/0", "ABCDEFGHIJ/0"}},
+        {"text: behind the end pads with blanks",
+         3,
+         1,
+         1,
+         8,
+         CLIPF_UNICODE,
+         "XY",
+         {"0123456789/0", "abcdef  XY/0", "ABCDEFGHIJ/0"}},
+        {"text: overwrite, later pieces at column 0",
+         3,
+         0,
+         0,
+         8,
+         CLIPF_UNICODE,
+         "XY\nZ",
+         {"01234567XY/0", "Zbcdef/0", "ABCDEFGHIJ/0"}},
+        {"text: overwrite past the last record appends",
+         3,
+         0,
+         2,
+         1,
+         CLIPF_UNICODE,
+         "XY\nZ\n",
+         {"0123456789/0", "abcdef/0", "AXYDEFGHIJ/0", "Z/0"}},
+        {"text: whole records inserted",
+         2,
+         1,
+         1,
+         0,
+         CLIPF_UNICODE,
+         "XY\nZ",
+         {"0123456789/0", "XY/0", "Z/1", "abcdef/0", "ABCDEFGHIJ/0"}},
+        {"text: whole records overwritten",
+         2,
+         0,
+         1,
+         0,
+         CLIPF_UNICODE,
+         "XY\nZ",
+         {"0123456789/0", "XY/0", "Z/0"}},
+        {"lines: as text keeps record ends of the first",
+         3,
+         1,
+         1,
+         6,
+         CLIPF_ZEILEN,
+         zeilenstrom,
+         {"0123456789/0", "abcdefXY/0", "Z/0", "ABCDEFGHIJ/0"}},
+        {"lines: inserted as records",
+         2,
+         1,
+         0,
+         0,
+         CLIPF_ZEILEN,
+         zeilenstrom,
+         {"XY/0", "Z/1", "0123456789/0", "abcdef/0", "ABCDEFGHIJ/0"}},
+        {"columns: inserted, padded to the width",
+         4,
+         1,
+         1,
+         2,
+         CLIPF_SPALTEN,
+         spaltenstrom,
+         {"0123456789/0", "abxy cdef/0", "ABz  CDEFGHIJ/0"},
+         3},
+        {"columns: overwrite past the end appends blanks and piece",
+         4,
+         0,
+         2,
+         3,
+         CLIPF_SPALTEN,
+         spaltenstrom,
+         {"0123456789/0", "abcdef/0", "ABCxy GHIJ/0", "   z  /0"},
+         3},
+    };
+    for (const Fall& f : faelle) {
+        Neu();
+        Fuelle(1, zeilen);
+        CKalView* v = View(1);
+        CKalDoc* d = doktab[1];
+        const std::string vorher = Bild(1, true);
+        SpeicherClip clip;
+        clip.daten[Clip_Mime(f.format)] = f.daten;
+        clipbreite = f.breite;
+        Ziel(f.art, f.einf, f.satz, f.spalte);
+        EXPECT_EQ(1, v->Einf_ClipDaten(clip, f.format, 0)) << f.was;
+        EXPECT_EQ(f.danach, Saetze(1)) << f.was;
+        EXPECT_EQ(1, d->m_undoanz) << f.was;
+        // Line numbers stay ascending.
+        int32_t vor = 0;
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+            const SatzKopf* k = Get_Satz(r, d);
+            EXPECT_GT(k->zeilnum, vor) << f.was;
+            vor = k->zeilnum;
+        }
+        ASSERT_EQ(0, Exec_Undo(d, v, 0)) << f.was;
+        EXPECT_EQ(vorher, Bild(1, true)) << f.was;
+    }
+}
+
+TEST_F(EinfuegenTest, EmptyAreaLongLinesAndTheCommandField) {
+    CKalView* v = View(1);
+    CKalDoc* d = doktab[1];
+    SpeicherClip clip;
+    // An empty area takes the pieces as whole records; LF alone separates them.
+    clip.daten[MIME_TEXT] = "eins\nzwei\ndrei\n";
+    Ziel(3, 1, -1, 5);
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ((std::vector<std::string>{"eins/0", "zwei/0", "drei/0"}), Saetze(1));
+    EXPECT_EQ(3, d->m_satzanz);
+
+    // A line longer than the maximum record length becomes continued records.
+    Neu();
+    v = View(1);
+    d = doktab[1];
+    Fuelle(1, {u"x"});
+    clip.daten[MIME_TEXT] = std::string(static_cast<size_t>(maxsatzlen) * 2 + 5, 'a') + "\n";
+    Ziel(2, 1, 0, 0);
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    const std::vector<std::string> s = Saetze(1);
+    ASSERT_EQ(4u, s.size());
+    EXPECT_EQ(std::string(static_cast<size_t>(maxsatzlen), 'a') + "/1", s[0]);
+    EXPECT_EQ(std::string(static_cast<size_t>(maxsatzlen), 'a') + "/1", s[1]);
+    EXPECT_EQ("aaaaa/0", s[2]);
+
+    // The command field: inserted at the column, only the first piece.
+    v->Set_KdoFeld(u"ABCDEF");
+    clip.daten[MIME_TEXT] = "xy\nzz";
+    Ziel(1, 1, 0, 2);
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(u"ABxyCDEF  ", std::u16string(v->m_kdofeld, 10));
+    clipeinf = 0;
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(u"ABxyCDEF  ", std::u16string(v->m_kdofeld, 10));
+    clipspalte = 7;
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(u"ABxyCDExy ", std::u16string(v->m_kdofeld, 10));
+}
+
+TEST_F(EinfuegenTest, FaultyStreamStopsAndKeepsWhatWasPlaced) {
+    Fuelle(1, {u"eins"});
+    CKalView* v = View(1);
+    SpeicherClip clip;
+    clip.daten[MIME_ZEILEN] = Eintrag(1, u"gut", 0, 0) + Eintrag(2, u"auch", 0, 0) + Eintrag(3, u"x", 0, 200);
+    Ziel(2, 1, 0, 0);
+    EXPECT_EQ(0, v->Einf_ClipDaten(clip, CLIPF_ZEILEN, 0));
+    // The piece before the faulty header is not placed: its successor is read first.
+    EXPECT_EQ((std::vector<std::string>{"gut/0", "eins/0"}), Saetze(1));
+    ASSERT_EQ(0, Exec_Undo(doktab[1], v, 0));
+    EXPECT_EQ((std::vector<std::string>{"eins/0"}), Saetze(1));
+}
+
+TEST_F(EinfuegenTest, TabsPositionsLimitTheInsertion) {
+    Fuelle(1, {u"0123456789ABCDEF"});
+    Tabs({10});
+    CKalView* v = View(1);
+    SpeicherClip clip;
+    clip.daten[MIME_TEXT] = "xyz";
+    Ziel(3, 1, 0, 2);
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    // Only the field up to column 10 moves; what is pushed past it is lost.
+    EXPECT_EQ((std::vector<std::string>{"01xyz23456ABCDEF/0"}), Saetze(1));
+    EXPECT_EQ(0, cliptabfrei);
+}
+
+TEST_F(EinfuegenTest, PastedTabsAndBlanksKeepTheirStoredForm) {
+    Fuelle(1, {u"ab\tcd"});
+    CKalView* v = View(1);
+    SpeicherClip clip;
+    clip.daten[MIME_TEXT] = "\t  x";
+    Ziel(3, 1, 0, 1);
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ((std::vector<std::string>{"a\t  xb\tcd/0"}), Saetze(1));
+}
+
+TEST_F(EinfuegenTest, DeleteEachSelectionKind) {
+    struct Fall {
+        const char* was;
+        int seleart; // 1 rectangle, 2 stream, 0 columns, 3 records
+        int von, vonspalte, bis, bisspalte;
+        std::vector<std::string> danach;
+        int wort = 0;
+    };
+    const std::vector<std::u16string> zeilen = {u"0123456789", u"abcdef", u"ABCDEFGHIJ", u"klmnopqrst"};
+    const Fall faelle[] = {
+        {"records 1..2", 3, 1, 0, 2, 0, {"0123456789/0", "klmnopqrst/0"}},
+        {"rectangle 5..8", 1, 0, 5, 2, 8, {"0123489/0", "abcde/0", "ABCDEIJ/0", "klmnopqrst/0"}},
+        {"stream in one record", 2, 2, 6, 2, 2, {"0123456789/0", "abcdef/0", "ABGHIJ/0", "klmnopqrst/0"}},
+        {"stream in one record past its end",
+         2,
+         1,
+         4,
+         1,
+         9,
+         {"0123456789/0", "abcd/0", "ABCDEFGHIJ/0", "klmnopqrst/0"}},
+        {"word mode joins past the end",
+         2,
+         1,
+         4,
+         1,
+         9,
+         {"0123456789/0", "abcdABCDEFGHIJ/0", "klmnopqrst/0"},
+         2},
+        {"stream across records joins", 2, 1, 3, 3, 2, {"0123456789/0", "abcmnopqrst/0"}},
+        {"stream made upwards", 2, 3, 2, 1, 3, {"0123456789/0", "abcmnopqrst/0"}},
+        {"stream to column 0 joins the next record",
+         2,
+         0,
+         5,
+         1,
+         0,
+         {"01234abcdef/0", "ABCDEFGHIJ/0", "klmnopqrst/0"}},
+        {"stream past the end of its last record", 2, 0, 5, 1, 8, {"01234ABCDEFGHIJ/0", "klmnopqrst/0"}},
+        {"stream from column 0", 2, 1, 0, 2, 3, {"0123456789/0", "DEFGHIJ/0", "klmnopqrst/0"}},
+        {"columns 1..3", 0, 0, 1, 0, 3, {"03456789/0", "adef/0", "ADEFGHIJ/0", "knopqrst/0"}},
+    };
+    for (const Fall& f : faelle) {
+        Neu();
+        Fuelle(1, zeilen);
+        CKalView* v = View(1);
+        CKalDoc* d = doktab[1];
+        const std::string vorher = Bild(1, true);
+        v->m_schalter.eingabemodus = f.wort;
+        if (f.seleart == 3) {
+            v->Sele_SatzBereich(Satz(1, f.von), Satz(1, f.bis), 0);
+        } else {
+            v->m_sele.anf.Setze(d, Satz(1, f.von));
+            v->m_sele.end.Setze(d, Satz(1, f.bis));
+            v->m_sele.anfspalte = f.vonspalte;
+            v->m_sele.endspalte = f.bisspalte;
+            if (f.seleart)
+                v->m_sele.art = static_cast<unsigned char>(f.seleart);
+            else
+                v->m_sele.spalten = 1;
+        }
+        EXPECT_EQ(1, v->Loesch_Sele(d, 0)) << f.was;
+        EXPECT_EQ(f.danach, Saetze(1)) << f.was;
+        EXPECT_FALSE(v->Test_Sele()) << f.was;
+        EXPECT_EQ(1, d->m_undoanz) << f.was;
+        ASSERT_EQ(0, Exec_Undo(d, v, 0)) << f.was;
+        EXPECT_EQ(vorher, Bild(1, true)) << f.was;
+    }
+}
+
+TEST_F(EinfuegenTest, DeletedRecordsMoveThePasteTarget) {
+    Fuelle(1, {u"a", u"b", u"c", u"d"});
+    CKalView* v = View(1);
+    v->Sele_SatzBereich(Satz(1, 1), Satz(1, 2), 0);
+    clipsatz = Satz(1, 1);
+    const FarRef d = Satz(1, 3);
+    EXPECT_EQ(1, v->Loesch_Sele(doktab[1], 0));
+    EXPECT_EQ(d, clipsatz) << "a target deleted with the selection is never pasted into";
+    EXPECT_EQ(d, FarRef(v->m_cursor.satz));
+}
+
+TEST_F(EinfuegenTest, TabFieldRule) {
+    struct Fall {
+        const char* was;
+        int c1, c2, auspaste;
+        std::string danach;
+        int tabfrei;
+    };
+    const Fall faelle[] = {
+        {"inside one field", 2, 4, 0, "01456789  ABCDEFGHIJKLMNO/0", 0},
+        {"across fields", 8, 12, 0, "01234567  CDEFGHIJ  KLMNO/0", 0},
+        {"across fields before a paste", 8, 12, 1, "01234567CDEFGHIJKLMNO/0", 1},
+        {"in the last field", 21, 23, 0, "0123456789ABCDEFGHIJKNO/0", 0},
+    };
+    for (const Fall& f : faelle) {
+        Neu();
+        Fuelle(1, {u"0123456789ABCDEFGHIJKLMNO"});
+        Tabs({10, 20});
+        CKalView* v = View(1);
+        CKalDoc* d = doktab[1];
+        cliptabfrei = 0;
+        v->m_sele.anf.Setze(d, Satz(1, 0));
+        v->m_sele.end.Setze(d, Satz(1, 0));
+        v->m_sele.anfspalte = f.c1;
+        v->m_sele.endspalte = f.c2;
+        v->m_sele.art = 1;
+        if (f.auspaste) Open_UndoText(0, u"x", d);
+        EXPECT_EQ(1, v->Loesch_Sele(d, f.auspaste)) << f.was;
+        if (f.auspaste) Close_Undo(d, 0);
+        EXPECT_EQ(std::vector<std::string>{f.danach}, Saetze(1)) << f.was;
+        EXPECT_EQ(f.tabfrei, cliptabfrei) << f.was;
+    }
+    cliptabfrei = 0;
+}
+
+class ZaehlHost : public kalw::HeadlessUiHost {
+  public:
+    int beeps = 0;
+    void Beep(kalw::BeepKind) override { ++beeps; }
+};
+
+TEST_F(EinfuegenTest, EditCommandsThroughTheClipboard) {
+    ZaehlHost zh;
+    zh.echoToStderr = false;
+    kalw::SetUi(&zh);
+    beep = 1;
+    Fuelle(1, {u"0123456789", u"abcdef"});
+    CKalView* v = View(1);
+    CKalDoc* d = doktab[1];
+    auto quelle = std::make_shared<SpeicherQuelle>();
+    quelle->daten[MIME_TEXT] = "XY";
+    zh.SetClipboard(quelle);
+    Zeige(1, 60, 12);
+
+    // Paste at the cursor; a stream selected goes first, in the same undo entry.
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.satz = Satz(1, 1);
+    v->m_cursor.spalte = 1;
+    v->m_sele.anf.Setze(d, Satz(1, 0));
+    v->m_sele.end.Setze(d, Satz(1, 0));
+    v->m_sele.anfspalte = 2;
+    v->m_sele.endspalte = 8;
+    v->m_sele.art = 2;
+    v->OnEditEinfuegen(1);
+    EXPECT_EQ((std::vector<std::string>{"01XY89/0", "abcdef/0"}), Saetze(1));
+    EXPECT_EQ(1, d->m_undoanz);
+    EXPECT_EQ(0, zh.beeps);
+    Male(1);
+
+    // Overwrite in the mark column replaces whole records.
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.satz = Satz(1, 1);
+    v->m_cursor.inmarkspalte = 1;
+    v->OnEditEinfuegen(0);
+    EXPECT_EQ((std::vector<std::string>{"01XY89/0", "XY/0"}), Saetze(1));
+    v->m_cursor.inmarkspalte = 0;
+
+    // Only a column selection: refused with a message, nothing changed.
+    v->m_sele.spalten = 1;
+    v->m_sele.anfspalte = 0;
+    v->m_sele.endspalte = 1;
+    v->m_cursor.imkdofeld = 0;
+    const size_t boxen = zh.boxesShown.size();
+    v->OnEditEinfuegen(1);
+    EXPECT_EQ(boxen + 1, zh.boxesShown.size());
+    EXPECT_EQ((std::vector<std::string>{"01XY89/0", "XY/0"}), Saetze(1));
+    v->Reset_Sele(3);
+
+    // Delete without a selection beeps.
+    int beeps = zh.beeps;
+    v->OnEditLoeschen();
+    EXPECT_EQ(beeps + 1, zh.beeps);
+
+    // Ctrl+D: in the command field a beep; on a record the record goes.
+    v->m_cursor.imkdofeld = 1;
+    const int undo = d->m_undoanz;
+    beeps = zh.beeps;
+    v->OnSatzLoeschen();
+    EXPECT_EQ(beeps + 1, zh.beeps);
+    EXPECT_EQ(undo, d->m_undoanz);
+    v->m_cursor.imkdofeld = 0;
+    v->m_cursor.satz = Satz(1, 0);
+    v->OnSatzLoeschen();
+    EXPECT_EQ((std::vector<std::string>{"XY/0"}), Saetze(1));
+    EXPECT_EQ(undo + 1, d->m_undoanz);
+
+    // Ctrl+T switches the TABS positions.
+    tabsein = 0;
+    v->OnTabsSchalter();
+    EXPECT_EQ(1, tabsein);
+    v->OnTabsSchalter();
+    EXPECT_EQ(0, tabsein);
+    kalw::SetUi(&host);
+}
+
+} // namespace

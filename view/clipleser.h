@@ -1,0 +1,60 @@
+// Reads pasted data piece by piece: plain text (UTF-8, lines ended by CR LF,
+// LF or a final CR) or the private stream of "KALW-Zeilen"/"KALW-Spalten".
+// The stream comes from another process, so every length and code number is
+// checked before it is used and nothing past the data is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Where a piece stands among the pieces of the data.
+enum : uint8_t {
+    STUECK_EINZIG = 0, // the only piece
+    STUECK_ERSTES = 1, // the first of several
+    STUECK_MITTE = 2,
+    STUECK_LETZTES = 3,
+};
+
+struct ClipStueck {
+    std::u16string text;
+    uint8_t satzende = 0; // CLIPENDE_* (text: 0, or CLIPENDE_WEITER without a line end)
+    uint8_t code = 0;     // code number of the text
+    uint8_t lage = STUECK_EINZIG;
+};
+
+class ClipLeser {
+  public:
+    // daten: the bytes as the clipboard gave them (kept by the caller); privat:
+    // the private stream, else UTF-8 text. maxlen: the longest piece (text) or
+    // entry (stream); codes: the number of loaded codes, textcode the code of
+    // plain text.
+    ClipLeser(std::string_view daten, bool privat, int maxlen, int codes, uint8_t textcode);
+    // The next piece: 1 read, 0 the data has ended, -1 the data is faulty (short,
+    // a length or code out of range); nothing is read after -1.
+    int Naechstes(ClipStueck& s);
+
+  private:
+    // Text: one line (at most maxlen units) from m_pos; false at the end.
+    bool Text_Zeile(std::u16string& text, uint8_t& satzende);
+    bool Text_Ende() const;
+    // Stream: the entry header at m_bpos; -1 faulty, 0 end entry, 1 an entry.
+    int Kopf_Lesen(int& laenge, uint8_t& satzende, uint8_t& code);
+
+    std::string_view m_daten;
+    bool m_privat;
+    int m_maxlen;
+    int m_codes;
+    uint8_t m_textcode;
+    bool m_erstes = true;
+    bool m_fehler = false;
+    bool m_fertig = false;
+    // Text
+    std::u16string m_text;
+    size_t m_pos = 0;
+    // Stream: the header read ahead
+    size_t m_bpos = 0;
+    int m_vorlaenge = 0;
+    uint8_t m_vorende = 0, m_vorcode = 0;
+    int m_vorart = 0; // result of Kopf_Lesen for the header read ahead
+};
