@@ -220,6 +220,13 @@ class TextBauKdo : public TextBau {
         Zeige(1, 40, 6);
         Cursor(0, 2);
     }
+    std::u16string Text(const FarRef& satz) {
+        const SatzKopf* k = Get_Satz(satz, doktab[1]);
+        if (!k || k->laenge <= 0) return {};
+        std::u16string t(static_cast<size_t>(k->laenge), u' ');
+        Get_SatzText(satz, doktab[1], t.data());
+        return t;
+    }
     void Cursor(int zeile, int spalte) {
         v->m_cursor.imkdofeld = 0;
         v->m_cursor.inmarkspalte = 0;
@@ -287,9 +294,11 @@ TEST_F(TextBauKdo, TheFoldersBesideBothSettingsFilesAreListed) {
 }
 
 // The two texts reach the paste engine from memory: the user's clipboard is
-// neither read nor replaced.
-TEST_F(TextBauKdo, TheClipboardIsLeftAsItWas) {
-    Element("a.ete", TextBau_Datei(TextBau_Fixture("klammer.ete")));
+// neither read nor replaced. A "before" text of two lines splits the cursor
+// record, the cursor ends behind it on the new record, the "after" text follows.
+TEST_F(TextBauKdo, BothTextsArePastedAroundTheCursorPastTheClipboard) {
+    Element("a.ete",
+            ">>>OVRN<<<\r\n>>>B<<<\r\nIF\r\nTHEN:\r\n>>>ENDN<<<\r\n>>>A<<<\r\n:FI\r\n>>>ENDN<<<\r\n");
     struct Quelle : kalw::ClipQuelle {
         std::vector<std::string> Formate() const override { return {MIME_TEXT}; }
         std::string Liefern(const std::string&) const override { return "vom Benutzer"; }
@@ -297,17 +306,24 @@ TEST_F(TextBauKdo, TheClipboardIsLeftAsItWas) {
     const auto quelle = std::make_shared<const Quelle>();
     host.SetClipboard(quelle);
     const int renders = host.clipboardRenders;
-    const unsigned char cursorvorher = cursorafterdata;
+    cursorafterdata = 0;
     dialoge.answers.push_back({kalw::ID_OK, [&](kalw::DialogModel& m) {
                                    auto& d = static_cast<CTextBauEinf&>(m);
                                    d.Oeffnen();
                                    ASSERT_TRUE(d.Einfuegen());
                                }});
+    Cursor(0, 2);
+    const int undo = doktab[1]->m_undoanz;
     v->OnTextElement();
     ASSERT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ("", Boxen());
+    EXPECT_EQ("AAIF\nTHEN::FIAA\nBBBB", Bild(1));
+    EXPECT_EQ(u"THEN::FIAA", Text(v->m_cursor.satz));
+    EXPECT_EQ(5, v->m_cursor.spalte);
+    EXPECT_EQ(undo + 2, doktab[1]->m_undoanz); // one undo entry for each paste
     EXPECT_EQ(quelle.get(), host.clipboard.get());
     EXPECT_EQ(renders, host.clipboardRenders);
-    EXPECT_EQ(cursorvorher, cursorafterdata);
+    EXPECT_EQ(0, cursorafterdata);
 }
 
 } // namespace
