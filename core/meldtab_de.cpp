@@ -434,6 +434,8 @@ const MeldEintrag meldtab_de[] = {
     {3595, u"ist kein Verzeichnis"},
     {3596, u"gehört einem anderen Benutzer"},
     {3597, u"kann von anderen Benutzern beschrieben werden"},
+    {3598, u"Der Textbaustein kann nicht in der Datei\n%s\ngespeichert werden: das Zeichen U+%.4X kann sie nicht aufnehmen (nur Zeichen bis U+00FF).\nDie Datei bleibt unverändert."},
+    {3599, u"Der Textbaustein kann nicht in der Datei\n%s\ngespeichert werden: eine Zeile des Textes beginnt mit \">>>\" oder endet nicht mit CR LF.\nDie Datei bleibt unverändert."},
     {3610, u"Cannot extract ZIP-Element %s"},
     {3611, u"%s\nist keine lokale Datei und wird nicht geöffnet"},
     {3612, u"%s\nist ein Verzeichnis und wird nicht als Datei geöffnet"},

@@ -26,6 +26,7 @@ enum class DialogKind {
     RewrOvr,          // CRewrOvr: REWRITE may overwrite an existing file
     FrageVerzeichnis, // CFrageVerzeichnis: a directory to be created and used
     FragDragDrop,     // CFragDragDrop: carry out a drag-and-drop change of a view's data?
+    TextBauEinf,      // CTextBauEinf: the list of text elements (dialogs/textbaustein.h)
 };
 
 class DialogModel {

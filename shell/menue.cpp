@@ -182,11 +182,17 @@ constexpr Befehl BEFEHLE[] = {
     {ID_SCHRIFT_SCHMALER, H::Schrift, R::Immer, u"Ctrl+Shift+Num+-"},
     {ID_SCHRIFT_FETT, H::Schrift, R::Immer, u"Ctrl+Shift+B"},
     {ID_SCHRIFT_KURSIV, H::Schrift, R::Immer, u"Ctrl+Shift+I"},
+    // Keys of the view without entries: text elements and program keys.
+    {ID_TEXTELEMENT, H::TextElement, R::View, u"Ctrl+E"},
+    {ID_PROGTASTE0, H::ProgTaste, R::View, u"F7"},
+    {ID_PROGTASTWAHL, H::ProgTastWahl, R::View, u"F8"},
+    {ID_PROGTASTE, H::ProgTaste, R::View},
 };
 
 constexpr int TASTEN_OHNE_EINTRAG[] = {ID_SCHRIFT_GROESSER, ID_SCHRIFT_KLEINER, ID_SCHRIFT_BREITER,
                                        ID_SCHRIFT_SCHMALER, ID_SCHRIFT_FETT,    ID_SCHRIFT_KURSIV,
-                                       ID_SATZ_LOESCHEN,    ID_TABS_SCHALTER};
+                                       ID_SATZ_LOESCHEN,    ID_TABS_SCHALTER,   ID_TEXTELEMENT,
+                                       ID_PROGTASTE0,       ID_PROGTASTWAHL};
 
 // The ranges whose ids are numbered at run time.
 struct Bereich {
@@ -568,6 +574,19 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::MultiArb:
         if (view) view->OnMultiArb(id);
+        return;
+    case H::TextElement:
+        if (view) view->OnTextElement();
+        return;
+    case H::ProgTaste:
+        if (!view) return;
+        if (id == ID_PROGTASTE0)
+            view->On_ProgTaste0();
+        else
+            view->On_ProgTaste();
+        return;
+    case H::ProgTastWahl:
+        if (view) progtastwahl = 1;
         return;
     case H::Schalter:
         if (view) Ansicht_Schalter(view, id);

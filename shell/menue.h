@@ -58,6 +58,10 @@ constexpr int ID_SATZ_LOESCHEN = 32842; // Ctrl+D: the cursor record goes
 constexpr int ID_TABS_SCHALTER = 32843; // Ctrl+T: the TABS positions on or off
 constexpr int ID_ABBRECHEN = 32840;
 constexpr int ID_UEBERSCHREIBBAR = 32836;
+constexpr int ID_TEXTELEMENT = 33015;   // Ctrl+E: insert a text element
+constexpr int ID_PROGTASTE = 32820;     // replay the program key chosen after F8
+constexpr int ID_PROGTASTE0 = 32829;    // F7: replay program key 0
+constexpr int ID_PROGTASTWAHL = 32830;  // F8: the next character chooses a program key
 constexpr int ID_SPRACHE_PLATZ = 32938; // placeholders of the language and code submenus
 constexpr int ID_CODE_PLATZ = 33022;
 
@@ -92,6 +96,9 @@ enum class MenueHandlung : uint8_t {
     RewriteDialog,   // the view's REWRITE question
     RewriteListe,    // the view's list of the files of a multi-file area
     MultiArb,        // a command of the context menu's "Multi-Arb" popup (view/multidatei.h)
+    TextElement,     // the view's text-element command
+    ProgTaste,       // the view replays a program key (progtastnr, or 0 for F7)
+    ProgTastWahl,    // F8: the next character chooses the program key
     Schalter,        // a display switch of the view (view/anzeige.h)
     Schrift,         // a font key (view/schrift.h)
     HauptToolbar,    // shows or hides the main toolbar
@@ -198,7 +205,7 @@ std::u16string Menue_Taste(int id);
 // Kopieren), or empty.
 std::u16string Menue_Zweittaste(int id);
 
-// The commands with a key but no entry (the font keys).
+// The commands with a key but no entry (the font keys, Ctrl+E and the program keys F7, F8).
 std::span<const int> Menue_TastenOhneEintrag();
 
 // The toolbars' buttons: id, the picture (a standard picture's name for the main

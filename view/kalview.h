@@ -24,6 +24,7 @@
 class CKalDoc;
 class ClipObjekt;
 struct KontextMenue;
+struct TextBaustein;
 class ViewFenster;
 namespace kalw {
 class ClipQuelle;
@@ -493,9 +494,27 @@ class CKalView : public kalw::CViewBase {
     void OnRewriteListe();
 
     // ---- Text elements (view/textbaustein.cpp) ----
+    // Command 33015 (Ctrl+E): lists the text elements of the folders
+    // "TextElements" beside the standard and the system settings file and inserts
+    // the one chosen. The cursor must be in the data area; a character selection
+    // may be overwritten, other selections refuse the command.
+    void OnTextElement();
+    // Inserts the element's two texts at the cursor through the paste engine,
+    // from memory (the clipboard is left alone): the text before the cursor, the
+    // cursor behind it, then the text after it, the cursor staying in front.
+    // With its overwrite flag the selection is deleted first, else every
+    // selection of the view is removed. 0 inserted, 1 the engine refused.
+    int Einf_TextElement(const TextBaustein& element);
 
+    // ---- Program keys (view/progtaste.cpp) ----
     // Replays program key progtastnr (the menu command after F8).
     void On_ProgTaste();
+    // Replays program key 0 (F7).
+    void On_ProgTaste0();
+    // Replays a program key's text into this view as typed keys (see
+    // view/progtaste.cpp for the notation). 0 done or empty, else the error
+    // 1..4 at which the replay stopped (after a beep).
+    int ProgTaste_Senden(std::u16string_view text);
     unsigned char m_strg = 0;       // Ctrl is held
     unsigned char m_alt = 0;        // Alt is held
     unsigned char m_altkontext = 0; // the key being handled came with Alt held

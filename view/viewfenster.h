@@ -79,4 +79,7 @@ class ViewFenster {
     }
     // Brings the view's frame to the front and makes it the active one.
     virtual void Rahmen_Aktivieren() {}
+    // Paints now what is due: a key the program replays reads the tables of the
+    // paint after the key before it, as a typed key does.
+    virtual void Jetzt_Malen() {}
 };

@@ -1,5 +1,6 @@
 // The dialog host on Qt. Models with a form run it (the changed-file question,
-// the multi-file dialogs, the directory question);
+// the drop question, the multi-file dialogs, the directory question, the
+// text-element list);
 // the page question and the encoding question are asked as Yes/No/Cancel boxes of
 // the UiHost until their forms exist: Yes is the first choice of the form, No the
 // second.
@@ -11,6 +12,7 @@
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
+#include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
@@ -47,6 +49,8 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return RewrOvr_Ausfuehren(static_cast<CRewrOvr&>(dlg));
     case DialogKind::FrageVerzeichnis:
         return FrageVerzeichnis_Ausfuehren(static_cast<CFrageVerzeichnis&>(dlg));
+    case DialogKind::TextBauEinf:
+        return TextBauEinf_Ausfuehren(static_cast<CTextBauEinf&>(dlg));
     case DialogKind::CmdMem:
     case DialogKind::UndoMem:
     case DialogKind::OpenFtPass:

@@ -176,6 +176,10 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_HILFE_MODUS, H::Hilfe},
         {ID_INFO, H::Info},
         {ID_SCHRIFT_KURSIV, H::Schrift},
+        {ID_TEXTELEMENT, H::TextElement},
+        {ID_PROGTASTE, H::ProgTaste},
+        {ID_PROGTASTE0, H::ProgTaste},
+        {ID_PROGTASTWAHL, H::ProgTastWahl},
         {32810, H::NochNicht}, // Vergleichen
         {ID_DATEI_OEFFNENMEHRFACH, H::OeffnenMehrfach},
         {ID_DATEI_LOESCHEN, H::DateiLoeschen},
@@ -380,6 +384,10 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
         {ID_SCHRIFT_GROESSER, u"Ctrl+Num++"},
         {ID_SCHRIFT_SCHMALER, u"Ctrl+Shift+Num+-"},
         {ID_SCHRIFT_FETT, u"Ctrl+Shift+B"},
+        {ID_TEXTELEMENT, u"Ctrl+E"},
+        {ID_PROGTASTE0, u"F7"},
+        {ID_PROGTASTWAHL, u"F8"},
+        {ID_PROGTASTE, u""},
     };
     for (const auto& [id, taste] : tasten)
         EXPECT_EQ(std::u16string(taste), Menue_Taste(id)) << id;
@@ -444,6 +452,22 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
                                                     {H::Hilfe, ID_HILFE_MODUS}};
     EXPECT_EQ(fenster, ziel.fenster);
     fensteranordnung = 0;
+    // The program keys: F8 waits for the key's letter, which the view's 32820
+    // replays; F7 replays key 0. The text elements' key needs the cursor in the data.
+    ziel.lage.view = view;
+    Prog_Objekte().progtasttexte[0] = u"F7";
+    Prog_Objekte().progtasttexte[3] = u"C3";
+    Menue_Befehl(ziel, ID_PROGTASTWAHL);
+    EXPECT_EQ(1, progtastwahl);
+    progtastnr = 3;
+    Menue_Befehl(ziel, ID_PROGTASTE);
+    EXPECT_EQ(0, progtastwahl);
+    Menue_Befehl(ziel, ID_PROGTASTE0);
+    EXPECT_EQ(u"C3F7", std::u16string(view->m_kdofeld, 4));
+    host.boxesShown.clear();
+    Menue_Befehl(ziel, ID_TEXTELEMENT);
+    ASSERT_EQ(1u, Boxen().size());
+    EXPECT_EQ(u"Keyboard-Cursor is not in data-area", Boxen()[0]);
 }
 
 } // namespace

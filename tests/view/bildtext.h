@@ -81,6 +81,10 @@ struct TestFenster : ViewFenster {
         return ziehantwort;
     }
     void Rahmen_Aktivieren() override { ++aktiviert; }
+    // With a view given, a paint asked for at once paints it as the window would.
+    CKalView* malview = nullptr;
+    int jetztgemalt = 0;
+    void Jetzt_Malen() override;
     void Vergessen() {
         ungueltig.clear();
         geloescht.clear();
@@ -207,6 +211,11 @@ inline Schirm Malen(CKalView& v, TestFenster& f) {
     v.OnEraseBkgnd(c);
     v.OnDraw(c);
     return Lesen(v, c);
+}
+
+inline void TestFenster::Jetzt_Malen() {
+    ++jetztgemalt;
+    if (malview) Malen(*malview, *this);
 }
 
 } // namespace bildtest

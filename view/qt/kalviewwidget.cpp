@@ -178,6 +178,10 @@ void KalViewFlaeche::Maximieren() {
     window()->showMaximized();
 }
 
+void KalViewFlaeche::Jetzt_Malen() {
+    if (m_view && m_bildalt && isVisible()) Bild_Malen();
+}
+
 void KalViewFlaeche::Bild_Malen() {
     const kalw::MalSperre malen;
     const qreal dpr = devicePixelRatioF();

@@ -63,6 +63,7 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void Rahmen_Aktivieren() override;
     // Whether a view timer of the id runs (for tests).
     bool Timer_Laeuft(int id) const;
+    void Jetzt_Malen() override;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
