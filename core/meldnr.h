@@ -450,6 +450,7 @@ inline constexpr int MELD_32781 = 32781; // 000/000
 inline constexpr int MELD_32782 = 32782; // OLE-Initialisierung fehlgeschlagen Bitte Bibliotheken überprüfen
 inline constexpr int MELD_32820 = 32820; // Senden Daten aus Programmtasten
 inline constexpr int MELD_33023 = 33023; // SOCKET-Initialisierung fehlgeschlagen
+inline constexpr int MELD_33029 = 33029; // Klammersuche
 inline constexpr int MELD_33037 = 33037; // Einfügen Sonderzeichen
 inline constexpr int MELD_57345 = 57345; // Für Hilfe F1 drücken
 inline constexpr int MELD_59140 = 59140; // UEB

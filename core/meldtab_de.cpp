@@ -448,6 +448,7 @@ const MeldEintrag meldtab_de[] = {
     {32782, u"OLE-Initialisierung fehlgeschlagen\nBitte Bibliotheken überprüfen"},
     {32820, u"Senden Daten aus Programmtasten"},
     {33023, u"SOCKET-Initialisierung fehlgeschlagen"},
+    {33029, u"Klammersuche"},
     {33037, u"Einfügen Sonderzeichen"},
     {57345, u"Für Hilfe F1 drücken"},
     {59140, u"UEB"},

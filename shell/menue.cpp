@@ -23,6 +23,7 @@
 #include "view/multidatei.h"
 #include "view/schrift.h"
 #include "view/zwischenablage.h"
+#include "core/meldtab.h"
 
 #include <algorithm>
 #include <iterator>
@@ -677,6 +678,8 @@ std::u16string_view Menue_Text(int id) {
 
 std::u16string Menue_Name(int id) {
     std::u16string_view text = Menue_Text(id);
+    // Entries of the context menu only: the prompt string of the command id.
+    if (text.empty() && MeldTab_SucheDe(id)) return Get_ResString(id);
     if (text.empty()) return kalw::Str_Format(u"%d", id);
     text = text.substr(0, text.find(u'\t'));
     std::u16string name;

@@ -70,4 +70,48 @@ TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySele
     EXPECT_EQ(std::string::npos, formate.find("application/x-kalw-spalten")) << formate;
 }
 
+// Two running editors: records copied in one paste into the other through the
+// private format, with their record ends and in their order.
+TEST_F(BildschirmX11, RecordsCopiedInOneRunningKalwPasteIntoAnother) {
+    const std::string quelle = verz.pfad + "/quelle.txt", ziel = verz.pfad + "/ziel.txt";
+    std::ofstream(quelle) << "eins\nzwei\ndrei\n";
+    std::ofstream(ziel) << "alpha\nbeta\n";
+    const std::string a = Starte_Kalw({quelle}, "quelle.txt");
+    const pid_t apid = kpid;
+    ASSERT_FALSE(a.empty()) << "no window with the first file's name";
+    ASSERT_FALSE(Gemalte_Ansicht(a, "kalw-zwei-quelle.png").isNull());
+    // The first record's mark column; Shift+Down twice selects two records.
+    Frage({xdotool, "windowfocus", "--sync", a});
+    Frage({xdotool, "key", "--delay", "50", "Tab", "Left"});
+    Frage({xdotool, "keydown", "shift", "key", "--delay", "50", "Down", "Down", "keyup", "shift"});
+    Frage({xdotool, "key", "ctrl+c"});
+
+    // The second editor is a process of its own (without -m no file goes over
+    // to the first); its window takes the paste.
+    const std::string b = Starte_Kalw({ziel}, "ziel.txt");
+    ASSERT_GT(apid, 0);
+    ASSERT_NE(apid, kpid);
+    ASSERT_FALSE(b.empty()) << "no window with the second file's name";
+    ASSERT_FALSE(Gemalte_Ansicht(b, "kalw-zwei-ziel.png").isNull());
+    Frage({xdotool, "windowfocus", "--sync", b});
+    // In the mark column of the second record, Ctrl+V inserts whole records before it.
+    Frage({xdotool, "key", "--delay", "50", "Tab", "Left", "Down", "ctrl+v"});
+    std::string titel;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+        titel = Frage({xdotool, "getwindowname", b});
+        if (titel.find("ziel.txt *]") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Bild(b, "kalw-zwei-eingefuegt.png");
+    Frage({xdotool, "key", "ctrl+s"});
+    std::string inhalt;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+        inhalt = Lies(ziel);
+        if (inhalt.find("eins") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Beende(apid);
+    EXPECT_EQ("alpha\neins\nzwei\nbeta\n", inhalt);
+}
+
 } // namespace
