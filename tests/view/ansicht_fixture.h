@@ -66,6 +66,13 @@ class AnsichtTest : public proctest::ProzTest {
         return Male(n);
     }
     Schirm Male(int n) { return bildtest::Malen(*View(n), F(n)); }
+    // The record at 0-based position i of area n; null past the end.
+    FarRef Satz(int n, int i) {
+        FarRef r = doktab[n]->m_erstsatz;
+        while (i-- > 0 && !Ref_Null(r))
+            r = Get_NextSatz(r, doktab[n], nullptr);
+        return r;
+    }
 
   private:
     AnzeigeEinst schriftalt;

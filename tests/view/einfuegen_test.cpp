@@ -151,12 +151,6 @@ TEST(ClipLeserTest, PrivateStreamIsCheckedBeforeUse) {
 
 class EinfuegenTest : public AnsichtTest {
   protected:
-    FarRef Satz(int n, int i) {
-        FarRef r = doktab[n]->m_erstsatz;
-        while (i-- > 0 && !Ref_Null(r))
-            r = Get_NextSatz(r, doktab[n], nullptr);
-        return r;
-    }
     // The records as "text/end", the record-end type after the slash.
     std::vector<std::string> Saetze(int n) {
         std::vector<std::string> v;

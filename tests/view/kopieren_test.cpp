@@ -293,14 +293,16 @@ TEST_F(KopierTest, NothingSelectedCopiesNothingAndAnOldSourceGoesQuiet) {
 TEST_F(KopierTest, ListLinesAndATextSplitAtCrLf) {
     const std::vector<std::u16string> zeilen = {u"eins", u"", u"drei"};
     ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 1, &zeilen));
-    EXPECT_EQ((std::vector<ListenEintrag>{{1, 2, u"eins"}, {2, 2, u""}, {3, 2, u"drei"}, {0, 0, u""}}), Liste());
+    EXPECT_EQ((std::vector<ListenEintrag>{{1, 2, u"eins"}, {2, 2, u""}, {3, 2, u"drei"}, {0, 0, u""}}),
+              Liste());
     EXPECT_EQ("eins\n\ndrei\n", Liefere(MIME_TEXT));
     EXPECT_EQ((std::vector<std::string>{MIME_TEXT}), host.clipboard->Formate());
 
     const std::vector<std::u16string> text = {u"a\r\nb\r\n\r\nc\rd"};
     ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 2, &text));
-    EXPECT_EQ((std::vector<ListenEintrag>{{1, 2, u"a"}, {2, 2, u"b"}, {3, 2, u""}, {4, 1, u"c\rd"}, {0, 0, u""}}),
-              Liste());
+    EXPECT_EQ(
+        (std::vector<ListenEintrag>{{1, 2, u"a"}, {2, 2, u"b"}, {3, 2, u""}, {4, 1, u"c\rd"}, {0, 0, u""}}),
+        Liste());
     EXPECT_EQ("a\nb\n\nc\rd", Liefere(MIME_TEXT));
     const std::vector<std::u16string> weit = {u"\u00c4\u20ac\U0001F600\r\n"};
     ASSERT_EQ(1, v->Get_DataSource(nullptr, nullptr, 2, &weit));

@@ -14,12 +14,6 @@ using ansichttest::AnsichtTest;
 
 class LoeschenTest : public AnsichtTest {
   protected:
-    FarRef Satz(int n, int i) {
-        FarRef r = doktab[n]->m_erstsatz;
-        while (i-- > 0 && !Ref_Null(r))
-            r = Get_NextSatz(r, doktab[n], nullptr);
-        return r;
-    }
     std::vector<std::string> Texte(int n) {
         std::vector<std::string> v;
         std::string s = Bild(n), z;
