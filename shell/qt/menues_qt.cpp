@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -199,8 +200,15 @@ void QtHauptFenster::Menues_Erstellen() {
     for (int id : Menue_TastenOhneEintrag())
         addAction(Neue_Aktion(id, QString(), true));
 
+    // The clipboard may hold data from before the start (another program's copy
+    // raises no change here): it is looked at once the event loop runs, and again
+    // whenever the program becomes the active one, where a user goes to paste.
     QClipboard* ablage = QGuiApplication::clipboard();
     connect(ablage, &QClipboard::dataChanged, this, [this] { Ablage_Pruefen(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive) Ablage_Pruefen();
+    });
+    QTimer::singleShot(0, this, [this] { Ablage_Pruefen(); });
 }
 
 void QtHauptFenster::Ablage_Pruefen() {

@@ -71,20 +71,42 @@ TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySele
 }
 
 // Two running editors: records copied in one paste into the other through the
-// private format, with their record ends and in their order.
+// private format, with their record ends and in their order. The mouse places
+// the cursors: a click gives the view the keyboard focus, whatever the window
+// did with it while it started.
 TEST_F(BildschirmX11, RecordsCopiedInOneRunningKalwPasteIntoAnother) {
+    const std::string xclip = Suche_Programm("xclip");
+    const std::string zeitgrenze = Suche_Programm("timeout");
+    if (xclip.empty() || zeitgrenze.empty()) GTEST_SKIP() << "xclip or timeout is not installed";
     const std::string quelle = verz.pfad + "/quelle.txt", ziel = verz.pfad + "/ziel.txt";
     std::ofstream(quelle) << "eins\nzwei\ndrei\n";
     std::ofstream(ziel) << "alpha\nbeta\n";
+    // Window pixels of screen cell (cell, row) of the view last pictured (row 0 is the ruler).
+    QSize zelle;
+    auto wx = [&](int c) { return std::to_string(ecke.x() + c * zelle.width() + zelle.width() / 2); };
+    auto wy = [&](int r) { return std::to_string(ecke.y() + r * zelle.height() + zelle.height() / 2); };
+
     const std::string a = Starte_Kalw({quelle}, "quelle.txt");
     const pid_t apid = kpid;
     ASSERT_FALSE(a.empty()) << "no window with the first file's name";
-    ASSERT_FALSE(Gemalte_Ansicht(a, "kalw-zwei-quelle.png").isNull());
-    // The first record's mark column; Shift+Down twice selects two records.
-    Frage({xdotool, "windowfocus", "--sync", a});
-    Frage({xdotool, "key", "--delay", "50", "Tab", "Left"});
-    Frage({xdotool, "keydown", "shift", "key", "--delay", "50", "Down", "Down", "keyup", "shift"});
+    QImage bild = Gemalte_Ansicht(a, "kalw-zwei-quelle.png");
+    ASSERT_FALSE(bild.isNull());
+    zelle = Zelle(bild);
+    // A click into the third record's text, then the line numbers of the first
+    // two records (the second with Shift) select them; Ctrl+C copies.
+    Frage({xdotool, "mousemove", "--window", a, wx(12), wy(3), "click", "1"});
+    Frage({xdotool, "mousemove", "--window", a, wx(4), wy(1), "click", "1"});
+    Frage({xdotool, "mousemove", "--window", a, wx(4), wy(2), "keydown", "shift", "click", "1", "keyup",
+           "shift"});
     Frage({xdotool, "key", "ctrl+c"});
+    // The first editor owns the clipboard once another program can read the copy.
+    std::string kopie;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(20);
+         kopie != "eins\nzwei\n" && Uhr::now() < ende;) {
+        kopie = Frage({zeitgrenze, "10", xclip, "-o", "-selection", "clipboard"});
+        if (kopie != "eins\nzwei\n") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ("eins\nzwei\n", kopie);
 
     // The second editor is a process of its own (without -m no file goes over
     // to the first); its window takes the paste.
@@ -92,10 +114,14 @@ TEST_F(BildschirmX11, RecordsCopiedInOneRunningKalwPasteIntoAnother) {
     ASSERT_GT(apid, 0);
     ASSERT_NE(apid, kpid);
     ASSERT_FALSE(b.empty()) << "no window with the second file's name";
-    ASSERT_FALSE(Gemalte_Ansicht(b, "kalw-zwei-ziel.png").isNull());
-    Frage({xdotool, "windowfocus", "--sync", b});
-    // In the mark column of the second record, Ctrl+V inserts whole records before it.
-    Frage({xdotool, "key", "--delay", "50", "Tab", "Left", "Down", "ctrl+v"});
+    bild = Gemalte_Ansicht(b, "kalw-zwei-ziel.png");
+    ASSERT_FALSE(bild.isNull());
+    zelle = Zelle(bild);
+    // A click into the first record's text, then one into the second record's
+    // mark column: Ctrl+V there inserts whole records before it.
+    Frage({xdotool, "mousemove", "--window", b, wx(12), wy(1), "click", "1"});
+    Frage({xdotool, "mousemove", "--window", b, wx(0), wy(2), "click", "1"});
+    Frage({xdotool, "key", "ctrl+v"});
     std::string titel;
     for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
         titel = Frage({xdotool, "getwindowname", b});
