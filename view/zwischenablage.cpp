@@ -65,6 +65,16 @@ std::optional<std::string> ClipAblage::Daten(const std::string& mime) const {
     return kalw::Ui().GetClipboard(mime);
 }
 
+std::optional<kalw::GeteilteBytes> ClipAblage::Daten_Geteilt(const std::string& mime) const {
+    return kalw::Ui().GetClipboardShared(mime);
+}
+
+std::optional<kalw::GeteilteBytes> ClipObjekt::Daten_Geteilt(const std::string& mime) const {
+    std::optional<std::string> s = Daten(mime);
+    if (!s) return std::nullopt;
+    return kalw::GeteilteBytes::Aus(std::move(*s));
+}
+
 std::string Clip_Mime(short format) {
     switch (format) {
     case CLIPF_ZEILEN:

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/satz.h"
+#include "platform/uihost.h"
 
 #include <cstdint>
 #include <optional>
@@ -77,12 +78,16 @@ class ClipObjekt {
     virtual ~ClipObjekt() = default;
     virtual bool Hat(const std::string& mime) const = 0;
     virtual std::optional<std::string> Daten(const std::string& mime) const = 0;
+    // The same bytes without a copy where the object holds them (a paste reads
+    // these); by default Daten's, taken over.
+    virtual std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const;
 };
 // The system clipboard (through the UiHost).
 class ClipAblage : public ClipObjekt {
   public:
     bool Hat(const std::string& mime) const override;
     std::optional<std::string> Daten(const std::string& mime) const override;
+    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override;
 };
 
 // The first format the object offers of "KALW-Zeilen", "KALW-Spalten",
