@@ -16,14 +16,14 @@
 
 namespace {
 
-using Stueck = std::tuple<std::u16string, int, int>; // text, record end, place
+using TextStueck = std::tuple<std::u16string, int, int>; // text, record end, place
 
 // The rule, on the whole text at once.
-std::vector<Stueck> Regel(const std::string& daten, size_t max) {
+std::vector<TextStueck> Ganzer_Text(const std::string& daten, size_t max) {
     std::u16string t = kalw::Utf8ToU16(daten);
     if (const size_t nul = t.find(u'\0'); nul != std::u16string::npos) t.resize(nul);
     if (!t.empty() && t.back() == u'\r') t.pop_back();
-    std::vector<Stueck> aus;
+    std::vector<TextStueck> aus;
     size_t i = 0;
     while (i < t.size()) {
         size_t e = i;
@@ -48,9 +48,9 @@ std::vector<Stueck> Regel(const std::string& daten, size_t max) {
     return aus;
 }
 
-std::vector<Stueck> Leser(const std::string& daten, int max) {
+std::vector<TextStueck> Zeilen_Leser(const std::string& daten, int max) {
     ClipLeser leser(daten, false, max, 5, 0);
-    std::vector<Stueck> aus;
+    std::vector<TextStueck> aus;
     ClipStueck s;
     while (leser.Naechstes(s) == 1)
         aus.emplace_back(s.text, s.satzende, s.lage);
@@ -75,7 +75,7 @@ TEST(ClipLeserTextTest, LineByLineGivesThePiecesOfTheWholeText) {
     };
     for (const std::string& f : faelle)
         for (int max = 1; max <= 5; ++max)
-            EXPECT_EQ(Regel(f, static_cast<size_t>(max)), Leser(f, max))
+            EXPECT_EQ(Ganzer_Text(f, static_cast<size_t>(max)), Zeilen_Leser(f, max))
                 << "data of " << f.size() << " bytes, maxlen " << max;
     // Random data of the bytes that matter.
     const char bytes[] = {'a',    '\r',   '\n',   '\0',   '\xc3', '\xa4', '\xe2', '\x82',
@@ -86,7 +86,8 @@ TEST(ClipLeserTextTest, LineByLineGivesThePiecesOfTheWholeText) {
         for (char& c : d)
             c = bytes[zufall() % sizeof bytes];
         const int max = 1 + static_cast<int>(zufall() % 6);
-        ASSERT_EQ(Regel(d, static_cast<size_t>(max)), Leser(d, max)) << "run " << lauf << ", maxlen " << max;
+        ASSERT_EQ(Ganzer_Text(d, static_cast<size_t>(max)), Zeilen_Leser(d, max))
+            << "run " << lauf << ", maxlen " << max;
     }
 }
 
