@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,14 @@
 #include <vector>
 
 inline std::vector<std::unique_ptr<CKalView>> benchviews;
+
+// CPU seconds of this process: on a busy machine the wall clock also counts
+// the time others had the processor.
+inline double Bench_Cpu() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // A clean program context; areas made from now on get a view each.
 inline void Bench_Neustart() {

@@ -18,6 +18,8 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
+// The data in memory, handed to the paste without a copy as the clipboard
+// hands a toolkit's byte array.
 class SpeicherClip : public ClipObjekt {
   public:
     std::map<std::string, std::string> daten;
@@ -26,6 +28,11 @@ class SpeicherClip : public ClipObjekt {
         auto it = daten.find(mime);
         if (it == daten.end()) return std::nullopt;
         return it->second;
+    }
+    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override {
+        auto it = daten.find(mime);
+        if (it == daten.end()) return std::nullopt;
+        return kalw::GeteilteBytes{nullptr, it->second};
     }
 };
 
@@ -47,9 +54,11 @@ bool Einfuegen(int arb, const ClipObjekt& clip, short format, const char* was, i
     clipsatz = nullref;
     clipspalte = 0;
     const auto t0 = Uhr::now();
+    const double c0 = Bench_Cpu();
     const int rc = v->Einf_ClipDaten(clip, format, 0);
     const double s = std::chrono::duration<double>(Uhr::now() - t0).count();
-    std::printf("  %-30s %8.3f s   area %d now %d records\n", was, s, arb, doktab[arb]->m_satzanz);
+    std::printf("  %-30s %8.3f s (CPU %.3f s)   area %d now %d records\n", was, s, Bench_Cpu() - c0, arb,
+                doktab[arb]->m_satzanz);
     if (rc != 1 || doktab[arb]->m_satzanz != n) {
         std::fprintf(stderr, "unexpected: result %d, %d records instead of %d\n", rc, doktab[arb]->m_satzanz,
                      n);

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -29,14 +28,6 @@ using Uhr = std::chrono::steady_clock;
 
 double Sek(Uhr::time_point seit) {
     return std::chrono::duration<double>(Uhr::now() - seit).count();
-}
-
-// CPU seconds of this process: on a busy machine the wall clock also counts
-// the time others had the processor.
-double Cpu() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 std::string Programm(const std::string& name) {
@@ -152,14 +143,14 @@ bool Lauf(int32_t n) {
     if (v->m_sele.zeilen != n) return false;
 
     auto t0 = Uhr::now();
-    double c0 = Cpu();
+    double c0 = Bench_Cpu();
     std::shared_ptr<const kalw::ClipQuelle> quelle;
     if (!v->Get_DataSource(d, &quelle, 0)) return false;
-    const double fuellen = Sek(t0), fuellcpu = Cpu() - c0;
+    const double fuellen = Sek(t0), fuellcpu = Bench_Cpu() - c0;
     t0 = Uhr::now();
-    c0 = Cpu();
+    c0 = Bench_Cpu();
     const std::string klartext = quelle->Liefern(MIME_TEXT);
-    const double rendern = Sek(t0), rendercpu = Cpu() - c0;
+    const double rendern = Sek(t0), rendercpu = Bench_Cpu() - c0;
     const double kopie = fuellen + rendern;
     std::printf("  fill %.3f s + text/plain %.3f s = %.3f s (CPU %.3f + %.3f s; %zu bytes)\n", fuellen,
                 rendern, kopie, fuellcpu, rendercpu, klartext.size());

@@ -110,6 +110,18 @@ bool HeadlessUiHost::SetClipboard(std::shared_ptr<const ClipQuelle> quelle) {
     return true;
 }
 
+GeteilteBytes GeteilteBytes::Aus(std::string s) {
+    auto halter = std::make_shared<const std::string>(std::move(s));
+    const std::string_view bytes = *halter;
+    return {std::move(halter), bytes};
+}
+
+std::optional<GeteilteBytes> UiHost::GetClipboardShared(const std::string& mime) {
+    std::optional<std::string> s = GetClipboard(mime);
+    if (!s) return std::nullopt;
+    return GeteilteBytes::Aus(std::move(*s));
+}
+
 std::vector<std::string> HeadlessUiHost::ClipboardFormats() {
     return clipboard ? clipboard->Formate() : std::vector<std::string>{};
 }

@@ -111,6 +111,15 @@ class ClipQuelle {
     virtual std::string Liefern(const std::string& mime) const = 0;
 };
 
+// Bytes kept alive by their owner (a string, a byte array of the toolkit): the
+// hundred megabytes of a large clipboard are handed on, not copied.
+struct GeteilteBytes {
+    std::shared_ptr<const void> halter;
+    std::string_view bytes;
+    // Takes the string over.
+    static GeteilteBytes Aus(std::string s);
+};
+
 class UiHost {
 public:
     virtual ~UiHost() = default;
@@ -139,6 +148,9 @@ public:
     // The MIME types the clipboard offers now (empty when it holds nothing).
     virtual std::vector<std::string> ClipboardFormats() = 0;
     virtual std::optional<std::string> GetClipboard(const std::string& mime) = 0;
+    // The same bytes without a copy where the host holds them; by default
+    // GetClipboard's, taken over.
+    virtual std::optional<GeteilteBytes> GetClipboardShared(const std::string& mime);
     // Plays a tone of hz Hertz for ms milliseconds and returns when it has ended
     // (a host without a tone generator does nothing).
     virtual void Tone(int hz, int ms) { (void)hz, (void)ms; }

@@ -1,6 +1,6 @@
 #include "view/clipleser.h"
 
-#include "platform/ustring.h"
+#include "platform/utf8.h"
 #include "view/zwischenablage.h"
 
 #include <algorithm>
@@ -24,12 +24,12 @@ ClipLeser::ClipLeser(std::string_view daten, bool privat, int maxlen, int codes,
     if (m_privat) {
         m_vorart = Kopf_Lesen(m_vorlaenge, m_vorende, m_vorcode);
     } else {
-        m_text = kalw::Utf8ToU16(daten);
-        // The text ends at the first NUL.
-        const size_t nul = m_text.find(u'\0');
-        if (nul != std::u16string::npos) m_text.resize(nul);
-        // A CR at the very end is dropped.
-        if (!m_text.empty() && m_text.back() == u'\r') m_text.pop_back();
+        // The text ends at the first NUL, and a CR at its very end is dropped.
+        // Only U+0000 gives a zero byte and only CR a 0x0D byte, so both are
+        // found in the bytes; the text is decoded a line at a time.
+        const size_t nul = daten.find('\0');
+        m_ende = nul == std::string_view::npos ? daten.size() : nul;
+        if (m_ende > 0 && daten[m_ende - 1] == '\r') --m_ende;
     }
 }
 
@@ -48,32 +48,71 @@ int ClipLeser::Kopf_Lesen(int& laenge, uint8_t& satzende, uint8_t& code) {
 }
 
 bool ClipLeser::Text_Ende() const {
-    return m_pos >= m_text.size();
+    return m_pos >= m_ende && m_halb == 0;
+}
+
+size_t ClipLeser::Text_Dekodieren(size_t i, size_t bis, std::u16string& text, size_t max) {
+    // A unit at most for each byte: a pair takes four bytes, anything else one
+    // unit, an invalid byte U+FFFD.
+    const size_t anf = text.size();
+    text.resize(anf + std::min(bis - i, max - std::min(max, anf)));
+    char16_t* o = text.data() + anf;
+    char16_t* const oende = text.data() + text.size();
+    const char* d = m_daten.data();
+    while (i < bis && o < oende) {
+        const auto b = static_cast<unsigned char>(d[i]);
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        // No sequence takes a CR, LF or NUL, so the line's end cuts none that
+        // the whole text would decode.
+        size_t laenge = 1;
+        const int32_t cp = kalw::Utf8_Decode(d + i, bis - i, &laenge);
+        i += laenge;
+        if (cp < 0) {
+            *o++ = u'\uFFFD';
+        } else if (cp < 0x10000) {
+            *o++ = static_cast<char16_t>(cp);
+        } else {
+            const auto c = static_cast<uint32_t>(cp) - 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            const auto tief = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            if (o < oende)
+                *o++ = tief;
+            else
+                m_halb = tief; // the limit cuts the pair: the next piece begins with it
+        }
+    }
+    text.resize(static_cast<size_t>(o - text.data()));
+    return i;
 }
 
 bool ClipLeser::Text_Zeile(std::u16string& text, uint8_t& satzende) {
     if (Text_Ende()) return false;
     text.clear();
     satzende = CLIPENDE_WEITER;
-    const size_t n = m_text.size();
-    const size_t max = static_cast<size_t>(m_maxlen);
-    const char16_t* t = m_text.data();
-    size_t i = m_pos;
-    // Scan for the line end; a CR without LF stays in the text.
-    size_t ende = i;
-    while (ende < n && ende - i < max && t[ende] != u'\n' &&
-           !(t[ende] == u'\r' && ende + 1 < n && t[ende + 1] == u'\n'))
-        ++ende;
-    text.assign(t + i, ende - i);
-    i = ende;
-    if (i < n && t[i] == u'\n') {
-        satzende = CLIPENDE_STANDARD;
-        i += 1;
-    } else if (i + 1 < n && t[i] == u'\r' && t[i + 1] == u'\n') {
-        satzende = CLIPENDE_STANDARD;
-        i += 2;
+    if (m_halb) {
+        text.push_back(m_halb);
+        m_halb = 0;
     }
-    m_pos = i;
+    // The line: up to LF, a CR right before it not part of it; a CR without LF
+    // stays in the text.
+    const char* d = m_daten.data();
+    const void* lf = std::memchr(d + m_pos, '\n', m_ende - m_pos);
+    const size_t bis = lf ? static_cast<size_t>(static_cast<const char*>(lf) - d) : m_ende;
+    size_t inhalt = bis;
+    if (lf && inhalt > m_pos && d[inhalt - 1] == '\r') --inhalt;
+    const size_t weiter = Text_Dekodieren(m_pos, inhalt, text, static_cast<size_t>(m_maxlen));
+    if (weiter < inhalt || m_halb) {
+        m_pos = weiter; // cut at the longest piece
+    } else if (lf) {
+        satzende = CLIPENDE_STANDARD;
+        m_pos = bis + 1;
+    } else {
+        m_pos = m_ende;
+    }
     return true;
 }
 

@@ -38,6 +38,10 @@ class ClipLeser {
     // Text: one line (at most maxlen units) from m_pos; false at the end.
     bool Text_Zeile(std::u16string& text, uint8_t& satzende);
     bool Text_Ende() const;
+    // Text: decodes the bytes [von, bis) into text after what it holds, at most
+    // max units in all; the first byte not decoded (a pair cut by the limit
+    // leaves its second unit in m_halb).
+    size_t Text_Dekodieren(size_t von, size_t bis, std::u16string& text, size_t max);
     // Stream: the entry header at m_bpos; -1 faulty, 0 end entry, 1 an entry.
     int Kopf_Lesen(int& laenge, uint8_t& satzende, uint8_t& code);
 
@@ -49,9 +53,11 @@ class ClipLeser {
     bool m_erstes = true;
     bool m_fehler = false;
     bool m_fertig = false;
-    // Text
-    std::u16string m_text;
+    // Text: decoded line by line from m_pos up to m_ende, the first NUL (a
+    // final CR left out); a piece cut inside a pair leaves its second unit.
     size_t m_pos = 0;
+    size_t m_ende = 0;
+    char16_t m_halb = 0;
     // Stream: the header read ahead
     size_t m_bpos = 0;
     int m_vorlaenge = 0;

@@ -353,7 +353,9 @@ int ClipEinf::Lauf(std::string_view daten, short format) {
 int CKalView::Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen) {
     CKalDoc* doc = GetDocument();
     if (!doc || clipart == 0) return 0;
-    const std::optional<std::string> inhalt = daten.Daten(Clip_Mime(format));
+    // The bytes stay where the object holds them: a paste of a million records
+    // reads a hundred megabytes.
+    const std::optional<kalw::GeteilteBytes> inhalt = daten.Daten_Geteilt(Clip_Mime(format));
     if (!inhalt) return 0;
     Reset_CodeFehler();
     if (!undooffen) Open_UndoText(0, Get_ResString(MELD_3106), doc);
@@ -363,7 +365,7 @@ int CKalView::Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffe
         if (Einf_LeerSatz(LEERSATZ_ENDE, doc, &neu, ZEILNUM_LEERSATZ, nullptr, nullptr) == 0) clipsatz = neu;
     }
     ClipEinf lauf(this, doc);
-    const int rc = lauf.Lauf(*inhalt, format);
+    const int rc = lauf.Lauf(inhalt->bytes, format);
     const SatzKopf* k = Get_Satz(clipsatz, doc);
     if (k && k->laenge == LAENGE_LEERSATZ) {
         Satz_Loeschen(doc, clipsatz, 0);

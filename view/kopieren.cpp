@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <sys/mman.h>
 
 namespace {
 
@@ -275,6 +276,20 @@ int Kopier_Text(std::u16string_view text) {
     return liste.Ende(CLIPF_UNICODE);
 }
 
+// A string of n zero bytes whose memory asks for huge pages where it spans
+// them: a million records render to 60 MB or more, whose faults in pages of
+// 4 KiB cost as much as the writing.
+std::string Kopier_Puffer(size_t n) {
+    std::string s;
+    s.reserve(n);
+    constexpr uintptr_t GROSSSEITE = uintptr_t{2} << 20;
+    const auto a = reinterpret_cast<uintptr_t>(s.data());
+    const uintptr_t anf = (a + GROSSSEITE - 1) & ~(GROSSSEITE - 1), ende = (a + n) & ~(GROSSSEITE - 1);
+    if (ende > anf) ::madvise(reinterpret_cast<void*>(anf), ende - anf, MADV_HUGEPAGE);
+    s.resize(n);
+    return s;
+}
+
 } // namespace
 
 CKalDataSource::CKalDataSource() : m_format(clipformat), m_stand(kopierstand) {}
@@ -296,7 +311,7 @@ std::string Clip_Strom(const std::vector<CKalSatzOle>& liste) {
     size_t groesse = 0;
     for (const CKalSatzOle& e : liste)
         groesse += 16 + 2 * e.m_text.size();
-    std::string aus(groesse, '\0');
+    std::string aus = Kopier_Puffer(groesse);
     unsigned char* p = reinterpret_cast<unsigned char*>(aus.data());
     const auto schreib = [&p](uint32_t wert, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -328,7 +343,7 @@ std::string Clip_Text(const std::vector<CKalSatzOle>& liste) {
         groesse += liste[i].m_text.size() + 1;
         laengste = std::max(laengste, liste[i].m_text.size());
     }
-    std::string aus(groesse + 2 * laengste + 1, '\0');
+    std::string aus = Kopier_Puffer(groesse + 2 * laengste + 1);
     size_t fertig = 0;
     std::u16string puffer;
     for (size_t i = 0; i < anzahl; ++i) {

@@ -27,16 +27,20 @@ class TextBauClip : public ClipObjekt {
         lf.reserve(text.size());
         for (size_t i = 0; i < text.size(); ++i)
             if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) lf.push_back(text[i]);
-        m_utf8 = kalw::U16ToUtf8(lf);
+        m_utf8 = kalw::GeteilteBytes::Aus(kalw::U16ToUtf8(lf));
     }
     bool Hat(const std::string& mime) const override { return mime == MIME_TEXT; }
     std::optional<std::string> Daten(const std::string& mime) const override {
+        if (mime != MIME_TEXT) return std::nullopt;
+        return std::string(m_utf8.bytes);
+    }
+    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override {
         if (mime != MIME_TEXT) return std::nullopt;
         return m_utf8;
     }
 
   private:
-    std::string m_utf8;
+    kalw::GeteilteBytes m_utf8;
 };
 
 // The folder of a settings file must be known: a path with a folder part.

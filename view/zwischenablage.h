@@ -12,10 +12,12 @@
 #pragma once
 
 #include "core/satz.h"
+#include "platform/uihost.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Clipboard formats by the numbers the program uses for them.
@@ -38,9 +40,16 @@ enum : uint8_t {
     CLIPENDE_CR = 4,
 };
 
+// The text of an entry: a view into the list's text store, where it stays until
+// the list is emptied; converts to a string where one is wanted.
+struct ClipText : std::u16string_view {
+    using std::u16string_view::basic_string_view;
+    operator std::u16string() const { return std::u16string(data(), size()); }
+};
+
 // One entry of the internal clipboard list.
 struct CKalSatzOle {
-    std::u16string m_text;  // 16-bit code units in the entry's code
+    ClipText m_text;        // 16-bit code units in the entry's code
     int32_t m_zeilennr = 0; // line number in 1/10000 (text copies: 1, 2, 3 ...); 0 = end entry
     int16_t m_laenge = 0;   // characters
     uint8_t m_satzende = 0; // CLIPENDE_*
@@ -64,11 +73,13 @@ extern unsigned char clipselloesch; // 1 = the context-menu paste deletes the se
 // 1 when the command-field selection was last extended by the mouse: a drag of it only copies.
 extern unsigned char kdoselziehen;
 
-// Appends an entry: the prototype's line number, record-end type and code, its
-// own copy of laenge characters of text. 0, 1 no memory for the text, 2 none
-// for the entry.
+// Appends an entry: the prototype's line number, record-end type and code, a
+// copy of laenge characters of text in the list's text store (the entries' texts
+// share a few large blocks: a string each costs a million records twice the
+// memory and its page faults). 0, 1 no memory for the text, 2 none for the
+// entry.
 int Clip_Add(const CKalSatzOle& muster, const char16_t* text, int laenge);
-// Removes every entry; clipzeichen becomes 0.
+// Removes every entry and frees the text store; clipzeichen becomes 0.
 void Clip_Leeren();
 
 // What a paste reads: the data of the clipboard or of a drop, by MIME type.
@@ -77,12 +88,16 @@ class ClipObjekt {
     virtual ~ClipObjekt() = default;
     virtual bool Hat(const std::string& mime) const = 0;
     virtual std::optional<std::string> Daten(const std::string& mime) const = 0;
+    // The same bytes without a copy where the object holds them (a paste reads
+    // these); by default Daten's, taken over.
+    virtual std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const;
 };
 // The system clipboard (through the UiHost).
 class ClipAblage : public ClipObjekt {
   public:
     bool Hat(const std::string& mime) const override;
     std::optional<std::string> Daten(const std::string& mime) const override;
+    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override;
 };
 
 // The first format the object offers of "KALW-Zeilen", "KALW-Spalten",

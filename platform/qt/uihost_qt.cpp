@@ -385,4 +385,18 @@ std::optional<std::string> QtUiHost::GetClipboard(const std::string& mime) {
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
+GeteilteBytes GeteilteBytesAus(const QByteArray& b) {
+    auto halter = std::make_shared<const QByteArray>(b);
+    const std::string_view bytes(halter->constData(), static_cast<size_t>(halter->size()));
+    return {std::move(halter), bytes};
+}
+
+std::optional<GeteilteBytes> QtUiHost::GetClipboardShared(const std::string& mime) {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || mime == "text/plain") return UiHost::GetClipboardShared(mime);
+    const QString m = QString::fromStdString(mime);
+    if (!data->hasFormat(m)) return std::nullopt;
+    return GeteilteBytesAus(data->data(m));
+}
+
 } // namespace kalw

@@ -14,8 +14,13 @@ class QString;
 class QTranslator;
 
 class QMimeData;
+class QByteArray;
 
 namespace kalw {
+
+// The bytes of a Qt byte array, kept by a shared copy of it (Qt's copies share
+// the data): a clipboard's or a drop's bytes are handed on without a copy.
+GeteilteBytes GeteilteBytesAus(const QByteArray& b);
 
 // What the host asks of the main window: its frames, its status panes and the
 // ON question window. The main window installs itself (SetRahmen).
@@ -71,6 +76,7 @@ class QtUiHost : public UiHost {
     bool SetClipboard(std::shared_ptr<const ClipQuelle> quelle) override;
     std::vector<std::string> ClipboardFormats() override;
     std::optional<std::string> GetClipboard(const std::string& mime) override;
+    std::optional<GeteilteBytes> GetClipboardShared(const std::string& mime) override;
     bool IsInteractive() const override { return true; }
     // The panes of the main window's status bar; 0 while there is none.
     int SetStatusPane(int pane, std::u16string_view text) override {

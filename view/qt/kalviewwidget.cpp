@@ -91,6 +91,10 @@ class MimeObjekt : public ClipObjekt {
         if (mime == MIME_TEXT) return m_m->text().toStdString();
         return m_m->data(QString::fromStdString(mime)).toStdString();
     }
+    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override {
+        if (!Hat(mime) || mime == MIME_TEXT) return ClipObjekt::Daten_Geteilt(mime);
+        return kalw::GeteilteBytesAus(m_m->data(QString::fromStdString(mime)));
+    }
 
   private:
     const QMimeData* m_m;
