@@ -35,6 +35,8 @@ enum ResetRang {
     RESET_HILFE = 240,      // shell/hilfe.cpp: the help flags
     RESET_KOPIERPUFFER = 250, // view/zeilenkdo.cpp: the copy buffer of the line commands
     RESET_TREEAKTION = 260,   // shell/treeaktion.cpp: tab order, view counts, tree modes (not the receiver)
+    RESET_SUCHBEGRIFF = 270,  // dialogs/suchbegriff.cpp: search kinds and what the search dialogs remember
+    RESET_KDODIALOGE = 280,   // dialogs/kdodialoge.cpp: what the command dialogs remember
 };
 
 // Registers a reset; resets of equal rank run in the order registered.

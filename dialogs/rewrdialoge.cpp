@@ -3,6 +3,8 @@
 // character doubled inside it, so no directory name can end the operand early.
 #include "dialogs/rewrdialoge.h"
 
+#include "dialogs/suchbegriff.h"
+
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -13,27 +15,10 @@
 
 #include <algorithm>
 
-std::vector<std::u16string> Arb_ComboTexte(int ohne) {
-    std::vector<std::u16string> texte;
-    for (int n = 0; n < ARB_USERANZ; ++n) {
-        if (n == ohne) continue;
-        const CKalDoc* doc = doktab[n];
-        if (!doc) {
-            texte.push_back(kalw::Str_Format(u"(%d)", n));
-            continue;
-        }
-        const std::u16string& titel = doc->GetTitle();
-        const size_t blank = titel.find(u' ');
-        const std::u16string rest = blank == std::u16string::npos ? titel : titel.substr(blank + 1);
-        texte.push_back(kalw::Str_Format(u"(%d) %s", n, rest));
-    }
-    return texte;
-}
-
 void CRewrFrag::Init(int gemerkt) {
     m_fehlerarbs.clear();
     m_fehlerarbs.emplace_back(Get_ResString(MELD_3265));
-    for (std::u16string& t : Arb_ComboTexte(m_arbnr))
+    for (std::u16string& t : Fill_ArbCombo(-1, nullptr, m_arbnr))
         m_fehlerarbs.push_back(std::move(t));
     m_fehlerindex = gemerkt >= 0 && gemerkt < static_cast<int>(m_fehlerarbs.size()) ? gemerkt : 0;
 }

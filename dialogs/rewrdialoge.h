@@ -69,7 +69,3 @@ class CRewrOvr : public kalw::DialogModel {
     int DefaultResult() const override { return kalw::ID_NO; }
     std::u16string Question() const override { return m_text; }
 };
-
-// The choices of a work-area combo box: "(n) title" for each open user area 0..31
-// (the title from its first blank on), "(n)" for a free number; ohne is left out.
-std::vector<std::u16string> Arb_ComboTexte(int ohne);

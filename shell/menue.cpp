@@ -621,6 +621,14 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
             view->Set_Umschalt(false);
         }
         return;
+    // The command dialogs of the Functions and Edit menus
+
+    // The search dialogs and the next and previous hit
+
+    // Command memory, program keys
+
+    // Further files, character table
+
     case H::Abbrechen:
         // A procedure or command file is interrupted through its dialog, which is
         // not built yet; what runs on its own (WAIT, a file's wait or walk, a

@@ -111,6 +111,14 @@ enum class MenueHandlung : uint8_t {
     FensterAnordnen, // cascade, stacked, side by side
     FensterWechsel,  // next or previous area or view
     Abbrechen,       // the cancel entry
+    // The command dialogs of the Functions and Edit menus
+
+    // The search dialogs and the next and previous hit
+
+    // Command memory, program keys
+
+    // Further files, character table
+
     Hilfe,           // help pages and the help mode
     Info,            // the about box
 };

@@ -55,6 +55,41 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::UndoMem:
     case DialogKind::OpenFtPass:
         break;
+
+    // The command dialogs of the Functions and Edit menus
+    case DialogKind::CmdCodeums:
+    case DialogKind::CmdKleinGross:
+    case DialogKind::CmdSortieren:
+    case DialogKind::CmdVergleich:
+    case DialogKind::CmdFormat:
+    case DialogKind::CmdPrefSuffix:
+    case DialogKind::CmdNumer:
+    case DialogKind::CmdSpalten:
+    case DialogKind::CmdCopyMove:
+    case DialogKind::CmdDelete:
+    case DialogKind::GeheZu:
+        break;
+
+    // The search dialogs
+    case DialogKind::CmdSuchen:
+    case DialogKind::CmdErsetzen:
+    case DialogKind::CmdSuchKopieren:
+    case DialogKind::CmdSuchLoeschen:
+    case DialogKind::CmdSuchWeitereBed:
+        break;
+
+    // Program keys and the dialogs of commands and procedures
+    case DialogKind::ProgTast:
+    case DialogKind::Progtaend:
+    case DialogKind::Creafrag:
+    case DialogKind::PrWaAbr:
+    case DialogKind::DebugOpt:
+        break;
+
+    // File questions
+    case DialogKind::WeitereFiles:
+    case DialogKind::TreeFilter:
+        break;
     }
     return dlg.DefaultResult();
 }
