@@ -7,44 +7,18 @@
 #include "bench/bench_lauf.h"
 #include "core/kaldoc.h"
 #include "interp/arbfenster.h"
+#include "tests/view/clipstrom.h"
 #include "view/zwischenablage.h"
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-// The data in memory, handed to the paste without a copy as the clipboard
-// hands a toolkit's byte array.
-class SpeicherClip : public ClipObjekt {
-  public:
-    std::map<std::string, std::string> daten;
-    bool Hat(const std::string& mime) const override { return daten.count(mime) != 0; }
-    std::optional<std::string> Daten(const std::string& mime) const override {
-        auto it = daten.find(mime);
-        if (it == daten.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override {
-        auto it = daten.find(mime);
-        if (it == daten.end()) return std::nullopt;
-        return kalw::GeteilteBytes{nullptr, it->second};
-    }
-};
-
-void Kopf(std::string& s, int32_t zeilennr, int16_t n) {
-    s.append(8, '\0');
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>((static_cast<uint32_t>(zeilennr) >> (8 * i)) & 0xFF));
-    s.push_back(static_cast<char>(n & 0xFF));
-    s.push_back(static_cast<char>(n >> 8));
-    s.push_back('\0');
-    s.push_back(static_cast<char>(codeunicode));
-}
+using clipstrom::SpeicherClip;
 
 bool Einfuegen(int arb, const ClipObjekt& clip, short format, const char* was, int32_t n) {
     if (!doktab[arb]) Create_Arb(arb);
@@ -75,17 +49,16 @@ bool Lauf(int32_t n) {
     std::string& p = strom.daten[MIME_ZEILEN];
     t.reserve(static_cast<size_t>(n) * 61);
     p.reserve(static_cast<size_t>(n) * 136 + 16);
+    std::u16string satz(60, u' ');
     for (int32_t i = 0; i < n; ++i) {
-        Kopf(p, i + 1, 60);
         for (int j = 0; j < 60; ++j) {
-            const char c = static_cast<char>('A' + (i + j) % 26);
-            t.push_back(c);
-            p.push_back(c);
-            p.push_back('\0');
+            satz[static_cast<size_t>(j)] = static_cast<char16_t>(u'A' + (i + j) % 26);
+            t.push_back(static_cast<char>(satz[static_cast<size_t>(j)]));
         }
         t.push_back('\n');
+        p += clipstrom::Eintrag(i + 1, satz, 0, static_cast<uint8_t>(codeunicode));
     }
-    Kopf(p, 0, 0);
+    p += clipstrom::Ende(static_cast<uint8_t>(codeunicode));
     return Einfuegen(1, text, CLIPF_UNICODE, "text/plain into an empty area", n) &&
            Einfuegen(2, strom, CLIPF_ZEILEN, "private stream, empty area", n);
 }

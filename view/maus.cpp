@@ -26,6 +26,17 @@
 
 namespace {
 
+// The cursor onto the clicked row at the first column shown, outside the command
+// field: in the mark column (inmark 1) or of the kind art.
+void Cursor_AufZeile(CKalView& v, const CKalView::MausOrt& o, uint8_t inmark, uint8_t art) {
+    v.m_cursor.satz = o.satz;
+    v.m_cursor.zeile = o.seg->zeilindex;
+    v.m_cursor.imkdofeld = 0;
+    v.m_cursor.inmarkspalte = inmark;
+    v.m_cursor.art = art;
+    v.m_cursor.spalte = v.m_erstespalte;
+}
+
 // A trace line of a mouse message (DebugWrite).
 void Maus_Spur(const char16_t* name, unsigned tasten, int status, int x, int y, int kategorie) {
     if (!debugwrite) return;
@@ -158,12 +169,7 @@ void CKalView::OnLButtonDown(unsigned tasten, int x, int y) {
         m_sele.ziehart = 1;
         m_sele.ziehsatz = o.satz;
         // The cursor goes onto the row's data, of the kind of the piece after the number.
-        m_cursor.satz = o.satz;
-        m_cursor.zeile = o.seg->zeilindex;
-        m_cursor.imkdofeld = 0;
-        m_cursor.inmarkspalte = 0;
-        m_cursor.spalte = m_erstespalte;
-        m_cursor.art = SEG_DATEN;
+        Cursor_AufZeile(*this, o, 0, SEG_DATEN);
         for (const SegmentTab& s : m_segtab)
             if (s.zeile == o.zeile && s.spalte > o.seg->spalte) {
                 m_cursor.art = s.art == SEG_RECHTS ? static_cast<uint8_t>(SEG_DATEN) : s.art;
@@ -181,12 +187,7 @@ void CKalView::OnLButtonDown(unsigned tasten, int x, int y) {
     case SEG_MARKE_UE:
         if (o.art == SEG_MARKE_UE && !protectpositioning) return;
         if (!satzzeile) return;
-        m_cursor.satz = o.satz;
-        m_cursor.zeile = o.seg->zeilindex;
-        m_cursor.imkdofeld = 0;
-        m_cursor.inmarkspalte = 1;
-        m_cursor.art = SEG_MARKE;
-        m_cursor.spalte = m_erstespalte;
+        Cursor_AufZeile(*this, o, 1, SEG_MARKE);
         Posit_Caret(1, o.art == SEG_MARKE ? u"OnLButtonDown-6" : u"OnLButtonDown-7");
         return;
     case SEG_KDOFELD:

@@ -1,12 +1,34 @@
-// The private clipboard stream written out byte by byte in tests, as the other
-// side reads it: per entry 8 bytes not read, line number (int32), length
-// (int16), record-end type, code number, then the text as UTF-16LE.
+// The private clipboard stream written out byte by byte in tests and
+// benchmarks, as the other side reads it: per entry 8 bytes not read, line
+// number (int32), length (int16), record-end type, code number, then the text as
+// UTF-16LE. And clipboard data held in memory, as a paste reads it.
 #pragma once
 
+#include "view/zwischenablage.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace clipstrom {
+
+// Clipboard data in memory by MIME type, handed over without a copy as the
+// clipboard hands a toolkit's byte array.
+class SpeicherClip : public ClipObjekt {
+  public:
+    std::map<std::string, std::string> daten;
+    bool Hat(const std::string& mime) const override { return daten.count(mime) != 0; }
+    std::optional<std::string> Daten(const std::string& mime) const override {
+        auto it = daten.find(mime);
+        if (it == daten.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override {
+        auto it = daten.find(mime);
+        if (it == daten.end()) return std::nullopt;
+        return kalw::GeteilteBytes{nullptr, it->second};
+    }
+};
 
 // One entry; laenge -1 takes the text's length, fuell fills the unread bytes.
 inline std::string Eintrag(int32_t zeilennr, const std::u16string& text, uint8_t ende, uint8_t code,

@@ -20,17 +20,7 @@ namespace {
 
 using ansichttest::AnsichtTest;
 
-// Clipboard data held in memory, by MIME type.
-class SpeicherClip : public ClipObjekt {
-  public:
-    std::map<std::string, std::string> daten;
-    bool Hat(const std::string& mime) const override { return daten.count(mime) != 0; }
-    std::optional<std::string> Daten(const std::string& mime) const override {
-        auto it = daten.find(mime);
-        if (it == daten.end()) return std::nullopt;
-        return it->second;
-    }
-};
+using clipstrom::SpeicherClip;
 
 // The same data offered by the host's clipboard.
 class SpeicherQuelle : public kalw::ClipQuelle {
