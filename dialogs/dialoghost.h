@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ enum class DialogKind {
     // File questions
     WeitereFiles, // CWeitereFiles: the last-used files
     TreeFilter,   // CTreeFilter: the filter or search of tree elements
+    // Modeless dialogs (ModelessModel)
+    ZeichNsa, // CZeichNsa: the character table (dialogs/zeichentabelle.h)
 };
 
 class DialogModel {
@@ -70,12 +73,48 @@ class DialogModel {
     int DoModal();
 };
 
+class DialogHost;
+
+// A dialog that stays open while the program goes on. Its host owns it from
+// ShowModeless on and destroys it when its window goes, whoever closes it (the
+// form, Schliessen, the end of the program): Geschlossen runs once just before,
+// so whoever keeps a pointer to the model clears it there.
+class ModelessModel : public DialogModel {
+  public:
+    // A modeless dialog has no result; a run without a user shows nothing.
+    int DefaultResult() const override;
+    // Closes the window; the model may be gone when this returns.
+    void Schliessen();
+    // Brings the window to the front.
+    void Aktivieren();
+    // For the hosts: runs Geschlossen the first time only.
+    void Zu_Melden();
+
+  protected:
+    // The window goes; the last call before the model is destroyed.
+    virtual void Geschlossen() {}
+
+  private:
+    friend class DialogHost;
+    DialogHost* m_host = nullptr;
+    bool m_zu = false;
+};
+
 class DialogHost {
   public:
     virtual ~DialogHost() = default;
     // Shows the form of dlg.Kind() for the model and returns the result of the
     // button that ended it, the fields filled in.
     virtual int RunModal(DialogModel& dlg) = 0;
+    // Shows the form of dlg->Kind() without waiting and takes the model over
+    // until the window closes. A host without a form for the kind closes it at once.
+    void ShowModeless(std::unique_ptr<ModelessModel> dlg);
+    // What the model's Schliessen and Aktivieren ask of the host that shows it.
+    virtual void CloseModeless(ModelessModel& dlg) { (void)dlg; }
+    virtual void ActivateModeless(ModelessModel& dlg) { (void)dlg; }
+
+  protected:
+    virtual void Modeless_Zeigen(std::unique_ptr<ModelessModel> dlg);
 };
 
 // The program's dialog host; the built-in headless one until the GUI installs its own.
@@ -96,9 +135,17 @@ class HeadlessDialogHost : public DialogHost {
         std::u16string question;
     };
     std::deque<Answer> answers; // taken in order; without one the model's default answers
-    std::vector<Shown> shown;   // what was asked, for tests
+    std::vector<Shown> shown;   // what was asked (modeless dialogs too), for tests
+    // The modeless dialogs open (shown nowhere) and how often one was activated.
+    std::vector<std::unique_ptr<ModelessModel>> modeless;
+    int activated = 0;
 
     int RunModal(DialogModel& dlg) override;
+    void CloseModeless(ModelessModel& dlg) override;
+    void ActivateModeless(ModelessModel& dlg) override;
+
+  protected:
+    void Modeless_Zeigen(std::unique_ptr<ModelessModel> dlg) override;
 };
 
 } // namespace kalw
