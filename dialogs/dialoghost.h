@@ -29,29 +29,29 @@ enum class DialogKind {
     FragDragDrop,     // CFragDragDrop: carry out a drag-and-drop change of a view's data?
     TextBauEinf,      // CTextBauEinf: the list of text elements (dialogs/textbaustein.h)
     // The command dialogs of the Functions and Edit menus (dialogs/kdodialoge.h)
-    CmdCodeums,     // CCmdCodeums: CODE
-    CmdKleinGross,  // CCmdKleinGross: UPPER, LOWER
-    CmdSortieren,   // CCmdSortieren: SORT
-    CmdVergleich,   // CCmdVergleich: COMPARE
-    CmdFormat,      // CCmdFormat: REFORMAT, UNFORMAT
-    CmdPrefSuffix,  // CCmdPrefSuffix: PREFIX, SUFFIX
-    CmdNumer,       // CCmdNumer: RENUMBER, SEQUENCE
-    CmdSpalten,     // CCmdSpalten: COLUMN
-    CmdCopyMove,    // CCmdCopyMove: COPY, MOVE
-    CmdDelete,      // CCmdDelete: DELETE MULTIPLE
-    GeheZu,         // CGeheZu: "# n"
+    CmdCodeums,    // CCmdCodeums: CODE
+    CmdKleinGross, // CCmdKleinGross: UPPER, LOWER
+    CmdSortieren,  // CCmdSortieren: SORT
+    CmdVergleich,  // CCmdVergleich: COMPARE
+    CmdFormat,     // CCmdFormat: REFORMAT, UNFORMAT
+    CmdPrefSuffix, // CCmdPrefSuffix: PREFIX, SUFFIX
+    CmdNumer,      // CCmdNumer: RENUMBER, SEQUENCE
+    CmdSpalten,    // CCmdSpalten: COLUMN
+    CmdCopyMove,   // CCmdCopyMove: COPY, MOVE
+    CmdDelete,     // CCmdDelete: DELETE MULTIPLE
+    GeheZu,        // CGeheZu: "# n"
     // The search dialogs (dialogs/suchdialoge.h)
-    CmdSuchen,          // CCmdSuchen: ON ... Find
-    CmdErsetzen,        // CCmdErsetzen: ON ... Change
-    CmdSuchKopieren,    // CCmdSuchKopieren: ON ... Copy
-    CmdSuchLoeschen,    // CCmdSuchLoeschen: ON ... Delete
-    CmdSuchWeitereBed,  // CCmdSuchWeitereBed: the Multi-String conditions
+    CmdSuchen,         // CCmdSuchen: ON ... Find
+    CmdErsetzen,       // CCmdErsetzen: ON ... Change
+    CmdSuchKopieren,   // CCmdSuchKopieren: ON ... Copy
+    CmdSuchLoeschen,   // CCmdSuchLoeschen: ON ... Delete
+    CmdSuchWeitereBed, // CCmdSuchWeitereBed: the Multi-String conditions
     // Program keys and the dialogs of commands and procedures
-    ProgTast,   // CProgTast: the program-key list
-    Progtaend,  // CProgtaend: the text of one program key
-    Creafrag,   // CCreafrag: CREATE's question to the user
-    PrWaAbr,    // CPrWaAbr: what the cancel entry interrupts
-    DebugOpt,   // CDebugOpt: the trace functions
+    ProgTast,  // CProgTast: the program-key list
+    Progtaend, // CProgtaend: the text of one program key
+    Creafrag,  // CCreafrag: CREATE's question to the user
+    PrWaAbr,   // CPrWaAbr: what the cancel entry interrupts
+    DebugOpt,  // CDebugOpt: the trace functions
     // File questions
     WeitereFiles, // CWeitereFiles: the last-used files
     TreeFilter,   // CTreeFilter: the filter or search of tree elements

@@ -33,6 +33,21 @@ constexpr int ZELLE_MIN = 26;      // smallest cell edge in pixels
 constexpr QRgb FARBE_BLOCK = 0xE0E0E0;
 constexpr QRgb FARBE_WAHLBLOCK = 0xC0C0C0; // text of a selected cell of the current block
 
+// The scroll bar's actions as the model's.
+struct ZeichLeistenAktion {
+    int aktion;
+    CZeichNsa::Scrollart art;
+};
+constexpr ZeichLeistenAktion LEISTEN_AKTIONEN[] = {
+    {QAbstractSlider::SliderSingleStepSub, CZeichNsa::ZEILE_HOCH},
+    {QAbstractSlider::SliderSingleStepAdd, CZeichNsa::ZEILE_RUNTER},
+    {QAbstractSlider::SliderPageStepSub, CZeichNsa::SEITE_HOCH},
+    {QAbstractSlider::SliderPageStepAdd, CZeichNsa::SEITE_RUNTER},
+    {QAbstractSlider::SliderToMinimum, CZeichNsa::ANFANG},
+    {QAbstractSlider::SliderToMaximum, CZeichNsa::ENDE},
+    {QAbstractSlider::SliderMove, CZeichNsa::DAUMEN},
+};
+
 QString Zeich_Text(int code) {
     return code < 0 ? QString() : QString(QChar(static_cast<char16_t>(code)));
 }
@@ -212,34 +227,12 @@ QtZeichNsa::QtZeichNsa(std::unique_ptr<CZeichNsa> modell, QWidget* eltern)
         Hilfe_KontextSetzen(w, HILFE_STEUER + w->objectName().toUInt());
 
     connect(m_leiste, &QScrollBar::actionTriggered, this, [this](int aktion) {
-        using S = QAbstractSlider::SliderAction;
-        CZeichNsa& m = Zeich();
-        switch (aktion) {
-        case S::SliderSingleStepSub:
-            m.Scrollen(CZeichNsa::ZEILE_HOCH);
-            break;
-        case S::SliderSingleStepAdd:
-            m.Scrollen(CZeichNsa::ZEILE_RUNTER);
-            break;
-        case S::SliderPageStepSub:
-            m.Scrollen(CZeichNsa::SEITE_HOCH);
-            break;
-        case S::SliderPageStepAdd:
-            m.Scrollen(CZeichNsa::SEITE_RUNTER);
-            break;
-        case S::SliderToMinimum:
-            m.Scrollen(CZeichNsa::ANFANG);
-            break;
-        case S::SliderToMaximum:
-            m.Scrollen(CZeichNsa::ENDE);
-            break;
-        case S::SliderMove:
-            m.Scrollen(CZeichNsa::DAUMEN, m_leiste->sliderPosition());
-            break;
-        default:
-            return;
-        }
-        Zeigen();
+        for (const ZeichLeistenAktion& a : LEISTEN_AKTIONEN)
+            if (a.aktion == aktion) {
+                Zeich().Scrollen(a.art, m_leiste->sliderPosition());
+                Zeigen();
+                return;
+            }
     });
     connect(m_bloecke, &QComboBox::activated, this, [this](int i) {
         Zeich().Block_Waehlen(i);

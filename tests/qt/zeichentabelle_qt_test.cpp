@@ -125,6 +125,13 @@ TEST_F(ZeichForm, ASecondCommandActivatesTheOpenTableAndSchliessenClearsIt) {
     EXPECT_EQ(1, Formen());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(ZEICH_KONTEXT, zeichnsadlg->m_art);
+    // The scroll bar moves the grid by the model's rules.
+    form->Leiste()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(16, zeichnsadlg->m_versatz);
+    form->Leiste()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(form->Zeich().Glyph_Code(form->Zeich().m_glyphen - 1),
+              form->Zeich().Zell_Code((form->Zeich().m_glyphen - 1) % 16));
+    EXPECT_EQ(zeichnsadlg->m_versatz / 16, form->Leiste()->value());
 
     form->Schliessen()->click();
     EXPECT_EQ(nullptr, zeichnsadlg);
