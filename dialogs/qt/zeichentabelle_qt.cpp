@@ -52,17 +52,32 @@ QString Zeich_Text(int code) {
     return code < 0 ? QString() : QString(QChar(static_cast<char16_t>(code)));
 }
 
-// The grid of 16 x 16 cells.
-class ZeichGitter : public QWidget {
+// A control of the form that paints itself, at a fixed size.
+class ZeichFlaeche : public QWidget {
   public:
-    explicit ZeichGitter(QtZeichNsa& form) : QWidget(&form), m_form(form) {
-        setObjectName(QString::number(STEUER_GITTER));
-        setFocusPolicy(Qt::StrongFocus);
-        const int zelle = std::max(ZELLE_MIN, QFontMetrics(form.GitterSchrift()).height() + 8);
-        setMinimumSize(zelle * CZeichNsa::SPALTEN + 1, zelle * CZeichNsa::SPALTEN + 1);
+    ZeichFlaeche(QtZeichNsa& form, int id, int breite, int hoehe) : QWidget(&form), m_form(form) {
+        setObjectName(QString::number(id));
+        setMinimumSize(breite, hoehe);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return minimumSize(); }
+
+  protected:
+    QtZeichNsa& m_form;
+};
+
+int Zeich_GitterKante(const QtZeichNsa& form) {
+    const int zelle = std::max(ZELLE_MIN, QFontMetrics(form.GitterSchrift()).height() + 8);
+    return zelle * CZeichNsa::SPALTEN + 1;
+}
+
+// The grid of 16 x 16 cells.
+class ZeichGitter : public ZeichFlaeche {
+  public:
+    explicit ZeichGitter(QtZeichNsa& form)
+        : ZeichFlaeche(form, STEUER_GITTER, Zeich_GitterKante(form), Zeich_GitterKante(form)) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -111,19 +126,13 @@ class ZeichGitter : public QWidget {
         if (m_form.Zeich().Klick(pos.x(), pos.y(), z.width(), z.height()) != CZeichNsa::KLICK_NICHTS)
             m_form.Zeigen();
     }
-    QtZeichNsa& m_form;
 };
 
 // The chosen character, large.
-class ZeichVorschau : public QWidget {
+class ZeichVorschau : public ZeichFlaeche {
   public:
-    explicit ZeichVorschau(QtZeichNsa& form) : QWidget(&form), m_form(form) {
-        setObjectName(QString::number(STEUER_VORSCHAU));
-        const int kante = QFontMetrics(form.VorschauSchrift()).height() + 16;
-        setMinimumSize(kante, kante);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
+    explicit ZeichVorschau(QtZeichNsa& form)
+        : ZeichFlaeche(form, STEUER_VORSCHAU, Kante(form), Kante(form)) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -138,7 +147,7 @@ class ZeichVorschau : public QWidget {
     }
 
   private:
-    QtZeichNsa& m_form;
+    static int Kante(const QtZeichNsa& form) { return QFontMetrics(form.VorschauSchrift()).height() + 16; }
 };
 
 // The main window the modeless forms stay above; the active window without one.
