@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,32 +29,34 @@ enum class DialogKind {
     FragDragDrop,     // CFragDragDrop: carry out a drag-and-drop change of a view's data?
     TextBauEinf,      // CTextBauEinf: the list of text elements (dialogs/textbaustein.h)
     // The command dialogs of the Functions and Edit menus (dialogs/kdodialoge.h)
-    CmdCodeums,     // CCmdCodeums: CODE
-    CmdKleinGross,  // CCmdKleinGross: UPPER, LOWER
-    CmdSortieren,   // CCmdSortieren: SORT
-    CmdVergleich,   // CCmdVergleich: COMPARE
-    CmdFormat,      // CCmdFormat: REFORMAT, UNFORMAT
-    CmdPrefSuffix,  // CCmdPrefSuffix: PREFIX, SUFFIX
-    CmdNumer,       // CCmdNumer: RENUMBER, SEQUENCE
-    CmdSpalten,     // CCmdSpalten: COLUMN
-    CmdCopyMove,    // CCmdCopyMove: COPY, MOVE
-    CmdDelete,      // CCmdDelete: DELETE MULTIPLE
-    GeheZu,         // CGeheZu: "# n"
+    CmdCodeums,    // CCmdCodeums: CODE
+    CmdKleinGross, // CCmdKleinGross: UPPER, LOWER
+    CmdSortieren,  // CCmdSortieren: SORT
+    CmdVergleich,  // CCmdVergleich: COMPARE
+    CmdFormat,     // CCmdFormat: REFORMAT, UNFORMAT
+    CmdPrefSuffix, // CCmdPrefSuffix: PREFIX, SUFFIX
+    CmdNumer,      // CCmdNumer: RENUMBER, SEQUENCE
+    CmdSpalten,    // CCmdSpalten: COLUMN
+    CmdCopyMove,   // CCmdCopyMove: COPY, MOVE
+    CmdDelete,     // CCmdDelete: DELETE MULTIPLE
+    GeheZu,        // CGeheZu: "# n"
     // The search dialogs (dialogs/suchdialoge.h)
-    CmdSuchen,          // CCmdSuchen: ON ... Find
-    CmdErsetzen,        // CCmdErsetzen: ON ... Change
-    CmdSuchKopieren,    // CCmdSuchKopieren: ON ... Copy
-    CmdSuchLoeschen,    // CCmdSuchLoeschen: ON ... Delete
-    CmdSuchWeitereBed,  // CCmdSuchWeitereBed: the Multi-String conditions
+    CmdSuchen,         // CCmdSuchen: ON ... Find
+    CmdErsetzen,       // CCmdErsetzen: ON ... Change
+    CmdSuchKopieren,   // CCmdSuchKopieren: ON ... Copy
+    CmdSuchLoeschen,   // CCmdSuchLoeschen: ON ... Delete
+    CmdSuchWeitereBed, // CCmdSuchWeitereBed: the Multi-String conditions
     // Program keys and the dialogs of commands and procedures
-    ProgTast,   // CProgTast: the program-key list
-    Progtaend,  // CProgtaend: the text of one program key
-    Creafrag,   // CCreafrag: CREATE's question to the user
-    PrWaAbr,    // CPrWaAbr: what the cancel entry interrupts
-    DebugOpt,   // CDebugOpt: the trace functions
+    ProgTast,  // CProgTast: the program-key list
+    Progtaend, // CProgtaend: the text of one program key
+    Creafrag,  // CCreafrag: CREATE's question to the user
+    PrWaAbr,   // CPrWaAbr: what the cancel entry interrupts
+    DebugOpt,  // CDebugOpt: the trace functions
     // File questions
     WeitereFiles, // CWeitereFiles: the last-used files
     TreeFilter,   // CTreeFilter: the filter or search of tree elements
+    // Modeless dialogs (ModelessModel)
+    ZeichNsa, // CZeichNsa: the character table (dialogs/zeichentabelle.h)
 };
 
 class DialogModel {
@@ -70,12 +73,48 @@ class DialogModel {
     int DoModal();
 };
 
+class DialogHost;
+
+// A dialog that stays open while the program goes on. Its host owns it from
+// ShowModeless on and destroys it when its window goes, whoever closes it (the
+// form, Schliessen, the end of the program): Geschlossen runs once just before,
+// so whoever keeps a pointer to the model clears it there.
+class ModelessModel : public DialogModel {
+  public:
+    // A modeless dialog has no result; a run without a user shows nothing.
+    int DefaultResult() const override;
+    // Closes the window; the model may be gone when this returns.
+    void Schliessen();
+    // Brings the window to the front.
+    void Aktivieren();
+    // For the hosts: runs Geschlossen the first time only.
+    void Zu_Melden();
+
+  protected:
+    // The window goes; the last call before the model is destroyed.
+    virtual void Geschlossen() {}
+
+  private:
+    friend class DialogHost;
+    DialogHost* m_host = nullptr;
+    bool m_zu = false;
+};
+
 class DialogHost {
   public:
     virtual ~DialogHost() = default;
     // Shows the form of dlg.Kind() for the model and returns the result of the
     // button that ended it, the fields filled in.
     virtual int RunModal(DialogModel& dlg) = 0;
+    // Shows the form of dlg->Kind() without waiting and takes the model over
+    // until the window closes. A host without a form for the kind closes it at once.
+    void ShowModeless(std::unique_ptr<ModelessModel> dlg);
+    // What the model's Schliessen and Aktivieren ask of the host that shows it.
+    virtual void CloseModeless(ModelessModel& dlg) { (void)dlg; }
+    virtual void ActivateModeless(ModelessModel& dlg) { (void)dlg; }
+
+  protected:
+    virtual void Modeless_Zeigen(std::unique_ptr<ModelessModel> dlg);
 };
 
 // The program's dialog host; the built-in headless one until the GUI installs its own.
@@ -96,9 +135,17 @@ class HeadlessDialogHost : public DialogHost {
         std::u16string question;
     };
     std::deque<Answer> answers; // taken in order; without one the model's default answers
-    std::vector<Shown> shown;   // what was asked, for tests
+    std::vector<Shown> shown;   // what was asked (modeless dialogs too), for tests
+    // The modeless dialogs open (shown nowhere) and how often one was activated.
+    std::vector<std::unique_ptr<ModelessModel>> modeless;
+    int activated = 0;
 
     int RunModal(DialogModel& dlg) override;
+    void CloseModeless(ModelessModel& dlg) override;
+    void ActivateModeless(ModelessModel& dlg) override;
+
+  protected:
+    void Modeless_Zeigen(std::unique_ptr<ModelessModel> dlg) override;
 };
 
 } // namespace kalw

@@ -24,7 +24,6 @@
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \
-    MENUE(33037) /* Kontextmenü: Einfügen Sonderzeichen */                                                 \
     MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
     MENUE(32804) /* Bearbeiten: Treffer deselektieren */                                                     \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \

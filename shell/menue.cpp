@@ -8,6 +8,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldung.h"
 #include "fileio/dateimenue.h"
 #include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
@@ -24,6 +25,7 @@
 #include "view/schrift.h"
 #include "view/zwischenablage.h"
 #include "core/meldtab.h"
+#include "dialogs/zeichentabelle.h"
 
 #include <algorithm>
 #include <iterator>
@@ -188,6 +190,9 @@ constexpr Befehl BEFEHLE[] = {
     {ID_PROGTASTE0, H::ProgTaste, R::View, u"F7"},
     {ID_PROGTASTWAHL, H::ProgTastWahl, R::View, u"F8"},
     {ID_PROGTASTE, H::ProgTaste, R::View},
+    // The character table of the view: Functions menu and context menu.
+    {ID_SONDERZEICHEN_MENUE, H::Sonderzeichen, R::View},
+    {ID_SONDERZEICHEN, H::Sonderzeichen, R::View},
 };
 
 constexpr int TASTEN_OHNE_EINTRAG[] = {ID_SCHRIFT_GROESSER, ID_SCHRIFT_KLEINER, ID_SCHRIFT_BREITER,
@@ -329,6 +334,8 @@ constexpr MenueZeile FUNKTIONEN[] = {
     {Z::Eintrag, 32808, u"&Numerierung..."},
     {Z::Eintrag, 32809, u"&Sortieren..."},
     {Z::Eintrag, 32810, u"&Vergleichen..."},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_SONDERZEICHEN_MENUE, u"Einfügen Sonder&zeichen ..."},
 };
 
 constexpr MenueZeile EXTRAS[] = {
@@ -628,6 +635,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     // Command memory, program keys
 
     // Further files, character table
+    case H::Sonderzeichen:
+        if (view) Zeich_Oeffnen(view, id == ID_SONDERZEICHEN ? ZEICH_KONTEXT : ZEICH_MENUE);
+        return;
 
     case H::Abbrechen:
         // A procedure or command file is interrupted through its dialog, which is

@@ -118,9 +118,10 @@ enum class MenueHandlung : uint8_t {
     // Command memory, program keys
 
     // Further files, character table
+    Sonderzeichen, // the character table for the view (33037, 33039)
 
-    Hilfe,           // help pages and the help mode
-    Info,            // the about box
+    Hilfe, // help pages and the help mode
+    Info,  // the about box
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.

@@ -15,6 +15,7 @@
 #include "core/optionen.h"
 #include "core/satz.h"
 #include "core/undo.h"
+#include "dialogs/zeichentabelle.h"
 #include "interp/kdomem.h"
 #include "interp/kdotext.h"
 #include "shell/treeaktion.h"
@@ -69,6 +70,7 @@ void CKalView::Set_KdoFeld(std::u16string_view text) {
 }
 
 CKalView::~CKalView() {
+    Zeich_ViewWeg(this);
     if (m_viewnr && GetDocument()) OnDestroy();
 }
 
@@ -161,6 +163,7 @@ void CKalView::OnDestroy() {
     doc->Free_ViewNum(nummer);
     if (doc->m_letzteview == this) doc->m_letzteview = nullptr;
     if (focusview == this) focusview = nullptr;
+    Zeich_ViewWeg(this);
     if (doc->m_sichtbar) MainFrame_TreeAktion(TREE_VIEWWEG, this);
 }
 

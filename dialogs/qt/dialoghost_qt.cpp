@@ -1,6 +1,7 @@
 // The dialog host on Qt. Models with a form run it (the changed-file question,
 // the drop question, the multi-file dialogs, the directory question, the
 // text-element list);
+// the modeless forms own their models until they close;
 // the page question and the encoding question are asked as Yes/No/Cancel boxes of
 // the UiHost until their forms exist: Yes is the first choice of the form, No the
 // second.
@@ -13,6 +14,7 @@
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
+#include "dialogs/qt/zeichentabelle_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
@@ -90,8 +92,28 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::WeitereFiles:
     case DialogKind::TreeFilter:
         break;
+
+    // Modeless dialogs never run modally
+    case DialogKind::ZeichNsa:
+        break;
     }
     return dlg.DefaultResult();
+}
+
+void QtDialogHost::Modeless_Zeigen(std::unique_ptr<ModelessModel> dlg) {
+    if (!Modeless_FormZeigen(dlg)) DialogHost::Modeless_Zeigen(std::move(dlg));
+}
+
+void QtDialogHost::CloseModeless(ModelessModel& dlg) {
+    if (QtModelessForm* form = Modeless_Form(dlg)) form->close();
+}
+
+void QtDialogHost::ActivateModeless(ModelessModel& dlg) {
+    if (QtModelessForm* form = Modeless_Form(dlg)) {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
 }
 
 } // namespace kalw

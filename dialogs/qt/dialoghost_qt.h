@@ -10,6 +10,12 @@ namespace kalw {
 class QtDialogHost : public DialogHost {
   public:
     int RunModal(DialogModel& dlg) override;
+    void CloseModeless(ModelessModel& dlg) override;
+    void ActivateModeless(ModelessModel& dlg) override;
+
+  protected:
+    // The form owns the model from here on (dialogs/qt/zeichentabelle_qt.h).
+    void Modeless_Zeigen(std::unique_ptr<ModelessModel> dlg) override;
 };
 
 } // namespace kalw

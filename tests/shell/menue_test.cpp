@@ -9,6 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/undo.h"
+#include "dialogs/zeichentabelle.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
 #include "platform/format.h"
@@ -189,6 +190,8 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {32822, H::RewriteListe},
         {ID_MULTI_SELEKTIEREN, H::MultiArb},
         {ID_MULTI_FREIKOPIEREN, H::MultiArb},
+        {ID_SONDERZEICHEN, H::Sonderzeichen},
+        {ID_SONDERZEICHEN_MENUE, H::Sonderzeichen},
     };
     for (const auto& [id, h] : erwartet)
         EXPECT_EQ(h, Menue_Handlung(id)) << id;
@@ -470,6 +473,24 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     Menue_Befehl(ziel, ID_TEXTELEMENT);
     ASSERT_EQ(1u, Boxen().size());
     EXPECT_EQ(u"Keyboard-Cursor is not in data-area", Boxen()[0]);
+    // The character table: the Functions entry opens one for the view, the
+    // context menu's entry finds it open; without a view nothing opens.
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
+    Menue_Befehl(ziel, ID_SONDERZEICHEN_MENUE);
+    ASSERT_NE(nullptr, zeichnsadlg);
+    EXPECT_EQ(ZEICH_MENUE, zeichnsadlg->m_art);
+    EXPECT_EQ(view, zeichnsadlg->m_ziel);
+    Menue_Befehl(ziel, ID_SONDERZEICHEN);
+    EXPECT_EQ(ZEICH_KONTEXT, zeichnsadlg->m_art);
+    EXPECT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ(1, dialoge.activated);
+    zeichnsadlg->Schliessen();
+    ziel.lage.view = nullptr;
+    Menue_Befehl(ziel, ID_SONDERZEICHEN_MENUE);
+    EXPECT_EQ(nullptr, zeichnsadlg);
+    EXPECT_EQ(1u, dialoge.shown.size());
+    kalw::SetDialogs(nullptr);
 }
 
 } // namespace
