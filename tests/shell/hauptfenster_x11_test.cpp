@@ -57,34 +57,38 @@ TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
     const std::vector<QPoint> knoepfe = Anordnungsknoepfe(b);
     ASSERT_EQ(3u, knoepfe.size()) << "the arrangement buttons of the main toolbar";
 
-    // Each arrangement: click its button and wait for two views.
-    auto ordne = [&](size_t knopf, const std::string& name) {
+    // Each arrangement: click its button and wait until two views stand as it
+    // places them (the views of the arrangement before are two as well).
+    auto ordne = [&](size_t knopf, const std::string& name, auto&& steht) {
         Frage({xdotool, "mousemove", "--window", id, std::to_string(knoepfe[knopf].x()),
                std::to_string(knoepfe[knopf].y()), "click", "1"});
         std::vector<QPoint> e;
-        for (const auto ende = Uhr::now() + std::chrono::seconds(10); Uhr::now() < ende;) {
+        for (const auto ende = Uhr::now() + std::chrono::seconds(30); Uhr::now() < ende;) {
             b = Bild(id, name);
             e = b.isNull() ? std::vector<QPoint>{} : Lineal_Ecken(b);
-            if (e.size() == 2) break;
+            if (e.size() == 2 && steht(e)) break;
         }
         return e;
     };
+    auto kaskade = [](const std::vector<QPoint>& e) { return e[1].x() > e[0].x() && e[1].y() > e[0].y(); };
+    auto untereinander = [](const std::vector<QPoint>& e) { return e[0].x() == e[1].x(); };
+    auto nebeneinander = [](const std::vector<QPoint>& e) { return e[0].y() == e[1].y(); };
 
     // Cascaded: the second frame one step down and right of the first.
-    std::vector<QPoint> e = ordne(0, "kalw-frames-kaskade.png");
+    std::vector<QPoint> e = ordne(0, "kalw-frames-kaskade.png", kaskade);
     ASSERT_EQ(2u, e.size());
     const int dx = e[1].x() - e[0].x(), dy = e[1].y() - e[0].y();
     EXPECT_GT(dx, 10);
     EXPECT_EQ(dx, dy);
 
     // Stacked: one below the other, each about half the height.
-    e = ordne(1, "kalw-frames-untereinander.png");
+    e = ordne(1, "kalw-frames-untereinander.png", untereinander);
     ASSERT_EQ(2u, e.size());
     EXPECT_EQ(e[0].x(), e[1].x());
     EXPECT_GT(e[1].y() - e[0].y(), 150);
 
     // Side by side: the same height, the second one to the right.
-    e = ordne(2, "kalw-frames-nebeneinander.png");
+    e = ordne(2, "kalw-frames-nebeneinander.png", nebeneinander);
     ASSERT_EQ(2u, e.size());
     EXPECT_EQ(e[0].y(), e[1].y());
     EXPECT_GT(e[1].x() - e[0].x(), 200);

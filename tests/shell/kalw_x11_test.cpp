@@ -181,12 +181,12 @@ class KalwX11 : public BildschirmX11 {
         return Starte(argv, mitanzeige ? Umgebung() : OhneAnzeige());
     }
     // The second instance: hands the line over and ends with exit code 0; -2 when
-    // it did not end within a minute (it is killed then).
-    int Uebergeben(const std::vector<std::string>& args) {
+    // it did not end within sekunden (it is killed then).
+    int Uebergeben(const std::vector<std::string>& args, int sekunden = 60) {
         const pid_t p = Sender(args);
         if (p <= 0) return -1;
         int status = 0;
-        if (!Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, 60)) {
+        if (!Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, sekunden)) {
             Beende(p);
             return -2;
         }
@@ -337,8 +337,10 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     ASSERT_FALSE(beendet) << "kalw ended, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     // The window goes on: it takes a hand-over and runs its job.
     ASSERT_TRUE(Bereit());
-    // (Its job cannot write in the full folder; the answer comes after the work all the same.)
-    EXPECT_EQ(0, Uebergeben({"-mP", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}));
+    // (Its job cannot write in the full folder; the answer comes after the work all the
+    // same. The receiver pages a 32 MB area on a full disk: a sanitizer build on a
+    // busy machine takes minutes, so the bound is wide.)
+    EXPECT_EQ(0, Uebergeben({"-mP", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}, 300));
     EXPECT_EQ(0, ::waitpid(p, &status, WNOHANG)) << "kalw ended";
 }
 
