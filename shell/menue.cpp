@@ -8,6 +8,7 @@
 #include "commands/fenster.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/meldung.h"
 #include "fileio/dateimenue.h"
 #include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
