@@ -27,6 +27,7 @@
 #include "core/satz.h"
 #include "core/shelldienste.h"
 #include "dialogs/frageverzeichnis.h"
+#include "dialogs/systemversion.h"
 #include "interp/satzhilf.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"
@@ -53,7 +54,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 // Set at start-up; the values at load serve modules that run without a start-up (tests).
@@ -79,14 +79,6 @@ namespace {
 constexpr size_t BENUTZERNAME_MAX = 32;
 constexpr size_t RECHNERNAME_MAX = 47;
 constexpr size_t VORLAGE_IDPOS = 5; // the ten x of a name template begin here
-
-// The system's name, release and machine, for the trace (the start block's
-// version line).
-std::u16string SystemVersion() {
-    struct utsname u {};
-    if (::uname(&u) != 0) return u"unknown system";
-    return kalw::NameFromNative(std::string(u.sysname) + " " + u.release + " " + u.machine);
-}
 
 std::u16string Benutzer() {
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
@@ -180,7 +172,7 @@ bool CKalApp::InitInstance() {
 
     Init_Pfade();
     programmdatei = Pfad_ProgrammDatei();
-    const std::u16string systemversion = SystemVersion();
+    Get_SystemVersion(0); // the system kind; the trace gets the line with the start block
     for (std::u16string& p : inputpfadtab)
         p.clear();
     bildschirmbreite = bildschirmhoehe = 0;
@@ -265,7 +257,7 @@ bool CKalApp::InitInstance() {
 
     Trace_StartBlock({text, systeminifile, systeminifile_zub, standardinifile, codepagefile, loadpath,
                       standardhelpfile, helpfilehlp, helpfilechm});
-    Trace_Text(systemversion, 0);
+    Get_SystemVersion(1);
 
     Ausw_CmdZeile(text, 0, 0);
     if (ergebnis3 == 0) Autosave_Wiederherst();

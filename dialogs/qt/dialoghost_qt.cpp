@@ -1,10 +1,9 @@
 // The dialog host on Qt. Models with a form run it (the changed-file question,
 // the drop question, the multi-file dialogs, the directory question, the
-// text-element list);
+// text-element list, the encoding question, the further files, the tree filter);
 // the modeless forms own their models until they close;
-// the page question and the encoding question are asked as Yes/No/Cancel boxes of
-// the UiHost until their forms exist: Yes is the first choice of the form, No the
-// second.
+// the page question is asked as a Yes/No/Cancel box of the UiHost until its form
+// exists: Yes is the first choice of the form, No the second.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
@@ -14,6 +13,9 @@
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
+#include "dialogs/qt/treefilter_qt.h"
+#include "dialogs/qt/unicodefrage_qt.h"
+#include "dialogs/qt/weiterefiles_qt.h"
 #include "dialogs/qt/zeichentabelle_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
@@ -38,7 +40,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::PrtWeiter:
         return FrageBox(dlg, ID_OK, IDC_PRTALLES);
     case DialogKind::UnicodeFrage:
-        return FrageBox(dlg, UNIFRAGE_HEADER, UNIFRAGE_USER);
+        return UnicodeFrage_Ausfuehren(static_cast<CUnicodeFrage&>(dlg));
     case DialogKind::CheckModify:
         return AenderFrage_Ausfuehren(static_cast<CCheckModify&>(dlg));
     case DialogKind::FragDragDrop:
@@ -90,8 +92,9 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
 
     // File questions
     case DialogKind::WeitereFiles:
+        return WeitereFiles_Ausfuehren(static_cast<CWeitereFiles&>(dlg));
     case DialogKind::TreeFilter:
-        break;
+        return TreeFilter_Ausfuehren(static_cast<CTreeFilter&>(dlg));
 
     // Modeless dialogs never run modally
     case DialogKind::ZeichNsa:

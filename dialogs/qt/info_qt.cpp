@@ -5,30 +5,25 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "dialogs/qt/hyperlink_qt.h"
 #include "shell/programminfo.h"
 #include "platform/qt/uihost_qt.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 // A link that opens its address through the desktop, never inside the program.
-QLabel* Verweis(const QString& text, const QUrl& ziel, const QString& name, QWidget* eltern) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(ziel.toString(QUrl::FullyEncoded), text),
-                         eltern);
+CHyperLink* Verweis(const QString& text, const QUrl& ziel, const QString& name, QWidget* eltern) {
+    auto* l = new CHyperLink(text, eltern, ziel.toString());
     l->setObjectName(name);
-    l->setTextFormat(Qt::RichText);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    l->setOpenExternalLinks(false);
-    QObject::connect(l, &QLabel::linkActivated, l,
-                     [ziel](const QString&) { QDesktopServices::openUrl(ziel); });
     return l;
 }
 
@@ -81,6 +76,8 @@ QtInfoDialog::QtInfoDialog(QWidget* eltern) : QDialog(eltern) {
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(knoepfe);
+    // A focused link shows its pressed colour: the box opens with the focus on OK.
+    knoepfe->button(QDialogButtonBox::Ok)->setFocus();
 }
 
 void Info_Zeigen(QWidget* eltern) {

@@ -7,6 +7,8 @@
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
 #include "dialogs/qt/dialoghost_qt.h"
+#include "dialogs/weiterefiles.h"
+#include "interp/dateihilfen.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/qt/uebergabe_qt.h"
 #include "shell/cmdzeile.h"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
         host.SetLanguage(false); // until the settings choose: boxes before that speak German too
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
+        weiterefilesdialog = WeitereFiles_Zeigen;
         // A second instance hands its command line over once the start-up is done.
         QtUebergabeServer uebergabe(&fenster);
         uebergabe.Starten_NachStart();
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
         rc = theApp.ExitInstance();
         if (!gestartet && !theApp.Uebergeben()) rc = 1;
         hauptfenster = nullptr;
+        weiterefilesdialog = nullptr;
         kalw::SetDialogs(nullptr);
         kalw::SetUi(nullptr);
     }

@@ -1,14 +1,13 @@
 // The dialog host of the program with windows while the forms are not built:
-// the page question and the encoding question ask a Yes/No/Cancel box of the
-// UiHost whose buttons mean the form's first and second choice and Cancel; a
-// model without a form gives its default unasked.
+// the page question asks a Yes/No/Cancel box of the UiHost whose buttons mean
+// the form's first and second choice and Cancel; a model without a form gives
+// its default unasked. (The encoding question's form: dateidialoge_qt_test.cpp.)
 #include "core/protokoll.h"
 #include "dialogs/cmdmem.h"
 #include "dialogs/openftpass.h"
 #include "dialogs/prtweiter.h"
 #include "dialogs/qt/dialoghost_qt.h"
 #include "dialogs/undomem.h"
-#include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
 #include <gtest/gtest.h>
@@ -54,25 +53,6 @@ TEST_F(QtDialoge, PageQuestionButtonsMeanNextAllAndCancel) {
         ASSERT_EQ(1u, ui.boxesShown.size());
         EXPECT_EQ(u"Protokoll-Ausgabe fortsetzen ?", ui.boxesShown[0].text);
         EXPECT_EQ(kalw::BOX_YESNOCANCEL, ui.boxesShown[0].buttons);
-    }
-}
-
-TEST_F(QtDialoge, EncodingQuestionButtonsMeanFileFormatRequestedFormatAndCancel) {
-    const std::pair<int, int> faelle[] = {
-        {kalw::ID_YES, UNIFRAGE_HEADER},
-        {kalw::ID_NO, UNIFRAGE_USER},
-        {kalw::ID_CANCEL, kalw::ID_CANCEL},
-    };
-    for (const auto& [knopf, ergebnis] : faelle) {
-        SCOPED_TRACE(knopf);
-        ui.boxAnswers = {knopf};
-        ui.boxesShown.clear();
-        CUnicodeFrage frage;
-        frage.m_dateiname = u"/daten/a.txt";
-        frage.m_fragetext = u"UTF-16 oder UTF-8 ?";
-        EXPECT_EQ(ergebnis, frage.DoModal());
-        ASSERT_EQ(1u, ui.boxesShown.size());
-        EXPECT_EQ(u"/daten/a.txt\n\nUTF-16 oder UTF-8 ?", ui.boxesShown[0].text);
     }
 }
 

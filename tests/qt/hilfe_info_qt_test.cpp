@@ -1,7 +1,8 @@
 // The shell's small windows on the offscreen platform:
 // - the help window opens the page of a context id at its section, follows links
 //   between the pages and refuses links that leave the help folder;
-// - the about box's two links open their addresses through the desktop services;
+// - the about box's two links open their addresses through the desktop services
+//   when clicked;
 // - the changed-file form: its texts and the three answers through the dialog host;
 // - the recent-file items of a File menu;
 // - the splash window: its timer, closed by a key press, kept while a file opens;
@@ -12,6 +13,7 @@
 #include "dialogs/aenderfrage.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/dialoghost_qt.h"
+#include "dialogs/qt/hyperlink_qt.h"
 #include "dialogs/qt/info_qt.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -37,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -132,9 +135,15 @@ TEST_F(ShellFenster, TheAboutBoxLinksOpenThroughTheDesktop) {
         EXPECT_FALSE(version->text().contains(QStringLiteral("PLUGIN")));
         EXPECT_EQ(QStringLiteral("tester"), box.findChild<QLabel*>(QStringLiteral("benutzer"))->text());
         for (const char* name : {"homepage", "lizenzen"}) {
-            auto* l = box.findChild<QLabel*>(QString::fromLatin1(name));
+            auto* l = box.findChild<CHyperLink*>(QString::fromLatin1(name));
             ASSERT_NE(nullptr, l) << name;
-            Q_EMIT l->linkActivated(QStringLiteral("x"));
+            const QPointF mitte = l->rect().center();
+            QMouseEvent drueck(QEvent::MouseButtonPress, mitte, l->mapToGlobal(mitte), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent los(QEvent::MouseButtonRelease, mitte, l->mapToGlobal(mitte), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(l, &drueck);
+            QApplication::sendEvent(l, &los);
         }
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));

@@ -113,6 +113,7 @@ TEST_F(Start, StepsRunInTheirOrderAndTheTraceHoldsStartAndEnd) {
     ASSERT_NE(std::string::npos, init) << trace;
     EXPECT_NE(std::string::npos, trace.find("cmdline          : " + kalw::U16ToUtf8(zeile), init)) << trace;
     EXPECT_NE(std::string::npos, trace.find("codepagefile     : " + KALW_BINARY_DIR + "/codepage.txt", init));
+    EXPECT_NE(std::string::npos, trace.find("System Version   : Linux ", init)) << trace;
     EXPECT_NE(std::string::npos, trace.find("--- KALW-EXIT --- Code:3", init)) << trace;
 }
 
