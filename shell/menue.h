@@ -112,7 +112,8 @@ enum class MenueHandlung : uint8_t {
     FensterWechsel,  // next or previous area or view
     Abbrechen,       // the cancel entry
     // The command dialogs of the Functions and Edit menus
-    KdoDialog, // the view runs the entry's command dialog, or DMA (view/kdomenue.cpp)
+    // the view runs the entry's command dialog, or DMA (view/kdomenue.cpp)
+    KdoDialog,
 
     // The search dialogs and the next and previous hit
 
@@ -120,8 +121,8 @@ enum class MenueHandlung : uint8_t {
 
     // Further files, character table
 
-    Hilfe, // help pages and the help mode
-    Info,  // the about box
+    Hilfe,           // help pages and the help mode
+    Info,            // the about box
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.
