@@ -628,11 +628,11 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     }
 
-    // The search dialogs and the next and previous hit
+        // The search dialogs and the next and previous hit
 
-    // Command memory, program keys
+        // Command memory, program keys
 
-    // Further files, character table
+        // Further files, character table
 
     case H::Abbrechen:
         // A procedure or command file is interrupted through its dialog, which is
