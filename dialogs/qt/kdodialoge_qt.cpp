@@ -71,6 +71,20 @@ QButtonGroup* QtKdoForm::Bereich(QBoxLayout* layout, int gesamt, int mark, const
     return g;
 }
 
+void QtKdoForm::Text_Bereich(QBoxLayout* layout, int id, const CKdoBereichDialog& m, const std::u16string& text,
+                             int hexa, QLineEdit*& edit, QButtonGroup*& hexawahl, QButtonGroup*& bereich) {
+    auto* zeile = new QHBoxLayout;
+    edit = Edit(id, text);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+    zeile->addWidget(KdoLabel(u"&Text:", edit));
+    zeile->addWidget(edit, 1);
+    hexawahl = Radios(zeile, {{1354, u"&char"}, {1355, u"&hexa"}}, hexa);
+    layout->addLayout(zeile);
+    QBoxLayout* l = nullptr;
+    layout->addWidget(Gruppe(u"Bereich", l, true));
+    bereich = Bereich(l, 1343, 1344, m);
+}
+
 QLineEdit* QtKdoForm::Edit(int id, const std::u16string& text, int hoechst) {
     auto* e = new QLineEdit(kalw::ToQ(text), this);
     e->setObjectName(KdoId(id));
@@ -279,16 +293,7 @@ void QtCmdFormat::Uebernehmen() {
 
 QtCmdPrefSuffix::QtCmdPrefSuffix(CCmdPrefSuffix& m, QWidget* eltern) : QtKdoForm(m, eltern), m_m(m) {
     auto* layout = new QVBoxLayout(this);
-    auto* zeile = new QHBoxLayout;
-    m_text = Edit(1489, m.m_text);
-    m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 40);
-    zeile->addWidget(KdoLabel(u"&Text:", m_text));
-    zeile->addWidget(m_text, 1);
-    m_hexa = Radios(zeile, {{1354, u"&char"}, {1355, u"&hexa"}}, m.m_hexa);
-    layout->addLayout(zeile);
-    QBoxLayout* l = nullptr;
-    layout->addWidget(Gruppe(u"Bereich", l, true));
-    m_bereich = Bereich(l, 1343, 1344, m);
+    Text_Bereich(layout, 1489, m, m.m_text, m.m_hexa, m_text, m_hexa, m_bereich);
     layout->addWidget(
         Knoepfe({{CCmdPrefSuffix::ID_PREFIX, u"&Prefix"}, {CCmdPrefSuffix::ID_SUFFIX, u"&Suffix"}}));
 }
@@ -366,16 +371,7 @@ QtCmdSpalten::QtCmdSpalten(CCmdSpalten& m, QWidget* eltern) : QtKdoForm(m, elter
     m_spalte = Zahl(1346, m.m_spalte);
     form->addRow(KdoLabel(u"&Ab Spalte", m_spalte), m_spalte);
     layout->addLayout(form);
-    auto* zeile = new QHBoxLayout;
-    m_text = Edit(1347, m.m_text);
-    m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 40);
-    zeile->addWidget(KdoLabel(u"&Text:", m_text));
-    zeile->addWidget(m_text, 1);
-    m_hexa = Radios(zeile, {{1354, u"&char"}, {1355, u"&hexa"}}, m.m_hexa);
-    layout->addLayout(zeile);
-    QBoxLayout* l = nullptr;
-    layout->addWidget(Gruppe(u"Bereich", l, true));
-    m_bereich = Bereich(l, 1343, 1344, m);
+    Text_Bereich(layout, 1347, m, m.m_text, m.m_hexa, m_text, m_hexa, m_bereich);
     layout->addWidget(
         Knoepfe({{CCmdSpalten::ID_AUSTAUSCHEN, u"Aus&tauschen"}, {CCmdSpalten::ID_EINFUEGEN, u"&Einfügen"}}));
 }
