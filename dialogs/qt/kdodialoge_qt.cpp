@@ -71,8 +71,9 @@ QButtonGroup* QtKdoForm::Bereich(QBoxLayout* layout, int gesamt, int mark, const
     return g;
 }
 
-void QtKdoForm::Text_Bereich(QBoxLayout* layout, int id, const CKdoBereichDialog& m, const std::u16string& text,
-                             int hexa, QLineEdit*& edit, QButtonGroup*& hexawahl, QButtonGroup*& bereich) {
+void QtKdoForm::Text_Bereich(QBoxLayout* layout, int id, const CKdoBereichDialog& m,
+                             const std::u16string& text, int hexa, QLineEdit*& edit, QButtonGroup*& hexawahl,
+                             QButtonGroup*& bereich) {
     auto* zeile = new QHBoxLayout;
     edit = Edit(id, text);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);

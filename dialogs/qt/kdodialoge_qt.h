@@ -37,8 +37,8 @@ class QtKdoForm : public QDialog {
     // "Gesamt" / "Markierung" with the model's preset and enable rule.
     QButtonGroup* Bereich(QBoxLayout* layout, int gesamt, int mark, const CKdoBereichDialog& m);
     // The text field id with its char/hexa choice, then the scope (1343, 1344).
-    void Text_Bereich(QBoxLayout* layout, int id, const CKdoBereichDialog& m, const std::u16string& text, int hexa,
-                      QLineEdit*& edit, QButtonGroup*& hexawahl, QButtonGroup*& bereich);
+    void Text_Bereich(QBoxLayout* layout, int id, const CKdoBereichDialog& m, const std::u16string& text,
+                      int hexa, QLineEdit*& edit, QButtonGroup*& hexawahl, QButtonGroup*& bereich);
     QLineEdit* Edit(int id, const std::u16string& text, int hoechst = 0);
     QSpinBox* Zahl(int id, int wert);
     QComboBox* Combo(int id, const std::vector<std::u16string>& zeilen, int wahl);
