@@ -440,6 +440,8 @@ const MeldEintrag meldtab_de[] = {
     {3611, u"%s\nist keine lokale Datei und wird nicht geöffnet"},
     {3612, u"%s\nist ein Verzeichnis und wird nicht als Datei geöffnet"},
     {3625, u"Filter-Ausdruck ist fehlerhaft"},
+    {3650, u"Bitte eine ganze Zahl zwischen %d und %d eingeben."},
+    {3651, u"Bitte nicht mehr als %d Zeichen eingeben."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},

@@ -24,19 +24,7 @@
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \
-    MENUE(32834) /* Bearbeiten: Gehe zu */                                                                   \
-    MENUE(32804) /* Bearbeiten: Treffer deselektieren */                                                     \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
-    MENUE(32825) /* Funktionen: Kopieren / Verschieben */                                                    \
-    MENUE(32826) /* Funktionen: Löschen gleicher Sätze */                                                  \
-    MENUE(32844) /* Funktionen: Code-Umsetzung */                                                            \
-    MENUE(32835) /* Funktionen: Klein- / Großbuchstaben */                                                  \
-    MENUE(32815) /* Funktionen: Prefix / Suffix */                                                           \
-    MENUE(32807) /* Funktionen: Spalten */                                                                   \
-    MENUE(32816) /* Funktionen: Formatieren */                                                               \
-    MENUE(32808) /* Funktionen: Numerierung */                                                               \
-    MENUE(32809) /* Funktionen: Sortieren */                                                                 \
-    MENUE(32810) /* Funktionen: Vergleichen */                                                               \
     MENUE(32824) /* Extras: Kommandogedächtnis */                                                           \
     MENUE(32821) /* Extras: Programmtasten */                                                                \
     MENUE(32973) /* Extras: User-Toolbar */

@@ -26,6 +26,7 @@
 #include "view/zwischenablage.h"
 #include "core/meldtab.h"
 #include "dialogs/zeichentabelle.h"
+#include "core/meldung.h"
 
 #include <algorithm>
 #include <iterator>
@@ -109,8 +110,8 @@ constexpr Befehl BEFEHLE[] = {
     {ID_UEBERSCHREIBBAR, H::Ueberschreibbar, R::Ueberschreibbar},
     {ID_KONTEXT_UEBERSCHREIBBAR, H::Ueberschreibbar, R::UeberKontext},
     {ID_ALLES_MARKIEREN, H::AllesMarkieren, R::View},
-    {32834, H::Keine, R::Immer}, // Gehe zu
-    {32804, H::Keine, R::Immer}, // Treffer deselektieren
+    {32834, H::KdoDialog, R::View}, // Gehe zu
+    {32804, H::KdoDialog, R::View}, // Treffer deselektieren
     {ID_HAUPTTOOLBAR, H::HauptToolbar, R::HauptToolbar},
     {ID_HAUPTTOOLBAR_SCHALTER, H::HauptToolbar, R::HauptToolbar},
     {ID_ANSICHTTOOLBAR, H::AnsichtToolbar, R::AnsichtToolbar},
@@ -142,16 +143,16 @@ constexpr Befehl BEFEHLE[] = {
     {ID_ANZ_SDFTEST, H::Schalter, R::Schalter},
     {ID_ANZ_KLEINSCHR, H::Schalter, R::Schalter},
     {ID_ANZ_GROSSSCHR, H::Schalter, R::Schalter},
-    {32825, H::Keine, R::Immer}, // the Functions menu's dialogs
-    {32826, H::Keine, R::Immer},
-    {32844, H::Keine, R::Immer},
-    {32835, H::Keine, R::Immer},
-    {32815, H::Keine, R::Immer},
-    {32807, H::Keine, R::Immer},
-    {32816, H::Keine, R::Immer},
-    {32808, H::Keine, R::Immer},
-    {32809, H::Keine, R::Immer},
-    {32810, H::Keine, R::Immer},
+    {32825, H::KdoDialog, R::View}, // the Functions menu's dialogs
+    {32826, H::KdoDialog, R::View},
+    {32844, H::KdoDialog, R::View},
+    {32835, H::KdoDialog, R::View},
+    {32815, H::KdoDialog, R::View},
+    {32807, H::KdoDialog, R::View},
+    {32816, H::KdoDialog, R::View},
+    {32808, H::KdoDialog, R::View},
+    {32809, H::KdoDialog, R::View},
+    {32810, H::KdoDialog, R::View},
     {32822, H::RewriteListe, R::View}, // the Extras menu's dialogs
     {32824, H::Keine, R::Immer},
     {32821, H::Keine, R::Immer},
@@ -629,10 +630,14 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         }
         return;
     // The command dialogs of the Functions and Edit menus
+    case H::KdoDialog: {
+        if (view) view->OnKdoMenue(id);
+        return;
+    }
 
-    // The search dialogs and the next and previous hit
+        // The search dialogs and the next and previous hit
 
-    // Command memory, program keys
+        // Command memory, program keys
 
     // Further files, character table
     case H::Sonderzeichen:

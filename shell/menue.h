@@ -112,6 +112,8 @@ enum class MenueHandlung : uint8_t {
     FensterWechsel,  // next or previous area or view
     Abbrechen,       // the cancel entry
     // The command dialogs of the Functions and Edit menus
+    // the view runs the entry's command dialog, or DMA (view/kdomenue.cpp)
+    KdoDialog,
 
     // The search dialogs and the next and previous hit
 

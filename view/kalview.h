@@ -555,6 +555,22 @@ class CKalView : public kalw::CViewBase {
     unsigned char m_erstupdate = 0;     // the first update has run
     unsigned char m_erstgezeichnet = 0; // the first paint of the area has run
     friend class ViewMaler;
+
+  public:
+    // ---- The command dialogs of the Functions and Edit menus (view/kdomenue.cpp)
+    // The entry id's dialog, or DMA for "Treffer deselektieren".
+    void OnKdoMenue(int id);
+    void OnKdoCodeums();
+    void OnKdoKleinGross();
+    void OnKdoSortieren();
+    void OnKdoVergleich();
+    void OnKdoFormat();
+    void OnKdoPrefSuffix();
+    void OnKdoNumer();
+    void OnKdoSpalten();
+    void OnKdoCopyMove();
+    void OnKdoLoeschenGleich();
+    void OnKdoGeheZu();
 };
 
 // focusview as the edit view it is; null when no view has had the focus.

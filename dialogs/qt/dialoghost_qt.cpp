@@ -10,6 +10,7 @@
 #include "dialogs/prtweiter.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
+#include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
@@ -72,7 +73,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::CmdCopyMove:
     case DialogKind::CmdDelete:
     case DialogKind::GeheZu:
-        break;
+        return KdoDialog_Ausfuehren(dlg);
 
     // The search dialogs
     case DialogKind::CmdSuchen:

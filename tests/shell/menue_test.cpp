@@ -183,7 +183,7 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_PROGTASTE, H::ProgTaste},
         {ID_PROGTASTE0, H::ProgTaste},
         {ID_PROGTASTWAHL, H::ProgTastWahl},
-        {32810, H::NochNicht}, // Vergleichen
+        {32810, H::KdoDialog}, // Vergleichen
         {ID_DATEI_OEFFNENMEHRFACH, H::OeffnenMehrfach},
         {ID_DATEI_LOESCHEN, H::DateiLoeschen},
         {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
