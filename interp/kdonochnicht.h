@@ -38,8 +38,6 @@
     MENUE(32808) /* Funktionen: Numerierung */                                                               \
     MENUE(32809) /* Funktionen: Sortieren */                                                                 \
     MENUE(32810) /* Funktionen: Vergleichen */                                                               \
-    MENUE(32824) /* Extras: Kommandogedächtnis */                                                           \
-    MENUE(32821) /* Extras: Programmtasten */                                                                \
     MENUE(32973) /* Extras: User-Toolbar */
 
 // The menu ids of the list.
