@@ -21,9 +21,8 @@ void KdoMem_Piep() {
 
 // The alphabetical order of the sorted list: letters compare without case.
 bool KdoMem_Vor(const std::u16string& a, const std::u16string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
-        return Gross_Uni(x) < Gross_Uni(y);
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char16_t x, char16_t y) { return Gross_Uni(x) < Gross_Uni(y); });
 }
 
 std::u16string KdoMem_Text(const KdoMemEintrag& e) {
@@ -82,7 +81,8 @@ int CCmdMem::Doppelklick(int zeile) {
 int CCmdMem::Loeschen() {
     std::vector<std::u16string> texte;
     for (int i : m_wahl)
-        if (i >= 0 && static_cast<size_t>(i) < m_liste.size()) texte.push_back(m_liste[static_cast<size_t>(i)]);
+        if (i >= 0 && static_cast<size_t>(i) < m_liste.size())
+            texte.push_back(m_liste[static_cast<size_t>(i)]);
     if (texte.empty()) {
         KdoMem_Piep();
         return KDOMEM_BLEIBT;
@@ -114,7 +114,8 @@ int CCmdMem::Sichern() {
 int CCmdMem::Kopieren() {
     std::vector<std::u16string> zeilen;
     for (int i : m_wahl)
-        if (i >= 0 && static_cast<size_t>(i) < m_liste.size()) zeilen.push_back(m_liste[static_cast<size_t>(i)]);
+        if (i >= 0 && static_cast<size_t>(i) < m_liste.size())
+            zeilen.push_back(m_liste[static_cast<size_t>(i)]);
     CKalView* view = m_view ? m_view : Fokus_View();
     if (zeilen.empty() || !view) {
         KdoMem_Piep();

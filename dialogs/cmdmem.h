@@ -31,7 +31,7 @@ class CCmdMem : public kalw::DialogModel {
     unsigned char m_alle = 0;   // 1 lists every entry, 0 only those passing filter slot 2
     std::u16string m_zeile;     // the chosen line (up to 1024 characters)
     unsigned char m_sofort = 0; // 1 when the line is to run at once (double click)
-    unsigned char m_sortiert = 0;       // 1 shows the alphabetical list
+    unsigned char m_sortiert = 0;        // 1 shows the alphabetical list
     std::vector<std::u16string> m_liste; // the lines shown
     std::vector<int> m_wahl;             // the selected lines (indices into m_liste)
     CKalView* m_view = nullptr;          // copies to the clipboard; null takes the focus view

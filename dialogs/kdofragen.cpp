@@ -2,6 +2,7 @@
 #include "dialogs/kdofragen.h"
 
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "fileio/kdoread.h"
 #include "interp/msgpump.h"
@@ -42,7 +43,11 @@ void Abbruch_Menue() {
     if (dlg.DoModal() != kalw::ID_OK) return;
     // Whatever ended while the dialog was open is left alone: each request
     // only acts on what still runs.
-    if (dlg.m_prozabbruch) Abbruch_Ausfuehren(ABBRUCH_PROZEDUR);
+    if (dlg.m_prozabbruch && Abbruch_MitDialog()) {
+        // Said while the run still lasts, so it lands in its protocol.
+        Meld_MSGNr(MELD_3613);
+        Abbruch_Ausfuehren(ABBRUCH_PROZEDUR);
+    }
     if (dlg.m_waitabbruch) Abbruch_Ausfuehren(ABBRUCH_WAIT);
     if (dlg.m_dateiabbruch) Abbruch_Ausfuehren(ABBRUCH_DATEIEN);
     if (!dlg.m_prozabbruch && !dlg.m_waitabbruch && !dlg.m_dateiabbruch) Abbruch_Ausfuehren(ABBRUCH_NICHTS);

@@ -71,12 +71,12 @@ constexpr int IDC_DEBUG_KEINE = 1459;
 
 class CDebugOpt : public kalw::DialogModel {
   public:
-    std::u16string m_datei;               // the trace file
-    int m_aktiv = 0;                      // "Ausgabe in Datei aktivieren"
-    int m_modus = -1;                     // 0 "Überschreiben", 1 "Erweitern", -1 none chosen
-    std::vector<std::u16string> m_liste;  // the trace functions (Init)
-    std::vector<unsigned char> m_wahl;    // 1 for each selected function
-    std::u16string* m_trace = nullptr;    // the caller's flags: a leading character, then one per function
+    std::u16string m_datei;              // the trace file
+    int m_aktiv = 0;                     // "Ausgabe in Datei aktivieren"
+    int m_modus = -1;                    // 0 "Überschreiben", 1 "Erweitern", -1 none chosen
+    std::vector<std::u16string> m_liste; // the trace functions (Init)
+    std::vector<unsigned char> m_wahl;   // 1 for each selected function
+    std::u16string* m_trace = nullptr;   // the caller's flags: a leading character, then one per function
 
     // Lists the functions and selects those whose flag is '1'.
     void Init();

@@ -1,6 +1,7 @@
 // The program-key dialogs change the table at once: "&Schließen" only closes.
 #include "dialogs/progtast.h"
 
+#include "core/arbhilf.h"
 #include "core/einstlisten.h"
 #include "core/inispeicher.h"
 #include "core/progobjekte.h"
@@ -46,4 +47,10 @@ void CProgTast::AlleLaden() {
 void CProgTast::AlleSichern() {
     Ini_ProgTasten(2);
     Ini_MeldFehler(0);
+}
+
+void ProgTast_Dialog() {
+    CProgTast dlg;
+    dlg.DoModal();
+    Set_FocusView(nullptr);
 }

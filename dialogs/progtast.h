@@ -22,8 +22,8 @@ constexpr int PROGTAST_TEXTMAX = 512; // characters of a key's text
 
 class CProgtaend : public kalw::DialogModel {
   public:
-    int m_index = 0;        // the key edited
-    std::u16string m_text;  // its text, at most PROGTAST_TEXTMAX characters
+    int m_index = 0;       // the key edited
+    std::u16string m_text; // its text, at most PROGTAST_TEXTMAX characters
 
     // The key's label ("F7: ", "F8+A: " ...).
     std::u16string Name() const;
@@ -55,3 +55,6 @@ class CProgTast : public kalw::DialogModel {
     kalw::DialogKind Kind() const override { return kalw::DialogKind::ProgTast; }
     int DefaultResult() const override { return kalw::ID_OK; }
 };
+
+// Extras > Programmtasten: the list dialog; the focus goes back to the view.
+void ProgTast_Dialog();

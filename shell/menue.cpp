@@ -6,7 +6,6 @@
 #include "shell/menue.h"
 
 #include "commands/fenster.h"
-#include "core/arbhilf.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -633,14 +632,11 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     case H::KdoMemZeigen:
         if (view) view->OnCmdMemShow();
         return;
-    case H::ProgTasten: {
-        CProgTast dlg;
-        dlg.DoModal();
-        Set_FocusView(nullptr);
+    case H::ProgTasten:
+        ProgTast_Dialog();
         return;
-    }
 
-    // Further files, character table
+        // Further files, character table
 
     case H::Abbrechen:
         // A procedure or command file is interrupted through its dialog; what

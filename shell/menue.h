@@ -121,8 +121,8 @@ enum class MenueHandlung : uint8_t {
 
     // Further files, character table
 
-    Hilfe,           // help pages and the help mode
-    Info,            // the about box
+    Hilfe, // help pages and the help mode
+    Info,  // the about box
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.

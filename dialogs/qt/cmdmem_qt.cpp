@@ -53,13 +53,17 @@ QtCmdMem::QtCmdMem(CCmdMem& modell, QWidget* eltern) : QDialog(eltern), m_modell
 
     connect(Knopf(kalw::ID_OK), &QPushButton::clicked, this, [this] { Ausfuehren(&CCmdMem::OK); });
     connect(Knopf(kalw::ID_CANCEL), &QPushButton::clicked, this, [this] { done(kalw::ID_CANCEL); });
-    connect(Knopf(IDC_KDOMEM_LOESCHEN), &QPushButton::clicked, this, [this] { Ausfuehren(&CCmdMem::Loeschen); });
+    connect(Knopf(IDC_KDOMEM_LOESCHEN), &QPushButton::clicked, this,
+            [this] { Ausfuehren(&CCmdMem::Loeschen); });
     connect(Knopf(IDC_KDOMEM_ALLELOESCHEN), &QPushButton::clicked, this,
             [this] { Ausfuehren(&CCmdMem::AlleLoeschen); });
     connect(Knopf(IDC_KDOMEM_LADEN), &QPushButton::clicked, this, [this] { Ausfuehren(&CCmdMem::Laden); });
-    connect(Knopf(IDC_KDOMEM_SICHERN), &QPushButton::clicked, this, [this] { Ausfuehren(&CCmdMem::Sichern); });
-    connect(Knopf(IDC_KDOMEM_KOPIEREN), &QPushButton::clicked, this, [this] { Ausfuehren(&CCmdMem::Kopieren); });
-    connect(Knopf(IDC_KDOMEM_SORT), &QPushButton::clicked, this, [this] { Ausfuehren(&CCmdMem::SortUnsort); });
+    connect(Knopf(IDC_KDOMEM_SICHERN), &QPushButton::clicked, this,
+            [this] { Ausfuehren(&CCmdMem::Sichern); });
+    connect(Knopf(IDC_KDOMEM_KOPIEREN), &QPushButton::clicked, this,
+            [this] { Ausfuehren(&CCmdMem::Kopieren); });
+    connect(Knopf(IDC_KDOMEM_SORT), &QPushButton::clicked, this,
+            [this] { Ausfuehren(&CCmdMem::SortUnsort); });
     for (QListWidget* liste : {m_unsortiert, m_sortiert}) {
         liste->installEventFilter(this);
         connect(liste, &QListWidget::itemDoubleClicked, this, [this, liste](QListWidgetItem* eintrag) {
