@@ -169,7 +169,9 @@ TEST_F(MemDialoge, OkTakesOneLineOnly) {
         dlg.m_wahl = f.wahl;
         EXPECT_EQ(f.ergebnis, dlg.OK()) << f.wahl.size();
         EXPECT_EQ(f.zeile, dlg.m_zeile);
-        if (f.ergebnis == KDOMEM_BLEIBT) EXPECT_EQ(0, dlg.m_sofort) << "a double click's flag is dropped";
+        if (f.ergebnis == KDOMEM_BLEIBT) {
+            EXPECT_EQ(0, dlg.m_sofort) << "a double click's flag is dropped";
+        }
     }
     CmdMem_Leeren();
     CCmdMem leer;
