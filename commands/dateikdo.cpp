@@ -13,6 +13,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
+#include "dialogs/kdofragen.h"
 #include "fileio/leser_seam.h" // FernCall, Zip_SplitName, Zip_DeleteElement
 #include "core/satz.h"
 #include "fileio/zipzugriff.h"
@@ -221,9 +222,10 @@ int Kdo_Create(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
         // The answer belongs to the user's area, not to the procedure's.
         if (prozstufe && datastufe > 0 && focusdoknum >= 0 && focusdoknum < ARB_USERANZ)
             Aktiv_Arb(focusdoknum);
-        std::optional<std::u16string> antwort = kalw::Ui().AskText(satz, u"CREATE", satz);
-        if (!antwort) return 1;
-        satz = std::move(*antwort);
+        CCreafrag frage;
+        frage.m_frage = satz.substr(0, CREAFRAG_MAX);
+        if (frage.DoModal() != kalw::ID_OK) return 1;
+        satz = frage.m_antwort.substr(0, CREAFRAG_MAX);
         if (satz.size() > static_cast<size_t>(maxsatzlen)) satz.resize(static_cast<size_t>(maxsatzlen));
         if (varnr < 0) Conv_Code(satz.data(), static_cast<int>(satz.size()), doc->m_code, codeunicode);
     }

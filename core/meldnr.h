@@ -441,6 +441,7 @@ inline constexpr int MELD_3599 = 3599; // Der Textbaustein kann nicht in der Dat
 inline constexpr int MELD_3610 = 3610; // Cannot extract ZIP-Element %s
 inline constexpr int MELD_3611 = 3611; // %s ist keine lokale Datei und wird nicht geöffnet
 inline constexpr int MELD_3612 = 3612; // %s ist ein Verzeichnis und wird nicht als Datei geöffnet
+inline constexpr int MELD_3613 = 3613; // >> Prozedur wurde durch den Benutzer abgebrochen
 inline constexpr int MELD_3625 = 3625; // Filter-Ausdruck ist fehlerhaft
 inline constexpr int MELD_3650 = 3650; // Bitte eine ganze Zahl zwischen %d und %d eingeben.
 inline constexpr int MELD_3651 = 3651; // Bitte nicht mehr als %d Zeichen eingeben.

@@ -439,6 +439,7 @@ const MeldEintrag meldtab_de[] = {
     {3610, u"Cannot extract ZIP-Element %s"},
     {3611, u"%s\nist keine lokale Datei und wird nicht geöffnet"},
     {3612, u"%s\nist ein Verzeichnis und wird nicht als Datei geöffnet"},
+    {3613, u">> Prozedur wurde durch den Benutzer abgebrochen"},
     {3625, u"Filter-Ausdruck ist fehlerhaft"},
     {3650, u"Bitte eine ganze Zahl zwischen %d und %d eingeben."},
     {3651, u"Bitte nicht mehr als %d Zeichen eingeben."},

@@ -2,7 +2,9 @@
 // trusted: only indices of listed entries reach the undo, each once.
 #include "dialogs/undomem.h"
 
+#include "core/meldung.h"
 #include "core/undo.h"
+#include "platform/uihost.h"
 
 #include <algorithm>
 
@@ -11,6 +13,37 @@ std::u16string CUndoMem::Question() const {
     for (const std::u16string& t : m_texte)
         text += (text.empty() ? u"" : u"\n") + t;
     return text;
+}
+
+std::u16string CUndoMem::Titel() const {
+    return Get_ResString(m_redo ? 3110 : 3109);
+}
+
+std::vector<int> CUndoMem::Zeilen() const {
+    std::vector<int> zeilen;
+    for (size_t i = 0; i < m_texte.size(); ++i)
+        if (!m_texte[i].empty()) zeilen.push_back(static_cast<int>(i));
+    return zeilen;
+}
+
+int CUndoMem::Markierung(const std::vector<int>& zeilen) {
+    const std::vector<int> alle = Zeilen();
+    m_auswahl.clear();
+    m_bis = -1;
+    for (int z : zeilen)
+        if (z >= 0 && static_cast<size_t>(z) < alle.size()) m_auswahl.push_back(alle[static_cast<size_t>(z)]);
+    return UNDOMEM_AUSWAHL;
+}
+
+int CUndoMem::BisHier(const std::vector<int>& zeilen) {
+    const std::vector<int> alle = Zeilen();
+    if (!BisHierFrei(zeilen.size()) || zeilen[0] < 0 || static_cast<size_t>(zeilen[0]) >= alle.size()) {
+        kalw::Ui().Beep(kalw::BeepKind::Warning);
+        return -1;
+    }
+    m_auswahl.clear();
+    m_bis = alle[static_cast<size_t>(zeilen[0])];
+    return UNDOMEM_BIS;
 }
 
 int Dlg_Undomem(const std::vector<UndoEintrag>& tab, int anz, int redo, std::vector<int>* auswahl, int* bis) {

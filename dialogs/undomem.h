@@ -22,6 +22,20 @@ class CUndoMem : public kalw::DialogModel {
     std::vector<int> m_auswahl;          // out: chosen list indices, ascending
     int m_bis = -1;                      // out: with "up to", the one chosen index
 
+    // The window title: the undo or the redo list.
+    std::u16string Titel() const;
+    // The lines shown: the list indices of the entries with a command text,
+    // newest first (an entry without text is left out).
+    std::vector<int> Zeilen() const;
+    // "Alle bis &hier" may be pressed only with exactly one line selected.
+    static bool BisHierFrei(size_t gewaehlt) { return gewaehlt == 1; }
+    // "&Markierung" with the rows of Zeilen() selected: m_auswahl takes their
+    // list indices. Returns UNDOMEM_AUSWAHL.
+    int Markierung(const std::vector<int>& zeilen);
+    // "Alle bis &hier": with exactly one row m_bis takes its list index and the
+    // result is UNDOMEM_BIS; otherwise a beep and -1 (the dialog stays).
+    int BisHier(const std::vector<int>& zeilen);
+
     kalw::DialogKind Kind() const override { return kalw::DialogKind::UndoMem; }
     int DefaultResult() const override { return UNDOMEM_ABBRUCH; }
     std::u16string Question() const override;

@@ -60,11 +60,6 @@ bool Feld_ZeigtEintrag(const char16_t* feld, const KdoMemEintrag& e) {
     return text.size() == static_cast<size_t>(e.laenge) && std::equal(text.begin(), text.end(), e.text);
 }
 
-bool Passt_Filter(const KdoMemEintrag& e) {
-    const int rc = Check_Sele(e.text, e.laenge, KDOMEM_FILTER, 0, codeunicode);
-    return rc > 0 || rc == -2;
-}
-
 // Compiles ":1:'text'" (entries beginning with text) or, with irgendwo, "'text'"
 // (text anywhere) into the filter slot; an empty text empties the slot.
 bool Setze_Filter(const std::u16string& text, bool irgendwo) {
@@ -78,16 +73,12 @@ bool Setze_Filter(const std::u16string& text, bool irgendwo) {
     return false;
 }
 
-KdoMemPos Neuester() {
-    return {Schreib_Index() - kdomemschreib[-1] - 2, kdomemanz - 1};
-}
-
 // From pos on (pos itself first, then in the key's direction) the first entry
 // that passes the filter goes into the field and becomes the cursor; 3083 when
 // the walk runs off the end.
 void Suche_Ab(KdoMemPos pos, bool aelter, char16_t* feld) {
     KdoMemEintrag e = CmdMem_EintragBei(pos);
-    while (!Passt_Filter(e)) {
+    while (!CmdMem_PasstFilter(e)) {
         if (CmdMem_Blaettern(aelter, pos, &e)) {
             Meld_MSGNr(MELD_3083);
             return;
@@ -172,6 +163,69 @@ int CmdMem_Blaettern(bool rueckwaerts, KdoMemPos& pos, KdoMemEintrag* eintrag) {
     return 0;
 }
 
+KdoMemPos CmdMem_Neuester() {
+    if (kdomemanz <= 0 || !kdomempuf || !kdomemschreib) return {};
+    return {Schreib_Index() - kdomemschreib[-1] - 2, kdomemanz - 1};
+}
+
+KdoMemPos CmdMem_Aeltester() {
+    if (kdomemanz <= 0 || !kdomempuf) return {};
+    return {0, 0};
+}
+
+bool CmdMem_Gleich(const KdoMemEintrag& eintrag, std::u16string_view text) {
+    return std::u16string_view(eintrag.text, static_cast<size_t>(eintrag.laenge)) == text;
+}
+
+bool CmdMem_PasstFilter(const KdoMemEintrag& e) {
+    const int rc = Check_Sele(e.text, e.laenge, KDOMEM_FILTER, 0, codeunicode);
+    return rc > 0 || rc == -2;
+}
+
+void CmdMem_FilterLeeren() {
+    Save_Sele(u"", KDOMEM_FILTER, codeunicode, nullptr);
+}
+
+int CmdMem_EntferneTexte(const std::vector<std::u16string>& texte) {
+    if (kdomemanz <= 0 || !kdomempuf) return 0;
+    // Mark first, then compact once: a removal never shifts an entry that a
+    // later text is compared with.
+    std::vector<bool> weg(static_cast<size_t>(kdomemanz), false);
+    int anzahl = 0;
+    for (const std::u16string& t : texte) {
+        KdoMemPos pos = CmdMem_Aeltester();
+        KdoMemEintrag e = CmdMem_EintragBei(pos);
+        for (;;) {
+            if (!weg[static_cast<size_t>(pos.index)] && CmdMem_Gleich(e, t)) {
+                weg[static_cast<size_t>(pos.index)] = true;
+                ++anzahl;
+                break;
+            }
+            if (CmdMem_Blaettern(false, pos, &e)) break;
+        }
+    }
+    int lesen = 0;
+    int schreiben = 0;
+    for (size_t i = 0; i < weg.size(); ++i) {
+        const int n = kdomempuf[lesen];
+        const int einheiten = n + 2;
+        if (weg[i]) {
+            kdomembelegt -= Eintrag_Bytes(n);
+            kdomemfrei += Eintrag_Bytes(n);
+        } else {
+            if (schreiben != lesen)
+                std::memmove(kdomempuf + schreiben, kdomempuf + lesen,
+                             static_cast<size_t>(einheiten) * sizeof(char16_t));
+            schreiben += einheiten;
+        }
+        lesen += einheiten;
+    }
+    kdomemschreib = kdomempuf + schreiben;
+    kdomemanz -= anzahl;
+    kdomemcursor = {};
+    return anzahl;
+}
+
 void CmdMem_Text(char16_t* feld, const KdoMemEintrag& eintrag) {
     std::fill(feld, feld + KDOMEM_FELDLEN, u' ');
     std::copy(eintrag.text, eintrag.text + std::min(eintrag.laenge, KDOMEM_FELDLEN), feld);
@@ -184,7 +238,7 @@ void CmdMem_Holen(int taste, char16_t* feld) {
     }
     if (kdomemanz == 0 || !kdomempuf) return;
     const bool aelter = taste == TASTE_F5;
-    const KdoMemPos anfang = aelter ? Neuester() : KdoMemPos{0, 0};
+    const KdoMemPos anfang = aelter ? CmdMem_Neuester() : KdoMemPos{0, 0};
     if (feld[0] == u' ' || feld[0] == 0) {
         if (!Setze_Filter(u"", false)) return;
         Suche_Ab(anfang, aelter, feld);

@@ -8,6 +8,9 @@
 // pushes out the oldest ones.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 constexpr int KDOMEM_BYTES = 16000;  // bytes that hold entries
 constexpr int KDOMEM_PUFLEN = 16004; // units of the buffer
 constexpr int KDOMEM_MINLEN = 5;     // shorter lines are not remembered
@@ -60,6 +63,21 @@ int CmdMem_Entfernen(char16_t* puf, int* anz, const char16_t* text, int laenge, 
 int CmdMem_Blaettern(bool rueckwaerts, KdoMemPos& pos, KdoMemEintrag* eintrag);
 // The entry at pos (which must be valid).
 KdoMemEintrag CmdMem_EintragBei(const KdoMemPos& pos);
+
+// The newest and the oldest entry; {-1, -1} while the memory is empty.
+KdoMemPos CmdMem_Neuester();
+KdoMemPos CmdMem_Aeltester();
+// Whether the entry holds exactly text.
+bool CmdMem_Gleich(const KdoMemEintrag& eintrag, std::u16string_view text);
+// Whether the entry passes the memory's selection filter (slot 2); an empty
+// filter passes every entry.
+bool CmdMem_PasstFilter(const KdoMemEintrag& eintrag);
+// Empties the memory's filter, so that every entry passes.
+void CmdMem_FilterLeeren();
+// For each text removes the oldest entry equal to it that no earlier text took,
+// so equal texts remove as many entries; the rest keep their order and the
+// cursor is reset. Returns the number of entries removed.
+int CmdMem_EntferneTexte(const std::vector<std::u16string>& texte);
 
 // Fills the 1024-character field with blanks, then the entry's text.
 void CmdMem_Text(char16_t* feld, const KdoMemEintrag& eintrag);

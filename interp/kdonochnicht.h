@@ -25,8 +25,6 @@
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
-    MENUE(32824) /* Extras: Kommandogedächtnis */                                                           \
-    MENUE(32821) /* Extras: Programmtasten */                                                                \
     MENUE(32973) /* Extras: User-Toolbar */
 
 // The menu ids of the list.

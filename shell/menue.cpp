@@ -9,6 +9,8 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "dialogs/kdofragen.h"
+#include "dialogs/progtast.h"
 #include "fileio/dateimenue.h"
 #include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
@@ -154,8 +156,8 @@ constexpr Befehl BEFEHLE[] = {
     {32809, H::KdoDialog, R::View},
     {32810, H::KdoDialog, R::View},
     {32822, H::RewriteListe, R::View}, // the Extras menu's dialogs
-    {32824, H::Keine, R::Immer},
-    {32821, H::Keine, R::Immer},
+    {32824, H::KdoMemZeigen, R::View},
+    {32821, H::ProgTasten, R::Immer},
     {32973, H::Keine, R::Immer}, // the user toolbar's dialog
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},
@@ -637,7 +639,13 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
 
         // The search dialogs and the next and previous hit
 
-        // Command memory, program keys
+    // Command memory, program keys
+    case H::KdoMemZeigen:
+        if (view) view->OnCmdMemShow();
+        return;
+    case H::ProgTasten:
+        ProgTast_Dialog();
+        return;
 
     // Further files, character table
     case H::Sonderzeichen:
@@ -645,13 +653,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
 
     case H::Abbrechen:
-        // A procedure or command file is interrupted through its dialog, which is
-        // not built yet; what runs on its own (WAIT, a file's wait or walk, a
-        // remote read) stops at once.
-        if (Abbruch_MitDialog())
-            NochNicht_Melden(Menue_Name(id).c_str());
-        else
-            Abbruch_OhneDialog();
+        // A procedure or command file is interrupted through its dialog; what
+        // runs on its own (WAIT, a file's wait or walk, a remote read) stops at once.
+        Abbruch_Menue();
         return;
     case H::Hilfe:
         // The help mode is the window's; the pages are the engine's.

@@ -118,6 +118,8 @@ enum class MenueHandlung : uint8_t {
     // The search dialogs and the next and previous hit
 
     // Command memory, program keys
+    KdoMemZeigen, // the command-memory dialog: the line into the view's command field or run at once
+    ProgTasten,   // the program-key list
 
     // Further files, character table
     Sonderzeichen, // the character table for the view (33037, 33039)

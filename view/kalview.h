@@ -530,6 +530,12 @@ class CKalView : public kalw::CViewBase {
     int m_radrest = 0;
     int m_radrestquer = 0;
 
+    // ---- Command memory, program keys (view/kdomemzeigen.cpp) ----
+    // Extras > Kommandogedächtnis: the line chosen goes into the command field,
+    // or runs at once after a double click (not while a command runs); a line
+    // that fails stays in the field.
+    void OnCmdMemShow();
+
   private:
     // Counts the top record's position anew (a multi-file area walks from its start).
     void Top_Zaehlen(bool multi);

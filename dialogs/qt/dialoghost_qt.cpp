@@ -1,17 +1,18 @@
 // The dialog host on Qt. Models with a form run it (the changed-file question,
 // the drop question, the multi-file dialogs, the directory question, the
-// text-element list, the encoding question, the further files, the tree filter);
-// the modeless forms own their models until they close;
-// the page question is asked as a Yes/No/Cancel box of the UiHost until its form
-// exists: Yes is the first choice of the form, No the second.
+// text-element list, the encoding question, the further files, the tree filter,
+// the command dialogs, the command memory, the program keys and the questions of
+// commands and procedures); the modeless forms own their models until they close.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
-#include "dialogs/prtweiter.h"
 #include "dialogs/qt/aenderfrage_qt.h"
+#include "dialogs/qt/cmdmem_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
+#include "dialogs/qt/kdofragen_qt.h"
+#include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/qt/treefilter_qt.h"
@@ -23,23 +24,8 @@
 
 namespace kalw {
 
-namespace {
-
-int FrageBox(const DialogModel& dlg, int ja, int nein) {
-    BoxRequest box;
-    box.text = dlg.Question();
-    box.buttons = BOX_YESNOCANCEL;
-    box.icon = BoxIcon::Question;
-    const int antwort = Ui().MessageBox(box);
-    return antwort == ID_YES ? ja : antwort == ID_NO ? nein : antwort;
-}
-
-} // namespace
-
 int QtDialogHost::RunModal(DialogModel& dlg) {
     switch (dlg.Kind()) {
-    case DialogKind::PrtWeiter:
-        return FrageBox(dlg, ID_OK, IDC_PRTALLES);
     case DialogKind::UnicodeFrage:
         return UnicodeFrage_Ausfuehren(static_cast<CUnicodeFrage&>(dlg));
     case DialogKind::CheckModify:
@@ -56,11 +42,6 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FrageVerzeichnis_Ausfuehren(static_cast<CFrageVerzeichnis&>(dlg));
     case DialogKind::TextBauEinf:
         return TextBauEinf_Ausfuehren(static_cast<CTextBauEinf&>(dlg));
-    case DialogKind::CmdMem:
-    case DialogKind::UndoMem:
-    case DialogKind::OpenFtPass:
-        break;
-
     // The command dialogs of the Functions and Edit menus
     case DialogKind::CmdCodeums:
     case DialogKind::CmdKleinGross:
@@ -84,12 +65,24 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         break;
 
     // Program keys and the dialogs of commands and procedures
+    case DialogKind::CmdMem:
+        return CmdMem_Ausfuehren(static_cast<CCmdMem&>(dlg));
+    case DialogKind::UndoMem:
+        return UndoMem_Ausfuehren(static_cast<CUndoMem&>(dlg));
+    case DialogKind::OpenFtPass:
+        return OpenFtPass_Ausfuehren(static_cast<COpenFtPass&>(dlg));
+    case DialogKind::PrtWeiter:
+        return PrtWeiter_Ausfuehren(static_cast<CPrtWeiter&>(dlg));
     case DialogKind::ProgTast:
+        return ProgTast_Ausfuehren(static_cast<CProgTast&>(dlg));
     case DialogKind::Progtaend:
+        return Progtaend_Ausfuehren(static_cast<CProgtaend&>(dlg));
     case DialogKind::Creafrag:
+        return Creafrag_Ausfuehren(static_cast<CCreafrag&>(dlg));
     case DialogKind::PrWaAbr:
+        return PrWaAbr_Ausfuehren(static_cast<CPrWaAbr&>(dlg));
     case DialogKind::DebugOpt:
-        break;
+        return DebugOpt_Ausfuehren(static_cast<CDebugOpt&>(dlg));
 
     // File questions
     case DialogKind::WeitereFiles:

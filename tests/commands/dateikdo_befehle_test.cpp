@@ -4,6 +4,7 @@
 #include "dateikdo_fixture.h"
 
 #include "core/dateidienst.h"
+#include "dialogs/kdofragen.h"
 #include "interp/variablen.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
@@ -105,7 +106,12 @@ TEST_F(DateiKdo, CreateWritesRecordsAndVariables) {
 
 TEST_F(DateiKdo, CreateReadAsksAndCancelCreatesNothing) {
     Fuelle(0, {u"eins"});
-    host.textAnswers = {std::u16string(u"Antwort des Benutzers"), std::nullopt};
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
+    dialoge.answers = {
+        {kalw::ID_OK,
+         [](kalw::DialogModel& m) { static_cast<CCreafrag&>(m).m_antwort = u"Antwort des Benutzers"; }},
+        {kalw::ID_CANCEL, nullptr}};
     EXPECT_EQ(0, Kdo(0, u"CREATE 5 R 'Name?'")) << Boxen();
     EXPECT_EQ("10000:eins\n50000:Antwort des Benutzers", Bild(0, true));
     EXPECT_EQ(1, Kdo(0, u"CREATE 6 R 'Name?'"));
@@ -113,6 +119,7 @@ TEST_F(DateiKdo, CreateReadAsksAndCancelCreatesNothing) {
     EXPECT_EQ("10000:eins\n50000:Antwort des Benutzers", Bild(0, true));
     char16_t puf[8] = {};
     EXPECT_EQ(0, Get_VarS(2, puf, true));
+    kalw::SetDialogs(nullptr);
 }
 
 TEST_F(DateiKdo, CreateRefusesBadTargetsAndTexts) {

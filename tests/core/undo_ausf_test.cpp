@@ -302,6 +302,32 @@ TEST_F(UndoAusf, ListDialogUndoesWhatWasChosen) {
     }
 }
 
+// An entry without command text is not listed, and "Alle bis hier" on the line
+// below it still undoes it: the line keeps its entry's place in the stack.
+TEST_F(UndoAusf, UpToHereCoversAnUnlistedEntry) {
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
+    CKalDoc* d = Gefuellt(DATENORT_M, 3);
+    const std::u16string texte[] = {u"K0", u"", u"K2"};
+    for (int i = 0; i < 3; ++i)
+        Kdo(d, texte[i], [&] { Aendern(d, Nr(d, i), u"k" + std::u16string(1, char16_t(u'0' + i))); });
+    std::vector<int> zeilen;
+    dialoge.answers = {{UNDOMEM_BIS, [&](kalw::DialogModel& m) {
+                            auto& dlg = static_cast<CUndoMem&>(m);
+                            zeilen = dlg.Zeilen();
+                            EXPECT_EQ(-1, dlg.BisHier({0, 1})) << "two lines: a beep";
+                            EXPECT_EQ(UNDOMEM_BIS, dlg.BisHier({1}));
+                        }}};
+    Befehl(d, nullptr, u"UNDO", u"?");
+    kalw::SetDialogs(nullptr);
+    EXPECT_EQ((std::vector<int>{0, 2}), zeilen) << "two lines listed";
+    std::string bild;
+    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        bild += Satz_Utf8(Text(d, r)) + " ";
+    EXPECT_EQ("r00 r01 r02 ", bild) << "all three undone";
+    EXPECT_EQ(0, d->m_undoanz);
+}
+
 TEST_F(UndoAusf, OffEmptiesEveryUserAreaAndOnRecordsAgain) {
     CKalDoc* a = Gefuellt(DATENORT_M, 4);
     CKalDoc* b = Gefuellt(DATENORT_P, 4);

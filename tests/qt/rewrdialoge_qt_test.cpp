@@ -14,6 +14,7 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 
+#include "formtest.h"
 #include "qtargs.h"
 
 #include <gtest/gtest.h>
@@ -35,33 +36,7 @@
 
 namespace {
 
-class RewrFormen : public ::testing::Test {
-  protected:
-    std::unique_ptr<QApplication> app;
-    kalw::HeadlessUiHost ui;
-    kalw::QtDialogHost dialoge;
-
-    void SetUp() override {
-        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
-        ui.echoToStderr = false;
-        kalw::SetUi(&ui);
-        kalw::SetDialogs(&dialoge);
-    }
-    void TearDown() override {
-        kalw::SetDialogs(nullptr);
-        kalw::SetUi(nullptr);
-        app.reset();
-    }
-    // Runs the model's form; tun acts on it once it is the modal window.
-    template <class Form> int Mit(kalw::DialogModel& modell, std::function<void(Form&)> tun) {
-        QTimer::singleShot(0, [&] {
-            auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-            ASSERT_NE(nullptr, form);
-            tun(*form);
-        });
-        return modell.DoModal();
-    }
-};
+using RewrFormen = QtFormTest;
 
 TEST_F(RewrFormen, TheRewriteQuestionHandsItsFieldsToTheModel) {
     CRewrFrag dlg;
