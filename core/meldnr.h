@@ -441,6 +441,7 @@ inline constexpr int MELD_3599 = 3599; // Der Textbaustein kann nicht in der Dat
 inline constexpr int MELD_3610 = 3610; // Cannot extract ZIP-Element %s
 inline constexpr int MELD_3611 = 3611; // %s ist keine lokale Datei und wird nicht geöffnet
 inline constexpr int MELD_3612 = 3612; // %s ist ein Verzeichnis und wird nicht als Datei geöffnet
+inline constexpr int MELD_3641 = 3641; // Der Suchbegriff ist für ein Kommando zu lang: in Anführungszeichen, ein
 inline constexpr int MELD_32776 = 32776; // EINF
 inline constexpr int MELD_32777 = 32777; // 000000000
 inline constexpr int MELD_32778 = 32778; // 0000.0000

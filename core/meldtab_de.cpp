@@ -439,6 +439,7 @@ const MeldEintrag meldtab_de[] = {
     {3610, u"Cannot extract ZIP-Element %s"},
     {3611, u"%s\nist keine lokale Datei und wird nicht geöffnet"},
     {3612, u"%s\nist ein Verzeichnis und wird nicht als Datei geöffnet"},
+    {3641, u"Der Suchbegriff ist für ein Kommando zu lang:\nin Anführungszeichen, ein Anführungszeichen darin doppelt,\nhat er mehr als 499 Zeichen.\nDer Befehl wird nicht ausgeführt."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},

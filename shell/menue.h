@@ -114,6 +114,8 @@ enum class MenueHandlung : uint8_t {
     // The command dialogs of the Functions and Edit menus
 
     // The search dialogs and the next and previous hit
+    SuchDialog,  // the view's search dialogs (32805, 32806, 32832, 32831)
+    TrefferSuche, // the view's next (32783) or previous (32785) hit
 
     // Command memory, program keys
 

@@ -12,6 +12,7 @@
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
+#include "dialogs/qt/suchdialoge_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
@@ -75,8 +76,9 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::CmdErsetzen:
     case DialogKind::CmdSuchKopieren:
     case DialogKind::CmdSuchLoeschen:
+        return SuchDialog_Ausfuehren(static_cast<CCmdSuchBasis&>(dlg));
     case DialogKind::CmdSuchWeitereBed:
-        break;
+        return SuchWeitereBed_Ausfuehren(static_cast<CCmdSuchWeitereBed&>(dlg));
 
     // Program keys and the dialogs of commands and procedures
     case DialogKind::ProgTast:

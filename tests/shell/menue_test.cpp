@@ -9,6 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/undo.h"
+#include "dialogs/dialoghost.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
 #include "platform/format.h"
@@ -187,6 +188,12 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_DATEI_LOESCHEN, H::DateiLoeschen},
         {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
         {32822, H::RewriteListe},
+        {32805, H::SuchDialog},
+        {32806, H::SuchDialog},
+        {32832, H::SuchDialog},
+        {32831, H::SuchDialog},
+        {32783, H::TrefferSuche},
+        {32785, H::TrefferSuche},
         {ID_MULTI_SELEKTIEREN, H::MultiArb},
         {ID_MULTI_FREIKOPIEREN, H::MultiArb},
     };
@@ -390,6 +397,11 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
         {ID_PROGTASTE0, u"F7"},
         {ID_PROGTASTWAHL, u"F8"},
         {ID_PROGTASTE, u""},
+        {32805, u"Ctrl+F"},
+        {32806, u"Ctrl+R"},
+        {32832, u"Ctrl+K"},
+        {32831, u"Ctrl+L"},
+        {32783, u""},
     };
     for (const auto& [id, taste] : tasten)
         EXPECT_EQ(std::u16string(taste), Menue_Taste(id)) << id;
@@ -470,6 +482,17 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     Menue_Befehl(ziel, ID_TEXTELEMENT);
     ASSERT_EQ(1u, Boxen().size());
     EXPECT_EQ(u"Keyboard-Cursor is not in data-area", Boxen()[0]);
+    // The search entries open their dialogs in the view.
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
+    for (int id : {32805, 32806, 32832, 32831})
+        Menue_Befehl(ziel, id);
+    kalw::SetDialogs(nullptr);
+    using K = kalw::DialogKind;
+    std::vector<K> arten;
+    for (const auto& d : dialoge.shown)
+        arten.push_back(d.kind);
+    EXPECT_EQ((std::vector<K>{K::CmdSuchen, K::CmdErsetzen, K::CmdSuchKopieren, K::CmdSuchLoeschen}), arten);
 }
 
 } // namespace
