@@ -107,6 +107,11 @@ char16_t CCmdSuchBasis::Bereich(bool selenoch) const {
     return m_bereich == 1 && selenoch ? markarea[0] : wholearea[0];
 }
 
+CCmdSuchBasis::Woerter CCmdSuchBasis::Optionswoerter() const {
+    return {Wort(m_alle, u"All"), Wort(m_pattern, u"Pattern"), Wort(m_reverse, u"Reverse"),
+            Wort(m_ungleich, u"Not")};
+}
+
 std::u16string CCmdSuchBasis::Spaltenteil() const {
     return m_spalten.empty() ? std::u16string() : u":" + m_spalten + u":";
 }
@@ -135,10 +140,7 @@ std::optional<std::u16string> CCmdSuchen::Kommando(int /*knopf*/, bool selenoch)
     }
     const auto op = Operand();
     if (!op) return std::nullopt;
-    const auto* alle = Wort(m_alle, u"All");
-    const auto* pattern = Wort(m_pattern, u"Pattern");
-    const auto* reverse = Wort(m_reverse, u"Reverse");
-    const auto* nicht = Wort(m_ungleich, u"Not");
+    const auto [alle, pattern, reverse, nicht] = Optionswoerter();
     switch (m_art) {
     case SUCHART_MULTI:
         return Str_Format(u"ON %c Search %s %s %s %s %s", b, alle, pattern, reverse, nicht, *op);
@@ -231,10 +233,7 @@ std::optional<std::u16string> CCmdSuchKopieren::Kommando(int knopf, bool selenoc
     const int art = m_kopierart >= 0 && m_kopierart <= 7 ? m_kopierart : 0;
     const char16_t* wort = KOPIERWORTE[art];
     const std::u16string nr = ZeilenNr_Frei() ? m_zeilennr : std::u16string();
-    const auto* alle = Wort(m_alle, u"All");
-    const auto* pattern = Wort(m_pattern, u"Pattern");
-    const auto* reverse = Wort(m_reverse, u"Reverse");
-    const auto* nicht = Wort(m_ungleich, u"Not");
+    const auto [alle, pattern, reverse, nicht] = Optionswoerter();
     const auto* frage = Wort(knopf != IDC_ALLE_KOPIEREN, u"Query");
     switch (m_art) {
     case SUCHART_MULTI:
@@ -283,10 +282,7 @@ std::optional<std::u16string> CCmdSuchLoeschen::Kommando(int knopf, bool selenoc
     const auto op = Operand();
     if (!op) return std::nullopt;
     const char16_t b = Bereich(selenoch);
-    const auto* alle = Wort(m_alle, u"All");
-    const auto* pattern = Wort(m_pattern, u"Pattern");
-    const auto* reverse = Wort(m_reverse, u"Reverse");
-    const auto* nicht = Wort(m_ungleich, u"Not");
+    const auto [alle, pattern, reverse, nicht] = Optionswoerter();
     const auto* frage = Wort(knopf != IDC_ALLE_LOESCHEN, u"Query");
     switch (m_art) {
     case SUCHART_MULTI:

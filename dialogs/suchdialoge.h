@@ -82,6 +82,11 @@ class CCmdSuchBasis : public kalw::DialogModel {
     // Presets from the memory and the settings; sele: the view has a selection.
     void Init(bool sele);
     char16_t Bereich(bool selenoch) const;
+    // The option words, empty where not chosen: All, Pattern, Reverse, Not.
+    struct Woerter {
+        const char16_t *alle, *pattern, *reverse, *nicht;
+    };
+    Woerter Optionswoerter() const;
     std::u16string Spaltenteil() const;
     // The term as an operand: quoted for the string kinds, else as typed; nullopt
     // (reported) when it does not fit a command.

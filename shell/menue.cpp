@@ -108,12 +108,13 @@ constexpr Befehl BEFEHLE[] = {
     {ID_UEBERSCHREIBBAR, H::Ueberschreibbar, R::Ueberschreibbar},
     {ID_KONTEXT_UEBERSCHREIBBAR, H::Ueberschreibbar, R::UeberKontext},
     {ID_ALLES_MARKIEREN, H::AllesMarkieren, R::View},
-    {32805, H::SuchDialog, R::View}, // Suchen
-    {32806, H::SuchDialog, R::View}, // Ersetzen
-    {32832, H::SuchDialog, R::View}, // Suchen und kopieren
-    {32831, H::SuchDialog, R::View}, // Suchen und löschen
-    {32783, H::TrefferSuche, R::View}, // the toolbar's next hit
-    {32785, H::TrefferSuche, R::View}, // and previous hit
+    // Suchen, Ersetzen, Suchen und kopieren, Suchen und löschen; the toolbar's next and previous hit
+    {32805, H::SuchDialog, R::View},
+    {32806, H::SuchDialog, R::View},
+    {32832, H::SuchDialog, R::View},
+    {32831, H::SuchDialog, R::View},
+    {32783, H::TrefferSuche, R::View},
+    {32785, H::TrefferSuche, R::View},
     {32834, H::Keine, R::Immer}, // Gehe zu
     {32804, H::Keine, R::Immer}, // Treffer deselektieren
     {ID_HAUPTTOOLBAR, H::HauptToolbar, R::HauptToolbar},
@@ -658,9 +659,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
             view->OnKdoVorherigerTreffer();
         return;
 
-    // Command memory, program keys
+        // Command memory, program keys
 
-    // Further files, character table
+        // Further files, character table
 
     case H::Abbrechen:
         // A procedure or command file is interrupted through its dialog, which is

@@ -114,15 +114,17 @@ enum class MenueHandlung : uint8_t {
     // The command dialogs of the Functions and Edit menus
 
     // The search dialogs and the next and previous hit
-    SuchDialog,  // the view's search dialogs (32805, 32806, 32832, 32831)
-    TrefferSuche, // the view's next (32783) or previous (32785) hit
+    // the view's search dialogs (32805, 32806, 32832, 32831)
+    SuchDialog,
+    // the view's next (32783) or previous (32785) hit
+    TrefferSuche,
 
     // Command memory, program keys
 
     // Further files, character table
 
-    Hilfe,           // help pages and the help mode
-    Info,            // the about box
+    Hilfe, // help pages and the help mode
+    Info,  // the about box
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.
