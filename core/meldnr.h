@@ -443,6 +443,7 @@ inline constexpr int MELD_3611 = 3611; // %s ist keine lokale Datei und wird nic
 inline constexpr int MELD_3612 = 3612; // %s ist ein Verzeichnis und wird nicht als Datei geöffnet
 inline constexpr int MELD_3613 = 3613; // >> Prozedur wurde durch den Benutzer abgebrochen
 inline constexpr int MELD_3625 = 3625; // Filter-Ausdruck ist fehlerhaft
+inline constexpr int MELD_3641 = 3641; // Der Suchbegriff ist für ein Kommando zu lang: in Anführungszeichen, ein
 inline constexpr int MELD_3650 = 3650; // Bitte eine ganze Zahl zwischen %d und %d eingeben.
 inline constexpr int MELD_3651 = 3651; // Bitte nicht mehr als %d Zeichen eingeben.
 inline constexpr int MELD_32776 = 32776; // EINF

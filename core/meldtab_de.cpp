@@ -441,6 +441,7 @@ const MeldEintrag meldtab_de[] = {
     {3612, u"%s\nist ein Verzeichnis und wird nicht als Datei geöffnet"},
     {3613, u">> Prozedur wurde durch den Benutzer abgebrochen"},
     {3625, u"Filter-Ausdruck ist fehlerhaft"},
+    {3641, u"Der Suchbegriff ist für ein Kommando zu lang:\nin Anführungszeichen, ein Anführungszeichen darin doppelt,\nhat er mehr als 499 Zeichen.\nDer Befehl wird nicht ausgeführt."},
     {3650, u"Bitte eine ganze Zahl zwischen %d und %d eingeben."},
     {3651, u"Bitte nicht mehr als %d Zeichen eingeben."},
     {32776, u"EINF"},

@@ -9,6 +9,7 @@
 #include "core/meldung.h"
 #include "core/modulreset.h"
 #include "core/progobjekte.h"
+#include "dialogs/suchdialoge.h"
 #include "platform/format.h"
 
 int suchart = SUCHART_CHAR;
@@ -19,6 +20,10 @@ namespace {
 void Reset_SuchBegriff() {
     suchart = SUCHART_CHAR;
     ersetzart = SUCHART_CHAR;
+    // The search dialogs' memory
+    suchalle = suchpattern = suchreverse = suchnot = 0;
+    loeschart = kopierart = kopierziel = 0;
+    suchspalten.clear();
 }
 
 constexpr int SUCHART_TEXTE[SUCHART_ANZ] = {MELD_3158, MELD_3247, MELD_3159, MELD_3160,
@@ -79,8 +84,8 @@ std::u16string ArbCombo_Nummer(const std::u16string& eintrag) {
 
 const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalten, bool hex,
                                      unsigned char modus) {
-    static char16_t puf[500];
-    int n = 0;
+    static char16_t puf[QUOTE_MAX];
+    size_t n = 0;
     if (hex)
         puf[n++] = u'X';
     else if (modus == 1)
@@ -88,9 +93,12 @@ const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalt
     else if (modus == 0)
         puf[n++] = u'V';
     puf[n++] = u'\'';
-    for (const char16_t* p = begriff; *p && n < 496; ++p) {
+    // A term cut to fit would search for something else: it is refused whole.
+    for (const char16_t* p = begriff; *p; ++p) {
+        const bool doppelt = *p == quotezeichen[0] || (!zweitesbehalten && *p == quotezeichen2[0]);
+        if (n + (doppelt ? 2 : 1) + 2 > QUOTE_MAX) return nullptr;
         puf[n++] = *p;
-        if (*p == quotezeichen[0] || (!zweitesbehalten && *p == quotezeichen2[0])) puf[n++] = *p;
+        if (doppelt) puf[n++] = *p;
     }
     puf[n++] = u'\'';
     puf[n] = 0;

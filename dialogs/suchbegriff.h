@@ -45,7 +45,9 @@ std::u16string ArbCombo_Nummer(const std::u16string& eintrag);
 // Quotes a term as an operand of a generated command line: "X'..'" when hex is
 // set, else "L'..'" for mode 1, "V'..'" for mode 0 and "'..'" otherwise; the quote
 // character is doubled, the second quote character too unless
-// zweitesbehalten is set. The text lies in a static buffer of 500 characters that
-// the next call overwrites.
+// zweitesbehalten is set. The text lies in a static buffer of QUOTE_MAX
+// characters that the next call overwrites; nullptr when it would not fit there
+// (message 3641 is the caller's to report).
+constexpr size_t QUOTE_MAX = 500;
 const char16_t* Kdo_QuoteSuchbegriff(const char16_t* begriff, bool zweitesbehalten, bool hex,
                                      unsigned char modus);

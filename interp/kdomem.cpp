@@ -66,7 +66,12 @@ bool Setze_Filter(const std::u16string& text, bool irgendwo) {
     std::u16string def;
     if (!text.empty()) {
         if (!irgendwo) def = u":1:";
-        def += Kdo_QuoteSuchbegriff(text.c_str(), true, false, 2);
+        const char16_t* q = Kdo_QuoteSuchbegriff(text.c_str(), true, false, 2);
+        if (!q) {
+            Meld_ERRNr(MELD_3641);
+            return false;
+        }
+        def += q;
     }
     if (Save_Sele(def.c_str(), KDOMEM_FILTER, codeunicode, nullptr) == 0) return true;
     Meld_ERRNr(MELD_3084);

@@ -112,6 +112,13 @@ constexpr Befehl BEFEHLE[] = {
     {ID_UEBERSCHREIBBAR, H::Ueberschreibbar, R::Ueberschreibbar},
     {ID_KONTEXT_UEBERSCHREIBBAR, H::Ueberschreibbar, R::UeberKontext},
     {ID_ALLES_MARKIEREN, H::AllesMarkieren, R::View},
+    // Suchen, Ersetzen, Suchen und kopieren, Suchen und löschen; the toolbar's next and previous hit
+    {32805, H::SuchDialog, R::View},
+    {32806, H::SuchDialog, R::View},
+    {32832, H::SuchDialog, R::View},
+    {32831, H::SuchDialog, R::View},
+    {32783, H::TrefferSuche, R::View},
+    {32785, H::TrefferSuche, R::View},
     {32834, H::KdoDialog, R::View}, // Gehe zu
     {32804, H::KdoDialog, R::View}, // Treffer deselektieren
     {ID_HAUPTTOOLBAR, H::HauptToolbar, R::HauptToolbar},
@@ -270,6 +277,11 @@ constexpr MenueZeile BEARBEITEN[] = {
     {Z::Eintrag, ID_DESELEKTIEREN, u"&Deselektieren\tEsc"},
     {Z::Eintrag, ID_RADIEREN, u"Radiere&n\tStrg+Space"},
     {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, 32805, u"&Suchen...\tStrg+F"},
+    {Z::Eintrag, 32806, u"&Ersetzen...\tStrg+R"},
+    {Z::Eintrag, 32832, u"Suchen und &kopieren...\tStrg+K"},
+    {Z::Eintrag, 32831, u"Suchen und l&öschen...\tStrg+L"},
+    {Z::Trenner, 0, nullptr},
     {Z::Eintrag, ID_ANZ_RECHTECK, u"Rechteck &markieren\tAlt+Maus"},
     {Z::Eintrag, ID_UEBERSCHREIBBAR, u"&Überschreibbar\tMark. X"},
     {Z::Trenner, 0, nullptr},
@@ -390,6 +402,9 @@ constexpr KnopfZeile HAUPTKNOEPFE[] = {
     {ID_VORHERIGER_ARBVIEW, u"Links",
      u"Vorheriger Arb/View\nVorherige View; Shift: vorheriger Arbeitsbereich"},
     {ID_NAECHSTER_ARBVIEW, u"Rechts", u"Nächster Arb/View\nNächste View; Shift: nächster Arbeitsbereich"},
+    {0, nullptr, nullptr},
+    {32783, u"Naechster", u"Suchen nach nächstem Treffer\nNächster Treffer"},
+    {32785, u"Vorheriger", u"Suchen nach vorherigem Treffer\nVorheriger Treffer"},
     {0, nullptr, nullptr},
     {ID_FENSTER_UEBERLAPPEND, u"C", u"Fenster überlappend anordnen\nÜberlappend"},
     {ID_FENSTER_UNTEREINANDER, u"H", u"Fenster untereinander anordnen\nUntereinander"},
@@ -637,7 +652,26 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     }
 
-        // The search dialogs and the next and previous hit
+    // The search dialogs and the next and previous hit
+    case H::SuchDialog:
+        if (!view) return;
+        if (id == 32805)
+            view->OnKdoSuchen();
+        else if (id == 32806)
+            view->OnKdoErsetzen();
+        else if (id == 32832)
+            view->OnKdoSuchenKopieren();
+        else
+            view->OnKdoSuchenLoeschen();
+        return;
+    case H::TrefferSuche:
+        if (!view) return;
+        if (id == 32783)
+            view->OnKdoNaechsterTreffer();
+        else
+            view->OnKdoVorherigerTreffer();
+        return;
+
 
     // Command memory, program keys
     case H::KdoMemZeigen:

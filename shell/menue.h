@@ -116,6 +116,10 @@ enum class MenueHandlung : uint8_t {
     KdoDialog,
 
     // The search dialogs and the next and previous hit
+    // the view's search dialogs (32805, 32806, 32832, 32831)
+    SuchDialog,
+    // the view's next (32783) or previous (32785) hit
+    TrefferSuche,
 
     // Command memory, program keys
     KdoMemZeigen, // the command-memory dialog: the line into the view's command field or run at once

@@ -536,6 +536,22 @@ class CKalView : public kalw::CViewBase {
     // that fails stays in the field.
     void OnCmdMemShow();
 
+    // ---- Search dialogs (view/kdosuchen.cpp) ----
+    // Edit > Suchen (32805, Ctrl+F), Ersetzen (32806, Ctrl+R), Suchen und
+    // kopieren (32832, Ctrl+K), Suchen und löschen (32831, Ctrl+L): the dialog
+    // composes an ON command and comes back while the command fails.
+    void OnKdoSuchen();
+    void OnKdoErsetzen();
+    void OnKdoSuchenKopieren();
+    void OnKdoSuchenLoeschen();
+    // The toolbar's next and previous hit (32783, 32785): the search keys F3 and F4.
+    void OnKdoNaechsterTreffer();
+    void OnKdoVorherigerTreffer();
+    // The Search dialog's proposal: the selected characters when a character
+    // selection lies within one record (display columns: tabs expanded unless
+    // the view shows hexadecimal). False without such a selection.
+    bool Such_Vorschlag(std::u16string& begriff);
+
   private:
     // Counts the top record's position anew (a multi-file area walks from its start).
     void Top_Zaehlen(bool multi);

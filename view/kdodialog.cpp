@@ -22,7 +22,7 @@ int Kdo_DialogLauf(CKalView* view, kalw::DialogModel& dlg,
         } else if (CKalDoc* doc = view->GetDocument()) {
             doc->UpdateViews();
         }
-        if (rc == 0 || art == KdoLaufArt::Einmal) break;
+        if ((rc == 0 && (!wahl.erfolg || wahl.erfolg())) || art == KdoLaufArt::Einmal) break;
     }
     Set_FocusView(view);
     return ergebnis;

@@ -20,8 +20,13 @@ struct KdoWahl {
     };
     Art art = Ende;
     std::u16string text;
+    // Whether a command that returned 0 did what was asked (a search that found
+    // nothing reports it and returns 0); null: the result alone decides.
+    std::function<bool()> erfolg;
 
-    static KdoWahl Lauf(std::u16string t) { return {Kommando, std::move(t)}; }
+    static KdoWahl Lauf(std::u16string t, std::function<bool()> erfolg = nullptr) {
+        return {Kommando, std::move(t), std::move(erfolg)};
+    }
 };
 
 enum class KdoLaufArt {
@@ -31,7 +36,8 @@ enum class KdoLaufArt {
 
 // Runs dlg for view: each result of DoModal goes to compose, whose command runs
 // through view->Ausf_KdoZeile (mode 2); then the views of the view's area are
-// updated, or with alle every area. Ends when a command succeeded, compose said
+// updated, or with alle every area. Ends when a command succeeded (returned 0
+// and passed the choice's erfolg), compose said
 // Ende or (KdoLaufArt::Einmal) after the first command; finally the focus goes
 // back to the view. Returns the last result of DoModal.
 int Kdo_DialogLauf(CKalView* view, kalw::DialogModel& dlg,

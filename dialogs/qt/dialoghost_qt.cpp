@@ -14,6 +14,7 @@
 #include "dialogs/qt/kdofragen_qt.h"
 #include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
+#include "dialogs/qt/suchdialoge_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/qt/treefilter_qt.h"
 #include "dialogs/qt/unicodefrage_qt.h"
@@ -61,8 +62,9 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::CmdErsetzen:
     case DialogKind::CmdSuchKopieren:
     case DialogKind::CmdSuchLoeschen:
+        return SuchDialog_Ausfuehren(static_cast<CCmdSuchBasis&>(dlg));
     case DialogKind::CmdSuchWeitereBed:
-        break;
+        return SuchWeitereBed_Ausfuehren(static_cast<CCmdSuchWeitereBed&>(dlg));
 
     // Program keys and the dialogs of commands and procedures
     case DialogKind::CmdMem:

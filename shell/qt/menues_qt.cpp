@@ -77,6 +77,8 @@ QIcon Haupt_Icon(const QStyle* s, std::u16string_view bild) {
     if (bild == u"Speichern") return s->standardIcon(QStyle::SP_DialogSaveButton);
     if (bild == u"Links") return s->standardIcon(QStyle::SP_ArrowLeft);
     if (bild == u"Rechts") return s->standardIcon(QStyle::SP_ArrowRight);
+    if (bild == u"Naechster") return s->standardIcon(QStyle::SP_ArrowDown);
+    if (bild == u"Vorheriger") return s->standardIcon(QStyle::SP_ArrowUp);
     return Anordnung_Icon(static_cast<char>(bild.empty() ? u'C' : bild[0]));
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 using proctest::U8;
 
-class SuchBegriff : public proctest::ProzTest {
+// (Not SuchBegriff: that is the ON command's compiled term, in the same unity unit.)
+class SuchBegriffe : public proctest::ProzTest {
   protected:
     void SetUp() override {
         ProzTest::SetUp();
@@ -19,7 +20,7 @@ class SuchBegriff : public proctest::ProzTest {
     }
 };
 
-TEST_F(SuchBegriff, AFilledComboOnlyChangesItsSelection) {
+TEST_F(SuchBegriffe, AFilledComboOnlyChangesItsSelection) {
     std::vector<std::u16string> such, ersetz;
     suchart = SUCHART_LAENGE;
     ersetzart = 1;
@@ -35,7 +36,7 @@ TEST_F(SuchBegriff, AFilledComboOnlyChangesItsSelection) {
     EXPECT_EQ(7u, such.size());
 }
 
-TEST_F(SuchBegriff, EachKindKeepsItsOwnTermAndTheKindsWithoutATermKeepNothing) {
+TEST_F(SuchBegriffe, EachKindKeepsItsOwnTermAndTheKindsWithoutATermKeepNothing) {
     suchart = SUCHART_HEXA;
     Save_SuchBegriff(u"C1C2", false);
     suchart = SUCHART_CHAR;
@@ -59,7 +60,7 @@ TEST_F(SuchBegriff, EachKindKeepsItsOwnTermAndTheKindsWithoutATermKeepNothing) {
     EXPECT_EQ(u"", t);
 }
 
-TEST_F(SuchBegriff, TheAreaListLeavesOutTheExcludedAreaAndCutsTitlesAtTheirFirstBlank) {
+TEST_F(SuchBegriffe, TheAreaListLeavesOutTheExcludedAreaAndCutsTitlesAtTheirFirstBlank) {
     Arb(2);
     Arb(4);
     std::u16string text;
@@ -76,7 +77,7 @@ TEST_F(SuchBegriff, TheAreaListLeavesOutTheExcludedAreaAndCutsTitlesAtTheirFirst
     EXPECT_EQ(u"", text);
 }
 
-TEST_F(SuchBegriff, QuotingDoublesTheQuoteCharacters) {
+TEST_F(SuchBegriffe, QuotingDoublesTheQuoteCharacters) {
     struct Fall {
         const char16_t* begriff;
         bool zweites, hex;

@@ -10,6 +10,7 @@
 #include "core/meldung.h"
 #include "core/undo.h"
 #include "dialogs/zeichentabelle.h"
+#include "dialogs/dialoghost.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
 #include "platform/format.h"
@@ -188,6 +189,12 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_DATEI_LOESCHEN, H::DateiLoeschen},
         {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
         {32822, H::RewriteListe},
+        {32805, H::SuchDialog},
+        {32806, H::SuchDialog},
+        {32832, H::SuchDialog},
+        {32831, H::SuchDialog},
+        {32783, H::TrefferSuche},
+        {32785, H::TrefferSuche},
         {ID_MULTI_SELEKTIEREN, H::MultiArb},
         {ID_MULTI_FREIKOPIEREN, H::MultiArb},
         {ID_SONDERZEICHEN, H::Sonderzeichen},
@@ -393,6 +400,11 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
         {ID_PROGTASTE0, u"F7"},
         {ID_PROGTASTWAHL, u"F8"},
         {ID_PROGTASTE, u""},
+        {32805, u"Ctrl+F"},
+        {32806, u"Ctrl+R"},
+        {32832, u"Ctrl+K"},
+        {32831, u"Ctrl+L"},
+        {32783, u""},
     };
     for (const auto& [id, taste] : tasten)
         EXPECT_EQ(std::u16string(taste), Menue_Taste(id)) << id;
@@ -491,6 +503,19 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     EXPECT_EQ(nullptr, zeichnsadlg);
     EXPECT_EQ(1u, dialoge.shown.size());
     kalw::SetDialogs(nullptr);
+    {
+    // The search entries open their dialogs in the view.
+    kalw::HeadlessDialogHost suchdialoge;
+    kalw::SetDialogs(&suchdialoge);
+    for (int id : {32805, 32806, 32832, 32831})
+        Menue_Befehl(ziel, id);
+    kalw::SetDialogs(nullptr);
+    using K = kalw::DialogKind;
+    std::vector<K> arten;
+    for (const auto& d : suchdialoge.shown)
+        arten.push_back(d.kind);
+    EXPECT_EQ((std::vector<K>{K::CmdSuchen, K::CmdErsetzen, K::CmdSuchKopieren, K::CmdSuchLoeschen}), arten);
+    }
 }
 
 } // namespace
