@@ -24,6 +24,7 @@ struct KdoWahl {
     // nothing reports it and returns 0); null: the result alone decides.
     std::function<bool()> erfolg;
 
+    static KdoWahl Nochmal() { return {Wieder, {}, nullptr}; }
     static KdoWahl Lauf(std::u16string t, std::function<bool()> erfolg = nullptr) {
         return {Kommando, std::move(t), std::move(erfolg)};
     }

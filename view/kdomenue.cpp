@@ -19,7 +19,7 @@ KdoWahl Kdo_Wahl(const CKdoDialog& dlg, bool gewaehlt, const std::function<std::
     if (!gewaehlt) return {};
     if (const std::u16string m = dlg.Pruefen(); !m.empty()) {
         Meld_MSG(m);
-        return {KdoWahl::Wieder, {}};
+        return KdoWahl::Nochmal();
     }
     std::u16string text = kdo();
     if (text.empty()) return {};

@@ -29,7 +29,7 @@ KdoWahl Such_Wahl(CKalView& view, CCmdSuchBasis& dlg, int knopf) {
     if (!Ist_Lauf(knopf)) return {};
     dlg.Merken();
     std::optional<std::u16string> text = dlg.Kommando(knopf, view.Test_Sele() != 0);
-    if (!text) return {KdoWahl::Wieder, {}, nullptr};
+    if (!text) return KdoWahl::Nochmal();
     if (dlg.Kind() != kalw::DialogKind::CmdSuchen) return KdoWahl::Lauf(std::move(*text));
     CKalDoc* doc = view.GetDocument();
     return KdoWahl::Lauf(std::move(*text), [doc] { return !doc || doc->m_wahr != 0; });

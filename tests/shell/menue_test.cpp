@@ -505,6 +505,7 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     kalw::SetDialogs(nullptr);
     {
     // The search entries open their dialogs in the view.
+    ziel.lage.view = view;
     kalw::HeadlessDialogHost suchdialoge;
     kalw::SetDialogs(&suchdialoge);
     for (int id : {32805, 32806, 32832, 32831})
