@@ -74,7 +74,7 @@ std::vector<std::u16string> Fill_ArbCombo(int auswahl, std::u16string* text, int
     }
     if (text)
         *text = auswahl >= 0 && auswahl < static_cast<int>(texte.size()) ? texte[static_cast<size_t>(auswahl)]
-                                                                       : std::u16string();
+                                                                         : std::u16string();
     return texte;
 }
 

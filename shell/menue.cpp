@@ -672,7 +672,6 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
             view->OnKdoVorherigerTreffer();
         return;
 
-
     // Command memory, program keys
     case H::KdoMemZeigen:
         if (view) view->OnCmdMemShow();

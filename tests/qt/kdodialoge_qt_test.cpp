@@ -3,6 +3,7 @@
 // would, its button pressed, and the command its model then composes checked;
 // the forms apply the models' enable rules after each choice. With
 // KALW_SCREENSHOT_DIR set, each form is saved there as <title>.png.
+#include "formtest.h"
 #include "dialogs/kdodialoge.h"
 #include "dialogs/qt/dialoghost_qt.h"
 #include "dialogs/suchbegriff.h"
@@ -30,24 +31,7 @@
 
 namespace {
 
-class KdoFormen : public ::testing::Test {
-  protected:
-    std::unique_ptr<QApplication> app;
-    kalw::HeadlessUiHost ui;
-    kalw::QtDialogHost dialoge;
-
-    void SetUp() override {
-        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
-        ui.echoToStderr = false;
-        kalw::SetUi(&ui);
-        kalw::SetDialogs(&dialoge);
-    }
-    void TearDown() override {
-        kalw::SetDialogs(nullptr);
-        kalw::SetUi(nullptr);
-        app.reset();
-    }
-};
+class KdoFormen : public QtFormTest {};
 
 // The form's control of that id.
 template <class W> W* Feld(QDialog& f, int id) {

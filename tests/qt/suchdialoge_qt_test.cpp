@@ -5,6 +5,7 @@
 // the expression back, the copy form enables the line number for After and
 // Before only, the delete form stays open on a mode that does not suit the kind.
 // With KALW_SCREENSHOTS set to a folder, each form is saved there as a PNG.
+#include "formtest.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
@@ -36,26 +37,17 @@
 
 namespace {
 
-class SuchFormen : public ::testing::Test {
+class SuchFormen : public QtFormTest {
   protected:
-    std::unique_ptr<QApplication> app;
-    kalw::HeadlessUiHost ui;
-    kalw::QtDialogHost dialoge;
-
     void SetUp() override {
-        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
-        ui.echoToStderr = false;
-        kalw::SetUi(&ui);
-        kalw::SetDialogs(&dialoge);
+        QtFormTest::SetUp();
         Set_ResSprache(SPRACHE_DEU, {});
         Reset_ProgKontext();
         casesensitive = 0;
     }
     void TearDown() override {
         Reset_ProgKontext();
-        kalw::SetDialogs(nullptr);
-        kalw::SetUi(nullptr);
-        app.reset();
+        QtFormTest::TearDown();
     }
     // Runs the model's form; tun acts on the modal window once it shows.
     template <class Form> int Mit(kalw::DialogModel& modell, std::function<void(Form&)> tun) {

@@ -504,18 +504,19 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     EXPECT_EQ(1u, dialoge.shown.size());
     kalw::SetDialogs(nullptr);
     {
-    // The search entries open their dialogs in the view.
-    ziel.lage.view = view;
-    kalw::HeadlessDialogHost suchdialoge;
-    kalw::SetDialogs(&suchdialoge);
-    for (int id : {32805, 32806, 32832, 32831})
-        Menue_Befehl(ziel, id);
-    kalw::SetDialogs(nullptr);
-    using K = kalw::DialogKind;
-    std::vector<K> arten;
-    for (const auto& d : suchdialoge.shown)
-        arten.push_back(d.kind);
-    EXPECT_EQ((std::vector<K>{K::CmdSuchen, K::CmdErsetzen, K::CmdSuchKopieren, K::CmdSuchLoeschen}), arten);
+        // The search entries open their dialogs in the view.
+        ziel.lage.view = view;
+        kalw::HeadlessDialogHost suchdialoge;
+        kalw::SetDialogs(&suchdialoge);
+        for (int id : {32805, 32806, 32832, 32831})
+            Menue_Befehl(ziel, id);
+        kalw::SetDialogs(nullptr);
+        using K = kalw::DialogKind;
+        std::vector<K> arten;
+        for (const auto& d : suchdialoge.shown)
+            arten.push_back(d.kind);
+        EXPECT_EQ((std::vector<K>{K::CmdSuchen, K::CmdErsetzen, K::CmdSuchKopieren, K::CmdSuchLoeschen}),
+                  arten);
     }
 }
 
