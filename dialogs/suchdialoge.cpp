@@ -8,6 +8,7 @@
 #include "core/progobjekte.h"
 #include "dialogs/suchbegriff.h"
 #include "platform/format.h"
+#include "view/dateiliste.h"
 
 unsigned char suchalle = 0;
 unsigned char suchpattern = 0;
@@ -384,7 +385,6 @@ void CCmdSuchWeitereBed::Split_MultiString(bool bericht) {
 }
 
 std::u16string CCmdSuchWeitereBed::Ausdruck() const {
-    const char16_t q = quotezeichen[0];
     std::u16string ausdruck;
     bool verknuepft = false;
     for (int z = 0; z < MULTI_ZEILEN; ++z) {
@@ -397,12 +397,7 @@ std::u16string CCmdSuchWeitereBed::Ausdruck() const {
             teil += r.begriff;
         } else {
             // A quote inside must not end the term early.
-            teil += q;
-            for (char16_t c : r.begriff) {
-                teil += c;
-                if (c == q) teil += c;
-            }
-            teil += q;
+            String_Quote(teil, r.begriff);
         }
         if (ausdruck.size() + teil.size() > MULTI_AUSDRUCK_MAX) break;
         ausdruck += teil;

@@ -54,6 +54,16 @@ QPushButton* QtFrageForm::Knopf(int id) const {
     return nullptr;
 }
 
+QtFrageForm::KnopfReihe QtFrageForm::OkAbbrechen() {
+    auto* knoepfe = new QDialogButtonBox(this);
+    QPushButton* ok = Neuer_Knopf(kalw::ID_OK, QStringLiteral("OK"));
+    QPushButton* abbrechen = Neuer_Knopf(kalw::ID_CANCEL, QStringLiteral("Abbrechen"));
+    knoepfe->addButton(ok, QDialogButtonBox::AcceptRole);
+    knoepfe->addButton(abbrechen, QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    return {knoepfe, ok, abbrechen};
+}
+
 QPushButton* QtFrageForm::Neuer_Knopf(int id, const QString& text) {
     auto* knopf = new QPushButton(text, this);
     knopf->setObjectName(QString::number(id));
@@ -82,12 +92,7 @@ QtCreafrag::QtCreafrag(CCreafrag& modell, QWidget* eltern) : QtFrageForm(eltern)
         m_antwort->setPlainText(text.left(static_cast<qsizetype>(CREAFRAG_MAX)));
         m_antwort->moveCursor(QTextCursor::End);
     });
-    auto* knoepfe = new QDialogButtonBox(this);
-    QPushButton* ok = Neuer_Knopf(kalw::ID_OK, QStringLiteral("OK"));
-    QPushButton* abbrechen = Neuer_Knopf(kalw::ID_CANCEL, QStringLiteral("Abbrechen"));
-    knoepfe->addButton(ok, QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(abbrechen, QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
+    auto [knoepfe, ok, abbrechen] = OkAbbrechen();
     layout->addWidget(knoepfe);
     connect(ok, &QPushButton::clicked, this, [this] {
         QString s = m_antwort->toPlainText();
@@ -186,12 +191,7 @@ QtDebugOpt::QtDebugOpt(CDebugOpt& modell, QWidget* eltern) : QtFrageForm(eltern)
     rechts->addStretch(1);
     mitte->addLayout(rechts);
     layout->addLayout(mitte, 1);
-    auto* knoepfe = new QDialogButtonBox(this);
-    QPushButton* ok = Neuer_Knopf(kalw::ID_OK, QStringLiteral("OK"));
-    QPushButton* abbrechen = Neuer_Knopf(kalw::ID_CANCEL, QStringLiteral("Abbrechen"));
-    knoepfe->addButton(ok, QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(abbrechen, QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
+    auto [knoepfe, ok, abbrechen] = OkAbbrechen();
     layout->addWidget(knoepfe);
 
     m_modell.Init();
@@ -279,12 +279,7 @@ QtOpenFtPass::QtOpenFtPass(COpenFtPass& modell, QWidget* eltern) : QtFrageForm(e
     m_passwort->setEchoMode(QLineEdit::Password);
     m_passwort->setMinimumWidth(240);
     layout->addRow(QStringLiteral("&Passwort:"), m_passwort);
-    auto* knoepfe = new QDialogButtonBox(this);
-    QPushButton* ok = Neuer_Knopf(kalw::ID_OK, QStringLiteral("OK"));
-    QPushButton* abbrechen = Neuer_Knopf(kalw::ID_CANCEL, QStringLiteral("Abbrechen"));
-    knoepfe->addButton(ok, QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(abbrechen, QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
+    auto [knoepfe, ok, abbrechen] = OkAbbrechen();
     layout->addRow(knoepfe);
     connect(ok, &QPushButton::clicked, this, [this] {
         m_modell.m_passwort = m_passwort->text().toStdU16String();

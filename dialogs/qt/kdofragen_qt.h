@@ -23,6 +23,8 @@ class QPushButton;
 class QRadioButton;
 
 // The buttons of a form by control id, for the forms and for tests.
+class QDialogButtonBox;
+
 class QtFrageForm : public QDialog {
   public:
     using QDialog::QDialog;
@@ -30,6 +32,13 @@ class QtFrageForm : public QDialog {
 
   protected:
     QPushButton* Neuer_Knopf(int id, const QString& text);
+    // The row of "OK" (the default) and "Abbrechen" at the foot of a form.
+    struct KnopfReihe {
+        QDialogButtonBox* knoepfe;
+        QPushButton* ok;
+        QPushButton* abbrechen;
+    };
+    KnopfReihe OkAbbrechen();
     std::vector<std::pair<int, QPushButton*>> m_knoepfe;
 };
 
