@@ -55,6 +55,9 @@ enum class DialogKind {
     // File questions
     WeitereFiles, // CWeitereFiles: the last-used files
     TreeFilter,   // CTreeFilter: the filter or search of tree elements
+    // Dialogs that procedures build or fill at run time
+    EigDial,      // CEigDial: a dialog defined with WINGEN (modal; modeless below as well)
+    DefineDialog, // CDefineDialog: the question form of WINDEF and WINOUT, and INPUT's parameters
     // Modeless dialogs (ModelessModel)
     ZeichNsa, // CZeichNsa: the character table (dialogs/zeichentabelle.h)
 };

@@ -1,6 +1,18 @@
-// Stand-in for the run-time dialog slots until WINGEN is built: no definition exists.
+// Stand-in for the run-time dialogs until WINGEN and its dialog window are built:
+// no definition exists and nothing is shown.
 #include "interp/eigdial.h"
 
 bool EigDial_Vorhanden(int) {
     return false;
 }
+
+int Zeige_EigDial(int16_t, int16_t, int16_t, int16_t, CKalDoc*, int) {
+    return 1;
+}
+void EigDial_Schliessen(int) {}
+void EigDial_Aktivieren(int, const EigDialCtrl&, bool) {}
+void EigDial_Zeigen(int, const EigDialCtrl&, bool) {}
+void EigDial_Attribute(int, const EigDialCtrl&) {}
+void EigDial_Fortschritt(int, const EigDialCtrl&, std::optional<int>, std::optional<int>, int) {}
+void EigDial_Text(int, const EigDialCtrl&, std::u16string_view) {}
+void EigDial_Standardknopf(int, const EigDialCtrl&) {}

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int EIGDIAL_ANZ = 64;
-
 // True when text begins with wort (upper case), compared case-insensitively.
 bool Beginnt(const char16_t* text, std::u16string_view wort) {
     for (size_t i = 0; i < wort.size(); ++i)

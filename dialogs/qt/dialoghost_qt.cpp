@@ -92,6 +92,12 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::TreeFilter:
         return TreeFilter_Ausfuehren(static_cast<CTreeFilter&>(dlg));
 
+    // Dialogs that procedures build or fill at run time
+    case DialogKind::EigDial:
+        break;
+    case DialogKind::DefineDialog:
+        break;
+
     // Modeless dialogs never run modally
     case DialogKind::ZeichNsa:
         break;
