@@ -37,6 +37,9 @@ enum ResetRang {
     RESET_TREEAKTION = 260,   // shell/treeaktion.cpp: tab order, view counts, tree modes (not the receiver)
     RESET_SUCHBEGRIFF = 270,  // dialogs/suchbegriff.cpp: search kinds and what the search dialogs remember
     RESET_KDODIALOGE = 280,   // dialogs/kdodialoge.cpp: what the command dialogs remember
+    RESET_WINGEN = 290,       // interp/wingen.cpp: the run-time dialog definitions, font and colour slots
+    RESET_WINDEF = 300,       // interp/kdowindef.cpp: the two sets of the question form
+    RESET_DRUCK = 310,        // view/druck.cpp: the print job and the LIST flag
 };
 
 // Registers a reset; resets of equal rank run in the order registered.
