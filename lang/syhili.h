@@ -5,7 +5,7 @@ class CKalDoc;
 
 // The name by which SHL selects language n (1..32); empty when definition n is
 // unused or n is out of range.
-const char16_t* Syhili_Sprache(int n);
+const char16_t* Syhili_SprachName(int n);
 
 // Chooses the highlighting language of doc again for its current contents
 // (by extension or content).

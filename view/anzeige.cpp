@@ -222,7 +222,7 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
     if (!v) return z;
     const CKalDoc* doc = v->GetDocument();
     // No highlighting is built in yet: its switches stay disabled.
-    const bool syhili = Syhili_Sprache(1)[0] != 0;
+    const bool syhili = Syhili_SprachName(1)[0] != 0;
     switch (id) {
     case ID_ANZ_KLEIN:
         z.gehakt = v->m_schalter.kleinanz;
@@ -312,7 +312,7 @@ std::vector<MenueEintrag> Ansicht_SprachMenue() {
     std::vector<MenueEintrag> m;
     m.push_back({ID_ANZ_SPRACHE, Get_ResString(MELD_KEINESPRACHE)});
     for (int k = 1; k <= SPRACHEN_MAX; ++k) {
-        const char16_t* name = Syhili_Sprache(k);
+        const char16_t* name = Syhili_SprachName(k);
         if (name && *name) m.push_back({ID_ANZ_SPRACHE + k, std::u16string(name) + u"  \t"});
     }
     return m;
