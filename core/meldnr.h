@@ -446,6 +446,7 @@ inline constexpr int MELD_3625 = 3625; // Filter-Ausdruck ist fehlerhaft
 inline constexpr int MELD_3641 = 3641; // Der Suchbegriff ist für ein Kommando zu lang: in Anführungszeichen, ein
 inline constexpr int MELD_3650 = 3650; // Bitte eine ganze Zahl zwischen %d und %d eingeben.
 inline constexpr int MELD_3651 = 3651; // Bitte nicht mehr als %d Zeichen eingeben.
+inline constexpr int MELD_3670 = 3670; // WINGEN: Fehler an Stelle %d der Anweisung
 inline constexpr int MELD_32776 = 32776; // EINF
 inline constexpr int MELD_32777 = 32777; // 000000000
 inline constexpr int MELD_32778 = 32778; // 0000.0000

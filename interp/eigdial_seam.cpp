@@ -1,10 +1,6 @@
-// Stand-in for the run-time dialogs until WINGEN and its dialog window are built:
-// no definition exists and nothing is shown.
+// Stand-in for the window side of the run-time dialogs until the dialog window
+// is built: nothing is shown.
 #include "interp/eigdial.h"
-
-bool EigDial_Vorhanden(int) {
-    return false;
-}
 
 int Zeige_EigDial(int16_t, int16_t, int16_t, int16_t, CKalDoc*, int) {
     return 1;
