@@ -1,18 +1,13 @@
-// Stand-in for the run-time dialogs until WINGEN and its dialog window are built:
-// no definition exists and nothing is shown.
+// Stand-in for the run-time dialog definitions until WINGEN is built: no
+// definition has its dialog open.
 #include "interp/eigdial.h"
 
 bool EigDial_Vorhanden(int) {
     return false;
 }
 
-int Zeige_EigDial(int16_t, int16_t, int16_t, int16_t, CKalDoc*, int) {
-    return 1;
-}
-void EigDial_Schliessen(int) {}
-void EigDial_Aktivieren(int, const EigDialCtrl&, bool) {}
-void EigDial_Zeigen(int, const EigDialCtrl&, bool) {}
-void EigDial_Attribute(int, const EigDialCtrl&) {}
-void EigDial_Fortschritt(int, const EigDialCtrl&, std::optional<int>, std::optional<int>, int) {}
-void EigDial_Text(int, const EigDialCtrl&, std::u16string_view) {}
-void EigDial_Standardknopf(int, const EigDialCtrl&) {}
+// Until the definition language is merged: its tables.
+EigDialDef eigdialtab[EIGDIAL_ANZ];
+EigDialFont eigfonttab[EIGDIAL_SLOTANZ];
+EigDialFarbe eigfarbtab[EIGDIAL_SLOTANZ];
+uint16_t eigdialakt = 0;

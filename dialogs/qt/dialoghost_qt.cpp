@@ -8,6 +8,7 @@
 #include "dialogs/aenderfrage.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/cmdmem_qt.h"
+#include "dialogs/qt/eigdial_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
@@ -94,7 +95,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
 
     // Dialogs that procedures build or fill at run time
     case DialogKind::EigDial:
-        break;
+        return EigDial_Ausfuehren(static_cast<CEigDial&>(dlg));
     case DialogKind::DefineDialog:
         break;
 
