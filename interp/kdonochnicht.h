@@ -19,7 +19,6 @@
     KDO(Test)                                                                                                \
     KDO(Update)                                                                                              \
     KDO(WinDef)                                                                                              \
-    KDO(WinGen)                                                                                              \
     KDO(WinOut)                                                                                              \
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
