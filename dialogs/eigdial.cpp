@@ -573,16 +573,16 @@ int CEigDial::Ausf_Aktion(int eintrag, bool ausnotify) {
     if (e.actions & EIGAKT_PROC) {
         CKalDoc* proz = Eig_Arb(e.procarea);
         if (!proz) {
-            Box_Warnung(kalw::Str_Format(Get_ResString(MELD_3670), static_cast<int>(e.procarea)));
+            Box_Warnung(kalw::Str_Format(Get_ResString(MELD_3674), static_cast<int>(e.procarea)));
             return 99;
         }
         if (proz->m_alsproz || proz->m_alsdaten) {
-            Box_Warnung(Get_ResString(MELD_3671));
+            Box_Warnung(Get_ResString(MELD_3675));
             return 99;
         }
         return Kdo_Nach(kalw::Str_Format(u"DO %d", static_cast<int>(e.procarea)), e.value);
     }
-    Box_Warnung(Get_ResString(MELD_3672));
+    Box_Warnung(Get_ResString(MELD_3676));
     return 99;
 }
 

@@ -75,7 +75,7 @@ int Zeige_EigDial(int16_t x, int16_t y, int16_t width, int16_t height, CKalDoc* 
         dlg->OnInitDialog();
         kalw::Dialogs().ShowModeless(std::move(dlg));
         // A host without a form closes it at once.
-        if (def.window != fenster) Box_Fehler(Get_ResString(MELD_3673));
+        if (def.window != fenster) Box_Fehler(Get_ResString(MELD_3677));
     } else {
         dlg->m_x = x;
         dlg->m_y = y;
