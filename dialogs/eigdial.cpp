@@ -460,6 +460,9 @@ void CEigDial::Blinken_Pruefen() {
     if (m_form) m_form->Timer(EIGDIAL_BLINKTIMER, EIGDIAL_BLINKMS);
 }
 
+// A list or table bound with #L gives the line of the chosen item's own record:
+// counting records from the first line would also count the empty ones the
+// list leaves out and name another record.
 void CEigDial::Hol_Werte(bool ausnotify) {
     for (const EigSteuer& s : m_steuer) {
         EigDialCtrl* e = Eintrag(s);
@@ -487,7 +490,7 @@ void CEigDial::Hol_Werte(bool ausnotify) {
             const int i = std::max(s.wahl, 0);
             if (e->varkind == 'I') Set_VarI(v, i);
             else if (e->varkind == 'L')
-                Set_VarL(v, Get_ZeilnumRelativ(Get_VarL(e->firstline), u'+', i, Eig_Arb(e->area)));
+                Set_VarL(v, i < static_cast<int>(s.zeilnums.size()) ? s.zeilnums[static_cast<size_t>(i)] : 0);
             else if (e->varkind == 'S') {
                 const std::u16string t = i < static_cast<int>(s.zeilen.size()) ? s.zeilen[i] : std::u16string();
                 Set_VarS(v, t.c_str(), static_cast<int>(t.size()));
@@ -515,7 +518,7 @@ void CEigDial::Hol_Werte(bool ausnotify) {
             const int v = e->variable;
             if (e->varkind == 'I') Set_VarI(v, einzige);
             else if (e->varkind == 'L')
-                Set_VarL(v, einzige < 0 ? 0 : Get_ZeilnumRelativ(Get_VarL(e->firstline), u'+', einzige, doc));
+                Set_VarL(v, einzige < 0 ? 0 : s.zeilnums[static_cast<size_t>(einzige)]);
             else {
                 std::u16string t;
                 if (einzige >= 0 && doc) {
