@@ -110,26 +110,12 @@ bool Wg_Operator(char16_t c) {
 // The value a label stands for: koordinate 1 x, 2 y, 3 width, 4 height, or an
 // edge letter L, R, T, B, W, H.
 int16_t Wg_LabelWert(const EigDialCtrl& e, char16_t was) {
-    switch (was) {
-    case 1:
-    case u'L':
-        return e.x;
-    case 2:
-    case u'T':
-        return e.y;
-    case 3:
-    case u'W':
-        return e.width;
-    case 4:
-    case u'H':
-        return e.height;
-    case u'R':
-        return Wg_Kurz(int32_t{e.x} + e.width);
-    case u'B':
-        return Wg_Kurz(int32_t{e.y} + e.height);
-    default:
-        return 0;
-    }
+    if (was == u'R') return Wg_Kurz(int32_t{e.x} + e.width);
+    if (was == u'B') return Wg_Kurz(int32_t{e.y} + e.height);
+    const size_t k = std::u16string_view(u"LTWH").find(was);
+    const int koordinate = k != std::u16string_view::npos ? static_cast<int>(k) + 1 : was;
+    const int16_t werte[] = {e.x, e.y, e.width, e.height};
+    return koordinate >= 1 && koordinate <= 4 ? werte[koordinate - 1] : 0;
 }
 
 WgWert Wg_Ausdruck(std::u16string_view a, int koordinate) {

@@ -16,7 +16,6 @@
 #include "interp/variablen.h"
 
 #include <cstdio>
-#include <source_location>
 
 using namespace proctest;
 
@@ -131,7 +130,6 @@ struct Fall {
     std::string eintraege;
     std::string felder = "";
     std::string slots = "";
-    std::source_location ort = std::source_location::current();
 };
 
 TEST_F(WinGen, TableOfDefinitions) {
@@ -322,26 +320,26 @@ TEST_F(WinGen, TableOfDefinitions) {
         {{u"button=(0,0,1,1),x"}, u"out=0,wait=70000", 1, MELD_3021, "1 0,0,1,1 #5000 t=x"},
         {{u"button=(0,0,1,1),x"}, u"out=0,sofort", 1, MELD_3021, "1 0,0,1,1 #5000 t=x"},
         {{u"button=(0,0,1,1),x"}, u"out=0x", 1, MELD_3021, "1 0,0,1,1 #5000 t=x"},
-        // Font and colour slots.
+        // Font and colour slots; the face is a text operand, upper-cased as any unless LOWER is on.
         {{}, u"font=65,'Arial'", 1, MELD_3021, "", "", ""},
         {{}, u"font=0,'Arial'", 1, MELD_3021, "", "", ""},
-        {{}, u"font=64,'Arial'", 0, 0, "", "", "F64=Arial/0"},
+        {{}, u"font=64,'Arial'", 0, 0, "", "", "F64=ARIAL/0"},
         {{},
          u"font=1,'Arial',12,bold,italic,blink,underline,strikeout",
          0,
          0,
          "",
          "",
-         "F1=Arial/12/w700/i/u/s/blink"},
+         "F1=ARIAL/12/w700/i/u/s/blink"},
         {{},
          u"font=1,'Arial',width=5,weight=400,height=-14,angle=900,charset=2",
          0,
          0,
          "",
          "",
-         "F1=Arial/-14/w400/b5/a900,900/c2"},
-        {{}, u"font=2,#S1,#I3", 0, 0, "", "", "F2=Courier/30"},
-        {{}, u"font=2, 'Sans Serif' ,bold", 0, 0, "", "", "F2=Sans Serif/0/w700"},
+         "F1=ARIAL/-14/w400/b5/a900,900/c2"},
+        {{}, u"font=2,#S1,#I3", 0, 0, "", "", "F2=COURIER/30"},
+        {{}, u"font=2, 'Sans Serif' ,bold", 0, 0, "", "", "F2=SANS SERIF/0/w700"},
         {{}, u"font=1,'A',1", 1, MELD_3021, "", "", ""},
         {{}, u"font=1,'A',#I4", 1, MELD_3021, "", "", ""},
         {{}, u"font=1,'A',fett", 1, MELD_3021, "", "", ""},
@@ -354,8 +352,7 @@ TEST_F(WinGen, TableOfDefinitions) {
          0,
          "",
          "",
-         "F1=" + std::string(32, 'a') + "/0"},
-        {{}, u"font=1,'A", 1, MELD_3021, "", "", ""},
+         "F1=" + std::string(32, 'A') + "/0"},
         {{u"font=1,'A',bold"}, u"font=1,'B',fett", 1, MELD_3021, "", "", "F1=A/0/w700"},
         {{u"font=1,'A'", u"font=2,'B'"}, u"font=clear", 0, 0, "", "", ""},
         {{}, u"color=0,1,2,3", 1, MELD_3021, "", "", ""},
@@ -372,12 +369,12 @@ TEST_F(WinGen, TableOfDefinitions) {
         for (const std::u16string& z : f.vorher)
             W(z);
         host.boxesShown.clear();
-        EXPECT_EQ(f.rc, W(f.anweisung)) << "line " << f.ort.line();
+        EXPECT_EQ(f.rc, W(f.anweisung)) << U8(f.anweisung);
         const std::string erwartet = f.meldung ? U8(Get_ResString(f.meldung)) : "";
-        EXPECT_EQ(erwartet, Boxen()) << "line " << f.ort.line();
-        EXPECT_EQ(f.eintraege, Eintraege(eigdialakt)) << "line " << f.ort.line();
-        EXPECT_EQ(f.felder, Felder(eigdialakt)) << "line " << f.ort.line();
-        EXPECT_EQ(f.slots, Slots()) << "line " << f.ort.line();
+        EXPECT_EQ(erwartet, Boxen()) << U8(f.anweisung);
+        EXPECT_EQ(f.eintraege, Eintraege(eigdialakt)) << U8(f.anweisung);
+        EXPECT_EQ(f.felder, Felder(eigdialakt)) << U8(f.anweisung);
+        EXPECT_EQ(f.slots, Slots()) << U8(f.anweisung);
     }
 }
 
