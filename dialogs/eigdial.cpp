@@ -164,7 +164,8 @@ EigDialCtrl* Such_EigDialButton(uint16_t maske, int nr) {
     EigDialDef& def = eigdialtab[nr];
     const int n = std::min<int>(def.count, static_cast<int>(def.controls.size()));
     for (int i = 0; i < n; ++i)
-        if (def.controls[i].kind == EIGART_KNOPF && (def.controls[i].actions & maske)) return &def.controls[i];
+        if (def.controls[i].kind == EIGART_KNOPF && (def.controls[i].actions & maske))
+            return &def.controls[i];
     return nullptr;
 }
 
@@ -206,7 +207,8 @@ const EigSteuer* CEigDial::Steuer(uint16_t id) const {
 
 EigDialCtrl* CEigDial::Eintrag(const EigSteuer& s) const {
     EigDialDef& def = Def();
-    if (s.eintrag < 0 || s.eintrag >= def.count || s.eintrag >= static_cast<int>(def.controls.size())) return nullptr;
+    if (s.eintrag < 0 || s.eintrag >= def.count || s.eintrag >= static_cast<int>(def.controls.size()))
+        return nullptr;
     EigDialCtrl& e = def.controls[s.eintrag];
     return e.id == s.id ? &e : nullptr;
 }
@@ -235,10 +237,14 @@ void CEigDial::Init_Steuer(EigSteuer& s, EigDialCtrl& e, int gruppenwert, int gr
         s.standard = false;
         while (*p) {
             ++p; // the separator
-            if (Eig_Wort(p, u"update")) akt |= EIGAKT_UPDATE;
-            else if (Eig_Wort(p, u"cancel")) akt |= EIGAKT_CANCEL;
-            else if (Eig_Wort(p, u"close")) akt |= EIGAKT_CLOSE;
-            else if (Eig_Wort(p, u"default")) akt |= EIGAKT_DEFAULT;
+            if (Eig_Wort(p, u"update"))
+                akt |= EIGAKT_UPDATE;
+            else if (Eig_Wort(p, u"cancel"))
+                akt |= EIGAKT_CANCEL;
+            else if (Eig_Wort(p, u"close"))
+                akt |= EIGAKT_CLOSE;
+            else if (Eig_Wort(p, u"default"))
+                akt |= EIGAKT_DEFAULT;
             else if (Eig_Wort(p, u"proc")) {
                 akt |= EIGAKT_PROC;
                 const char16_t* q = p;
@@ -296,7 +302,8 @@ void CEigDial::Init_Steuer(EigSteuer& s, EigDialCtrl& e, int gruppenwert, int gr
         if (tabelle) s.spalten.clear();
         int16_t a = 0, b = 0;
         int64_t arb = 0;
-        if (!Eig_Var(p, u'L', a) || !Eig_Komma(p) || !Eig_Var(p, u'L', b) || !Eig_Komma(p) || !Eig_Zahl(p, arb))
+        if (!Eig_Var(p, u'L', a) || !Eig_Komma(p) || !Eig_Var(p, u'L', b) || !Eig_Komma(p) ||
+            !Eig_Zahl(p, arb))
             return;
         EigDialCtrl neu = e;
         neu.firstline = a;
@@ -325,7 +332,8 @@ void CEigDial::Init_Steuer(EigSteuer& s, EigDialCtrl& e, int gruppenwert, int gr
                 const size_t t1 = kopf.find(u'~', i);
                 if (t1 == std::u16string::npos) break;
                 const size_t t2 = kopf.find(u'~', t1 + 1);
-                const std::u16string breite = kopf.substr(t1 + 1, (t2 == std::u16string::npos ? kopf.size() : t2) - t1 - 1);
+                const std::u16string breite =
+                    kopf.substr(t1 + 1, (t2 == std::u16string::npos ? kopf.size() : t2) - t1 - 1);
                 const char16_t* bp = breite.c_str();
                 int64_t w = 0;
                 if (!Eig_Zahl(bp, w)) w = 0;
@@ -488,11 +496,13 @@ void CEigDial::Hol_Werte(bool ausnotify) {
         case EIGART_LISTBOX:
         case EIGART_COMBOBOX: {
             const int i = std::max(s.wahl, 0);
-            if (e->varkind == 'I') Set_VarI(v, i);
+            if (e->varkind == 'I')
+                Set_VarI(v, i);
             else if (e->varkind == 'L')
                 Set_VarL(v, i < static_cast<int>(s.zeilnums.size()) ? s.zeilnums[static_cast<size_t>(i)] : 0);
             else if (e->varkind == 'S') {
-                const std::u16string t = i < static_cast<int>(s.zeilen.size()) ? s.zeilen[i] : std::u16string();
+                const std::u16string t =
+                    i < static_cast<int>(s.zeilen.size()) ? s.zeilen[i] : std::u16string();
                 Set_VarS(v, t.c_str(), static_cast<int>(t.size()));
             }
             break;
@@ -516,14 +526,16 @@ void CEigDial::Hol_Werte(bool ausnotify) {
         if (anzahl != 1) einzige = -1;
         if (ausnotify && e->varkind != ' ') {
             const int v = e->variable;
-            if (e->varkind == 'I') Set_VarI(v, einzige);
+            if (e->varkind == 'I')
+                Set_VarI(v, einzige);
             else if (e->varkind == 'L')
                 Set_VarL(v, einzige < 0 ? 0 : s.zeilnums[static_cast<size_t>(einzige)]);
             else {
                 std::u16string t;
                 if (einzige >= 0 && doc) {
                     const FarRef r = Find_SatzZeilnum(doc, s.zeilnums[static_cast<size_t>(einzige)], 0, 0);
-                    if (const SatzKopf* k = Ref_Null(r) ? nullptr : Get_Satz(r, doc)) t = Eig_SatzText(r, doc, k);
+                    if (const SatzKopf* k = Ref_Null(r) ? nullptr : Get_Satz(r, doc))
+                        t = Eig_SatzText(r, doc, k);
                 }
                 Set_VarS(v, t.c_str(), static_cast<int>(t.size()));
             }
@@ -680,12 +692,14 @@ void CEigDial::Text_Setzen(uint16_t id, std::u16string_view text) {
         const std::u16string t(text);
         const char16_t* p = t.c_str();
         int64_t wert = 0;
-        if (Eig_Zahl(p, wert) && !*p) spin->pos = static_cast<int>(std::clamp<int64_t>(wert, spin->low, spin->high));
+        if (Eig_Zahl(p, wert) && !*p)
+            spin->pos = static_cast<int>(std::clamp<int64_t>(wert, spin->low, spin->high));
     }
 }
 
 void CEigDial::Wahl_Setzen(uint16_t id, int zeile) {
-    if (EigSteuer* s = Steuer(id)) s->wahl = zeile >= 0 && zeile < static_cast<int>(s->zeilen.size()) ? zeile : -1;
+    if (EigSteuer* s = Steuer(id))
+        s->wahl = zeile >= 0 && zeile < static_cast<int>(s->zeilen.size()) ? zeile : -1;
 }
 
 void CEigDial::Zeilen_Waehlen(uint16_t id, const std::vector<int>& zeilen) {

@@ -54,8 +54,8 @@ enum EigAusrichtung : uint8_t { EIGRECHTS_LINKS = 0, EIGRECHTS_MITTE = 1, EIGREC
 // One control as the form shows it and the user changes it.
 struct EigSteuer {
     uint16_t id = 0;
-    uint16_t kind = 0;  // EigDialArt
-    int eintrag = -1;   // index of its entry in the definition
+    uint16_t kind = 0;   // EigDialArt
+    int eintrag = -1;    // index of its entry in the definition
     std::u16string text; // shown text (buttons, statics, boxes, toggles, radios, edits)
     uint8_t ausrichtung = EIGRECHTS_LINKS;
     // Lists, combo boxes and tables: the items (a table's rows split into cells),
@@ -64,9 +64,9 @@ struct EigSteuer {
     std::vector<std::vector<std::u16string>> zellen;
     std::vector<std::pair<std::u16string, int>> spalten; // a table's columns: title, width
     std::vector<int32_t> zeilnums;
-    int wahl = -1;                // list, combo box: the item chosen, -1 none
-    std::vector<uint8_t> gewaehlt; // table: 1 for each selected row
-    bool an = false;              // toggle, radio: checked
+    int wahl = -1;                    // list, combo box: the item chosen, -1 none
+    std::vector<uint8_t> gewaehlt;    // table: 1 for each selected row
+    bool an = false;                  // toggle, radio: checked
     int low = 0, high = 100, pos = 0; // slider, spin, progress
     bool enabled = true, visible = true;
     bool gebunden = false; // the set-up bound a variable that Hol_Werte writes
@@ -153,7 +153,7 @@ class CEigDial : public kalw::ModelessModel {
     void Text_Setzen(uint16_t id, std::u16string_view text);
     void Wahl_Setzen(uint16_t id, int zeile);
     void Zeilen_Waehlen(uint16_t id, const std::vector<int>& zeilen); // table rows
-    void An_Setzen(uint16_t id, bool an); // toggle; a radio unchecks the others of its group
+    void An_Setzen(uint16_t id, bool an);  // toggle; a radio unchecks the others of its group
     void Pos_Setzen(uint16_t id, int pos); // slider, spin (the edit beside a spin follows)
 
     // The element statements' effects on the open dialog.

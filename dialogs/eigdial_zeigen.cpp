@@ -114,7 +114,8 @@ void EigDial_Attribute(int def, const EigDialCtrl& e) {
     if (CEigDial* w = EigDial_Fenster(def)) w->Attribute(e);
 }
 
-void EigDial_Fortschritt(int def, const EigDialCtrl& e, std::optional<int> low, std::optional<int> high, int pos) {
+void EigDial_Fortschritt(int def, const EigDialCtrl& e, std::optional<int> low, std::optional<int> high,
+                         int pos) {
     if (CEigDial* w = EigDial_Fenster(def)) w->Fortschritt(e, low, high, pos);
 }
 

@@ -55,7 +55,8 @@ QFont EigDial_Schrift(const EigLogFont& lf, const QFont& basis) {
 // sunken while pressed, the text on one line in the middle.
 class EigKnopf : public QPushButton {
   public:
-    EigKnopf(CEigDial& modell, uint16_t id, QWidget* eltern) : QPushButton(eltern), m_modell(modell), m_id(id) {
+    EigKnopf(CEigDial& modell, uint16_t id, QWidget* eltern)
+        : QPushButton(eltern), m_modell(modell), m_id(id) {
         setAutoDefault(false);
         setDefault(false);
     }
@@ -231,7 +232,8 @@ void EigDialInhalt::Bauen() {
                 if (!m_zeigt) m_modell.Pos_Setzen(id, v);
             });
             // The spin takes the place of its edit too.
-            if (QWidget* edit = Widget(static_cast<uint16_t>(id - 1)); edit && qobject_cast<QLineEdit*>(edit)) {
+            if (QWidget* edit = Widget(static_cast<uint16_t>(id - 1));
+                edit && qobject_cast<QLineEdit*>(edit)) {
                 r = r.united(edit->geometry());
                 m_widgets.erase(static_cast<uint16_t>(id - 1));
                 delete edit;
@@ -247,6 +249,8 @@ void EigDialInhalt::Bauen() {
             t->setEditTriggers(QAbstractItemView::NoEditTriggers);
             t->setShowGrid(true);
             t->verticalHeader()->hide();
+            // Rows as high as a line of text, as a report list shows them.
+            t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
             connect(t, &QTableWidget::itemSelectionChanged, this, [this, id, t] {
                 if (m_zeigt) return;
                 std::vector<int> zeilen;
@@ -505,7 +509,8 @@ void QtEigDial::showEvent(QShowEvent* e) {
 
 QtEigDialModeless::QtEigDialModeless(std::unique_ptr<CEigDial> modell, QWidget* eltern)
     : QtModelessForm(std::move(modell), eltern) {
-    m_inhalt = std::make_unique<EigDialInhalt>(*this, static_cast<CEigDial&>(Modell()), [this](int) { close(); });
+    m_inhalt =
+        std::make_unique<EigDialInhalt>(*this, static_cast<CEigDial&>(Modell()), [this](int) { close(); });
 }
 
 QtEigDialModeless::~QtEigDialModeless() {

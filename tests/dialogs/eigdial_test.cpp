@@ -89,8 +89,8 @@ TEST_F(EigDialTest, ListsFillFromRecordsAndChooseByTheVariable) {
         {u"#L1,#L2,1,#I5,proc3,4", [] { Set_VarI(5, 1); }, abc, 1},
         {u"#L1,#L2,1", [] {}, "", -1},
         {u"#L1,#L3,1,#I5", [] { Set_VarL(3, 25000); }, "", -1}, // no record at 2.5
-        {u"#L2,#L1,1,#I5", [] {}, "", -1},                     // the end before the start
-        {u"#L1,#L2,9,#I5", [] {}, "", -1},                     // no area 9
+        {u"#L2,#L1,1,#I5", [] {}, "", -1},                      // the end before the start
+        {u"#L1,#L2,9,#I5", [] {}, "", -1},                      // no area 9
     };
     for (const char16_t* art : {u"listbox", u"combobox"})
         for (const Fall& f : faelle) {
@@ -252,7 +252,8 @@ TEST_F(EigDialTest, ButtonActionsAndTheValueTheProcedureLeaves) {
         const std::string name = U8(f.knopf) + " " + std::to_string(f.i99);
         Neustart();
         Texte_Klein();
-        Fuelle(5, {u"@SET #I98=#I99", u"@SET #I20=1", u"@SET #I99=" + kalw::Utf8ToU16(std::to_string(f.i99))});
+        Fuelle(5,
+               {u"@SET #I98=#I99", u"@SET #I20=1", u"@SET #I99=" + kalw::Utf8ToU16(std::to_string(f.i99))});
         Set_VarI(20, 0), Set_VarI(98, 0), Set_VarI(97, 0);
         Def({u"toggle=(0,0,50,10),'Neu',#I20", u"button=(0,20,40,12)," + f.knopf});
         CEigDial m(0, u"");
@@ -335,9 +336,15 @@ TEST_F(EigDialTest, EnterEscapeAndTheWaitTimer) {
         m.OnInitDialog();
         EXPECT_TRUE(m.Wartet());
         switch (f.tun) {
-        case ENTER: m.OnOK(); break;
-        case ESCAPE: m.OnCancel(); break;
-        case TIMER: m.OnTimer(EIGDIAL_WARTETIMER); break;
+        case ENTER:
+            m.OnOK();
+            break;
+        case ESCAPE:
+            m.OnCancel();
+            break;
+        case TIMER:
+            m.OnTimer(EIGDIAL_WARTETIMER);
+            break;
         case KLICK_TIMER:
             m.Klick();
             EXPECT_FALSE(m.Wartet());
@@ -359,8 +366,8 @@ TEST_F(EigDialTest, ColoursAndBlinking) {
     ASSERT_EQ(0, W(u"color=1,255,0,0"));
     ASSERT_EQ(0, W(u"color=2,0,0,255"));
     ASSERT_EQ(0, W(u"font=3,'DejaVu Sans',12,blink"));
-    Def({u"static=(0,0,40,10,0,1,2),'rot'", u"static=(0,10,40,10,3,1),'blinkt'", u"static=(0,20,40,10,3),'grau'",
-         u"button=(0,40,40,12,0,1,2),'K',close,1"});
+    Def({u"static=(0,0,40,10,0,1,2),'rot'", u"static=(0,10,40,10,3,1),'blinkt'",
+         u"static=(0,20,40,10,3),'grau'", u"button=(0,40,40,12,0,1,2),'K',close,1"});
     CEigDial m(0, u"");
     m.OnInitDialog();
     EXPECT_TRUE(m.Blinkend());
@@ -407,7 +414,8 @@ TEST_F(EigDialTest, ModalShowThroughTheHost) {
 // An asynchronous dialog stays open while the procedure goes on; the element
 // statements change it, out=n,close closes it.
 TEST_F(EigDialTest, AsyncDialogStaysOpenUntilClosed) {
-    Def({u":t:static=(0,0,80,10),'alt'", u":p:progress=(0,20,80,10),0,10", u":k:button=(0,40,40,12),'OK',close,1"});
+    Def({u":t:static=(0,0,80,10),'alt'", u":p:progress=(0,20,80,10),0,10",
+         u":k:button=(0,40,40,12),'OK',close,1"});
     ASSERT_EQ(0, W(u"out=0,async"));
     ASSERT_EQ(1u, dialoge.modeless.size());
     auto* m = static_cast<CEigDial*>(dialoge.modeless[0].get());

@@ -136,10 +136,18 @@ TEST_F(EigDialQt, AProcedureReadsWhatTheUserEntered) {
             EXPECT_EQ(3, liste->count());
             liste->setCurrentRow(2);
             switch (ende) {
-            case OK_KNOPF: Kind<QPushButton>(f, 5000)->click(); break;
-            case ABBRECHEN_KNOPF: Kind<QPushButton>(f, 5001)->click(); break;
-            case ESCAPE: Taste(edit, Qt::Key_Escape); break;
-            case ENTER: Taste(edit, Qt::Key_Return); break;
+            case OK_KNOPF:
+                Kind<QPushButton>(f, 5000)->click();
+                break;
+            case ABBRECHEN_KNOPF:
+                Kind<QPushButton>(f, 5001)->click();
+                break;
+            case ESCAPE:
+                Taste(edit, Qt::Key_Escape);
+                break;
+            case ENTER:
+                Taste(edit, Qt::Key_Return);
+                break;
             }
         });
         const bool ok = ende == OK_KNOPF || ende == ENTER;
