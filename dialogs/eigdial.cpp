@@ -8,6 +8,7 @@
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "core/satz.h"
 #include "core/strhilf.h"
 #include "interp/arbfenster.h"
@@ -149,6 +150,19 @@ std::u16string_view Eig_Eingabedatei(std::u16string_view rest) {
         if (zu != std::u16string_view::npos) return rest.substr(0, zu + 1);
     }
     return rest.substr(0, a2 + 1);
+}
+
+// The file operand up to a command separator outside quotes: the line a button
+// runs is INPUT and nothing else a definition could slip in behind it.
+std::u16string Eig_OhneTrenner(std::u16string_view datei) {
+    bool inquote = false;
+    for (size_t i = 0; i < datei.size(); ++i) {
+        if (datei[i] == quotezeichen[0])
+            inquote = !inquote;
+        else if (!inquote && datei[i] == cmdsplit[0])
+            return std::u16string(datei.substr(0, i));
+    }
+    return std::u16string(datei);
 }
 
 } // namespace
@@ -584,7 +598,8 @@ int CEigDial::Ausf_Aktion(int eintrag, bool ausnotify) {
         Beenden(e.value);
         return 1;
     }
-    if (e.actions & EIGAKT_INPUT) return Kdo_Nach(u"INPUT " + e.inputfile.value_or(u"") + u" ", e.value);
+    if (e.actions & EIGAKT_INPUT)
+        return Kdo_Nach(u"INPUT " + Eig_OhneTrenner(e.inputfile.value_or(u"")) + u" ", e.value);
     if (e.actions & EIGAKT_PROC) {
         CKalDoc* proz = Eig_Arb(e.procarea);
         if (!proz) {
