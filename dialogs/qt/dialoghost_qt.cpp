@@ -2,7 +2,8 @@
 // the drop question, the multi-file dialogs, the directory question, the
 // text-element list, the encoding question, the further files, the tree filter,
 // the command dialogs, the command memory, the program keys and the questions of
-// commands and procedures); the modeless forms own their models until they close.
+// commands and procedures, the dialogs procedures build at run time); the
+// modeless forms own their models until they close.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
