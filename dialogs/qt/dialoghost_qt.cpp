@@ -2,12 +2,14 @@
 // the drop question, the multi-file dialogs, the directory question, the
 // text-element list, the encoding question, the further files, the tree filter,
 // the command dialogs, the command memory, the program keys and the questions of
-// commands and procedures); the modeless forms own their models until they close.
+// commands and procedures, the dialogs procedures build at run time); the
+// modeless forms own their models until they close.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/cmdmem_qt.h"
+#include "dialogs/qt/eigdial_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
@@ -94,7 +96,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
 
     // Dialogs that procedures build or fill at run time
     case DialogKind::EigDial:
-        break;
+        return EigDial_Ausfuehren(static_cast<CEigDial&>(dlg));
     case DialogKind::DefineDialog:
         break;
 

@@ -3,6 +3,7 @@
 // what Einfügen does) is the model's.
 #include "dialogs/qt/zeichentabelle_qt.h"
 
+#include "dialogs/qt/eigdial_qt.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/hilfe.h"
 #include "shell/qt/hilfe_qt.h"
@@ -290,6 +291,9 @@ bool Modeless_FormZeigen(std::unique_ptr<kalw::ModelessModel>& modell) {
         form->activateWindow();
         return true;
     }
+    case kalw::DialogKind::EigDial:
+        EigDial_FormZeigen(modell, Modeless_Eltern());
+        return true;
     default:
         return false;
     }

@@ -3,13 +3,15 @@
 //  - one table of definitions: statements -> result, message, the entries of the
 //    current definition, the definition's own fields and the font and colour slots
 //  - the entry limit of a definition, with the statements that make several entries
-//  - open dialogs: a second modeless show, close, clear, attr= and attrp= while a
-//    definition's window is set; IF wingen n EQ EXIST
+//  - open dialogs (a real one, kept by a headless host): a second modeless show,
+//    close, clear, attr= and attrp= while a definition's window is set; IF wingen
+//    n EQ EXIST
 //  - in a procedure an error names the line and the position in the statement
 #include "proc_fixture.h"
 
 #include "core/meldung.h"
 #include "core/satzliste.h"
+#include "dialogs/dialoghost.h"
 #include "interp/eigdial.h"
 #include "interp/variablen.h"
 
@@ -445,8 +447,11 @@ TEST_F(WinGen, OpenDialogs) {
     EXPECT_EQ(0, W(u":ok:button=(0,0,1,1),x"));
     EXPECT_EQ(0, W(u"font=3,'Blinker',blink"));
     EigDialDef& d = eigdialtab[0];
-    d.window = Fenster();
-    d.async = 1;
+    // A real modeless dialog, kept by a headless host.
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
+    ASSERT_EQ(0, W(u"out=0,async"));
+    ASSERT_EQ(1u, dialoge.modeless.size());
     const std::string m3021 = U8(Get_ResString(MELD_3021));
 
     // A second modeless show, and any show while the window stands.
@@ -481,6 +486,8 @@ TEST_F(WinGen, OpenDialogs) {
     EXPECT_FALSE(EigDial_Vorhanden(0));
     EXPECT_EQ(1, W(u"out=0,close"));
     EXPECT_EQ(m3021, Boxen());
+    EXPECT_TRUE(dialoge.modeless.empty());
+    kalw::SetDialogs(nullptr);
 
     // A window of an ended dialog is not open.
     d.window = Fenster();
