@@ -444,6 +444,8 @@ const MeldEintrag meldtab_de[] = {
     {3641, u"Der Suchbegriff ist für ein Kommando zu lang:\nin Anführungszeichen, ein Anführungszeichen darin doppelt,\nhat er mehr als 499 Zeichen.\nDer Befehl wird nicht ausgeführt."},
     {3650, u"Bitte eine ganze Zahl zwischen %d und %d eingeben."},
     {3651, u"Bitte nicht mehr als %d Zeichen eingeben."},
+    {3670, u"Ohne Anzeige steht kein Drucker zur Verfügung:\nes wurde nichts gedruckt."},
+    {3671, u"Der Drucker %s kann nicht drucken:\nes wurde nichts gedruckt."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},
