@@ -131,7 +131,7 @@ enum class MenueHandlung : uint8_t {
     Sonderzeichen, // the character table for the view (33037, 33039)
 
     // Printing
-    Drucken,             // the view's print commands (view/druck.h)
+    Drucken,            // the view's print commands (view/druck.h)
     DruckerEinrichtung, // the printer setup of the print jobs
 
     Hilfe, // help pages and the help mode

@@ -116,11 +116,11 @@ class SeitenSetzer {
     DruckZiel* z; // null: laid out only
     const CodeEintrag* code = nullptr;
     bool sv = false;
-    int spalten = 0, zeilen = 0;  // cells of the printable area
-    int textzelle = 0;            // first cell of the text
-    int textbreite = 0;           // cells of text
-    int erste = 0, letzte = 0;    // text rows [erste, letzte)
-    uint32_t listbis = 0;         // LIST: the highest line number of its ranges
+    int spalten = 0, zeilen = 0; // cells of the printable area
+    int textzelle = 0;           // first cell of the text
+    int textbreite = 0;          // cells of text
+    int erste = 0, letzte = 0;   // text rows [erste, letzte)
+    uint32_t listbis = 0;        // LIST: the highest line number of its ranges
     std::vector<char16_t> puffer, anzeige;
     std::vector<char> arten;
 
@@ -249,14 +249,15 @@ void SeitenSetzer::Zeile(int zeile, int zelle, std::u16string_view text) {
     std::u16string t(text);
     for (char16_t& c : t)
         c = Druckzeichen(c, code);
-    z->Flaeche().Text(job.flaeche.x + zelle * job.zellbreite, job.flaeche.y + zeile * job.zeilenhoehe, t, SCHWARZ,
-                      0, job.zentriert);
+    z->Flaeche().Text(job.flaeche.x + zelle * job.zellbreite, job.flaeche.y + zeile * job.zeilenhoehe, t,
+                      SCHWARZ, 0, job.zentriert);
 }
 
 // The line number or label: the program's own text, not the area's code.
 void SeitenSetzer::Nummer(int zeile, std::u16string_view text) {
     if (!z || text.empty()) return;
-    z->Flaeche().Text(job.flaeche.x, job.flaeche.y + zeile * job.zeilenhoehe, text, SCHWARZ, 0, job.zentriert);
+    z->Flaeche().Text(job.flaeche.x, job.flaeche.y + zeile * job.zeilenhoehe, text, SCHWARZ, 0,
+                      job.zentriert);
 }
 
 void SeitenSetzer::Skala(int zeile) {
@@ -284,7 +285,8 @@ int SeitenSetzer::Hex_Block(int zeile, const std::u16string& text, const std::u1
             h.push_back(HEXZIFFERN[(c >> schub) & 0xF]);
         if (z)
             z->Flaeche().Text(job.flaeche.x + textzelle * job.zellbreite,
-                              job.flaeche.y + (zeile + 1 + r) * job.zeilenhoehe, h, SCHWARZ, 0, job.zentriert);
+                              job.flaeche.y + (zeile + 1 + r) * job.zeilenhoehe, h, SCHWARZ, 0,
+                              job.zentriert);
     }
     int n = 1 + reihen;
     if (job.opt.skala) Skala(zeile + n++);
@@ -330,7 +332,6 @@ bool SeitenSetzer::Seite(int n) {
     }
     if (job.opt.skala && !job.opt.hexa) Skala(erste++);
 
-    Posten p{start.satz, start.svindex};
     int versatz = start.versatz;
     bool faellig = start.umbruchfaellig;
     bool leer = true; // nothing printed on the page yet
@@ -338,12 +339,26 @@ bool SeitenSetzer::Seite(int n) {
     DruckSeite naechste{};
     bool ende = true;
     const int marke = static_cast<int>(job.seitenmarke.size());
+    // The page ends before the thing at p: the next page starts at the next one to print.
+    Posten p{start.satz, start.svindex};
+    auto Folgt = [&](bool umbruch) {
+        Posten q = p;
+        if (Finde(q)) {
+            naechste = {q.satz, q.sv, 0, umbruch};
+            ende = false;
+        }
+    };
+    // The page ends at the thing at p, which the next page prints from column ab.
+    auto Hier = [&](int ab, bool umbruch) {
+        naechste = {p.satz, p.sv, ab, umbruch};
+        ende = false;
+    };
 
     while (Finde(p)) {
         std::u16string label;
         std::u16string t = Text(p, label);
         bool neuvor = false, neunach = false, zeilelos = false;
-        int vor = 0;        // rows before the record beyond a normal advance (-1 overprints)
+        int vor = 0;          // rows before the record beyond a normal advance (-1 overprints)
         int nachvorschub = 1; // rows the paper advances after it
         if (versatz == 0) {
             if (job.opt.steuer && !t.empty()) {
@@ -392,8 +407,7 @@ bool SeitenSetzer::Seite(int n) {
             }
             faellig = false;
             if (neuvor) {
-                naechste = {p.satz, p.sv, 0, true};
-                ende = false;
+                Hier(0, true);
                 break;
             }
         }
@@ -401,11 +415,7 @@ bool SeitenSetzer::Seite(int n) {
         if (zeilelos) {
             Weiter(p);
             if (neunach) {
-                Posten q = p;
-                if (Finde(q)) {
-                    naechste = {q.satz, q.sv, 0, true};
-                    ende = false;
-                }
+                Folgt(true);
                 break;
             }
             continue;
@@ -425,17 +435,14 @@ bool SeitenSetzer::Seite(int n) {
                 versatz += textbreite;
             } while (job.opt.lang && versatz < static_cast<int>(t.size()));
             if (voll) {
-                naechste = {p.satz, p.sv, job.opt.lang ? versatz : 0, vor > 0};
-                if (!job.opt.lang) naechste.versatz = 0;
-                ende = false;
+                Hier(job.opt.lang ? versatz : 0, vor > 0);
                 break;
             }
             versatz = 0;
             pos = zeile;
         } else {
             if (zeile >= letzte) {
-                naechste = {p.satz, p.sv, versatz, vor > 0};
-                ende = false;
+                Hier(versatz, vor > 0);
                 break;
             }
             const int laenge = static_cast<int>(t.size());
@@ -446,18 +453,16 @@ bool SeitenSetzer::Seite(int n) {
                     break;
                 }
                 const size_t von = std::min(t.size(), static_cast<size_t>(versatz));
-                const std::u16string_view teil =
-                    std::u16string_view(t).substr(von, std::min(t.size() - von, static_cast<size_t>(textbreite)));
-                if (textzelle)
-                    Nummer(zeile, versatz ? kalw::Str_Format(u"(%d)", versatz + 1) : label);
+                const std::u16string_view teil = std::u16string_view(t).substr(
+                    von, std::min(t.size() - von, static_cast<size_t>(textbreite)));
+                if (textzelle) Nummer(zeile, versatz ? kalw::Str_Format(u"(%d)", versatz + 1) : label);
                 Zeile(zeile, textzelle, teil);
                 leer = false;
                 ++zeile;
                 versatz += textbreite;
             } while (job.opt.lang && versatz < laenge);
             if (voll) {
-                naechste = {p.satz, p.sv, versatz, false};
-                ende = false;
+                Hier(versatz, false);
                 break;
             }
             versatz = 0;
@@ -465,19 +470,11 @@ bool SeitenSetzer::Seite(int n) {
         }
         Weiter(p);
         if (neunach) {
-            Posten q = p;
-            if (Finde(q)) {
-                naechste = {q.satz, q.sv, 0, true};
-                ende = false;
-            }
+            Folgt(true);
             break;
         }
         if (pos >= letzte) {
-            Posten q = p;
-            if (Finde(q)) {
-                naechste = {q.satz, q.sv, 0, false};
-                ende = false;
-            }
+            Folgt(false);
             break;
         }
     }
@@ -550,7 +547,8 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
     // The fonts at the printer's resolution.
     const int dpi = std::max(ziel.Dpi(), 1);
     job.druckschrift = SchriftWahl{};
-    job.druckschrift.name = fensterschrift.druckname.empty() ? std::u16string(OPT_SCHRIFT) : fensterschrift.druckname;
+    job.druckschrift.name =
+        fensterschrift.druckname.empty() ? std::u16string(OPT_SCHRIFT) : fensterschrift.druckname;
     const int groesse = fensterschrift.druckgroesse > 0 ? fensterschrift.druckgroesse : 100;
     job.druckschrift.pixelhoehe = std::max(1, -Calc_FontHoehe(groesse, dpi));
     job.druckschrift.gewicht = fensterschrift.druckgewicht;
@@ -562,8 +560,8 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
     if (q && q->Metrik(job.druckschrift, &job.zeilenhoehe, &mittel)) {
         int zb = mittel;
         unsigned char prop = 0;
-        if (Get_CharWidths(q, job.druckschrift, &prop, nullptr, nullptr, &zb, fensterschrift.druckzusatzbreite,
-                           nullptr) == 0)
+        if (Get_CharWidths(q, job.druckschrift, &prop, nullptr, nullptr, &zb,
+                           fensterschrift.druckzusatzbreite, nullptr) == 0)
             job.zellbreite = zb;
         job.zentriert = prop != 0;
     }
@@ -572,9 +570,12 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
 
     // Margins: millimetres as hundredths of a millimetre, in device pixels.
     const Rechteck papier = ziel.Papier();
-    auto Px = [dpi](int mm) { return static_cast<int>(static_cast<int64_t>(std::max(mm, 0)) * 100 * dpi / HIMETRIC_ZOLL); };
+    auto Px = [dpi](int mm) {
+        return static_cast<int>(static_cast<int64_t>(std::max(mm, 0)) * 100 * dpi / HIMETRIC_ZOLL);
+    };
     job.flaeche = {papier.x + Px(printleft), papier.y + Px(printtop),
-                   papier.breite - Px(printleft) - Px(printright), papier.hoehe - Px(printtop) - Px(printbottom)};
+                   papier.breite - Px(printleft) - Px(printright),
+                   papier.hoehe - Px(printtop) - Px(printbottom)};
 
     // Highlighting of the print has no styled fonts until the languages are built.
 
@@ -585,18 +586,31 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
         o = job.auftrag.opt;
         o.hexa4 = usepicforprn ? printhexaart != 0 : uni;
     } else if (usepicforprn) {
-        o = {printhexa != 0, printhexaart != 0, printscale != 0, printlong != 0, printlinenr != 0,
-             printheadfoot != 0, 0, false};
+        o = {printhexa != 0,
+             printhexaart != 0,
+             printscale != 0,
+             printlong != 0,
+             printlinenr != 0,
+             printheadfoot != 0,
+             0,
+             false};
     } else {
-        o = {m_schalter.hexa != 0, uni, m_schalter.skala != 0, m_schalter.lang != 0, m_schalter.zeilnrmodus != 0,
-             printheadfoot != 0, 0, false};
+        o = {m_schalter.hexa != 0,
+             uni,
+             m_schalter.skala != 0,
+             m_schalter.lang != 0,
+             m_schalter.zeilnrmodus != 0,
+             printheadfoot != 0,
+             0,
+             false};
     }
     if (info.vonseite > 1) job.ueberspringen = true;
     return 0;
 }
 
 void CKalView::OnPrepareDC(DruckZiel&, DruckInfo& info, int seite) {
-    info.weiter = job.ueberspringen || job.seitenzaehler >= seite || static_cast<int>(job.seiten.size()) >= seite;
+    info.weiter =
+        job.ueberspringen || job.seitenzaehler >= seite || static_cast<int>(job.seiten.size()) >= seite;
     if (job.letzteseite && seite > job.letzteseite) info.weiter = false;
 }
 

@@ -67,13 +67,13 @@ struct DruckSeite {
 
 // The framework's print information of one run.
 struct DruckInfo {
-    bool direkt = false;          // no print dialog
+    bool direkt = false;           // no print dialog
     bool auswahlangeboten = false; // the dialog offers the selection and preselects it
-    bool auswahl = false;         // the dialog came back with the selection chosen
-    int vonseite = 1;             // first page asked for
-    int bisseite = 0;             // last page asked for, 0 to the end
-    int maxseite = 0;             // the last page once it is known
-    bool weiter = true;           // printing goes on (page control)
+    bool auswahl = false;          // the dialog came back with the selection chosen
+    int vonseite = 1;              // first page asked for
+    int bisseite = 0;              // last page asked for, 0 to the end
+    int maxseite = 0;              // the last page once it is known
+    bool weiter = true;            // printing goes on (page control)
 };
 
 // Where a job's pages go.
@@ -102,7 +102,7 @@ struct DruckJob {
     bool auswahl = false; // only the view's selection
     bool direkt = false;  // print without the dialog
     int seitenzaehler = 1;
-    bool ueberspringen = false; // pages before the first asked for are laid out, not output
+    bool ueberspringen = false;     // pages before the first asked for are laid out, not output
     std::vector<DruckSeite> seiten; // entry n - 1 is page n
     int letzteseite = 0;            // the last page once the area ran out
     std::u16string seitenmarke;     // "<NEW_PAGE>" in the area's code

@@ -95,7 +95,8 @@ class DruckQt : public proctest::ProzTest {
 };
 
 TEST_F(DruckQt, ListToPdfHasHeaderFooterLineNumbersAndPageBreaks) {
-    if (!Hat_Pdftotext()) GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
     std::vector<std::u16string> z;
     for (int i = 1; i <= 120; ++i)
         z.push_back(u"Satz " + kalw::Utf8ToU16(std::to_string(i)) + u" Ende");
@@ -117,12 +118,14 @@ TEST_F(DruckQt, ListToPdfHasHeaderFooterLineNumbersAndPageBreaks) {
         EXPECT_EQ(1u, Zaehle(t, " Satz " + std::to_string(i) + " Ende")) << i;
     const size_t letzte = seiten[0].rfind("Satz ");
     const int n = std::stoi(seiten[0].substr(letzte + 5));
-    EXPECT_NE(std::string::npos, seiten[1].find(std::to_string(n + 1) + ".0000 Satz " + std::to_string(n + 1)));
+    EXPECT_NE(std::string::npos,
+              seiten[1].find(std::to_string(n + 1) + ".0000 Satz " + std::to_string(n + 1)));
     EXPECT_TRUE(Druck_Job().list);
 }
 
 TEST_F(DruckQt, AsaControlAndPageMarkersInThePdf) {
-    if (!Hat_Pdftotext()) GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
     Fuelle(1, {u"1Erste Seite", u" zweite Zeile", u"0nach Leerzeile", u"1Zweite Seite", u" weiter"});
     ASSERT_EQ(0, Kdo(1, u"LIST 1-5 A")) << Boxen();
     std::vector<std::string> s = Seiten(Gedruckt());
@@ -145,7 +148,8 @@ TEST_F(DruckQt, AsaControlAndPageMarkersInThePdf) {
 
 // The toolbar's direct print: the whole area without a dialog; the LIST flag goes.
 TEST_F(DruckQt, TheToolbarButtonPrintsTheAreaDirectly) {
-    if (!Hat_Pdftotext()) GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
     Fuelle(1, {u"alpha", u"beta", u"gamma"});
     ASSERT_EQ(0, Kdo(1, u"LIST 2 N H"));
     Neu_Pdf();
@@ -192,13 +196,15 @@ TEST_F(DruckQt, ThePreviewShowsPagesOnDemandAndPrintsTheListJob) {
     EXPECT_GT(dunkel, 100);
     fs::create_directories(fs::path(KALW_BINARY_DIR) / "screenshots");
     vs->resize(900, 1100);
-    vs->grab().save(QString::fromStdString((fs::path(KALW_BINARY_DIR) / "screenshots" / "druck_vorschau.png").string()));
+    vs->grab().save(
+        QString::fromStdString((fs::path(KALW_BINARY_DIR) / "screenshots" / "druck_vorschau.png").string()));
     vs->close();
     EXPECT_TRUE(Warte([this] { return port->Offene_Vorschau() == nullptr; }));
     EXPECT_FALSE(Druck_Job().laeuft);
 
     // LIST ... P opens the preview of the LIST job; its print button prints it.
-    if (!Hat_Pdftotext()) GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
     ASSERT_EQ(0, Kdo(1, u"LIST 2-3 N H P"));
     ASSERT_TRUE(Warte([this] { return port->Offene_Vorschau() != nullptr; }));
     EXPECT_TRUE(Druck_Job().list);

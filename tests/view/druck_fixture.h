@@ -118,9 +118,7 @@ class DruckTest : public proctest::ProzTest {
         Set_DruckPort(alt);
         proctest::ProzTest::TearDown();
     }
-    void Ohne_Raender() {
-        printtop = printbottom = printleft = printright = 0;
-    }
+    void Ohne_Raender() { printtop = printbottom = printleft = printright = 0; }
     // Area 1 with records "Satz 1" ... "Satz n", numbered 1, 2, 3 ...
     void Saetze(int n) {
         std::vector<std::u16string> z;

@@ -352,8 +352,9 @@ TEST_F(DruckSeiten, WithoutTheSettingsThePrintFollowsTheView) {
     EXPECT_EQ(0, Druck_Befehl(v, ID_DRUCK_DIREKT));
     const std::vector<std::string> k = Kompakt(ziel);
     ASSERT_GE(k.size(), 4u) << Text(k);
-    EXPECT_EQ(Text({"   1.0000 AB", "          44", "          12", "          ....:....1....:....2....:....3"}),
-              Text({k.begin(), k.begin() + 4}));
+    EXPECT_EQ(
+        Text({"   1.0000 AB", "          44", "          12", "          ....:....1....:....2....:....3"}),
+        Text({k.begin(), k.begin() + 4}));
     // With the settings (the default) the view's switches do not count.
     usepicforprn = 1;
     ziel.seiten.clear();

@@ -42,7 +42,8 @@ void QtDruckZiel::Malen_Auf(QPainter* painter) {
     m_canvas.reset();
 }
 
-void QtDruckZiel::Schriften(const SchriftWahl& druck, const SchriftWahl& kopf, int zellbreite, int zeilenhoehe) {
+void QtDruckZiel::Schriften(const SchriftWahl& druck, const SchriftWahl& kopf, int zellbreite,
+                            int zeilenhoehe) {
     m_druck = std::make_unique<QtSchriftSatz>(druck);
     m_kopf = QtSchriftQuelle::Font(kopf);
     m_zb = zellbreite;
@@ -170,7 +171,8 @@ DruckVorschau::DruckVorschau(CKalView& view, QPrinter& drucker, QWidget* eltern)
     auto* kleiner = new QPushButton(QStringLiteral("Ver&kleinern"), this);
     auto* schliessen = new QPushButton(QStringLiteral("&Schließen"), this);
     m_seitentext = new QLabel(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_drucken, m_zurueck, m_vor, groesser, kleiner, schliessen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_drucken, m_zurueck, m_vor, groesser, kleiner, schliessen})
         knoepfe->addWidget(w);
     knoepfe->addStretch();
     knoepfe->addWidget(m_seitentext);
@@ -213,8 +215,8 @@ bool DruckVorschau::Zeige(int n) {
     if (!m_bereit || n < 1 || !m_ziel || !Druck_ViewLebt(m_view)) return false;
     const Rechteck papier = m_ziel->Papier();
     const double s = VORSCHAU_DPI * m_zoom / std::max(m_ziel->Dpi(), 1);
-    QImage bild(std::max(1, static_cast<int>(papier.breite * s)), std::max(1, static_cast<int>(papier.hoehe * s)),
-                QImage::Format_RGB32);
+    QImage bild(std::max(1, static_cast<int>(papier.breite * s)),
+                std::max(1, static_cast<int>(papier.hoehe * s)), QImage::Format_RGB32);
     bild.fill(Qt::white);
     {
         QPainter p(&bild);

@@ -33,7 +33,8 @@ class QtDruckZiel : public DruckZiel {
     int Dpi() override { return m_dpi; }
     Rechteck Papier() override { return m_papier; }
     SchriftQuelle* Messung() override { return &m_messung; }
-    void Schriften(const SchriftWahl& druck, const SchriftWahl& kopf, int zellbreite, int zeilenhoehe) override;
+    void Schriften(const SchriftWahl& druck, const SchriftWahl& kopf, int zellbreite,
+                   int zeilenhoehe) override;
     Canvas& Flaeche() override;
     void Kopfzeile(int x, int y, std::u16string_view text) override;
     bool Seite_Beginnen() override;
