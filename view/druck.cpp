@@ -32,7 +32,7 @@ constexpr Farbe SCHWARZ = Farbe_RGB(0, 0, 0);
 constexpr int HIMETRIC_ZOLL = 2540; // hundredths of a millimetre per inch
 constexpr char16_t LISTOPTIONEN[] = u"nNhHpPxXcClLSsFfAa";
 constexpr int LISTOPTIONEN_MAX = 10;
-constexpr char16_t HEXZIFFERN[] = u"0123456789ABCDEF";
+constexpr char16_t DRUCK_HEXZIFFERN[] = u"0123456789ABCDEF";
 constexpr int SV_ANZ = 100;
 
 DruckJob job;
@@ -282,7 +282,7 @@ int SeitenSetzer::Hex_Block(int zeile, const std::u16string& text, const std::u1
         const int schub = (reihen - 1 - r) * 4;
         std::u16string h;
         for (char16_t c : teil)
-            h.push_back(HEXZIFFERN[(c >> schub) & 0xF]);
+            h.push_back(DRUCK_HEXZIFFERN[(c >> schub) & 0xF]);
         if (z)
             z->Flaeche().Text(job.flaeche.x + textzelle * job.zellbreite,
                               job.flaeche.y + (zeile + 1 + r) * job.zeilenhoehe, h, SCHWARZ, 0,
