@@ -445,6 +445,8 @@ const MeldEintrag meldtab_de[] = {
     {3650, u"Bitte eine ganze Zahl zwischen %d und %d eingeben."},
     {3651, u"Bitte nicht mehr als %d Zeichen eingeben."},
     {3670, u"WINGEN: Fehler an Stelle %d der Anweisung"},
+    {3672, u"Ohne Anzeige steht kein Drucker zur Verfügung:\nes wurde nichts gedruckt."},
+    {3673, u"Der Drucker %s kann nicht drucken:\nes wurde nichts gedruckt."},
     {3674, u"Button-Prozedurbereich %d nicht vorhanden"},
     {3675, u"Button-Prozedur-Bereich ist bereits als\nProzedur-Bereich oder Daten-Bereich definiert"},
     {3676, u"Button ist weder CLOSE noch PROC definiert"},

@@ -12,7 +12,6 @@
     KDO(Dialog)                                                                                              \
     KDO(DialogBox)                                                                                           \
     KDO(FtProfile)                                                                                           \
-    KDO(List)                                                                                                \
     KDO(SdfTest)                                                                                             \
     KDO(Shl)                                                                                                 \
     KDO(Struct)                                                                                              \
@@ -20,8 +19,6 @@
     KDO(Update)                                                                                              \
     KDO(WinDef)                                                                                              \
     KDO(WinOut)                                                                                              \
-    MENUE(57607) /* Datei: Drucken */                                                                        \
-    MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
     MENUE(32973) /* Extras: User-Toolbar */

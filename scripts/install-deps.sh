@@ -6,7 +6,7 @@ PKGS=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   libssl-dev libssh-dev zlib1g-dev libbz2-dev libzip-dev libfmt-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev poppler-utils
   fonts-dejavu-core
   vsftpd openssh-server openssl mount util-linux
   qt6-qpa-plugins xvfb xauth xdotool xclip x11-apps imagemagick

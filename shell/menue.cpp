@@ -91,8 +91,14 @@ constexpr Befehl BEFEHLE[] = {
     {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog, R::View},
     {ID_DATEI_ALLESSPEICHERN, H::AllesSpeichern, R::Immer},
     {ID_DATEI_LOESCHEN, H::DateiLoeschen, R::Immer},
-    {ID_DATEI_DRUCKEN, H::Keine, R::Immer},
-    {ID_DATEI_DRUCKEREINR, H::Keine, R::Immer},
+    // Printing: Ctrl+P is the key of 57607, which the entry's text names.
+    {ID_DATEI_DRUCKEN, H::Drucken, R::View, u""},
+    {ID_DRUCK_MENUE2, H::Drucken, R::View},
+    {ID_DRUCK_STRGP, H::Drucken, R::View, u"Ctrl+P"},
+    {ID_DRUCK_DIREKT, H::Drucken, R::View},
+    {ID_DATEI_VORSCHAU, H::Drucken, R::View},
+    {ID_DRUCK_LISTVORSCHAU, H::Drucken, R::View},
+    {ID_DATEI_DRUCKEREINR, H::DruckerEinrichtung, R::View},
     {ID_DATEI_WEITERE, H::Zuletzt, R::Zuletzt},
     {ID_BEENDEN, H::Beenden, R::Immer},
     {ID_RUECKGAENGIG, H::Rueckgaengig, R::Undo},
@@ -208,7 +214,7 @@ constexpr Befehl BEFEHLE[] = {
 constexpr int TASTEN_OHNE_EINTRAG[] = {ID_SCHRIFT_GROESSER, ID_SCHRIFT_KLEINER, ID_SCHRIFT_BREITER,
                                        ID_SCHRIFT_SCHMALER, ID_SCHRIFT_FETT,    ID_SCHRIFT_KURSIV,
                                        ID_SATZ_LOESCHEN,    ID_TABS_SCHALTER,   ID_TEXTELEMENT,
-                                       ID_PROGTASTE0,       ID_PROGTASTWAHL};
+                                       ID_PROGTASTE0,       ID_PROGTASTWAHL,    ID_DRUCK_STRGP};
 
 // The ranges whose ids are numbered at run time.
 struct Bereich {
@@ -256,6 +262,7 @@ constexpr MenueZeile DATEI[] = {
     {Z::Eintrag, ID_DATEI_LOESCHEN, u"&Löschen..."},
     {Z::Trenner, 0, nullptr},
     {Z::Eintrag, ID_DATEI_DRUCKEN, u"&Drucken...\tStrg+P"},
+    {Z::Eintrag, ID_DATEI_VORSCHAU, u"Druckbild&vorschau"},
     {Z::Eintrag, ID_DATEI_DRUCKEREINR, u"D&ruckereinrichtung..."},
     {Z::Trenner, 0, nullptr},
     {Z::Zuletzt, ID_DATEI_ZULETZT1, u"Zuletzt benutzte Datei"},
@@ -398,6 +405,7 @@ constexpr KnopfZeile HAUPTKNOEPFE[] = {
     {ID_DATEI_NEU, u"Neu", u"Neuer Arbeitsbereich\nNeu"},
     {ID_DATEI_OEFFNEN, u"Oeffnen", u"Datei öffnen\nÖffnen"},
     {ID_DATEI_SPEICHERN, u"Speichern", u"Arbeitsbereich speichern\nSpeichern"},
+    {ID_DRUCK_DIREKT, u"Drucken", u"Drucken der aktuellen Datei\nDrucken"},
     {0, nullptr, nullptr},
     {ID_VORHERIGER_ARBVIEW, u"Links",
      u"Vorheriger Arb/View\nVorherige View; Shift: vorheriger Arbeitsbereich"},
@@ -689,6 +697,13 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         // A procedure or command file is interrupted through its dialog; what
         // runs on its own (WAIT, a file's wait or walk, a remote read) stops at once.
         Abbruch_Menue();
+        return;
+    // Printing
+    case H::Drucken:
+        if (view) Druck_Befehl(*view, id);
+        return;
+    case H::DruckerEinrichtung:
+        if (Druck_Port()) Druck_Port()->Einrichtung();
         return;
     case H::Hilfe:
         // The help mode is the window's; the pages are the engine's.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "view/anzeige.h"
+#include "view/druck.h"
 
 class CKalView;
 
@@ -30,8 +31,9 @@ constexpr int ID_DATEI_ALLESSPEICHERN = 32798;
 constexpr int ID_DATEI_OEFFNENMEHRFACH = 32796;
 constexpr int ID_DATEI_LOESCHEN = 32795;
 constexpr int ID_DATEI_SPEICHERNMEHRFACH = 32797;
-constexpr int ID_DATEI_DRUCKEN = 57607;
-constexpr int ID_DATEI_DRUCKEREINR = 57606;
+constexpr int ID_DATEI_DRUCKEN = ID_DRUCK_MENUE; // the print commands: view/druck.h
+constexpr int ID_DATEI_DRUCKEREINR = ID_DRUCK_EINRICHTUNG;
+constexpr int ID_DATEI_VORSCHAU = ID_DRUCK_VORSCHAU;
 constexpr int ID_BEENDEN = 57665;
 constexpr int ID_FENSTER_NEU = 57648;
 constexpr int ID_FENSTER_SYMBOLE = 57649;
@@ -127,6 +129,10 @@ enum class MenueHandlung : uint8_t {
 
     // Further files, character table
     Sonderzeichen, // the character table for the view (33037, 33039)
+
+    // Printing
+    Drucken,            // the view's print commands (view/druck.h)
+    DruckerEinrichtung, // the printer setup of the print jobs
 
     Hilfe, // help pages and the help mode
     Info,  // the about box

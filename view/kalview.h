@@ -14,8 +14,10 @@
 #include "core/satzanker.h"
 #include "interp/kdopuffer.h"
 #include "view/canvas.h"
+#include "view/druck.h"
 #include "view/viewgruppen.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -593,6 +595,21 @@ class CKalView : public kalw::CViewBase {
     void OnKdoCopyMove();
     void OnKdoLoeschenGleich();
     void OnKdoGeheZu();
+
+    // ---- Printing (view/druck.cpp) ----
+    // The framework's preparation: offers the selection when the view has one,
+    // makes a LIST job or a direct one go without the dialog, runs vorbereitung
+    // (the dialog; false: cancelled) and takes the selection choice from it.
+    bool Prepare_Druck(DruckInfo& info, const std::function<bool(DruckInfo&)>& vorbereitung);
+    // The job begins: the page table, the fonts measured on the device, the
+    // margins and the options in force. 1 when nothing can be printed.
+    int OnBeginPrinting(DruckZiel& ziel, DruckInfo& info);
+    // Page control: info.weiter while page seite is to be printed.
+    void OnPrepareDC(DruckZiel& ziel, DruckInfo& info, int seite);
+    // Lays out the pages before seite that are not known yet without output,
+    // then draws page seite. 1 when it does not exist or the device failed.
+    int OnPrint(DruckZiel& ziel, DruckInfo& info, int seite);
+    void OnEndPrinting();
 };
 
 // focusview as the edit view it is; null when no view has had the focus.

@@ -17,6 +17,7 @@
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/leerlauf_qt.h"
 #include "shell/qt/signalende_qt.h"
+#include "view/qt/druck_qt.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
         weiterefilesdialog = WeitereFiles_Zeigen;
+        QtDruckPort drucker(&fenster);
+        Set_DruckPort(&drucker);
         // A second instance hands its command line over once the start-up is done.
         QtUebergabeServer uebergabe(&fenster);
         uebergabe.Starten_NachStart();
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
         rc = theApp.ExitInstance();
         if (!gestartet && !theApp.Uebergeben()) rc = 1;
         hauptfenster = nullptr;
+        Set_DruckPort(nullptr);
         weiterefilesdialog = nullptr;
         kalw::SetDialogs(nullptr);
         kalw::SetUi(nullptr);

@@ -79,6 +79,8 @@ QIcon Haupt_Icon(const QStyle* s, std::u16string_view bild) {
     if (bild == u"Rechts") return s->standardIcon(QStyle::SP_ArrowRight);
     if (bild == u"Naechster") return s->standardIcon(QStyle::SP_ArrowDown);
     if (bild == u"Vorheriger") return s->standardIcon(QStyle::SP_ArrowUp);
+    if (bild == u"Drucken")
+        return QIcon::fromTheme(QStringLiteral("document-print"), Text_Icon(QStringLiteral("P")));
     return Anordnung_Icon(static_cast<char>(bild.empty() ? u'C' : bild[0]));
 }
 

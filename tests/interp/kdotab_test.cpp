@@ -253,12 +253,11 @@ TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
     host.echoToStderr = false;
     SetUi(&host);
     const KdoTabEintrag* z = nullptr;
-    // LIST belongs to the edit view, whose commands come after the editing commands.
-    ASSERT_EQ(4, KdoTab_Suchen(u"LIST", &z));
+    ASSERT_EQ(6, KdoTab_Suchen(u"STRUCT", &z));
     char16_t arg[] = u"1-2";
-    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"LIST", arg, 3));
+    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"STRUCT", arg, 3));
     SetUi(nullptr);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-    EXPECT_EQ(Str_Format(Get_ResString(MELD_3592), u"LIST"), host.boxesShown[0].text);
+    EXPECT_EQ(Str_Format(Get_ResString(MELD_3592), u"STRUCT"), host.boxesShown[0].text);
 }

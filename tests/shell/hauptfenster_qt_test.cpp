@@ -321,13 +321,13 @@ TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
 // Incident: the box was a German text of its own, shown past the host, in every language.
 TEST_F(QtRahmen, AnEntryNotBuiltYetSaysSoInATextOfTheMessageTable) {
     ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
-    constexpr int DRUCKEN = 57607; // File > Print: its dialog is not built yet
-    const QAction* a = fenster->Aktion(DRUCKEN);
+    constexpr int USERTOOLBAR = 32973; // Extras > User-Toolbar...: its dialog is not built yet
+    const QAction* a = fenster->Aktion(USERTOOLBAR);
     ASSERT_NE(nullptr, a);
     QString name = a->text().section(QLatin1Char('\t'), 0, 0);
     name.remove(QLatin1Char('&'));
     qthost.boxen.clear();
-    fenster->Befehl(DRUCKEN);
+    fenster->Befehl(USERTOOLBAR);
     ASSERT_EQ(1u, qthost.boxen.size());
     EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), kalw::FromQ(name)), qthost.boxen[0]);
 }

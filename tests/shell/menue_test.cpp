@@ -139,7 +139,11 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_DATEI_SPEICHERN, H::DateiSpeichern},
         {ID_DATEI_SPEICHERNUNTER, H::DateiSpeichernUnter},
         {ID_DATEI_ALLESSPEICHERN, H::AllesSpeichern},
-        {ID_DATEI_DRUCKEN, H::NochNicht},
+        {ID_DATEI_DRUCKEN, H::Drucken},
+        {ID_DRUCK_STRGP, H::Drucken},
+        {ID_DRUCK_DIREKT, H::Drucken},
+        {ID_DATEI_VORSCHAU, H::Drucken},
+        {ID_DATEI_DRUCKEREINR, H::DruckerEinrichtung},
         {ID_DATEI_WEITERE, H::Zuletzt},
         {ID_DATEI_ZULETZT1 + 1, H::Zuletzt},
         {ID_BEENDEN, H::Beenden},
@@ -337,6 +341,12 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         {"always", ohneview, ID_HILFE_F1, true, false},
         {"always", ohneview, ID_SCHRIFT_GROESSER, true, false},
         {"always", ohneview, 32973, true, false}, // Extras > User-Toolbar...
+        // Printing needs a view.
+        {"print with a view", nichts, ID_DATEI_DRUCKEN, true, false},
+        {"print without a view", ohneview, ID_DATEI_DRUCKEN, false, false},
+        {"Ctrl+P without a view", ohneview, ID_DRUCK_STRGP, false, false},
+        {"toolbar print without a view", ohneview, ID_DRUCK_DIREKT, false, false},
+        {"preview without a view", ohneview, ID_DATEI_VORSCHAU, false, false},
     };
     for (const Fall& f : faelle) {
         // Each row on a fresh area: the edits of one row do not reach the next.
@@ -385,6 +395,8 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
     const std::pair<int, const char16_t*> tasten[] = {
         {ID_DATEI_NEU, u"Ctrl+N"},
         {ID_DATEI_SPEICHERN, u"Ctrl+S"},
+        {ID_DRUCK_STRGP, u"Ctrl+P"}, // the entry's text names the key of 57607
+        {ID_DATEI_DRUCKEN, u""},
         {ID_RUECKGAENGIG, u"Ctrl+Z"},
         {ID_RADIEREN, u"Ctrl+Space"},
         {ID_HILFE_F1, u"F1"},
@@ -428,9 +440,9 @@ TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
     ziel.aufzeichnen = false;
     ziel.lage.view = view;
     host.boxesShown.clear();
-    Menue_Befehl(ziel, ID_DATEI_DRUCKEN);
+    Menue_Befehl(ziel, 32973); // Extras > User-Toolbar...
     ASSERT_EQ(1u, Boxen().size());
-    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), u"Drucken..."), Boxen()[0]);
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), u"User-Toolbar..."), Boxen()[0]);
 }
 
 // The engine's own handlings act on the real area; the window's part goes to the
@@ -521,3 +533,45 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
 }
 
 } // namespace
+
+// Printing: the entries, the toolbar button and Ctrl+P reach the view's print
+// commands through the installed print port.
+TEST_F(MenueTabelle, ThePrintCommandsReachThePrintPort) {
+    EXPECT_EQ(u"&Drucken...\tStrg+P", Menue_Text(ID_DATEI_DRUCKEN));
+    EXPECT_EQ(u"Druckbild&vorschau", Menue_Text(ID_DATEI_VORSCHAU));
+    EXPECT_EQ(u"D&ruckereinrichtung...", Menue_Text(ID_DATEI_DRUCKEREINR));
+    const auto knoepfe = Menue_HauptToolbar();
+    const auto knopf = std::find_if(knoepfe.begin(), knoepfe.end(),
+                                    [](const KnopfZeile& k) { return k.id == ID_DRUCK_DIREKT; });
+    ASSERT_NE(knoepfe.end(), knopf);
+    EXPECT_EQ(u"Drucken der aktuellen Datei\nDrucken", std::u16string(knopf->prompt));
+    const auto tasten = Menue_TastenOhneEintrag();
+    EXPECT_NE(tasten.end(), std::find(tasten.begin(), tasten.end(), ID_DRUCK_STRGP));
+
+    struct Port : DruckPort {
+        std::vector<std::string> was;
+        int Drucken(CKalView&) override {
+            was.push_back(Druck_Job().direkt ? "direkt" : "dialog");
+            return 0;
+        }
+        int Vorschau(CKalView&) override {
+            was.push_back(Druck_Job().list ? "listvorschau" : "vorschau");
+            return 0;
+        }
+        void Einrichtung() override { was.push_back("einrichtung"); }
+        void Posten(CKalView&, int) override {}
+    } port;
+    DruckPort* alt = Set_DruckPort(&port);
+    Aufzeichner ziel;
+    ziel.aufzeichnen = false;
+    ziel.lage.view = view;
+    for (int id : {ID_DATEI_DRUCKEN, ID_DRUCK_MENUE2, ID_DRUCK_STRGP, ID_DRUCK_DIREKT, ID_DATEI_VORSCHAU,
+                   ID_DRUCK_LISTVORSCHAU, ID_DATEI_DRUCKEREINR})
+        Menue_Befehl(ziel, id);
+    Set_DruckPort(alt);
+    const std::vector<std::string> erwartet = {"dialog",   "dialog",       "dialog",     "direkt",
+                                               "vorschau", "listvorschau", "einrichtung"};
+    EXPECT_EQ(erwartet, port.was);
+    Druck_Befehl(*view, ID_DRUCK_STRGP); // without a port: says so, and the LIST flag goes
+    EXPECT_FALSE(Druck_Job().list);
+}

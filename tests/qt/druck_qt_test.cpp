@@ -1,0 +1,223 @@
+// Printing on Qt offscreen: jobs printed into PDF files and read back with
+// pdftotext -layout, and the print preview on a large area.
+#include "view/druck_fixture.h"
+
+#include "qtargs.h"
+
+#include "interp/kdoausf.h"
+#include "view/qt/druck_qt.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Hat_Pdftotext() {
+    return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
+}
+
+// The text of a PDF file, laid out; pages end with a form feed.
+std::string Pdf_Text(const std::string& pdf) {
+    const std::string txt = pdf + ".txt";
+    const std::string kdo = "pdftotext -layout '" + pdf + "' '" + txt + "'";
+    if (std::system(kdo.c_str()) != 0) return "<pdftotext failed>";
+    std::ifstream in(txt, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Seiten(const std::string& text) {
+    std::vector<std::string> v;
+    std::string seite;
+    for (char c : text) {
+        if (c == '\f') {
+            v.push_back(seite);
+            seite.clear();
+        } else {
+            seite.push_back(c);
+        }
+    }
+    if (seite.find_first_not_of(" \n") != std::string::npos) v.push_back(seite);
+    return v;
+}
+
+size_t Zaehle(const std::string& text, const std::string& was) {
+    size_t n = 0;
+    for (size_t p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
+
+class DruckQt : public proctest::ProzTest {
+  protected:
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QtDruckPort> port;
+    DruckPort* alt = nullptr;
+    std::string pdf;
+
+    void SetUp() override {
+        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
+        proctest::ProzTest::SetUp();
+        port = std::make_unique<QtDruckPort>();
+        pdf = verz + "/druck.pdf";
+        port->Pdf_Ziel(QString::fromStdString(pdf));
+        alt = Set_DruckPort(port.get());
+    }
+    void TearDown() override {
+        Set_DruckPort(alt);
+        port.reset();
+        proctest::ProzTest::TearDown();
+        app.reset();
+    }
+    // Runs what was posted and waits until the condition holds (the deadline only bounds a hang).
+    template <class F> bool Warte(F bedingung) {
+        for (int i = 0; i < 2000 && !bedingung(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return bedingung();
+    }
+    std::string Gedruckt() {
+        std::error_code ec;
+        if (!fs::exists(pdf, ec)) return "<no PDF>";
+        return Pdf_Text(pdf);
+    }
+    void Neu_Pdf() {
+        std::error_code ec;
+        fs::remove(pdf, ec);
+    }
+};
+
+TEST_F(DruckQt, ListToPdfHasHeaderFooterLineNumbersAndPageBreaks) {
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    std::vector<std::u16string> z;
+    for (int i = 1; i <= 120; ++i)
+        z.push_back(u"Satz " + kalw::Utf8ToU16(std::to_string(i)) + u" Ende");
+    Fuelle(1, z);
+    Arb(1)->m_dateiname = u"/daten/liste.txt";
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-120")) << Boxen();
+    const std::string t = Gedruckt();
+    const std::vector<std::string> seiten = Seiten(t);
+    ASSERT_GE(seiten.size(), 2u) << t;
+    for (size_t s = 0; s < seiten.size(); ++s) {
+        EXPECT_NE(std::string::npos, seiten[s].find("Dateiname: /daten/liste.txt")) << s << seiten[s];
+        EXPECT_NE(std::string::npos, seiten[s].find(" - Seite " + std::to_string(s + 1))) << s << seiten[s];
+        EXPECT_NE(std::string::npos, seiten[s].find("Druck am ")) << s;
+    }
+    EXPECT_NE(std::string::npos, seiten[0].find("1.0000 Satz 1 Ende")) << seiten[0];
+    EXPECT_NE(std::string::npos, t.find("120.0000 Satz 120 Ende")) << t;
+    // Every record once, each page continuing where the last ended.
+    for (int i = 1; i <= 120; ++i)
+        EXPECT_EQ(1u, Zaehle(t, " Satz " + std::to_string(i) + " Ende")) << i;
+    const size_t letzte = seiten[0].rfind("Satz ");
+    const int n = std::stoi(seiten[0].substr(letzte + 5));
+    EXPECT_NE(std::string::npos,
+              seiten[1].find(std::to_string(n + 1) + ".0000 Satz " + std::to_string(n + 1)));
+    EXPECT_TRUE(Druck_Job().list);
+}
+
+TEST_F(DruckQt, AsaControlAndPageMarkersInThePdf) {
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    Fuelle(1, {u"1Erste Seite", u" zweite Zeile", u"0nach Leerzeile", u"1Zweite Seite", u" weiter"});
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-5 A")) << Boxen();
+    std::vector<std::string> s = Seiten(Gedruckt());
+    ASSERT_EQ(2u, s.size()) << Gedruckt();
+    EXPECT_EQ(0u, s[0].find("Erste Seite\nzweite Zeile\n\nnach Leerzeile")) << s[0];
+    EXPECT_EQ(std::string::npos, s[0].find("Dateiname")); // A: no header
+    EXPECT_EQ(0u, s[1].find("Zweite Seite\nweiter")) << s[1];
+
+    Neustart();
+    Neu_Pdf();
+    Fuelle(1, {u"eins", u"<NEW_PAGE>", u"zwei", u"drei\f", u"vier"});
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-5 N H F")) << Boxen();
+    s = Seiten(Gedruckt());
+    ASSERT_EQ(3u, s.size()) << Gedruckt();
+    EXPECT_EQ(0u, s[0].find("eins\n")) << s[0];
+    EXPECT_EQ(0u, s[1].find("zwei\ndrei\n")) << s[1];
+    EXPECT_EQ(0u, s[2].find("vier\n")) << s[2];
+    EXPECT_EQ(std::string::npos, Gedruckt().find("NEW_PAGE"));
+}
+
+// The toolbar's direct print: the whole area without a dialog; the LIST flag goes.
+TEST_F(DruckQt, TheToolbarButtonPrintsTheAreaDirectly) {
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    Fuelle(1, {u"alpha", u"beta", u"gamma"});
+    ASSERT_EQ(0, Kdo(1, u"LIST 2 N H"));
+    Neu_Pdf();
+    EXPECT_EQ(0, Druck_Befehl(*View(1), ID_DRUCK_DIREKT));
+    const std::string t = Gedruckt();
+    EXPECT_NE(std::string::npos, t.find("1.0000 alpha")) << t;
+    EXPECT_NE(std::string::npos, t.find("3.0000 gamma")) << t;
+    EXPECT_FALSE(Druck_Job().list);
+}
+
+// A printer that cannot print says so and fails the command; the job is not
+// reported as printed.
+TEST_F(DruckQt, APrinterThatCannotPrintIsReported) {
+    Fuelle(1, {u"alpha"});
+    port->Pdf_Ziel(QString::fromStdString(verz + "/kein/ordner/x.pdf"));
+    EXPECT_EQ(1, Kdo(1, u"LIST 1"));
+    EXPECT_NE(std::string::npos, (Boxen() + Protokoll()).find("kann nicht drucken")) << Boxen();
+}
+
+TEST_F(DruckQt, ThePreviewShowsPagesOnDemandAndPrintsTheListJob) {
+    std::vector<std::u16string> z;
+    for (int i = 1; i <= 9000; ++i) // line numbers 1 to 9000: no renumbering
+        z.push_back(u"Vorschau-Satz " + kalw::Utf8ToU16(std::to_string(i)));
+    Fuelle(1, z);
+    CKalView& v = *View(1);
+    ASSERT_EQ(0, Druck_Befehl(v, ID_DRUCK_VORSCHAU));
+    DruckVorschau* vs = port->Offene_Vorschau();
+    ASSERT_NE(nullptr, vs);
+    EXPECT_EQ(1, vs->Seite());
+    EXPECT_EQ(2u, Druck_Job().seiten.size()); // only page 1 laid out
+    EXPECT_FALSE(vs->Knopf_Zurueck()->isEnabled());
+    vs->Knopf_Vor()->click();
+    EXPECT_EQ(2, vs->Seite());
+    EXPECT_TRUE(vs->Knopf_Zurueck()->isEnabled());
+    vs->Knopf_Zurueck()->click();
+    EXPECT_EQ(1, vs->Seite());
+    // The page shows ink (the text is drawn), not an empty sheet.
+    const QImage bild = vs->Bild();
+    ASSERT_FALSE(bild.isNull());
+    int dunkel = 0;
+    for (int y = 0; y < bild.height(); y += 2)
+        for (int x = 0; x < bild.width(); x += 2)
+            if (qGray(bild.pixel(x, y)) < 128) ++dunkel;
+    EXPECT_GT(dunkel, 100);
+    fs::create_directories(fs::path(KALW_BINARY_DIR) / "screenshots");
+    vs->resize(900, 1100);
+    vs->grab().save(
+        QString::fromStdString((fs::path(KALW_BINARY_DIR) / "screenshots" / "druck_vorschau.png").string()));
+    vs->close();
+    EXPECT_TRUE(Warte([this] { return port->Offene_Vorschau() == nullptr; }));
+    EXPECT_FALSE(Druck_Job().laeuft);
+
+    // LIST ... P opens the preview of the LIST job; its print button prints it.
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    ASSERT_EQ(0, Kdo(1, u"LIST 2-3 N H P"));
+    ASSERT_TRUE(Warte([this] { return port->Offene_Vorschau() != nullptr; }));
+    EXPECT_TRUE(Druck_Job().list);
+    port->Offene_Vorschau()->Knopf_Drucken()->click();
+    ASSERT_TRUE(Warte([this] { return !Druck_Job().list; }));
+    const std::string t = Gedruckt();
+    EXPECT_EQ(0u, t.find("Vorschau-Satz 2\nVorschau-Satz 3\n")) << t;
+    EXPECT_EQ(std::string::npos, t.find("Vorschau-Satz 4")) << t;
+    // A picture of a printed page, to look at.
+    const std::string png = (fs::path(KALW_BINARY_DIR) / "screenshots" / "druck_pdf").string();
+    Neu_Pdf();
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-200"));
+    std::system(("pdftoppm -png -r 80 -f 1 -l 1 '" + pdf + "' '" + png + "'").c_str());
+}
+
+} // namespace
