@@ -9,18 +9,12 @@
 #include <span>
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
-    KDO(Dialog)                                                                                              \
-    KDO(DialogBox)                                                                                           \
     KDO(FtProfile)                                                                                           \
     KDO(List)                                                                                                \
     KDO(SdfTest)                                                                                             \
     KDO(Shl)                                                                                                 \
     KDO(Struct)                                                                                              \
-    KDO(Test)                                                                                                \
-    KDO(Update)                                                                                              \
-    KDO(WinDef)                                                                                              \
     KDO(WinGen)                                                                                              \
-    KDO(WinOut)                                                                                              \
     MENUE(57607) /* Datei: Drucken */                                                                        \
     MENUE(57606) /* Datei: Druckereinrichtung */                                                             \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \

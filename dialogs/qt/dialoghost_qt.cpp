@@ -8,6 +8,7 @@
 #include "dialogs/aenderfrage.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/cmdmem_qt.h"
+#include "dialogs/qt/definedialog_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
@@ -96,7 +97,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::EigDial:
         break;
     case DialogKind::DefineDialog:
-        break;
+        return DefineDialog_Ausfuehren(static_cast<CDefineDialog&>(dlg));
 
     // Modeless dialogs never run modally
     case DialogKind::ZeichNsa:
