@@ -1,8 +1,9 @@
-// The dialog host on Qt. Models with a form run it (the changed-file question,
-// the drop question, the multi-file dialogs, the directory question, the
-// text-element list, the encoding question, the further files, the tree filter,
-// the command dialogs, the command memory, the program keys and the questions of
-// commands and procedures); the modeless forms own their models until they close.
+// The dialog host on Qt. Models with a form run it (the question form of
+// procedures, the changed-file question, the drop question, the multi-file
+// dialogs, the directory question, the text-element list, the encoding
+// question, the further files, the tree filter, the command dialogs, the
+// command memory, the program keys and the questions of commands and
+// procedures); the modeless forms own their models until they close.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"

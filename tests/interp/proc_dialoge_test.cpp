@@ -486,6 +486,28 @@ TEST_F(ProzDialoge, UpdateWritesIntoTheColumnsOfTheRange) {
     }
 }
 
+TEST_F(ProzDialoge, UpdateCountsColumnsWithTabsExpandedUnlessHexadecimal) {
+    struct Fall {
+        unsigned char hexa;
+        std::u16string befehl;
+        std::u16string bild;
+        std::source_location ort = std::source_location::current();
+    };
+    const Fall faelle[] = {
+        {0, u"1:10-10: W 'X'", u"\tAX"},    // the tab fills columns 1 to 8
+        {1, u"1:2-2: W 'Y'", u"\tYB"},      // hexadecimal: the stored characters
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.ort.line());
+        Kdo(0, u"DELETE");
+        Fuelle(0, {u"\tAB"});
+        View(0)->m_schalter.hexa = f.hexa;
+        EXPECT_EQ(0, Kdo(0, u"UPDATE " + f.befehl));
+        EXPECT_EQ(U8(f.bild), Bild(0));
+    }
+    View(0)->m_schalter.hexa = 0;
+}
+
 TEST_F(ProzDialoge, UpdateInAnEmptyAreaDoesNothing) {
     EXPECT_EQ(0, Kdo(0, u"UPDATE 1 W 'XY'"));
     EXPECT_EQ("", Bild(0));
