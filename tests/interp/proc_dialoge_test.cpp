@@ -29,7 +29,7 @@ using namespace std::string_literals;
 
 namespace {
 
-std::u16string VarS(int n) {
+std::u16string DlgVarS(int n) {
     std::u16string puf(static_cast<size_t>(maxsatzlen) + 1, u'\0');
     puf.resize(static_cast<size_t>(Get_VarS(n, puf.data(), false)));
     return puf;
@@ -165,20 +165,20 @@ TEST_F(ProzDialoge, WinoutShowsTheVariablesAndOkStoresTheAnswers) {
     EXPECT_EQ(u"", f.m_zeilen[1].antwort);
     EXPECT_EQ(5, f.m_zeilen[1].antwortzeilen);
     EXPECT_TRUE(f.m_zeilen[2].passwort);
-    EXPECT_EQ(u"Müller", VarS(1));
-    EXPECT_EQ(u"eins\r\nzwei", VarS(2));
-    EXPECT_EQ(u"geheim", VarS(3));
+    EXPECT_EQ(u"Müller", DlgVarS(1));
+    EXPECT_EQ(u"eins\r\nzwei", DlgVarS(2));
+    EXPECT_EQ(u"geheim", DlgVarS(3));
     EXPECT_EQ(0, Get_VarI(99));
 
     // Abbrechen, and a run nobody answers, change no variable
     Antwort(kalw::ID_CANCEL, [](CDefineDialog& d) { d.m_zeilen[0].antwort = u"verworfen"; });
     EXPECT_EQ(0, Kdo(0, u"WINOUT"));
     EXPECT_EQ(u"Müller", formen[1].m_zeilen[0].antwort); // the same form again
-    EXPECT_EQ(u"Müller", VarS(1));
+    EXPECT_EQ(u"Müller", DlgVarS(1));
     EXPECT_EQ(1, Get_VarI(99));
     Set_VarI(99, 0);
     EXPECT_EQ(0, Kdo(0, u"WINOUT"));
-    EXPECT_EQ(u"Müller", VarS(1));
+    EXPECT_EQ(u"Müller", DlgVarS(1));
     EXPECT_EQ(1, Get_VarI(99));
     EXPECT_EQ(3u, dialoge.shown.size());
     EXPECT_EQ(kalw::DialogKind::DefineDialog, dialoge.shown[0].kind);
@@ -256,7 +256,7 @@ TEST_F(ProzDialoge, InputPromptAsksTheParametersAndRunsWithTheAnswers) {
     EXPECT_EQ(40, f.m_antwortbreite);
     // the quote and the list characters typed reach the procedure as typed
     EXPECT_EQ("A=it's B=x,y) M='lang'", Bild(0)) << Boxen();
-    EXPECT_EQ(u"bleibt", VarS(0));
+    EXPECT_EQ(u"bleibt", DlgVarS(0));
     EXPECT_EQ(42, Get_VarI(99));
     EXPECT_EQ(1, windefsatz[0].anz);
     EXPECT_EQ(0, windefinput);
@@ -375,8 +375,8 @@ TEST_F(ProzDialoge, DialogBoxStoresTheNamesChosen) {
         host.fileDialogsShown.clear();
         host.fileAnswers.push_back(f.gewaehlt);
         EXPECT_EQ(f.rc, Kdo(0, u"DIALOGBOX " + f.arg));
-        EXPECT_EQ(f.s1, VarS(1));
-        EXPECT_EQ(f.s2, VarS(2));
+        EXPECT_EQ(f.s1, DlgVarS(1));
+        EXPECT_EQ(f.s2, DlgVarS(2));
         EXPECT_EQ(f.i3, Get_VarI(3));
         EXPECT_EQ(f.boxen, Boxen());
         EXPECT_EQ(f.rc ? 0u : 1u, host.fileDialogsShown.size());
