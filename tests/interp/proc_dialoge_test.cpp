@@ -494,8 +494,8 @@ TEST_F(ProzDialoge, UpdateCountsColumnsWithTabsExpandedUnlessHexadecimal) {
         std::source_location ort = std::source_location::current();
     };
     const Fall faelle[] = {
-        {0, u"1:10-10: W 'X'", u"\tAX"},    // the tab fills columns 1 to 8
-        {1, u"1:2-2: W 'Y'", u"\tYB"},      // hexadecimal: the stored characters
+        {0, u"1:10-10: W 'X'", u"\tAX"}, // the tab fills columns 1 to 8
+        {1, u"1:2-2: W 'Y'", u"\tYB"},   // hexadecimal: the stored characters
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.ort.line());
