@@ -150,6 +150,8 @@ unsigned char ferndirglobalein = 0;
 // Editing switches set by commands (switch commands)
 unsigned char seqmodus = 0;
 unsigned char nilmodus = 0;
+int updspalte1 = 0;
+int updspalte2 = -1;
 unsigned char kdolaeuft = 0;
 unsigned char progtastwahl = 0;
 int progtastnr = 0;
@@ -211,7 +213,8 @@ const auto anfangswertearbflow = std::make_tuple(
 // The file-system commands' values, in a tuple of their own so the lists merge line by line.
 const auto anfangswertedatei = std::make_tuple(Anfangswert(ferndirglobal), Anfangswert(ferndirglobalein));
 // The switch commands' values, in a tuple of their own so the lists merge line by line.
-const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangswert(nilmodus));
+const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangswert(nilmodus),
+                                                  Anfangswert(updspalte1), Anfangswert(updspalte2));
 // The keyboard's values, in a tuple of their own so the lists merge line by line.
 const auto anfangswertetastatur = std::make_tuple(Anfangswert(kdolaeuft), Anfangswert(progtastwahl),
                                                   Anfangswert(progtastnr), Anfangswert(progtastlauf));

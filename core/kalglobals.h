@@ -217,6 +217,10 @@ extern unsigned char ferndirglobalein; // the global remote directory is in effe
 // Editing switches set by commands (switch commands)
 extern unsigned char seqmodus; // sequential editing (ES, EDIT SEQUENTIAL); + and - read it (0)
 extern unsigned char nilmodus; // SHOWNIL: 0 F, 1 S, 2 P; character input reads it (0)
+// The column range of UPDATE (UPDATE C), 0-based and inclusive; -1 as the last
+// column stands for the maximum record length, whatever the settings make it
+extern int updspalte1; // (0)
+extern int updspalte2; // (-1)
 // Keyboard of the edit view (view/tastatur.cpp)
 extern unsigned char kdolaeuft;    // 1 while an Enter pass runs (a second Enter is refused, 3024)
 extern unsigned char progtastwahl; // 1 after F8: the next character chooses a program key

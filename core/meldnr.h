@@ -421,7 +421,6 @@ inline constexpr int MELD_3492 = 3492; // Die Datei %s endet mitten in einem Sat
 inline constexpr int MELD_3493 = 3493; // Die Datei %s endet mit einem einzelnen Byte, das kein vollständiges UTF-
 inline constexpr int MELD_3496 = 3496; // Der Wert der Option -%c ist länger als %d Zeichen und wird nicht verwend
 inline constexpr int MELD_3498 = 3498; // Ein Satz ist zu lang für ein Längenfeld von 2 Bytes (höchstens 65535 Byt
-inline constexpr int MELD_3530 = 3530; // Die Option PROMPT des Kommandos INPUT ist in dieser Version noch nicht v
 inline constexpr int MELD_3540 = 3540; // Zu viele geschachtelte Ebenen: mehr als %d Prozedur- oder Datenebenen si
 inline constexpr int MELD_3560 = 3560; // Kein Zugriff auf Laufwerk/Datei %s
 inline constexpr int MELD_3561 = 3561; // Die Änderungen in %s sind nicht gesichert. Sollen sie gesichert werden?

@@ -419,7 +419,6 @@ const MeldEintrag meldtab_de[] = {
     {3493, u"Die Datei\n%s\nendet mit einem einzelnen Byte, das kein vollständiges UTF-16-Zeichen ist.\nEs wurde als eigenes Zeichen übernommen."},
     {3496, u"Der Wert der Option -%c ist länger als %d Zeichen und wird nicht verwendet:\n%s"},
     {3498, u"Ein Satz ist zu lang für ein Längenfeld von 2 Bytes (höchstens 65535 Bytes je Satz).\nDie Datei wurde nicht geschrieben."},
-    {3530, u"Die Option PROMPT des Kommandos INPUT ist in dieser Version noch nicht verfügbar:\ndas Formular für die Parameter fehlt.\nDie Prozedur wurde nicht ausgeführt."},
     {3540, u"Zu viele geschachtelte Ebenen:\nmehr als %d Prozedur- oder Datenebenen sind nicht möglich"},
     {3560, u"Kein Zugriff auf Laufwerk/Datei\n%s"},
     {3561, u"Die Änderungen in\n%s\nsind nicht gesichert.\nSollen sie gesichert werden?"},

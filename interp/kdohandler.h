@@ -30,6 +30,7 @@ int Kdo_Debug(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
 int Kdo_Delete(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 int Kdo_Delimit(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 int Kdo_Dialog(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Ausf_Dialog(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 int Kdo_DialogBox(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 int Kdo_Dma(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 int Kdo_Dmr(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);

@@ -17,7 +17,9 @@
 #include "interp/satzhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoausf.h"
 #include "interp/kdotext.h"
+#include "interp/kdowindef.h"
 #include "interp/prozedur.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
@@ -27,7 +29,10 @@
 #include "platform/format.h"
 #include "shell/kalapp.h"
 #include "transfer/ftvariablen.h"
+#include "view/dateiliste.h"
+#include "view/kalview.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -37,6 +42,8 @@ std::u16string inputpfadtab[INPUT_STUFENMAX];
 namespace {
 
 constexpr size_t LESEBLOCK = 65536;
+constexpr int INPUT_PARAMMAX = 16;      // parameters the form can show
+constexpr size_t INPUT_BREITEMAX = 800; // widest column of the form, in characters
 
 // The argument of INPUT cut into its three parts.
 struct InputArgument {
@@ -176,10 +183,69 @@ int Lese_ProzDatei(kalw::Datei& datei, CKalDoc* doc) {
     return rc;
 }
 
-short Zeige_InputFenster(std::u16string&, CKalView*, std::u16string_view) {
-    // The form would be a window in every mode, so is this answer.
-    Box_Fehler(std::u16string(Get_ResString(MELD_3530)));
-    return -1;
+short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_view pfad) {
+    aus.clear();
+    if (!view) return -1;
+    const auto kdo = [view](const std::u16string& zeile) {
+        return view->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) == 0;
+    };
+    windefinput = 1;
+    if (!kdo(u"VAR S M='*inputprompt'")) {
+        windefinput = 0;
+        return -1;
+    }
+    const ProzParamTab* tab = view->GetDocument() ? view->GetDocument()->m_hilfspuf.get() : nullptr;
+    const int anz = tab ? tab->anz : 0;
+    short ergebnis = 0;
+    if (anz > INPUT_PARAMMAX) {
+        Box_Fehler(u"More than 16 Parameters");
+        ergebnis = -1;
+    } else if (anz > 0) {
+        const size_t strich = pfad.rfind(u'/');
+        std::u16string zeile = u"WINDEF T=";
+        String_Quote(zeile, pfad.substr(strich == std::u16string_view::npos ? 0 : strich + 1));
+        kdo(u"WINDEF CLEAR");
+        kdo(zeile);
+        size_t namebreite = 8, wertbreite = 40;
+        for (int i = 0; i < anz; ++i) {
+            const ProzParam& p = tab->eintraege[i];
+            Set_VarS(i, p.wert ? p.wert : u"", p.wert ? p.wertlen : 0);
+            zeile = kalw::Str_Format(u"WINDEF #s%d=", i);
+            String_Quote(zeile, std::u16string_view(p.name, static_cast<size_t>(p.namelen)));
+            kdo(zeile);
+            namebreite = std::max(namebreite, static_cast<size_t>(p.namelen));
+            wertbreite = std::max(wertbreite, static_cast<size_t>(p.wert ? p.wertlen : 0));
+        }
+        // The form takes at most 800 characters a column; a longer value scrolls.
+        namebreite = std::min<size_t>(namebreite, INPUT_BREITEMAX);
+        wertbreite = std::min<size_t>(wertbreite, INPUT_BREITEMAX);
+        Set_VarI(99, 1);
+        kdo(kalw::Str_Format(u"WINOUT %d/%d", static_cast<int>(namebreite), static_cast<int>(wertbreite)));
+        // Read before the live variables come back, which brings #I99 back too.
+        ergebnis = static_cast<short>(Get_VarI(99));
+        if (ergebnis == 0) {
+            // Every value quoted, the quote character doubled inside, so a quote the
+            // user typed cannot end the value early.
+            std::vector<char16_t> wert(static_cast<size_t>(maxsatzlen) + 1);
+            aus = u"(";
+            for (int i = 0; i < anz; ++i) {
+                const ProzParam& p = tab->eintraege[i];
+                if (i) aus += u',';
+                if (p.schluessel) {
+                    aus.append(p.name + 1, static_cast<size_t>(p.namelen - 1));
+                    aus += u'=';
+                }
+                const int n = Get_VarS(i, wert.data(), false);
+                String_Quote(aus, std::u16string_view(wert.data(), static_cast<size_t>(n)));
+            }
+            aus += u')';
+        }
+        kdo(u"WINDEF CLEAR");
+    }
+    if (!kdo(u"VAR L M='*inputprompt'")) ergebnis = -1;
+    windefinput = 0;
+    if (ergebnis != 0) aus.clear();
+    return ergebnis;
 }
 
 int Kdo_Input(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
@@ -255,12 +321,18 @@ int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
 
     const bool print = teile.optionen.find(u"PRINT") != std::u16string::npos;
     if (teile.optionen.find(u"PROMPT") != std::u16string::npos) {
+        // The declaration of the first line and the values given fill the form.
+        const char16_t* ende = nullptr;
+        const bool kdo = Erste_IstKdo(inarb);
+        const bool params_ok =
+            kdo && Ausw_ProzParams(teile.params.empty() ? nullptr : teile.params.c_str(), &ende, inarb) == 0;
+        if (kdo && !params_ok) Meld_ERRNr(MELD_3021);
         std::u16string formular;
-        if (!Erste_IstKdo(inarb) || Zeige_InputFenster(formular, view, pfad) != 0) {
+        if (!params_ok || Zeige_InputFenster(formular, Get_ErsteView(inarb), pfad) != 0) {
             inarb->m_kodiert = 0;
             batchmodus = batchalt;
             Ende_Input();
-            return 0;
+            return kdo && !params_ok ? 1 : 0;
         }
         teile.params = formular;
     }

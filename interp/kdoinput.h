@@ -31,7 +31,12 @@ constexpr int32_t INPUT_ZEILSCHRITT = 100; // line numbers 0.0100, 0.0200, ...
 // and returns 1.
 int Lese_ProzDatei(kalw::Datei& datei, CKalDoc* doc);
 
-// The parameter form of INPUT ... PROMPT. The run-time dialogs it is built from do
-// not exist yet: it says so in a box (message 3530) and returns -1, so the procedure does
-// not run. Otherwise 0 confirmed (aus holds the parameter list), else cancelled.
+// The parameter form of INPUT ... PROMPT, built with WINDEF and WINOUT on their
+// second set while windefinput is set; view is the INPUT area's view, whose
+// parameter table (m_hilfspuf) INPUT has filled. The live variables are kept in
+// the memory set "*inputprompt" meanwhile, so the procedure's form and its
+// variables stay as they were. 0 confirmed (aus holds the parameter list, each
+// value quoted with the quote character doubled inside; empty when the procedure
+// declares nothing), -1 on failure (more than 16 parameters: "More than 16
+// Parameters"), else the form was cancelled.
 short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_view pfad);

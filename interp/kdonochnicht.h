@@ -9,16 +9,10 @@
 #include <span>
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
-    KDO(Dialog)                                                                                              \
-    KDO(DialogBox)                                                                                           \
     KDO(FtProfile)                                                                                           \
     KDO(SdfTest)                                                                                             \
     KDO(Shl)                                                                                                 \
     KDO(Struct)                                                                                              \
-    KDO(Test)                                                                                                \
-    KDO(Update)                                                                                              \
-    KDO(WinDef)                                                                                              \
-    KDO(WinOut)                                                                                              \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
     MENUE(32973) /* Extras: User-Toolbar */

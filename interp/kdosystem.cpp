@@ -33,7 +33,7 @@ namespace {
 constexpr int BATCH_NUMMERSTELLE = 18; // "yy" of the template
 constexpr int SPLIT_AREAS = 32;
 
-int ParamFehler() {
+int System_ParamFehler() {
     Meld_ERRNr(MELD_3021);
     return 1;
 }
@@ -129,7 +129,7 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
         stringsubston = 0;
         const short art = Ausw_TextOperand(arg.c_str(), puf.data(), &n, &ende, doc, 1, 0);
         stringsubston = subst;
-        if (art < 0 || n <= 0 || !ende) return ParamFehler();
+        if (art < 0 || n <= 0 || !ende) return System_ParamFehler();
         kommando.assign(puf.data(), static_cast<size_t>(n));
         if (subst && doc) kommando = Ersetz_Quotiert(kommando, doc);
         rest = ende;
@@ -160,7 +160,7 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
         else if (wort == u"NW")
             warten = false;
         else
-            return ParamFehler();
+            return System_ParamFehler();
     }
     if (kommando.empty()) return Starte({interpreter}, warten, fenster, {});
 
@@ -170,7 +170,7 @@ int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text,
 
     // The private folder: a shared TempDir would let others plant or change the script.
     const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_NORMAL);
-    if (!verz) return ParamFehler();
+    if (!verz) return System_ParamFehler();
     std::u16string name = batvorlage;
     const int nr = doc ? doc->m_doknum : 0;
     if (name.size() >= BATCH_NUMMERSTELLE + 2)
@@ -238,20 +238,20 @@ int Kdo_Split(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
         if (arg[i] == u'V' || arg[i] == u'v') vertikal = true;
     const char16_t* p = arg.c_str();
     int n = 0, v = 1, m = -1, w = 1;
-    if (!Lies_Fenster(p, n, v)) return ParamFehler();
+    if (!Lies_Fenster(p, n, v)) return System_ParamFehler();
     if (*p == u',') {
         ++p;
-        if (!Lies_Fenster(p, m, w)) return ParamFehler();
+        if (!Lies_Fenster(p, m, w)) return System_ParamFehler();
     }
     const int eigenarb = doc ? doc->m_doknum : -1;
     const int eigenview = view ? view->m_viewnr : -1;
-    if (n > SPLIT_AREAS || m > SPLIT_AREAS) return ParamFehler();
-    if (m >= 0 && n == m && v == w) return ParamFehler();
-    if ((n == eigenarb && v == eigenview) || (m == eigenarb && w == eigenview)) return ParamFehler();
+    if (n > SPLIT_AREAS || m > SPLIT_AREAS) return System_ParamFehler();
+    if (m >= 0 && n == m && v == w) return System_ParamFehler();
+    if ((n == eigenarb && v == eigenview) || (m == eigenarb && w == eigenview)) return System_ParamFehler();
     CKalView* erster = Such_View(n, v);
-    if (!erster) return ParamFehler();
+    if (!erster) return System_ParamFehler();
     CKalView* zweiter = nullptr;
-    if (m >= 0 && !(zweiter = Such_View(m, w))) return ParamFehler();
+    if (m >= 0 && !(zweiter = Such_View(m, w))) return System_ParamFehler();
 
     for (int a = 0; a <= SPLIT_AREAS; ++a) {
         if (!doktab[a]) continue;

@@ -1,15 +1,17 @@
-// The dialog host on Qt. Models with a form run it (the changed-file question,
-// the drop question, the multi-file dialogs, the directory question, the
-// text-element list, the encoding question, the further files, the tree filter,
-// the command dialogs, the command memory, the program keys and the questions of
-// commands and procedures, the dialogs procedures build at run time); the
-// modeless forms own their models until they close.
+// The dialog host on Qt. Models with a form run it (the question form of
+// procedures, the changed-file question, the drop question, the multi-file
+// dialogs, the directory question, the text-element list, the encoding
+// question, the further files, the tree filter, the command dialogs, the
+// command memory, the program keys and the questions of commands and
+// procedures, the dialogs procedures build at run time); the modeless forms
+// own their models until they close.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
 #include "dialogs/qt/aenderfrage_qt.h"
 #include "dialogs/qt/cmdmem_qt.h"
 #include "dialogs/qt/eigdial_qt.h"
+#include "dialogs/qt/definedialog_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
@@ -98,7 +100,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::EigDial:
         return EigDial_Ausfuehren(static_cast<CEigDial&>(dlg));
     case DialogKind::DefineDialog:
-        break;
+        return DefineDialog_Ausfuehren(static_cast<CDefineDialog&>(dlg));
 
     // Modeless dialogs never run modally
     case DialogKind::ZeichNsa:

@@ -340,17 +340,26 @@ TEST_F(Input, WithoutAFileOperandItIsIndex) {
     EXPECT_EQ(Zeilen{}, dolaeufe);
 }
 
-TEST_F(Input, PromptSaysTheFormIsNotThereAndRunsNothing) {
+TEST_F(Input, PromptBuildsTheFormFromTheDeclarationAndRunsNothingUnconfirmed) {
     SchreibDatei(tmp / "p.proc", PROZEDUR);
     SchreibDatei(tmp / "daten.proc", "data first\n@PARAMS &A\n");
-    EXPECT_EQ(0, Rufe(u"'p.proc'prompt"));
-    ASSERT_EQ(1u, Boxen().size());
-    EXPECT_EQ(u"Die Option PROMPT des Kommandos INPUT ist in dieser Version noch nicht verfügbar:\n"
-              u"das Formular für die Parameter fehlt.\nDie Prozedur wurde nicht ausgeführt.",
-              Boxen()[0]);
+    // The form's commands only reach the test handler, so nobody confirms it.
+    kdoverhalten = nullptr;
+    EXPECT_EQ(0, Rufe(u"'p.proc'('1')prompt"));
+    EXPECT_EQ(Texte{}, Boxen());
+    EXPECT_EQ((Zeilen{{34, u"VAR(SM='*inputprompt')"},
+                      {34, u"WINDEF(CLEAR)"},
+                      {34, u"WINDEF(T='p.proc')"},
+                      {34, u"WINDEF(#s0='&A')"},
+                      {34, u"WINOUT(8/40)"},
+                      {34, u"WINDEF(CLEAR)"},
+                      {34, u"VAR(LM='*inputprompt')"}}),
+              kdoprotokoll);
     // a procedure that begins with a data line is not run, and nothing is said
+    kdoprotokoll.clear();
     EXPECT_EQ(0, Rufe(u"'daten.proc'PROMPT"));
-    EXPECT_EQ(1u, Boxen().size());
+    EXPECT_EQ(Texte{}, Boxen());
+    EXPECT_EQ(Zeilen{}, kdoprotokoll);
     EXPECT_EQ(Zeilen{}, dolaeufe);
     EXPECT_EQ(0, inputstufe);
     EXPECT_EQ(0, batchmodus);

@@ -20,6 +20,7 @@ struct Ergebnis {
     int rc = -1;
     int signal = 0;     // the signal that ended the run, 0 when it exited
     std::string fehler; // standard error
+    std::string ausgabe; // standard output
 };
 
 class Kalw : public ::testing::Test {
@@ -58,13 +59,15 @@ class Kalw : public ::testing::Test {
             e.push_back(s.data());
         e.push_back(nullptr);
         const std::string fehlerdatei = tmp / "stderr.txt";
+        const std::string ausgabedatei = tmp / "stdout.txt";
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int fd = ::open(fehlerdatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int nichts = ::open("/dev/null", O_RDWR);
-            if (fd < 0 || nichts < 0 || ::chdir(tmp.pfad.c_str()) != 0) ::_exit(126);
+            const int aus = ::open(ausgabedatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || nichts < 0 || aus < 0 || ::chdir(tmp.pfad.c_str()) != 0) ::_exit(126);
             ::dup2(nichts, 0);
-            ::dup2(nichts, 1);
+            ::dup2(aus, 1);
             ::dup2(fd, 2);
             ::execve(a[0], a.data(), e.data());
             ::_exit(127);
@@ -76,6 +79,7 @@ class Kalw : public ::testing::Test {
             if (WIFSIGNALED(status)) erg.signal = WTERMSIG(status);
         }
         erg.fehler = LiesDatei(fehlerdatei);
+        erg.ausgabe = LiesDatei(ausgabedatei);
         return erg;
     }
     // Runs the command lines as the -c file of kalw -e.
