@@ -100,7 +100,7 @@ public:
     unsigned char m_tabaus = 0;   // 1 = tab characters are shown as stored, never expanded
     unsigned char m_wahr = 0;     // true/false flag of the area's last search
     unsigned char m_neunumer = 0; // renumbering request: 0 none, 1 quietly, 2 with notice
-    unsigned char m_shlnr = 0;    // highlighting language 1..32, 0 none
+    unsigned char m_sprache = 0;    // highlighting language 1..32, 0 none
     FarRef m_einfbasis{};         // record after which records are being inserted, null: at the start
     FarRef m_einffolge{};         // record that follows the inserted block
 

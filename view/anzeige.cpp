@@ -96,7 +96,7 @@ bool Code_Wahl(CKalView* v, int code) {
 bool Sprach_Wahl(CKalView* v, int sprache) {
     CKalDoc* doc = v->GetDocument();
     if (!doc) return true;
-    doc->m_shlnr = static_cast<unsigned char>(sprache);
+    doc->m_sprache = static_cast<unsigned char>(sprache);
     Outline_Aufbau(doc, 0);
     Syhili_CppKommentare(doc);
     doc->UpdateViews();
@@ -293,7 +293,7 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
         if (id >= ID_ANZ_CODE && id <= ID_ANZ_CODE_LETZT) z.gehakt = doc && doc->m_code == id - ID_ANZ_CODE;
         if (id >= ID_ANZ_SPRACHE && id <= ID_ANZ_SPRACHE_LETZT) {
             z.aktiv = syhili;
-            z.gehakt = doc && doc->m_shlnr == id - ID_ANZ_SPRACHE;
+            z.gehakt = doc && doc->m_sprache == id - ID_ANZ_SPRACHE;
         }
         break;
     }
