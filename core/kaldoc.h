@@ -384,6 +384,14 @@ public:
     // Edit view: the view of this area that last had the keyboard focus (a new
     // view copies its display switches); null when none. Cleared by that view's end.
     CKalView* m_letzteview = nullptr;
+
+    // Language support (lang/): the listing an area holds (set by the automatic
+    // choice's markers, read by the colouring) and the statement list of "//" lines
+    unsigned char m_listart = 0;  // 0 none, 1 assembler listing, 2 and 3 COBOL listings
+    int32_t m_listbeg = 0;        // line number of the listing's start marker, 0 none
+    int32_t m_listend = 0;        // and of its end marker
+    unsigned char m_stmtaktiv = 0;   // the current statement list applies to this area's "//" lines
+    unsigned char m_stmtgesucht = 0; // a backward search for the program found nothing (cleared when modified)
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the
