@@ -19,8 +19,9 @@ char16_t Gross_Shl(char16_t c) {
 }
 
 bool Gleich_Shl(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Gross_Shl(x) == Gross_Shl(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return Gross_Shl(x) == Gross_Shl(y);
+           });
 }
 
 } // namespace
@@ -32,8 +33,10 @@ const char16_t* Syhili_SprachName(int n) {
 
 int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
     std::u16string_view arg(text, static_cast<size_t>(std::max(laenge, 0)));
-    while (!arg.empty() && arg.front() == u' ') arg.remove_prefix(1);
-    while (!arg.empty() && (arg.back() == u' ' || arg.back() == u'\0')) arg.remove_suffix(1);
+    while (!arg.empty() && arg.front() == u' ')
+        arg.remove_prefix(1);
+    while (!arg.empty() && (arg.back() == u' ' || arg.back() == u'\0'))
+        arg.remove_suffix(1);
     if (arg.empty() || !doc) return Meld_Fehler(MELD_3021);
     if (Gleich_Shl(arg, u"OFF") || Gleich_Shl(arg, u"ON")) {
         if (view) {
@@ -46,7 +49,9 @@ int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
         std::u16string_view wort;
         int16_t* schalter;
         int16_t wert;
-    } SCHALTER[] = {{u"TSOSOFF", &shltsos, 0}, {u"TSOSON", &shltsos, 1}, {u"ADOFF", &shlautodetect, 0},
+    } SCHALTER[] = {{u"TSOSOFF", &shltsos, 0},
+                    {u"TSOSON", &shltsos, 1},
+                    {u"ADOFF", &shlautodetect, 0},
                     {u"ADON", &shlautodetect, 1}};
     for (const auto& s : SCHALTER)
         if (Gleich_Shl(arg, s.wort)) {
@@ -59,7 +64,8 @@ int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
         const char16_t* ende = nullptr;
         int fehler = 0;
         const int64_t n = Get_ZahlInt(zahl.c_str(), &ende, &fehler);
-        if (fehler || n < 0 || n > SHL_SPRACHEN || (ende && *ende && *ende != u' ')) return Meld_Fehler(MELD_3021);
+        if (fehler || n < 0 || n > SHL_SPRACHEN || (ende && *ende && *ende != u' '))
+            return Meld_Fehler(MELD_3021);
         sprache = static_cast<int>(n);
     } else {
         for (int n = 1; n <= SHL_SPRACHEN && sprache < 0; ++n) {

@@ -41,8 +41,8 @@ char16_t Gross(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 bool GleichOhneFall(u16string_view a, u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Gross(x) == Gross(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char16_t x, char16_t y) { return Gross(x) == Gross(y); });
 }
 
 // A name taken from a record or a command line becomes one component of a path:
@@ -75,9 +75,11 @@ std::vector<u16string> Kdo_Worte(u16string_view t) {
     ++i;
     auto trenner = [](char16_t c) { return c == u' ' || c == u',' || c == u';' || c == u'(' || c == u')'; };
     while (i < t.size() && w.size() < 3) {
-        while (i < t.size() && trenner(t[i])) ++i;
+        while (i < t.size() && trenner(t[i]))
+            ++i;
         size_t j = i;
-        while (j < t.size() && !trenner(t[j])) ++j;
+        while (j < t.size() && !trenner(t[j]))
+            ++j;
         if (j > i) {
             if (w.empty() && t[i] == u'.')
                 ; // the label of the line
@@ -135,7 +137,8 @@ int Syhili_ParaEinzel(u16string_view wort, Syhili_WortEintrag& eintrag, int32_t 
     }
     if (!parampool) {
         try {
-            parampool = std::make_unique<Syhili_ParamSatz[]>(static_cast<size_t>(std::max(sdfparamgrenze, 1)));
+            parampool =
+                std::make_unique<Syhili_ParamSatz[]>(static_cast<size_t>(std::max(sdfparamgrenze, 1)));
         } catch (const std::bad_alloc&) {
             ++sdfparamueberlauf;
             return 1;
@@ -190,20 +193,25 @@ int Syhili_LeseKdoParamFile(Syhili_Sprache& sprache, Syhili_ParamSatz& satz, int
     if (Sicherer_Name(satz.name)) {
         if (modus == 8) {
             const int slot = Syhili_StmtTab.aktslot;
-            const unsigned char verz = slot >= 0 && slot < SHL_STMTSLOTS ? Syhili_StmtTab.slots[slot].verz : 0;
+            const unsigned char verz =
+                slot >= 0 && slot < SHL_STMTSLOTS ? Syhili_StmtTab.slots[slot].verz : 0;
             if (verz == 1 || verz == 2)
                 versuche.push_back((verz == 1 ? benutzerverz : loadpath) + u"shl/sdf/prog/" +
                                    Syhili_StmtTab.slots[slot].programm + u"/stmt/" + satz.name);
         } else if (modus >= 5 && modus <= 7) {
-            const u16string_view unter = modus == 5 ? u"shl/sdf/cmd/" : modus == 6 ? u"shl/sdf/fct/" : u"shl/ass/mac/";
+            const u16string_view unter = modus == 5   ? u"shl/sdf/cmd/"
+                                         : modus == 6 ? u"shl/sdf/fct/"
+                                                      : u"shl/ass/mac/";
             for (const u16string_view endung : {u16string_view(), u16string_view(u".txt")})
                 for (const u16string* basis : {&benutzerverz, &loadpath})
-                    if (!basis->empty()) versuche.push_back(*basis + u16string(unter) + satz.name + u16string(endung));
+                    if (!basis->empty())
+                        versuche.push_back(*basis + u16string(unter) + satz.name + u16string(endung));
         }
     }
     for (const u16string& pfad : versuche) {
         const bool offen = Syhili_DateiLesen(pfad, [&](u16string& z) {
-            while (!z.empty() && z.back() <= u' ') z.pop_back();
+            while (!z.empty() && z.back() <= u' ')
+                z.pop_back();
             if (z.size() < 2) return true;
             if (z[0] == u'+' && !shltsos) return true;
             char16_t typ = z[1];

@@ -30,9 +30,9 @@ struct Syhili_StmtSlot {
 };
 struct Syhili_StmtTabelle {
     Syhili_StmtSlot slots[SHL_STMTSLOTS];
-    int anzahl = 0;                       // slots used
+    int anzahl = 0;                        // slots used
     Syhili_WortPuffer* aktliste = nullptr; // the current statement list
-    int aktslot = -1;                     // its slot
+    int aktslot = -1;                      // its slot
 };
 extern Syhili_StmtTabelle Syhili_StmtTab;
 
@@ -45,7 +45,8 @@ int Syhili_ParamAnzahl();
 
 // Attaches a parameter record to a command, function, macro or statement entry
 // by the entry mode. 0, or 1 when the pool is exhausted.
-int Syhili_ParaEinzel(std::u16string_view wort, Syhili_WortEintrag& eintrag, int32_t paramstep, uint8_t gross);
+int Syhili_ParaEinzel(std::u16string_view wort, Syhili_WortEintrag& eintrag, int32_t paramstep,
+                      uint8_t gross);
 // Reads the record's parameter file once. 1 when building the index failed, else 0.
 int Syhili_LeseKdoParamFile(Syhili_Sprache& sprache, Syhili_ParamSatz& satz, int modus);
 // Enters one parameter line (from column 2). 0, or 1 out of memory.
@@ -67,7 +68,8 @@ int Syhili_SucheProgramm(CKalDoc* doc, Syhili_Sprache& sprache, const FarRef& sa
 int Syhili_SdfProgBloecke(CKalDoc* doc, char16_t* ausgabe, int kapazitaet, int* anzahl);
 // 1 (low byte) when the first word of text is a command or statement with a
 // parameter record; voll gets the record's name.
-int Syhili_SucheWort(unsigned char stmt, std::u16string_view text, std::u16string* voll, Syhili_Sprache& sprache);
+int Syhili_SucheWort(unsigned char stmt, std::u16string_view text, std::u16string* voll,
+                     Syhili_Sprache& sprache);
 // The SDF lookup: form 0 plain, 1 value ("=word"), 2 name ("word="), 3 call
 // ("word("). Class number or 0.
 int Syhili_SucheSDF(unsigned char stmt, Syhili_Sprache& sprache, int form, const Syhili_WortPuffer* param,

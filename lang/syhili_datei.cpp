@@ -37,8 +37,9 @@ char16_t Gross_Zeichen(char16_t c) {
 }
 
 bool Gleich_OhneFall(u16string_view a, u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Gross_Zeichen(x) == Gross_Zeichen(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return Gross_Zeichen(x) == Gross_Zeichen(y);
+           });
 }
 
 // The user's shl.ini, then the installed one (an absolute shlinifile alone).
@@ -84,12 +85,14 @@ uint32_t Farbe_Lesen(u16string_view t) {
     int w[3] = {0, 0, 0};
     size_t i = 0;
     for (int n = 0; n < 3; ++n) {
-        while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+        while (i < t.size() && (t[i] == u' ' || t[i] == u'\t'))
+            ++i;
         bool minus = false;
         if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) minus = t[i++] == u'-';
         if (i >= t.size() || t[i] < u'0' || t[i] > u'9') break;
         int v = 0;
-        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') v = v * 10 + (t[i++] - u'0');
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+            v = v * 10 + (t[i++] - u'0');
         w[n] = minus ? -v : v;
     }
     return static_cast<uint32_t>(w[0] + w[1] * 256 + w[2] * 65536);
@@ -112,17 +115,18 @@ void Sprache_Leeren(Syhili_Sprache& s) {
     s.keywordstep = 1280000;
     s.paramstep = 12800;
     s.keywords.gross = 1;
-    for (int c = 0; c < SHL_KLASSEN; ++c) s.classes[c].classword = static_cast<uint16_t>(c + 1);
+    for (int c = 0; c < SHL_KLASSEN; ++c)
+        s.classes[c].classword = static_cast<uint16_t>(c + 1);
 }
 
 int16_t* SonderFeld(Syhili_Sprache& s, u16string_view typ) {
     static constexpr struct {
         u16string_view wort;
         int16_t Syhili_Sprache::*feld;
-    } TYPEN[] = {{u"COMMENT", &Syhili_Sprache::commentclass},   {u"STRING", &Syhili_Sprache::stringclass},
+    } TYPEN[] = {{u"COMMENT", &Syhili_Sprache::commentclass},     {u"STRING", &Syhili_Sprache::stringclass},
                  {u"PARAGRAPH", &Syhili_Sprache::paragraphclass}, {u"CMDPAR", &Syhili_Sprache::cmdparclass},
-                 {u"CMDVAL", &Syhili_Sprache::cmdvalclass},     {u"FCTPAR", &Syhili_Sprache::fctparclass},
-                 {u"FCTVAL", &Syhili_Sprache::fctvalclass},     {u"COMMAND", &Syhili_Sprache::commandclass},
+                 {u"CMDVAL", &Syhili_Sprache::cmdvalclass},       {u"FCTPAR", &Syhili_Sprache::fctparclass},
+                 {u"FCTVAL", &Syhili_Sprache::fctvalclass},       {u"COMMAND", &Syhili_Sprache::commandclass},
                  {u"FUNCTION", &Syhili_Sprache::functionclass}};
     for (const auto& t : TYPEN)
         if (t.wort == typ) return &(s.*t.feld);
@@ -136,7 +140,8 @@ void Fehler_Box(const u16string& text) {
 
 void Definitionen_Lesen() {
     sdfparamgrenze = SHL_PARAMPOOL;
-    for (Syhili_Sprache& s : Syhili_SprachTab) Sprache_Leeren(s);
+    for (Syhili_Sprache& s : Syhili_SprachTab)
+        Sprache_Leeren(s);
     const ShlQuelle q{Syhili_DefinitionsDatei()};
     for (int n = 1; n <= SHL_SPRACHEN; ++n) {
         Syhili_Sprache& s = Syhili_SprachTab[n - 1];
@@ -190,7 +195,8 @@ void Definitionen_Lesen() {
 }
 
 void Definitionen_Schreiben() {
-    for (int n = 1; n <= SHL_SPRACHEN; ++n) Ini_SchreibString(SektionsName(n).c_str(), nullptr, nullptr, INI_ALLE);
+    for (int n = 1; n <= SHL_SPRACHEN; ++n)
+        Ini_SchreibString(SektionsName(n).c_str(), nullptr, nullptr, INI_ALLE);
     int nr = 0;
     for (const Syhili_Sprache& s : Syhili_SprachTab) {
         if (s.namelong.empty()) continue;
@@ -198,7 +204,8 @@ void Definitionen_Schreiben() {
         const char16_t* k = sek.c_str();
         Ini_SchreibString(k, u"NameShort", s.nameshort.c_str(), INI_ALLE);
         Ini_SchreibString(k, u"NameLong", s.namelong.c_str(), INI_ALLE);
-        if (s.kind >= 1 && s.kind <= 4) Ini_SchreibString(k, u"Type", u16string(TYPTEXTE[s.kind]).c_str(), INI_ALLE);
+        if (s.kind >= 1 && s.kind <= 4)
+            Ini_SchreibString(k, u"Type", u16string(TYPTEXTE[s.kind]).c_str(), INI_ALLE);
         Ini_SchreibString(k, u"LineComment", s.linecomment.c_str(), INI_ALLE);
         Ini_SchreibInt(k, u"Case", s.gross, INI_ALLE);
         Ini_SchreibString(k, u"FileExtensions", s.fileextensions.c_str(), INI_ALLE);
@@ -216,7 +223,8 @@ void Definitionen_Schreiben() {
             Ini_SchreibInt(k, KlassenKey(c, u"Bold").c_str(), f.bold, INI_ALLE);
             Ini_SchreibInt(k, KlassenKey(c, u"Italic").c_str(), f.italic, INI_ALLE);
             Ini_SchreibInt(k, KlassenKey(c, u"Underscore").c_str(), f.underscore, INI_ALLE);
-            if (!f.incfile.empty()) Ini_SchreibString(k, KlassenKey(c, u"Inc1").c_str(), f.incfile.c_str(), INI_ALLE);
+            if (!f.incfile.empty())
+                Ini_SchreibString(k, KlassenKey(c, u"Inc1").c_str(), f.incfile.c_str(), INI_ALLE);
         }
     }
 }
@@ -246,7 +254,8 @@ void Schluesselwoerter_Laden(int n) {
         sdfeintrmodus = 0;
         Syhili_DateiLesen(pfad, [&](u16string& zeile) {
             if (!Syhili_ZeileVorb(zeile)) return false;
-            if (!zeile.empty() && Syhili_EintrZeile(0, zeile, s, static_cast<uint16_t>(c))) Syhili_FehlerZaehlen();
+            if (!zeile.empty() && Syhili_EintrZeile(0, zeile, s, static_cast<uint16_t>(c)))
+                Syhili_FehlerZaehlen();
             return true;
         });
     }
@@ -257,7 +266,8 @@ void Schluesselwoerter_Laden(int n) {
 }
 
 void Syhili_Zuruecksetzen() {
-    for (Syhili_Sprache& s : Syhili_SprachTab) Sprache_Leeren(s);
+    for (Syhili_Sprache& s : Syhili_SprachTab)
+        Sprache_Leeren(s);
     Syhili_SdfReset();
     shlok = 0;
     shltsos = 0;
@@ -363,9 +373,11 @@ int Syhili_WortEinzeln(unsigned char stmt, u16string_view wort, Syhili_Sprache& 
 int Syhili_EintrZeile(unsigned char stmt, u16string_view zeile, Syhili_Sprache& sprache, uint16_t klasse) {
     size_t i = 0;
     while (i < zeile.size()) {
-        while (i < zeile.size() && zeile[i] == u' ') ++i;
+        while (i < zeile.size() && zeile[i] == u' ')
+            ++i;
         size_t j = i;
-        while (j < zeile.size() && zeile[j] != u' ') ++j;
+        while (j < zeile.size() && zeile[j] != u' ')
+            ++j;
         if (j > i && Syhili_WortEinzeln(stmt, zeile.substr(i, j - i), sprache, klasse)) return 1;
         i = j;
     }
@@ -376,10 +388,12 @@ int Syhili_AufbauPointerleiste(Syhili_WortPuffer& puffer, const char*) {
     if (puffer.eintraege.empty() || !puffer.index.empty()) return 0;
     try {
         puffer.index.resize(puffer.eintraege.size());
-        for (uint32_t i = 0; i < puffer.index.size(); ++i) puffer.index[i] = i;
+        for (uint32_t i = 0; i < puffer.index.size(); ++i)
+            puffer.index[i] = i;
         const bool gross = puffer.gross != 0;
         std::stable_sort(puffer.index.begin(), puffer.index.end(), [&](uint32_t a, uint32_t b) {
-            return Syhili_WortVergleich(puffer.Text(puffer.eintraege[a]), puffer.Text(puffer.eintraege[b]), gross) < 0;
+            return Syhili_WortVergleich(puffer.Text(puffer.eintraege[a]), puffer.Text(puffer.eintraege[b]),
+                                        gross) < 0;
         });
     } catch (const std::bad_alloc&) {
         puffer.index.clear();
@@ -394,7 +408,8 @@ bool Syhili_DateiLesen(const u16string& pfad, const std::function<bool(u16string
     const int erstes = std::fgetc(f.get());
     if (erstes == KODKOPF_ZWEIT) {
         const int passlaenge = std::fgetc(f.get());
-        for (int i = 0; i < passlaenge; ++i) std::fgetc(f.get());
+        for (int i = 0; i < passlaenge; ++i)
+            std::fgetc(f.get());
         char16_t ruecksetzen = 0;
         Kodier_Zeichen(ruecksetzen, u'0');
         u16string z;
@@ -431,8 +446,10 @@ bool Syhili_ZeileVorb(u16string& z) {
     }
     // A line break or other control character at the end is not part of the words.
     size_t ende = z.size();
-    if (z[z.size() - 2] < u' ') ende = z.size() - 2;
-    else if (z.back() < u' ') ende = z.size() - 1;
+    if (z[z.size() - 2] < u' ')
+        ende = z.size() - 2;
+    else if (z.back() < u' ')
+        ende = z.size() - 1;
     z.resize(ende);
     if (!z.empty() && z[0] == u':') {
         constexpr u16string_view ZUB = u":ZUB=";

@@ -22,9 +22,11 @@ std::u16string_view Syhili_TypText(int kind);
 
 // Enters one word into the language's keyword buffer (stmt: the current statement
 // list). 0, or 1 out of memory.
-int Syhili_WortEinzeln(unsigned char stmt, std::u16string_view wort, Syhili_Sprache& sprache, uint16_t klasse);
+int Syhili_WortEinzeln(unsigned char stmt, std::u16string_view wort, Syhili_Sprache& sprache,
+                       uint16_t klasse);
 // Splits a line at blanks and enters each word. 0, or 1 when entering failed.
-int Syhili_EintrZeile(unsigned char stmt, std::u16string_view zeile, Syhili_Sprache& sprache, uint16_t klasse);
+int Syhili_EintrZeile(unsigned char stmt, std::u16string_view zeile, Syhili_Sprache& sprache,
+                      uint16_t klasse);
 // Builds and sorts the buffer's index (nothing when it has no data or an index).
 // 0, or 1 out of memory.
 int Syhili_AufbauPointerleiste(Syhili_WortPuffer& puffer, const char* aufrufer);

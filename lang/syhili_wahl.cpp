@@ -18,18 +18,19 @@ unsigned char sdfzeilenmodus = 0;
 namespace {
 
 constexpr u16string_view ASS_WORTE[] = {
-    u" BALR ", u" USING ", u" START ", u" CSECT ", u" DSECT ", u" DROP ", u" STM ",  u" PRINT ", u" SPACE ",
-    u" EJECT ", u" ORG ",  u" LTORG ", u" STH ",   u" CLI ",   u" MVI ",  u" CLC ",  u" MVC ",   u" CNOP ",
-    u" BAL ",  u" BNE ",  u" DS  ",   u" CLCL ",  u" MVCL ",  u" LTR ",  u" DC  ",  u" BNL ",   u" BNH ",
-    u" BCT ",  u" BCTR ", u" MACRO ", u" MEND ",  u" MEXIT ", u" ANOP ", u" AGO ",  u" AGOB ",  u" AIF ",
-    u" AIFB ", u" SET ",  u" SETA ",  u" SETB ",  u" SETC ",  u" GBLA ", u" GBLB ", u" GBLC ",  u" LCLA ",
-    u" LCLB ", u" LCLC "};
+    u" BALR ",  u" USING ", u" START ", u" CSECT ", u" DSECT ", u" DROP ",  u" STM ",  u" PRINT ",
+    u" SPACE ", u" EJECT ", u" ORG ",   u" LTORG ", u" STH ",   u" CLI ",   u" MVI ",  u" CLC ",
+    u" MVC ",   u" CNOP ",  u" BAL ",   u" BNE ",   u" DS  ",   u" CLCL ",  u" MVCL ", u" LTR ",
+    u" DC  ",   u" BNL ",   u" BNH ",   u" BCT ",   u" BCTR ",  u" MACRO ", u" MEND ", u" MEXIT ",
+    u" ANOP ",  u" AGO ",   u" AGOB ",  u" AIF ",   u" AIFB ",  u" SET ",   u" SETA ", u" SETB ",
+    u" SETC ",  u" GBLA ",  u" GBLB ",  u" GBLC ",  u" LCLA ",  u" LCLB ",  u" LCLC "};
 static_assert(std::size(ASS_WORTE) == 47);
 
-constexpr u16string_view C_WORTE[] = {
-    u"#include", u"struct", u"break",  u"for",    u"char",   u"int",   u"continue", u"#pragma", u"typedef", u"#ifdef",
-    u"sizeof",   u"#endif", u"#if",    u"signed", u"unsigned", u"if",  u"else",     u"long",    u"short",   u"float",
-    u"return",   u"while",  u"void",   u"switch", u"static", u"bool",  u"const",    u"#elif",   u"catch",   u"NULL"};
+constexpr u16string_view C_WORTE[] = {u"#include", u"struct",  u"break",    u"for",    u"char",   u"int",
+                                      u"continue", u"#pragma", u"typedef",  u"#ifdef", u"sizeof", u"#endif",
+                                      u"#if",      u"signed",  u"unsigned", u"if",     u"else",   u"long",
+                                      u"short",    u"float",   u"return",   u"while",  u"void",   u"switch",
+                                      u"static",   u"bool",    u"const",    u"#elif",  u"catch",  u"NULL"};
 static_assert(std::size(C_WORTE) == 30);
 static_assert(std::size(SYHILI_SDFWORTE) == 533);
 
@@ -177,9 +178,11 @@ u16string Endung(u16string_view n) {
 bool Wort_In(u16string_view liste, u16string_view wort) {
     size_t i = 0;
     while (i < liste.size()) {
-        while (i < liste.size() && liste[i] == u' ') ++i;
+        while (i < liste.size() && liste[i] == u' ')
+            ++i;
         size_t j = i;
-        while (j < liste.size() && liste[j] != u' ') ++j;
+        while (j < liste.size() && liste[j] != u' ')
+            ++j;
         const u16string_view w = liste.substr(i, j - i);
         if (!w.empty() && w.size() == wort.size() &&
             std::equal(w.begin(), w.end(), wort.begin(), Gleich_Gross))
@@ -213,7 +216,8 @@ u16string Syhili_ExtAusName(const CKalDoc* doc) {
     return Endung(Letzte_Komponente(doc->m_dateiname));
 }
 
-int Syhili_PruefWorte(const char16_t* zeile, Syhili_ErkennBeschr& b, int laenge, CKalDoc* doc, int32_t zeilnum) {
+int Syhili_PruefWorte(const char16_t* zeile, Syhili_ErkennBeschr& b, int laenge, CKalDoc* doc,
+                      int32_t zeilnum) {
     const u16string_view z(zeile, static_cast<size_t>(std::max(laenge, 0)));
     switch (b.kind) {
     case SHLART_ASS:

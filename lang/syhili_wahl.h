@@ -27,4 +27,5 @@ int Syhili_ErmInhalt(CKalDoc* doc);
 // Scores one record into the descriptor.
 void Syhili_PruefZeile(CKalDoc* doc, const struct FarRef& satz, int laenge, Syhili_ErkennBeschr& b);
 // The score of one line, given with a blank added at both ends (laenge counts them).
-int Syhili_PruefWorte(const char16_t* zeile, Syhili_ErkennBeschr& b, int laenge, CKalDoc* doc, int32_t zeilnum);
+int Syhili_PruefWorte(const char16_t* zeile, Syhili_ErkennBeschr& b, int laenge, CKalDoc* doc,
+                      int32_t zeilnum);
