@@ -220,8 +220,10 @@ int Lies_EineDatei(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     }
     Loesche_OpenHeaderEnde(doc);
     if (a.optT) Tab_Umsetzen(doc, view);
-    if (!a.optB) Ausw_LenFieldHeader(doc, view);
-    Syhili_AutoDetect(doc);
+    if (!a.optB)
+        Ausw_LenFieldHeader(doc, view); // chooses the highlighting language too
+    else
+        Syhili_AutoDetect(doc);
     return 0;
 }
 

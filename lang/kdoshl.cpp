@@ -12,20 +12,6 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-char16_t Gross_Shl(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-bool Gleich_Shl(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return Gross_Shl(x) == Gross_Shl(y);
-           });
-}
-
-} // namespace
-
 const char16_t* Syhili_SprachName(int n) {
     if (n < 1 || n > SHL_SPRACHEN || Syhili_SprachTab[n - 1].namelong.empty()) return u"";
     return Syhili_SprachTab[n - 1].nameshort.c_str();
@@ -38,9 +24,11 @@ int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
     while (!arg.empty() && (arg.back() == u' ' || arg.back() == u'\0'))
         arg.remove_suffix(1);
     if (arg.empty() || !doc) return Meld_Fehler(MELD_3021);
-    if (Gleich_Shl(arg, u"OFF") || Gleich_Shl(arg, u"ON")) {
+    if (Syhili_GleichOhneFall(arg, u"OFF") || Syhili_GleichOhneFall(arg, u"ON")) {
         if (view) {
-            view->m_schalter.syhili = Gleich_Shl(arg, u"ON") ? 1 : 0;
+            ViewSchalter schalter = view->m_schalter;
+            schalter.syhili = Syhili_GleichOhneFall(arg, u"ON") ? 1 : 0;
+            view->Set_Schalter(schalter);
             doc->UpdateViews();
         }
         return 0;
@@ -54,7 +42,7 @@ int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
                     {u"ADOFF", &shlautodetect, 0},
                     {u"ADON", &shlautodetect, 1}};
     for (const auto& s : SCHALTER)
-        if (Gleich_Shl(arg, s.wort)) {
+        if (Syhili_GleichOhneFall(arg, s.wort)) {
             *s.schalter = s.wert;
             return 0;
         }
@@ -70,7 +58,7 @@ int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int l
     } else {
         for (int n = 1; n <= SHL_SPRACHEN && sprache < 0; ++n) {
             const Syhili_Sprache& s = Syhili_SprachTab[n - 1];
-            if (!s.namelong.empty() && Gleich_Shl(s.nameshort, arg)) sprache = n;
+            if (!s.namelong.empty() && Syhili_GleichOhneFall(s.nameshort, arg)) sprache = n;
         }
         if (sprache < 0) return Meld_Fehler(MELD_3021);
     }

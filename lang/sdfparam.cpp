@@ -37,14 +37,6 @@ Syhili_ParamSatz* aktparam = nullptr; // the record the aliases share
 unsigned char progfolgt = 0;          // the program name follows as the next word
 char16_t letzterparamtyp = 0;         // a blank type repeats it, across lines and files
 
-char16_t Gross(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-bool GleichOhneFall(u16string_view a, u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char16_t x, char16_t y) { return Gross(x) == Gross(y); });
-}
-
 // A name taken from a record or a command line becomes one component of a path:
 // it must not climb out of its folder or reach into another.
 bool Sicherer_Name(u16string_view n) {
@@ -316,7 +308,7 @@ int Syhili_ErmProgramm(u16string_view wort, int position, Syhili_Sprache& sprach
     if (programm == u"SIR-IP") programm = u"SIR";
     if (programm == u"ZIP-MANAGER") programm = u"BS2ZIP";
     for (int i = 0; i < Syhili_StmtTab.anzahl; ++i)
-        if (GleichOhneFall(Syhili_StmtTab.slots[i].programm, programm)) {
+        if (Syhili_GleichOhneFall(Syhili_StmtTab.slots[i].programm, programm)) {
             Syhili_StmtTab.aktslot = i;
             Syhili_StmtTab.aktliste = &Syhili_StmtTab.slots[i].liste;
             if (slot) *slot = i;

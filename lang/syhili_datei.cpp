@@ -32,16 +32,6 @@ int syhilifehler = 0; // errors of the reading in progress
 
 constexpr u16string_view TYPTEXTE[] = {u"---", u"COB", u"ASS", u"SDF", u"C/C++"};
 
-char16_t Gross_Zeichen(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-bool Gleich_OhneFall(u16string_view a, u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return Gross_Zeichen(x) == Gross_Zeichen(y);
-           });
-}
-
 // The user's shl.ini, then the installed one (an absolute shlinifile alone).
 std::vector<u16string> Shl_Dateien() {
     if (!shlinifile.empty() && shlinifile[0] == u'/') return {shlinifile};
@@ -297,7 +287,7 @@ u16string Syhili_DefinitionsDatei() {
 
 int Syhili_ErmTyp(u16string_view text) {
     for (int k = 1; k < 5; ++k)
-        if (Gleich_OhneFall(text, TYPTEXTE[k])) return k;
+        if (Syhili_GleichOhneFall(text, TYPTEXTE[k])) return k;
     return 0;
 }
 
@@ -371,17 +361,10 @@ int Syhili_WortEinzeln(unsigned char stmt, u16string_view wort, Syhili_Sprache& 
 }
 
 int Syhili_EintrZeile(unsigned char stmt, u16string_view zeile, Syhili_Sprache& sprache, uint16_t klasse) {
-    size_t i = 0;
-    while (i < zeile.size()) {
-        while (i < zeile.size() && zeile[i] == u' ')
-            ++i;
-        size_t j = i;
-        while (j < zeile.size() && zeile[j] != u' ')
-            ++j;
-        if (j > i && Syhili_WortEinzeln(stmt, zeile.substr(i, j - i), sprache, klasse)) return 1;
-        i = j;
-    }
-    return 0;
+    return Syhili_JedesWort(
+               zeile, [&](u16string_view w) { return Syhili_WortEinzeln(stmt, w, sprache, klasse) != 0; })
+               ? 1
+               : 0;
 }
 
 int Syhili_AufbauPointerleiste(Syhili_WortPuffer& puffer, const char*) {

@@ -38,11 +38,6 @@ constexpr u16string_view C_TRENNER = u" ;,.:-+*#'()=/&%$\u00a7\"![]{}";
 
 constexpr int MARKE = 999999;
 
-bool Gleich_Gross(char16_t a, char16_t b) {
-    auto g = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-    return g(a) == g(b);
-}
-
 // Position of w in t from ab (0-based index into t), npos when absent.
 size_t Finde(u16string_view t, u16string_view w, size_t ab = 0) {
     return ab > t.size() ? u16string_view::npos : t.find(w, ab);
@@ -176,20 +171,7 @@ u16string Endung(u16string_view n) {
 }
 
 bool Wort_In(u16string_view liste, u16string_view wort) {
-    size_t i = 0;
-    while (i < liste.size()) {
-        while (i < liste.size() && liste[i] == u' ')
-            ++i;
-        size_t j = i;
-        while (j < liste.size() && liste[j] != u' ')
-            ++j;
-        const u16string_view w = liste.substr(i, j - i);
-        if (!w.empty() && w.size() == wort.size() &&
-            std::equal(w.begin(), w.end(), wort.begin(), Gleich_Gross))
-            return true;
-        i = j;
-    }
-    return false;
+    return Syhili_JedesWort(liste, [&](u16string_view w) { return Syhili_GleichOhneFall(w, wort); });
 }
 
 } // namespace
@@ -248,7 +230,7 @@ void Syhili_PruefZeile(CKalDoc* doc, const FarRef& satz, int laenge, Syhili_Erke
 int Syhili_ErmInhalt(CKalDoc* doc) {
     if (!doc || doc->m_satzanz <= 0 || Ref_Null(doc->m_erstsatz)) return -1;
     const u16string_view letzte = Letzte_Komponente(doc->m_dateiname);
-    if (letzte.size() == 7 && std::equal(letzte.begin(), letzte.end(), u"shl.ini", Gleich_Gross)) return -1;
+    if (Syhili_GleichOhneFall(letzte, u"shl.ini")) return -1;
     doc->m_listart = 0;
     doc->m_listbeg = doc->m_listend = 0;
     for (Syhili_ErkennBeschr& b : Beschreiber) {

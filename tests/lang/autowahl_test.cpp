@@ -235,3 +235,22 @@ TEST_F(SyhiliTest, SystemKopfdateienNachInhalt) {
 
 } // namespace
 } // namespace shltest
+
+#include "core/progobjekte.h"
+
+namespace shltest {
+namespace {
+
+// File Open (and the command line's files) reads without READ: the language is chosen there too.
+TEST_F(SyhiliTest, DateiOeffnenWaehltDieSprache) {
+    Definitionen(VierSprachen());
+    const std::string pfad = Datei("dateien/prog.cbl", Als_Text(COBOL_TEXT));
+    auto* doc = static_cast<CKalDoc*>(Prog_Objekte().dokumente.OpenNewDocument());
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->OnOpenDocument(kalw::Utf8ToU16(pfad).c_str())) << Boxen();
+    EXPECT_EQ(1, doc->m_sprache);
+    EXPECT_EQ(1, Syhili_SprachTab[0].loaded);
+}
+
+} // namespace
+} // namespace shltest
