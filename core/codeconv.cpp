@@ -155,8 +155,9 @@ constexpr int LENFIELD_NAMELEN = 8; // code name of the named form, padded
 
 } // namespace
 
-int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view) {
-    assert(doc);
+namespace {
+
+int LenFieldHeader_Auswerten(CKalDoc* doc, CKalView* view) {
     if (Fsend_LeseHeader(doc, view) != 0) return 0;
 
     const FarRef erster = doc->m_erstsatz;
@@ -205,6 +206,16 @@ int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view) {
     Mem_FreeSatz(erster, 1, doc);
     // Kdo_Code fails silently on a keyword that does not begin with 'C'.
     Kdo_Code(doc, view, u"DODE", name.data(), static_cast<int>(name.size()));
-    Syhili_AutoDetect(doc);
     return 0;
+}
+
+} // namespace
+
+int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view) {
+    assert(doc);
+    const int rc = LenFieldHeader_Auswerten(doc, view);
+    // Every read file gets its language chosen here, whether it had the header or not:
+    // READ and opening a file both come this way.
+    Syhili_AutoDetect(doc);
+    return rc;
 }

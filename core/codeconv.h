@@ -70,9 +70,9 @@ int Erm_AutoCode(CKalDoc* doc, int byte, int step);
 // After READ: when the file-send header is not there and the first record of
 // doc is the length-field marker record with a code selector behind the
 // marker, deletes that record and declares doc in the code it names (as CODE
-// with a name, silently ignoring an unknown name), then chooses the
-// highlighting language again. Returns 0, or 3014 when the work buffer cannot
-// be had.
+// with a name, silently ignoring an unknown name). In every case it then
+// chooses the highlighting language again. Returns 0, or 3014 when the work
+// buffer cannot be had.
 int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view);
 
 // Lines of a code combo box, the line index being the code number: main name,

@@ -100,7 +100,7 @@ public:
     unsigned char m_tabaus = 0;   // 1 = tab characters are shown as stored, never expanded
     unsigned char m_wahr = 0;     // true/false flag of the area's last search
     unsigned char m_neunumer = 0; // renumbering request: 0 none, 1 quietly, 2 with notice
-    unsigned char m_shlnr = 0;    // highlighting language 1..32, 0 none
+    unsigned char m_sprache = 0;  // highlighting language 1..32, 0 none
     FarRef m_einfbasis{};         // record after which records are being inserted, null: at the start
     FarRef m_einffolge{};         // record that follows the inserted block
 
@@ -384,6 +384,14 @@ public:
     // Edit view: the view of this area that last had the keyboard focus (a new
     // view copies its display switches); null when none. Cleared by that view's end.
     CKalView* m_letzteview = nullptr;
+
+    // Language support (lang/): the listing an area holds (set by the automatic
+    // choice's markers, read by the colouring) and the statement list of "//" lines
+    unsigned char m_listart = 0;     // 0 none, 1 assembler listing, 2 and 3 COBOL listings
+    int32_t m_listbeg = 0;           // line number of the listing's start marker, 0 none
+    int32_t m_listend = 0;           // and of its end marker
+    unsigned char m_stmtaktiv = 0;   // the current statement list applies to this area's "//" lines
+    unsigned char m_stmtgesucht = 0; // the search for the program found nothing; cleared when modified
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the

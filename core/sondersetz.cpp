@@ -132,7 +132,9 @@ const SondVariable sondtab[] = {
     {u"FontSize", false, [](const SondLage&) { return Schrift_Groesse(); }},
     {u"Font", false, [](const SondLage&) { return schriftbildname; }},
     {u"Shl", false,
-     [](const SondLage& l) { return u16string(l.doc->m_shlnr ? Syhili_SprachName(l.doc->m_shlnr) : u""); }},
+     [](const SondLage& l) {
+         return u16string(l.doc->m_sprache ? Syhili_SprachName(l.doc->m_sprache) : u"");
+     }},
     {u"OwnIP", false,
      [](const SondLage&) {
          u16string ip;

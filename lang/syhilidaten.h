@@ -95,6 +95,27 @@ extern unsigned char outlinelaeuft; // the outline builder runs
 extern unsigned char sdfpruefmodus; // 0 colouring, 1 and 2 the SDF structure check's passes
 extern unsigned char shlgeaendert;  // the settings dialog changed the definitions
 
+// <0, 0, >0 as a sorts before, equals or sorts after b: exact (gross) or with ASCII
+// letters compared without case; each text ends at its first zero.
+int Syhili_WortVergleich(std::u16string_view a, std::u16string_view b, bool gross);
+// Equal with ASCII letters compared without case.
+inline bool Syhili_GleichOhneFall(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && Syhili_WortVergleich(a, b, false) == 0;
+}
+// Calls wort for each blank-separated word of text, until it returns true (then true).
+template <class F> bool Syhili_JedesWort(std::u16string_view text, F wort) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == u' ')
+            ++i;
+        size_t j = i;
+        while (j < text.size() && text[j] != u' ')
+            ++j;
+        if (j > i && wort(text.substr(i, j - i))) return true;
+        i = j;
+    }
+    return false;
+}
 // The class of the entry whose text equals text (0 = none), its length and entry.
 int Syhili_SucheIndex(const Syhili_WortPuffer& puffer, std::u16string_view text, int* laenge,
                       const Syhili_WortEintrag** eintrag);

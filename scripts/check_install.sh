@@ -10,7 +10,7 @@ ziel=$(mktemp -d)
 trap 'rm -rf "$ziel"' EXIT
 fehler=0
 "$cmake" --install "$build" --prefix "$ziel" >/dev/null || { echo "cmake --install failed"; exit 1; }
-for f in bin/kalw bin/kalcode share/kalw/codepage.txt share/kalw/help/index.html \
+for f in bin/kalw bin/kalcode share/kalw/codepage.txt share/kalw/help/index.html share/kalw/shl.ini \
          share/kalw/license.opensource.html share/applications/kalw.desktop \
          share/mime/packages/kalw.xml share/icons/hicolor/scalable/apps/kalw.svg; do
   [ -e "$ziel/$f" ] || { echo "missing: $f"; fehler=1; }
@@ -20,7 +20,7 @@ done
 while IFS= read -r -d '' f; do
   n=${f#"$build"/}
   [ -e "$ziel/share/kalw/$n" ] || { echo "data file not installed: $n"; fehler=1; }
-done < <(find "$build/help" -type f -print0)
+done < <(find "$build/help" "$build/shl" -type f -print0)
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$ziel/share/applications/kalw.desktop" || fehler=1
 fi

@@ -14,6 +14,7 @@
 #include "interp/kdotext.h"
 #include "lang/outline_seam.h"
 #include "lang/syhili.h"
+#include "lang/syhilidaten.h"
 #include "platform/format.h"
 #include "view/kalview.h"
 #include "view/schrift.h"
@@ -96,7 +97,9 @@ bool Code_Wahl(CKalView* v, int code) {
 bool Sprach_Wahl(CKalView* v, int sprache) {
     CKalDoc* doc = v->GetDocument();
     if (!doc) return true;
-    doc->m_shlnr = static_cast<unsigned char>(sprache);
+    doc->m_sprache = static_cast<unsigned char>(sprache);
+    if (sprache > 0) Syhili_HandleFile(0, sprache);
+    Syhili_LadeFarben(doc);
     Outline_Aufbau(doc, 0);
     Syhili_CppKommentare(doc);
     doc->UpdateViews();
@@ -221,8 +224,8 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
     AnsichtZustand z;
     if (!v) return z;
     const CKalDoc* doc = v->GetDocument();
-    // No highlighting is built in yet: its switches stay disabled.
-    const bool syhili = Syhili_SprachName(1)[0] != 0;
+    // The switches need sound definitions with a language (they have no gaps).
+    const bool syhili = shlok && Syhili_SprachName(1)[0] != 0;
     switch (id) {
     case ID_ANZ_KLEIN:
         z.gehakt = v->m_schalter.kleinanz;
@@ -293,7 +296,7 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
         if (id >= ID_ANZ_CODE && id <= ID_ANZ_CODE_LETZT) z.gehakt = doc && doc->m_code == id - ID_ANZ_CODE;
         if (id >= ID_ANZ_SPRACHE && id <= ID_ANZ_SPRACHE_LETZT) {
             z.aktiv = syhili;
-            z.gehakt = doc && doc->m_shlnr == id - ID_ANZ_SPRACHE;
+            z.gehakt = doc && doc->m_sprache == id - ID_ANZ_SPRACHE;
         }
         break;
     }
@@ -313,7 +316,8 @@ std::vector<MenueEintrag> Ansicht_SprachMenue() {
     m.push_back({ID_ANZ_SPRACHE, Get_ResString(MELD_KEINESPRACHE)});
     for (int k = 1; k <= SPRACHEN_MAX; ++k) {
         const char16_t* name = Syhili_SprachName(k);
-        if (name && *name) m.push_back({ID_ANZ_SPRACHE + k, std::u16string(name) + u"  \t"});
+        if (name && *name)
+            m.push_back({ID_ANZ_SPRACHE + k, Syhili_SprachTab[k - 1].namelong + u"  \t" + name});
     }
     return m;
 }

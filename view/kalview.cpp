@@ -223,7 +223,7 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
     for (int i = 0; i < m_raster.bildsaetze && !Ref_Null(r); ++i, zeile += schritt) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
-        if (!m_schalter.hexa && m_schalter.syhili && doc->m_shlnr) {
+        if (!m_schalter.hexa && m_schalter.syhili && doc->m_sprache) {
             Invalidate_View(false);
             return;
         }

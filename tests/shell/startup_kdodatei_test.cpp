@@ -261,9 +261,10 @@ TEST_F(KdoDatei, ASuspendedProcedureResumesWithModeOne) {
     MinusI(tmp / "job.kal", u"(p)");
     dotut = [] { dialogmodus = 1; };
     Run_KdoDatei(0, nullptr);
-    // suspended: the file stays loaded and the command-file mode stays
+    // suspended: the file stays loaded; the command-file mode ends with the run's
+    // keyword loading while the dialog waits, and RETURN sets it again
     EXPECT_EQ(2, doktab[ARB_KDODATEI]->m_satzanz);
-    EXPECT_EQ(1, batchmodus);
+    EXPECT_EQ(0, batchmodus);
     EXPECT_EQ(u"(p)", inputparams);
 
     int fortsetz = -1;
