@@ -187,6 +187,7 @@ void CKalDoc::Set_Modif() {
         if (IsModified() && !EndetMitMarke(GetTitle())) SetTitle(GetTitle() + std::u16string(MODIFMARKE));
     }
     m_syhilineu = 1;
+    m_stmtgesucht = 0; // a changed area may now hold the program start a search missed
     m_outlineneu = 1;
     m_maxsatzgueltig = 0;
 }

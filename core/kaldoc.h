@@ -384,6 +384,21 @@ public:
     // Edit view: the view of this area that last had the keyboard focus (a new
     // view copies its display switches); null when none. Cleared by that view's end.
     CKalView* m_letzteview = nullptr;
+
+    // Language support, colouring (lang/syhili_farbe.h): listing bounds and the
+    // block comments of a C/C++ area, which span records and are found by a scan
+    // of the whole area (Syhili_CppKommentare), never per painted line.
+    unsigned char m_listart = 0; // 0 no listing, 1 assembler, 2 and 3 COBOL listings
+    int32_t m_listbeg = 0;       // line numbers of the listing's start and end marker lines; 0 not seen
+    int32_t m_listend = 0;
+    struct KommentarBereich {
+        int32_t erste, letzte;   // line numbers; an open end is 0x7FFFFFFF
+        int16_t anfang, schluss; // text columns of "/*" and of "*/" (open: 0x7FFF)
+    };
+    std::vector<KommentarBereich> m_kommliste; // in line order, never overlapping
+    unsigned char m_stmtaktiv = 0;   // the current SDF statement list applies to "//" lines here
+    unsigned char m_stmtgesucht = 0; // a backward search for the program found nothing
+    unsigned char m_sdfzeile = 0;    // the SDF line flag of the line classified last
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the

@@ -1,6 +1,8 @@
 // Syntax highlighting: what other subsystems call.
 #pragma once
 
+#include <cstdint>
+
 class CKalDoc;
 
 // The name by which SHL selects language n (1..32); empty when definition n is
@@ -22,3 +24,11 @@ void Syhili_LadeAlleArb();
 // records each comment's line range for the colouring. -1 when done, 0 when the
 // area's language has none.
 int Syhili_CppKommentare(CKalDoc* doc);
+
+// The painter's colours of the 32 highlighting classes (0x00BBGGRR), loaded for
+// the language of the area being painted by Syhili_LadeFarben.
+struct Syhili_MalFarbe {
+    uint32_t fc, bc;
+};
+extern Syhili_MalFarbe shlmalfarben[32];
+void Syhili_LadeFarben(int sprache);

@@ -37,7 +37,10 @@ int Syhili_SucheIndex(const Syhili_WortPuffer& puffer, std::u16string_view text,
     while (lo < hi) {
         const size_t mitte = lo + (hi - lo) / 2;
         const Syhili_WortEintrag& e = puffer.eintraege[puffer.index[mitte]];
-        const int v = Wort_Vergleich(text, puffer.Text(e), puffer.gross != 0);
+        // A C/C++ function's entry ends in a second zero that is no part of the word.
+        std::u16string_view et = puffer.Text(e);
+        if (!et.empty() && et.back() == 0) et.remove_suffix(1);
+        const int v = Wort_Vergleich(text, et, puffer.gross != 0);
         if (v == 0) {
             if (laenge) *laenge = e.laenge;
             if (eintrag) *eintrag = &e;

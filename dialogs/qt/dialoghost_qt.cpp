@@ -15,6 +15,7 @@
 #include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/suchdialoge_qt.h"
+#include "dialogs/qt/syhilidialog_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/qt/treefilter_qt.h"
 #include "dialogs/qt/unicodefrage_qt.h"
@@ -101,6 +102,10 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     // Modeless dialogs never run modally
     case DialogKind::ZeichNsa:
         break;
+
+    // Language support
+    case DialogKind::SyhiliDialog:
+        return Syhili_DialogAusfuehren(static_cast<CWSyhili3&>(dlg));
     }
     return dlg.DefaultResult();
 }
