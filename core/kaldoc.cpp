@@ -137,6 +137,8 @@ void CKalDoc::SetPathName(const std::u16string& path, bool addToRecent) {
 void CKalDoc::SetModifiedFlag(bool modified) {
     // Closing the main window never marks an area modified.
     CDocBase::SetModifiedFlag(modified && !beendenlaeuft);
+    // A change may have added the command line that starts a program.
+    if (modified) m_stmtgesucht = 0;
     if (!modified) {
         m_formatkdo = 0;
         m_rangedaten = 0;
@@ -187,7 +189,6 @@ void CKalDoc::Set_Modif() {
         if (IsModified() && !EndetMitMarke(GetTitle())) SetTitle(GetTitle() + std::u16string(MODIFMARKE));
     }
     m_syhilineu = 1;
-    m_stmtgesucht = 0; // a changed area may now hold the program start a search missed
     m_outlineneu = 1;
     m_maxsatzgueltig = 0;
 }

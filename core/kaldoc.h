@@ -385,20 +385,22 @@ public:
     // view copies its display switches); null when none. Cleared by that view's end.
     CKalView* m_letzteview = nullptr;
 
-    // Language support, colouring (lang/syhili_farbe.h): listing bounds and the
-    // block comments of a C/C++ area, which span records and are found by a scan
-    // of the whole area (Syhili_CppKommentare), never per painted line.
-    unsigned char m_listart = 0; // 0 no listing, 1 assembler, 2 and 3 COBOL listings
-    int32_t m_listbeg = 0;       // line numbers of the listing's start and end marker lines; 0 not seen
-    int32_t m_listend = 0;
+    // Language support (lang/): the listing an area holds (set by the automatic
+    // choice's markers, read by the colouring) and the statement list of "//" lines
+    unsigned char m_listart = 0;  // 0 none, 1 assembler listing, 2 and 3 COBOL listings
+    int32_t m_listbeg = 0;        // line number of the listing's start marker, 0 none
+    int32_t m_listend = 0;        // and of its end marker
+    unsigned char m_stmtaktiv = 0;   // the current statement list applies to this area's "//" lines
+    unsigned char m_stmtgesucht = 0; // a backward search for the program found nothing (cleared when modified)
+    // Language support, colouring (lang/syhili_farbe.h): the block comments of a
+    // C/C++ area span records, so one scan of the whole area (Syhili_CppKommentare)
+    // finds them, never a painted line; each painted line looks its up by line number.
     struct KommentarBereich {
         int32_t erste, letzte;   // line numbers; an open end is 0x7FFFFFFF
         int16_t anfang, schluss; // text columns of "/*" and of "*/" (open: 0x7FFF)
     };
     std::vector<KommentarBereich> m_kommliste; // in line order, never overlapping
-    unsigned char m_stmtaktiv = 0;   // the current SDF statement list applies to "//" lines here
-    unsigned char m_stmtgesucht = 0; // a backward search for the program found nothing
-    unsigned char m_sdfzeile = 0;    // the SDF line flag of the line classified last
+    unsigned char m_sdfzeile = 0;              // the SDF line flag of the line classified last
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the

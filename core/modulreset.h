@@ -40,6 +40,7 @@ enum ResetRang {
     RESET_WINGEN = 290,       // interp/wingen.cpp: the run-time dialog definitions, font and colour slots
     RESET_WINDEF = 300,       // interp/kdowindef.cpp: the two sets of the question form
     RESET_DRUCK = 310,        // view/druck.cpp: the print job and the LIST flag
+    RESET_SYHILI = 320,       // lang/syhili_datei.cpp: language table, switches, parameter records, statement lists
 };
 
 // Registers a reset; resets of equal rank run in the order registered.

@@ -32,6 +32,7 @@
 #include "interp/msgpump.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
+#include "lang/syhili.h"
 #include "shell/zuletzt.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
@@ -220,6 +221,7 @@ int Lies_EineDatei(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     Loesche_OpenHeaderEnde(doc);
     if (a.optT) Tab_Umsetzen(doc, view);
     if (!a.optB) Ausw_LenFieldHeader(doc, view);
+    Syhili_AutoDetect(doc);
     return 0;
 }
 

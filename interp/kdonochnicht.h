@@ -14,7 +14,6 @@
     KDO(FtProfile)                                                                                           \
     KDO(List)                                                                                                \
     KDO(SdfTest)                                                                                             \
-    KDO(Shl)                                                                                                 \
     KDO(Struct)                                                                                              \
     KDO(Test)                                                                                                \
     KDO(Update)                                                                                              \

@@ -113,6 +113,12 @@ void Andere_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uin
 
 } // namespace
 
+bool Syhili_UeberZeilen(const CKalDoc* doc) {
+    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return false;
+    const uint8_t kind = Syhili_SprachTab[doc->m_sprache - 1].kind;
+    return kind == SHLART_CPP || kind == SHLART_SDF || doc->m_listart != 0;
+}
+
 void Syhili_AssFelder(const char16_t* zeile, int laenge, int* opspalte, int* operandspalte, int* bemspalte) {
     *opspalte = *operandspalte = *bemspalte = -1;
     int i = 0;
@@ -338,11 +344,11 @@ int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16
 
 Syhili_MalFarbe shlmalfarben[SHL_KLASSEN];
 
-void Syhili_LadeFarben(int sprache) {
+void Syhili_LadeFarben(CKalDoc* doc) {
     for (Syhili_MalFarbe& f : shlmalfarben)
         f = {20, 255 | (235 << 8) | (255 << 16)};
-    if (sprache < 1 || sprache > SHL_SPRACHEN) return;
-    const Syhili_Sprache& sp = Syhili_SprachTab[sprache - 1];
+    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return;
+    const Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
     for (int i = 0; i < SHL_KLASSEN; ++i)
         shlmalfarben[i] = {sp.classes[i].fc, sp.classes[i].bc};
 }

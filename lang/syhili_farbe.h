@@ -21,6 +21,10 @@ class CKalView;
 int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, const char* arten,
                       int laenge, const FarRef& satz);
 
+// Whether a change of one record may change the colours of others in doc: C/C++
+// block comments, SDF statements over several records and listing bounds.
+bool Syhili_UeberZeilen(const CKalDoc* doc);
+
 // Splits an assembler line into its fields: the columns of the operation, the
 // operand and the remark; -1 for a field that is missing.
 void Syhili_AssFelder(const char16_t* zeile, int laenge, int* opspalte, int* operandspalte, int* bemspalte);

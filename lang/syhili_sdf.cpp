@@ -9,7 +9,8 @@
 #include "interp/kdotext.h"
 #include "lang/syhili_arbeit.h"
 #include "lang/syhili_farbe.h"
-#include "lang/syhili_sdfparam.h"
+#include "lang/sdfparam.h"
+#include "lang/syhili_wahl.h"
 #include "lang/syhilidaten.h"
 #include "view/kalview.h"
 
@@ -20,13 +21,14 @@ uint16_t sdfsatzanz = 0;
 FarRef sdfpruefsatz{};
 unsigned char sdfzeilstatus = 0;
 FarRef sdfmalsatz{};
-unsigned char sdfzeilenmodus = 0;
 
 namespace {
 
 constexpr int SDF_SEGMENTE = 256; // records of one statement
 constexpr int SDF_STUFEN = 20;    // parameter levels: keywords, command, nested functions
 constexpr int16_t SDF_VERSTECKT = -3; // the length of a record the view does not show
+// Forms of the SDF word lookup: the plain word, "=value", "name=", "call(".
+constexpr int SDFFORM_WORT = 0, SDFFORM_WERT = 1, SDFFORM_NAME = 2, SDFFORM_AUFRUF = 3;
 
 struct SdfSegment {
     FarRef satz{};
@@ -84,19 +86,6 @@ int Sdf_SatzText(CKalDoc* doc, CKalView* view, const FarRef& r, std::u16string& 
 }
 
 } // namespace
-
-int Syhili_IstSDFZeile(const char16_t* text, int laenge) {
-    sdfzeilenmodus = 0;
-    if (laenge < 1 || text[0] != u'/') return 0;
-    for (int i = 1; i < laenge; ++i) {
-        const char16_t c = text[i];
-        if (c == u' ' || c == u'.' || c == u':') continue;
-        if (c == u'@') return 0;
-        sdfzeilenmodus = c == u'/' ? 2 : 1;
-        return 1;
-    }
-    return 0;
-}
 
 int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& sp, int* blanks, int* kommlen) {
     *blanks = 0;
@@ -246,7 +235,7 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
                 if (sdfprogstatus == 4) {
                     doc->m_stmtaktiv = 1;
                 } else if (sdfprogstatus <= 1 && !doc->m_stmtgesucht) {
-                    if (Syhili_SucheProgramm(doc, sp) == 0 || sdfprogstatus == 4) {
+                    if (Syhili_SucheProgramm(doc, sp, sdfmalsatz) == 0 || sdfprogstatus == 4) {
                         doc->m_stmtaktiv = 1;
                     } else {
                         doc->m_stmtgesucht = 1;
@@ -268,43 +257,43 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
             // A function call: in the parameters and the language's keywords; its
             // own parameters become the next level unless the "(" closes at once.
             auto aufruf = [&]() {
-                k = Syhili_SucheSDF(0, sp, SDFFORM_AUFRUF, param, wort, &elen, &e, deklaration ? 0 : 1);
+                k = Syhili_SucheSDF(0, sp, SDFFORM_AUFRUF, param, sp.keywords, wort, &elen, &e, !deklaration);
                 if (k && e && e->param) {
-                    Syhili_LeseKdoParamFile(sp, e->param, 6);
+                    Syhili_LeseKdoParamFile(sp, *e->param, 6);
                     if ((art == 3 || art == 4) && stufe + 1 < SDF_STUFEN) stufen[++stufe] = &e->param->params;
                 } else if (!k) {
-                    k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, wort, &elen, &e, 0);
+                    k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
                 }
             };
             if (erstes && art == 1) {
                 erstoperand = true;
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_NAME, param, wort, &elen, &e, 0);
+                k = Syhili_SucheSDF(stmt, sp, SDFFORM_NAME, param, sp.keywords, wort, &elen, &e, false);
             } else if (erstes) {
                 if (modus == 2 && !stmt) continue;
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, wort, &elen, &e, 0);
+                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
                 if (k && e && e->param) {
                     deklaration = e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
                     if (!sdfpruefmodus) {
-                        Syhili_LeseKdoParamFile(sp, e->param, modus == 2 ? 8 : 5);
+                        Syhili_LeseKdoParamFile(sp, *e->param, modus == 2 ? 8 : 5);
                         stufe = 1;
                         stufen[1] = &e->param->params;
                     }
                 }
             } else if (art == 1) {
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_NAME, param, wort, &elen, &e, 0);
+                k = Syhili_SucheSDF(stmt, sp, SDFFORM_NAME, param, sp.keywords, wort, &elen, &e, false);
             } else if (art == 3 || art == 8) {
                 aufruf();
             } else if (art == 4 || art == 7) {
-                if (!erstoperand) k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, wort, &elen, &e, 0);
+                if (!erstoperand) k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
                 if (!k) aufruf();
             } else if (art == 2) {
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, wort, &elen, &e, 0);
+                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
             } else if (art == 5 || art == 6) {
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, wort, &elen, &e, 0);
+                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
                 stufe = std::max(std::min(stufe, 1), stufe - zu);
             } else {
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, wort, &elen, &e, 0);
-                if (!k) k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, wort, &elen, &e, 0);
+                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
+                if (!k) k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
             }
         }
         if (!k) {

@@ -18,8 +18,14 @@ char16_t Ohne_Fall(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
-// <0, 0, >0 as a text sorts before, equal to or after b under the buffer's case rule.
-int Wort_Vergleich(std::u16string_view a, std::u16string_view b, bool gross) {
+} // namespace
+
+// A FunctionClass word of a language other than SDF is stored with a second zero
+// that its length counts: texts compare up to their first zero, so the word still
+// matches as typed.
+int Syhili_WortVergleich(std::u16string_view a, std::u16string_view b, bool gross) {
+    a = a.substr(0, a.find(u'\0'));
+    b = b.substr(0, b.find(u'\0'));
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         const char16_t x = gross ? a[i] : Ohne_Fall(a[i]);
@@ -29,18 +35,13 @@ int Wort_Vergleich(std::u16string_view a, std::u16string_view b, bool gross) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-} // namespace
-
 int Syhili_SucheIndex(const Syhili_WortPuffer& puffer, std::u16string_view text, int* laenge,
                       const Syhili_WortEintrag** eintrag) {
     size_t lo = 0, hi = puffer.index.size();
     while (lo < hi) {
         const size_t mitte = lo + (hi - lo) / 2;
         const Syhili_WortEintrag& e = puffer.eintraege[puffer.index[mitte]];
-        // A C/C++ function's entry ends in a second zero that is no part of the word.
-        std::u16string_view et = puffer.Text(e);
-        if (!et.empty() && et.back() == 0) et.remove_suffix(1);
-        const int v = Wort_Vergleich(text, et, puffer.gross != 0);
+        const int v = Syhili_WortVergleich(text, puffer.Text(e), puffer.gross != 0);
         if (v == 0) {
             if (laenge) *laenge = e.laenge;
             if (eintrag) *eintrag = &e;

@@ -95,6 +95,9 @@ extern unsigned char outlinelaeuft; // the outline builder runs
 extern unsigned char sdfpruefmodus; // 0 colouring, 1 and 2 the SDF structure check's passes
 extern unsigned char shlgeaendert;  // the settings dialog changed the definitions
 
+// <0, 0, >0 as a sorts before, equals or sorts after b: exact (gross) or with ASCII
+// letters compared without case; each text ends at its first zero.
+int Syhili_WortVergleich(std::u16string_view a, std::u16string_view b, bool gross);
 // The class of the entry whose text equals text (0 = none), its length and entry.
 int Syhili_SucheIndex(const Syhili_WortPuffer& puffer, std::u16string_view text, int* laenge,
                       const Syhili_WortEintrag** eintrag);

@@ -14,6 +14,7 @@
 #include "core/strhilf.h"
 #include "fileio/dateimenue.h"
 #include "interp/kdotext.h"
+#include "lang/syhili.h"
 #include "platform/format.h"
 #include "view/kalview.h"
 
@@ -159,6 +160,7 @@ void OnFontChange(CKalView* view, int delta) {
             Schrift_Vergessen();
         }
     }
+    Syhili_CreateFonts(0);
     if (view && view->GetDocument()) Show_StatusFile(view->GetDocument());
     if (view) {
         view->Calc_WinSize(0);

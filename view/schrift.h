@@ -21,6 +21,7 @@ struct SchriftWahl {
     int pixelhoehe = 13; // character height in pixels (Calc_FontHoehe of the size)
     int gewicht = 400;   // 400 normal, 700 bold
     bool kursiv = false;
+    bool unterstrichen = false; // only the highlighting's styled variants underline
     bool operator==(const SchriftWahl&) const = default;
 };
 

@@ -739,7 +739,7 @@ void ViewMaler::Alles() {
     code = doc->m_code < anzcodes && !uni ? &Get_CodeTab()[doc->m_code] : nullptr;
     syhili = shlok && doc->m_sprache && v.m_schalter.syhili && !batchmodus && !v.m_schalter.hexa;
     sdfzeilstatus = 0;
-    if (syhili) Syhili_LadeFarben(doc->m_sprache);
+    if (syhili) Syhili_LadeFarben(doc);
 
     v.m_segtab.clear();
     v.m_zeiltab.clear();

@@ -9,7 +9,7 @@
 #include "interp/kdotext.h"
 #include "lang/syhili.h"
 #include "lang/syhili_farbe.h"
-#include "lang/syhili_sdfparam.h"
+#include "lang/sdfparam.h"
 
 #include <string>
 #include <vector>
@@ -17,8 +17,6 @@
 using namespace sprachtest;
 
 namespace {
-
-constexpr int COB = 1, ASS = 2, CPP = 3, SDF = 4;
 
 struct Fall {
     const char* name;
@@ -28,101 +26,15 @@ struct Fall {
 
 class FarbeTest : public proctest::ProzTest {
   protected:
-    Syhili_ParamSatz showfile, deletefile, length;
+    Testsprachen sprachen;
 
     void SetUp() override {
         proctest::ProzTest::SetUp();
-        {
-            SprachBau b(COB);
-            b.sp.namelong = u"COBOL";
-            b.sp.kind = SHLART_COBOL;
-            b.sp.delimiters = u" .,;()";
-            b.sp.stringsigns = u"'\"";
-            Grundklassen(b);
-            for (const char16_t* w : {u"MOVE", u"TO", u"DISPLAY", u"PERFORM"})
-                b.Wort(K_WORT, w);
-            b.Fertig();
-        }
-        {
-            SprachBau b(ASS);
-            b.sp.namelong = u"Assembler";
-            b.sp.kind = SHLART_ASS;
-            b.sp.delimiters = u" ,()=";
-            b.sp.stringsigns = u"'";
-            Grundklassen(b);
-            b.Klasse(K_OP, u"Op", u"---", u"2");
-            b.Klasse(K_OPERAND, u"Reg", u"---", u"3");
-            for (const char16_t* w : {u"MVC", u"LA", u"DC", u"LABEL"})
-                b.Wort(K_OP, w);
-            for (const char16_t* w : {u"R1", u"R2"})
-                b.Wort(K_OPERAND, w);
-            b.Wort(K_WORT, u"EQU");
-            b.Fertig();
-        }
-        {
-            SprachBau b(CPP);
-            b.sp.namelong = u"C/C++";
-            b.sp.kind = SHLART_CPP;
-            b.sp.delimiters = u" \t;,(){}[]=+-*/<>&|!~.:?";
-            b.sp.stringsigns = u"\"'";
-            b.sp.linecomment = u"//";
-            b.sp.linecommentlen = 2;
-            b.sp.gross = 1;
-            Grundklassen(b);
-            b.Klasse(K_FUNK, u"Functions", u"FUNCTION");
-            for (const char16_t* w : {u"int", u"return", u"if", u"while"})
-                b.Wort(K_WORT, w);
-            for (const char16_t* w : {u"printf", u"strlen"})
-                b.Wort(K_FUNK, w);
-            b.Fertig();
-        }
-        {
-            SprachBau b(SDF);
-            b.sp.namelong = u"SDF";
-            b.sp.kind = SHLART_SDF;
-            b.sp.delimiters = u" ,=()";
-            b.sp.stringsigns = u"'";
-            b.sp.linecomment = u"#";
-            b.sp.linecommentlen = 1;
-            Grundklassen(b);
-            b.Klasse(K_FUNK, u"Functions", u"FUNCTION");
-            b.Klasse(K_KDO, u"Commands", u"COMMAND", u"2");
-            b.Klasse(K_PAR, u"Operands", u"CMDPAR");
-            b.Klasse(K_WERT, u"Values", u"CMDVAL");
-            Param(showfile, u"SHOW-FILE", 5, {{K_PAR, u"FILE-NAME="}, {K_PAR, u"INFORMATION="}, {K_WERT, u"=*ALL"}});
-            Param(deletefile, u"DELETE-FILE", 5, {{K_PAR, u"PASSWORD="}});
-            Param(length, u"LENGTH", 6, {});
-            b.Wort(K_KDO, u"SHOW-FILE", &showfile);
-            b.Wort(K_KDO, u"DELETE-FILE", &deletefile);
-            b.Wort(K_KDO, u"REMARK");
-            b.Wort(K_FUNK, u"LENGTH", &length);
-            b.Fertig();
-        }
-        shlok = 1;
+        sprachen.Bauen();
     }
     void TearDown() override {
-        for (Syhili_Sprache& s : Syhili_SprachTab)
-            s = Syhili_Sprache{};
-        shlok = 0;
-        sdfpruefmodus = 0;
+        Testsprachen::Weg();
         proctest::ProzTest::TearDown();
-    }
-
-    static void Grundklassen(SprachBau& b) {
-        b.Klasse(K_KOMM, u"Comments", u"COMMENT");
-        b.Klasse(K_STRING, u"Strings", u"STRING");
-        b.Klasse(K_ABSATZ, u"Paragraphs", u"PARAGRAPH");
-        b.Klasse(K_WORT, u"Keywords", u"---");
-    }
-    static void Param(Syhili_ParamSatz& p, const char16_t* name, uint8_t mode,
-                      std::vector<std::pair<int, std::u16string>> worte) {
-        p.name = name;
-        p.namelen = static_cast<uint16_t>(p.name.size());
-        p.mode = mode;
-        p.state = 1;
-        for (auto& [k, w] : worte)
-            SprachBau::Eintrag(p.params, k, w);
-        SprachBau::Index(p.params);
     }
 
     // The picture of one line of language sprache (alone in its area).

@@ -39,6 +39,8 @@ struct SprachBau {
         k.fc = fc;
         k.bc = bc;
         k.classword = static_cast<uint16_t>(nr | stil);
+        k.bold = (stil & SHL_FETT) != 0;
+        k.italic = (stil & SHL_KURSIV) != 0;
         const std::u16string t = typ;
         if (t == u"COMMENT") sp.commentclass = static_cast<int16_t>(nr);
         if (t == u"STRING") sp.stringclass = static_cast<int16_t>(nr);
@@ -86,6 +88,107 @@ struct SprachBau {
         sp.keywords.gross = sp.gross;
         Index(sp.keywords);
         sp.loaded = 1;
+    }
+};
+
+// The four languages of the tests: COBOL (1), assembler (2), C/C++ (3) and SDF
+// (4) with the parameter records of two commands and a function.
+constexpr int COB = 1, ASS = 2, CPP = 3, SDF = 4;
+constexpr uint32_t FARBE_KOMM = 0x008000, FARBE_KOMMGRUND = 0xC0FFFF, FARBE_STRING = 0x0000C0, FARBE_WORT = 0xC00000;
+struct Testsprachen {
+    Syhili_ParamSatz showfile, deletefile, length;
+
+    void Bauen() {
+        {
+            SprachBau b(COB);
+            b.sp.namelong = u"COBOL";
+            b.sp.kind = SHLART_COBOL;
+            b.sp.delimiters = u" .,;()";
+            b.sp.stringsigns = u"'\"";
+            Grundklassen(b);
+            for (const char16_t* w : {u"MOVE", u"TO", u"DISPLAY", u"PERFORM"})
+                b.Wort(K_WORT, w);
+            b.Fertig();
+        }
+        {
+            SprachBau b(ASS);
+            b.sp.namelong = u"Assembler";
+            b.sp.kind = SHLART_ASS;
+            b.sp.delimiters = u" ,()=";
+            b.sp.stringsigns = u"'";
+            Grundklassen(b);
+            b.Klasse(K_OP, u"Op", u"---", u"2");
+            b.Klasse(K_OPERAND, u"Reg", u"---", u"3");
+            for (const char16_t* w : {u"MVC", u"LA", u"DC", u"LABEL"})
+                b.Wort(K_OP, w);
+            for (const char16_t* w : {u"R1", u"R2"})
+                b.Wort(K_OPERAND, w);
+            b.Wort(K_WORT, u"EQU");
+            b.Fertig();
+        }
+        {
+            SprachBau b(CPP);
+            b.sp.namelong = u"C/C++";
+            b.sp.kind = SHLART_CPP;
+            b.sp.delimiters = u" \t;,(){}[]=+-*/<>&|!~.:?";
+            b.sp.stringsigns = u"\"'";
+            b.sp.linecomment = u"//";
+            b.sp.linecommentlen = 2;
+            b.sp.gross = 1;
+            Grundklassen(b);
+            b.Klasse(K_FUNK, u"Functions", u"FUNCTION");
+            for (const char16_t* w : {u"int", u"return", u"if", u"while"})
+                b.Wort(K_WORT, w);
+            for (const char16_t* w : {u"printf", u"strlen"})
+                b.Wort(K_FUNK, w);
+            b.Fertig();
+        }
+        {
+            SprachBau b(SDF);
+            b.sp.namelong = u"SDF";
+            b.sp.kind = SHLART_SDF;
+            b.sp.delimiters = u" ,=()";
+            b.sp.stringsigns = u"'";
+            b.sp.linecomment = u"#";
+            b.sp.linecommentlen = 1;
+            Grundklassen(b);
+            b.Klasse(K_FUNK, u"Functions", u"FUNCTION");
+            b.Klasse(K_KDO, u"Commands", u"COMMAND", u"2");
+            b.Klasse(K_PAR, u"Operands", u"CMDPAR");
+            b.Klasse(K_WERT, u"Values", u"CMDVAL");
+            Param(showfile, u"SHOW-FILE", 5, {{K_PAR, u"FILE-NAME="}, {K_PAR, u"INFORMATION="}, {K_WERT, u"=*ALL"}});
+            Param(deletefile, u"DELETE-FILE", 5, {{K_PAR, u"PASSWORD="}});
+            Param(length, u"LENGTH", 6, {});
+            b.Wort(K_KDO, u"SHOW-FILE", &showfile);
+            b.Wort(K_KDO, u"DELETE-FILE", &deletefile);
+            b.Wort(K_KDO, u"REMARK");
+            b.Wort(K_FUNK, u"LENGTH", &length);
+            b.Fertig();
+        }
+        shlok = 1;
+    }
+    static void Weg() {
+        for (Syhili_Sprache& s : Syhili_SprachTab)
+            s = Syhili_Sprache{};
+        shlok = 0;
+        sdfpruefmodus = 0;
+    }
+    static void Grundklassen(SprachBau& b) {
+        // Green comments on pale yellow, red strings, bold blue keywords (0x00BBGGRR).
+        b.Klasse(K_KOMM, u"Comments", u"COMMENT", u"---", FARBE_KOMM, FARBE_KOMMGRUND);
+        b.Klasse(K_STRING, u"Strings", u"STRING", u"---", FARBE_STRING);
+        b.Klasse(K_ABSATZ, u"Paragraphs", u"PARAGRAPH");
+        b.Klasse(K_WORT, u"Keywords", u"---", u"---", FARBE_WORT, 0xFFFFFF, SHL_FETT);
+    }
+    static void Param(Syhili_ParamSatz& p, const char16_t* name, uint8_t mode,
+                      std::vector<std::pair<int, std::u16string>> worte) {
+        p.name = name;
+        p.namelen = static_cast<uint16_t>(p.name.size());
+        p.mode = mode;
+        p.state = 1;
+        for (auto& [k, w] : worte)
+            SprachBau::Eintrag(p.params, k, w);
+        SprachBau::Index(p.params);
     }
 };
 

@@ -1,0 +1,78 @@
+// SHL: the highlighting of a view, the switches TSOS and Autodetect, and the
+// language of a work area.
+#include "core/kaldoc.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "interp/kdohandler.h"
+#include "lang/outline_seam.h"
+#include "lang/syhili.h"
+#include "lang/syhilidaten.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+char16_t Gross_Shl(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+bool Gleich_Shl(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Gross_Shl(x) == Gross_Shl(y); });
+}
+
+} // namespace
+
+const char16_t* Syhili_SprachName(int n) {
+    if (n < 1 || n > SHL_SPRACHEN || Syhili_SprachTab[n - 1].namelong.empty()) return u"";
+    return Syhili_SprachTab[n - 1].nameshort.c_str();
+}
+
+int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+    std::u16string_view arg(text, static_cast<size_t>(std::max(laenge, 0)));
+    while (!arg.empty() && arg.front() == u' ') arg.remove_prefix(1);
+    while (!arg.empty() && (arg.back() == u' ' || arg.back() == u'\0')) arg.remove_suffix(1);
+    if (arg.empty() || !doc) return Meld_Fehler(MELD_3021);
+    if (Gleich_Shl(arg, u"OFF") || Gleich_Shl(arg, u"ON")) {
+        if (view) {
+            view->m_schalter.syhili = Gleich_Shl(arg, u"ON") ? 1 : 0;
+            doc->UpdateViews();
+        }
+        return 0;
+    }
+    static constexpr struct {
+        std::u16string_view wort;
+        int16_t* schalter;
+        int16_t wert;
+    } SCHALTER[] = {{u"TSOSOFF", &shltsos, 0}, {u"TSOSON", &shltsos, 1}, {u"ADOFF", &shlautodetect, 0},
+                    {u"ADON", &shlautodetect, 1}};
+    for (const auto& s : SCHALTER)
+        if (Gleich_Shl(arg, s.wort)) {
+            *s.schalter = s.wert;
+            return 0;
+        }
+    int sprache = -1;
+    if (arg[0] >= u'0' && arg[0] <= u'9') {
+        const std::u16string zahl(arg);
+        const char16_t* ende = nullptr;
+        int fehler = 0;
+        const int64_t n = Get_ZahlInt(zahl.c_str(), &ende, &fehler);
+        if (fehler || n < 0 || n > SHL_SPRACHEN || (ende && *ende && *ende != u' ')) return Meld_Fehler(MELD_3021);
+        sprache = static_cast<int>(n);
+    } else {
+        for (int n = 1; n <= SHL_SPRACHEN && sprache < 0; ++n) {
+            const Syhili_Sprache& s = Syhili_SprachTab[n - 1];
+            if (!s.namelong.empty() && Gleich_Shl(s.nameshort, arg)) sprache = n;
+        }
+        if (sprache < 0) return Meld_Fehler(MELD_3021);
+    }
+    doc->m_sprache = static_cast<unsigned char>(sprache);
+    Syhili_HandleFile(0, sprache);
+    Syhili_LadeFarben(doc);
+    Outline_Aufbau(doc, 0);
+    Syhili_CppKommentare(doc);
+    doc->UpdateViews();
+    return 0;
+}
