@@ -61,8 +61,9 @@ class CWSyhili3 : public kalw::DialogModel {
         Syhili_FarbKlasse classes[SHL_KLASSEN];
     };
     static constexpr const char16_t* TYPEN[] = {u"---", u"COB", u"ASS", u"SDF", u"C/C++"};
-    static constexpr const char16_t* KLASSENTYPEN[] = {u"---",    u"COMMENT", u"STRING",  u"PARAGRAPH", u"CMDPAR",
-                                                       u"CMDVAL", u"FCTPAR",  u"FCTVAL",  u"COMMAND",   u"FUNCTION"};
+    static constexpr const char16_t* KLASSENTYPEN[] = {u"---",     u"COMMENT", u"STRING", u"PARAGRAPH",
+                                                       u"CMDPAR",  u"CMDVAL",  u"FCTPAR", u"FCTVAL",
+                                                       u"COMMAND", u"FUNCTION"};
     static constexpr const char16_t* SPALTEN[] = {u"---", u"1", u"2", u"3", u"4"};
     static constexpr const char16_t* VORSCHAUTEXT = u"AaBbCc IiMmWw 01234";
 

@@ -78,7 +78,8 @@ void Ass_Strings(const char16_t* t, int laenge, uint16_t* klassen, uint16_t klas
 
 // C/C++ strings: a string ends at the character that opened it, a backslash
 // escapes the next character, and no string starts inside a comment.
-void Cpp_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uint16_t* klassen, uint16_t klasse) {
+void Cpp_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uint16_t* klassen,
+                 uint16_t klasse) {
     const std::u16string_view lc = sp.linecomment;
     char16_t auf = 0;
     for (int i = 0; i < laenge; ++i) {
@@ -96,12 +97,14 @@ void Cpp_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uint16
             continue;
         }
         if (klassen[i]) continue; // a block comment
-        if (!lc.empty() && std::u16string_view(t + i, static_cast<size_t>(laenge - i)).starts_with(lc)) return;
+        if (!lc.empty() && std::u16string_view(t + i, static_cast<size_t>(laenge - i)).starts_with(lc))
+            return;
         if (sp.stringsigns.find(c) != std::u16string::npos) auf = c;
     }
 }
 
-void Andere_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uint16_t* klassen, uint16_t klasse) {
+void Andere_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uint16_t* klassen,
+                    uint16_t klasse) {
     bool drin = false;
     for (int i = 0; i < laenge; ++i) {
         if (sp.stringsigns.find(t[i]) != std::u16string::npos)
@@ -205,8 +208,8 @@ int Syhili_KlassOperand(const char16_t* zeile, int pos, int* namelen, int* zuanz
     return auf && zu ? 8 : auf ? 3 : zu ? 5 : 16;
 }
 
-int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, const char* arten,
-                      int laenge, const FarRef& satz) {
+int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen,
+                      const char* arten, int laenge, const FarRef& satz) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
     Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
     if (sp.keywords.index.empty() || laenge <= 0) return 1;
@@ -310,7 +313,8 @@ int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16
         if (klassen[p]) continue;
         int elen = 0;
         const Syhili_WortEintrag* e = nullptr;
-        const int k = Syhili_SucheIndex(sp.keywords, std::u16string_view(w2 + p, static_cast<size_t>(n)), &elen, &e);
+        const int k =
+            Syhili_SucheIndex(sp.keywords, std::u16string_view(w2 + p, static_cast<size_t>(n)), &elen, &e);
         if (k) {
             const uint16_t cw = Syhili_KlassenWort(sp, k);
             int len = elen;

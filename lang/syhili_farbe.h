@@ -18,8 +18,8 @@ class CKalView;
 // arten its position kinds (tab fill; NUL-terminated, may be null), satz the
 // record. 0, or 1 when the language has no keywords or laenge is not positive.
 // Work buffers are kept between calls: nothing is allocated per line.
-int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, const char* arten,
-                      int laenge, const FarRef& satz);
+int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen,
+                      const char* arten, int laenge, const FarRef& satz);
 
 // Whether a change of one record may change the colours of others in doc: C/C++
 // block comments, SDF statements over several records and listing bounds.

@@ -24,7 +24,8 @@ int Syshili_CppSave(int32_t erste, int32_t letzte, uint32_t spalten, CKalDoc* do
     try {
         auto& l = doc->m_kommliste;
         if (l.size() == l.capacity()) l.reserve(l.size() + 100);
-        l.push_back({erste, letzte, static_cast<int16_t>(spalten & 0xFFFF), static_cast<int16_t>(spalten >> 16)});
+        l.push_back(
+            {erste, letzte, static_cast<int16_t>(spalten & 0xFFFF), static_cast<int16_t>(spalten >> 16)});
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -50,7 +51,8 @@ int Syhili_CppKommentare(CKalDoc* doc) {
     while (g.Weiter()) {
         const SatzKopf& k = g.Kopf();
         if (k.laenge <= 0) continue;
-        if (k.laenge > satzpuflen && static_cast<size_t>(k.laenge) + 2 > puffer.size()) puffer.resize(k.laenge + 2);
+        if (k.laenge > satzpuflen && static_cast<size_t>(k.laenge) + 2 > puffer.size())
+            puffer.resize(k.laenge + 2);
         Get_SatzText(g.Satz(), doc, puffer.data());
         const char16_t* t = puffer.data();
         const int n = k.laenge;
@@ -62,9 +64,9 @@ int Syhili_CppKommentare(CKalDoc* doc) {
             if (offen) {
                 if (c == u'*' && i + 1 < n && t[i + 1] == u'/') {
                     offen = false;
-                    if (!voll &&
-                        Syshili_CppSave(erste, k.zeilnum,
-                                        static_cast<uint16_t>(anfang) | (static_cast<uint32_t>(i) << 16), doc))
+                    if (!voll && Syshili_CppSave(
+                                     erste, k.zeilnum,
+                                     static_cast<uint16_t>(anfang) | (static_cast<uint32_t>(i) << 16), doc))
                         voll = true;
                     ++i;
                 }

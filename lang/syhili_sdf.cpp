@@ -24,16 +24,16 @@ FarRef sdfmalsatz{};
 
 namespace {
 
-constexpr int SDF_SEGMENTE = 256; // records of one statement
-constexpr int SDF_STUFEN = 20;    // parameter levels: keywords, command, nested functions
+constexpr int SDF_SEGMENTE = 256;     // records of one statement
+constexpr int SDF_STUFEN = 20;        // parameter levels: keywords, command, nested functions
 constexpr int16_t SDF_VERSTECKT = -3; // the length of a record the view does not show
 // Forms of the SDF word lookup: the plain word, "=value", "name=", "call(".
 constexpr int SDFFORM_WORT = 0, SDFFORM_WERT = 1, SDFFORM_NAME = 2, SDFFORM_AUFRUF = 3;
 
 struct SdfSegment {
     FarRef satz{};
-    int laenge = 0;    // the record's display length
-    int anteil = 0;    // characters it gives the statement (after a dropped "/")
+    int laenge = 0;          // the record's display length
+    int anteil = 0;          // characters it gives the statement (after a dropped "/")
     bool ohnestrich = false; // its leading "/" was dropped
     bool weiter = false;     // continued with "-"
     int kommentar = 0;       // start of a line comment after the "-" (laenge when none)
@@ -78,8 +78,9 @@ int Sdf_SatzText(CKalDoc* doc, CKalView* view, const FarRef& r, std::u16string& 
     }
     const int tab = view && !view->m_schalter.hexa ? view->m_schalter.tabweite : 0;
     int32_t laenge = 0;
-    const int anz = std::max(0, static_cast<int>(Get_SatzTextTab(r, a.satzanz.data(), doc, tab, a.arten.data(),
-                                                                 a.satztext.data(), &laenge)));
+    const int anz =
+        std::max(0, static_cast<int>(Get_SatzTextTab(r, a.satzanz.data(), doc, tab, a.arten.data(),
+                                                     a.satztext.data(), &laenge)));
     if (doc->m_code != codeunicode) Conv_Code(a.satzanz.data(), anz, codeunicode, doc->m_code);
     aus.assign(a.satzanz.data(), static_cast<size_t>(anz));
     return anz;
@@ -87,7 +88,8 @@ int Sdf_SatzText(CKalDoc* doc, CKalView* view, const FarRef& r, std::u16string& 
 
 } // namespace
 
-int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& sp, int* blanks, int* kommlen) {
+int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& sp, int* blanks,
+                       int* kommlen) {
     *blanks = 0;
     *kommlen = 0;
     if (!Syhili_IstSDFZeile(zeile, laenge)) return 0;
@@ -119,8 +121,8 @@ int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& 
     return j + *kommlen;
 }
 
-int Syhili_SdfZeileVorb(const char16_t* text, char16_t* w1, char16_t* w2, uint16_t* klassen, const Syhili_Sprache& sp,
-                        int laenge);
+int Syhili_SdfZeileVorb(const char16_t* text, char16_t* w1, char16_t* w2, uint16_t* klassen,
+                        const Syhili_Sprache& sp, int laenge);
 
 namespace {
 
@@ -272,7 +274,8 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
                 if (modus == 2 && !stmt) continue;
                 k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
                 if (k && e && e->param) {
-                    deklaration = e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
+                    deklaration =
+                        e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
                     if (!sdfpruefmodus) {
                         Syhili_LeseKdoParamFile(sp, *e->param, modus == 2 ? 8 : 5);
                         stufe = 1;
@@ -284,7 +287,8 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
             } else if (art == 3 || art == 8) {
                 aufruf();
             } else if (art == 4 || art == 7) {
-                if (!erstoperand) k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
+                if (!erstoperand)
+                    k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
                 if (!k) aufruf();
             } else if (art == 2) {
                 k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
@@ -293,7 +297,8 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
                 stufe = std::max(std::min(stufe, 1), stufe - zu);
             } else {
                 k = Syhili_SucheSDF(stmt, sp, SDFFORM_WERT, param, sp.keywords, wort, &elen, &e, false);
-                if (!k) k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
+                if (!k)
+                    k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
             }
         }
         if (!k) {
@@ -322,8 +327,8 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
 
 } // namespace
 
-int Syhili_SdfZeileVorb(const char16_t* text, char16_t* w1, char16_t* w2, uint16_t* klassen, const Syhili_Sprache& sp,
-                        int laenge) {
+int Syhili_SdfZeileVorb(const char16_t* text, char16_t* w1, char16_t* w2, uint16_t* klassen,
+                        const Syhili_Sprache& sp, int laenge) {
     Sdf_Vorb(text, w1, w2, klassen, sp, laenge);
     return 0;
 }

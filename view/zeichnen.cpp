@@ -207,7 +207,8 @@ void ViewMaler::Vorbereiten() {
     if (syhili && anzlaenge > 0 && s.modus != SATZMODUS_H) {
         MalPuffer& p = Puffer();
         std::fill_n(p.klassen.begin(), anzlaenge, uint16_t{0});
-        farbig = Syhili_ColorZeile(doc, &v, p.anzeige.data(), p.klassen.data(), p.arten.data(), anzlaenge, s.ref) == 0;
+        farbig = Syhili_ColorZeile(doc, &v, p.anzeige.data(), p.klassen.data(), p.arten.data(), anzlaenge,
+                                   s.ref) == 0;
     }
     seltyp = 0;
     if (v.m_sele.art == 0) return;

@@ -22,7 +22,8 @@
 namespace {
 
 QColor Qt_Farbe(uint32_t f) {
-    return QColor(static_cast<int>(f & 0xFF), static_cast<int>((f >> 8) & 0xFF), static_cast<int>((f >> 16) & 0xFF));
+    return QColor(static_cast<int>(f & 0xFF), static_cast<int>((f >> 8) & 0xFF),
+                  static_cast<int>((f >> 16) & 0xFF));
 }
 
 // The preview: the class's background, a black frame and the sample text in its
@@ -159,8 +160,8 @@ QtSyhiliDialog::QtSyhiliDialog(CWSyhili3& modell, QWidget* eltern) : QDialog(elt
     auto* anwenden =
         Mit_Id(knoepfe->addButton(QStringLiteral("Anwenden"), QDialogButtonBox::ApplyRole), SHLDLG_ANWENDEN);
     auto* ok = Mit_Id(knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), kalw::ID_OK);
-    auto* abbrechen =
-        Mit_Id(knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), kalw::ID_CANCEL);
+    auto* abbrechen = Mit_Id(knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole),
+                             kalw::ID_CANCEL);
     ok->setDefault(true);
     haupt->addWidget(knoepfe);
 
@@ -259,7 +260,8 @@ void QtSyhiliDialog::Farbe_Waehlen(bool vordergrund) {
     const uint32_t alt = vordergrund ? m_modell.m_fc : m_modell.m_bc;
     const QColor c = QColorDialog::getColor(Qt_Farbe(alt), this);
     if (!c.isValid()) return;
-    m_modell.Farbe_Setzen(vordergrund, static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+    m_modell.Farbe_Setzen(vordergrund, static_cast<uint32_t>(c.red()) |
+                                           (static_cast<uint32_t>(c.green()) << 8) |
                                            (static_cast<uint32_t>(c.blue()) << 16));
     m_vorschau->update();
 }

@@ -26,8 +26,8 @@ class QtSyhiliDialog : public QDialog {
     CWSyhili3& m_modell;
     bool m_zeigt = false; // the controls are being filled: their signals are no choices
     QListWidget *m_sprachen = nullptr, *m_klassen = nullptr;
-    QCheckBox *m_tsos = nullptr, *m_auto = nullptr, *m_sdftest = nullptr, *m_gross = nullptr, *m_kursiv = nullptr,
-              *m_fett = nullptr;
+    QCheckBox *m_tsos = nullptr, *m_auto = nullptr, *m_sdftest = nullptr, *m_gross = nullptr,
+              *m_kursiv = nullptr, *m_fett = nullptr;
     QComboBox *m_typ = nullptr, *m_ktyp = nullptr, *m_spalte = nullptr;
     QLineEdit *m_name = nullptr, *m_beschreibung = nullptr, *m_endungen = nullptr, *m_trenner = nullptr,
               *m_zeilkomm = nullptr, *m_stringz = nullptr, *m_kname = nullptr, *m_incdatei = nullptr;

@@ -42,8 +42,8 @@ class FarbeTest : public proctest::ProzTest {
         CKalDoc* d = Arb(1);
         d->m_sprache = static_cast<unsigned char>(sprache);
         std::vector<uint16_t> k(zeile.size() + 1, 0);
-        EXPECT_EQ(0, Syhili_ColorZeile(d, View(1), zeile.data(), k.data(), nullptr, static_cast<int>(zeile.size()),
-                                       nullref));
+        EXPECT_EQ(0, Syhili_ColorZeile(d, View(1), zeile.data(), k.data(), nullptr,
+                                       static_cast<int>(zeile.size()), nullref));
         return Klassenbild(k.data(), static_cast<int>(zeile.size()));
     }
     // The pictures of every record of area 1 filled with zeilen, as the view
@@ -76,46 +76,47 @@ class FarbeTest : public proctest::ProzTest {
 TEST_F(FarbeTest, CobolColumnsCommentsParagraphsAndDigits) {
     const std::u16string weit = u"000400" + std::u16string(63, u' ') + u"TO MOVE";
     Tabelle(COB, {
-        {"asterisk in column 7", u"000100* COMMENT MOVE", "......CCCCCCCCCCCCCC"},
-        {"slash in column 7", u"000200/ PAGE", "......CCCCCC"},
-        {"keywords and digits", u"000300     MOVE 12 TO X.", "...........WWWWWSS.WWW.."},
-        {"nothing from column 73", weit, std::string(69, '.') + "WWW" + std::string(4, '.')},
-        {"paragraph in area A", u"000500 MAIN-PARA.", ".......PPPPPPPPP."},
-        {"digits in area A before a point", u"000600 0100.", ".......PPPP."},
-        {"name in area B", u"000800     OTHER.", "................."},
-        {"keyword inside a string", u"000900     DISPLAY 'MOVE IT'.", "...........WWWWWWWW.SSSSSSS.."},
-        {"sequence area is no number", u"123456", "......"},
-    });
+                     {"asterisk in column 7", u"000100* COMMENT MOVE", "......CCCCCCCCCCCCCC"},
+                     {"slash in column 7", u"000200/ PAGE", "......CCCCCC"},
+                     {"keywords and digits", u"000300     MOVE 12 TO X.", "...........WWWWWSS.WWW.."},
+                     {"nothing from column 73", weit, std::string(69, '.') + "WWW" + std::string(4, '.')},
+                     {"paragraph in area A", u"000500 MAIN-PARA.", ".......PPPPPPPPP."},
+                     {"digits in area A before a point", u"000600 0100.", ".......PPPP."},
+                     {"name in area B", u"000800     OTHER.", "................."},
+                     {"keyword inside a string", u"000900     DISPLAY 'MOVE IT'.",
+                      "...........WWWWWWWW.SSSSSSS.."},
+                     {"sequence area is no number", u"123456", "......"},
+                 });
 }
 
 TEST_F(FarbeTest, AssemblerFieldsStringsAndColumnRules) {
     Tabelle(ASS, {
-        {"label, doubled apostrophe, remark", u"LABEL    DC    C'IT''S'  REMARK MVC",
-         ".........OOOO....SSSSS...CCCCCCCCCC"},
-        {"length attribute is no string", u"         LA    R1,L'FIELD  GET LENGTH",
-         ".........OOOO..QQ..........CCCCCCCCCC"},
-        {"operation word in the operand field", u"         LA    MVC", ".........OOOO....."},
-        {"operand word in the operation field", u"         R1    X", "................"},
-        {"anywhere class", u"X        EQU   1", ".........WWWWW.S"},
-        {"comment line", u"* MVC IS HERE", "CCCCCCCCCCCCC"},
-        {"macro comment line", u".* MACRO", "CCCCCCCC"},
-        {"comment cut at 71", u"*" + std::u16string(75, u'X'), std::string(71, 'C') + "....."},
-    });
+                     {"label, doubled apostrophe, remark", u"LABEL    DC    C'IT''S'  REMARK MVC",
+                      ".........OOOO....SSSSS...CCCCCCCCCC"},
+                     {"length attribute is no string", u"         LA    R1,L'FIELD  GET LENGTH",
+                      ".........OOOO..QQ..........CCCCCCCCCC"},
+                     {"operation word in the operand field", u"         LA    MVC", ".........OOOO....."},
+                     {"operand word in the operation field", u"         R1    X", "................"},
+                     {"anywhere class", u"X        EQU   1", ".........WWWWW.S"},
+                     {"comment line", u"* MVC IS HERE", "CCCCCCCCCCCCC"},
+                     {"macro comment line", u".* MACRO", "CCCCCCCC"},
+                     {"comment cut at 71", u"*" + std::u16string(75, u'X'), std::string(71, 'C') + "....."},
+                 });
 }
 
 TEST_F(FarbeTest, CppStringsEscapesCommentsAndFunctions) {
     Tabelle(CPP, {
-        {"number after a keyword", u"return 42;", "WWWWWWWSS."},
-        {"declaration", u"int x = 10;", "WWWW....SS."},
-        {"escaped quote and comment text in a string", u"printf(\"a\\\"b // c\");",
-         "FFFFFF..SSSSSSSSS..."},
-        {"function without a call", u"int printf;", "WWWW......."},
-        {"function called after a blank", u"x = strlen (s);", "....FFFFFFF...."},
-        {"apostrophe in a line comment", u"x = 1; // it's while", "....S..CCCCCCCCCCCCC"},
-        {"quotation mark as a character", u"c = '\"'; if", ".....S...WW"},
-        {"escaped backslash ends the string", u"s = \"\\\\\"; int", ".....SS...WWW"},
-        {"keyword in a string", u"\"while\"", ".SSSSS."},
-    });
+                     {"number after a keyword", u"return 42;", "WWWWWWWSS."},
+                     {"declaration", u"int x = 10;", "WWWW....SS."},
+                     {"escaped quote and comment text in a string", u"printf(\"a\\\"b // c\");",
+                      "FFFFFF..SSSSSSSSS..."},
+                     {"function without a call", u"int printf;", "WWWW......."},
+                     {"function called after a blank", u"x = strlen (s);", "....FFFFFFF...."},
+                     {"apostrophe in a line comment", u"x = 1; // it's while", "....S..CCCCCCCCCCCCC"},
+                     {"quotation mark as a character", u"c = '\"'; if", ".....S...WW"},
+                     {"escaped backslash ends the string", u"s = \"\\\\\"; int", ".....SS...WWW"},
+                     {"keyword in a string", u"\"while\"", ".SSSSS."},
+                 });
 }
 
 TEST_F(FarbeTest, CppBlockCommentsSpanRecordsAndTabs) {
@@ -202,9 +203,9 @@ TEST_F(FarbeTest, WordClassification) {
         const char16_t* zeile;
         int pos, art, name, zu;
     } faelle[] = {
-        {u"NAME=X", 0, 1, 4, 0},      {u"A == B", 0, 16, 1, 0},  {u"f(x)", 0, 3, 1, 0},
-        {u"x = f(x)", 4, 4, 1, 0},    {u"f()", 0, 8, 1, 1},      {u"x = f( ))", 4, 7, 1, 2},
-        {u"v) y", 0, 5, 1, 1},        {u"= v))", 2, 6, 1, 2},    {u"= v", 2, 2, 1, 0},
+        {u"NAME=X", 0, 1, 4, 0},     {u"A == B", 0, 16, 1, 0}, {u"f(x)", 0, 3, 1, 0},
+        {u"x = f(x)", 4, 4, 1, 0},   {u"f()", 0, 8, 1, 1},     {u"x = f( ))", 4, 7, 1, 2},
+        {u"v) y", 0, 5, 1, 1},       {u"= v))", 2, 6, 1, 2},   {u"= v", 2, 2, 1, 0},
         {u"word next", 0, 16, 4, 0},
     };
     for (const auto& f : faelle) {

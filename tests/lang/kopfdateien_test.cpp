@@ -57,7 +57,8 @@ TEST_F(KopfdateienTest, EverySystemHeaderIsColouredWholly) {
             std::u16string z;
             for (size_t i = anfang; i < ende && z.size() < static_cast<size_t>(maxsatzlen); ++i)
                 if (inhalt[i] != '\r') z += static_cast<char16_t>(static_cast<unsigned char>(inhalt[i]));
-            ASSERT_EQ(0, Einf_SatzMitNummer(nr++, z.data(), static_cast<int>(z.size()), d, 0, nullptr, 0, nullptr))
+            ASSERT_EQ(
+                0, Einf_SatzMitNummer(nr++, z.data(), static_cast<int>(z.size()), d, 0, nullptr, 0, nullptr))
                 << pfad;
             anfang = ende + 1;
         }

@@ -24,8 +24,7 @@ struct StilCanvas : bildtest::TextCanvas {
     void Text(int x, int y, std::u16string_view t, Farbe f, int stil, bool zentriert) override {
         TextCanvas::Text(x, y, t, f, stil, zentriert);
         for (size_t i = 0; i < t.size(); ++i)
-            if (Drin(y / ZH, x / ZB + static_cast<int>(i)))
-                stile[size_t(y / ZH)][size_t(x / ZB) + i] = stil;
+            if (Drin(y / ZH, x / ZB + static_cast<int>(i))) stile[size_t(y / ZH)][size_t(x / ZB) + i] = stil;
     }
 };
 
@@ -93,10 +92,12 @@ TEST_F(MalenTest, PlainColoursWhereHighlightingDoesNotApply) {
         {"no language", [d](CKalView&) { d->m_sprache = 0; }, [d](CKalView&) { d->m_sprache = CPP; }},
         {"record selected",
          [d](CKalView& v) {
-             if (SatzKopf* k = Get_Satz(d->m_erstsatz, d)) k->selebits = static_cast<uint8_t>(k->selebits | v.m_viewbit);
+             if (SatzKopf* k = Get_Satz(d->m_erstsatz, d))
+                 k->selebits = static_cast<uint8_t>(k->selebits | v.m_viewbit);
          },
          [d](CKalView& v) {
-             if (SatzKopf* k = Get_Satz(d->m_erstsatz, d)) k->selebits = static_cast<uint8_t>(k->selebits & ~v.m_viewbit);
+             if (SatzKopf* k = Get_Satz(d->m_erstsatz, d))
+                 k->selebits = static_cast<uint8_t>(k->selebits & ~v.m_viewbit);
          }},
     };
     for (auto& f : faelle) {

@@ -13,7 +13,20 @@
 namespace sprachtest {
 
 // Classes of the test languages; the letter a class number shows as.
-enum : int { K_KOMM = 1, K_STRING, K_ABSATZ, K_WORT, K_FUNK, K_OP, K_OPERAND, K_KDO, K_PAR, K_WERT, K_FPAR, K_FWERT };
+enum : int {
+    K_KOMM = 1,
+    K_STRING,
+    K_ABSATZ,
+    K_WORT,
+    K_FUNK,
+    K_OP,
+    K_OPERAND,
+    K_KDO,
+    K_PAR,
+    K_WERT,
+    K_FPAR,
+    K_FWERT
+};
 inline char Buchstabe(uint16_t k) {
     static const char tab[] = ".CSPWFOQKNVnv";
     const int nr = k & 0xFF;
@@ -53,7 +66,8 @@ struct SprachBau {
         if (t == u"FCTVAL") sp.fctvalclass = static_cast<int16_t>(nr);
     }
 
-    static void Eintrag(Syhili_WortPuffer& b, int klasse, std::u16string text, Syhili_ParamSatz* param = nullptr) {
+    static void Eintrag(Syhili_WortPuffer& b, int klasse, std::u16string text,
+                        Syhili_ParamSatz* param = nullptr) {
         Syhili_WortEintrag e;
         e.klasse = static_cast<uint16_t>(klasse);
         e.laenge = static_cast<uint16_t>(text.size());
@@ -94,7 +108,8 @@ struct SprachBau {
 // The four languages of the tests: COBOL (1), assembler (2), C/C++ (3) and SDF
 // (4) with the parameter records of two commands and a function.
 constexpr int COB = 1, ASS = 2, CPP = 3, SDF = 4;
-constexpr uint32_t FARBE_KOMM = 0x008000, FARBE_KOMMGRUND = 0xC0FFFF, FARBE_STRING = 0x0000C0, FARBE_WORT = 0xC00000;
+constexpr uint32_t FARBE_KOMM = 0x008000, FARBE_KOMMGRUND = 0xC0FFFF, FARBE_STRING = 0x0000C0,
+                   FARBE_WORT = 0xC00000;
 struct Testsprachen {
     Syhili_ParamSatz showfile, deletefile, length;
 
@@ -156,7 +171,8 @@ struct Testsprachen {
             b.Klasse(K_KDO, u"Commands", u"COMMAND", u"2");
             b.Klasse(K_PAR, u"Operands", u"CMDPAR");
             b.Klasse(K_WERT, u"Values", u"CMDVAL");
-            Param(showfile, u"SHOW-FILE", 5, {{K_PAR, u"FILE-NAME="}, {K_PAR, u"INFORMATION="}, {K_WERT, u"=*ALL"}});
+            Param(showfile, u"SHOW-FILE", 5,
+                  {{K_PAR, u"FILE-NAME="}, {K_PAR, u"INFORMATION="}, {K_WERT, u"=*ALL"}});
             Param(deletefile, u"DELETE-FILE", 5, {{K_PAR, u"PASSWORD="}});
             Param(length, u"LENGTH", 6, {});
             b.Wort(K_KDO, u"SHOW-FILE", &showfile);

@@ -100,9 +100,8 @@ TEST_F(SyhiliDialogTest, OkAppliesCancelDiscards) {
     for (const auto& f : faelle) {
         Syhili_SprachTab[COB - 1].nameshort = u"COB";
         shlgeaendert = 0;
-        dialoge.answers.push_back({f.ergebnis, [](kalw::DialogModel& m) {
-                                       static_cast<CWSyhili3&>(m).m_name = u"Cobol85";
-                                   }});
+        dialoge.answers.push_back(
+            {f.ergebnis, [](kalw::DialogModel& m) { static_cast<CWSyhili3&>(m).m_name = u"Cobol85"; }});
         Syhili_Dialog();
         EXPECT_EQ(f.angewandt ? u"Cobol85" : u"COB", Syhili_SprachTab[COB - 1].nameshort) << f.ergebnis;
         EXPECT_EQ(f.angewandt ? 1 : 0, shlgeaendert) << f.ergebnis;
