@@ -392,6 +392,15 @@ public:
     int32_t m_listend = 0;           // and of its end marker
     unsigned char m_stmtaktiv = 0;   // the current statement list applies to this area's "//" lines
     unsigned char m_stmtgesucht = 0; // the search for the program found nothing; cleared when modified
+    // Language support, colouring (lang/syhili_farbe.h): the block comments of a
+    // C/C++ area span records, so one scan of the whole area (Syhili_CppKommentare)
+    // finds them, never a painted line; each painted line looks its up by line number.
+    struct KommentarBereich {
+        int32_t erste, letzte;   // line numbers; an open end is 0x7FFFFFFF
+        int16_t anfang, schluss; // text columns of "/*" and of "*/" (open: 0x7FFF)
+    };
+    std::vector<KommentarBereich> m_kommliste; // in line order, never overlapping
+    unsigned char m_sdfzeile = 0;              // the SDF line flag of the line classified last
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the

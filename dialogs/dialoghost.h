@@ -60,6 +60,8 @@ enum class DialogKind {
     DefineDialog, // CDefineDialog: the question form of WINDEF and WINOUT, and INPUT's parameters
     // Modeless dialogs (ModelessModel)
     ZeichNsa, // CZeichNsa: the character table (dialogs/zeichentabelle.h)
+    // Language support
+    SyhiliDialog, // CWSyhili3: the highlighting settings (dialogs/syhilidialog.h)
 };
 
 class DialogModel {

@@ -1,6 +1,8 @@
 // Syntax highlighting: what other subsystems call.
 #pragma once
 
+#include <cstdint>
+
 class CKalDoc;
 
 // The name by which SHL selects language n (1..32); empty when definition n is
@@ -25,9 +27,14 @@ void Syhili_LadeAlleArb();
 // area's language has none.
 int Syhili_CppKommentare(CKalDoc* doc);
 
-// The painter's side: reloads the class colours of the views of doc from its
-// language (after SHL and the automatic choice changed it).
+// The painter's side: reloads the class colours (shlmalfarben) from doc's
+// language; the painter calls it before each paint of an area with a language.
 void Syhili_LadeFarben(CKalDoc* doc);
+// The painter's colours of the 32 highlighting classes (0x00BBGGRR).
+struct Syhili_MalFarbe {
+    uint32_t fc, bc;
+};
+extern Syhili_MalFarbe shlmalfarben[32];
 
 // Rebuilds the styled variants (bold, italic, underlined and their mixtures) of
 // the window font (ziel 0) or the print font (1), from which the painter picks by

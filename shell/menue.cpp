@@ -6,11 +6,13 @@
 #include "shell/menue.h"
 
 #include "commands/fenster.h"
+#include "core/arbhilf.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "dialogs/kdofragen.h"
 #include "dialogs/progtast.h"
+#include "dialogs/syhilidialog.h"
 #include "fileio/dateimenue.h"
 #include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
@@ -172,6 +174,7 @@ constexpr Befehl BEFEHLE[] = {
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
     {32973, H::Keine, R::Immer}, // the user toolbar's dialog
+    {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},
     {ID_ANZ_VOLLBILD, H::Schalter, R::Schalter},
@@ -365,6 +368,7 @@ constexpr MenueZeile EXTRAS[] = {
     {Z::Eintrag, 32824, u"&Kommandogedächtnis..."},
     {Z::Eintrag, 32821, u"&Programmtasten..."},
     {Z::Eintrag, 32973, u"User-Toolbar..."},
+    {Z::Eintrag, 32972, u"&Syntax-Highlighting..."},
     {Z::Trenner, 0, nullptr},
     {Z::Eintrag, ID_ABBRECHEN, u"Pro&zedur oder WAIT abbrechen..."},
 };
@@ -691,6 +695,12 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     // Further files, character table
     case H::Sonderzeichen:
         if (view) Zeich_Oeffnen(view, id == ID_SONDERZEICHEN ? ZEICH_KONTEXT : ZEICH_MENUE);
+        return;
+
+    // Language support
+    case H::SyhiliDialog:
+        Syhili_Dialog();
+        if (view) Set_FocusView(view);
         return;
 
     case H::Abbrechen:

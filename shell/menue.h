@@ -136,6 +136,9 @@ enum class MenueHandlung : uint8_t {
 
     Hilfe, // help pages and the help mode
     Info,  // the about box
+
+    // Language support
+    SyhiliDialog, // the highlighting settings dialog
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.

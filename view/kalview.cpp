@@ -18,6 +18,7 @@
 #include "dialogs/zeichentabelle.h"
 #include "interp/kdomem.h"
 #include "interp/kdotext.h"
+#include "lang/syhili_farbe.h"
 #include "shell/treeaktion.h"
 #include "view/viewfenster.h"
 
@@ -223,7 +224,8 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
     for (int i = 0; i < m_raster.bildsaetze && !Ref_Null(r); ++i, zeile += schritt) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
-        if (!m_schalter.hexa && m_schalter.syhili && doc->m_sprache) {
+        // A block comment or an SDF statement carries its colours to other rows.
+        if (!m_schalter.hexa && m_schalter.syhili && Syhili_UeberZeilen(doc)) {
             Invalidate_View(false);
             return;
         }

@@ -17,6 +17,9 @@
 #include "core/optionen.h"
 #include "interp/kdotext.h"
 #include "interp/numerierung.h"
+#include "lang/syhili.h"
+#include "lang/syhili_farbe.h"
+#include "lang/syhilidaten.h"
 #include "view/ansicht_intern.h"
 #include "view/schrift.h"
 #include "view/viewfenster.h"
@@ -74,7 +77,7 @@ struct MalLauf {
 struct MalPuffer {
     std::vector<char16_t> text, anzeige, anzeige2;
     std::vector<char> arten;
-    std::vector<uint16_t> text2, treffer;
+    std::vector<uint16_t> text2, treffer, klassen;
     void Bereit(size_t n) {
         if (text.size() >= n) return;
         text.resize(n);
@@ -83,6 +86,7 @@ struct MalPuffer {
         arten.resize(n + 1);
         text2.resize(n);
         treffer.resize(n);
+        klassen.resize(n);
     }
 };
 MalPuffer& Puffer() {
@@ -121,6 +125,8 @@ class ViewMaler {
     SatzInfo s;
     int anzlaenge = 0; // display length
     int seltyp = 0;    // 0 none, 1 range [sd, se), 2 from sd, 3 to se, 4 all
+    bool syhili = false; // the view colours this area's language
+    bool farbig = false; // the record in s has highlighting classes
     int sd = 0, se = 0;
 
     SatzInfo Lies(const FarRef& r);
@@ -130,6 +136,7 @@ class ViewMaler {
     char16_t Anzeige_Zeichen(int pos, bool& nil) const;
     uint16_t Markwort(int pos) const;
     void Farben(uint16_t w, const ZeilArt& za, Farbe& fg, Farbe& bg) const;
+    int Klasse(int pos, uint16_t w, Farbe& fg, Farbe& bg) const;
     void Hinzu(int zelle, char16_t c, Farbe fg, Farbe bg, bool nil = false, int stil = 0);
     void Text(int zelle, std::u16string_view t, Farbe fg, Farbe bg);
     void Segment(int zeile, int spalte, int breite, int textspalte, int zeilindex, uint8_t art);
@@ -195,6 +202,13 @@ void ViewMaler::Vorbereiten() {
                 ++t;
             }
         }
+    }
+    farbig = false;
+    if (syhili && anzlaenge > 0 && s.modus != SATZMODUS_H) {
+        MalPuffer& p = Puffer();
+        std::fill_n(p.klassen.begin(), anzlaenge, uint16_t{0});
+        farbig = Syhili_ColorZeile(doc, &v, p.anzeige.data(), p.klassen.data(), p.arten.data(), anzlaenge,
+                                   s.ref) == 0;
     }
     seltyp = 0;
     if (v.m_sele.art == 0) return;
@@ -315,6 +329,18 @@ void ViewMaler::Farben(uint16_t w, const ZeilArt& za, Farbe& fg, Farbe& bg) cons
     fg = f < 0 ? za.fg : F(f);
     bg = f < 0 ? za.bg : F(f + 1);
     if (s.aktzeile == 2) bg = FARBE_AKTZEILE;
+}
+
+// The highlighting class of an unmarked, unselected position gives its text
+// colour, its background unless that is white, and its font style.
+int ViewMaler::Klasse(int pos, uint16_t w, Farbe& fg, Farbe& bg) const {
+    if (!farbig || w || pos >= anzlaenge || (s.selebits & v.m_viewbit)) return 0;
+    const uint16_t k = Puffer().klassen[static_cast<size_t>(pos)];
+    const int nr = k & 0xFF;
+    if (nr < 1 || nr > SHL_KLASSEN) return 0;
+    fg = shlmalfarben[nr - 1].fc;
+    if (shlmalfarben[nr - 1].bc != Farbe_RGB(255, 255, 255) && s.aktzeile != 2) bg = shlmalfarben[nr - 1].bc;
+    return k & (STIL_FETT | STIL_KURSIV | STIL_UNTERSTRICHEN);
 }
 
 void ViewMaler::Hinzu(int zelle, char16_t c, Farbe fg, Farbe bg, bool nil, int stil) {
@@ -455,10 +481,12 @@ void ViewMaler::Daten(const ZeilArt& za, int zeile, int zeilindex, int start, in
     for (int i = 0; i < breite; ++i) {
         const int pos = start + i;
         Farbe fg, bg;
-        Farben(Markwort(pos), za, fg, bg);
+        const uint16_t w = Markwort(pos);
+        Farben(w, za, fg, bg);
+        const int stil = Klasse(pos, w, fg, bg);
         bool nil = false;
         const char16_t c = Anzeige_Zeichen(pos, nil);
-        Hinzu(datenzelle + i, c, fg, bg, nil);
+        Hinzu(datenzelle + i, c, fg, bg, nil, stil);
     }
     if (breite > 0) Segment(zeile, datenzelle, breite, start, zeilindex, art);
     const int rest = v.m_raster.datenspalten - breite;
@@ -581,10 +609,12 @@ int ViewMaler::Lang(const ZeilArt& za, int zeilindex, int zeile) {
         const int breite = std::min({v.m_raster.datenspalten, ende - pos + 1, maxsatzlen - pos});
         for (int i = 0; i < breite; ++i) {
             Farbe fg, bg;
-            Farben(Markwort(pos + i), za, fg, bg);
+            const uint16_t w = Markwort(pos + i);
+            Farben(w, za, fg, bg);
+            const int stil = Klasse(pos + i, w, fg, bg);
             bool nil = false;
             const char16_t c = Anzeige_Zeichen(pos + i, nil);
-            Hinzu(datenzelle + i, c, fg, bg, nil);
+            Hinzu(datenzelle + i, c, fg, bg, nil, stil);
         }
         Segment(z, datenzelle, breite, pos, zeilindex, art);
         if (breite < v.m_raster.datenspalten) {
@@ -708,6 +738,9 @@ void ViewMaler::Alles() {
     zellweise = propschrift || bildschrift.fettbreiter;
     uni = doc->m_code == codeunicode;
     code = doc->m_code < anzcodes && !uni ? &Get_CodeTab()[doc->m_code] : nullptr;
+    syhili = shlok && doc->m_sprache && v.m_schalter.syhili && !batchmodus && !v.m_schalter.hexa;
+    sdfzeilstatus = 0;
+    if (syhili) Syhili_LadeFarben(doc);
 
     v.m_segtab.clear();
     v.m_zeiltab.clear();

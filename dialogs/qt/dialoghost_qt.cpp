@@ -19,6 +19,7 @@
 #include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/suchdialoge_qt.h"
+#include "dialogs/qt/syhilidialog_qt.h"
 #include "dialogs/qt/textbaustein_qt.h"
 #include "dialogs/qt/treefilter_qt.h"
 #include "dialogs/qt/unicodefrage_qt.h"
@@ -105,6 +106,10 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     // Modeless dialogs never run modally
     case DialogKind::ZeichNsa:
         break;
+
+    // Language support
+    case DialogKind::SyhiliDialog:
+        return Syhili_DialogAusfuehren(static_cast<CWSyhili3&>(dlg));
     }
     return dlg.DefaultResult();
 }
