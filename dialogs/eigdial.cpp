@@ -560,14 +560,7 @@ void CEigDial::Hol_Werte(bool ausnotify) {
             const FarRef r = Find_SatzZeilnum(doc, s.zeilnums[i], 0, 0);
             SatzKopf* k = Ref_Null(r) ? nullptr : Get_Satz(r, doc);
             if (!k || k->laenge < 0) continue;
-            const bool war = (k->selebits & view->m_viewbit) != 0;
-            if (s.gewaehlt[i] && !war) {
-                k->selebits = static_cast<uint8_t>(k->selebits | view->m_viewbit);
-                ++view->m_sele.zeilen;
-            } else if (!s.gewaehlt[i] && war) {
-                k->selebits = static_cast<uint8_t>(k->selebits & ~view->m_viewbit);
-                view->m_sele.zeilen = std::max(view->m_sele.zeilen - 1, 0);
-            }
+            view->Sele_Satz(k, s.gewaehlt[i] != 0);
         }
     }
 }

@@ -371,6 +371,8 @@ class CKalView : public kalw::CViewBase {
     // Marks the records from von to bis in this view; mode 1 first clears the
     // marks within 100 records around the range, other modes only add.
     void Sele_SatzBereich(const FarRef& von, const FarRef& bis, int modus);
+    // Marks (ein) or unmarks one record of the area as selected in this view, keeping the count.
+    void Sele_Satz(SatzKopf* k, bool ein);
 
     // ---- Clipboard: copy (view/kopieren.cpp) ----
     // Fills the internal clipboard list and puts a new data source on the

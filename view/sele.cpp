@@ -17,6 +17,17 @@ uint32_t Nummer(const SatzKopf* k) {
 
 } // namespace
 
+void CKalView::Sele_Satz(SatzKopf* k, bool ein) {
+    const bool war = (k->selebits & m_viewbit) != 0;
+    if (ein && !war) {
+        k->selebits = static_cast<uint8_t>(k->selebits | m_viewbit);
+        ++m_sele.zeilen;
+    } else if (!ein && war) {
+        k->selebits = static_cast<uint8_t>(k->selebits & ~m_viewbit);
+        m_sele.zeilen = std::max(m_sele.zeilen - 1, 0);
+    }
+}
+
 int CKalView::Test_Sele() {
     return m_sele.Daten() ? 1 : 0;
 }
