@@ -13,33 +13,33 @@
 class CKalDoc;
 class CEigDial;
 
-constexpr int EIGDIAL_ANZ = 64;         // definitions 0..63
-constexpr int EIGDIAL_SLOTANZ = 65;     // font and colour slots; 1..64 are addressed, 0 = none
-constexpr int EIGDIAL_EINTRAEGE = 256;  // entries of one definition, radio groups included
+constexpr int EIGDIAL_ANZ = 64;                // definitions 0..63
+constexpr int EIGDIAL_SLOTANZ = 65;            // font and colour slots; 1..64 are addressed, 0 = none
+constexpr int EIGDIAL_EINTRAEGE = 256;         // entries of one definition, radio groups included
 constexpr uint16_t EIGDIAL_ERSTEID = 4000;     // first control id
 constexpr uint16_t EIGDIAL_ERSTERKNOPF = 5000; // first button id
-constexpr int EIGDIAL_TEXTMAX = 500;    // a control's text, a title
-constexpr int EIGDIAL_LABELMAX = 8;     // a label's characters
+constexpr int EIGDIAL_TEXTMAX = 500;           // a control's text, a title
+constexpr int EIGDIAL_LABELMAX = 8;            // a label's characters
 
 // Kinds of entries.
 enum EigDialArt : uint16_t {
-    EIGART_KNOPF = 1,       // button
-    EIGART_SLIDERH = 2,     // slider, horizontal
-    EIGART_SLIDERV = 3,     // slider, vertical
-    EIGART_LISTBOX = 4,     // list box
-    EIGART_COMBOBOX = 5,    // combo box (drop-down list)
-    EIGART_RADIO = 6,       // radio button
-    EIGART_RADIOGRUPPE = 7, // radio group: no window
-    EIGART_TOGGLE = 8,      // check box
-    EIGART_BOX = 9,         // group frame
-    EIGART_STATIC = 10,     // static text
-    EIGART_LINIE = 11,      // line
-    EIGART_SPIN = 12,       // spin, the partner of the edit before it
-    EIGART_TABELLE = 13,    // table (report list)
-    EIGART_EDIT = 14,       // single-line edit
-    EIGART_EDITMULTI = 15,  // multi-line edit
+    EIGART_KNOPF = 1,        // button
+    EIGART_SLIDERH = 2,      // slider, horizontal
+    EIGART_SLIDERV = 3,      // slider, vertical
+    EIGART_LISTBOX = 4,      // list box
+    EIGART_COMBOBOX = 5,     // combo box (drop-down list)
+    EIGART_RADIO = 6,        // radio button
+    EIGART_RADIOGRUPPE = 7,  // radio group: no window
+    EIGART_TOGGLE = 8,       // check box
+    EIGART_BOX = 9,          // group frame
+    EIGART_STATIC = 10,      // static text
+    EIGART_LINIE = 11,       // line
+    EIGART_SPIN = 12,        // spin, the partner of the edit before it
+    EIGART_TABELLE = 13,     // table (report list)
+    EIGART_EDIT = 14,        // single-line edit
+    EIGART_EDITMULTI = 15,   // multi-line edit
     EIGART_FORTSCHRITT = 16, // progress bar
-    EIGART_PASSWORT = 17,   // password edit
+    EIGART_PASSWORT = 17,    // password edit
 };
 
 // Action flags of an entry (buttons, lists and tables).
@@ -73,8 +73,8 @@ struct EigDialFarbe {
 
 // One entry of a definition.
 struct EigDialCtrl {
-    uint16_t kind = 0; // EigDialArt
-    int16_t x = 0, y = 0, width = 0, height = 0; // dialog units
+    uint16_t kind = 0;                            // EigDialArt
+    int16_t x = 0, y = 0, width = 0, height = 0;  // dialog units
     int16_t firstline = 0, lastline = 0;          // line-number variables bounding a list or table
     int16_t area = 0;                             // work area of a list or table
     int16_t radioindex = 0;                       // position of a radio button in its group
@@ -84,7 +84,7 @@ struct EigDialCtrl {
     uint16_t actions = 0;                         // EigDialAktion flags
     int16_t font = 0, colour = 0, background = 0; // slot numbers, 0 = none
     uint8_t visible = 1, enabled = 1;
-    uint16_t id = 0; // control id in the dialog, 0 for a radio group
+    uint16_t id = 0;                         // control id in the dialog, 0 for a radio group
     std::optional<std::u16string> text;      // the statement's text behind the geometry, unevaluated
     std::optional<std::u16string> inputfile; // the file operand of input=
     std::u16string label;                    // empty when none
@@ -95,17 +95,17 @@ struct EigDialCtrl {
 struct EigDialDef {
     std::vector<EigDialCtrl> controls; // EIGDIAL_EINTRAEGE entries once the definition is in use, else empty
     CEigDial* window = nullptr;        // the dialog while it is shown
-    std::optional<std::u16string> title; // unevaluated text operand
-    int32_t count = 0;                 // entries in use
-    int32_t groups = 0;                // radio-group entries among them
+    std::optional<std::u16string> title;         // unevaluated text operand
+    int32_t count = 0;                           // entries in use
+    int32_t groups = 0;                          // radio-group entries among them
     int16_t x = 0, y = 0, width = 0, height = 0; // 0 = not set
-    int16_t radioindex = 0;            // running index in the current radio group
+    int16_t radioindex = 0;                      // running index in the current radio group
     int16_t stdfont = 0, stdcolour = 0, stdbackground = 0;
     uint16_t nextid = EIGDIAL_ERSTEID;
     uint16_t nextbutton = EIGDIAL_ERSTERKNOPF;
-    int16_t wait = 0;    // seconds until the default button is pressed, 0 = none
-    uint8_t async = 0;   // shown modeless
-    uint8_t ended = 0;   // closed
+    int16_t wait = 0;     // seconds until the default button is pressed, 0 = none
+    uint8_t async = 0;    // shown modeless
+    uint8_t ended = 0;    // closed
     uint8_t blinking = 0; // a control uses a blinking font
     uint8_t centre = 0;
 };
@@ -152,7 +152,8 @@ void EigDial_Schliessen(int nr);
 void EigDial_Aktivieren(int def, const EigDialCtrl& e, bool ein);
 void EigDial_Zeigen(int def, const EigDialCtrl& e, bool ein);
 void EigDial_Attribute(int def, const EigDialCtrl& e);
-void EigDial_Fortschritt(int def, const EigDialCtrl& e, std::optional<int> low, std::optional<int> high, int pos);
+void EigDial_Fortschritt(int def, const EigDialCtrl& e, std::optional<int> low, std::optional<int> high,
+                         int pos);
 void EigDial_Text(int def, const EigDialCtrl& e, std::u16string_view text);
 // The default button of the entry's dialog becomes the entry (text=...,default).
 void EigDial_Standardknopf(int def, const EigDialCtrl& e);

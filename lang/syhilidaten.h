@@ -13,7 +13,13 @@ constexpr int SHL_SPRACHEN = 32; // language slots 1..32; an area's language 0 =
 constexpr int SHL_KLASSEN = 32;  // colour classes 1..32 of a language
 
 // Kinds of languages (key "Type": "COB", "ASS", "SDF", "C/C++").
-enum Syhili_Art : uint8_t { SHLART_KEINE = 0, SHLART_COBOL = 1, SHLART_ASS = 2, SHLART_SDF = 3, SHLART_CPP = 4 };
+enum Syhili_Art : uint8_t {
+    SHLART_KEINE = 0,
+    SHLART_COBOL = 1,
+    SHLART_ASS = 2,
+    SHLART_SDF = 3,
+    SHLART_CPP = 4
+};
 
 // A ClassWord: what the colouring writes for each display position. Low byte the
 // class 1..32 (0 = default colours), and the style bits.
@@ -25,10 +31,10 @@ struct Syhili_ParamSatz;
 
 // One keyword of a buffer.
 struct Syhili_WortEintrag {
-    uint16_t klasse = 0;                 // class number
-    uint16_t laenge = 0;                 // characters (a FunctionClass word counts one more)
-    Syhili_ParamSatz* param = nullptr;   // an SDF command's, function's, macro's or statement's record
-    uint32_t text = 0;                   // offset of the text in the buffer's texts
+    uint16_t klasse = 0;               // class number
+    uint16_t laenge = 0;               // characters (a FunctionClass word counts one more)
+    Syhili_ParamSatz* param = nullptr; // an SDF command's, function's, macro's or statement's record
+    uint32_t text = 0;                 // offset of the text in the buffer's texts
 };
 
 // The keywords of a language, of an SDF command's parameters or of a statement list.
@@ -46,8 +52,8 @@ struct Syhili_WortPuffer {
 // An SDF command's, function's, macro's or program statement's parameter record.
 struct Syhili_ParamSatz {
     uint16_t namelen = 0;
-    uint8_t mode = 0;   // 5 command, 6 function, 7 assembler macro, 8 program statement
-    uint16_t state = 0; // 0 parameter file not read yet, 1 read, 2 no file found
+    uint8_t mode = 0;    // 5 command, 6 function, 7 assembler macro, 8 program statement
+    uint16_t state = 0;  // 0 parameter file not read yet, 1 read, 2 no file found
     std::u16string name; // up to 66 characters
     Syhili_WortPuffer params;
 };
@@ -66,7 +72,7 @@ struct Syhili_FarbKlasse {
 
 // One language.
 struct Syhili_Sprache {
-    std::u16string namelong;   // empty = slot free
+    std::u16string namelong; // empty = slot free
     std::u16string nameshort;
     std::u16string typetext;
     std::u16string linecomment;
