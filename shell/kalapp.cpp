@@ -29,10 +29,12 @@
 #include "dialogs/frageverzeichnis.h"
 #include "dialogs/systemversion.h"
 #include "interp/satzhilf.h"
+#include "lang/syhilidaten.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"
 #include "interp/arbfenster.h"
 #include "interp/cmddatei.h"
+#include "interp/eigdial.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotab.h"
 #include "interp/prozedur.h"
@@ -180,6 +182,8 @@ bool CKalApp::InitInstance() {
     if (Get_CodePageFile() != 0) return false;
 
     Ausw_CmdZeile(text, 1, 6);
+    // The languages of the highlighting, before the first area chooses one.
+    Syhili_HandleFile(0, 0);
     Ini_LeseVersion();
     const bool englischwahl = Ausw_CmdZeile(text, 1, 5) == 3 ? englisch != 0 : sprache != 0;
     if (englischwahl) {
@@ -188,6 +192,7 @@ bool CKalApp::InitInstance() {
         Set_ResSprache(SPRACHE_DEU, {});
     }
     plattform = u'N';
+    Init_EigDialGdi(0);
 
     prozessnr = std::abs(static_cast<int>(::getpid()));
     benutzername = Benutzer().substr(0, BENUTZERNAME_MAX);
