@@ -13,6 +13,7 @@
 #include "dialogs/dialoghost.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
+#include "lang/syhilidaten.h"
 #include "platform/format.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
@@ -238,7 +239,16 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
     };
     auto hexa = [this](MenueLage&) { view->m_schalter.hexa = 1; };
-    auto syhili = [this](MenueLage&) { view->m_schalter.syhili = 1; };
+    // The start-up read the shipped languages: these rows stand for a run without any.
+    auto keinesprache = [] {
+        for (Syhili_Sprache& s : Syhili_SprachTab)
+            s = Syhili_Sprache{};
+    };
+    auto syhili = [this, keinesprache](MenueLage&) {
+        keinesprache();
+        view->m_schalter.syhili = 1;
+    };
+    auto ohnesprache = [keinesprache](MenueLage&) { keinesprache(); };
     auto wort = [this](MenueLage&) { view->m_schalter.eingabemodus = 2; };
     auto vollbild = [this](MenueLage&) { view->m_schalter.eingabemodus = 1; };
     auto einfuegen = [this](MenueLage&) { view->m_schalter.eingabemodus = 0; };
@@ -334,7 +344,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         {"full-screen mode", vollbild, ID_ANZ_VOLLBILD, true, true},
         {"insert mode", einfuegen, ID_ANZ_VOLLBILD, true, false},
         {"no language, switched on", syhili, ID_ANZ_SYHILI, false, true},
-        {"no language", nichts, ID_ANZ_SPRACHE + 1, false, false},
+        {"no language", ohnesprache, ID_ANZ_SPRACHE + 1, false, false},
         {"the area's code", nichts, ID_ANZ_CODE + doc->m_code, true, true},
         // Commands that need nothing.
         {"always", ohneview, ID_DATEI_NEU, true, false},
