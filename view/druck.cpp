@@ -577,7 +577,7 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
                    papier.breite - Px(printleft) - Px(printright),
                    papier.hoehe - Px(printtop) - Px(printbottom)};
 
-    // Highlighting of the print has no styled fonts until the languages are built.
+    // Highlighting of the print (styled print fonts, coloured runs) is not connected yet.
 
     // The options in force.
     DruckOptionen& o = job.opt;
