@@ -121,9 +121,6 @@ int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& 
     return j + *kommlen;
 }
 
-int Syhili_SdfZeileVorb(const char16_t* text, char16_t* w1, char16_t* w2, uint16_t* klassen,
-                        const Syhili_Sprache& sp, int laenge);
-
 namespace {
 
 // Strings, quotation-mark comments and labels of one command (steps that
@@ -326,12 +323,6 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
 }
 
 } // namespace
-
-int Syhili_SdfZeileVorb(const char16_t* text, char16_t* w1, char16_t* w2, uint16_t* klassen,
-                        const Syhili_Sprache& sp, int laenge) {
-    Sdf_Vorb(text, w1, w2, klassen, sp, laenge);
-    return 0;
-}
 
 int Syhili_SdfKommando(CKalDoc* doc, const char16_t* text, uint16_t* klassen, int laenge) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
