@@ -474,14 +474,17 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     };
     EXPECT_TRUE(Warten_Bis(gemalt, 10)) << "the recovered records are not shown (see screenshots/)";
     // The status panes are filled: the bar below the view holds text right of the
-    // message pane.
-    const QImage fenster = Bild(id, "kalw-wiederhergestellt-fenster.png");
-    ASSERT_FALSE(fenster.isNull());
-    int dunkel = 0;
-    for (int y = fenster.height() - 22; y < fenster.height(); ++y)
-        for (int x = fenster.width() / 2; x < fenster.width(); ++x)
-            if (qGray(fenster.pixel(x, y)) < 80) ++dunkel;
-    EXPECT_GT(dunkel, 20) << "the status panes are blank";
+    // message pane. The panes are filled by the status timer, so a loaded machine
+    // may show the first frame without them: wait for the text.
+    const auto beschriftet = [&] {
+        const QImage fenster = Bild(id, "kalw-wiederhergestellt-fenster.png");
+        int dunkel = 0;
+        for (int y = std::max(0, fenster.height() - 22); y < fenster.height(); ++y)
+            for (int x = fenster.width() / 2; x < fenster.width(); ++x)
+                if (qGray(fenster.pixel(x, y)) < 80) ++dunkel;
+        return dunkel > 20;
+    };
+    EXPECT_TRUE(Warten_Bis(beschriftet, 10)) << "the status panes are blank";
 
     // Ctrl+S writes the user's file, asks nothing, and the " *" goes.
     Frage({xdotool, "windowfocus", "--sync", id});
