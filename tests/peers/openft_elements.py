@@ -190,8 +190,9 @@ def find_child(parent_rows, code=None, name=None):
     """The row among parent_rows with that code or (short or full) name; the
     first one when several share the code (structure unit 0's rows come first
     in the table, but a peer reads a received unit by unit 1's rows)."""
+    key = short_name(name) if name is not None else None
     hits = [r for r in parent_rows if (code is not None and r.code == code)
-            or (name is not None and (r.name == name or r.key == name))]
+            or (name is not None and (r.name == name or r.key == key))]
     if not hits:
         return None
     if len(hits) > 1 and hits[0].name.endswith("_0"):
