@@ -266,7 +266,7 @@ def ddd_messages(protocol_diagnose=None, system_diagnose=None, further_details=N
     return msgs
 
 
-def describe_abort_demand(body):
+def describe_abort_demand(body, peer_form=True):
     """Fields of a received S_ABORT_DEMAND (for the log)."""
     out = pdu.parse_header(body)
     if len(body) >= pdu.SAD_FIXED:
@@ -274,7 +274,7 @@ def describe_abort_demand(body):
         out["diag"] = code
         out["diag_fields"] = split_code(code)
     if len(body) > pdu.SAD_GROUPS_AT:
-        nodes = elements.decode_elements(body[pdu.SAD_GROUPS_AT:])
+        nodes = elements.decode_elements(body[pdu.SAD_GROUPS_AT:], elements.TOP, 1, peer_form)
         out["elements"] = nodes
         flat = elements.flatten(nodes)
         if "DDD.DDD_further_details.hex" in flat:

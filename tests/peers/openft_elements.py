@@ -211,9 +211,11 @@ def _leaf_value(row, value):
     return value.hex()
 
 
-def decode_elements(data, rows=TOP, depth=1):
+def decode_elements(data, rows=TOP, depth=1, peer_form=False):
     """Nodes of a sequence of elements at one level. Never raises: lengths that
-    do not add up end the level with an "error" node."""
+    do not add up end the level with an "error" node. A volume entry is the
+    text alone as a client sends it, or with peer_form (what this peer sends)
+    an entry number byte and the text."""
     nodes = []
     pos = 0
     data = bytes(data)
@@ -246,9 +248,12 @@ def decode_elements(data, rows=TOP, depth=1):
             node["name"] = row.key
             node["type"] = row.type
             if row.type in ("N", "L"):
-                node["children"] = decode_elements(value, row.children, depth + 1)
+                node["children"] = decode_elements(value, row.children, depth + 1, peer_form)
             else:
                 node["hex"] = value.hex()
+                if row.type == "V" and peer_form and value:
+                    node["entry"] = value[0]
+                    value = value[1:]
                 node["value"] = _leaf_value(row, value)
                 if row.type == "I" and not 1 <= n <= 4:
                     anomalies.append("integer of %d bytes" % n)
@@ -256,15 +261,15 @@ def decode_elements(data, rows=TOP, depth=1):
                     anomalies.append("integer of %d bytes, the table has %d" % (n, row.maxlen))
                 elif row.type in ("S", "P", "B") and n > row.maxlen:
                     anomalies.append("%d bytes, at most %d" % (n, row.maxlen))
-                elif row.type == "V" and not 1 <= n <= 8:
-                    anomalies.append("volume entry of %d bytes" % n)
+                elif row.type == "V" and not 1 <= len(value) <= 8:
+                    anomalies.append("volume entry of %d characters" % len(value))
         if anomalies:
             node["anomalies"] = anomalies
         nodes.append(node)
     return nodes
 
 
-def decode_wrapped(data):
+def decode_wrapped(data, peer_form=False):
     """A PDU's element part: wrapper elements, each holding level-1 groups."""
     out = []
     pos = 0
@@ -278,10 +283,10 @@ def decode_wrapped(data):
         w = {"wrapper": data[pos], "len": n, "flag": bool(word & LEN_FLAG)}
         if pos + 3 + n > len(data):
             w["error"] = "wrapper of %d bytes runs past the PDU (%d left)" % (n, len(data) - pos - 3)
-            w["children"] = decode_elements(data[pos + 3:])
+            w["children"] = decode_elements(data[pos + 3:], TOP, 1, peer_form)
             out.append(w)
             break
-        w["children"] = decode_elements(data[pos + 3:pos + 3 + n])
+        w["children"] = decode_elements(data[pos + 3:pos + 3 + n], TOP, 1, peer_form)
         out.append(w)
         pos += 3 + n
     return out
@@ -406,14 +411,21 @@ def encode_wrapped(specs, wrapper=WRAPPER_FILE, version=11, flag=True):
     return element(wrapper, encode_spec(specs, TOP, version), flag)
 
 
-def nodes_to_spec(nodes):
-    """A decoded tree as an encoder description (for echoing)."""
+def nodes_to_spec(nodes, to_peer_form=False):
+    """A decoded tree as an encoder description (for echoing). to_peer_form
+    puts the entry number (the place among the volume entries of one group,
+    from 1) in front of each volume entry, the form a client reads."""
     specs = []
+    entries = {}
     for node in nodes:
         if "code" not in node:
             continue
         if "children" in node:
-            specs.append({"code": node["code"], "children": nodes_to_spec(node["children"])})
+            specs.append({"code": node["code"],
+                          "children": nodes_to_spec(node["children"], to_peer_form)})
+        elif to_peer_form and node.get("type") == "V":
+            n = entries[node["code"]] = entries.get(node["code"], 0) + 1
+            specs.append({"code": node["code"], "hex": "%02x%s" % (n, node.get("hex", ""))})
         else:
             specs.append({"code": node["code"], "hex": node.get("hex", "")})
     return specs

@@ -7,8 +7,10 @@
 Listens on 127.0.0.1 on a free port, writes the port number to the port file
 (atomically, once it listens), accepts one connection and plays the scenario's
 steps in order. Exit code 0 when every step passed, 1 when a check failed or a
-step could not be played, 2 for a bad scenario or command line, 3 when no client
-came.
+step could not be played, 3 when no client came, 2 for a bad scenario or command
+line: every step is checked before the peer listens, so a bad scenario ends the
+peer at once without a port file (a test waiting for the port file should also
+watch the process).
 
 Scenario file: a JSON list of steps, or {"options": {...}, "steps": [...]}.
 
@@ -196,13 +198,13 @@ def _is_hex(s):
     return all(c in "0123456789abcdefABCDEF" for c in s)
 
 
-def decode_pdu(body, version, elements_at=None, wrapped=None):
+def decode_pdu(body, version, elements_at=None, wrapped=None, peer_form=False):
     """A session PDU as a log record: header fields and, where the PDU carries
-    them, the decoded elements."""
+    them, the decoded elements (peer_form: a PDU this peer sends)."""
     rec = {"kind": "PDU"}
     rec.update(pdu.parse_header(body))
     if body and body[0] == pdu.S_ABORT_DEMAND:
-        rec.update(diag.describe_abort_demand(body))
+        rec.update(diag.describe_abort_demand(body, peer_form))
     where = pdu.elements_at(body[0], version) if body else None
     if elements_at is not None:
         where = (int(elements_at), True if wrapped is None else bool(wrapped))
@@ -210,7 +212,8 @@ def decode_pdu(body, version, elements_at=None, wrapped=None):
         where = (where[0], bool(wrapped))
     if where is not None and len(body) > where[0]:
         part = body[where[0]:]
-        nodes = elements.decode_wrapped(part) if where[1] else elements.decode_elements(part)
+        nodes = (elements.decode_wrapped(part, peer_form) if where[1]
+                 else elements.decode_elements(part, elements.TOP, 1, peer_form))
         rec["elements_at"] = where[0]
         rec["elements"] = nodes
         rec["flat"] = elements.flatten(nodes)
@@ -222,7 +225,8 @@ def decode_pdu(body, version, elements_at=None, wrapped=None):
 
 
 def reencode_pdu(body, version):
-    """A received PDU built again from its decoded form."""
+    """A received PDU built again from its decoded form, volume entries in the
+    form a client reads."""
     rec = decode_pdu(body, version)
     if "elements" not in rec:
         return bytes(body)
@@ -231,10 +235,61 @@ def reencode_pdu(body, version):
     for node in rec["elements"]:
         if "wrapper" in node:
             out += elements.element(node["wrapper"],
-                                    elements.encode_spec(elements.nodes_to_spec(node["children"])))
+                                    elements.encode_spec(elements.nodes_to_spec(node["children"], True)))
         else:
-            out += elements.encode_spec(elements.nodes_to_spec([node]))
+            out += elements.encode_spec(elements.nodes_to_spec([node], True))
     return bytes(out)
+
+
+EXPECT_KINDS = ("CR", "CC", "DR", "DT", "ER", "PDU", "malformed", "eof", "any")
+SEND_KINDS = ("CC", "CR", "DR", "ER", "DT", "PDU")
+STEP_KINDS = ("handshake", "expect", "send", "send_raw", "send_diag", "echo", "set", "disconnect",
+              "stall", "abort")
+ENDING_KINDS = ("disconnect", "stall", "abort")
+
+
+def validate_step(i, s, last):
+    """Refuses a step that cannot be played before anything is played, so a
+    bad scenario ends the peer before it listens (exit code 2)."""
+    def bad(text):
+        raise ScenarioError("step %d: %s" % (i, text))
+    if not isinstance(s, dict):
+        bad("not an object")
+    kinds = [k for k in STEP_KINDS if k in s]
+    if len(kinds) != 1:
+        bad("no known kind: %s" % sorted(s) if not kinds else "several kinds: %s" % kinds)
+    kind = kinds[0]
+    if kind in ENDING_KINDS and not last:
+        bad("%s ends the connection, steps follow it" % kind)
+    try:
+        if kind == "expect" and s["expect"] not in EXPECT_KINDS:
+            bad("cannot expect %r" % s["expect"])
+        if kind == "send":
+            if s["send"] not in SEND_KINDS:
+                bad("cannot send %r" % s["send"])
+            if s["send"] == "PDU":
+                pdu.code_of(s.get("code", 0))
+                elements.encode_spec(s.get("elements") or [])
+            for key in ("data", "user_data", "invalid"):
+                if isinstance(s.get("fields", {}).get(key), str):
+                    bytes.fromhex(s["fields"][key])
+        if kind == "send_raw":
+            bytes.fromhex(s["send_raw"])
+        if kind == "send_diag":
+            int(s["send_diag"])
+            if pdu.code_of(s.get("pdu", "S_ABORT_DEMAND")) not in (
+                    pdu.S_ABORT_DEMAND, pdu.S_OPEN_REPLY, pdu.S_REJECT, pdu.S_DISCONNECT):
+                bad("no diagnostic in %s" % s["pdu"])
+            elements.encode_spec(s.get("elements") or [])
+        if kind == "echo" and s.get("unit", "pdu") not in ("pdu", "packet"):
+            bad("echo unit %r" % s["unit"])
+        if kind == "abort":
+            if s["abort"] not in ("reset", "partial"):
+                bad("abort %r (reset or partial)" % s["abort"])
+            if s["abort"] == "partial":
+                bytes.fromhex(s["hex"])
+    except (KeyError, ValueError, TypeError) as e:
+        bad("%s: %r" % (kind, e))
 
 
 class Peer:
@@ -261,6 +316,8 @@ class Peer:
         self.reader = None
         self.failures = 0
         self.ended = False
+        for i, step in enumerate(self.steps):
+            validate_step(i, step, i == len(self.steps) - 1)
 
     # ------------------------------------------------------------ wire
 
@@ -283,7 +340,7 @@ class Peer:
     def send_pdu(self, body, fragment=None, max_data=None, eot=True):
         frames = tp.fragment_pdu(body, fragment, max_data or (self.tpdu_size - tp.PACKET_OVERHEAD),
                                  eot)
-        rec = decode_pdu(body, self.version)
+        rec = decode_pdu(body, self.version, peer_form=True)
         rec["packets"] = len(frames)
         self.log.write(dir="out", **rec)
         for f in frames:

@@ -348,6 +348,24 @@ class ElementTest(unittest.TestCase):
         self.assertEqual((flat["PFD.PFD_version"], flat["DDD.DDD_protocol_diagnose"]), (9, "0081"))
         self.assertIn("error", el.decode_wrapped(part[:-1])[-1])
 
+    def test_volume_entries_in_both_forms(self):
+        # A client sends the text alone; it reads an entry number byte first.
+        client = el.encode_spec([{"name": "FHD", "children": [
+            {"name": "FHD_volume_description", "hex": codes.asc_to_ebc("VOL1").hex()},
+            {"name": "FHD_volume_description", "hex": codes.asc_to_ebc("VOL2").hex()}]}])
+        flat = el.flatten(el.decode_elements(client))
+        self.assertEqual(flat["FHD.FHD_volume_description[1]"], "VOL2")
+        self.assertEqual(flat["FHD.FHD_volume_description[1].len"], 4)
+        back = el.encode_spec(el.nodes_to_spec(el.decode_elements(client), to_peer_form=True))
+        nodes = el.decode_elements(back, peer_form=True)
+        vols = nodes[0]["children"]
+        self.assertEqual([(v["entry"], v["value"]) for v in vols], [(1, "VOL1"), (2, "VOL2")])
+        self.assertEqual(el.collect_anomalies(nodes), [])
+        long = el.encode_spec([{"name": "FHD", "children": [
+            {"name": "FHD_volume_description", "hex": codes.asc_to_ebc("NINECHARS").hex()}]}])
+        self.assertIn("volume entry of 9 characters",
+                      el.collect_anomalies(el.decode_elements(long)))
+
     def test_echo_spec_reencodes_identically(self):
         raw = el.encode_spec([{"name": "VFD", "children": [
             {"name": "VFD_file_id", "value": "X"}, {"name": "VFD_structure_unit", "children": [
@@ -500,17 +518,20 @@ class DiagnosticTest(unittest.TestCase):
 class PeerProcess:
     """The peer as the C++ tests run it: a process with a scenario file."""
 
-    def __init__(self, steps, options=None):
+    def __init__(self, steps, options=None, started=True):
         self.dir = tempfile.TemporaryDirectory()
         d = self.dir.name
         self.scenario = os.path.join(d, "scenario.json")
         self.port_file = os.path.join(d, "port")
         self.log_file = os.path.join(d, "log.jsonl")
         with open(self.scenario, "w") as f:
-            json.dump({"options": options or {}, "steps": steps}, f)
+            json.dump({"options": options or {}, "steps": steps} if isinstance(steps, list)
+                      else steps, f)
         self.proc = subprocess.Popen(
             [sys.executable, os.path.join(HERE, "openft_peer.py"), "--scenario", self.scenario,
              "--port-file", self.port_file, "--log", self.log_file])
+        if not started:
+            return
         deadline = time.monotonic() + HANG
         while not os.path.exists(self.port_file):
             if self.proc.poll() is not None or time.monotonic() > deadline:
@@ -740,24 +761,27 @@ class ScenarioTest(unittest.TestCase):
                 self.assertEqual(rc, 0, log)
                 self.assertEqual(events(log, event="abort")[0]["how"], step["abort"])
 
-    def test_bad_scenarios(self):
+    def test_bad_scenarios_end_before_listening(self):
         cases = [
-            ([{"frobnicate": 1}], "no known kind"),
+            ([{"frobnicate": 1}], "step 0: no known kind"),
+            ([{"expect": "CR", "send": "CC"}], "several kinds"),
             ([{"send": "XX"}], "cannot send"),
-            ([{"disconnect": True}, {"send": "CC"}], "after the connection ended"),
+            ([{"expect": "XX"}], "cannot expect"),
+            ([{"disconnect": True}, {"send": "CC"}], "steps follow it"),
             ([{"send": "PDU", "code": "S_NOTHING"}], "unknown PDU"),
+            ([{"send": "PDU", "code": 19, "elements": [{"name": "NOPE"}]}], "no element 'NOPE'"),
+            ([{"send_diag": 1, "pdu": "S_CLOSE"}], "no diagnostic"),
+            ([{"send_raw": "0g"}], "send_raw"),
+            ([{"abort": "gently"}], "abort 'gently'"),
+            ("steps", "a scenario is a list"),
         ]
         for steps, text in cases:
             with self.subTest(text=text):
-                peer = PeerProcess(steps, {"hang_seconds": HANG})
-                with peer.connect() as s:
-                    try:
-                        Client(s).read_to_end()
-                    except ConnectionResetError:
-                        pass
+                peer = PeerProcess(steps, started=False)
                 rc, log = peer.finish()
-                self.assertEqual(rc, 1)
+                self.assertEqual(rc, 2)
                 self.assertIn(text, events(log, event="fail")[0]["what"])
+                self.assertEqual(events(log, event="listen"), [])
 
 
 if __name__ == "__main__":
