@@ -56,6 +56,10 @@ SAD_GROUPS_AT = SAD_FIXED + INTEGRITY_LEN
 SAD_SUBMISSION = 0x02   # flag: the code is a submission failure code
 
 
+# Field decoders of PDUs that a layer above adds: code -> f(body, version) -> dict.
+DECODERS = {}
+
+
 def name(code):
     """Name of a PDU code as the client traces it."""
     return NAMES.get(code, "FJAM-Element %d not found" % code)

@@ -92,7 +92,9 @@ Log (--log, JSON lines; stderr without it), one object per line:
   {"event": "listen", "port": P}, {"event": "accept"}, {"event": "eof"},
   {"dir": "in"|"out", "kind": "CR"|"CC"|"DR"|"DT"|"ER", fields..., "raw": hex}
   {"dir": "in"|"out", "kind": "PDU", "code", "name", "flags", "seq", "size",
-   "packets", "raw", "elements" (decoded tree), "flat", "anomalies"}
+   "packets", "raw", "elements" (decoded tree), "flat", "anomalies" (always
+   there: element faults, and packets of the client larger than the granted
+   size, which a DT record marks with "over_tpdu")}
   {"dir": "in", "kind": "malformed", "reason", "raw"}
   {"event": "fail", "step": i, "what": ..., "want": ..., "got": ...}
   {"event": "end", "ok": true|false, "failures": n}
@@ -201,10 +203,13 @@ def _is_hex(s):
 def decode_pdu(body, version, elements_at=None, wrapped=None, peer_form=False):
     """A session PDU as a log record: header fields and, where the PDU carries
     them, the decoded elements (peer_form: a PDU this peer sends)."""
-    rec = {"kind": "PDU"}
+    rec = {"kind": "PDU", "anomalies": []}
     rec.update(pdu.parse_header(body))
     if body and body[0] == pdu.S_ABORT_DEMAND:
         rec.update(diag.describe_abort_demand(body, peer_form))
+    if body and body[0] in pdu.DECODERS:
+        # Layers above add the fields of their own PDUs.
+        rec.update(pdu.DECODERS[body[0]](body, version))
     where = pdu.elements_at(body[0], version) if body else None
     if elements_at is not None:
         where = (int(elements_at), True if wrapped is None else bool(wrapped))
@@ -380,16 +385,21 @@ class Peer:
 
     def recv_pdu(self, timeout, elements_at=None, wrapped=None):
         parts = tp.Reassembler()
-        count = 0
+        count = over = 0
         while True:
             rec = self.recv_packet(timeout)
             if rec["kind"] != "DT":
                 return rec, None
             count += 1
+            over += "over_tpdu" in rec
             body = parts.feed(bytes.fromhex(rec["data"]), rec["eot"])
             if body is not None:
                 out = decode_pdu(body, self.version, elements_at, wrapped)
                 out["packets"] = count
+                if over:
+                    out["over_tpdu"] = over
+                    out["anomalies"].append("%d packets larger than the granted %d bytes"
+                                            % (over, self.tpdu_size))
                 self.log.write(dir="in", **out)
                 return out, body
 

@@ -729,6 +729,22 @@ class ScenarioTest(unittest.TestCase):
                 rc, _ = peer.finish()
                 self.assertEqual(rc, 0)
 
+    def test_client_packets_above_the_grant_are_marked(self):
+        peer = PeerProcess([{"handshake": True, "cc": {"tpdu_size": 128}},
+                            {"expect": "PDU", "check": {"anomalies": []}},
+                            {"expect": "PDU", "check": {"over_tpdu": 1}}], {"end": "close"})
+        with peer.connect() as s:
+            c = Client(s)
+            s.sendall(tp.build_cr())
+            self.assertEqual(c.frame()["tpdu_size"], 128)
+            s.sendall(tp.build_dt(bytes(121)))           # 128 bytes: allowed
+            s.sendall(tp.build_dt(bytes(10), eot=False))
+            s.sendall(tp.build_dt(bytes(122)))           # 129 bytes: too large
+            self.assertEqual(c.read_to_end(), b"")
+        rc, log = peer.finish()
+        self.assertEqual(rc, 0, log)
+        self.assertIn("larger than the granted 128", events(log, kind="PDU")[-1]["anomalies"][0])
+
     def test_grant_is_the_smaller_size_and_limits_the_packets(self):
         peer = PeerProcess([{"handshake": True},
                             {"send": "PDU", "code": "S_DATA", "body": "ab" * 600}],
