@@ -17,7 +17,7 @@ Three uses:
   letters, empty groups left out, the three copies of one description element).
 """
 
-from openft_codes import A2E, E2A, asc_to_ebc, ebc_text
+from openft_codes import asc_to_ebc, ebc_text
 
 LEN_FLAG = 0x8000
 LEN_MASK = 0x07FF       # a receiver counts only the low 11 bits
@@ -183,7 +183,6 @@ def _build_rows():
 
 ROWS, TOP = _build_rows()
 BY_NAME = {r.name: r for r in ROWS}
-PASSWORD_SUFFIX = "_password"
 
 
 def find_child(parent_rows, code=None, name=None):
@@ -441,19 +440,15 @@ def _area_value(values, row):
 
 
 def _area_bytes(row, v):
-    """Value bytes the client holds for a leaf, or None when empty/zero."""
-    if row.type == "I":
-        n = int(v or 0)
-        return None if n == 0 else n
+    """Bytes a client's area holds for a B, S or P value (at most the row's
+    maximum length; texts in EBCDIC)."""
     if row.type == "B":
         raw = bytes(v) if isinstance(v, list) else bytes.fromhex(v or "")
-        raw = raw[:row.maxlen]
-        return raw
-    if row.type in ("S", "P"):
-        if v is None:
-            return b""
-        return v if isinstance(v, bytes) else asc_to_ebc(str(v))
-    return v
+    elif v is None:
+        raw = b""
+    else:
+        raw = v if isinstance(v, bytes) else asc_to_ebc(str(v))
+    return raw[:row.maxlen]
 
 
 def encode_area(values, column, version, rows=TOP):

@@ -71,10 +71,12 @@ Steps (a JSON object each; "timeout" overrides hang_seconds for one receive):
   {"send_raw": HEX}      bytes exactly as given (broken frames)
   {"send_diag": CODE, "pdu": "S_ABORT_DEMAND", "submission": false,
    "further_details": TEXT, "system_diagnose": HEX, "fragment": ...}
-        a diagnostic: S_ABORT_DEMAND (default; code in bytes 4-5, DDD group
-        after 20 zero bytes when details are given), S_OPEN_REPLY (DDD group
-        with the code as protocol diagnose), S_REJECT or S_DISCONNECT (the
-        value is the reason byte). The log entry lists under
+        a diagnostic: S_ABORT_DEMAND (default; code in bytes 4-5; when details,
+        a system diagnose or further "elements" groups are given, 20 bytes
+        ("middle", zero by default) and then the DDD group and the groups
+        without a wrapper), S_OPEN_REPLY (a DDD group with the code as protocol
+        diagnose, plus "elements"), S_REJECT or S_DISCONNECT (the value is the
+        reason byte). The log entry lists under
         "expect_messages" the (level, text) lines a client must show.
   {"echo": true, "unit": "pdu" or "packet", "count": 1, "fragment": ...}
         decode what the client sends and send it back re-encoded from the
@@ -253,17 +255,23 @@ STEP_KINDS = ("handshake", "expect", "send", "send_raw", "send_diag", "echo", "s
 ENDING_KINDS = ("disconnect", "stall", "abort")
 
 
+def step_kind(i, s):
+    """The one kind key of a step (its handler is Peer.step_<kind>)."""
+    if not isinstance(s, dict):
+        raise ScenarioError("step %d: not an object" % i)
+    kinds = [k for k in STEP_KINDS if k in s]
+    if len(kinds) != 1:
+        raise ScenarioError("step %d: %s" % (i, "no known kind: %s" % sorted(s) if not kinds
+                                             else "several kinds: %s" % kinds))
+    return kinds[0]
+
+
 def validate_step(i, s, last):
     """Refuses a step that cannot be played before anything is played, so a
     bad scenario ends the peer before it listens (exit code 2)."""
     def bad(text):
         raise ScenarioError("step %d: %s" % (i, text))
-    if not isinstance(s, dict):
-        bad("not an object")
-    kinds = [k for k in STEP_KINDS if k in s]
-    if len(kinds) != 1:
-        bad("no known kind: %s" % sorted(s) if not kinds else "several kinds: %s" % kinds)
-    kind = kinds[0]
+    kind = step_kind(i, s)
     if kind in ENDING_KINDS and not last:
         bad("%s ends the connection, steps follow it" % kind)
     try:
@@ -555,14 +563,17 @@ class Peer:
             body = diag.build_reason_pdu(kind, value, self.next_seq(s))
             expect = diag.reason_messages(value)
         elif kind == pdu.S_ABORT_DEMAND:
-            groups = None
+            groups = list(s.get("elements", []))
             if details is not None or system is not None:
-                groups = diag.ddd_specs(None, system, details)
-            body = diag.build_abort_demand(value, bool(s.get("submission")), self.next_seq(s), groups)
+                groups = diag.ddd_specs(None, system, details) + groups
+            middle = bytes.fromhex(s["middle"]) if "middle" in s else None
+            body = diag.build_abort_demand(value, bool(s.get("submission")), self.next_seq(s),
+                                           groups or None, middle)
             expect = diag.abort_demand_messages(value, bool(s.get("submission")), details)
         elif kind == pdu.S_OPEN_REPLY:
             groups = diag.ddd_specs(value, system, details) + list(s.get("elements", []))
-            body = self.build_pdu({"code": kind, "elements": groups, **{k: s[k] for k in ("seq", "body", "flags") if k in s}})
+            reply = {k: s[k] for k in ("seq", "body", "flags") if k in s}
+            body = self.build_pdu(dict(reply, code=kind, elements=groups))
             expect = diag.ddd_messages(value, system, details)
         else:
             raise ScenarioError("no diagnostic in %s" % pdu.name(kind))
@@ -612,58 +623,54 @@ class Peer:
         self.sock.close()
         self.ended = True
 
+    # Step kinds and their handlers; a layer above adds its own kinds here
+    # (and to STEP_KINDS, so scenarios with them pass the check).
+    def step_handshake(self, s):
+        self.step_expect({"expect": "CR", "check": s.get("check")})
+        self.send_frame(self.cc_frame(s.get("cc", {})))
+
+    def step_send_raw(self, s):
+        raw = bytes.fromhex(s["send_raw"])
+        self.log.write(dir="out", kind="raw", raw=raw.hex())
+        self._send(raw)
+
+    def step_set(self, s):
+        st = s["set"]
+        self.version = int(st.get("version", self.version))
+        self.tpdu_size = int(st.get("tpdu_size", self.tpdu_size))
+        self.seq = int(st.get("seq", self.seq))
+        self.ft_version = int(st.get("ft_version", self.ft_version))
+
+    def step_disconnect(self, s):
+        self.log.write(event="disconnect")
+        try:
+            self.sock.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass
+        self.drain(float(s.get("timeout", self.hang)))
+        self.sock.close()
+        self.ended = True
+
+    def step_stall(self, s):
+        self.log.write(event="stall")
+        self.drain(float(s.get("max_seconds", self.stall_seconds)))
+        self.sock.close()
+        self.ended = True
+
+    def step_abort(self, s):
+        how = s["abort"]
+        self.log.write(event="abort", how=how)
+        if how == "partial":
+            frame = bytes.fromhex(s["hex"])
+            n = int(s.get("bytes", len(frame) // 2))
+            self.log.write(dir="out", kind="raw", raw=frame[:n].hex())
+            self._send(frame[:n])
+        self.reset()
+
     def play(self, i, s):
         self.log.step = i
-        if not isinstance(s, dict):
-            raise ScenarioError("step %d is not an object" % i)
-        if s.get("handshake"):
-            self.step_expect({"expect": "CR", "check": s.get("check")})
-            self.send_frame(self.cc_frame(s.get("cc", {})))
-        elif "expect" in s:
-            self.step_expect(s)
-        elif "send" in s:
-            self.step_send(s)
-        elif "send_raw" in s:
-            raw = bytes.fromhex(s["send_raw"])
-            self.log.write(dir="out", kind="raw", raw=raw.hex())
-            self._send(raw)
-        elif "send_diag" in s:
-            self.step_send_diag(s)
-        elif "echo" in s:
-            self.step_echo(s)
-        elif "set" in s:
-            st = s["set"]
-            self.version = int(st.get("version", self.version))
-            self.tpdu_size = int(st.get("tpdu_size", self.tpdu_size))
-            self.seq = int(st.get("seq", self.seq))
-            self.ft_version = int(st.get("ft_version", self.ft_version))
-        elif s.get("disconnect"):
-            self.log.write(event="disconnect")
-            try:
-                self.sock.shutdown(socket.SHUT_WR)
-            except OSError:
-                pass
-            self.drain(float(s.get("timeout", self.hang)))
-            self.sock.close()
-            self.ended = True
-        elif s.get("stall"):
-            self.log.write(event="stall")
-            self.drain(float(s.get("max_seconds", self.stall_seconds)))
-            self.sock.close()
-            self.ended = True
-        elif "abort" in s:
-            how = s["abort"]
-            self.log.write(event="abort", how=how)
-            if how == "partial":
-                frame = bytes.fromhex(s["hex"])
-                n = int(s.get("bytes", len(frame) // 2))
-                self.log.write(dir="out", kind="raw", raw=frame[:n].hex())
-                self._send(frame[:n])
-            elif how != "reset":
-                raise ScenarioError("abort %r (reset or partial)" % how)
-            self.reset()
-        else:
-            raise ScenarioError("step %d has no known kind: %s" % (i, sorted(s)))
+        kind = step_kind(i, s)
+        getattr(self, "step_" + kind)(s)
 
     def run(self, sock):
         self.sock = sock

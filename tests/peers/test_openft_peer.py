@@ -637,6 +637,33 @@ class ScenarioTest(unittest.TestCase):
         ins = events(log, dir="in", kind="PDU")
         self.assertEqual(ins[0]["flat"]["PFD.PFD_version"], 11)
 
+    def test_diagnostic_pdus(self):
+        ddd = el.encode_spec(diag.ddd_specs(0x4084))
+        cases = [
+            ({"send_diag": 0x4084, "pdu": "S_OPEN_REPLY"},
+             bytes.fromhex("13000000") + bytes(20) + el.element(1, ddd),
+             diag.ddd_messages(0x4084)),
+            ({"send_diag": 5, "pdu": "S_REJECT"}, bytes.fromhex("03050000"),
+             [{"level": 1, "text": "SHUTDOWN in Durchführung"}]),
+            ({"send_diag": 4, "submission": True}, bytes.fromhex("720200000004"),
+             [{"level": 1, "text": "FJAM-Benutzer unbekannt"}]),
+            ({"send_diag": 0xF001, "system_diagnose": "0102", "middle": "ff" * 20},
+             bytes.fromhex("72000000f001") + b"\xff" * 20
+             + el.encode_spec(diag.ddd_specs(None, "0102")),
+             diag.diagnose_messages(0xF001)[0]),
+        ]
+        for step, want, messages in cases:
+            with self.subTest(step=step):
+                peer = PeerProcess([{"handshake": True}, step], {"end": "close"})
+                with peer.connect() as s:
+                    c = Client(s)
+                    s.sendall(tp.build_cr())
+                    c.frame()
+                    self.assertEqual(c.pdu(), (want, 1))
+                rc, log = peer.finish()
+                self.assertEqual(rc, 0, log)
+                self.assertEqual(events(log, event="diag")[0]["expect_messages"], messages)
+
     def test_echo_reencodes_what_the_client_sent(self):
         groups = [{"name": "FHD", "children": [{"name": "FHD_term_action", "children": [
             {"name": "FHD3_authorization", "children": [{"name": "FHD4_user_id", "value": "ME"}]}]}]}]
