@@ -28,8 +28,9 @@ Options (all optional):
   on_fail        "stop" (default: log, close, exit 1) or "continue"
 
 Steps (a JSON object each; "timeout" overrides hang_seconds for one receive):
-  {"handshake": true, "cc": {...}}
-        expect a CR, then send the CC (fields as for "send": "CC").
+  {"handshake": true, "check": {...}, "cc": {...}}
+        expect a CR (checked like "expect"), then send the CC (fields as for
+        "send": "CC").
   {"expect": KIND, "check": {PATH: VALUE, ...}}
         KIND: "CR", "CC", "DR", "DT", "ER" (one packet), "PDU" (DT packets up to
         the end-of-PDU bit, reassembled and decoded), "malformed" (a frame that
@@ -90,7 +91,8 @@ Steps (a JSON object each; "timeout" overrides hang_seconds for one receive):
   {"abort": "partial", "hex": FRAME, "bytes": N}
                          send the first N bytes of a frame, then reset.
 
-Log (--log, JSON lines; stderr without it), one object per line:
+Log (--log, JSON lines, the file written anew; stderr without it), one object
+per line:
   {"event": "listen", "port": P}, {"event": "accept"}, {"event": "eof"},
   {"dir": "in"|"out", "kind": "CR"|"CC"|"DR"|"DT"|"ER", fields..., "raw": hex}
   {"dir": "in"|"out", "kind": "PDU", "code", "name", "flags", "seq", "size",
@@ -146,7 +148,7 @@ class StepFailed(Exception):
 
 class Log:
     def __init__(self, path=None):
-        self.f = open(path, "a", encoding="utf-8") if path else sys.stderr
+        self.f = open(path, "w", encoding="utf-8") if path else sys.stderr
         self.step = None
 
     def write(self, **rec):
@@ -313,6 +315,11 @@ class Peer:
             raise ScenarioError("a scenario is a list of steps or {\"steps\": [...]}")
         self.steps = scenario["steps"]
         o = scenario.get("options", {})
+        if not isinstance(o, dict):
+            raise ScenarioError("options are an object")
+        if o.get("end", "wait_eof") not in ("wait_eof", "close") \
+                or o.get("on_fail", "stop") not in ("stop", "continue"):
+            raise ScenarioError("end is wait_eof or close, on_fail stop or continue")
         self.version = int(o.get("version", 2))
         self.tpdu_max = int(o.get("tpdu_max", 8192))
         self.ft_version = int(o.get("ft_version", 11))

@@ -719,6 +719,17 @@ class ScenarioTest(unittest.TestCase):
         self.assertEqual((fail["what"], fail["want"], fail["got"]), ("check tpdu_code", 11, 10))
         self.assertIn("length indicator 9", events(log, kind="malformed")[0]["reason"])
 
+    def test_continue_after_a_failed_check(self):
+        peer = PeerProcess([{"expect": "CR", "check": {"tpdu_code": 11, "src_ref": 2}},
+                            {"send": "CC"}], {"on_fail": "continue", "end": "close"})
+        with peer.connect() as s:
+            s.sendall(tp.build_cr(tpdu=0x0A))
+            self.assertEqual(Client(s).frame()["kind"], "CC")
+        rc, log = peer.finish()
+        self.assertEqual(rc, 1)
+        self.assertEqual(len(events(log, event="fail")), 1)
+        self.assertEqual(events(log, event="end")[0]["failures"], 1)
+
     def test_like_area_finds_a_missing_element(self):
         peer = PeerProcess([{"expect": "PDU", "elements_at": 4,
                              "like_area": {"values": {"PFD_version": 11}, "column": 2}}])
@@ -817,6 +828,9 @@ class ScenarioTest(unittest.TestCase):
             ([{"send_raw": "0g"}], "send_raw"),
             ([{"abort": "gently"}], "abort 'gently'"),
             ("steps", "a scenario is a list"),
+            ({"options": [], "steps": []}, "options are an object"),
+            ({"options": {"end": "later"}, "steps": []}, "end is wait_eof or close"),
+            ({"options": {"tpdu_max": "big"}, "steps": []}, "invalid literal"),
         ]
         for steps, text in cases:
             with self.subTest(text=text):
