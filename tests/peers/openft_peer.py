@@ -105,6 +105,19 @@ per line:
 Every line is flushed when written, so a test may read the log while the peer
 runs. "step" gives the scenario step (from 0) a record belongs to.
 
+Example: grant 2048-byte packets, check the client's request, answer with a
+reply in two packets, then break off with a diagnostic and close:
+  {"options": {"version": 1},
+   "steps": [{"handshake": true, "check": {"called.text": "HOST"},
+              "cc": {"tpdu_size": 2048}},
+             {"expect": "PDU", "check": {"name": "S_OPEN (SOP)",
+                                         "elements.VFD.VFD_file_id": "A.B"}},
+             {"send": "PDU", "code": "S_OPEN_REPLY", "fragment": 2,
+              "elements": [{"name": "FTD", "children": [
+                  {"name": "FTD_tu_max_size", "value": 32000}]}]},
+             {"send_diag": 129, "further_details": "nicht da"},
+             {"disconnect": true}]}
+
 Choices where the protocol leaves the partner open (a real host's likely
 behaviour): the CC puts the TPDU size parameter first and echoes the CR's
 transport selectors after it; it grants the smaller of the proposed size and

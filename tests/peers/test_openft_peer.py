@@ -664,6 +664,24 @@ class ScenarioTest(unittest.TestCase):
                 self.assertEqual(rc, 0, log)
                 self.assertEqual(events(log, event="diag")[0]["expect_messages"], messages)
 
+    def test_usage_example_plays(self):
+        import openft_peer
+        text = openft_peer.__doc__.split("and close:\n", 1)[1].split("\n\nChoices", 1)[0]
+        example = json.loads(text)
+        peer = PeerProcess(example["steps"], example["options"])
+        with peer.connect() as s:
+            c = Client(s)
+            s.sendall(tp.build_cr("ME", "HOST"))
+            self.assertEqual(c.frame()["tpdu_size"], 2048)
+            groups = [{"name": "VFD", "children": [{"name": "VFD_file_id", "value": "A.B"}]}]
+            s.sendall(tp.build_dt(pdu.header(pdu.S_OPEN) + bytes(20) + el.encode_wrapped(groups)))
+            reply, packets = c.pdu()
+            self.assertEqual((reply[0], packets), (pdu.S_OPEN_REPLY, 2))
+            self.assertEqual(c.pdu()[0][:6], bytes.fromhex("720000010081"))
+            self.assertEqual(c.read_to_end(), b"")
+        rc, log = peer.finish()
+        self.assertEqual(rc, 0, log)
+
     def test_echo_reencodes_what_the_client_sent(self):
         groups = [{"name": "FHD", "children": [{"name": "FHD_term_action", "children": [
             {"name": "FHD3_authorization", "children": [{"name": "FHD4_user_id", "value": "ME"}]}]}]}]
