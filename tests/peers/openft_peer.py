@@ -77,8 +77,11 @@ Steps (a JSON object each; "timeout" overrides hang_seconds for one receive):
         ("middle", zero by default) and then the DDD group and the groups
         without a wrapper), S_OPEN_REPLY (a DDD group with the code as protocol
         diagnose, plus "elements"), S_REJECT or S_DISCONNECT (the value is the
-        reason byte). The log entry lists under
-        "expect_messages" the (level, text) lines a client must show.
+        reason byte). The log entry lists under "expect_messages" the
+        (level, text) lines a client must show ("level" gives the level of a
+        reason text, which depends on the client's phase; default 1). A line
+        whose text the protocol leaves to the client has "prefix" (the fixed
+        start) or "open" instead of "text".
   {"echo": true, "unit": "pdu" or "packet", "count": 1, "fragment": ...}
         decode what the client sends and send it back re-encoded from the
         decoded form (elements through the peer's own encoder).
@@ -581,7 +584,8 @@ class Peer:
         system = s.get("system_diagnose")
         if kind in (pdu.S_REJECT, pdu.S_DISCONNECT):
             body = diag.build_reason_pdu(kind, value, self.next_seq(s))
-            expect = diag.reason_messages(value)
+            # The level of a reason text depends on the client's phase.
+            expect = diag.reason_messages(value, int(s.get("level", 1)))
         elif kind == pdu.S_ABORT_DEMAND:
             groups = list(s.get("elements", []))
             if details is not None or system is not None:
