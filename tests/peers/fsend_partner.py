@@ -108,6 +108,8 @@ import sys
 import threading
 import time
 
+# Run from the source tree: leave no compiled files there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fsend_packer  # noqa: E402  (beside this file)
@@ -122,6 +124,7 @@ STAMP_MAX = 32
 # values it sends back can be no longer than this.
 FIELD_WIDTH = {b"FILE": 260, b"HOST": 33, b"ID": 33, b"CODE": 33, b"LASTUPD": 33}
 SHOWN_DATA = 48  # bytes of a data block shown in the log
+POLL = 0.05  # seconds between looks at the stop request
 
 FIXED_MESSAGES = {
     b"$CLOSEPORT$": "CLOSEPORT",
@@ -312,7 +315,6 @@ class Session(threading.Thread):
         self.number = number
         self.state = "new"
         self.write = None
-        self.rest = b""
         self.info = {"number": number, "state": "new", "closed_by": None, "info": None}
         with partner.lock:
             partner.connections.append(self.info)
@@ -336,28 +338,22 @@ class Session(threading.Thread):
 
         A text message is what one read brings: the editor sends each in one
         send and waits for the answer, so nothing else can follow it.  Data
-        messages carry their length and are read up to it.
+        messages carry their length and are read up to it; bytes beyond it
+        stay with the message, whose length check then refuses it.
         """
-        data = self.rest
-        self.rest = b""
+        data = self.recv_more()
+        if data is None:
+            return None
         while True:
-            if not data:
-                data = self.recv_more()
-                if data is None:
-                    return None
             need = self.needed_length(data)
             if need is None or len(data) >= need:
-                break
+                return data
             more = self.recv_more()
             if more is None:
                 self.partner.error(self.number, "connection ended inside a message of %d bytes (%d came): %s" %
                                    (need, len(data), show(data, SHOWN_DATA)))
                 return None
             data += more
-        if need is not None and len(data) > need:
-            self.partner.error(self.number, "%d bytes followed a data message before its answer" % (len(data) - need))
-            data, self.rest = data[:need], data[need:]
-        return data
 
     @staticmethod
     def needed_length(data):
@@ -394,7 +390,7 @@ class Session(threading.Thread):
         self.info["closed_by"] = how
 
     def run(self):
-        self.sock.settimeout(0.25)
+        self.sock.settimeout(POLL)
         self.partner.event(self.number, "* connected")
         try:
             self.serve()
@@ -770,7 +766,7 @@ def main(argv=None):
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
     deadline = time.monotonic() + opts.max_seconds
-    listener.settimeout(0.25)
+    listener.settimeout(POLL)
     sessions = []
     number = 0
     while not partner.stop.is_set():
@@ -780,7 +776,7 @@ def main(argv=None):
         if opts.connections and partner.closed_connections >= opts.connections:
             break
         if not listening:
-            partner.stop.wait(0.25)
+            partner.stop.wait(POLL)
             continue
         try:
             sock, _addr = listener.accept()
