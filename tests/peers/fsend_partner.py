@@ -29,7 +29,8 @@ Header options (each line is left out when its option is not given, unless
 a default is named): --version (default 1.1.0.2), --host (default
 "localhost"), --file-name (default the name of --out), --id (default
 "KALWTEST"), --code, --lastupd (default "STAMP-0001"; "" leaves it out),
---ipaddr (repeatable; default 127.0.0.1), --destination, --recform, --isam,
+--ipaddr (repeatable; default 127.0.0.1), --destination ("{port}" is
+replaced by the port), --recform, --isam,
 --buflen, --utf (the 'U' behind the start line: the data are UTF-8),
 --crypt (">ZUBC" in the start line: the editor sends back packed),
 --no-port (no SENDPORT= line: the editor must not connect).
@@ -79,7 +80,8 @@ Scenario (--scenario: a JSON text beginning with "{", or a JSON file):
   "listen": false           connections are refused
   "header_lines": [...]     the header records exactly as given ("{port}" is
                             replaced by the port), in place of the built ones
-  "header_extra": [...]     records put in front of "KALW-HEADER-END"
+  "header_extra": [...]     records put in front of the last header record
+                            ("KALW-HEADER-END" unless "header_lines" differ)
   "rules": [ {"on": PREFIX, "nth": K, "action": A, "answer": TEXT,
               "answer_hex": HEX, "then": "drop"} ]
       The first rule whose PREFIX begins the message (and, with "nth", on
@@ -87,8 +89,9 @@ Scenario (--scenario: a JSON text beginning with "{", or a JSON file):
       decides instead of the normal handling:
         "answer": answer TEXT (or the bytes HEX) instead; a text that does
                   not begin "+OK" refuses the message (a write-back it
-                  belongs to ends as "refused"); "then": "drop" closes the
-                  connection after the answer
+                  belongs to ends as "refused"); an empty text sends
+                  nothing; "then": "drop" closes the connection after the
+                  answer
         "silent": read the message and never answer it (the connection
                   stays open: the editor must time out)
         "drop":   close the connection without an answer
@@ -204,7 +207,7 @@ def header_lines(opts, port):
     if not opts.no_port:
         lines.append("SENDPORT=%d" % port)
     if opts.destination is not None:
-        lines.append("DESTINATION=" + opts.destination)
+        lines.append("DESTINATION=" + opts.destination.replace("{port}", str(port)))
     lines += ["IPADDR=" + addr for addr in opts.ipaddr]
     lines += ["HOST=" + opts.host, "FILE=" + opts.file_name]
     if opts.code is not None:
@@ -227,8 +230,11 @@ class Partner:
         self.port = port
         self.lock = threading.RLock()
         self.stop = threading.Event()
+        self.handed_stamp = opts.lastupd
         self.stamp = scenario.get("stamp_now", opts.lastupd)
         self.version = opts.version
+        # What the editor keeps from the header; it sends these back.  A
+        # header without CODE= means EBCDIC to the editor.
         self.handed = {b"FILE": opts.file_name, b"ID": opts.id, b"HOST": opts.host,
                        b"CODE": opts.code if opts.code is not None else "EBCDIC"}
         self.cipher = None
@@ -246,15 +252,21 @@ class Partner:
         self.log = open(opts.result + ".log", "w", encoding="utf-8")
 
     def take_header(self, lines):
-        """Learns version and values from header lines given by the scenario."""
+        """Learns version and values from header lines given by the scenario.
+
+        The editor starts from empty values (CODE EBCDIC) and takes each line.
+        """
+        self.version = self.handed_stamp = ""
+        self.handed = {b"FILE": "", b"ID": "", b"HOST": "", b"CODE": "EBCDIC"}
         for line in lines:
             key, _, value = line.partition("=")
             if key == "VERSION":
                 self.version = value
-            elif key == "LASTUPD" and "stamp_now" not in self.scenario:
-                self.stamp = value
+            elif key == "LASTUPD":
+                self.handed_stamp = value
             elif key.encode() in self.handed:
                 self.handed[key.encode()] = value
+        self.stamp = self.scenario.get("stamp_now", self.handed_stamp)
 
     def error(self, conn, text):
         with self.lock:
@@ -267,24 +279,27 @@ class Partner:
             self.log.flush()
 
     def rule_for(self, message):
+        chosen = None
         with self.lock:
             for i, rule in enumerate(self.rules):
-                prefix = rule.get("on", "").encode("latin-1")
-                if not message.startswith(prefix):
+                if not message.startswith(rule.get("on", "").encode("latin-1")):
                     continue
-                self.rule_counts[i] += 1
-                if rule.get("nth") in (None, self.rule_counts[i]):
-                    return rule
-        return None
+                self.rule_counts[i] += 1  # every rule counts its own messages
+                if chosen is None and rule.get("nth") in (None, self.rule_counts[i]):
+                    chosen = rule
+        return chosen
 
     def next_stamp(self, number):
         given = self.scenario.get("stamp_after_write")
         if given is not None:
             return given.replace("{n}", str(number))
-        if not self.opts.lastupd:
+        # A real partner's file gets a new stamp when it is written; the
+        # editor learns it by the "$LASTUPD$" after "$EOF$".  A file handed
+        # without a stamp keeps none.
+        if not self.handed_stamp:
             return self.stamp
         suffix = "/%d" % number
-        return self.opts.lastupd[:STAMP_MAX - len(suffix)] + suffix
+        return self.handed_stamp[:STAMP_MAX - len(suffix)] + suffix
 
     def save(self):
         with self.lock:
@@ -487,6 +502,9 @@ class Session(threading.Thread):
                 "HEADER-START", "HEADER-LINE", "HEADER-END", "DATA", "DATACRYPT", "BUFFLEN", "EOF"):
             self.end_write("refused")
 
+    # Positive answers are "+OK" alone (the stamp follows it only for
+    # "$LASTUPD$"); negative ones the code "-ERR", a blank and the reason.
+
     def on_info(self, message):
         if self.state != "new":
             raise Refuse("second $INFO$")
@@ -506,6 +524,7 @@ class Session(threading.Thread):
         return b"+OK"
 
     def on_closeport(self, _message):
+        # Answered, then the partner closes its side too (see serve).
         self.abandon("$CLOSEPORT$")
         self.state = "closed"
         return b"+OK"
@@ -519,6 +538,8 @@ class Session(threading.Thread):
         return b"+OK" + self.partner.stamp.encode("latin-1")
 
     def on_header_start(self, _message):
+        # A write-back that failed on the editor's side sends no "$EOF$"; the
+        # next one simply starts again.
         self.abandon("a new KALW-HEADER-START")
         self.write = {"conn": self.number, "mode": None, "status": "open", "header": [], "records": 0,
                       "record_bytes": 0, "blocks": 0, "units": 0, "records_file": None, "packer": None,
@@ -607,7 +628,7 @@ class Session(threading.Thread):
             if len(message) > PLAIN_BLOCK_MAX:
                 self.problem("data block %d of %d bytes is larger than %d" % (write["blocks"], len(message),
                                                                              PLAIN_BLOCK_MAX))
-            self.take_data(payload, "data block %d" % write["blocks"], whole_records=True)
+            self.take_data(payload, "data block %d" % write["blocks"])
             return b"+OK"
         if len(payload) > PART_MAX:
             self.problem("part %d of %d bytes is larger than %d" % (write["blocks"], len(payload), PART_MAX))
@@ -624,11 +645,17 @@ class Session(threading.Thread):
         if len(unit) > PACKED_BUFFER_MAX:
             self.problem("unit %d unpacks to %d bytes, more than the %d of a buffer" % (write["units"], len(unit),
                                                                                        PACKED_BUFFER_MAX))
-        self.take_data(unit, "unit %d" % write["units"], whole_records=True)
+        self.take_data(unit, "unit %d" % write["units"])
         return b"+OK"
 
-    def take_data(self, data, where, whole_records):
-        """Rebuilds records: 2-byte big-endian lengths that count themselves."""
+    def take_data(self, data, where):
+        """Rebuilds records: 2-byte big-endian lengths that count themselves.
+
+        The editor fills each data block, and each buffer it packs, with whole
+        records only.  A record that crosses a block or unit is reported, and
+        still joined, so that the records stay comparable.  Packed units hold
+        the same record form as plain blocks.
+        """
         write = self.write
         if not data and write["mode"] == "plain":
             self.problem("%s carries no record" % where)
@@ -645,7 +672,7 @@ class Session(threading.Thread):
             write["record_bytes"] += length - 2
             pos += length
         write["_carry"] = data[pos:]
-        if write["_carry"] and whole_records:
+        if write["_carry"]:
             self.problem("a record crosses the end of %s (%d bytes left over)" % (where, len(write["_carry"])))
 
     def on_eof(self, _message):
@@ -737,7 +764,14 @@ def parse_args(argv):
 
 def main(argv=None):
     opts = parse_args(argv)
-    scenario = load_scenario(opts.scenario)
+    try:
+        return run(opts, load_scenario(opts.scenario))
+    except (OSError, ValueError) as fault:
+        print("fsend_partner: %s" % fault, file=sys.stderr)
+        return 2
+
+
+def run(opts, scenario):
     records = read_hand(opts.hand, opts.hand_format)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
@@ -758,13 +792,13 @@ def main(argv=None):
     text_code = "utf-8" if opts.utf else "latin-1"
     write_atomic(opts.out, records_bytes([line.encode(text_code) for line in lines] + records, opts.lenfield))
     partner.save()
-    write_atomic(opts.port_file, b"%d\n" % port)
 
     def stop(_signum, _frame):
         partner.stop.set()
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+    write_atomic(opts.port_file, b"%d\n" % port)
     deadline = time.monotonic() + opts.max_seconds
     listener.settimeout(POLL)
     sessions = []

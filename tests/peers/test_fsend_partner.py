@@ -581,10 +581,39 @@ class Conversation(unittest.TestCase):
             header = HEADER_BACK[:-2] + ([b"LASTUPD=AFTER-1"] if number == 2 else [b"LASTUPD=STAMP-0001"])
             self.write_back(side, b"$DATA$", side.plain(records), header + [b"KALW-HEADER-END"])
             self.assertEqual(side.ask(b"$LASTUPD$"), b"+OKAFTER-%d" % number)
+            # The result is written before the answer goes out.
+            self.assertEqual(run.peek()["messages"][-1]["answer"], "+OKAFTER-%d" % number)
             self.assertEqual(run.read("result.%d.records" % number), length_records(records))
         side.close()
         result = run.result()
         self.assertEqual((result["errors"], result["complete_writes"], result["stamp"]), ([], 2, "AFTER-2"))
+
+    def test_header_keys_by_version(self):
+        # CODE= above 1.1.0.0, KALWVERS= above 1.1.0.1, compared byte-wise;
+        # a destination in $INFO$ above 1.0.0.0.
+        base = [b"FILE=area.dat", b"ID=KALWTEST", b"HOST=localhost"]
+        code, vers, stamp = [b"CODE=EBCDIC"], [b"KALWVERS=4.39.17"], [b"LASTUPD=STAMP-0001"]
+        for version, info, keys, fault in (
+                ("1.0.0.0", b"$INFO$1.0.0.0", base + stamp, None),
+                ("1.1.0.0", b"$INFO$1.1.0.0#", base, None),
+                ("1.1.0.1", b"$INFO$1.1.0.1#", base + code + stamp, None),
+                ("1.1.0.2", b"$INFO$1.1.0.2#", base + code + vers + stamp, None),
+                ("1.1.0.10", b"$INFO$1.1.0.10#", base + code + vers + stamp, None),
+                ("2", b"$INFO$2#", base + code + vers, None),
+                ("1.1.0.1", b"$INFO$1.1.0.1#", base + code + vers + stamp, "header keys"),
+                ("1.0.0.0", b"$INFO$1.0.0.0#", base, "has a destination"),
+                ("1.1.0.2", b"$INFO$1.1.0.2#", base[1:] + base[:1] + code + vers, "header keys")):
+            with self.subTest(version=version, fault=fault):
+                run = PartnerRun(self, RECORDS, ["--version", version])
+                side = run.connect()
+                header = [b"KALW-HEADER-START"] + keys + [b"KALW-HEADER-END"]
+                self.write_back(side, b"$DATA$", side.plain([b"r"]), [info] + header)
+                side.close()
+                errors = run.result()["errors"]
+                if fault is None:
+                    self.assertEqual(errors, [])
+                else:
+                    self.assertTrue(any(fault in e for e in errors), errors)
 
     def test_protocol_faults_are_refused_and_reported(self):
         # Each conversation follows $INFO$; the last message is the faulty one.
@@ -728,9 +757,10 @@ class Scenarios(unittest.TestCase):
     def test_answers_of_rules(self):
         cases = (
             ("negative info", [{"on": "$INFO$", "answer": "-ERRnot you"}], [b"$INFO$1.1.0.2#"], [b"-ERRnot you"]),
-            ("second stamp differs", [{"on": "$LASTUPD$", "nth": 2, "answer": "+OKOTHER"}],
-             [b"$INFO$1.1.0.2#", b"$LASTUPD$", b"$LASTUPD$", b"$LASTUPD$"],
-             [b"+OK", b"+OKSTAMP-0001", b"+OKOTHER", b"+OKSTAMP-0001"]),
+            ("second and third stamp differ", [{"on": "$LASTUPD$", "nth": 2, "answer": "+OKOTHER"},
+                                               {"on": "$LASTUPD$", "nth": 3, "answer": "+OKTHIRD"}],
+             [b"$INFO$1.1.0.2#", b"$LASTUPD$", b"$LASTUPD$", b"$LASTUPD$", b"$LASTUPD$"],
+             [b"+OK", b"+OKSTAMP-0001", b"+OKOTHER", b"+OKTHIRD", b"+OKSTAMP-0001"]),
             ("binary garbage", [{"on": "$LASTUPD$", "answer_hex": "00ff2b4f"}], [b"$INFO$1.1.0.2#", b"$LASTUPD$"],
              [b"+OK", b"\x00\xff+O"]),
             ("oversized", [{"on": "$LASTUPD$", "answer": "+OK" + "9" * 1300}], [b"$INFO$1.1.0.2#", b"$LASTUPD$"],
