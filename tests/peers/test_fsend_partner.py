@@ -507,6 +507,14 @@ class HandedFile(unittest.TestCase):
                 self.assertEqual("--no-port" not in args, any(line.startswith(b"SENDPORT=") for line in lines))
                 self.assertEqual(lines[-1], b"x")
 
+    def test_destination_names_the_own_port(self):
+        run = PartnerRun(self, [], ["--version", "1.1.0.0", "--destination", "127.0.0.1#{port},10.0.0.2#99"])
+        run.stop()
+        lines = fsend_partner.parse_records(run.read("area.dat"))
+        destination = b"DESTINATION=127.0.0.1#%d,10.0.0.2#99" % run.port
+        self.assertIn(destination, lines)
+        self.assertLess(lines.index(b"VERSION=1.1.0.0"), lines.index(destination))
+
     def test_header_lines_of_a_scenario(self):
         lines = ["KALW-HEADER-START", "VERSION=1.0.0.0", "SENDPORT={port}", "DESTINATION=x", "IPADDR=127.0.0.1"]
         run = PartnerRun(self, [b"data"], scenario={"header_lines": lines, "header_extra": ["BOGUS=1"]})
