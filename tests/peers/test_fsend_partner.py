@@ -771,8 +771,6 @@ class Scenarios(unittest.TestCase):
              [b"+OK", b"+OKSTAMP-0001", b"+OKOTHER", b"+OKTHIRD", b"+OKSTAMP-0001"]),
             ("binary garbage", [{"on": "$LASTUPD$", "answer_hex": "00ff2b4f"}], [b"$INFO$1.1.0.2#", b"$LASTUPD$"],
              [b"+OK", b"\x00\xff+O"]),
-            ("oversized", [{"on": "$LASTUPD$", "answer": "+OK" + "9" * 1300}], [b"$INFO$1.1.0.2#", b"$LASTUPD$"],
-             [b"+OK", b"+OK" + b"9" * 1257]),
             ("close request", [{"on": "KALW-HEADER-START", "answer": "-CLSgo away"}],
              [b"$INFO$1.1.0.2#", b"KALW-HEADER-START"], [b"+OK", b"-CLSgo away"]),
         )
@@ -784,6 +782,15 @@ class Scenarios(unittest.TestCase):
                 side.close()
                 result = run.result()
                 self.assertEqual(result["errors"], [])
+
+    def test_oversized_answer(self):
+        run = PartnerRun(self, RECORDS, scenario={"rules": [{"on": "$LASTUPD$", "answer": "+OK" + "9" * 1300}]})
+        side = run.connect()
+        self.assertEqual(side.ask(b"$INFO$1.1.0.2#"), b"+OK")
+        side.sock.sendall(b"$LASTUPD$")
+        self.assertEqual(side.sock.recv(1303, socket.MSG_WAITALL), b"+OK" + b"9" * 1300)
+        side.close()
+        self.assertEqual(run.result()["errors"], [])
 
     def test_refused_data_ends_the_write_back(self):
         run = PartnerRun(self, RECORDS, scenario={"rules": [{"on": "$EOF$", "answer": "-ERRdisk full"}]})
