@@ -167,9 +167,9 @@ int main(int argc, char** argv) {
                   2000) &&
          ok;
     ok = Schreibe(sdf,
-                  {"/SHOW-FILE-ATTRIBUTES FILE-NAME=ABC.DATA, -", "/   INFORMATION=*ALL", "/REMARK THIS IS A REMARK",
-                   "/SET-VARIABLE VAR='TEXT &(LENGTH(X)) MORE'; DELETE-FILE X", "/IF (A = 1) \"COMMENT\"",
-                   "/START-PROGRAM FROM-FILE=PROG1, RUN-MODE=*STD"},
+                  {"/SHOW-FILE-ATTRIBUTES FILE-NAME=ABC.DATA, -", "/   INFORMATION=*ALL",
+                   "/REMARK THIS IS A REMARK", "/SET-VARIABLE VAR='TEXT &(LENGTH(X)) MORE'; DELETE-FILE X",
+                   "/IF (A = 1) \"COMMENT\"", "/START-PROGRAM FROM-FILE=PROG1, RUN-MODE=*STD"},
                   2000) &&
          ok;
     CKalView* v = Bereich(cob, u"");

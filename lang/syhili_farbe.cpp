@@ -40,7 +40,8 @@ void Syhili_Arbeit::Zeilen(const char16_t* text, int laenge, const std::u16strin
     Bereit(laenge);
     const size_t n = static_cast<size_t>(std::max(laenge, 0));
     const size_t ende = std::max(benutzt, n + 2);
-    std::fill(w1.begin() + static_cast<std::ptrdiff_t>(n), w1.begin() + static_cast<std::ptrdiff_t>(ende), u' ');
+    std::fill(w1.begin() + static_cast<std::ptrdiff_t>(n), w1.begin() + static_cast<std::ptrdiff_t>(ende),
+              u' ');
     std::copy(text, text + n, w1.begin());
     w1[n + 1] = 0;
     std::copy(w1.begin(), w1.begin() + static_cast<std::ptrdiff_t>(ende), w2.begin());
