@@ -3,16 +3,20 @@
 // 10,000,000-record C area read in OPEN mode (READ ...,P) with its block
 // comments, at the start, the middle and the end, plus what the area-wide
 // block-comment scan costs (it runs after reading, renumbering and, at idle
-// time, after editing; never per paint).
+// time, after editing; never per paint). The languages are the installed
+// definitions with their keyword files, chosen by the automatic choice, and
+// each area is checked to be coloured before it is measured.
 //
 // Usage: bench_farbe_bench [records of the large area, default 10000000]
 #include "ansicht_lauf.h"
 #include "bench_lauf.h"
 
+#include "core/inispeicher.h"
 #include "core/kaldoc.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
 #include "lang/syhili.h"
+#include "lang/syhili_farbe.h"
 #include "lang/syhilidaten.h"
 #include "view/canvas.h"
 #include "view/festeschrift.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,45 +66,47 @@ double Malen(CKalView* v, int reps) {
     return ms[ms.size() / 2];
 }
 
-// A language of the given kind with its classes and words, straight into slot nr.
-void Sprache(int nr, uint8_t kind, const char16_t* trenner, const char16_t* strings, const char16_t* zeilkomm,
-             std::initializer_list<const char16_t*> worte) {
-    Syhili_Sprache& sp = Syhili_SprachTab[nr - 1];
-    sp = Syhili_Sprache{};
-    sp.namelong = sp.nameshort = u"L";
-    sp.kind = kind;
-    sp.delimiters = trenner;
-    sp.stringsigns = strings;
-    sp.linecomment = zeilkomm;
-    const char16_t* namen[] = {u"Comments", u"Strings", u"Paragraphs", u"Keywords"};
-    for (int k = 0; k < 4; ++k) {
-        sp.classes[k].name = namen[k];
-        sp.classes[k].classword = static_cast<uint16_t>(k + 1);
-        sp.classes[k].fc = 0x800000u >> k;
-        sp.classes[k].column = kind == SHLART_SDF && k == 3 ? u"2" : u"---";
-    }
-    sp.commentclass = 1;
-    sp.stringclass = 2;
-    sp.paragraphclass = 3;
-    Syhili_WortPuffer& b = sp.keywords;
-    for (const char16_t* w : worte) {
-        b.eintraege.push_back({4, static_cast<uint16_t>(std::u16string_view(w).size()), nullptr,
-                               static_cast<uint32_t>(b.texte.size())});
-        b.texte += w;
-        b.texte += u'\0';
-    }
-    b.index.resize(b.eintraege.size());
-    for (uint32_t i = 0; i < b.index.size(); ++i)
-        b.index[i] = i;
-    std::sort(b.index.begin(), b.index.end(), [&b](uint32_t x, uint32_t y) {
-        return Syhili_WortVergleich(b.Text(b.eintraege[x]), b.Text(b.eintraege[y]), true) < 0;
-    });
-    sp.loaded = 1;
+// The languages as the program reads them at start-up: the shl.ini installed
+// beside the program (a copy lies beside the benchmark), with no settings
+// file and no user folder of its own, so nothing takes its place.
+std::u16string datenverz, leerverz;
+bool Sprachen() {
+    Ini_SetzePfade(u"", u"", u"", u"");
+    loadpath = datenverz;
+    benutzerverz = leerverz;
+    shlinifile = u"shl.ini";
+    Syhili_HandleFile(0, 0);
+    return shlok != 0;
 }
 
-CKalView* Bereich(const std::string& pfad, const char16_t* optionen, int sprache) {
+// The area's language as the automatic choice made it, with its keywords, and
+// a line of it that must be coloured at column spalte: a benchmark of an
+// uncoloured paint would prove nothing.
+bool Gefaerbt(CKalView* v, const char16_t* name, std::u16string_view zeile, int spalte) {
+    CKalDoc* doc = doktab[1];
+    const char16_t* gewaehlt = doc->m_sprache ? Syhili_SprachName(doc->m_sprache) : u"";
+    if (!gewaehlt || std::u16string_view(gewaehlt) != name) {
+        std::fprintf(stderr, "the automatic choice did not pick %s\n", kalw::U16ToUtf8(name).c_str());
+        return false;
+    }
+    std::vector<uint16_t> k(zeile.size() + 1, 0);
+    Syhili_ColorZeile(doc, v, zeile.data(), k.data(), nullptr, static_cast<int>(zeile.size()),
+                      doc->m_erstsatz);
+    if ((k[static_cast<size_t>(spalte)] & 0xFF) == 0) {
+        std::fprintf(stderr, "%s: \"%s\" is not coloured at column %d\n", kalw::U16ToUtf8(name).c_str(),
+                     kalw::U16ToUtf8(zeile).c_str(), spalte + 1);
+        return false;
+    }
+    return true;
+}
+
+CKalView* Bereich(const std::string& pfad, const char16_t* optionen) {
     Reset_ProgKontext();
     views.clear();
+    if (!Sprachen()) {
+        std::fprintf(stderr, "the language definitions were not read\n");
+        return nullptr;
+    }
     Prog_Objekte().dokumente.onNewFrame = [](kalw::CDocBase* d) {
         views.push_back(std::make_unique<CKalView>());
         CKalView* v = views.back().get();
@@ -113,7 +120,6 @@ CKalView* Bereich(const std::string& pfad, const char16_t* optionen, int sprache
     CKalView* v = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"'" + optionen;
     if (v->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0) return nullptr;
-    doktab[1]->m_sprache = static_cast<unsigned char>(sprache);
     return v;
 }
 
@@ -147,14 +153,9 @@ int main(int argc, char** argv) {
     schriftquelle = &schrift;
     fenster.breite = (SPALTEN + 9) * schrift.breite;
     fenster.hoehe = (ZEILEN + 1) * schrift.hoehe;
-    Sprache(1, SHLART_COBOL, u" .,;()", u"'\"", u"",
-            {u"MOVE", u"TO", u"PERFORM", u"UNTIL", u"IF", u"ELSE", u"END-IF", u"DISPLAY", u"COMPUTE", u"ADD",
-             u"GIVING", u"PIC", u"VALUE", u"SECTION", u"DIVISION", u"PROCEDURE", u"WORKING-STORAGE"});
-    Sprache(2, SHLART_SDF, u" ,=()", u"'", u"",
-            {u"SHOW-FILE", u"DELETE-FILE", u"SET-VARIABLE", u"IF", u"END-IF", u"REMARK", u"START-PROGRAM"});
-    Sprache(3, SHLART_CPP, u" \t;,(){}[]=+-*/<>&|!~.:?", u"\"'", u"//",
-            {u"int", u"return", u"if", u"else", u"while", u"for", u"static", u"const", u"char", u"void"});
-    shlok = 1;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    datenverz = kalw::NameFromNative(exe.parent_path().string()) + u"/";
+    leerverz = kalw::NameFromNative(umgebung.verz) + u"/";
     bool ok = true;
     const std::string cob = umgebung.verz + "/prog.cob", sdf = umgebung.verz + "/proc.sdf",
                       cpp = umgebung.verz + "/gross.c";
@@ -166,18 +167,25 @@ int main(int argc, char** argv) {
                   2000) &&
          ok;
     ok = Schreibe(sdf,
-                  {"/SHOW-FILE FILE-NAME=ABC.DATA, -", "/   INFORMATION=*ALL", "/REMARK THIS IS A REMARK",
-                   "/SET-VARIABLE VAR='TEXT &(LENGTH(X)) MORE'; DELETE-FILE X", "/IF (A = 1) \"COMMENT\""},
+                  {"/SHOW-FILE-ATTRIBUTES FILE-NAME=ABC.DATA, -", "/   INFORMATION=*ALL",
+                   "/REMARK THIS IS A REMARK", "/SET-VARIABLE VAR='TEXT &(LENGTH(X)) MORE'; DELETE-FILE X",
+                   "/IF (A = 1) \"COMMENT\"", "/START-PROGRAM FROM-FILE=PROG1, RUN-MODE=*STD"},
                   2000) &&
          ok;
-    if (CKalView* v = Bereich(cob, u"", 1)) Vergleich("COBOL 80x50", v);
-    if (CKalView* v = Bereich(sdf, u"", 2)) Vergleich("SDF 80x50", v);
+    CKalView* v = Bereich(cob, u"");
+    if (!v || !Gefaerbt(v, u"COBOL", u"000200     MOVE 12 TO WS-COUNT.", 11)) return 1;
+    Vergleich("COBOL 80x50", v);
+    v = Bereich(sdf, u"");
+    if (!v || !Gefaerbt(v, u"SDF", u"/REMARK THIS IS A REMARK", 1)) return 1;
+    Vergleich("SDF 80x50", v);
     ok = Schreibe(cpp,
                   {"/* a block comment", "   over three lines */", "static int f(int x) {",
                    "    return x * 2; // twice", "}", "const char* s = \"text /* no comment */\";"},
                   n) &&
          ok;
-    if (CKalView* v = Bereich(cpp, u",P", 3)) {
+    v = Bereich(cpp, u",P");
+    if (!v || !Gefaerbt(v, u"C", u"static int f(int x) {", 0)) return 1;
+    {
         const auto t = Uhr::now();
         Syhili_CppKommentare(doktab[1]);
         std::printf("block-comment scan of %d records (OPEN mode): %.0f ms, %zu comments\n", n, Seit(t),

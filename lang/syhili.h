@@ -38,8 +38,10 @@ extern Syhili_MalFarbe shlmalfarben[32];
 
 // Rebuilds the styled variants (bold, italic, underlined and their mixtures) of
 // the window font (ziel 0) or the print font (1), from which the painter picks by
-// the style bits of a ClassWord (Syhili_StilSchrift).
-void Syhili_CreateFonts(unsigned char ziel);
+// the style bits of a ClassWord (Syhili_StilSchrift). basis is the font the
+// variants are made from; without it the window font (the print job passes its
+// print font, measured at the printer's resolution).
+void Syhili_CreateFonts(unsigned char ziel, const struct SchriftWahl* basis = nullptr);
 
 // The font of a ClassWord's style bits (bold 0x100, italic 0x200, underscore
 // 0x400) for the screen (ziel 0) or the printer (1): the base font without style

@@ -14,6 +14,15 @@ struct Syhili_Arbeit {
     // W1 = text, one blank, a zero, the rest blank; W2 the same with the
     // delimiters and zeros of the first laenge + 1 positions blank.
     void Zeilen(const char16_t* text, int laenge, const std::u16string& trenner);
+
+  private:
+    // Positions of W1 and W2 the last line may have left other than blank: a
+    // line blanks only those, not the whole buffer grown by the longest line.
+    size_t benutzt = 0;
+    // Which characters below 256 are delimiters of trennerfuer (zero is).
+    std::u16string trennerfuer;
+    bool trennerbau = false;
+    bool trenntab[256] = {};
 };
 Syhili_Arbeit& Syhili_Puffer();
 

@@ -21,8 +21,8 @@ Syhili_Arbeit& Syhili_Puffer() {
 void Syhili_Arbeit::Bereit(int n) {
     const size_t groesse = static_cast<size_t>(std::max(n, 0)) + 4;
     if (w1.size() >= groesse) return;
-    w1.resize(groesse);
-    w2.resize(groesse);
+    w1.resize(groesse, u' ');
+    w2.resize(groesse, u' ');
     kopie.resize(groesse);
 }
 
@@ -38,13 +38,25 @@ uint16_t Syhili_KlassenWort(const Syhili_Sprache& sp, int klasse) {
 
 void Syhili_Arbeit::Zeilen(const char16_t* text, int laenge, const std::u16string& trenner) {
     Bereit(laenge);
-    std::fill(w1.begin(), w1.end(), u' ');
-    std::copy(text, text + laenge, w1.begin());
-    w1[static_cast<size_t>(laenge) + 1] = 0;
-    std::copy(w1.begin(), w1.end(), w2.begin());
-    for (int i = 0; i <= laenge; ++i) {
-        char16_t& c = w2[static_cast<size_t>(i)];
-        if (c == 0 || trenner.find(c) != std::u16string::npos) c = u' ';
+    const size_t n = static_cast<size_t>(std::max(laenge, 0));
+    const size_t ende = std::max(benutzt, n + 2);
+    std::fill(w1.begin() + static_cast<std::ptrdiff_t>(n), w1.begin() + static_cast<std::ptrdiff_t>(ende),
+              u' ');
+    std::copy(text, text + n, w1.begin());
+    w1[n + 1] = 0;
+    std::copy(w1.begin(), w1.begin() + static_cast<std::ptrdiff_t>(ende), w2.begin());
+    benutzt = n + 2;
+    if (!trennerbau || trenner != trennerfuer) {
+        trennerfuer = trenner;
+        std::fill(std::begin(trenntab), std::end(trenntab), false);
+        trenntab[0] = true;
+        for (const char16_t c : trenner)
+            if (c < 256) trenntab[c] = true;
+        trennerbau = true;
+    }
+    for (size_t i = 0; i <= n; ++i) {
+        char16_t& c = w2[i];
+        if (c < 256 ? trenntab[c] : trenner.find(c) != std::u16string::npos) c = u' ';
     }
 }
 

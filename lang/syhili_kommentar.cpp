@@ -23,7 +23,9 @@ constexpr int16_t KOMM_OFFENSPALTE = 0x7FFF;
 int Syshili_CppSave(int32_t erste, int32_t letzte, uint32_t spalten, CKalDoc* doc) {
     try {
         auto& l = doc->m_kommliste;
-        if (l.size() == l.capacity()) l.reserve(l.size() + 100);
+        // Room for 100 at first, then doubled: growing by a fixed step copied
+        // the whole list again every 100 comments, quadratic in a large area.
+        if (l.size() == l.capacity()) l.reserve(std::max<size_t>(100, l.capacity() * 2));
         l.push_back(
             {erste, letzte, static_cast<int16_t>(spalten & 0xFFFF), static_cast<int16_t>(spalten >> 16)});
     } catch (const std::bad_alloc&) {

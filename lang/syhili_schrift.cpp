@@ -16,10 +16,9 @@ bool stilgebaut[2] = {false, false};
 
 } // namespace
 
-void Syhili_CreateFonts(unsigned char ziel) {
+void Syhili_CreateFonts(unsigned char ziel, const SchriftWahl* von) {
     const int z = ziel ? 1 : 0;
-    // No print font of its own yet: the printer takes the window font's face.
-    SchriftWahl basis = Get_BildSchriftWahl();
+    SchriftWahl basis = von ? *von : Get_BildSchriftWahl();
     basis.unterstrichen = false;
     // Built in the order bold, italic, underlined, bold italic, bold underlined,
     // italic underlined, all three; each replaces its slot.

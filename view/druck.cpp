@@ -15,6 +15,9 @@
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
+#include "lang/syhili.h"
+#include "lang/syhili_farbe.h"
+#include "lang/syhilidaten.h"
 #include "platform/format.h"
 #include "view/kalview.h"
 
@@ -29,6 +32,7 @@ constexpr int NUMMERZELLEN = 10; // the line number "nnnn.nnnn" and a blank
 constexpr int KOPFZEILEN = 2;    // rows of the header, and of the footer
 constexpr int KOPF_PUNKTE = 90;  // header font: 9 points
 constexpr Farbe SCHWARZ = Farbe_RGB(0, 0, 0);
+constexpr Farbe WEISS = Farbe_RGB(255, 255, 255);
 constexpr int HIMETRIC_ZOLL = 2540; // hundredths of a millimetre per inch
 constexpr char16_t LISTOPTIONEN[] = u"nNhHpPxXcClLSsFfAa";
 constexpr int LISTOPTIONEN_MAX = 10;
@@ -96,6 +100,25 @@ int Ebcdic_Byte(char16_t c, const CKalDoc* doc) {
     return b & 0xFF;
 }
 
+// Whether the view's highlighting colours the records of this job: not in
+// hexadecimal, not for string variables, not while a command file runs.
+bool Druck_Farbig(const CKalView& v, const CKalDoc* doc) {
+    return shlok && doc && doc->m_sprache && v.m_schalter.syhili && !batchmodus && !job.opt.hexa &&
+           !(job.list && job.auftrag.sv);
+}
+
+// The colours and style bits a ClassWord prints in: its class's text colour,
+// its background unless white; other positions black on white.
+int Druck_Klasse(uint16_t k, Farbe& fg, Farbe& bg) {
+    fg = SCHWARZ;
+    bg = WEISS;
+    const int nr = k & 0xFF;
+    if (nr < 1 || nr > SHL_KLASSEN) return 0;
+    fg = shlmalfarben[nr - 1].fc;
+    bg = shlmalfarben[nr - 1].bc;
+    return k & (STIL_FETT | STIL_KURSIV | STIL_UNTERSTRICHEN);
+}
+
 // One thing to print: a record or a string variable.
 struct Posten {
     FarRef satz{};
@@ -121,14 +144,19 @@ class SeitenSetzer {
     int textbreite = 0;          // cells of text
     int erste = 0, letzte = 0;   // text rows [erste, letzte)
     uint32_t listbis = 0;        // LIST: the highest line number of its ranges
+    bool farbig = false;         // the records are coloured by the area's language
     std::vector<char16_t> puffer, anzeige;
     std::vector<char> arten;
+    // The classes of the text Text returned, one per character and cut with it;
+    // empty when it is not coloured.
+    std::vector<uint16_t> klassen;
 
     bool Finde(Posten& p);
     void Weiter(Posten& p);
     std::u16string Text(const Posten& p, std::u16string& label);
-    std::u16string Auswahl_Text(const std::u16string& t, uint32_t zeilnum, const FarRef& satz);
-    void Zeile(int zeile, int zelle, std::u16string_view text);
+    std::pair<int, int> Auswahl_Teil(int lang, const FarRef& satz);
+    void Weg(std::u16string& t, size_t von, size_t n);
+    void Zeile(int zeile, int zelle, std::u16string_view text, const uint16_t* k = nullptr);
     void Nummer(int zeile, std::u16string_view text);
     void Skala(int zeile);
     int Hex_Block(int zeile, const std::u16string& text, const std::u16string& label, int versatz);
@@ -183,14 +211,13 @@ void SeitenSetzer::Weiter(Posten& p) {
         p.satz = Get_NextSatz(p.satz, doc, nullptr);
 }
 
-// The part of a record's display text the selection covers.
-std::u16string SeitenSetzer::Auswahl_Text(const std::u16string& t, uint32_t zeilnum, const FarRef& satz) {
+// The columns [von, bis) of a record's display text of lang characters that
+// the selection covers.
+std::pair<int, int> SeitenSetzer::Auswahl_Teil(int lang, const FarRef& satz) {
     const ViewSele& s = v.m_sele;
-    const int lang = static_cast<int>(t.size());
     auto Teil = [&](int von, int bis) {
         von = std::clamp(von, 0, lang);
-        bis = std::clamp(bis, von, lang);
-        return t.substr(static_cast<size_t>(von), static_cast<size_t>(bis - von));
+        return std::pair<int, int>(von, std::clamp(bis, von, lang));
     };
     const int links = std::min(s.anfspalte, s.endspalte), rechts = std::max(s.anfspalte, s.endspalte);
     if (s.spalten) return Teil(links, rechts);
@@ -201,15 +228,25 @@ std::u16string SeitenSetzer::Auswahl_Text(const std::u16string& t, uint32_t zeil
         const bool aoben = a && b && static_cast<uint32_t>(a->zeilnum) <= static_cast<uint32_t>(b->zeilnum);
         const FarRef& oben = aoben ? s.anf : s.end;
         const FarRef& unten = aoben ? s.end : s.anf;
-        (void)zeilnum;
         if (satz == oben) return Teil(aoben ? s.anfspalte : s.endspalte, lang);
         if (satz == unten) return Teil(0, aoben ? s.endspalte : s.anfspalte);
     }
-    return t;
+    return {0, lang};
+}
+
+// Cuts n characters at von out of the text and its classes alike.
+void SeitenSetzer::Weg(std::u16string& t, size_t von, size_t n) {
+    von = std::min(von, t.size());
+    n = std::min(n, t.size() - von);
+    t.erase(von, n);
+    if (!klassen.empty())
+        klassen.erase(klassen.begin() + static_cast<ptrdiff_t>(von),
+                      klassen.begin() + static_cast<ptrdiff_t>(von + n));
 }
 
 // The text a thing prints (display columns) and its label.
 std::u16string SeitenSetzer::Text(const Posten& p, std::u16string& label) {
+    klassen.clear();
     if (sv) {
         label = kalw::Str_Format(u"#S%.2d ", p.sv);
         puffer.resize(static_cast<size_t>(maxsatzlen) + 1);
@@ -227,30 +264,65 @@ std::u16string SeitenSetzer::Text(const Posten& p, std::u16string& label) {
     const int32_t anz = Get_SatzTextTab(p.satz, anzeige.data(), doc, job.opt.hexa ? 0 : v.m_schalter.tabweite,
                                         arten.data(), puffer.data(), &laenge);
     std::u16string t(anzeige.data(), static_cast<size_t>(std::max(anz, 0)));
+    // The whole record is coloured before any cut: a comment or string starts
+    // where the record says, not where the printed part begins.
+    if (farbig && anz > 0 && z) {
+        arten[static_cast<size_t>(anz)] = 0;
+        klassen.assign(static_cast<size_t>(anz), 0);
+        if (Syhili_ColorZeile(doc, &v, anzeige.data(), klassen.data(), arten.data(), anz, p.satz) != 0)
+            klassen.clear();
+    }
     label = job.opt.zeilnr ? std::u16string(Format_Zeilennummer(static_cast<int32_t>(zn), 2)) + u' ' : u"";
-    if (job.auswahl) t = Auswahl_Text(t, zn, p.satz);
+    if (job.auswahl) {
+        const auto [von, bis] = Auswahl_Teil(static_cast<int>(t.size()), p.satz);
+        Weg(t, static_cast<size_t>(bis), t.size());
+        Weg(t, 0, static_cast<size_t>(von));
+    }
     if (job.list) {
         BereichEintrag* treffer = nullptr;
         if (Check_SatzImBereich(zn, &treffer, &v) && treffer && treffer->spalten && treffer->spaltenanz > 0) {
             std::u16string teile;
+            std::vector<uint16_t> teilklassen;
             for (int i = 0; i < treffer->spaltenanz; ++i) {
                 const int von = treffer->spalten[i].von, bis = treffer->spalten[i].bis;
                 if (von >= static_cast<int>(t.size()) || bis < von) continue;
-                teile += t.substr(static_cast<size_t>(von), static_cast<size_t>(bis - von + 1));
+                const size_t a = static_cast<size_t>(von);
+                const size_t e = std::min(t.size(), static_cast<size_t>(bis) + 1);
+                teile.append(t, a, e - a);
+                if (!klassen.empty())
+                    teilklassen.insert(teilklassen.end(), klassen.begin() + static_cast<ptrdiff_t>(a),
+                                       klassen.begin() + static_cast<ptrdiff_t>(e));
             }
-            t = teile;
+            t = std::move(teile);
+            if (!klassen.empty()) klassen = std::move(teilklassen);
         }
     }
     return t;
 }
 
-void SeitenSetzer::Zeile(int zeile, int zelle, std::u16string_view text) {
+// A row of text from cell zelle; k, when given, holds the classes of its
+// characters, and each run of equal colours and style is drawn on its own.
+void SeitenSetzer::Zeile(int zeile, int zelle, std::u16string_view text, const uint16_t* k) {
     if (!z || text.empty()) return;
     std::u16string t(text);
     for (char16_t& c : t)
         c = Druckzeichen(c, code);
-    z->Flaeche().Text(job.flaeche.x + zelle * job.zellbreite, job.flaeche.y + zeile * job.zeilenhoehe, t,
-                      SCHWARZ, 0, job.zentriert);
+    const int y = job.flaeche.y + zeile * job.zeilenhoehe;
+    Canvas& f = z->Flaeche();
+    for (size_t i = 0; i < t.size();) {
+        Farbe fg = SCHWARZ, bg = WEISS;
+        const int stil = k ? Druck_Klasse(k[i], fg, bg) : 0;
+        size_t j = i + 1;
+        for (; k && j < t.size(); ++j) {
+            Farbe fg2, bg2;
+            const int stil2 = Druck_Klasse(k[j], fg2, bg2);
+            if (fg2 != fg || bg2 != bg || stil2 != stil) break;
+        }
+        const int x = job.flaeche.x + (zelle + static_cast<int>(i)) * job.zellbreite;
+        if (bg != WEISS) f.Fuellen({x, y, static_cast<int>(j - i) * job.zellbreite, job.zeilenhoehe}, bg);
+        f.Text(x, y, std::u16string_view(t).substr(i, j - i), fg, stil, job.zentriert);
+        i = j;
+    }
 }
 
 // The line number or label: the program's own text, not the area's code.
@@ -297,6 +369,13 @@ bool SeitenSetzer::Seite(int n) {
     if (!doc || n < 1 || static_cast<size_t>(n) > job.seiten.size()) return false;
     const DruckSeite start = job.seiten[static_cast<size_t>(n) - 1];
     sv = job.list && job.auftrag.sv;
+    farbig = Druck_Farbig(v, doc);
+    if (farbig && z) {
+        // As before each paint of the screen: the area's class colours, and
+        // no SDF program known from an earlier page.
+        Syhili_LadeFarben(doc);
+        sdfzeilstatus = 0;
+    }
     code = doc->m_code < anzcodes && doc->m_code != codeunicode ? &Get_CodeTab()[doc->m_code] : nullptr;
     if (job.list) {
         Bereich_Laden(job.auftrag);
@@ -363,7 +442,7 @@ bool SeitenSetzer::Seite(int n) {
         if (versatz == 0) {
             if (job.opt.steuer && !t.empty()) {
                 const int b = Ebcdic_Byte(t[0], doc);
-                t.erase(0, 1);
+                Weg(t, 0, 1);
                 if (job.opt.steuer == 1) {
                     if (b == 0xC1)
                         neuvor = true;
@@ -386,16 +465,16 @@ bool SeitenSetzer::Seite(int n) {
             if (job.opt.seitenmarken && !t.empty()) {
                 const std::u16string_view m(job.seitenmarke);
                 if (t.front() == 12) {
-                    t.erase(0, 1);
+                    Weg(t, 0, 1);
                     neuvor = zeilelos = true;
                 } else if (t.back() == 12) {
-                    t.pop_back();
+                    Weg(t, t.size() - 1, 1);
                     neunach = zeilelos = true;
                 } else if (marke && std::u16string_view(t).starts_with(m)) {
-                    t.erase(0, m.size());
+                    Weg(t, 0, m.size());
                     neuvor = zeilelos = true;
                 } else if (marke && std::u16string_view(t).ends_with(m)) {
-                    t.erase(t.size() - m.size());
+                    Weg(t, t.size() - m.size(), m.size());
                     neunach = zeilelos = true;
                 }
                 // A record that was only the marker prints no line.
@@ -456,7 +535,7 @@ bool SeitenSetzer::Seite(int n) {
                 const std::u16string_view teil = std::u16string_view(t).substr(
                     von, std::min(t.size() - von, static_cast<size_t>(textbreite)));
                 if (textzelle) Nummer(zeile, versatz ? kalw::Str_Format(u"(%d)", versatz + 1) : label);
-                Zeile(zeile, textzelle, teil);
+                Zeile(zeile, textzelle, teil, klassen.empty() ? nullptr : klassen.data() + von);
                 leer = false;
                 ++zeile;
                 versatz += textbreite;
@@ -577,8 +656,6 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
                    papier.breite - Px(printleft) - Px(printright),
                    papier.hoehe - Px(printtop) - Px(printbottom)};
 
-    // Highlighting of the print (styled print fonts, coloured runs) is not connected yet.
-
     // The options in force.
     DruckOptionen& o = job.opt;
     const bool uni = doc->m_code == codeunicode;
@@ -604,6 +681,8 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
              0,
              false};
     }
+    // The styled variants of the print font that highlighting classes print in.
+    if (Druck_Farbig(*this, doc)) Syhili_CreateFonts(1, &job.druckschrift);
     if (info.vonseite > 1) job.ueberspringen = true;
     return 0;
 }

@@ -5,9 +5,12 @@
 #include "qtargs.h"
 
 #include "interp/kdoausf.h"
+#include "lang/sprachbau.h"
+#include "lang/syhili.h"
 #include "view/qt/druck_qt.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 
 #include <cstdio>
@@ -218,6 +221,44 @@ TEST_F(DruckQt, ThePreviewShowsPagesOnDemandAndPrintsTheListJob) {
     Neu_Pdf();
     ASSERT_EQ(0, Kdo(1, u"LIST 1-200"));
     std::system(("pdftoppm -png -r 80 -f 1 -l 1 '" + pdf + "' '" + png + "'").c_str());
+}
+
+// A COBOL area printed in its language's colours: the PDF keeps the text, and
+// its picture shows the keyword's, the string's and the comment background's
+// colours (the print draws them, black text alone would have none).
+TEST_F(DruckQt, TheHighlightingColoursReachThePdf) {
+    if (!Hat_Pdftotext() || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext or pdftoppm is missing (package poppler-utils)";
+    sprachtest::Testsprachen sprachen;
+    sprachen.Bauen();
+    Fuelle(1, {u"000100     MOVE 'ABC' TO WS-X.", u"000200* A COMMENT LINE"});
+    Arb(1)->m_sprache = sprachtest::COB;
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-2 N H")) << Boxen();
+    sprachtest::Testsprachen::Weg();
+    const std::string t = Gedruckt();
+    EXPECT_NE(std::string::npos, t.find("000100     MOVE 'ABC' TO WS-X.")) << t;
+    EXPECT_NE(std::string::npos, t.find("000200* A COMMENT LINE")) << t;
+    const std::string png = (fs::path(KALW_BINARY_DIR) / "screenshots" / "druck_farbe").string();
+    fs::create_directories(fs::path(png).parent_path());
+    ASSERT_EQ(
+        0, std::system(("pdftoppm -png -r 150 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").c_str()));
+    const QImage b(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(b.isNull());
+    // Pixels near a colour given as the settings store it (0x00BBGGRR).
+    auto zahl = [&b](uint32_t f) {
+        const int r = f & 0xFF, g = (f >> 8) & 0xFF, bl = (f >> 16) & 0xFF;
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QRgb p = b.pixel(x, y);
+                n += std::abs(qRed(p) - r) <= 24 && std::abs(qGreen(p) - g) <= 24 &&
+                     std::abs(qBlue(p) - bl) <= 24;
+            }
+        return n;
+    };
+    EXPECT_GT(zahl(sprachtest::FARBE_WORT), 10) << "no keyword colour in " << png << ".png";
+    EXPECT_GT(zahl(sprachtest::FARBE_STRING), 10) << "no string colour in " << png << ".png";
+    EXPECT_GT(zahl(sprachtest::FARBE_KOMMGRUND), 100) << "no comment background in " << png << ".png";
 }
 
 } // namespace

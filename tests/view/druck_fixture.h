@@ -20,10 +20,17 @@ using proctest::U8;
 
 constexpr int ZB = 8, ZH = 16;
 
+// How one cell was drawn: text colour, style bits, and the colour it was filled with.
+struct Zelle {
+    Farbe fg = 0, bg = Farbe_RGB(255, 255, 255);
+    int stil = 0;
+};
+
 // One page as rows of text; the header font's texts stand in their rows too.
 struct Seite {
     std::vector<std::string> zeilen;
-    std::vector<std::string> kopf; // the header-font texts in the order drawn
+    std::vector<std::string> kopf;          // the header-font texts in the order drawn
+    std::vector<std::vector<Zelle>> zellen; // per row, the cells drawn so far
     std::string Alles() const {
         std::string s;
         for (const std::string& z : zeilen)
@@ -48,11 +55,24 @@ class Aufnahme : public DruckZiel, public Canvas {
         seiten.back().kopf.push_back(U8(text));
     }
     bool Seite_Beginnen() override {
-        seiten.push_back({std::vector<std::string>(static_cast<size_t>(zeilen)), {}});
+        seiten.push_back({std::vector<std::string>(static_cast<size_t>(zeilen)),
+                          {},
+                          std::vector<std::vector<Zelle>>(static_cast<size_t>(zeilen))});
         return true;
     }
-    void Text(int x, int y, std::u16string_view text, Farbe, int, bool) override { Setzen(x, y, text); }
-    void Fuellen(const Rechteck&, Farbe) override {}
+    void Text(int x, int y, std::u16string_view text, Farbe farbe, int stil, bool) override {
+        Setzen(x, y, text);
+        for (size_t i = 0; i < text.size(); ++i) {
+            Zelle& c = Zelle_An(x / ZB + static_cast<int>(i), y / ZH);
+            c.fg = farbe;
+            c.stil = stil;
+        }
+    }
+    void Fuellen(const Rechteck& r, Farbe farbe) override {
+        for (int y = r.y / ZH; y < r.Unten() / ZH; ++y)
+            for (int x = r.x / ZB; x < r.Rechts() / ZB; ++x)
+                Zelle_An(x, y).bg = farbe;
+    }
     void Pixel(int, int, Farbe) override {}
     void Linie(int, int, int, int, Farbe) override {}
     void Ellipse(const Rechteck&, Farbe, Farbe, bool) override {}
@@ -60,6 +80,11 @@ class Aufnahme : public DruckZiel, public Canvas {
     void Zeichen(const Rechteck&, char16_t, int, Farbe) override {}
 
   private:
+    Zelle& Zelle_An(int x, int y) {
+        std::vector<Zelle>& z = seiten.back().zellen.at(static_cast<size_t>(y));
+        if (z.size() <= static_cast<size_t>(x)) z.resize(static_cast<size_t>(x) + 1);
+        return z[static_cast<size_t>(x)];
+    }
     // Characters overwrite what stands in their cells (overprinted lines show the last).
     void Setzen(int x, int y, std::u16string_view text) {
         std::string& z = seiten.back().zeilen.at(static_cast<size_t>(y / ZH));
