@@ -346,9 +346,9 @@ public:
     // save or status query. The logon values live in memory only and are wiped
     // when replaced and when the area goes.
     std::u16string m_fernprofilalt, m_fernnamealt, m_fernparamalt; // identity before a WRITE
-    std::u16string m_fernlokalletzt;                              // local file of the last transfer
-    unsigned char m_fernlokalgegeben = 0;                         // the local file was named with L=
-    unsigned char m_fernlosgeloest = 0;                           // detached from its remote file
+    std::u16string m_fernlokalletzt;                               // local file of the last transfer
+    unsigned char m_fernlokalgegeben = 0;                          // the local file was named with L=
+    unsigned char m_fernlosgeloest = 0;                            // detached from its remote file
     std::u16string m_fernlp, m_fernfp, m_fernlu, m_fernla, m_fernlh, m_fernta;
     std::u16string m_fernblksize, m_fernlrecl, m_fernrecfm, m_fernccs;
     unsigned char m_ferndatumgelesen[8] = {}; // remote time when read (remote form)

@@ -6,8 +6,8 @@
 
 namespace {
 
-const char16_t* const LOGFIL_NAMEN[LOGFIL_ANZAHL] = {u"Hostname",       u"User-Id",        u"Account-#",
-                                                    u"Logon-Passwort", u"Datei-Passwort", u"Transfer-Admission"};
+const char16_t* const LOGFIL_NAMEN[LOGFIL_ANZAHL] = {
+    u"Hostname", u"User-Id", u"Account-#", u"Logon-Passwort", u"Datei-Passwort", u"Transfer-Admission"};
 
 } // namespace
 

@@ -49,8 +49,8 @@ class CLogFilPassDlg : public kalw::DialogModel {
   public:
     // The values, indexed by LogFilFeld; a value that begins with '?' is asked.
     std::u16string m_feld[LOGFIL_ANZAHL];
-    int m_modus = 2;           // 2 FTP and SFTP profiles: no file password or admission
-    std::u16string m_profil;   // shown in the title
+    int m_modus = 2;         // 2 FTP and SFTP profiles: no file password or admission
+    std::u16string m_profil; // shown in the title
 
     ~CLogFilPassDlg() override;
     // Before the dialog shows: a field asked for starts empty, and Frei says

@@ -15,6 +15,7 @@
 #include "core/arbverz.h"
 #include "core/dateidienst.h"
 #include "core/doc_seam.h"
+#include "core/dokdatei.h"
 #include "core/sondersetz.h"
 #include "core/speicher.h"
 #include "core/strhilf.h"
@@ -32,9 +33,11 @@
 #include "lang/outline_seam.h"
 #include "lang/syhili.h"
 #include "platform/datei.h"
+#include "platform/fehler.h"
+#include "platform/format.h"
 #include "platform/prozess.h"
 #include "platform/tempverz.h"
-#include "platform/text.h"
+#include "platform/ustring.h"
 #include "platform/uihost.h"
 #include "shell/kalapp.h"
 #include "transfer/ftmeldung.h"
@@ -50,10 +53,10 @@
 
 namespace {
 
-constexpr int FERN_ZIELARB = 9;         // the listing's area when no line number is given
+constexpr int FERN_ZIELARB = 9;           // the listing's area when no line number is given
 constexpr int32_t FERN_LISTSTART = 10000; // first line number of a new listing
-constexpr size_t FERN_LISTZEILE = 512;  // longest listing line taken
-constexpr size_t FERN_NAMEMAX = 266;    // the names the area keeps
+constexpr size_t FERN_LISTZEILE = 512;    // longest listing line taken
+constexpr size_t FERN_NAMEMAX = 266;      // the names the area keeps
 
 using kalw::Str_Format;
 
@@ -93,11 +96,16 @@ struct WarteZeiger {
 // The letter the transfer runs get for a mode letter, and the one a batch file gets.
 char16_t Lauf_Buchstabe(char16_t m) {
     switch (m) {
-    case u'R': return u'F';
-    case u'W': return u'T';
-    case u'T': return u'D';
-    case u'D': return u'R';
-    default: return m;
+    case u'R':
+        return u'F';
+    case u'W':
+        return u'T';
+    case u'T':
+        return u'D';
+    case u'D':
+        return u'R';
+    default:
+        return m;
     }
 }
 
@@ -140,7 +148,8 @@ std::u16string Passwort_Wert(std::u16string_view v, bool dateipasswort) {
 }
 
 std::u16string Ohne_Anfuehrung(std::u16string_view v) {
-    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') return std::u16string(v.substr(1, v.size() - 2));
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
+        return std::u16string(v.substr(1, v.size() - 2));
     return std::u16string(v);
 }
 
@@ -155,8 +164,8 @@ bool Option_Lesen(std::u16string_view t, FernOp& op) {
         std::u16string FernOp::*ziel;
     };
     static const Wort woerter[] = {
-        {u"LU=", &FernOp::lu},           {u"LA=", &FernOp::la},         {u"LH=", &FernOp::lh},
-        {u"TA=", &FernOp::ta},           {u"BLKSIZE=", &FernOp::blksize}, {u"LRECL=", &FernOp::lrecl},
+        {u"LU=", &FernOp::lu},       {u"LA=", &FernOp::la},           {u"LH=", &FernOp::lh},
+        {u"TA=", &FernOp::ta},       {u"BLKSIZE=", &FernOp::blksize}, {u"LRECL=", &FernOp::lrecl},
         {u"RECFM=", &FernOp::recfm},
     };
     if (Beginnt_Gross(t, u"R=")) {
@@ -346,8 +355,8 @@ int Batch_Lauf(CKalDoc* doc, const std::u16string& batch, char16_t buchstabe, co
         if (rc == ECANCELED) rc = 0; // ended on request: what it left is judged as any result
     } else {
         errno = rc;
-        Meld_ERR(Str_Format(u"%s\n%s", Str_Format(Get_ResString(MELD_3057), kalw::Fehler_GetText(rc), batch),
-                            Get_ResString(MELD_3244)));
+        const std::u16string start = Str_Format(Get_ResString(MELD_3057), kalw::Fehler_GetText(rc), batch);
+        Meld_ERR(Str_Format(u"%s\n%s", start, Get_ResString(MELD_3244)));
     }
     // It never held a value, but it is the operation's own and goes with it.
     kalw::Datei_Delete(pfad);
@@ -362,8 +371,9 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     std::ifstream f(kalw::NameToNative(op.lokal), std::ios::binary);
     if (!f) {
         const int fehler = errno;
-        Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", Get_ResString(MELD_3061), Kuerz_Pfad(op.lokal),
-                            kalw::Fehler_GetText(fehler), Get_ResString(profart ? MELD_3245 : MELD_3244)));
+        const std::u16string text = Get_ResString(MELD_3061);
+        Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", text, Kuerz_Pfad(op.lokal), kalw::Fehler_GetText(fehler),
+                            Get_ResString(profart ? MELD_3245 : MELD_3244)));
         return MELD_3061;
     }
     if (Create_Arb(zielnr) < 0 || !doktab[zielnr]) return 1;
@@ -385,7 +395,8 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     if (rc == 0) {
         const unsigned char undovorher = undoaus;
         undoaus = 1;
-        rc = Copy_SatzListeInArb(ziel, view ? view->m_viewbit : 1, liste, op.zeilnum > 0 ? op.zeilnum : FERN_LISTSTART,
+        rc = Copy_SatzListeInArb(ziel, view ? view->m_viewbit : 1, liste,
+                                 op.zeilnum > 0 ? op.zeilnum : FERN_LISTSTART,
                                  op.schritt > 0 ? op.schritt : 10000, puffer.data());
         undoaus = undovorher;
     }
@@ -403,7 +414,8 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
         Kdo_Sort(ziel, view, u"ISORT", leer, 0);
         char16_t nach[] = u"&C')*old)'t'/*old)'";
         Kdo_On(ziel, view, u"ON", nach, static_cast<int>(std::size(nach) - 1));
-        if (!prozstufe && !batchmodus && op.listform == u' ' && profart && view) Kompakt_Dateiliste(ziel, view);
+        if (!prozstufe && !batchmodus && op.listform == u' ' && profart && view)
+            Kompakt_Dateiliste(ziel, view);
     }
     if (zielnr != 33) {
         ziel->UpdateViews();
@@ -421,7 +433,8 @@ int Datei_Einlesen(CKalDoc* doc, CKalView* view, const FernOp& op, char16_t lese
     ReadFileParams p;
     p.name = op.lokal;
     p.doc = doc;
-    p.modus = binaer ? u'B' : (lesemodus == u'R' || lesemodus == u'S' || lesemodus == u'B' ? lesemodus : u'M');
+    p.modus =
+        binaer ? u'B' : (lesemodus == u'R' || lesemodus == u'S' || lesemodus == u'B' ? lesemodus : u'M');
     p.bereich = static_cast<unsigned char>(bereich != 0);
     p.key = static_cast<unsigned char>(key != 0);
     if (binaer && op.satzformat == u'F' && op.satzlaenge > 0) {
@@ -433,7 +446,8 @@ int Datei_Einlesen(CKalDoc* doc, CKalView* view, const FernOp& op, char16_t lese
     const int fehler = errno;
     fernzugriff = 0;
     if (rc && rc != MELD_ZULANG) {
-        Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal), kalw::Fehler_GetText(fehler),
+        const std::u16string text = Get_ResString(rc);
+        Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", text, Kuerz_Pfad(op.lokal), kalw::Fehler_GetText(fehler),
                             Get_ResString(profart ? MELD_3245 : MELD_3244)));
         return rc;
     }
@@ -454,23 +468,29 @@ bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key) {
     WriteFileParams w;
     w.name = op.lokal;
     w.doc = doc;
-    w.intern = 1; // no backup copy of a transfer file, and the modified mark stays until the transfer succeeded
+    w.intern =
+        1; // no backup copy of a transfer file, and the modified mark stays until the transfer succeeded
     w.range = static_cast<unsigned char>(bereich != 0);
     w.key = static_cast<unsigned char>(key != 0);
     fernzugriff = 1;
     const short rc = Write_FileData(w);
     fernzugriff = 0;
     if (rc == 0 || rc == MELD_3077) return true;
-    Meld_ERR(Str_Format(u"%s\n%s\n\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal, 70), kalw::Fehler_GetLetzterText()));
+    Meld_ERR(Str_Format(u"%s\n%s\n\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal, 70),
+                        kalw::Fehler_GetLetzterText()));
     return false;
 }
 
 std::u16string Operationswort(char16_t m, const char16_t* operation) {
     switch (m) {
-    case u'W': return Get_ResString(MELD_3413);
-    case u'R': return Get_ResString(MELD_3412);
-    case u'T': return Get_ResString(MELD_3414);
-    default: return operation;
+    case u'W':
+        return Get_ResString(MELD_3413);
+    case u'R':
+        return Get_ResString(MELD_3412);
+    case u'T':
+        return Get_ResString(MELD_3414);
+    default:
+        return operation;
     }
 }
 
@@ -515,8 +535,10 @@ void Ft_SchliesseSperre(const char16_t* operation, CKalDoc* doc) {
 }
 
 void Ft_OeffneSperre(const char16_t* operation, CKalDoc* doc) {
-    if (!doc || Gross_Ascii(operation[0]) != u'W' || !doc->m_exklusiv || doc->m_datei.m_exklhandle >= 0) return;
-    if (Open_File(DATEI_LESEN_EXKL, doc->m_dateiname, doc->m_datei, 0) != 0 || doc->m_datei.m_exklhandle < 0) {
+    if (!doc || Gross_Ascii(operation[0]) != u'W' || !doc->m_exklusiv || doc->m_datei.m_exklhandle >= 0)
+        return;
+    if (Open_File(DATEI_LESEN_EXKL, doc->m_dateiname, doc->m_datei, 0) != 0 ||
+        doc->m_datei.m_exklhandle < 0) {
         dmsflag = 1;
         Show_WriteTempError(doc, doc->m_dateiname, 2);
         doc->m_exklusiv = 0;
@@ -527,7 +549,8 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode) {
     if (!doc) return;
     int aliaspos = 0;
     CodeEintrag* eintrag = nullptr;
-    const int code = ftmode && !doc->m_fernccs.empty() ? Get_CodeIndexAlias(doc->m_fernccs, &aliaspos, &eintrag) : -1;
+    const int code =
+        ftmode && !doc->m_fernccs.empty() ? Get_CodeIndexAlias(doc->m_fernccs, &aliaspos, &eintrag) : -1;
     if (code >= 0) {
         doc->m_code = static_cast<unsigned char>(code);
         doc->m_subcode = static_cast<unsigned char>(aliaspos);
@@ -617,7 +640,8 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
 
     // The profile: its kind, and the name it goes by behind any path.
     const size_t schraeg = op.profil.rfind(u'/');
-    const std::u16string profilname = schraeg == std::u16string::npos ? op.profil : op.profil.substr(schraeg + 1);
+    const std::u16string profilname =
+        schraeg == std::u16string::npos ? op.profil : op.profil.substr(schraeg + 1);
     CFtProf* prof = nullptr;
     const int profart = laenge > 0 || m != u'F' ? Get_FtProfil(profilname, &prof) : 0;
 
@@ -636,7 +660,8 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
     }
 
     // The remote name, with the profile's prefix where it wants one.
-    if (profart == 2 && prof && !prefixgeaendert && m != u'R' && !op.fern.empty() && !prof->m_prefix.empty()) {
+    if (profart == 2 && prof && !prefixgeaendert && m != u'R' && !op.fern.empty() &&
+        !prof->m_prefix.empty()) {
         const char16_t c = op.fern[0];
         const bool eigen = c == u'$' || c == u':' || c == u'\'' || c == u'/' ||
                            op.fern.compare(0, prof->m_prefix.size(), prof->m_prefix) == 0;
@@ -716,8 +741,8 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
     if (rc) {
         fehlerflag2 = 1;
         dmsflag = 1;
-        Show_StatusText(Str_Format(Get_ResString(MELD_3410), Operationswort(m, operation), op.profil, op.fern));
-        Dienst_TreeAktion(TREE_AKTUALISIEREN);
+        Show_StatusText(
+            Str_Format(Get_ResString(MELD_3410), Operationswort(m, operation), op.profil, op.fern));
         if (m == u'W') {
             doc->m_fernprofil = doc->m_fernprofilalt;
             doc->m_fernname = doc->m_fernnamealt;
@@ -729,16 +754,18 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
     int ergebnis = 0;
     switch (m) {
     case u'T':
-        ergebnis = Liste_Einlesen(doc, op, profart, prof ? prof->m_profiltyp : -1);
+        ergebnis = Liste_Einlesen(doc, op, profart, prof ? prof->m_proftyp : -1);
         break;
-    case u'W':
+    case u'W': {
         doc->SetModifiedFlag(false);
         doc->Reset_Modif();
         Loesche_AutosaveArb(doc);
-        Show_StatusText(
-            Str_Format(u"%s\n\"%s\"\n%s", Get_ResString(MELD_3411), Kuerz_Pfad(op.fern), Get_ResString(MELD_3217)));
+        // Get_ResString hands out one buffer: each text is copied before the next.
+        const std::u16string ferne = Get_ResString(MELD_3411);
+        Show_StatusText(Str_Format(u"%s\n\"%s\"\n%s", ferne, Kuerz_Pfad(op.fern), Get_ResString(MELD_3217)));
         doc->Doknum_Filename(true);
         break;
+    }
     case u'R': {
         ergebnis = Datei_Einlesen(doc, view, op, modus, bereich, key, profart, prof ? prof->m_stdcode : -1);
         if (ergebnis == 0 || ergebnis == MELD_ZULANG) {
@@ -785,9 +812,6 @@ void Run_ProfileAfterWrite(CKalDoc* doc) {
     std::u16string text = Tree_FolgeKommando(doc->m_tree_knoten);
     if (text.empty()) return;
     String_SondErsetz(text, doc, 1);
-    Ft_VarErsetz(text);
     int fehler = 0;
-    const std::u16string kommando = Str_Format(u"%s %s", syscommandparam, text);
     Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, text), false, u'I', &fehler);
-    (void)kommando;
 }

@@ -2,12 +2,14 @@
 
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
+#include "core/codetab.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
 #include "core/protokoll.h"
 #include "core/strhilf.h"
 #include "dialogs/ftpassdlg.h"
-#include "platform/text.h"
+#include "platform/format.h"
+#include "platform/ustring.h"
 #include "transfer/fernzugriff.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftp.h"
@@ -63,8 +65,9 @@ bool TraceFt() {
 void Trace_Block(std::u16string_view titel, std::u16string_view lokal, std::u16string_view locsucc,
                  std::u16string_view remsucc, std::u16string_view locfail, std::u16string_view userid,
                  const std::u16string* account, std::u16string_view host, const std::u16string* passwort) {
-    std::u16string t = kalw::Str_Format(u"%s\nlocfile = %s\nlocsucc = %s\nremsucc = %s\nlocfail = %s\nuserid = %s",
-                                        titel, lokal, locsucc, remsucc, locfail, userid);
+    std::u16string t =
+        kalw::Str_Format(u"%s\nlocfile = %s\nlocsucc = %s\nremsucc = %s\nlocfail = %s\nuserid = %s", titel,
+                         lokal, locsucc, remsucc, locfail, userid);
     if (account) t += kalw::Str_Format(u"\naccount = %s", *account);
     t += kalw::Str_Format(u"\nhostname = %s", host);
     // The logon password only as set or empty.
@@ -74,7 +77,8 @@ void Trace_Block(std::u16string_view titel, std::u16string_view lokal, std::u16s
 
 // FTP carries names on its command line: a line end would start another command.
 bool FtpName_Tragbar(std::u16string_view n) {
-    return n.find_first_of(u"\r\n") == std::u16string_view::npos && n.find(u'\0') == std::u16string_view::npos;
+    return n.find_first_of(u"\r\n") == std::u16string_view::npos &&
+           n.find(u'\0') == std::u16string_view::npos;
 }
 
 } // namespace
@@ -129,9 +133,9 @@ int Eint_PassTab(const CLogFilPassDlg& dlg, std::u16string_view profil) {
     return 0;
 }
 
-int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view profilname, std::u16string_view lokal,
-                    std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus, char16_t schreibmodus,
-                    char16_t listform, int zeigefehler, char16_t* uebmodusaus) {
+int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view profilname,
+                    std::u16string_view lokal, std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus,
+                    char16_t schreibmodus, char16_t listform, int zeigefehler, char16_t* uebmodusaus) {
     struct Wischer {
         FtLaufWerte& w;
         ~Wischer() {
@@ -143,7 +147,6 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
     } wischer{werte};
 
     Set_BottomTab(3);
-    Ft_VarLoeschen();
     if (fern.find(u'/') != std::u16string_view::npos) {
         if (listform == u'S') listform = u'L';
         if (listform == u'M') listform = u'F';
@@ -157,7 +160,9 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
         name.erase(0, 1);
     }
     CFtProf prof;
-    prof.m_profilname = Gross(name);
+    for (char16_t& c : name)
+        c = Gross_Ascii(c);
+    prof.m_profilname = name;
     prof.LeseProfil(ebene);
 
     if (uebmodus != u'T' && uebmodus != u'B') uebmodus = prof.m_uebmode ? u'B' : u'T';
@@ -181,19 +186,7 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
     const std::u16string& account = dlg.m_feld[LOGFIL_ACCOUNT];
     const std::u16string& passwort = dlg.m_feld[LOGFIL_LOGONPASS];
 
-    // The values the follow-up commands may use; the variable trace shows no password.
-    const std::u16string modustext(1, uebmodus);
-    Ft_VarSetzen(u"LPass", passwort);
-    Ft_VarSetzen(u"Mode", modustext);
-    Ft_VarSetzen(u"Host", host);
-    Ft_VarSetzen(u"UserId", userid);
-    Ft_VarSetzen(u"Account", account);
-    Ft_VarSetzen(u"FtProfil", prof.m_profilname);
-    if (TraceFt()) Ft_VarTrace();
     std::u16string remsucc = prof.m_remsucc, locsucc = prof.m_locsucc, locfail = prof.m_locfail;
-    Ft_VarErsetz(remsucc);
-    Ft_VarErsetz(locsucc);
-    Ft_VarErsetz(locfail);
 
     if (!prof.m_execpass.empty() && (prof.m_execpassuse || !Ft_ExecPassBestaetigt(prof.m_profilname))) {
         if (!Frage_ExecPass(prof.m_profilname, prof.m_execpass)) {
@@ -206,14 +199,14 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
         Trace_Block(u"-- Vor FT --", lokal, locsucc, remsucc, locfail, userid, &account, host, &passwort);
 
     int rc;
-    if (prof.m_profiltyp == FTPROF_SSH) {
+    if (prof.m_proftyp == FTTYP_FTP_SSH) {
         SshAuftrag a;
         a.host = Schmal(host, 259);
         a.userid = Schmal(userid, 259);
         a.passwort = Schmal(passwort, 259);
         a.account = Schmal(account, 259);
         a.port = prof.m_port;
-        a.proftyp = prof.m_profiltyp;
+        a.proftyp = prof.m_proftyp;
         a.art = operation;
         a.schreibart = schreibmodus;
         a.uebart = uebmodus;
@@ -228,13 +221,14 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
         Ft_Meldung(Get_ResString(MELD_3405), 1);
         rc = FTLAUF_NAMEFALSCH;
     } else {
-        rc = Ftp_Transfer(host, userid, passwort, account, remsucc, prof.m_port, prof.m_profiltyp, prof.m_profilname,
-                          operation, schreibmodus, uebmodus, listform, prof.m_ftppassiv, fern, lokal, werte.blksize, werte.lrecl, werte.recfm,
-                          zeigefehler, prof.m_usercrypt);
+        rc =
+            Ftp_Transfer(host, userid, passwort, account, remsucc, prof.m_port, prof.m_proftyp,
+                         prof.m_profilname, operation, schreibmodus, uebmodus, listform, prof.m_ftppassiv,
+                         fern, lokal, werte.blksize, werte.lrecl, werte.recfm, zeigefehler, prof.m_usercrypt);
     }
     if (rc == 0 && gefragt) Eint_PassTab(dlg, prof.m_profilname);
-    if (TraceFt()) Trace_Block(u"-- Nach FT --", lokal, locsucc, remsucc, locfail, userid, nullptr, host, nullptr);
-    Ft_VarLoeschen();
+    if (TraceFt())
+        Trace_Block(u"-- Nach FT --", lokal, locsucc, remsucc, locfail, userid, nullptr, host, nullptr);
     Set_BottomTab(255);
     if (view) kalw::Ui().FocusView(view);
     return rc;

@@ -11,9 +11,9 @@ class CKalView;
 class CLogFilPassDlg;
 
 // Results of FtpSsh_Transfer besides the clients' own.
-constexpr int FTLAUF_ABGEBROCHEN = 3;  // the logon dialog was cancelled
-constexpr int FTLAUF_EXECPASS = 7;     // the execute password was not confirmed
-constexpr int FTLAUF_NAMEFALSCH = 9;   // a name the protocol cannot carry (reported)
+constexpr int FTLAUF_ABGEBROCHEN = 3; // the logon dialog was cancelled
+constexpr int FTLAUF_EXECPASS = 7;    // the execute password was not confirmed
+constexpr int FTLAUF_NAMEFALSCH = 9;  // a name the protocol cannot carry (reported)
 
 // The operand's values for one run; empty ones come from the profile. The run
 // wipes its copies of them when it ends.
@@ -38,9 +38,9 @@ void Ft_ExecPassMerken(std::u16string_view profil);
 
 // The logon values entered in this program run, by profile; never written
 // anywhere. Modes of Eint_PassTab_Suchen.
-constexpr int PASSTAB_FUELLEN = 4;    // fill the dialog from a valid row
-constexpr int PASSTAB_VERGESSEN = 6;  // make the row invalid
-constexpr int PASSTAB_GUELTIG = 8;    // make an invalid row valid
+constexpr int PASSTAB_FUELLEN = 4;   // fill the dialog from a valid row
+constexpr int PASSTAB_VERGESSEN = 6; // make the row invalid
+constexpr int PASSTAB_GUELTIG = 8;   // make an invalid row valid
 // 1 done, 2 not done (see the modes).
 int Eint_PassTab_Suchen(CLogFilPassDlg* dlg, std::u16string_view profil, int modus);
 // Remembers the dialog's values for the profile: 0.

@@ -79,7 +79,7 @@ QtLogFilPass::QtLogFilPass(CLogFilPassDlg& modell, QWidget* eltern) : QDialog(el
     };
     static const Zeile zeilen[LOGFIL_ANZAHL] = {
         {"host", "&Hostname:", 32, false},          {"userid", "&User-Id:", 16, false},
-        {"account", "&Account-#:", 16, false},       {"logonpass", "&Logon-Passwort:", 40, true},
+        {"account", "&Account-#:", 16, false},      {"logonpass", "&Logon-Passwort:", 40, true},
         {"filepass", "&Datei-Passwort:", 40, true}, {"ta", "&Transfer-Admission:", 67, true},
     };
     QLineEdit* erstes = nullptr;

@@ -105,20 +105,23 @@ class SshdServer {
         std::random_device rd;
         passwort = "pw-" + std::to_string(rd()) + "-" + std::to_string(rd());
         log = verz + "/sshd.log";
-        if (Befehl({"/usr/bin/ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", verz + "/hostkey"}, log) != 0)
+        if (Befehl({"/usr/bin/ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", verz + "/hostkey"}, log) !=
+            0)
             return "ssh-keygen: " + LiesDatei(log);
         const std::string quelle = std::string(KALW_TEST_DATA) + "/sftp/sshd_testkonto.c";
-        if (Befehl({"/usr/bin/cc", "-shared", "-fPIC", "-o", verz + "/testkonto.so", quelle, "-ldl", "-lcrypt"},
-                   log) != 0)
+        if (Befehl(
+                {"/usr/bin/cc", "-shared", "-fPIC", "-o", verz + "/testkonto.so", quelle, "-ldl", "-lcrypt"},
+                log) != 0)
             return "cc: " + LiesDatei(log);
         port = FreierPort();
         if (port <= 0) return "no free port";
-        SchreibDatei(verz + "/sshd_config",
-                     "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + verz +
-                         "/hostkey\nPidFile " + verz +
-                         "/sshd.pid\nUsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
-                         "PubkeyAuthentication no\nPermitRootLogin yes\nStrictModes no\nAuthorizedKeysFile none\n"
-                         "Subsystem sftp internal-sftp\nLogLevel VERBOSE\nMaxStartups 50\n");
+        SchreibDatei(
+            verz + "/sshd_config",
+            "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + verz +
+                "/hostkey\nPidFile " + verz +
+                "/sshd.pid\nUsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
+                "PubkeyAuthentication no\nPermitRootLogin yes\nStrictModes no\nAuthorizedKeysFile none\n"
+                "Subsystem sftp internal-sftp\nLogLevel VERBOSE\nMaxStartups 50\n");
         const std::vector<std::string> env{std::string("KALWTEST_USER=") + BENUTZER, "KALWTEST_HOME=" + home,
                                            "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + verz + "/testkonto.so"};
         const std::string start = std::string(SSHD) + " -D -e -f '" + verz + "/sshd_config'";
