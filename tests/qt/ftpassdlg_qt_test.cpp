@@ -27,7 +27,8 @@ TEST_F(FtPassForm, ExecPasswordStaysOpenWhileWrong) {
                       f.Ok()->click();
                       EXPECT_TRUE(f.isVisible()) << falsch;
                       ASSERT_EQ(1u, ui.boxesShown.size()) << falsch;
-                      EXPECT_NE(std::u16string::npos, ui.boxesShown[0].text.find(u"Execute-Passwort fehlerhaft"));
+                      EXPECT_NE(std::u16string::npos,
+                                ui.boxesShown[0].text.find(u"Execute-Passwort fehlerhaft"));
                       EXPECT_TRUE(f.Passwort()->text().isEmpty());
                   }
                   f.Passwort()->setText(QStringLiteral("Richtig"));
