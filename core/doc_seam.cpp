@@ -5,3 +5,7 @@
 bool Tree_LokalZuerst(const CDriveData*) {
     return false;
 }
+
+std::u16string Tree_FolgeKommando(const CDriveData*) {
+    return {};
+}

@@ -2,6 +2,4 @@
 // the tree.
 #include "core/dokdatei_seam.h"
 
-void Run_ProfileAfterWrite(CKalDoc*) {}
-
 void Fsend_Kommando(CKalDoc*, const char16_t*, int) {}

@@ -87,6 +87,9 @@ CKalDoc::~CKalDoc() {
     Speicher_Loeschen(this); // the exclusive handle, then the page file with its caches
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
         kalw::Ui().ShowOnQuery(kalw::ONART_KEINEFRAGE, -1, false);
+    // The logon values of a remote file leave no copy in freed memory.
+    for (std::u16string* geheim : {&m_fernlp, &m_fernfp})
+        std::fill(geheim->begin(), geheim->end(), u'\0');
     // The read buffer, names, record buffer, ZIP name and event queues go with their members.
 }
 

@@ -342,6 +342,18 @@ public:
     // Line-number commands (area digits with a prefix or a step)
     unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
 
+    // Remote files (fern): what the remote file operation keeps for a later WRITE,
+    // save or status query. The logon values live in memory only and are wiped
+    // when replaced and when the area goes.
+    std::u16string m_fernprofilalt, m_fernnamealt, m_fernparamalt; // identity before a WRITE
+    std::u16string m_fernlokalletzt;                               // local file of the last transfer
+    unsigned char m_fernlokalgegeben = 0;                          // the local file was named with L=
+    unsigned char m_fernlosgeloest = 0;                            // detached from its remote file
+    std::u16string m_fernlp, m_fernfp, m_fernlu, m_fernla, m_fernlh, m_fernta;
+    std::u16string m_fernblksize, m_fernlrecl, m_fernrecfm, m_fernccs;
+    unsigned char m_ferndatumgelesen[8] = {}; // remote time when read (remote form)
+    unsigned char m_ferndatumstatus[8] = {};  // remote time of the last status query
+
     // Remote directory of the area (CD ...,n); wins over the global one while switched on
     std::u16string m_ferndir;         // a path, " R=" and a transfer-profile name; empty when none
     unsigned char m_ferndirein = 0;   // m_ferndir is in effect

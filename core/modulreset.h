@@ -41,6 +41,8 @@ enum ResetRang {
     RESET_WINDEF = 300,       // interp/kdowindef.cpp: the two sets of the question form
     RESET_DRUCK = 310,        // view/druck.cpp: the print job and the LIST flag
     RESET_SYHILI = 320,       // lang/syhili_datei.cpp: languages, switches, parameter records, lists
+    RESET_FTPROFIL = 330,     // transfer/ftprofil.cpp: the key table of the transfer profiles
+    RESET_FERN = 340,         // transfer/ftpsshlauf.cpp: logon values and execute passwords of the run
 };
 
 // Registers a reset; resets of equal rank run in the order registered.

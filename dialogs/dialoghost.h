@@ -62,6 +62,9 @@ enum class DialogKind {
     ZeichNsa, // CZeichNsa: the character table (dialogs/zeichentabelle.h)
     // Language support
     SyhiliDialog, // CWSyhili3: the highlighting settings (dialogs/syhilidialog.h)
+    // Remote files (fern)
+    ExecPass,   // CExecPassDlg: the execute password of a transfer profile (dialogs/ftpassdlg.h)
+    LogFilPass, // CLogFilPassDlg: logon values a transfer leaves open
 };
 
 class DialogModel {

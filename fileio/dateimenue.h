@@ -4,6 +4,10 @@
 // overwritten. The last-used-files list is in fileio/letztedateien.h.
 #pragma once
 
+// The document save reaches the remote file access (FernCall, Get_RemoteStatus,
+// Run_ProfileAfterWrite) through this header.
+#include "transfer/fernzugriff.h"
+
 #include <cstdint>
 #include <string_view>
 

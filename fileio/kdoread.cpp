@@ -22,6 +22,7 @@
 #include "core/strhilf.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "transfer/fernzugriff.h"
 #include "core/satz.h"
 #include "interp/bereich.h"
 #include "interp/satzhilf.h"
@@ -458,7 +459,7 @@ int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAu
 int Lies_Nochmal(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
     if (!doc->m_fernprofil.empty() && !doc->m_fernname.empty()) {
         std::u16string t =
-            kalw::Str_Format(u"%s%s R=%s%s", quotezeichen, doc->m_fernname, doc->m_fernprofil, quotezeichen);
+            kalw::Str_Format(u"%s%s R=%s%s", quotezeichen, doc->m_fernprofil, doc->m_fernname, quotezeichen);
         return FernCall(doc, view, kdowort, t.c_str(), static_cast<int>(t.size()), u'M', 0, 0, 0);
     }
     if (doc->m_dateiname.empty()) return Syntaxfehler();

@@ -25,6 +25,7 @@
 #include "core/satz.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "transfer/fernzugriff.h"
 #include "interp/satzhilf.h"
 #include "interp/dateihilfen.h"
 #include "fileio/zipzugriff.h"
@@ -208,12 +209,16 @@ int Schreib_Fern(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const st
     Tab_UmsetzArb(doc, view, 0);
     if (!prozstufe && !batchmodus && kdo.hatname) Add_RecentQuoted(name);
     unsigned char aktuell[8] = {}, gelesen[8] = {};
-    int rc = Get_RemoteStatus(doc, view, name, aktuell, gelesen);
+    // Without a name the area's own remote file: the remote access takes the names it keeps.
+    const std::u16string& fern = kdo.hatname ? name : doc->m_fernname;
+    int rc = Get_RemoteStatus(doc, view, fern, aktuell, gelesen);
     if (rc == 0 && Check_RemoteNewer(doc, name, gelesen, aktuell) == 2) rc = 1;
     if (rc == 0) {
-        const char16_t modus = kdo.anhaengen ? u'U' : (kdo.ueberschreiben ? u'O' : u'N');
-        rc = FernCall(doc, view, kdowort, name.c_str(), static_cast<int>(name.size()), modus,
-                      kdo.prefixgeaendert, kdo.bereich, kdo.key);
+        // Its own remote file is written over, as the menu's save does.
+        const char16_t modus = kdo.anhaengen ? u'U' : (kdo.ueberschreiben || !kdo.hatname ? u'O' : u'N');
+        rc = FernCall(doc, view, kdowort, kdo.hatname ? name.c_str() : u"",
+                      kdo.hatname ? static_cast<int>(name.size()) : 0, modus, kdo.prefixgeaendert,
+                      kdo.bereich, kdo.key);
     }
     Tab_UmsetzArb(doc, view, 1);
     return rc;

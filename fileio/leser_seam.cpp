@@ -1,6 +1,6 @@
 // Least forms of the services declared in fileio/leser_seam.h. Each does what
 // the reader and READ rely on and nothing more; the owners' code replaces
-// them. Remote files answer that they are not available yet.
+// them.
 #include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "interp/satzhilf.h"
@@ -21,11 +21,4 @@
 int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebnis) {
     ergebnis.assign(name);
     return 0;
-}
-
-int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t* text, int laenge, char16_t, int, int,
-             int) {
-    Meld_ERR(u"Ferndateien über Übertragungsprofile sind noch nicht verfügbar\n" +
-             Kuerz_Pfad(std::u16string_view(text, static_cast<size_t>(std::max(laenge, 0)))));
-    return 1;
 }

@@ -1,6 +1,6 @@
 // Services of other modules that the reader and READ call, in the least form
 // they need until their owners' code is in the tree (leser_seam.cpp): the remote
-// entries. Declarations only; the services that exist come from their modules'
+// name prefix. Declarations only; the services that exist come from their modules'
 // headers: progress and ISAM keys (core/dateidienst.h), byte counts
 // (commands/dateiname.h), record helpers of the interpreter (interp/zeilenhilfen.h,
 // interp/dateihilfen.h), ZIP elements (fileio/zipzugriff.h).
@@ -17,6 +17,3 @@ class CKalView;
 // Puts the area's file-name prefix in front of a quoted remote name: 2 when the
 // name was changed, 0 otherwise.
 int Prefix_Dateiname(CKalDoc* doc, std::u16string_view name, std::u16string& ergebnis);
-// Runs a remote file operation; 0, or a failure it has reported.
-int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
-             char16_t modus, int prefixgeaendert, int bereich, int key);

@@ -9,15 +9,6 @@
 #include "openft/fsend.h"
 #include "view/kalview.h"
 
-// ---- Remote file access ----
-
-int Get_RemoteStatus(CKalDoc*, CKalView*, std::u16string_view, unsigned char zeit[8],
-                     unsigned char gelesen[8]) {
-    for (int i = 0; i < 8; ++i)
-        zeit[i] = gelesen[i] = 0;
-    return 0;
-}
-
 // ---- File-send connection ----
 
 int Fsend_Verbunden(CKalDoc* doc) {

@@ -261,6 +261,17 @@ int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listfor
     case 'D':
         rc = SSH_Liste(s, sftp, fernname, lokalname, listform, aktverz);
         break;
+    // Erase, make and remove a directory, rename (lokalname is the new name).
+    case 'E':
+    case 'M':
+    case 'R':
+    case 'N':
+        rc = art == 'E'   ? sftp_unlink(sftp, fernname.c_str())
+             : art == 'M' ? sftp_mkdir(sftp, fernname.c_str(), 0755)
+             : art == 'R' ? sftp_rmdir(sftp, fernname.c_str())
+                          : sftp_rename(sftp, fernname.c_str(), lokalname.c_str());
+        if (rc < 0) Meld(1, "Error SFTP %c %s: %s", art, fernname.c_str(), ssh_get_error(s));
+        break;
     default:
         Meld(1, "Wrong call type SSH-Transfer %c", art);
         rc = 1;

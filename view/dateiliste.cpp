@@ -15,6 +15,7 @@
 #include "core/satzliste.h"
 #include "core/strhilf.h"
 #include "fileio/leser_seam.h"
+#include "transfer/fernzugriff.h"
 #include "core/satz.h"
 #include "interp/satzhilf.h"
 #include "fileio/zipzugriff.h"

@@ -13,6 +13,7 @@
 #include "dialogs/qt/eigdial_qt.h"
 #include "dialogs/qt/definedialog_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
+#include "dialogs/qt/ftpassdlg_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
@@ -110,6 +111,12 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     // Language support
     case DialogKind::SyhiliDialog:
         return Syhili_DialogAusfuehren(static_cast<CWSyhili3&>(dlg));
+
+    // Remote files (fern)
+    case DialogKind::ExecPass:
+        return ExecPass_Ausfuehren(static_cast<CExecPassDlg&>(dlg));
+    case DialogKind::LogFilPass:
+        return LogFilPass_Ausfuehren(static_cast<CLogFilPassDlg&>(dlg));
     }
     return dlg.DefaultResult();
 }

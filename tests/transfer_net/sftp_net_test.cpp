@@ -1,6 +1,7 @@
 // The SFTP client against a real sshd on 127.0.0.1: its own host key,
 // configuration and test account in a fresh temporary folder per test.
 #include "interp/proc_fixture.h"
+#include "sshd_server.h"
 #include "tempverz.h"
 
 #include "core/kalglobals.h"
@@ -25,128 +26,31 @@ namespace {
 namespace fs = std::filesystem;
 using proctest::ProzTest;
 
-const char* const SSHD = "/usr/sbin/sshd";
-
-int Starte(const std::vector<std::string>& argv, const std::vector<std::string>& zusatzenv,
-           const std::string& log) {
-    std::vector<char*> a;
-    for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    std::vector<std::string> envtexte(zusatzenv);
-    for (char** e = environ; *e; ++e) envtexte.emplace_back(*e);
-    std::vector<char*> env;
-    for (std::string& s : envtexte) env.push_back(s.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), env.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
-
-int Warte(pid_t pid) {
-    int st = 0;
-    if (waitpid(pid, &st, 0) != pid) return -1;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-int Befehl(const std::vector<std::string>& argv, const std::string& log) {
-    const int pid = Starte(argv, {}, log);
-    return pid < 0 ? -1 : Warte(pid);
-}
-
-int FreierPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t l = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &l) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool Erreichbar(int port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(s);
-    return ok;
-}
+using namespace sshdtest;
 
 class SftpNetz : public ProzTest {
   protected:
     TempVerz tmp;
+    SshdServer server;
     std::string home, knownhosts, passwort;
     int port = 0;
-    pid_t sshd = -1;
 
     void SetUp() override {
         ProzTest::SetUp();
-        if (::access(SSHD, X_OK) != 0) GTEST_SKIP() << "sshd (openssh-server) is not installed";
+        if (!SshdServer::Vorhanden()) GTEST_SKIP() << "sshd (openssh-server) is not installed";
         ASSERT_FALSE(tmp.pfad.empty());
-        home = tmp / "home";
-        fs::create_directories(home + "/sub");
         knownhosts = tmp / "client/known_hosts";
         fs::create_directories(tmp / "client");
         sshknownhosts = knownhosts;
-        std::random_device rd;
-        passwort = "pw-" + std::to_string(rd()) + "-" + std::to_string(rd());
-
-        const std::string log = tmp / "sshd.log";
-        ASSERT_EQ(0, Befehl({"/usr/bin/ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", tmp / "hostkey"}, log));
-        const std::string quelle = std::string(KALW_TEST_DATA) + "/sftp/sshd_testkonto.c";
-        ASSERT_EQ(0, Befehl({"/usr/bin/cc", "-shared", "-fPIC", "-o", tmp / "testkonto.so", quelle, "-ldl",
-                             "-lcrypt"},
-                            log))
-            << LiesDatei(log);
-        port = FreierPort();
-        ASSERT_GT(port, 0);
-        SchreibDatei(tmp / "sshd_config",
-                     "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + (tmp / "hostkey") +
-                         "\nPidFile " + (tmp / "sshd.pid") +
-                         "\nUsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
-                         "PubkeyAuthentication no\nPermitRootLogin yes\nStrictModes no\nAuthorizedKeysFile none\n"
-                         "Subsystem sftp internal-sftp\nLogLevel VERBOSE\nMaxStartups 50\n");
-        const std::vector<std::string> env{"KALWTEST_USER=kalwtest", "KALWTEST_HOME=" + home,
-                                           "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + (tmp / "testkonto.so")};
-        const std::string start = std::string(SSHD) + " -D -e -f '" + (tmp / "sshd_config") + "'";
-        if (::getuid() == 0) {
-            // As root sshd needs its privilege-separation directory; it gets one in
-            // a mount namespace of its own, the machine's /run stays as it is.
-            sshd = Starte({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                           "mount -t tmpfs none /run && mkdir -m 755 /run/sshd && exec " + start},
-                          env, log);
-        } else {
-            sshd = Starte({"/bin/sh", "-c", "exec " + start}, env, log);
-        }
-        ASSERT_GT(sshd, 0);
-        bool laeuft = false;
-        for (int i = 0; i < 500 && !laeuft; ++i) {
-            laeuft = Erreichbar(port);
-            if (!laeuft) {
-                int st = 0;
-                ASSERT_EQ(0, waitpid(sshd, &st, WNOHANG)) << "sshd ended: " << LiesDatei(log);
-                ::usleep(10000);
-            }
-        }
-        ASSERT_TRUE(laeuft) << LiesDatei(log);
+        const std::string fehler = server.Start(tmp.pfad);
+        ASSERT_EQ("", fehler);
+        home = server.home;
+        passwort = server.passwort;
+        port = server.port;
     }
 
     void TearDown() override {
-        if (sshd > 0) {
-            ::kill(sshd, SIGTERM);
-            Warte(sshd);
-        }
+        server.Stopp();
         sshknownhosts.clear();
         fernabbruch = 0;
         prozstufe = 0;
@@ -265,8 +169,9 @@ TEST_F(SftpNetz, VerbindungsfehlerUndFalscheArt) {
     a.port = FreierPort();
     EXPECT_EQ(-1, SSH_Session(a));
     EXPECT_NE(std::string::npos, Protokoll().find("Error connecting to 127.0.0.1: "));
-    EXPECT_EQ(-1, SSH_Session(Auftrag('E', home + "/a.txt", tmp / "a.txt")));
-    EXPECT_NE(std::string::npos, Protokoll().find("Wrong call type SSH-Transfer E"));
+    // A status query is nothing SFTP does (erasing it does since the remote file operation uses it).
+    EXPECT_EQ(-1, SSH_Session(Auftrag('S', home + "/a.txt", tmp / "a.txt")));
+    EXPECT_NE(std::string::npos, Protokoll().find("Wrong call type SSH-Transfer S"));
     EXPECT_NE(std::string::npos, Protokoll().find("Error SSH_Transfer : 1"));
 }
 

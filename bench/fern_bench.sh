@@ -1,0 +1,163 @@
+#!/bin/bash
+# Remote READ and WRITE through transfer profiles against their peers, in one run:
+# a file of 1,000,000 records of 80 characters (81 MB) on a local vsftpd and a
+# local sshd (both started here, on 127.0.0.1, with a test account that exists
+# only inside them), read by kalw -c with READ 'profile R=name' and written back
+# with WRITE, against curl (FTP) and sftp (SFTP) fetching and storing the same
+# file plus kalw -c reading or writing it locally. Medians of three runs.
+#
+# Usage: bench/fern_bench.sh [build folder]   (needs root for the servers'
+# private mount namespaces, vsftpd, sshd, curl and sftp)
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+KALW=$BUILD/kalw
+SRC=$(cd "$(dirname "$0")/.." && pwd)
+SAETZE=1000000
+LAEUFE=3
+
+for p in /usr/sbin/vsftpd /usr/sbin/sshd curl sftp openssl cc; do
+    command -v "$p" >/dev/null || { echo "missing: $p"; exit 1; }
+done
+[ "$(id -u)" = 0 ] || { echo "needs root (private mount namespaces of the servers)"; exit 1; }
+[ -x "$KALW" ] || { echo "no kalw in $BUILD"; exit 1; }
+
+T=$(mktemp -d /tmp/kalw-fern-bench-XXXXXX)
+chmod 755 "$T"
+PIDS=()
+ende() {
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+    rm -rf "$T"
+}
+trap ende EXIT
+
+freierport() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+wartebis() { for _ in $(seq 1 500); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return 0; sleep 0.02; done; return 1; }
+
+# The file, on both hosts.
+awk -v n=$SAETZE 'BEGIN { for (i = 0; i < n; i++) printf "%09d ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnop\n", i }' >"$T/gross.txt"
+
+# vsftpd with its own account kalwtest (uid 47110) in a private mount namespace.
+FTPPW=Geheim-4711
+FTPHOME=$T/ftp/home
+mkdir -p "$FTPHOME" "$T/ftp/leer"
+chown 47110:47110 "$FTPHOME"
+cp "$T/gross.txt" "$FTPHOME/gross.txt" && chown 47110:47110 "$FTPHOME/gross.txt"
+HASH=$(openssl passwd -6 -salt kalwsalz "$FTPPW")
+printf 'root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\nkalwtest:x:47110:47110::%s:/bin/sh\n' "$FTPHOME" >"$T/ftp/passwd"
+printf 'root:x:0:\nnogroup:x:65534:\nkalwtest:x:47110:\n' >"$T/ftp/group"
+printf 'kalwtest:%s:19000:0:99999:7:::\n' "$HASH" >"$T/ftp/shadow"
+chmod 600 "$T/ftp/shadow"
+FTPPORT=$(freierport)
+cat >"$T/ftp/vsftpd.conf" <<EOF
+listen=YES
+listen_ipv6=NO
+listen_address=127.0.0.1
+listen_port=$FTPPORT
+background=NO
+anonymous_enable=NO
+local_enable=YES
+write_enable=YES
+local_umask=022
+pasv_enable=YES
+port_enable=YES
+connect_from_port_20=NO
+seccomp_sandbox=NO
+isolate=NO
+isolate_network=NO
+pam_service_name=vsftpd
+nopriv_user=nobody
+secure_chroot_dir=$T/ftp/leer
+EOF
+unshare -m --propagation private sh -c "mount --bind $T/ftp/passwd /etc/passwd && mount --bind $T/ftp/group /etc/group && mount --bind $T/ftp/shadow /etc/shadow && exec /usr/sbin/vsftpd $T/ftp/vsftpd.conf" &
+PIDS+=($!)
+wartebis "$FTPPORT" || { echo "vsftpd does not answer"; exit 1; }
+
+# sshd with the test account of tests/data/sftp.
+SSHHOME=$T/ssh/home
+mkdir -p "$SSHHOME"
+cp "$T/gross.txt" "$SSHHOME/gross.txt"
+SSHPW=pw-$RANDOM$RANDOM
+ssh-keygen -q -t ed25519 -N "" -f "$T/ssh/hostkey"
+cc -shared -fPIC -o "$T/ssh/testkonto.so" "$SRC/tests/data/sftp/sshd_testkonto.c" -ldl -lcrypt || exit 1
+SSHPORT=$(freierport)
+cat >"$T/ssh/sshd_config" <<EOF
+Port $SSHPORT
+ListenAddress 127.0.0.1
+HostKey $T/ssh/hostkey
+PidFile $T/ssh/sshd.pid
+UsePAM no
+PasswordAuthentication yes
+KbdInteractiveAuthentication no
+PubkeyAuthentication no
+PermitRootLogin yes
+StrictModes no
+AuthorizedKeysFile none
+Subsystem sftp internal-sftp
+EOF
+KALWTEST_USER=kalwtest KALWTEST_HOME=$SSHHOME KALWTEST_PW=$SSHPW LD_PRELOAD=$T/ssh/testkonto.so \
+    unshare -m /bin/sh -c "mount -t tmpfs none /run && mkdir -m 755 /run/sshd && exec /usr/sbin/sshd -D -e -f $T/ssh/sshd_config" 2>"$T/ssh/log" &
+PIDS+=($!)
+wartebis "$SSHPORT" || { echo "sshd does not answer"; cat "$T/ssh/log"; exit 1; }
+
+# kalw's settings (two profiles) and the host key known, in a home of its own.
+export HOME=$T/home APPDATA=$T/appdata TMPDIR=$T/tmp
+mkdir -p "$HOME/.ssh" "$APPDATA/ZUB" "$TMPDIR"
+echo "[127.0.0.1]:$SSHPORT $(cut -d' ' -f1,2 "$T/ssh/hostkey.pub")" >"$HOME/.ssh/known_hosts"
+cat >"$APPDATA/ZUB/KALW.INI" <<EOF
+[FT_BFTP]
+Host=127.0.0.1
+Port=$FTPPORT
+UserId=kalwtest
+LogonPass=$FTPPW
+Profiltyp=FTP_UNIX
+UebMode=1
+FtpPassiv=1
+[FT_BSSH]
+Host=127.0.0.1
+Port=$SSHPORT
+UserId=kalwtest
+LogonPass=$SSHPW
+Profiltyp=FTP_SSH
+UebMode=1
+EOF
+chmod 600 "$APPDATA/ZUB/KALW.INI"
+printf '#!/bin/sh\necho %s\n' "$SSHPW" >"$T/askpass" && chmod 700 "$T/askpass"
+
+sek() { date +%s.%N; }
+# Seconds a command takes (its output discarded).
+zeit() { local a b; a=$(sek); "$@" >/dev/null 2>&1 || echo "failed: $*" >&2; b=$(sek); echo "$b - $a" | bc; }
+median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+kalwc() { printf '%s\nHALT 0\n' "$1" >"$T/start.kal"; "$KALW" -c "$T/start.kal"; }
+
+lokal=$T/lokal.txt
+cp "$T/gross.txt" "$lokal"
+for art in ftp sftp; do
+    for richtung in lesen schreiben; do
+        k=(); p=()
+        for _ in $(seq 1 $LAEUFE); do
+            if [ $art = ftp ]; then prof=BFTP; fern=gross.txt; else prof=BSSH; fern=$SSHHOME/gross.txt; fi
+            if [ $richtung = lesen ]; then
+                k+=("$(zeit kalwc "READ '$prof R=$fern'")")
+                if [ $art = ftp ]; then
+                    t1=$(zeit curl -s -o "$T/peer.txt" "ftp://kalwtest:$FTPPW@127.0.0.1:$FTPPORT/gross.txt")
+                else
+                    t1=$(zeit env SSH_ASKPASS="$T/askpass" SSH_ASKPASS_REQUIRE=force sh -c "echo 'get gross.txt $T/peer.txt' | sftp -q -P $SSHPORT -oUserKnownHostsFile=$HOME/.ssh/known_hosts kalwtest@127.0.0.1")
+                fi
+                t2=$(zeit kalwc "READ '$lokal'")
+            else
+                k+=("$(zeit kalwc "READ '$lokal'
+WRITE '$prof R=${fern%gross.txt}zurueck.txt'")")
+                if [ $art = ftp ]; then
+                    t1=$(zeit curl -s -T "$lokal" "ftp://kalwtest:$FTPPW@127.0.0.1:$FTPPORT/peer.txt")
+                else
+                    t1=$(zeit env SSH_ASKPASS="$T/askpass" SSH_ASKPASS_REQUIRE=force sh -c "echo 'put $lokal peer.txt' | sftp -q -P $SSHPORT -oUserKnownHostsFile=$HOME/.ssh/known_hosts kalwtest@127.0.0.1")
+                fi
+                t2=$(zeit kalwc "READ '$lokal'
+WRITE '$T/lokal2.txt',O")
+            fi
+            p+=("$(echo "$t1 + $t2" | bc)")
+        done
+        km=$(median "${k[@]}"); pm=$(median "${p[@]}")
+        printf '%-5s %-9s kalw %6.2f s   peer+local %6.2f s   ratio %.2f\n' "$art" "$richtung" "$km" "$pm" "$(echo "$km / $pm" | bc -l)"
+    done
+done

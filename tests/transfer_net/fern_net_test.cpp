@@ -1,0 +1,279 @@
+// Remote files end to end through the interpreter: READ, WRITE, FSTAT and
+// ERASE with a transfer profile from a settings file, against a real vsftpd
+// (plain and with TLS) and a real sshd; wrong logon data, a connection that is
+// gone, logon values asked in the dialog, and no password left anywhere.
+#include "ftp_server.h"
+#include "interp/proc_fixture.h"
+#include "sshd_server.h"
+#include "tempverz.h"
+
+#include "core/inispeicher.h"
+#include "core/kalglobals.h"
+#include "core/optionen.h"
+#include "core/puffertab.h"
+#include "dialogs/dialoghost.h"
+#include "dialogs/ftpassdlg.h"
+#include "transfer/fernzugriff.h"
+#include "transfer/ftmeldung.h"
+#include "transfer/ftpsshlauf.h"
+#include "transfer/ftptls.h"
+#include "transfer/sftp.h"
+
+#include <cstdlib>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kalw::Utf8ToU16;
+using proctest::U8;
+
+enum class Server { Ftp, FtpTls, Sftp };
+
+struct Art {
+    const char* name;
+    Server server;
+    const char* typ; // Profiltyp as stored
+    bool liste;      // the server lists in the type's own form
+};
+
+const Art ARTEN[] = {
+    {"ftp", Server::Ftp, "FTP_UNIX", true},
+    {"ftps", Server::FtpTls, "FTP_UNIX", true},
+    {"ftp_bs2", Server::Ftp, "1",
+     false}, // an older numeric type: FTP_BS2, whose listings a UNIX host cannot give
+    {"sftp", Server::Sftp, "FTP_SSH", true},
+};
+
+std::string ArtName(const testing::TestParamInfo<Art>& i) {
+    return i.param.name;
+}
+
+class FernNetz : public proctest::ProzTest, public testing::WithParamInterface<Art> {
+  protected:
+    ftptest::FtpServer ftp;
+    sshdtest::SshdServer sshd;
+    TempVerz sshverz;
+    kalw::HeadlessDialogHost dialoge;
+    std::string ini, passwort, benutzer, hostverz;
+    Server art = Server::Ftp;
+    int port = 0;
+
+    void SetUp() override {
+        ProzTest::SetUp();
+        kalw::SetDialogs(&dialoge);
+        ini = verz + "/privat.ini";
+        Ini_SetzePfade(Utf8ToU16(ini), u"", u"", u"");
+        ftmeldstufe = 1;
+    }
+    void TearDown() override {
+        ftp.Stopp();
+        sshd.Stopp();
+        sshknownhosts.clear();
+        ::unsetenv("SSL_CERT_FILE");
+        FtpTls_CacheLeeren();
+        kalw::SetDialogs(nullptr);
+        ProzTest::TearDown();
+    }
+
+    // The server of the kind, and profile FERN for it (logon password as given).
+    void Starte(const Art& a, const std::string& logonpass = "") {
+        art = a.server;
+        if (art == Server::Sftp) {
+            if (!sshdtest::SshdServer::Vorhanden()) GTEST_SKIP() << "sshd is not installed";
+            ASSERT_EQ("", sshd.Start(sshverz.pfad));
+            // The host key is known, as after an earlier Yes.
+            SchreibDatei(sshverz / "known_hosts", sshd.KnownHostsZeile());
+            sshknownhosts = sshverz / "known_hosts";
+            passwort = sshd.passwort;
+            benutzer = sshdtest::BENUTZER;
+            hostverz = sshd.home + "/";
+            port = sshd.port;
+        } else {
+            if (::access(ftptest::VSFTPD, X_OK) != 0) GTEST_SKIP() << "vsftpd is not installed";
+            ASSERT_TRUE(ftp.Start(art == Server::FtpTls)) << ftp.fehler;
+            // The test's own CA is trusted for this process only.
+            if (art == Server::FtpTls) ::setenv("SSL_CERT_FILE", ftp.cafile.c_str(), 1);
+            passwort = ftptest::PASSWORT;
+            benutzer = ftptest::BENUTZER;
+            hostverz = "";
+            port = static_cast<int>(ftp.port);
+        }
+        std::ofstream(ini, std::ios::trunc) << "[Settings]\nSplash=0\n";
+        Profil("FERN", a.typ, logonpass.empty() ? passwort : logonpass);
+    }
+    void Profil(const std::string& name, const std::string& typ, const std::string& logonpass,
+                const std::string& zusatz = "") {
+        std::ofstream f(ini, std::ios::app);
+        f << "[FT_" << name << "]\nHost=127.0.0.1\nPort=" << port << "\nUserId=" << benutzer
+          << "\nLogonPass=" << logonpass << "\nProfiltyp=" << typ
+          << "\nStdCode=0\nFtpPassiv=1\nUserCrypt=" << (art == Server::FtpTls ? 2 : 0) << "\n"
+          << zusatz;
+    }
+    // A file on the host, and what the host holds.
+    void HostSchreib(const std::string& name, const std::string& inhalt) {
+        if (art == Server::Sftp)
+            SchreibDatei(sshd.home + "/" + name, inhalt);
+        else
+            ftp.Schreib(name, inhalt);
+    }
+    std::string HostLies(const std::string& name) {
+        return art == Server::Sftp ? LiesDatei(sshd.home + "/" + name) : ftp.Lies(name);
+    }
+    bool HostGibt(const std::string& name) {
+        return fs::exists((art == Server::Sftp ? sshd.home : ftp.home) + "/" + name);
+    }
+    // The operand of a remote name on the host.
+    std::u16string Fern(const std::string& name, const std::string& profil = "FERN") {
+        return Utf8ToU16("'" + profil + " R=" + hostverz + name + "'");
+    }
+    void HostStopp() {
+        ftp.Stopp();
+        sshd.Stopp();
+    }
+};
+
+TEST_P(FernNetz, ReadEditWriteListAndErase) {
+    Starte(GetParam());
+    HostSchreib("daten.txt", "eins\r\nzwei\r\ndrei\r\n");
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt"))) << Protokoll();
+    EXPECT_EQ("eins\nzwei\ndrei", Bild(1));
+    CKalDoc* d = Arb(1);
+    EXPECT_EQ(u"FERN", d->m_fernprofil);
+    EXPECT_EQ(Utf8ToU16(hostverz + "daten.txt"), d->m_fernname);
+    EXPECT_NE(std::u16string::npos, host.statusText.find(u"erfolgreich gelesen")) << U8(host.statusText);
+
+    // Edited and written back to where it came from (WRITE without a name).
+    Fuelle(1, {u"DREI"}, 35000);
+    d->Set_Modif(); // as every edit of the store marks the area
+    EXPECT_TRUE(d->IsModified());
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll() << Boxen() << U8(host.statusText);
+    EXPECT_EQ("eins\r\nzwei\r\ndrei\r\nDREI\r\n", HostLies("daten.txt"));
+    EXPECT_FALSE(d->IsModified());
+    EXPECT_NE(std::u16string::npos, host.statusText.find(u"erfolgreich geschrieben")) << U8(host.statusText);
+
+    // Written under another remote name: without NameChangeWrite the area keeps its
+    // own remote file.
+    namechangewrite = 0;
+    ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("kopie.txt"))) << Protokoll();
+    namechangewrite = 1;
+    EXPECT_EQ("eins\r\nzwei\r\ndrei\r\nDREI\r\n", HostLies("kopie.txt"));
+    EXPECT_EQ(Utf8ToU16(hostverz + "daten.txt"), d->m_fernname);
+
+    // The folder listed into a listing area: one record per entry, each a remote operand.
+    if (GetParam().liste) {
+        ASSERT_EQ(0, Kdo(1, u"FSTAT " + Fern(art == Server::Sftp ? "" : "*"))) << Protokoll();
+        const std::string liste = Bild(9);
+        EXPECT_NE(std::string::npos, liste.find("FERN R=")) << liste;
+        EXPECT_NE(std::string::npos, liste.find("daten.txt")) << liste;
+        EXPECT_NE(std::string::npos, liste.find("kopie.txt")) << liste;
+        EXPECT_FALSE(Arb(9)->IsModified());
+    }
+
+    ASSERT_EQ(0, Kdo(1, u"ERASE " + Fern("kopie.txt"))) << Protokoll();
+    EXPECT_FALSE(HostGibt("kopie.txt"));
+    EXPECT_TRUE(HostGibt("daten.txt"));
+}
+
+TEST_P(FernNetz, WrongPasswordWritesNothingAndSaysSo) {
+    Starte(GetParam(), "falsch-Geheim");
+    Fuelle(1, {u"neu"});
+    Arb(1)->Set_Modif();
+    EXPECT_NE(0, Kdo(1, u"WRITE " + Fern("neu.txt")));
+    EXPECT_FALSE(HostGibt("neu.txt"));
+    EXPECT_NE(std::u16string::npos, host.statusText.find(u"Fehler bei fernem Schreiben in File-Transfer"))
+        << U8(host.statusText);
+    EXPECT_TRUE(Arb(1)->IsModified());
+    const std::string prot = Protokoll();
+    EXPECT_EQ(std::string::npos, prot.find("falsch-Geheim")) << prot;
+    EXPECT_EQ(std::string::npos, prot.find(passwort)) << prot;
+}
+
+TEST_P(FernNetz, AConnectionGoneLeavesTheAreaModified) {
+    Starte(GetParam());
+    HostSchreib("daten.txt", "eins\n");
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt"))) << Protokoll();
+    Fuelle(1, {u"zwei"}, 20000);
+    Arb(1)->Set_Modif();
+    HostStopp();
+    EXPECT_NE(0, Kdo(1, u"WRITE"));
+    EXPECT_TRUE(Arb(1)->IsModified());
+    EXPECT_EQ("eins\nzwei", Bild(1));
+    EXPECT_NE(std::u16string::npos, host.statusText.find(u"Fehler bei fernem Schreiben"))
+        << U8(host.statusText);
+    // The area still names its remote file for the next try.
+    EXPECT_EQ(u"FERN", Arb(1)->m_fernprofil);
+}
+
+TEST_P(FernNetz, LogonPasswordAskedOnceAndRemembered) {
+    Starte(GetParam(), "?");
+    HostSchreib("a.txt", "a\n");
+    const std::string pw = passwort;
+    dialoge.answers.push_back({kalw::ID_OK, [pw](kalw::DialogModel& m) {
+                                   auto& dlg = static_cast<CLogFilPassDlg&>(m);
+                                   EXPECT_TRUE(dlg.Frei(LOGFIL_LOGONPASS));
+                                   EXPECT_FALSE(dlg.Frei(LOGFIL_HOST));
+                                   EXPECT_FALSE(dlg.Frei(LOGFIL_USERID));
+                                   dlg.m_feld[LOGFIL_LOGONPASS] = Utf8ToU16(pw);
+                               }});
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("a.txt"))) << Protokoll();
+    ASSERT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ(kalw::DialogKind::LogFilPass, dialoge.shown[0].kind);
+    EXPECT_EQ(std::string::npos, U8(dialoge.shown[0].question).find(pw));
+
+    // The next transfer of the profile takes the remembered value without asking.
+    ASSERT_EQ(0, Kdo(2, u"READ " + Fern("a.txt"))) << Protokoll();
+    EXPECT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ("a", Bild(2));
+
+    // Forgotten (as a saved profile does): asked again, and Cancel ends the run.
+    Eint_PassTab_Suchen(nullptr, u"FERN", PASSTAB_VERGESSEN);
+    EXPECT_NE(0, Kdo(3, u"READ " + Fern("a.txt")));
+    EXPECT_EQ(2u, dialoge.shown.size());
+    EXPECT_EQ("", Bild(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, FernNetz, testing::ValuesIn(ARTEN), ArtName);
+
+// After transfers with trace, dump and protocol on, no password is in any of
+// them, nor in the temporary folder.
+TEST_F(FernNetz, NoPasswordInTempTraceDumpOrProtocol) {
+    const std::string trace = verz + "/trace.txt";
+    const std::u16string t16 = Utf8ToU16(trace);
+    std::copy(t16.begin(), t16.end(), debugdatei);
+    debugdatei[t16.size()] = 0;
+    debugwrite = 1;
+    debugovr = 1;
+    debugart[7] = u'1';
+    ftmeldstufe = 11;
+    const std::string dump = verz + "/dump.txt";
+    ASSERT_EQ(1, Ft_Dump(dump.c_str(), 0, FTDUMP_NAME));
+    const std::string geheimop = "OpGeheim-93317";
+    for (const Art& a : {ARTEN[0], ARTEN[3]}) {
+        SCOPED_TRACE(a.name);
+        Starte(a);
+        HostSchreib("d.txt", "x\n");
+        ASSERT_EQ(0, Kdo(1, u"READ " + Fern("d.txt"))) << Protokoll();
+        ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("e.txt"))) << Protokoll();
+        // A wrong password given in the operand: refused, and not kept anywhere either.
+        EXPECT_NE(0, Kdo(2, Utf8ToU16("READ 'FERN R=" + hostverz + "d.txt LP=" + geheimop + "'")));
+        std::vector<std::pair<std::string, std::string>> orte{
+            {"protocol", Protokoll()}, {"trace", LiesDatei(trace)}, {"dump", LiesDatei(dump)}};
+        for (const auto& e : fs::recursive_directory_iterator(verz))
+            if (e.is_regular_file() && e.path() != ini && e.path() != trace && e.path() != dump)
+                orte.emplace_back(e.path().string(), LiesDatei(e.path().string()));
+        for (const auto& [ort, inhalt] : orte) {
+            EXPECT_EQ(std::string::npos, inhalt.find(passwort)) << ort;
+            EXPECT_EQ(std::string::npos, inhalt.find(geheimop)) << ort;
+        }
+        EXPECT_NE(std::string::npos, LiesDatei(trace).find("Vor FT")) << "the trace ran";
+        HostStopp();
+        Arb(1)->SetModifiedFlag(false);
+        Kdo(1, u"CLEAR");
+    }
+    Ft_Dump(nullptr, 0, FTDUMP_AUS);
+    debugwrite = 0;
+    debugovr = 0;
+    ftmeldstufe = 1;
+}
+
+} // namespace

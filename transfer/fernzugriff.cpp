@@ -1,0 +1,817 @@
+// The remote file operation. The operand names a profile (or a batch file), the
+// remote name and options; the data go through a temporary file in the private
+// temporary folder that the reader and writer cores read and write as any file.
+#include "transfer/fernzugriff.h"
+
+#include "core/autosave.h"
+#include "core/codetab.h"
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/optionen.h"
+#include "core/protokoll.h"
+#include "core/satzliste.h"
+#include "core/arbverz.h"
+#include "core/dateidienst.h"
+#include "core/doc_seam.h"
+#include "core/dokdatei.h"
+#include "core/sondersetz.h"
+#include "core/speicher.h"
+#include "core/strhilf.h"
+#include "fileio/dateimenue.h"
+#include "fileio/leser.h"
+#include "fileio/schreiber.h"
+#include "interp/arbfenster.h"
+#include "interp/dateihilfen.h"
+#include "interp/kdoausf.h"
+#include "interp/kdosort.h"
+#include "interp/msgpump.h"
+#include "interp/prozstart.h"
+#include "interp/textoperand.h"
+#include "commands/on.h"
+#include "lang/outline_seam.h"
+#include "lang/syhili.h"
+#include "platform/datei.h"
+#include "platform/fehler.h"
+#include "platform/format.h"
+#include "platform/prozess.h"
+#include "platform/tempverz.h"
+#include "platform/ustring.h"
+#include "platform/uihost.h"
+#include "shell/kalapp.h"
+#include "transfer/ftmeldung.h"
+#include "transfer/ftprofil.h"
+#include "transfer/ftpsshlauf.h"
+#include "transfer/ftvariablen.h"
+#include "view/dateiliste.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr int FERN_ZIELARB = 9;           // the listing's area when no line number is given
+constexpr int32_t FERN_LISTSTART = 10000; // first line number of a new listing
+constexpr size_t FERN_LISTZEILE = 512;    // longest listing line taken
+constexpr size_t FERN_NAMEMAX = 266;      // the names the area keeps
+
+using kalw::Str_Format;
+
+// What the operand and the area say about one operation.
+struct FernOp {
+    std::u16string profil, fern, lokal, param;
+    std::u16string lp, fp, lu, la, lh, ta; // logon values; '?' asks for one
+    std::u16string blksize, lrecl, recfm, ccs;
+    char16_t uebmodus = u' ', satzformat = u' ';
+    int satzlaenge = 0;
+    bool lokalgegeben = false;
+    // Listing: the target line, its step and the form letter.
+    int32_t zeilnum = 0, schritt = 0;
+    char16_t listform = u' ';
+
+    FernOp() = default;
+    FernOp(const FernOp&) = delete;
+    FernOp& operator=(const FernOp&) = delete;
+    ~FernOp() {
+        Ft_Wische(lp);
+        Ft_Wische(fp);
+    }
+};
+
+struct WarteZeiger {
+    bool an;
+    explicit WarteZeiger(bool a) : an(a) {
+        if (an) kalw::Ui().WaitCursor(true);
+    }
+    ~WarteZeiger() {
+        if (an) kalw::Ui().WaitCursor(false);
+    }
+    WarteZeiger(const WarteZeiger&) = delete;
+    WarteZeiger& operator=(const WarteZeiger&) = delete;
+};
+
+// The letter the transfer runs get for a mode letter, and the one a batch file gets.
+char16_t Lauf_Buchstabe(char16_t m) {
+    switch (m) {
+    case u'R':
+        return u'F';
+    case u'W':
+        return u'T';
+    case u'T':
+        return u'D';
+    case u'D':
+        return u'R';
+    default:
+        return m;
+    }
+}
+
+char16_t Batch_Buchstabe(char16_t m) {
+    return m == u'T' ? u'F' : m;
+}
+
+bool Beginnt_Gross(std::u16string_view t, std::u16string_view vorne) {
+    if (t.size() < vorne.size()) return false;
+    for (size_t i = 0; i < vorne.size(); ++i)
+        if (Gross_Ascii(t[i]) != vorne[i]) return false;
+    return true;
+}
+
+std::u16string Gross_Text(std::u16string_view t) {
+    std::u16string g(t);
+    for (char16_t& c : g)
+        c = Gross_Ascii(c);
+    return g;
+}
+
+bool Ist_Hex(std::u16string_view t) {
+    if (t.empty()) return false;
+    for (char16_t c : t)
+        if (!((c >= u'0' && c <= u'9') || (Gross_Ascii(c) >= u'A' && Gross_Ascii(c) <= u'F'))) return false;
+    return true;
+}
+
+// "value" loses its quotes; X"hex" becomes X'hex'; anything else stays as written.
+// A file password in quotes is put between apostrophes instead.
+std::u16string Passwort_Wert(std::u16string_view v, bool dateipasswort) {
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') {
+        const std::u16string_view innen = v.substr(1, v.size() - 2);
+        return dateipasswort ? u"'" + std::u16string(innen) + u"'" : std::u16string(innen);
+    }
+    if (v.size() >= 3 && Gross_Ascii(v[0]) == u'X' && v[1] == u'"' && v.back() == u'"' &&
+        Ist_Hex(v.substr(2, v.size() - 3)))
+        return u"X'" + std::u16string(v.substr(2, v.size() - 3)) + u"'";
+    return std::u16string(v);
+}
+
+std::u16string Ohne_Anfuehrung(std::u16string_view v) {
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
+        return std::u16string(v.substr(1, v.size() - 2));
+    return std::u16string(v);
+}
+
+std::u16string Kurz(std::u16string_view t) {
+    return std::u16string(t.substr(0, FERN_NAMEMAX));
+}
+
+// One option token into op: false for a value the option does not take.
+bool Option_Lesen(std::u16string_view t, FernOp& op) {
+    struct Wort {
+        std::u16string_view name;
+        std::u16string FernOp::*ziel;
+    };
+    static const Wort woerter[] = {
+        {u"LU=", &FernOp::lu},       {u"LA=", &FernOp::la},           {u"LH=", &FernOp::lh},
+        {u"TA=", &FernOp::ta},       {u"BLKSIZE=", &FernOp::blksize}, {u"LRECL=", &FernOp::lrecl},
+        {u"RECFM=", &FernOp::recfm},
+    };
+    if (Beginnt_Gross(t, u"R=")) {
+        op.fern = Kurz(Ohne_Anfuehrung(t.substr(2)));
+    } else if (Beginnt_Gross(t, u"L=")) {
+        op.lokal = Kurz(Ohne_Anfuehrung(t.substr(2)));
+        op.lokalgegeben = !op.lokal.empty();
+    } else if (Beginnt_Gross(t, u"LP=")) {
+        Ft_Wische(op.lp);
+        op.lp = Passwort_Wert(t.substr(3), false);
+    } else if (Beginnt_Gross(t, u"FP=")) {
+        Ft_Wische(op.fp);
+        op.fp = Passwort_Wert(t.substr(3), true);
+    } else if (Beginnt_Gross(t, u"CCS=")) {
+        op.ccs = Gross_Text(t.substr(4));
+        if (Get_CCSIndex(kalw::U16ToUtf8(op.ccs)) < 0) return false;
+    } else if (Beginnt_Gross(t, u"M=")) {
+        for (char16_t c : t.substr(2)) {
+            const char16_t g = Gross_Ascii(c);
+            if (g == u'T' || g == u'B')
+                op.uebmodus = g;
+            else if (g == u'V' || g == u'F' || g == u'U')
+                op.satzformat = g;
+            else if (c >= u'0' && c <= u'9' && op.satzlaenge < 100000)
+                op.satzlaenge = op.satzlaenge * 10 + (c - u'0');
+            else
+                return false;
+        }
+    } else {
+        for (const Wort& w : woerter)
+            if (Beginnt_Gross(t, w.name)) {
+                op.*w.ziel = Kurz(t.substr(w.name.size()));
+                return true;
+            }
+        // Not an option: collected as the parameter text.
+        if (op.param.size() + t.size() + 1 <= FERN_NAMEMAX) op.param += std::u16string(t) + u' ';
+    }
+    return true;
+}
+
+// The operand "profile R=name options" into op: false when it is malformed.
+bool Operand_Zerlegen(std::u16string text, FernOp& op) {
+    if (text.find(u' ') == std::u16string::npos) return false;
+    text.push_back(u'\0');
+    char16_t* p = text.data();
+    while (*p == u' ')
+        ++p;
+    char16_t* rest = Ft_NextToken(p);
+    op.profil = Kurz(std::u16string_view(p));
+    while (rest) {
+        char16_t* t = rest;
+        rest = Ft_NextToken(t);
+        if (*t && !Option_Lesen(t, op)) return false;
+    }
+    Ft_Wische(text);
+    return !op.profil.empty();
+}
+
+// The listing's target: [line[(step)]] [form letter].
+bool Listziel_Lesen(std::u16string_view rest, FernOp& op) {
+    size_t i = 0;
+    auto leer = [&] {
+        while (i < rest.size() && (rest[i] == u' ' || rest[i] == u','))
+            ++i;
+    };
+    auto zahl = [&](int32_t& z) {
+        const size_t von = i;
+        int64_t w = 0;
+        while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9' && w < 100000000)
+            w = w * 10 + (rest[i++] - u'0');
+        z = static_cast<int32_t>(w);
+        return i > von;
+    };
+    leer();
+    if (zahl(op.zeilnum)) {
+        op.zeilnum *= 10000;
+        if (i < rest.size() && rest[i] == u'(') {
+            ++i;
+            if (!zahl(op.schritt) || i >= rest.size() || rest[i] != u')') return false;
+            op.schritt *= 10000;
+            ++i;
+        }
+    }
+    leer();
+    if (i < rest.size()) {
+        const char16_t c = Gross_Ascii(rest[i]);
+        if (c != u'L' && c != u'M' && c != u'S' && c != u'F') return false;
+        op.listform = c;
+        ++i;
+    }
+    leer();
+    return i >= rest.size();
+}
+
+int Operand_Fehler(char16_t m) {
+    Meld_ERRNr(m == u'W' ? MELD_3063 : m == u'R' ? MELD_3059 : MELD_3405);
+    return 1;
+}
+
+// The temporary transfer file of the area: the template with the process id and
+// the area's number, in the private temporary folder.
+std::optional<std::u16string> Transferdatei(const CKalDoc* doc) {
+    const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_NORMAL);
+    if (!verz) return std::nullopt;
+    std::u16string name = tmpvorlage2;
+    const size_t x = name.find(u"xxxxxxxxxx");
+    if (x != std::u16string::npos) name.replace(x, 10, Str_Format(u"%.10d", prozessnr));
+    const size_t y = name.rfind(u"yy");
+    if (y != std::u16string::npos) name.replace(y, 2, Str_Format(u"%.2d", doc ? doc->m_doknum % 100 : 0));
+    return *verz + u'/' + name;
+}
+
+std::u16string Batchdatei_Name(const CKalDoc* doc) {
+    std::u16string name = batvorlage;
+    const size_t x = name.find(u"xxxxxxxxxx");
+    if (x != std::u16string::npos) name.replace(x, 10, Str_Format(u"%.10d", prozessnr));
+    const size_t y = name.rfind(u"yy");
+    if (y != std::u16string::npos) name.replace(y, 2, Str_Format(u"%.2d", doc ? doc->m_doknum % 100 : 0));
+    return name;
+}
+
+// The words of the parameter text, each its own argument.
+std::vector<std::u16string> Worte(std::u16string_view t) {
+    std::vector<std::u16string> w;
+    size_t i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && t[i] == u' ')
+            ++i;
+        const size_t von = i;
+        while (i < t.size() && t[i] != u' ')
+            ++i;
+        if (i > von) w.emplace_back(t.substr(von, i - von));
+    }
+    return w;
+}
+
+// The user's batch file run through a script of the operation's own. The
+// script holds no value: Call, LocFile, RemFile, LPass and FPass reach it as
+// environment variables of the child alone, the batch file and the parameter
+// words as its arguments, so nothing from outside is ever read as shell text.
+int Batch_Lauf(CKalDoc* doc, const std::u16string& batch, char16_t buchstabe, const FernOp& op) {
+    const std::optional<std::u16string> verz = Get_TempPrivat(TEMP_NORMAL);
+    if (!verz) return 1;
+    const std::u16string name = Batchdatei_Name(doc);
+    std::u16string pfad = *verz + u'/' + name;
+    if (kalw::Datei_Exists(pfad)) kalw::Datei_Delete(pfad);
+    kalw::Datei skript;
+    bool ok = kalw::Temp_CreateDatei(*verz, name, skript, pfad) == 0;
+    if (ok) {
+        static const char inhalt[] = "# KALW remote file operation: the values are in the environment\n"
+                                     "# (Call, LocFile, RemFile, LPass, FPass), the batch file and its\n"
+                                     "# parameters are the arguments.\n"
+                                     "kalw_batch=$1\n"
+                                     "shift\n"
+                                     ". \"$kalw_batch\"\n";
+        ok = skript.Write(inhalt, sizeof inhalt - 1) == 0;
+        ok = skript.Close() == 0 && ok;
+    }
+    if (!ok) {
+        Meld_ERR(Str_Format(Get_ResString(MELD_3123), pfad));
+        dmsflag = 1;
+        if (kalw::Datei_Exists(pfad)) kalw::Datei_Delete(pfad);
+        return 1;
+    }
+    kalw::ProzessStart start;
+    start.argumente = {u"/bin/sh", pfad, batch};
+    for (std::u16string& w : Worte(op.param))
+        start.argumente.push_back(std::move(w));
+    start.umgebung = {{u"Call", std::u16string(1, buchstabe)},
+                      {u"LocFile", op.lokal},
+                      {u"RemFile", op.fern},
+                      {u"LPass", op.lp},
+                      {u"FPass", op.fp}};
+    kalw::Prozess kind;
+    int rc = kind.Start(start);
+    for (auto& [n, w] : start.umgebung)
+        Ft_Wische(w);
+    if (rc == 0) {
+        int exitcode = 0;
+        fernabbruch = 0;
+        rc = kind.Wait(
+            [] {
+                Msg_Pump(0);
+                return !fernabbruch && !prozabbruch;
+            },
+            exitcode);
+        if (rc == ECANCELED) rc = 0; // ended on request: what it left is judged as any result
+    } else {
+        errno = rc;
+        const std::u16string start = Str_Format(Get_ResString(MELD_3057), kalw::Fehler_GetText(rc), batch);
+        Meld_ERR(Str_Format(u"%s\n%s", start, Get_ResString(MELD_3244)));
+    }
+    // It never held a value, but it is the operation's own and goes with it.
+    kalw::Datei_Delete(pfad);
+    return rc == 0 ? 0 : 1;
+}
+
+// The listing file into the target area, one record per line of at least three
+// characters: the profile, " R=" and the line.
+int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
+    const int zielnr = op.zeilnum > 0 && doc ? doc->m_doknum : FERN_ZIELARB;
+    const bool leeren = op.zeilnum <= 10000;
+    std::ifstream f(kalw::NameToNative(op.lokal), std::ios::binary);
+    if (!f) {
+        const int fehler = errno;
+        const std::u16string text = Get_ResString(MELD_3061);
+        Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", text, Kuerz_Pfad(op.lokal), kalw::Fehler_GetText(fehler),
+                            Get_ResString(profart ? MELD_3245 : MELD_3244)));
+        return MELD_3061;
+    }
+    if (Create_Arb(zielnr) < 0 || !doktab[zielnr]) return 1;
+    CKalDoc* ziel = doktab[zielnr];
+    CKalView* view = Get_ErsteView(ziel);
+    if (leeren) Clear_Arb(ziel);
+    SatzListe* liste = Get_SatzListe(0);
+    std::string zeile;
+    std::u16string satz;
+    int rc = 0;
+    while (rc == 0 && std::getline(f, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        if (zeile.size() > FERN_LISTZEILE) zeile.resize(FERN_LISTZEILE);
+        if (zeile.size() < 3) continue;
+        satz = op.profil + u" R=" + kalw::Utf8ToU16(zeile);
+        rc = Append_SatzListe(liste, satz.c_str(), static_cast<int>(satz.size()), SATZEND_AREA, nullptr);
+    }
+    std::vector<char16_t> puffer(static_cast<size_t>(maxsatzlen) + 2);
+    if (rc == 0) {
+        const unsigned char undovorher = undoaus;
+        undoaus = 1;
+        rc = Copy_SatzListeInArb(ziel, view ? view->m_viewbit : 1, liste,
+                                 op.zeilnum > 0 ? op.zeilnum : FERN_LISTSTART,
+                                 op.schritt > 0 ? op.schritt : 10000, puffer.data());
+        undoaus = undovorher;
+    }
+    Free_SatzKette(liste);
+    if (rc) {
+        Meld_ERRNr(MELD_3014);
+        return 1;
+    }
+    ziel->m_arbart = profiltyp == 5 ? 3 : (profiltyp == 0 || profiltyp == 2) ? 5 : 2;
+    if (leeren) {
+        // The "*old" versions of library elements go behind their elements.
+        char16_t vor[] = u"&C'/*old)'t')*old)'";
+        Kdo_On(ziel, view, u"ON", vor, static_cast<int>(std::size(vor) - 1));
+        char16_t leer[1] = {0};
+        Kdo_Sort(ziel, view, u"ISORT", leer, 0);
+        char16_t nach[] = u"&C')*old)'t'/*old)'";
+        Kdo_On(ziel, view, u"ON", nach, static_cast<int>(std::size(nach) - 1));
+        if (!prozstufe && !batchmodus && op.listform == u' ' && profart && view)
+            Kompakt_Dateiliste(ziel, view);
+    }
+    if (zielnr != 33) {
+        ziel->UpdateViews();
+        Zeige_ArbFenster(ziel);
+    }
+    ziel->Reset_Modif();
+    return 0;
+}
+
+// The received file into the area.
+int Datei_Einlesen(CKalDoc* doc, CKalView* view, const FernOp& op, char16_t lesemodus, int bereich, int key,
+                   int profart, int stdcode) {
+    const bool binaer = op.uebmodus == u'B' || op.satzformat == u'U';
+    if (binaer) doc->m_binaer = 1;
+    ReadFileParams p;
+    p.name = op.lokal;
+    p.doc = doc;
+    p.modus =
+        binaer ? u'B' : (lesemodus == u'R' || lesemodus == u'S' || lesemodus == u'B' ? lesemodus : u'M');
+    p.bereich = static_cast<unsigned char>(bereich != 0);
+    p.key = static_cast<unsigned char>(key != 0);
+    if (binaer && op.satzformat == u'F' && op.satzlaenge > 0) {
+        p.inputkind = u'F';
+        p.fixlen = static_cast<short>(std::min(op.satzlaenge, 32767));
+    }
+    fernzugriff = 1;
+    const short rc = Read_FileData(p);
+    const int fehler = errno;
+    fernzugriff = 0;
+    if (rc && rc != MELD_ZULANG) {
+        const std::u16string text = Get_ResString(rc);
+        Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", text, Kuerz_Pfad(op.lokal), kalw::Fehler_GetText(fehler),
+                            Get_ResString(profart ? MELD_3245 : MELD_3244)));
+        return rc;
+    }
+    if (rc == MELD_ZULANG) Meld_MSG(Str_Format(u"%s\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal)));
+    Loesche_OpenHeaderEnde(doc);
+    if (binaer && profart == 2 && stdcode >= 0 && stdcode < anzcodes) {
+        doc->m_code = static_cast<unsigned char>(stdcode);
+        doc->Set_CodeBlank();
+    }
+    Syhili_AutoDetect(doc);
+    if (!binaer) Outline_Aufbau(doc, 0);
+    (void)view;
+    return 0;
+}
+
+// The area to the temporary file; false after a reported writer error.
+bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key) {
+    WriteFileParams w;
+    w.name = op.lokal;
+    w.doc = doc;
+    w.intern =
+        1; // no backup copy of a transfer file, and the modified mark stays until the transfer succeeded
+    w.range = static_cast<unsigned char>(bereich != 0);
+    w.key = static_cast<unsigned char>(key != 0);
+    fernzugriff = 1;
+    const short rc = Write_FileData(w);
+    fernzugriff = 0;
+    if (rc == 0 || rc == MELD_3077) return true;
+    Meld_ERR(Str_Format(u"%s\n%s\n\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal, 70),
+                        kalw::Fehler_GetLetzterText()));
+    return false;
+}
+
+std::u16string Operationswort(char16_t m, const char16_t* operation) {
+    switch (m) {
+    case u'W':
+        return Get_ResString(MELD_3413);
+    case u'R':
+        return Get_ResString(MELD_3412);
+    case u'T':
+        return Get_ResString(MELD_3414);
+    default:
+        return operation;
+    }
+}
+
+} // namespace
+
+void Ft_Wische(std::u16string& geheim) {
+    volatile char16_t* p = geheim.data();
+    for (size_t i = 0; i < geheim.size(); ++i)
+        p[i] = 0;
+    geheim.clear();
+}
+
+void Ft_Wische(std::string& geheim) {
+    volatile char* p = geheim.data();
+    for (size_t i = 0; i < geheim.size(); ++i)
+        p[i] = 0;
+    geheim.clear();
+}
+
+char16_t* Ft_NextToken(char16_t* text) {
+    if (!text) return nullptr;
+    bool inquote = false;
+    char16_t* p = text;
+    for (; *p; ++p) {
+        if (*p == u'"') inquote = !inquote;
+        if (*p == u' ' && !inquote) break;
+    }
+    if (!*p) return nullptr;
+    *p++ = 0;
+    while (*p == u' ')
+        ++p;
+    return *p ? p : nullptr;
+}
+
+void Ft_SchliesseSperre(const char16_t* operation, CKalDoc* doc) {
+    if (!doc || Gross_Ascii(operation[0]) != u'W' || !doc->m_exklusiv) return;
+    if (doc->m_datei.m_exklhandle >= 0) {
+        ::close(doc->m_datei.m_exklhandle);
+        doc->m_datei.m_exklhandle = DATEI_KEINHANDLE;
+        doc->m_datei.m_vorlesefd = DATEI_KEINHANDLE;
+    }
+}
+
+void Ft_OeffneSperre(const char16_t* operation, CKalDoc* doc) {
+    if (!doc || Gross_Ascii(operation[0]) != u'W' || !doc->m_exklusiv || doc->m_datei.m_exklhandle >= 0)
+        return;
+    if (Open_File(DATEI_LESEN_EXKL, doc->m_dateiname, doc->m_datei, 0) != 0 ||
+        doc->m_datei.m_exklhandle < 0) {
+        dmsflag = 1;
+        Show_WriteTempError(doc, doc->m_dateiname, 2);
+        doc->m_exklusiv = 0;
+    }
+}
+
+void Ft_SetzeCode(CKalDoc* doc, int standardcode) {
+    if (!doc) return;
+    int aliaspos = 0;
+    CodeEintrag* eintrag = nullptr;
+    const int code =
+        ftmode && !doc->m_fernccs.empty() ? Get_CodeIndexAlias(doc->m_fernccs, &aliaspos, &eintrag) : -1;
+    if (code >= 0) {
+        doc->m_code = static_cast<unsigned char>(code);
+        doc->m_subcode = static_cast<unsigned char>(aliaspos);
+    } else {
+        doc->m_code = static_cast<unsigned char>(standardcode);
+        doc->m_subcode = 0;
+    }
+    doc->Set_CodeBlank();
+}
+
+int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
+             char16_t modus, int prefixgeaendert, int bereich, int key) {
+    if (!doc || !operation || !operation[0]) return 1;
+    const char16_t m = Gross_Ascii(operation[0]);
+    const char16_t m2 = Gross_Ascii(operation[1]);
+    const char16_t laufbst = Lauf_Buchstabe(m);
+    const char16_t batchbst = Batch_Buchstabe(m);
+    const int zeigefehler = m == u'R' && m2 == u'X' ? 0 : 1;
+    WarteZeiger warte(m != u'F');
+    Show_StatusText(u"");
+
+    FernOp op;
+    if (laenge > 0 && text) {
+        std::u16string operand(text, static_cast<size_t>(laenge));
+        std::u16string rest;
+        if (!operand.empty() && (operand[0] == quotezeichen[0] || operand[0] == u'#')) {
+            std::u16string aus(static_cast<size_t>(satzpuflen) + 1, u'\0');
+            short auslen = 0;
+            const char16_t* ende = nullptr;
+            if (Ausw_TextOperand(operand.c_str(), aus.data(), &auslen, &ende, doc, 1, 0) < 0)
+                return Operand_Fehler(m);
+            if (ende) rest.assign(ende);
+            aus.resize(static_cast<size_t>(std::max<short>(auslen, 0)));
+            Ft_Wische(operand);
+            operand = std::move(aus);
+        }
+        const bool ok = Operand_Zerlegen(operand, op);
+        Ft_Wische(operand);
+        if (!ok) return Operand_Fehler(m);
+        if (m == u'T' && !Listziel_Lesen(rest, op)) return Operand_Fehler(m);
+        if (m == u'T' && (!doc || op.zeilnum <= 0)) {
+            CKalDoc* ziel = doktab[FERN_ZIELARB];
+            if (ziel && ziel->m_satzanz > 0 && !(ziel->m_arbart >= 1 && ziel->m_arbart <= 5) &&
+                Frage_ArbUeberschreib(ziel) != kalw::ID_YES)
+                return 1;
+        }
+        if (m == u'W') {
+            doc->m_fernprofilalt = doc->m_fernprofil;
+            doc->m_fernnamealt = doc->m_fernname;
+            doc->m_fernparamalt = doc->m_fernparam;
+        }
+        // The file password the WRITE or tree dialog has just asked for.
+        if (op.fp.empty() && !fernpasswort.empty()) op.fp = fernpasswort;
+    } else {
+        if ((m == u'R' || m == u'W' || m == u'S') &&
+            (doc->m_fernprofil.empty() || doc->m_fernname.empty() || doc->m_dateiname.empty()))
+            return Operand_Fehler(m);
+        if (m != u'R' && m != u'W' && m != u'S' && m != u'F') return Operand_Fehler(m);
+        if (m == u'W') {
+            doc->m_fernprofilalt = doc->m_fernprofil;
+            doc->m_fernnamealt = doc->m_fernname;
+            doc->m_fernparamalt = doc->m_fernparam;
+        }
+        op.profil = doc->m_fernprofil;
+        op.fern = doc->m_fernname;
+        op.param = doc->m_fernparam;
+        op.lokal = doc->m_dateiname;
+        op.lokalgegeben = doc->m_fernlokalgegeben != 0;
+        op.lp = doc->m_fernlp;
+        op.fp = doc->m_fernfp;
+        op.lu = doc->m_fernlu;
+        op.la = doc->m_fernla;
+        op.lh = doc->m_fernlh;
+        op.ta = doc->m_fernta;
+        op.blksize = doc->m_fernblksize;
+        op.lrecl = doc->m_fernlrecl;
+        op.recfm = doc->m_fernrecfm;
+        op.ccs = doc->m_fernccs;
+        op.uebmodus = doc->m_ftdatentyp;
+        op.satzformat = doc->m_ftsatzformat;
+        op.satzlaenge = doc->m_ftsatzlaenge;
+        if (m == u'W' && !prozstufe && !batchmodus && !fernpasswort.empty()) {
+            Ft_Wische(op.fp);
+            op.fp = fernpasswort;
+        }
+    }
+
+    // The profile: its kind, and the name it goes by behind any path.
+    const size_t schraeg = op.profil.rfind(u'/');
+    const std::u16string profilname =
+        schraeg == std::u16string::npos ? op.profil : op.profil.substr(schraeg + 1);
+    CFtProf* prof = nullptr;
+    const int profart = laenge > 0 || m != u'F' ? Get_FtProfil(profilname, &prof) : 0;
+
+    if (m == u'F') {
+        doc->m_fernname.clear();
+        std::fill(std::begin(doc->m_ferndatumgelesen), std::end(doc->m_ferndatumgelesen), 0);
+        std::fill(std::begin(doc->m_ferndatumstatus), std::end(doc->m_ferndatumstatus), 0);
+        doc->m_arbart = 0;
+        doc->m_fernlosgeloest = 1;
+        doc->Doknum_Filename(true);
+        return 0;
+    }
+    if (profart == 1) {
+        Meld_ERR(Str_Format(Get_ResString(MELD_3725), profilname));
+        return 1;
+    }
+
+    // The remote name, with the profile's prefix where it wants one.
+    if (profart == 2 && prof && !prefixgeaendert && m != u'R' && !op.fern.empty() &&
+        !prof->m_prefix.empty()) {
+        const char16_t c = op.fern[0];
+        const bool eigen = c == u'$' || c == u':' || c == u'\'' || c == u'/' ||
+                           op.fern.compare(0, prof->m_prefix.size(), prof->m_prefix) == 0;
+        if (!eigen) op.fern = Kurz(prof->m_prefix + op.fern);
+    }
+
+    if (laenge > 0) {
+        if (!op.lokalgegeben) {
+            const std::optional<std::u16string> tmp = Transferdatei(doc);
+            if (!tmp) return 1;
+            op.lokal = *tmp;
+        }
+        if (m == u'R' || m == u'W' || m == u'T' || m == u'S' || m == u'E')
+            if (op.profil.empty() || op.fern.empty()) return Operand_Fehler(m);
+        // The area keeps what a later WRITE or status query needs.
+        doc->m_fernprofil = op.profil;
+        doc->m_fernname = op.fern;
+        doc->m_fernparam = op.param;
+        doc->m_fernlokalgegeben = op.lokalgegeben;
+        Ft_Wische(doc->m_fernlp);
+        Ft_Wische(doc->m_fernfp);
+        doc->m_fernlp = op.lp;
+        doc->m_fernfp = op.fp;
+        doc->m_fernlu = op.lu;
+        doc->m_fernla = op.la;
+        doc->m_fernlh = op.lh;
+        doc->m_fernta = op.ta;
+        doc->m_fernblksize = op.blksize;
+        doc->m_fernlrecl = op.lrecl;
+        doc->m_fernrecfm = op.recfm;
+        doc->m_fernccs = op.ccs;
+        if (op.satzformat != u' ') doc->m_ftsatzformat = op.satzformat;
+        if (op.satzlaenge > 0) doc->m_ftsatzlaenge = op.satzlaenge;
+    }
+    doc->m_fernlokalletzt = op.lokal;
+
+    // FTP and SFTP report no remote times: the status has nothing to fetch.
+    if (m == u'S' && profart == 2) return 0;
+
+    if (m == u'R' || m == u'T') Loesche_DateiVerz(op.lokal, 0);
+
+    if (m == u'W') {
+        if (op.uebmodus == u' ') op.uebmodus = doc->m_ftdatentyp == u'B' ? u'B' : u' ';
+        const bool wargeaendert = doc->IsModified();
+        if (!Datei_Schreiben(doc, op, bereich, key)) return 1;
+        if (wargeaendert) doc->SetModifiedFlag(true);
+        if (op.lokalgegeben)
+            Merke_DateiZeit(op.lokal, doc);
+        else
+            doc->m_dateizeit = 0;
+    }
+
+    int rc;
+    if (profart == 2) {
+        FtLaufWerte werte{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm};
+        char16_t uebmodus = op.uebmodus;
+        Ft_SchliesseSperre(operation, doc);
+        rc = FtpSsh_Transfer(view, laufbst, op.profil, op.lokal, op.fern, std::move(werte), op.uebmodus,
+                             modus == u'N' || modus == u'U' || modus == u'O' ? modus : u'O',
+                             op.listform == u' ' ? u'S' : op.listform, zeigefehler, &uebmodus);
+        Ft_OeffneSperre(operation, doc);
+        op.uebmodus = uebmodus;
+        doc->m_ftdatentyp = uebmodus;
+    } else {
+        std::u16string batch;
+        if (!SuchDateiPfad(op.profil, &batch, u".BAT")) {
+            Meld_ERR(Str_Format(Get_ResString(MELD_3243), op.profil));
+            rc = 1;
+        } else {
+            Ft_SchliesseSperre(operation, doc);
+            rc = Batch_Lauf(doc, batch, batchbst, op);
+            Ft_OeffneSperre(operation, doc);
+        }
+    }
+    Ft_MeldSammeln(nullptr);
+
+    if (rc) {
+        fehlerflag2 = 1;
+        dmsflag = 1;
+        Show_StatusText(
+            Str_Format(Get_ResString(MELD_3410), Operationswort(m, operation), op.profil, op.fern));
+        if (m == u'W') {
+            doc->m_fernprofil = doc->m_fernprofilalt;
+            doc->m_fernname = doc->m_fernnamealt;
+            doc->m_fernparam = doc->m_fernparamalt;
+        }
+        return 1;
+    }
+
+    int ergebnis = 0;
+    switch (m) {
+    case u'T':
+        ergebnis = Liste_Einlesen(doc, op, profart, prof ? prof->m_proftyp : -1);
+        break;
+    case u'W': {
+        doc->SetModifiedFlag(false);
+        doc->Reset_Modif();
+        Loesche_AutosaveArb(doc);
+        // Get_ResString hands out one buffer: each text is copied before the next.
+        const std::u16string ferne = Get_ResString(MELD_3411);
+        Show_StatusText(Str_Format(u"%s\n\"%s\"\n%s", ferne, Kuerz_Pfad(op.fern), Get_ResString(MELD_3217)));
+        doc->Doknum_Filename(true);
+        break;
+    }
+    case u'R': {
+        ergebnis = Datei_Einlesen(doc, view, op, modus, bereich, key, profart, prof ? prof->m_stdcode : -1);
+        if (ergebnis == 0 || ergebnis == MELD_ZULANG) {
+            ergebnis = 0;
+            doc->m_arbart = 0;
+            doc->m_ftlesen = 1;
+            doc->Doknum_Filename(true);
+            if (op.fern[0] != u'|')
+                Show_StatusText(Str_Format(Get_ResString(MELD_3321), Kuerz_Pfad(op.fern)));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (m == u'W' && !namechangewrite) {
+        doc->m_fernprofil = doc->m_fernprofilalt;
+        doc->m_fernname = doc->m_fernnamealt;
+        doc->m_fernparam = doc->m_fernparamalt;
+        if (!doc->m_fernname.empty()) doc->Doknum_Filename(true);
+    }
+    Trace_FtText(Str_Format(u"Ende FernCall CCS-Name aus Arb: %s", doc->m_fernccs), 4);
+    return ergebnis;
+}
+
+int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
+                     unsigned char gelesen[8]) {
+    std::fill(zeit, zeit + 8, 0);
+    std::fill(gelesen, gelesen + 8, 0);
+    if (!doc || doc->m_fernprofil.empty() || doc->m_fernname.empty() || name != doc->m_fernname) return 0;
+    // The status query must not change the record format the area keeps.
+    const char16_t satzformat = doc->m_ftsatzformat;
+    const int rc = FernCall(doc, view, u"STATUS", u"", 0, u' ', 1, 0, 0);
+    doc->m_ftsatzformat = satzformat;
+    if (rc == 0) {
+        std::copy_n(doc->m_ferndatumstatus, 8, zeit);
+        std::copy_n(doc->m_ferndatumgelesen, 8, gelesen);
+    }
+    return rc;
+}
+
+void Run_ProfileAfterWrite(CKalDoc* doc) {
+    if (!doc || !doc->m_tree_knoten || doc->m_herkunft != 2) return;
+    std::u16string text = Tree_FolgeKommando(doc->m_tree_knoten);
+    if (text.empty()) return;
+    String_SondErsetz(text, doc, 1);
+    int fehler = 0;
+    Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, text), false, u'I', &fehler);
+}

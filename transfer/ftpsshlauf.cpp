@@ -1,0 +1,235 @@
+#include "transfer/ftpsshlauf.h"
+
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/codetab.h"
+#include "core/meldung.h"
+#include "core/modulreset.h"
+#include "core/protokoll.h"
+#include "core/strhilf.h"
+#include "dialogs/ftpassdlg.h"
+#include "platform/format.h"
+#include "platform/ustring.h"
+#include "transfer/fernzugriff.h"
+#include "transfer/ftmeldung.h"
+#include "transfer/ftp.h"
+#include "transfer/ftprofil.h"
+#include "transfer/ftvariablen.h"
+#include "transfer/sftp.h"
+#include "view/kalview.h"
+
+#include <vector>
+
+namespace {
+
+// One row of the logon values entered in this run.
+struct PassZeile {
+    std::u16string profil;
+    std::u16string feld[LOGFIL_ANZAHL];
+    bool gueltig = true;
+};
+std::vector<PassZeile> passtab;
+
+// The profiles whose execute password was confirmed: 0x01 name 0x02 each.
+std::u16string execbestaetigt;
+
+void Fern_LaufReset() {
+    for (PassZeile& z : passtab)
+        for (std::u16string& f : z.feld)
+            Ft_Wische(f);
+    passtab.clear();
+    execbestaetigt.clear();
+}
+
+PassZeile* PassZeile_Suchen(std::u16string_view profil) {
+    for (PassZeile& z : passtab)
+        if (z.profil == profil) return &z;
+    return nullptr;
+}
+
+// The low bytes of a text, as the SFTP client takes its names.
+std::string Schmal(std::u16string_view t, size_t max = std::string::npos) {
+    std::string s;
+    s.reserve(std::min(t.size(), max));
+    for (char16_t c : t) {
+        if (s.size() >= max) break;
+        s += static_cast<char>(c & 0xFF);
+    }
+    return s;
+}
+
+bool TraceFt() {
+    return debugart[7] == u'1';
+}
+
+void Trace_Block(std::u16string_view titel, std::u16string_view lokal, std::u16string_view locsucc,
+                 std::u16string_view remsucc, std::u16string_view locfail, std::u16string_view userid,
+                 const std::u16string* account, std::u16string_view host, const std::u16string* passwort) {
+    std::u16string t =
+        kalw::Str_Format(u"%s\nlocfile = %s\nlocsucc = %s\nremsucc = %s\nlocfail = %s\nuserid = %s", titel,
+                         lokal, locsucc, remsucc, locfail, userid);
+    if (account) t += kalw::Str_Format(u"\naccount = %s", *account);
+    t += kalw::Str_Format(u"\nhostname = %s", host);
+    // The logon password only as set or empty.
+    if (passwort) t += passwort->empty() ? u"\nlogonpass = (leer)" : u"\nlogonpass = (gesetzt)";
+    Trace_FtText(t, 7);
+}
+
+// FTP carries names on its command line: a line end would start another command.
+bool FtpName_Tragbar(std::u16string_view n) {
+    return n.find_first_of(u"\r\n") == std::u16string_view::npos &&
+           n.find(u'\0') == std::u16string_view::npos;
+}
+
+} // namespace
+
+KALW_MODULRESET(RESET_FERN, Fern_LaufReset)
+
+int Ft_ExecPassBestaetigt(std::u16string_view profil) {
+    const std::u16string eintrag = u'\x01' + std::u16string(profil) + u'\x02';
+    return execbestaetigt.find(eintrag) != std::u16string::npos ? 1 : 0;
+}
+
+void Ft_ExecPassMerken(std::u16string_view profil) {
+    if (!Ft_ExecPassBestaetigt(profil)) execbestaetigt += u'\x01' + std::u16string(profil) + u'\x02';
+}
+
+int Eint_PassTab_Suchen(CLogFilPassDlg* dlg, std::u16string_view profil, int modus) {
+    PassZeile* z = PassZeile_Suchen(profil);
+    if (!z) return 2;
+    switch (modus) {
+    case PASSTAB_FUELLEN:
+        if (!z->gueltig) return 2;
+        if (dlg)
+            for (int i = 0; i < LOGFIL_ANZAHL; ++i)
+                dlg->m_feld[i] = z->feld[i];
+        return 1;
+    case PASSTAB_VERGESSEN:
+        z->gueltig = false;
+        for (std::u16string& f : z->feld)
+            Ft_Wische(f);
+        return 1;
+    case PASSTAB_GUELTIG:
+        if (z->gueltig) return 2;
+        z->gueltig = true;
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+int Eint_PassTab(const CLogFilPassDlg& dlg, std::u16string_view profil) {
+    PassZeile* z = PassZeile_Suchen(profil);
+    if (!z) {
+        passtab.emplace_back();
+        z = &passtab.back();
+        z->profil.assign(profil);
+    }
+    for (int i = 0; i < LOGFIL_ANZAHL; ++i) {
+        Ft_Wische(z->feld[i]);
+        z->feld[i] = dlg.m_feld[i];
+    }
+    z->gueltig = true;
+    return 0;
+}
+
+int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view profilname,
+                    std::u16string_view lokal, std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus,
+                    char16_t schreibmodus, char16_t listform, int zeigefehler, char16_t* uebmodusaus) {
+    struct Wischer {
+        FtLaufWerte& w;
+        ~Wischer() {
+            Ft_Wische(w.logonpass);
+            Ft_Wische(w.userid);
+            Ft_Wische(w.account);
+            Ft_Wische(w.host);
+        }
+    } wischer{werte};
+
+    Set_BottomTab(3);
+    if (fern.find(u'/') != std::u16string_view::npos) {
+        if (listform == u'S') listform = u'L';
+        if (listform == u'M') listform = u'F';
+    }
+
+    // The profile, on the level its leading digit names (0: all levels).
+    std::u16string name(profilname);
+    int ebene = 0;
+    if (!name.empty() && name[0] >= u'1' && name[0] <= u'3') {
+        ebene = name[0] - u'0';
+        name.erase(0, 1);
+    }
+    CFtProf prof;
+    for (char16_t& c : name)
+        c = Gross_Ascii(c);
+    prof.m_profilname = name;
+    prof.LeseProfil(ebene);
+
+    if (uebmodus != u'T' && uebmodus != u'B') uebmodus = prof.m_uebmode ? u'B' : u'T';
+    if (uebmodusaus) *uebmodusaus = uebmodus;
+
+    CLogFilPassDlg dlg;
+    dlg.m_profil = prof.m_profilname;
+    dlg.m_feld[LOGFIL_HOST] = werte.host.empty() ? prof.m_host : werte.host;
+    dlg.m_feld[LOGFIL_USERID] = werte.userid.empty() ? prof.m_userid : werte.userid;
+    dlg.m_feld[LOGFIL_ACCOUNT] = werte.account.empty() ? prof.m_account : werte.account;
+    dlg.m_feld[LOGFIL_LOGONPASS] = werte.logonpass.empty() ? prof.m_logonpass : werte.logonpass;
+    dlg.m_modus = 2;
+    bool gefragt = false;
+    dlg.OnInitDialog();
+    if (dlg.FragtEtwas() && Eint_PassTab_Suchen(&dlg, prof.m_profilname, PASSTAB_FUELLEN) != 1) {
+        if (dlg.DoModal() != kalw::ID_OK) return FTLAUF_ABGEBROCHEN;
+        gefragt = true;
+    }
+    const std::u16string& host = dlg.m_feld[LOGFIL_HOST];
+    const std::u16string& userid = dlg.m_feld[LOGFIL_USERID];
+    const std::u16string& account = dlg.m_feld[LOGFIL_ACCOUNT];
+    const std::u16string& passwort = dlg.m_feld[LOGFIL_LOGONPASS];
+
+    std::u16string remsucc = prof.m_remsucc, locsucc = prof.m_locsucc, locfail = prof.m_locfail;
+
+    if (!prof.m_execpass.empty() && (prof.m_execpassuse || !Ft_ExecPassBestaetigt(prof.m_profilname))) {
+        if (!Frage_ExecPass(prof.m_profilname, prof.m_execpass)) {
+            Ft_Meldung(Get_ResString(MELD_3251), 1);
+            return FTLAUF_EXECPASS;
+        }
+        if (!prof.m_execpassuse) Ft_ExecPassMerken(prof.m_profilname);
+    }
+    if (TraceFt())
+        Trace_Block(u"-- Vor FT --", lokal, locsucc, remsucc, locfail, userid, &account, host, &passwort);
+
+    int rc;
+    if (prof.m_proftyp == FTTYP_FTP_SSH) {
+        SshAuftrag a;
+        a.host = Schmal(host, 259);
+        a.userid = Schmal(userid, 259);
+        a.passwort = Schmal(passwort, 259);
+        a.account = Schmal(account, 259);
+        a.port = prof.m_port;
+        a.proftyp = prof.m_proftyp;
+        a.art = operation;
+        a.schreibart = schreibmodus;
+        a.uebart = uebmodus;
+        a.listform = listform;
+        a.passiv = prof.m_ftppassiv;
+        a.fernname = kalw::U16ToUtf8(fern);
+        a.lokalname = kalw::NameToNative(lokal);
+        rc = SSH_Session(a);
+        Ft_Wische(a.passwort);
+    } else if (!FtpName_Tragbar(fern) || !FtpName_Tragbar(lokal) || !FtpName_Tragbar(userid) ||
+               !FtpName_Tragbar(passwort) || !FtpName_Tragbar(account) || !FtpName_Tragbar(remsucc)) {
+        Ft_Meldung(Get_ResString(MELD_3405), 1);
+        rc = FTLAUF_NAMEFALSCH;
+    } else {
+        rc =
+            Ftp_Transfer(host, userid, passwort, account, remsucc, prof.m_port, prof.m_proftyp,
+                         prof.m_profilname, operation, schreibmodus, uebmodus, listform, prof.m_ftppassiv,
+                         fern, lokal, werte.blksize, werte.lrecl, werte.recfm, zeigefehler, prof.m_usercrypt);
+    }
+    if (rc == 0 && gefragt) Eint_PassTab(dlg, prof.m_profilname);
+    if (TraceFt())
+        Trace_Block(u"-- Nach FT --", lokal, locsucc, remsucc, locfail, userid, nullptr, host, nullptr);
+    Set_BottomTab(255);
+    if (view) kalw::Ui().FocusView(view);
+    return rc;
+}
