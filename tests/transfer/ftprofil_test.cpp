@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +172,249 @@ TEST_F(FtProfilTest, GetFtProfilClassifiesAndTakesTheLevelDigit) {
         EXPECT_EQ(f.ergebnis, Get_FtProfil(f.name, &p)) << kalw::U16ToUtf8(f.name);
         ASSERT_NE(nullptr, p);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The keys P1, P2, ... of a section as the file holds them.
+std::vector<std::string> Stuecke(const std::string& inhalt) {
+    std::vector<std::string> r;
+    for (int i = 1;; ++i) {
+        const std::string key = "\nP" + std::to_string(i) + "=";
+        const size_t pos = inhalt.find(key);
+        if (pos == std::string::npos) break;
+        const size_t ende = inhalt.find_first_of("\r\n", pos + key.size());
+        r.push_back(inhalt.substr(pos + key.size(), ende - pos - key.size()));
+    }
+    return r;
+}
+
+void WartPassSetzen(const std::u16string& pass, int ebene) {
+    std::u16string p = pass;
+    FtProf_WartPass(1, p, ebene);
+    FtProf_LadeSchluessel(ebene);
+}
+
+TEST(FtProfVerschl, RoundTripAndLowBytes) {
+    const std::u16string schl = u"Wartung\x00FF\x0101";
+    struct Fall {
+        std::u16string ein;
+        std::u16string zurueck;
+    };
+    std::u16string alle;
+    for (char16_t c = 0; c < 256; ++c)
+        alle += c;
+    const Fall faelle[] = {
+        {alle, alle},
+        {u"a", u"a"},
+        {u"\x20AC\x0141x", u"\x00AC\x0041x"}, // above 255 only the low byte comes back
+    };
+    for (const Fall& f : faelle) {
+        const std::u16string v = FtProf_Verschl(f.ein, schl, 1);
+        ASSERT_EQ(f.ein.size(), v.size());
+        for (char16_t c : v)
+            EXPECT_LT(c, 256);
+        EXPECT_EQ(f.zurueck, FtProf_Verschl(v, schl, 0));
+    }
+    char16_t aus[4];
+    const char16_t ein[] = u"ab";
+    EXPECT_EQ(1, FtProf_Verschl(ein, 0, aus, schl.data(), 3, 1));
+    EXPECT_EQ(2, FtProf_Verschl(ein, 2, aus, schl.data(), 0, 1));
+    // (c + k) mod 256 with the key repeated.
+    ASSERT_EQ(0, FtProf_Verschl(u"\x00FF\x0001\x0002", 3, aus, u"\x0002\x0003", 2, 1));
+    EXPECT_EQ(u"\x0001\x0004\x0004", std::u16string(aus, 3));
+}
+
+TEST_F(FtProfilTest, MaintenancePasswordStoredAndMalformedValues) {
+    const std::u16string vierzig(40, u'x');
+    std::u16string p = vierzig;
+    EXPECT_EQ(80, FtProf_WartPass(1, p, 2));
+    std::u16string aus;
+    EXPECT_EQ(40, FtProf_WartPass(0, aus, 2));
+    EXPECT_EQ(vierzig, aus);
+    EXPECT_EQ(std::string::npos, LiesDatei(datei[2]).find("xxxx"));
+    EXPECT_EQ(80, FtProf_WartPass(2, aus, 2));
+    struct Fall {
+        std::string wert;
+        int laenge;
+    };
+    for (const Fall& f :
+         {Fall{"414", 0}, Fall{std::string(82, 'A'), 0}, Fall{"4G", 0}, Fall{"", 0}, Fall{"4a4B", 2}}) {
+        SchreibDatei(datei[3], "[Sond]\nFTS=" + f.wert + "\n");
+        EXPECT_EQ(f.laenge, FtProf_WartPass(0, aus, 3)) << f.wert;
+    }
+    // Removing it leaves the level without one.
+    p.clear();
+    FtProf_WartPass(1, p, 2);
+    EXPECT_EQ(0, FtProf_WartPass(0, aus, 2));
+}
+
+TEST_F(FtProfilTest, ScrambledRecordInPiecesAndShorterRewrite) {
+    WartPassSetzen(u"Wartung1", 2);
+    // A record of 95 hexadecimal digits cannot exist (two per character), so the
+    // pieces of 40 are checked on the records the fields give.
+    CFtProf p = Voll(u"GROSS");
+    ASSERT_EQ(1, p.SchreibProfil(2));
+    const std::string inhalt = LiesDatei(datei[2]);
+    const std::string sektion =
+        "[FT_" + kalw::U16ToUtf8(FtProf_Hex(FtProf_Verschl(u"GROSS", FtProf_Schluessel(2).aktuell, 1))) + "]";
+    EXPECT_NE(std::string::npos, inhalt.find(sektion));
+    EXPECT_EQ(std::string::npos, inhalt.find("GROSS"));
+    EXPECT_EQ(std::string::npos, inhalt.find("geheim"));
+    std::vector<std::string> teile = Stuecke(inhalt);
+    const size_t gesamt = 2 * p.Satz().size();
+    ASSERT_EQ((gesamt + 39) / 40, teile.size());
+    for (size_t i = 0; i + 1 < teile.size(); ++i)
+        EXPECT_EQ(40u, teile[i].size());
+    CFtProf q;
+    q.m_profilname = u"GROSS";
+    q.LeseProfil(2);
+    Gleich(p, q, false);
+    EXPECT_EQ(0, q.m_ftppassiv);
+    // Level 0 finds the scrambled form.
+    CFtProf r;
+    r.m_profilname = u"GROSS";
+    r.LeseProfil(0);
+    Gleich(p, r, false);
+
+    // A shorter record leaves no piece of the longer one behind.
+    CFtProf kurz;
+    kurz.m_profilname = u"GROSS";
+    kurz.m_host = u"h";
+    kurz.m_userid = u"u";
+    kurz.m_proftyp = FTTYP_FTP_SSH;
+    ASSERT_EQ(1, kurz.SchreibProfil(2));
+    teile = Stuecke(LiesDatei(datei[2]));
+    ASSERT_EQ((2 * kurz.Satz().size() + 39) / 40, teile.size());
+    ASSERT_LT(teile.size(), (gesamt + 39) / 40);
+    CFtProf s;
+    s.m_profilname = u"GROSS";
+    s.LeseProfil(2);
+    EXPECT_EQ(u"h", s.m_host);
+    EXPECT_EQ(u"", s.m_logonpass);
+    EXPECT_EQ(FTTYP_FTP_SSH, s.m_proftyp);
+}
+
+TEST_F(FtProfilTest, NinetyFiveDigitsStoredAsThreePieces) {
+    // The pieces are cut from whatever hexadecimal text the level holds: 95
+    // digits stored by hand read back through P1 (40), P2 (40) and P3 (15); the
+    // odd last digit is dropped and the record splits into what it holds.
+    WartPassSetzen(u"Wartung1", 1);
+    const std::u16string schl = FtProf_Schluessel(1).aktuell;
+    std::u16string satz = u"a\x01"
+                          u"b\x01"
+                          u"c\x01"
+                          u"d\x01"
+                          u"\x01\x01"
+                          u"$P\x01"
+                          u"host\x01"
+                          u"user\x01";
+    while (satz.size() < 47)
+        satz += u'z';
+    satz += u'\x01';
+    std::u16string hex = FtProf_Hex(FtProf_Verschl(satz, schl, 1)).substr(0, 95);
+    ASSERT_EQ(95u, hex.size());
+    const std::string sektion = "FT_" + kalw::U16ToUtf8(FtProf_Hex(FtProf_Verschl(u"HAND", schl, 1)));
+    const std::string h = kalw::U16ToUtf8(hex);
+    SchreibDatei(datei[1], LiesDatei(datei[1]) + "[" + sektion + "]\nP1=" + h.substr(0, 40) +
+                               "\nP2=" + h.substr(40, 40) + "\nP3=" + h.substr(80) + "\n");
+    CFtProf p;
+    p.m_profilname = u"HAND";
+    p.LeseProfil(1);
+    EXPECT_EQ(u"a", p.m_remsucc);
+    EXPECT_EQ(u"$P", p.m_ftpartner);
+    EXPECT_EQ(u"host", p.m_host);
+    EXPECT_EQ(u"user", p.m_userid);
+    EXPECT_EQ(u"", p.m_account); // cut off with the rest
+}
+
+TEST_F(FtProfilTest, MaintenancePasswordChangeRescramblesTheLevel) {
+    WartPassSetzen(u"alt1", 2);
+    CFtProf a = Voll(u"EINS");
+    ASSERT_EQ(1, a.SchreibProfil(2));
+    CFtProf b = Voll(u"ZWEI");
+    b.m_host = u"zwei.example";
+    ASSERT_EQ(1, b.SchreibProfil(2));
+    CFtProf c = Voll(u"DREI");
+    ASSERT_EQ(1, c.SchreibProfil(3)); // another level stays as it is
+    const std::string drei = LiesDatei(datei[3]);
+
+    std::vector<std::u16string> liste;
+    FuellListe_FtProfile(liste, true, true, true);
+    const std::vector<std::u16string> erwartet = {u"1 : > 1: " + kalw::NameFromNative(datei[1]),
+                                                  u"2 : > 2: " + kalw::NameFromNative(datei[2]),
+                                                  u"2::EINS",
+                                                  u"2::ZWEI",
+                                                  u"3 : > 3: " + kalw::NameFromNative(datei[3]),
+                                                  u"3::DREI"};
+    EXPECT_EQ(erwartet, liste);
+
+    // The same password again rewrites nothing.
+    const std::string vorher = LiesDatei(datei[2]);
+    FtProf_Schluessel(2).neu = FtProf_Schluessel(2).aktuell;
+    FtProf_Umschluesseln(liste, 2);
+    EXPECT_EQ(vorher, LiesDatei(datei[2]));
+
+    struct Schritt {
+        std::u16string pass; // the new maintenance password, empty: removed
+    };
+    for (const Schritt& s : {Schritt{u"neu22"}, Schritt{u""}, Schritt{u"wieder"}}) {
+        std::u16string p = s.pass;
+        FtProf_WartPass(1, p, 2);
+        FtProf_WartPass(2, FtProf_Schluessel(2).neu, 2);
+        FtProf_Umschluesseln(liste, 2);
+        FtProf_LadeSchluessel(2);
+        EXPECT_EQ(FtProf_Schluessel(2).neu, FtProf_Schluessel(2).aktuell);
+        const std::string inhalt = LiesDatei(datei[2]);
+        EXPECT_EQ(s.pass.empty(), inhalt.find("[FT_EINS]") != std::string::npos) << kalw::U16ToUtf8(s.pass);
+        for (const CFtProf* prof : {&a, &b}) {
+            CFtProf q;
+            q.m_profilname = prof->m_profilname;
+            q.LeseProfil(2);
+            EXPECT_EQ(prof->m_host, q.m_host) << kalw::U16ToUtf8(s.pass);
+            EXPECT_EQ(prof->m_logonpass, q.m_logonpass) << kalw::U16ToUtf8(s.pass);
+        }
+        std::vector<std::u16string> neu;
+        FuellListe_FtProfile(neu, false, true, false);
+        EXPECT_EQ(std::vector<std::u16string>(erwartet.begin() + 1, erwartet.begin() + 4), neu);
+    }
+    EXPECT_EQ(drei, LiesDatei(datei[3]));
+}
+
+TEST_F(FtProfilTest, WrongMaintenancePasswordFindsNothing) {
+    WartPassSetzen(u"richtig", 2);
+    CFtProf a = Voll(u"EINS");
+    ASSERT_EQ(1, a.SchreibProfil(2));
+    const std::string inhalt = LiesDatei(datei[2]);
+    // Another key (a wrong password in the key table) neither finds the profile
+    // nor shows its name; the file is left alone.
+    std::u16string falsch = FtProf_Hex(FtProf_Verschl(u"falsch", FtProf_EingebauterSchluessel(), 1));
+    FtProf_Schluessel(2).aktuell = falsch;
+    CFtProf q;
+    q.m_profilname = u"EINS";
+    EXPECT_EQ(2, q.LeseProfilHex(u"EINS", 2));
+    q.LeseProfil(2);
+    EXPECT_EQ(u"", q.m_host);
+    EXPECT_EQ(u"", q.m_logonpass);
+    std::vector<std::u16string> liste;
+    FuellListe_FtProfile(liste, false, true, false);
+    ASSERT_EQ(2u, liste.size());
+    EXPECT_NE(u"2::EINS", liste[1]);
+    EXPECT_EQ(inhalt, LiesDatei(datei[2]));
+}
+
+TEST_F(FtProfilTest, SectionNamesScrambledOnlyWithAKey) {
+    EXPECT_EQ(u"FT_ABC", FtProf_Sektion(u"ABC", 2));
+    EXPECT_EQ(u"ABC", FtProf_NameEntschl(u"ABC", 2));
+    WartPassSetzen(u"Wartung1", 2);
+    const std::u16string s = FtProf_Sektion(u"ABC", 2);
+    ASSERT_EQ(3u + 6u, s.size());
+    EXPECT_EQ(u"ABC", FtProf_NameEntschl(s.substr(3), 2));
+    // An odd length or another level is taken as it stands.
+    EXPECT_EQ(u"ABCDE", FtProf_NameEntschl(u"ABCDE", 2));
+    EXPECT_EQ(s.substr(3), FtProf_NameEntschl(s.substr(3), 3));
 }
 
 } // namespace
