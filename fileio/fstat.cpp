@@ -15,6 +15,7 @@
 #include "fileio/fstat.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser_seam.h"
+#include "transfer/ftvariablen.h"
 #include "core/satz.h"
 #include "interp/satzhilf.h"
 #include "interp/dateihilfen.h"

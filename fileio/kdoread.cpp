@@ -22,6 +22,7 @@
 #include "core/strhilf.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "transfer/ftvariablen.h"
 #include "core/satz.h"
 #include "interp/bereich.h"
 #include "interp/satzhilf.h"

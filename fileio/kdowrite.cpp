@@ -25,6 +25,7 @@
 #include "core/satz.h"
 #include "fileio/leser.h"
 #include "fileio/leser_seam.h"
+#include "transfer/ftvariablen.h"
 #include "interp/satzhilf.h"
 #include "interp/dateihilfen.h"
 #include "fileio/zipzugriff.h"

@@ -18,11 +18,6 @@
 
 // ---- Remote file access ----------------------------------------------------------
 
-int Prefix_Dateiname(CKalDoc*, std::u16string_view name, std::u16string& ergebnis) {
-    ergebnis.assign(name);
-    return 0;
-}
-
 int FernCall(CKalDoc*, CKalView*, const char16_t*, const char16_t* text, int laenge, char16_t, int, int,
              int) {
     Meld_ERR(u"Ferndateien über Übertragungsprofile sind noch nicht verfügbar\n" +

@@ -14,9 +14,6 @@ class CKalView;
 
 // ---- Remote file access ----
 
-// Puts the area's file-name prefix in front of a quoted remote name: 2 when the
-// name was changed, 0 otherwise.
-int Prefix_Dateiname(CKalDoc* doc, std::u16string_view name, std::u16string& ergebnis);
 // Runs a remote file operation; 0, or a failure it has reported.
 int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key);
