@@ -62,6 +62,10 @@ enum class DialogKind {
     ZeichNsa, // CZeichNsa: the character table (dialogs/zeichentabelle.h)
     // Language support
     SyhiliDialog, // CWSyhili3: the highlighting settings (dialogs/syhilidialog.h)
+    // Remote files (profil)
+    FtProf,    // CFtProfDlg: one transfer profile (dialogs/ftprofdialog.h)
+    FileTrans, // CFileTrans: the transfer settings and the list of profiles (dialogs/filetrans.h)
+    KeyDatei,  // CKeyDatei: the PEM key file to import (dialogs/filetrans.h)
 };
 
 class DialogModel {

@@ -13,6 +13,7 @@
 #include "dialogs/qt/eigdial_qt.h"
 #include "dialogs/qt/definedialog_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
+#include "dialogs/qt/ftprofdialog_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
@@ -110,6 +111,13 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     // Language support
     case DialogKind::SyhiliDialog:
         return Syhili_DialogAusfuehren(static_cast<CWSyhili3&>(dlg));
+    // Remote files (profil)
+    case DialogKind::FtProf:
+        return FtProf_Ausfuehren(static_cast<CFtProfDlg&>(dlg));
+    case DialogKind::FileTrans:
+        return FileTrans_Ausfuehren(static_cast<CFileTrans&>(dlg));
+    case DialogKind::KeyDatei:
+        return KeyDatei_Ausfuehren(static_cast<CKeyDatei&>(dlg));
     }
     return dlg.DefaultResult();
 }
