@@ -12,7 +12,6 @@
 #include "core/satzliste.h"
 #include "fileio/fstat.h"
 #include "fileio/kdoread.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"

@@ -14,7 +14,6 @@
 #include "core/meldung.h"
 #include "core/protokoll.h"
 #include "dialogs/kdofragen.h"
-#include "fileio/leser_seam.h" // Zip_SplitName, Zip_DeleteElement
 #include "transfer/fernzugriff.h"
 #include "core/satz.h"
 #include "fileio/zipzugriff.h"

@@ -413,6 +413,11 @@ public:
     };
     std::vector<KommentarBereich> m_kommliste; // in line order, never overlapping
     unsigned char m_sdfzeile = 0;              // the SDF line flag of the line classified last
+
+    // Remote files (profil): the area's own prefix of quoted remote names
+    // (Prefix_Dateiname), used while switched on and not empty
+    std::u16string m_fernpraefix;
+    unsigned char m_fernpraefixan = 0;
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the

@@ -9,7 +9,6 @@
 #include "core/dokdatei.h"
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"
 #include "interp/dateihilfen.h"
 #include "fileio/schreib_seam.h"
 #include "fileio/schreiber.h"

@@ -65,6 +65,10 @@ enum class DialogKind {
     // Remote files (fern)
     ExecPass,   // CExecPassDlg: the execute password of a transfer profile (dialogs/ftpassdlg.h)
     LogFilPass, // CLogFilPassDlg: logon values a transfer leaves open
+    // Remote files (profil)
+    FtProf,    // CFtProfDlg: one transfer profile (dialogs/ftprofdialog.h)
+    FileTrans, // CFileTrans: the transfer settings and the list of profiles (dialogs/filetrans.h)
+    KeyDatei,  // CKeyDatei: the PEM key file to import (dialogs/filetrans.h)
 };
 
 class DialogModel {

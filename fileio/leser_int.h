@@ -4,7 +4,6 @@
 
 #include "core/kaldoc.h"
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "interp/bereich.h"
 #include "interp/satzhilf.h"

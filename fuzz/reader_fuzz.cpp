@@ -12,7 +12,6 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"
 #include "interp/bereich.h"
 #include "interp/satzhilf.h"
 #include "platform/uihost.h"

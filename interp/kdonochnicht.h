@@ -9,7 +9,6 @@
 #include <span>
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
-    KDO(FtProfile)                                                                                           \
     KDO(SdfTest)                                                                                             \
     KDO(Struct)                                                                                              \
     MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \

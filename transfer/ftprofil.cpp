@@ -92,6 +92,7 @@ bool HatSchluessel(int ebene) {
 
 void FtProf_Reset() {
     FtProf_SchluesselLoeschen();
+    ftprofilwahl = FtProfilWahl{};
 }
 KALW_MODULRESET(RESET_FTPROFIL, FtProf_Reset);
 

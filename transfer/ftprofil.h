@@ -200,3 +200,15 @@ int FuellListe_MyProfile(std::vector<std::u16string>& liste, bool ebene1, bool e
 // *profil when given: 1 a complete openFT profile (FT name, FT partner, host),
 // 2 a complete FTP or SFTP profile (host, user id), 0 otherwise.
 int Get_FtProfil(std::u16string_view name, CFtProf** profil);
+
+// What FTPROFILE chose last: the profile, its name pattern and kind, the sort.
+struct FtProfilWahl {
+    int ebene = 0; // the profile's level, 0 none chosen
+    std::u16string name;
+    std::u16string filter; // at most 256 characters (compiled as selection filter 3)
+    int art = 0;           // 0 none, 1 filter, 2 search
+    int sortierung = 0;    // 0 name, 1 date, 2 size
+    bool absteigend = false;
+    bool expandieren = false;
+};
+extern FtProfilWahl ftprofilwahl;

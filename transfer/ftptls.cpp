@@ -33,7 +33,7 @@ struct CacheZeile {
     SSL_SESSION* sitzung;
 };
 
-bool initfertig = false;
+bool tlsbereit = false;
 SSL_CTX* tlskontext = nullptr;
 SSL* tlskommando = nullptr;
 SSL* tlsdaten = nullptr;
@@ -85,8 +85,8 @@ int Warte(int fd, bool lesen, bool schreiben, int64_t bisms) {
 
 int Tls_InitOpenSsl() {
     const int rc = Init_SSLRoutinen();
-    if (!initfertig) {
-        initfertig = true;
+    if (!tlsbereit) {
+        tlsbereit = true;
         Spur("SSL_library_init");
         OPENSSL_init_ssl(0, nullptr);
         Spur("OpenSSL_add_ssl_algorithms");

@@ -1,12 +1,18 @@
-// Transfer variables and name functions of the remote file access. Built so far:
-// the file search along the program's search path that command files and INPUT
-// use; a candidate counts only when it is a plain file.
+// Transfer variables and name functions of the remote file access. In the file
+// search along the program's search path (also used by command files and INPUT)
+// a candidate counts only when it is a plain file.
 #include "transfer/ftvariablen.h"
 
+#include "core/codetab.h"
+#include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/modulreset.h"
+#include "core/protokoll.h"
 #include "platform/datei.h"
 #include "platform/umgebung.h"
 #include "platform/verzeichnis.h"
+
+#include <openssl/crypto.h>
 
 #include <vector>
 
@@ -53,4 +59,268 @@ int SuchDateiPfad(std::u16string_view name, std::u16string* pfad, const char16_t
             return 1;
         }
     return 0;
+}
+
+// ---- Transfer variables ---------------------------------------------------------
+
+namespace {
+
+struct FtVar {
+    std::u16string name;
+    std::u16string wert;
+};
+std::vector<FtVar> ftvariablen; // at most FTVAR_ANZAHL, in the order first set
+
+void FtVar_Wischen(std::u16string& s) {
+    if (!s.empty()) OPENSSL_cleanse(s.data(), s.size() * sizeof(char16_t));
+    s.clear();
+}
+
+bool FtVar_Passwort(std::u16string_view name) {
+    return name == u"LPass" || name == u"FPass";
+}
+
+std::u16string FtVar_Gross(std::u16string_view s) {
+    std::u16string r(s);
+    for (auto& c : r)
+        c = Gross_Uni(c);
+    return r;
+}
+
+// The substitution; with maskiert the passwords come out as asterisks (for the trace).
+std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert) {
+    std::u16string aus;
+    aus.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size() && aus.size() < FTVAR_ERSETZ_MAX) {
+        if (text[i] != u'&') {
+            aus += text[i++];
+            continue;
+        }
+        const std::u16string vergleich = FtVar_Gross(text.substr(i + 1, 30));
+        const FtVar* treffer = nullptr;
+        for (const FtVar& v : ftvariablen) {
+            if (v.name.empty() || v.name.size() > vergleich.size()) continue;
+            if (vergleich.compare(0, v.name.size(), FtVar_Gross(v.name)) == 0) {
+                treffer = &v;
+                break;
+            }
+        }
+        if (treffer == nullptr || treffer->wert.empty()) {
+            aus += text[i++];
+            continue;
+        }
+        if (maskiert && FtVar_Passwort(treffer->name))
+            aus.append(treffer->wert.size(), u'*');
+        else
+            aus += treffer->wert;
+        i += 1 + treffer->name.size();
+    }
+    if (aus.size() > FTVAR_ERSETZ_MAX) aus.resize(FTVAR_ERSETZ_MAX);
+    return aus;
+}
+
+void FtVar_Reset() {
+    Ft_VarLoeschen();
+    fernpraefix.clear();
+    fernpraefixan = 0;
+}
+KALW_MODULRESET(RESET_FTPROFIL, FtVar_Reset);
+
+} // namespace
+
+std::u16string fernpraefix;
+unsigned char fernpraefixan = 0;
+
+void Ft_VarLoeschen() {
+    for (FtVar& v : ftvariablen)
+        FtVar_Wischen(v.wert);
+    ftvariablen.clear();
+}
+
+void Ft_VarSetzen(std::u16string_view name, std::u16string_view wert) {
+    for (FtVar& v : ftvariablen)
+        if (v.name == name) {
+            FtVar_Wischen(v.wert);
+            v.wert.assign(wert);
+            return;
+        }
+    if (ftvariablen.size() >= FTVAR_ANZAHL) return;
+    ftvariablen.push_back({std::u16string(name), std::u16string(wert)});
+}
+
+const std::u16string* Ft_VarWert(std::u16string_view name) {
+    for (const FtVar& v : ftvariablen)
+        if (v.name == name) return &v.wert;
+    return nullptr;
+}
+
+void Ft_VarTrace() {
+    for (const FtVar& v : ftvariablen) {
+        if (v.name.empty()) continue;
+        const std::u16string wert = FtVar_Passwort(v.name) ? std::u16string(v.wert.size(), u'*') : v.wert;
+        Trace_FtText(u"Stichwort = " + v.name + u"\nWert = " + wert, 7);
+    }
+}
+
+void Ft_VarErsetz(std::u16string& text) {
+    Trace_FtText(text, 7);
+    std::u16string neu = FtVar_Einsetzen(text, false);
+    Trace_FtText(FtVar_Einsetzen(text, true), 7);
+    FtVar_Wischen(text);
+    text = std::move(neu);
+}
+
+void Ft_LokalNamenVars(std::u16string_view pfad) {
+    const size_t strich = pfad.rfind(u'/');
+    const std::u16string_view verz =
+        strich == std::u16string_view::npos ? std::u16string_view() : pfad.substr(0, strich + 1);
+    const std::u16string_view name = strich == std::u16string_view::npos ? pfad : pfad.substr(strich + 1);
+    const size_t punkt = name.rfind(u'.');
+    // A leading point names a hidden file, not an extension.
+    const bool mitext = punkt != std::u16string_view::npos && punkt > 0;
+    Ft_VarSetzen(u"LDrive", u"");
+    Ft_VarSetzen(u"LPath", verz);
+    Ft_VarSetzen(u"LFile", mitext ? name.substr(0, punkt) : name);
+    Ft_VarSetzen(u"LExt", mitext ? name.substr(punkt) : std::u16string_view());
+    Ft_VarSetzen(u"LName", name);
+}
+
+void Ft_ParamVars(std::u16string_view text) {
+    int nr = 1;
+    size_t i = 0;
+    while (nr <= 9) {
+        while (i < text.size() && text[i] == u' ')
+            ++i;
+        if (i >= text.size()) break;
+        size_t ende = text.find(u' ', i);
+        if (ende == std::u16string_view::npos) ende = text.size();
+        const char16_t n[2] = {static_cast<char16_t>(u'0' + nr), 0};
+        Ft_VarSetzen(n, text.substr(i, ende - i));
+        ++nr;
+        i = ende;
+    }
+}
+
+int Ft_BS2NamenVars(std::u16string_view name) {
+    if (!name.empty() && name[0] == u':') {
+        const size_t zu = name.find(u':', 1);
+        if (zu == std::u16string_view::npos) return 1;
+        Ft_VarSetzen(u"RCatId", name.substr(1, zu - 1));
+        name.remove_prefix(zu + 1);
+    }
+    if (!name.empty() && name[0] == u'$') {
+        const size_t punkt = name.find(u'.');
+        if (punkt == std::u16string_view::npos) return 1;
+        Ft_VarSetzen(u"RUserId", name.substr(1, punkt - 1));
+        name.remove_prefix(punkt + 1);
+    }
+    Ft_VarSetzen(u"RFile", name);
+    return 0;
+}
+
+int Ft_LibElement(std::u16string_view fernname, char16_t operation, FtLibTeile& teile) {
+    Trace_FtText(fernname, 7);
+    teile = FtLibTeile{};
+    const size_t auf = fernname.find(u'(');
+    if (auf == std::u16string_view::npos) return 0;
+    const size_t zu = fernname.find(u')', auf);
+    if (auf == 0 || zu == std::u16string_view::npos || zu != fernname.size() - 1) return -1;
+    const bool liste = Gross_Ascii(operation) == u'D';
+    std::u16string_view innen = fernname.substr(auf + 1, zu - auf - 1);
+    if (!innen.empty() && (innen[0] == u'*' || innen[0] == u'+' || innen[0] == u'-') && !liste) return 0;
+    if (auf > 128) return -1;
+    teile.bibliothek.assign(fernname.substr(0, auf));
+    if (innen.size() >= 2 && innen[1] == u'/') {
+        teile.typ.assign(innen.substr(0, 1));
+        innen.remove_prefix(2);
+    } else if (!liste) {
+        const size_t strich = innen.find(u'/');
+        if (strich == std::u16string_view::npos) {
+            teile.typ = u"S";
+        } else {
+            teile.typ.assign(innen.substr(0, strich));
+            innen.remove_prefix(strich + 1);
+        }
+    }
+    const size_t strich = innen.find(u'/');
+    const std::u16string_view name = strich == std::u16string_view::npos ? innen : innen.substr(0, strich);
+    const std::u16string_view version =
+        strich == std::u16string_view::npos ? std::u16string_view() : innen.substr(strich + 1);
+    if (name.size() > 100 || version.size() > 24) return -1;
+    teile.name.assign(name);
+    teile.version.assign(version);
+    Trace_FtText(u"LIB = " + teile.bibliothek + u"\nTYP = " + teile.typ + u"\nNAM = " + teile.name +
+                     u"\nVER = " + teile.version,
+                 7);
+    return 1;
+}
+
+int Ft_EchoExpand(std::u16string& text) {
+    auto istname = [](char16_t c) {
+        return c == u'_' || Ist_Ziffer(c) || (Gross_Ascii(c) >= u'A' && Gross_Ascii(c) <= u'Z');
+    };
+    std::u16string aus;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        size_t anfang = 0, ende = 0, weiter = 0;
+        if (c == u'$' && i + 1 < text.size() && text[i + 1] == u'{') {
+            ende = text.find(u'}', i + 2);
+            anfang = i + 2;
+            weiter = ende + 1;
+        } else if (c == u'$') {
+            anfang = ende = i + 1;
+            while (ende < text.size() && istname(text[ende]))
+                ++ende;
+            weiter = ende;
+        } else if (c == u'%') {
+            ende = text.find(u'%', i + 1);
+            anfang = i + 1;
+            weiter = ende + 1;
+        } else {
+            aus += text[i++];
+            continue;
+        }
+        std::u16string wert;
+        if (ende != std::u16string::npos && ende > anfang &&
+            kalw::Umg_Get(std::u16string_view(text).substr(anfang, ende - anfang), wert) == 0) {
+            aus += wert;
+            i = weiter;
+        } else {
+            aus += text[i++];
+        }
+    }
+    if (aus.size() > 2048) aus.resize(2048);
+    text = std::move(aus);
+    return static_cast<int>(text.size());
+}
+
+int Prefix_Dateiname(CKalDoc* doc, std::u16string_view name, std::u16string& ergebnis) {
+    ergebnis.assign(name);
+    const std::u16string* praefix = nullptr;
+    if (doc != nullptr && doc->m_fernpraefixan && !doc->m_fernpraefix.empty())
+        praefix = &doc->m_fernpraefix;
+    else if (fernpraefixan && !fernpraefix.empty())
+        praefix = &fernpraefix;
+    const char16_t quote = quotezeichen != nullptr && *quotezeichen ? *quotezeichen : u'\'';
+    if (praefix == nullptr || name.empty() || name[0] != quote) return 0;
+    const std::u16string_view p = *praefix;
+    const size_t auf = p.find(u'('), zu = p.rfind(u')');
+    if (auf != std::u16string_view::npos && zu != std::u16string_view::npos && zu > auf) {
+        // A library: the name becomes an element of it, inside the quotes.
+        size_t ende = name.find(quote, 1);
+        if (ende == std::u16string_view::npos) ende = name.size();
+        ergebnis.assign(1, quote);
+        ergebnis += p.substr(0, zu);
+        ergebnis += p.substr(zu + 1);
+        ergebnis += name.substr(1, ende - 1);
+        ergebnis += u')';
+        ergebnis += name.substr(ende);
+    } else {
+        ergebnis.assign(1, quote);
+        ergebnis += p;
+        ergebnis += name.substr(1);
+    }
+    return 2;
 }

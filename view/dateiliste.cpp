@@ -14,7 +14,6 @@
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
-#include "fileio/leser_seam.h"
 #include "transfer/fernzugriff.h"
 #include "core/satz.h"
 #include "interp/satzhilf.h"

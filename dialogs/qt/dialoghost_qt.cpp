@@ -14,6 +14,8 @@
 #include "dialogs/qt/definedialog_qt.h"
 #include "dialogs/qt/fragdragdrop_qt.h"
 #include "dialogs/qt/ftpassdlg_qt.h"
+
+#include "dialogs/qt/ftprofdialog_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
@@ -117,6 +119,14 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return ExecPass_Ausfuehren(static_cast<CExecPassDlg&>(dlg));
     case DialogKind::LogFilPass:
         return LogFilPass_Ausfuehren(static_cast<CLogFilPassDlg&>(dlg));
+
+    // Remote files (profil)
+    case DialogKind::FtProf:
+        return FtProf_Ausfuehren(static_cast<CFtProfDlg&>(dlg));
+    case DialogKind::FileTrans:
+        return FileTrans_Ausfuehren(static_cast<CFileTrans&>(dlg));
+    case DialogKind::KeyDatei:
+        return KeyDatei_Ausfuehren(static_cast<CKeyDatei&>(dlg));
     }
     return dlg.DefaultResult();
 }

@@ -5,7 +5,6 @@
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "fileio/dateiatt.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "commands/dateiname.h"
 #include "interp/kdotext.h"

@@ -4,7 +4,6 @@
 
 #include "commands/status.h"
 #include "core/meldung.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "commands/dateiname.h"
 #include "interp/variablen.h"

@@ -6,7 +6,6 @@
 #include "core/satzliste.h"
 #include "fileio/kdoread.h"
 #include "fileio/fstat.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "interp/satzhilf.h"
 #include "interp/kdohandler.h"

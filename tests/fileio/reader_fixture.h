@@ -25,7 +25,6 @@
 #include "interp/kdomem.h"
 #include "fileio/kdoread.h"
 #include "fileio/leser.h"
-#include "fileio/leser_seam.h"
 #include "interp/bereich.h"
 #include "platform/format.h"
 #include "platform/uihost.h"

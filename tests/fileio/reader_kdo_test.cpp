@@ -258,10 +258,11 @@ TEST_F(ReaderKdo, ReadWithoutOperandReadsTheAreasFileAgain) {
     EXPECT_EQ(2u, host.boxesShown.size());
 }
 
-TEST_F(ReaderKdo, RemoteNamesAreNotAvailableYetAndAMissingArchiveIsReported) {
+TEST_F(ReaderKdo, AnUnknownProfileAndAMissingArchiveAreReported) {
     CKalDoc* d = Arb();
-    EXPECT_EQ(1, Kdo(d, u"READ", "'datei R=profil'"));
-    EXPECT_NE(std::string::npos, Boxen().find("Ferndateien")) << Boxen();
+    EXPECT_EQ(1, Kdo(d, u"READ", "'keinprofil R=datei'"));
+    EXPECT_NE(std::string::npos, Boxen().find("Weder ein Filetransfer-Profil noch eine Batch-Datei")) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find("KEINPROFIL")) << Boxen();
     host.boxesShown.clear();
     EXPECT_EQ(1, Kdo(d, u"READ", Q("archiv.zip(teil.txt)")));
     EXPECT_NE(std::string::npos, Boxen().find("kann nicht geöffnet werden")) << Boxen();

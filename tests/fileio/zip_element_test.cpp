@@ -17,7 +17,6 @@
 #include "core/meldung.h"
 #include "core/satzliste.h"
 #include "fileio/fstat.h"
-#include "fileio/leser_seam.h"
 #include "core/satz.h"
 #include "interp/bereich.h"
 #include "interp/satzhilf.h"

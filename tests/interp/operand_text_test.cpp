@@ -67,7 +67,7 @@ class OperandText : public ::testing::Test {
     }
 };
 
-struct Fall {
+struct TextFall {
     std::u16string operand;
     short rc;
     std::u16string text;
@@ -75,8 +75,8 @@ struct Fall {
     std::source_location ort = std::source_location::current();
 };
 
-void Pruefe(const std::vector<Fall>& faelle, CKalDoc* doc, unsigned char roh = 0) {
-    for (const Fall& f : faelle) {
+void Pruefe(const std::vector<TextFall>& faelle, CKalDoc* doc, unsigned char roh = 0) {
+    for (const TextFall& f : faelle) {
         const Auswertung a = Werte(f.operand, doc, roh);
         EXPECT_EQ(f.rc, a.rc) << "line " << f.ort.line();
         if (f.rc < 0 || a.rc < 0) continue;

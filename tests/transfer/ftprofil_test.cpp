@@ -204,7 +204,8 @@ TEST(FtProfVerschl, RoundTripAndLowBytes) {
         std::u16string zurueck;
     };
     std::u16string alle;
-    for (char16_t c = 0; c < 256; ++c) alle += c;
+    for (char16_t c = 0; c < 256; ++c)
+        alle += c;
     const Fall faelle[] = {
         {alle, alle},
         {u"a", u"a"},
@@ -213,7 +214,8 @@ TEST(FtProfVerschl, RoundTripAndLowBytes) {
     for (const Fall& f : faelle) {
         const std::u16string v = FtProf_Verschl(f.ein, schl, 1);
         ASSERT_EQ(f.ein.size(), v.size());
-        for (char16_t c : v) EXPECT_LT(c, 256);
+        for (char16_t c : v)
+            EXPECT_LT(c, 256);
         EXPECT_EQ(f.zurueck, FtProf_Verschl(v, schl, 0));
     }
     char16_t aus[4];
@@ -238,8 +240,8 @@ TEST_F(FtProfilTest, MaintenancePasswordStoredAndMalformedValues) {
         std::string wert;
         int laenge;
     };
-    for (const Fall& f : {Fall{"414", 0}, Fall{std::string(82, 'A'), 0}, Fall{"4G", 0}, Fall{"", 0},
-                          Fall{"4a4B", 2}}) {
+    for (const Fall& f :
+         {Fall{"414", 0}, Fall{std::string(82, 'A'), 0}, Fall{"4G", 0}, Fall{"", 0}, Fall{"4a4B", 2}}) {
         SchreibDatei(datei[3], "[Sond]\nFTS=" + f.wert + "\n");
         EXPECT_EQ(f.laenge, FtProf_WartPass(0, aus, 3)) << f.wert;
     }
@@ -256,14 +258,16 @@ TEST_F(FtProfilTest, ScrambledRecordInPiecesAndShorterRewrite) {
     CFtProf p = Voll(u"GROSS");
     ASSERT_EQ(1, p.SchreibProfil(2));
     const std::string inhalt = LiesDatei(datei[2]);
-    const std::string sektion = "[FT_" + kalw::U16ToUtf8(FtProf_Hex(FtProf_Verschl(u"GROSS", FtProf_Schluessel(2).aktuell, 1))) + "]";
+    const std::string sektion =
+        "[FT_" + kalw::U16ToUtf8(FtProf_Hex(FtProf_Verschl(u"GROSS", FtProf_Schluessel(2).aktuell, 1))) + "]";
     EXPECT_NE(std::string::npos, inhalt.find(sektion));
     EXPECT_EQ(std::string::npos, inhalt.find("GROSS"));
     EXPECT_EQ(std::string::npos, inhalt.find("geheim"));
     std::vector<std::string> teile = Stuecke(inhalt);
     const size_t gesamt = 2 * p.Satz().size();
     ASSERT_EQ((gesamt + 39) / 40, teile.size());
-    for (size_t i = 0; i + 1 < teile.size(); ++i) EXPECT_EQ(40u, teile[i].size());
+    for (size_t i = 0; i + 1 < teile.size(); ++i)
+        EXPECT_EQ(40u, teile[i].size());
     CFtProf q;
     q.m_profilname = u"GROSS";
     q.LeseProfil(2);
@@ -299,15 +303,23 @@ TEST_F(FtProfilTest, NinetyFiveDigitsStoredAsThreePieces) {
     // odd last digit is dropped and the record splits into what it holds.
     WartPassSetzen(u"Wartung1", 1);
     const std::u16string schl = FtProf_Schluessel(1).aktuell;
-    std::u16string satz = u"a\x01" u"b\x01" u"c\x01" u"d\x01" u"\x01\x01" u"$P\x01" u"host\x01" u"user\x01";
-    while (satz.size() < 47) satz += u'z';
+    std::u16string satz = u"a\x01"
+                          u"b\x01"
+                          u"c\x01"
+                          u"d\x01"
+                          u"\x01\x01"
+                          u"$P\x01"
+                          u"host\x01"
+                          u"user\x01";
+    while (satz.size() < 47)
+        satz += u'z';
     satz += u'\x01';
     std::u16string hex = FtProf_Hex(FtProf_Verschl(satz, schl, 1)).substr(0, 95);
     ASSERT_EQ(95u, hex.size());
     const std::string sektion = "FT_" + kalw::U16ToUtf8(FtProf_Hex(FtProf_Verschl(u"HAND", schl, 1)));
     const std::string h = kalw::U16ToUtf8(hex);
-    SchreibDatei(datei[1], LiesDatei(datei[1]) + "[" + sektion + "]\nP1=" + h.substr(0, 40) + "\nP2=" +
-                               h.substr(40, 40) + "\nP3=" + h.substr(80) + "\n");
+    SchreibDatei(datei[1], LiesDatei(datei[1]) + "[" + sektion + "]\nP1=" + h.substr(0, 40) +
+                               "\nP2=" + h.substr(40, 40) + "\nP3=" + h.substr(80) + "\n");
     CFtProf p;
     p.m_profilname = u"HAND";
     p.LeseProfil(1);
