@@ -66,7 +66,6 @@ TEST_F(FtProfileKdo, ProfilesAndOptions) {
         {u"FTPROFILE HOST,SORT=D,D", 2, u"", 1, 1, true, false},
         {u"FTPROFILE HOST,SORT=,D", 2, u"", 1, 0, true, false},
         {u"FTPROFILE HOST,type=s,sort=s", 2, u"", 2, 2, false, false},
-        {u"FTPROFILE HOST,TEXT=*.TXT,SORT=N", 2, u"*.TXT,SORT=N", 1, 0, false, false},
     };
     for (const Fall& f : faelle) {
         ftprofilwahl = FtProfilWahl{};

@@ -116,8 +116,10 @@ TEST_F(FtProfFormTest, ABadNameKeepsTheFormOpen) {
 struct KeySchritte {
     std::deque<std::function<void(QtKeyDatei&)>> schritte;
     int gesehen = 0;
+    bool aus = false; // set when the run is over: its timer stops
     void Starten() {
         QTimer::singleShot(0, [this] {
+            if (aus) return;
             auto* form = dynamic_cast<QtKeyDatei*>(QApplication::activeModalWidget());
             if (form == nullptr) {
                 Starten();
@@ -181,6 +183,7 @@ TEST_F(FtProfFormTest, KeyImportUntilItSucceeds) {
     s.Starten();
     ui.boxesShown.clear();
     EXPECT_TRUE(ft.Key());
+    s.aus = true;
     EXPECT_EQ(2, s.gesehen);
     EXPECT_TRUE(std::filesystem::exists(keys + "kalw_ssl_keyfile.PCNAME.public"));
     EXPECT_TRUE(std::filesystem::exists(keys + "kalw_ssl_keyfile.PCNAME.private"));
@@ -198,6 +201,7 @@ TEST_F(FtProfFormTest, KeyImportUntilItSucceeds) {
     t.schritte.push_back(eingeben("falsch", false));
     t.Starten();
     EXPECT_FALSE(ft.Key());
+    t.aus = true;
     EXPECT_EQ(2, t.gesehen);
     EXPECT_FALSE(std::filesystem::exists(keys + "kalw_ssl_keyfile.PCNAME.public"));
 }
