@@ -3,5 +3,3 @@
 #include "core/dokdatei_seam.h"
 
 void Run_ProfileAfterWrite(CKalDoc*) {}
-
-void Fsend_Kommando(CKalDoc*, const char16_t*, int) {}

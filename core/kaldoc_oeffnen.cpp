@@ -189,6 +189,7 @@ void CKalDoc::OnCloseDocument() {
         Fsend_Kommando(this, u"$CLOSEPORT$", 2);
         m_hostverb->verbunden = 0;
         m_hostverb->aktiv = 0;
+        m_hostverb->crypt = 0;
     }
     CDocBase::OnCloseDocument();
 }

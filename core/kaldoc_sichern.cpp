@@ -133,7 +133,7 @@ bool CKalDoc::OnSaveDocument(const char16_t* name) {
         return Write_Datei(name);
     } else if (!m_fernname.empty() && !m_fernprofil.empty() && m_fernsichern == 1) {
         ok = Sichern_Fern(this);
-    } else if (m_hostverb && m_hostverb->verbunden && menusichern) {
+    } else if (Fsend_Aktiv(this) && menusichern) {
         ok = Fsend_Schreiben(this) == 0;
     } else {
         ok = Sichern_Lokal(this, name ? name : u"");

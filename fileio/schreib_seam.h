@@ -1,8 +1,7 @@
 // Services of other modules that the writer and WRITE call, in the least form
 // they need until their owners' code is in the tree (schreib_seam.cpp): the
-// document save and the file menu, and the entries of the remote file access,
-// the file-send connection that the reader's
-// stand-ins do not already give. Declarations only.
+// document save and the file menu, and the entries of the remote file access
+// that the reader's stand-ins do not already give. Declarations only.
 #pragma once
 
 #include <string_view>
@@ -24,12 +23,3 @@ class CKalView;
 // failure it has reported.
 int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]);
-
-// ---- File-send connection ----
-
-// 1 while the area has a connected file-send connection.
-int Fsend_Verbunden(CKalDoc* doc);
-// Sends the area back to the peer: 0 sent, 777 another area sends, other values failed (reported).
-int Fsend_Schreiben(CKalDoc* doc);
-// The changed-on-disk check of an area read over a file-send connection (modus 0: periodic).
-void Fsend_PruefLastUpd(CKalDoc* doc, int modus);
