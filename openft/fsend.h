@@ -109,8 +109,9 @@ void Fsend_KopfLeeren(HostVerbindung& hv);
 // Byte-wise comparison of a version text with a fixed one: < 0, 0, > 0.
 int Fsend_VersionVergleich(const char* version, const char* mit);
 
-// How long an answer may keep the editor waiting (milliseconds): the partner
-// that sends nothing meanwhile has timed out. Tests shorten it.
+// How long an answer may keep the editor waiting (milliseconds) unless the
+// setting Filetransfer/FsendTimeout (seconds) says otherwise: the partner that
+// sends nothing meanwhile has timed out.
 extern int fsendwartems;
 // The number of the work area whose send runs; negative none.
 extern int fsendarb;

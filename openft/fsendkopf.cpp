@@ -9,6 +9,7 @@
 #include "core/kaldoc.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/modulreset.h"
 #include "core/satz.h"
 #include "fileio/dateiatt.h"
 #include "interp/kdohandler.h"
@@ -24,20 +25,33 @@ int fsendwartems = 60000;
 int fsendarb = -1;
 std::u16string fsendtrace;
 
+using kalw::Str_Format;
+
+namespace {
+
+void Fsend_Reset() {
+    fsendwartems = 60000;
+    fsendarb = -1;
+    fsendtrace.clear();
+}
+
+} // namespace
+KALW_MODULRESET(RESET_FSEND, Fsend_Reset)
+
 namespace {
 
 constexpr std::string_view KOPF_START = "KALW-HEADER-START";
 constexpr std::string_view KOPF_ENDE = "KALW-HEADER-END";
 
 // Copies a value into a text field, cut to the field.
-template <size_t N> void Feld(char (&ziel)[N], std::string_view wert) {
+template <size_t N> void KopfFeld(char (&ziel)[N], std::string_view wert) {
     const size_t n = std::min(wert.size(), N - 1);
     std::memcpy(ziel, wert.data(), n);
     ziel[n] = 0;
 }
 
 // A decimal as atol reads it: leading blanks, a sign, digits; saturating.
-int32_t Dezimal(std::string_view s) {
+int32_t KopfDezimal(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
@@ -50,7 +64,7 @@ int32_t Dezimal(std::string_view s) {
 }
 
 // The record's text narrowed to bytes, trailing blanks cut.
-std::string Schmal(CKalDoc* doc, const FarRef& satz, const SatzKopf& kopf, std::vector<char16_t>& puf) {
+std::string KopfText(CKalDoc* doc, const FarRef& satz, const SatzKopf& kopf, std::vector<char16_t>& puf) {
     puf.assign(static_cast<size_t>(kopf.laenge) + 1, 0);
     Get_SatzText(satz, doc, puf.data());
     const int n = Laenge_OhneEndBlanks(puf.data(), kopf.laenge, u' ');
@@ -119,7 +133,7 @@ void Fsend_KopfLeeren(HostVerbindung& hv) {
     hv.version[0] = hv.destination[0] = hv.datei[0] = hv.host[0] = hv.id[0] = 0;
     for (auto& a : hv.ipadr)
         a[0] = 0;
-    Feld(hv.code, "EBCDIC");
+    KopfFeld(hv.code, "EBCDIC");
     hv.recform = ' ';
     hv.recformnr = 0;
     hv.buflen = 0;
@@ -136,31 +150,31 @@ int Fsend_KopfZeile(HostVerbindung& hv, std::string_view z) {
     if (z.starts_with(KOPF_START)) return FSENDZEILE_GENOMMEN;
     if (z.starts_with(KOPF_ENDE)) return FSENDZEILE_ENDE;
     if (wert("VERSION=", w)) {
-        Feld(hv.version, w);
+        KopfFeld(hv.version, w);
     } else if (wert("SENDPORT=", w)) {
-        hv.port = Dezimal(w);
+        hv.port = KopfDezimal(w);
     } else if (z.starts_with("DESTINATION=") && Fsend_VersionVergleich(hv.version, "1.0.0.0") > 0) {
-        Feld(hv.destination, z.substr(12));
+        KopfFeld(hv.destination, z.substr(12));
     } else if (wert("IPADDR=", w) && hv.anzadr < FSEND_ADRMAX) {
-        Feld(hv.ipadr[hv.anzadr++], w);
+        KopfFeld(hv.ipadr[hv.anzadr++], w);
     } else if (wert("LASTUPD=", w)) {
-        Feld(hv.lastupd, w);
-        Feld(hv.lastupd2, w);
+        KopfFeld(hv.lastupd, w);
+        KopfFeld(hv.lastupd2, w);
     } else if (wert("FILE=", w)) {
-        Feld(hv.datei, w);
+        KopfFeld(hv.datei, w);
     } else if (wert("HOST=", w)) {
-        Feld(hv.host, w);
+        KopfFeld(hv.host, w);
     } else if (wert("CODE=", w)) {
-        Feld(hv.code, w);
+        KopfFeld(hv.code, w);
     } else if (wert("ID=", w)) {
-        Feld(hv.id, w);
+        KopfFeld(hv.id, w);
     } else if (wert("RECFORM=", w)) {
         hv.recform = w.empty() ? 0 : w[0];
-        hv.recformnr = Dezimal(w.empty() ? w : w.substr(1));
+        hv.recformnr = KopfDezimal(w.empty() ? w : w.substr(1));
     } else if (wert("ISAM=", w)) {
         hv.isam = w.empty() ? 0 : w[0];
     } else if (wert("BUFLEN=", w)) {
-        hv.buflen = Dezimal(w);
+        hv.buflen = KopfDezimal(w);
     } else {
         return FSENDZEILE_UNBEKANNT;
     }
@@ -169,20 +183,20 @@ int Fsend_KopfZeile(HostVerbindung& hv, std::string_view z) {
 
 int Fsend_LeseHeader(CKalDoc* doc, CKalView* view) {
     if (!doc) return 0;
-    if (auto tmp = Get_TempVerz(std::nullopt, 0)) fsendtrace = *tmp + u"/tracefile.fsend.txt";
+    if (auto tmp = Get_TempPrivat(TEMP_START)) fsendtrace = *tmp + u"/tracefile.fsend.txt";
     Fsend_Trace("----");
     std::vector<char16_t> puf;
     const FarRef erster = Get_ErsterSatz(doc);
     const SatzKopf* k = Get_Satz(erster, doc);
     if (!k || k->laenge < static_cast<int>(KOPF_START.size()) ||
-        !Schmal(doc, erster, *k, puf).starts_with(KOPF_START)) {
+        !KopfText(doc, erster, *k, puf).starts_with(KOPF_START)) {
         doc->Reset_Modif();
         return 0;
     }
     if (!doc->m_hostverb) doc->m_hostverb = HostVerbPtr(new HostVerbindung, &Fsend_Loeschen);
     HostVerbindung& hv = *doc->m_hostverb;
     Fsend_Schliessen(hv);
-    hv.crypt = Schmal(doc, erster, *k, puf).find(">ZUBC") != std::string::npos;
+    hv.crypt = KopfText(doc, erster, *k, puf).find(">ZUBC") != std::string::npos;
     Fsend_KopfLeeren(hv);
 
     std::u16string fehler;
@@ -195,7 +209,7 @@ int Fsend_LeseHeader(CKalDoc* doc, CKalView* view) {
             break;
         }
         const SatzKopf kopie = *sk;
-        const std::string zeile = kopie.laenge >= 0 ? Schmal(doc, satz, kopie, puf) : std::string();
+        const std::string zeile = kopie.laenge >= 0 ? KopfText(doc, satz, kopie, puf) : std::string();
         Unlink_Satz(doc, satz, true);
         Mem_FreeSatz(satz, 1, doc);
         if (kopie.laenge < 0) continue;
@@ -247,15 +261,15 @@ const FsendHeader* Fsend_GetHeader(const CKalDoc* doc) {
     HostVerbindung& hv = *doc->m_hostverb;
     FsendHeader& a = hv.anzeige;
     a = FsendHeader{};
-    Feld(a.version, hv.version);
+    KopfFeld(a.version, hv.version);
     a.port = hv.port;
-    Feld(a.destination, hv.destination);
-    Feld(a.ipaddr, hv.ipadr[0]);
-    Feld(a.file, hv.datei);
-    Feld(a.host, hv.host);
-    Feld(a.code, hv.code);
-    Feld(a.id, hv.id);
-    Feld(a.lastupd, hv.lastupd);
+    KopfFeld(a.destination, hv.destination);
+    KopfFeld(a.ipaddr, hv.ipadr[0]);
+    KopfFeld(a.file, hv.datei);
+    KopfFeld(a.host, hv.host);
+    KopfFeld(a.code, hv.code);
+    KopfFeld(a.id, hv.id);
+    KopfFeld(a.lastupd, hv.lastupd);
     a.recformat = hv.recform;
     a.reclen = hv.recformnr;
     a.isam = hv.isam;

@@ -3,6 +3,8 @@
 #include "openft/fsend.h"
 #include "openft/fsend_intern.h"
 
+#include "core/inisektionen.h"
+#include "core/inispeicher.h"
 #include "core/kaldoc.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
@@ -22,7 +24,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using kalw::Str_Format;
+
 namespace {
+
+// How long the partner may keep the editor waiting: the setting
+// Filetransfer/FsendTimeout in seconds when it is set, else fsendwartems.
+int FsendWartezeit() {
+    const int s = Ini_LeseInt(SEK_FILETRANSFER, u"FsendTimeout", 0, INI_ALLE);
+    return s > 0 && s <= 86400 ? s * 1000 : fsendwartems;
+}
 
 // Reports a socket failure of step schritt (unless still), closes the socket
 // and drops the connection: the area becomes a plain area.
@@ -39,14 +50,14 @@ void SocketFehler(HostVerbindung& hv, const char* schritt, int fehler, bool stil
 }
 
 // Sends all n bytes. 0, or the socket failure's code (reported unless still).
-int Schreib(HostVerbindung& hv, const unsigned char* daten, size_t n, bool still) {
+int SockSchreib(HostVerbindung& hv, const unsigned char* daten, size_t n, bool still) {
     if (hv.sock < 0) {
         SocketFehler(hv, "writing", ENOTCONN, still);
         return FSEND_SCHREIBFEHLER;
     }
     size_t weg = 0;
     while (weg < n) {
-        const int bereit = FtpSocket_Warte(hv.sock, false, true, fsendwartems);
+        const int bereit = FtpSocket_Warte(hv.sock, false, true, FsendWartezeit());
         if (bereit != 1) {
             SocketFehler(hv, bereit == 0 ? "timeout" : "writing", bereit == 0 ? ETIMEDOUT : errno, still);
             return bereit == 0 ? FSEND_ZEITABLAUF : FSEND_SCHREIBFEHLER;
@@ -73,7 +84,7 @@ int LiesAntwort(HostVerbindung& hv, bool still) {
         return FSEND_LESEFEHLER;
     }
     for (int versuch = 0;; ++versuch) {
-        const int bereit = FtpSocket_Warte(hv.sock, true, false, fsendwartems);
+        const int bereit = FtpSocket_Warte(hv.sock, true, false, FsendWartezeit());
         if (bereit == 0) {
             SocketFehler(hv, "timeout", ETIMEDOUT, still);
             return FSEND_ZEITABLAUF;
@@ -104,7 +115,7 @@ int LiesAntwort(HostVerbindung& hv, bool still) {
 
 // Judges the answer read: 0 positive; 1 negative (shown unless still; "-CLS"
 // also closes the connection).
-int Antwort(HostVerbindung& hv, bool still) {
+int AntwortPruefen(HostVerbindung& hv, bool still) {
     const std::string_view a(hv.antwort, static_cast<size_t>(std::max(hv.empfangen, 0)));
     if (a.starts_with("+OK")) return 0;
     const std::string_view rest = a.size() > 4 ? a.substr(4) : std::string_view();
@@ -161,7 +172,7 @@ void Weiterleiten(HostVerbindung& hv, const std::vector<std::string>& eigene) {
 }
 
 // Connects to one dotted address (no name lookup: the header names addresses).
-bool Verbinde(int fd, const char* adresse, int32_t port, int& fehler) {
+bool VerbindeAdresse(int fd, const char* adresse, int32_t port, int& fehler) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -173,7 +184,7 @@ bool Verbinde(int fd, const char* adresse, int32_t port, int& fehler) {
     ::fcntl(fd, F_SETFL, fl | O_NONBLOCK);
     int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     if (r != 0 && errno == EINPROGRESS) {
-        if (FtpSocket_Warte(fd, false, true, fsendwartems) == 1) {
+        if (FtpSocket_Warte(fd, false, true, FsendWartezeit()) == 1) {
             int e = 0;
             socklen_t l = sizeof e;
             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &e, &l);
@@ -221,9 +232,9 @@ int Fsend_Block(HostVerbindung& hv, const unsigned char* daten, size_t n, int ar
     else
         Fsend_Trace("Fsend: Schreiben Protokolldaten " +
                     std::string(reinterpret_cast<const char*>(daten), std::min<size_t>(n, 64)));
-    if (const int rc = Schreib(hv, daten, n, still)) return rc;
+    if (const int rc = SockSchreib(hv, daten, n, still)) return rc;
     if (const int rc = LiesAntwort(hv, still)) return rc;
-    return Antwort(hv, still);
+    return AntwortPruefen(hv, still);
 }
 
 int Fsend_Befehl(HostVerbindung& hv, std::string_view text, int art) {
@@ -268,7 +279,7 @@ int Fsend_Verbinden(CKalDoc* doc, const std::u16string& fehler) {
             SocketFehler(hv, "create", errno, false);
             return 1;
         }
-        offen = i < hv.anzadr && Verbinde(hv.sock, hv.ipadr[i], hv.port, letzter);
+        offen = i < hv.anzadr && VerbindeAdresse(hv.sock, hv.ipadr[i], hv.port, letzter);
     }
     if (!offen) {
         SocketFehler(hv, "connect", letzter, false);

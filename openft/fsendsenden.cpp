@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+using kalw::Str_Format;
+
 namespace {
 
 constexpr size_t PLAIN_PUFFER = 131072;
@@ -124,7 +126,7 @@ int Temp_Satz(std::FILE* f, std::vector<unsigned char>& satz) {
     return std::fread(satz.data(), 1, satz.size(), f) == satz.size() ? 1 : -1;
 }
 
-void Fehler(int id) {
+void SendFehler(int id) {
     Meld_ERR(Get_ResString(id));
 }
 
@@ -141,7 +143,7 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     Fsend_Trace("----");
     Sendung s;
     if (!hv.verbunden) {
-        Fehler(MELD_FSEND_KEINEVERB);
+        SendFehler(MELD_FSEND_KEINEVERB);
         return 1;
     }
     if (Fsend_PruefLastUpd(doc, 1) != 0) return 1;
@@ -151,7 +153,7 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     }
     std::u16string pfad;
     if (!Temp_Schreiben(doc, hv, pfad)) {
-        Fehler(MELD_FSEND_TEMPOEFFNEN);
+        SendFehler(MELD_FSEND_TEMPOEFFNEN);
         return 1;
     }
     std::vector<std::string> zeilen = {"KALW-HEADER-START", std::string("FILE=") + hv.datei,
@@ -189,9 +191,9 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
         return 1;
     }
 
-    s.datei = std::fopen(U16ToUtf8(pfad).c_str(), "rb");
+    s.datei = std::fopen(kalw::U16ToUtf8(pfad).c_str(), "rb");
     if (!s.datei) {
-        Fehler(MELD_FSEND_TEMPOEFFNEN);
+        SendFehler(MELD_FSEND_TEMPOEFFNEN);
         return 1;
     }
     // Plain blocks keep room for the message prefix in front; packed ones go
@@ -209,13 +211,13 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     for (;;) {
         const int r = Temp_Satz(s.datei, satz);
         if (r < 0) {
-            Fehler(MELD_FSEND_TEMPLESEN);
+            SendFehler(MELD_FSEND_TEMPLESEN);
             return 1;
         }
         if (r == 0) break;
         const size_t lang = satz.size() + 2;
         if (lang > groesse - vorn) {
-            Fehler(MELD_FSEND_TEMPLESEN);
+            SendFehler(MELD_FSEND_TEMPLESEN);
             return 1;
         }
         if (groesse - voll < lang && raus() != 0) return 1;
@@ -233,7 +235,7 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     const std::u16string datei = Str_Format(u"%s", hv.datei);
     const std::u16string text =
         Str_Format(u"%s\n%s\n%s", Get_ResString(MELD_3411), Kuerz_Pfad(datei, 70), Get_ResString(MELD_3217));
-    if (Laeuft_Prozedur())
+    if (prozstufe || batchmodus || startkdomodus)
         Meld_INF(text);
     else
         Show_StatusText(text);
