@@ -35,7 +35,7 @@ constexpr size_t PLAIN_PUFFER = 131072;
 constexpr size_t PACK_PUFFER = 49152;
 constexpr size_t PRAEFIX = 19; // "$BUFFLEN$" and ten digits
 constexpr int32_t PACK_TEILMAX = 32000;
-constexpr char KALW_VERSION_TEXT[] = "4.39.17";
+constexpr std::string_view KALWVERS_ZEILE = "KALWVERS=4.39.17"; // the editor's version
 
 // One send: the temporary file and the buffers, released whatever way it ends.
 struct Sendung {
@@ -160,7 +160,7 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
                                        std::string("ID=") + hv.id, std::string("HOST=") + hv.host};
     if (Fsend_VersionVergleich(hv.version, "1.1.0.0") > 0) zeilen.push_back(std::string("CODE=") + hv.code);
     if (Fsend_VersionVergleich(hv.version, "1.1.0.1") > 0)
-        zeilen.push_back(std::string("KALWVERS=") + KALW_VERSION_TEXT);
+        zeilen.emplace_back(KALWVERS_ZEILE);
     if (hv.lastupd[0]) zeilen.push_back(std::string("LASTUPD=") + hv.lastupd);
     zeilen.push_back("KALW-HEADER-END");
     for (const std::string& z : zeilen)
@@ -233,8 +233,9 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     std::snprintf(hv.lastupd2, sizeof hv.lastupd2, "%s", hv.antwort + 3);
 
     const std::u16string datei = Str_Format(u"%s", hv.datei);
-    const std::u16string text =
-        Str_Format(u"%s\n%s\n%s", Get_ResString(MELD_3411), Kuerz_Pfad(datei, 70), Get_ResString(MELD_3217));
+    // Get_ResString hands out one shared buffer: each text is copied first
+    const std::u16string ferne = Get_ResString(MELD_3411);
+    const std::u16string text = Str_Format(u"%s\n%s\n%s", ferne, Kuerz_Pfad(datei, 70), Get_ResString(MELD_3217));
     if (prozstufe || batchmodus || startkdomodus)
         Meld_INF(text);
     else

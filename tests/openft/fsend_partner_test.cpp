@@ -80,6 +80,10 @@ class Fsend : public Kalw {
         SchreibDatei(tmp / "records.in", Satzdatei(saetze));
         ergebnis = tmp / "result.json";
         const std::string portdatei = tmp / "port.txt";
+        // nothing of an earlier partner may pass for this one's
+        for (const std::string& alt : {portdatei, tmp / "hand.dat", ergebnis, ergebnis + ".log",
+                                       ergebnis + ".records", tmp / "cfg/ZUB/KALW.INI"})
+            std::filesystem::remove(alt);
         std::vector<std::string> argv = {"/usr/bin/python3",
                                          KALW_SOURCE_DIR + "/tests/peers/fsend_partner.py",
                                          "--hand",
@@ -237,8 +241,8 @@ TEST_F(Fsend, HeaderErrorsAreToldToThePartner) {
         {"bad code", {"--code", "KEINCODE"}, "", "Code-Angabe in Header-Satz fehlerhaft:\nKEINCODE"},
         {"key not rising", {"--code", "ANSI", "--isam", "Y"}, "", "Keyfeld nicht aufsteigend bei"},
         {"destination behind version 1.0.0.0",
-         {"--code", "ANSI", "--version", "1.0.0.0", "--destination", "x"},
-         "",
+         {"--code", "ANSI", "--version", "1.0.0.0"},
+         R"({"header_extra": ["DESTINATION=x"]})",
          "Unbekannter Header-Satz:\nDESTINATION=x"},
     };
     for (const Fall& f : faelle) {
