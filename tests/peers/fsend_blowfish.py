@@ -66,29 +66,29 @@ class Blowfish:
                 left, right = self.encrypt(left, right)
                 box[i], box[i + 1] = left, right
 
+    # The rounds run in pairs, so the halves trade roles instead of places.
+    # F needs one mask only: a carry out of the first sum survives the XOR in
+    # bit 32 and is cut with the second sum.
+
     def encrypt(self, left, right):
         p = self.p
         s0, s1, s2, s3 = self.s
-        for i in range(16):
+        for i in range(0, 16, 2):
             left ^= p[i]
-            right ^= (((s0[left >> 24] + s1[(left >> 16) & 0xFF]) & MASK) ^ s2[(left >> 8) & 0xFF]) + s3[
-                left & 0xFF]
-            right &= MASK
-            left, right = right, left
-        left, right = right, left
-        return left ^ p[17], right ^ p[16]
+            right ^= (((s0[left >> 24] + s1[(left >> 16) & 0xFF]) ^ s2[(left >> 8) & 0xFF]) + s3[left & 0xFF]) & MASK
+            right ^= p[i + 1]
+            left ^= (((s0[right >> 24] + s1[(right >> 16) & 0xFF]) ^ s2[(right >> 8) & 0xFF]) + s3[right & 0xFF]) & MASK
+        return right ^ p[17], left ^ p[16]
 
     def decrypt(self, left, right):
         p = self.p
         s0, s1, s2, s3 = self.s
-        for i in range(17, 1, -1):
+        for i in range(17, 1, -2):
             left ^= p[i]
-            right ^= (((s0[left >> 24] + s1[(left >> 16) & 0xFF]) & MASK) ^ s2[(left >> 8) & 0xFF]) + s3[
-                left & 0xFF]
-            right &= MASK
-            left, right = right, left
-        left, right = right, left
-        return left ^ p[0], right ^ p[1]
+            right ^= (((s0[left >> 24] + s1[(left >> 16) & 0xFF]) ^ s2[(left >> 8) & 0xFF]) + s3[left & 0xFF]) & MASK
+            right ^= p[i - 1]
+            left ^= (((s0[right >> 24] + s1[(right >> 16) & 0xFF]) ^ s2[(right >> 8) & 0xFF]) + s3[right & 0xFF]) & MASK
+        return right ^ p[0], left ^ p[1]
 
     def encrypt_bytes(self, block):
         """One 8-byte block, big-endian words (the usual ECB form)."""

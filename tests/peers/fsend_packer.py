@@ -273,14 +273,12 @@ class StreamReader:
         self.unit_number = 1
         self.pending = bytearray()
         self.total = None
-        self.parts = []  # (unit, total, part length, so far) of every part
 
     def part(self, data):
         """Feeds one part with its header; returns the unit's plain bytes when it is complete, else None."""
         if len(data) < PART_HEADER_LEN:
             raise UnpackError(ERR_LENGTHS, "part of %d bytes has no part header" % len(data))
         number, total, length, so_far = struct.unpack(">4I", data[:PART_HEADER_LEN])
-        self.parts.append((number, total, length, so_far))
         if number != self.unit_number:
             raise UnpackError(ERR_UNIT_NUMBER, "part of unit %d where unit %d was due" % (number, self.unit_number))
         if length != len(data) - PART_HEADER_LEN:
@@ -290,7 +288,8 @@ class StreamReader:
         if self.total is None:
             self.total = total
         elif total != self.total:
-            raise UnpackError(ERR_LENGTHS, "unit length changes from %d to %d inside unit %d" % (self.total, total, number))
+            raise UnpackError(ERR_LENGTHS,
+                              "unit length changes from %d to %d inside unit %d" % (self.total, total, number))
         if so_far != len(self.pending) + length or so_far > total:
             raise UnpackError(ERR_LENGTHS, "Fehler Laengen %d: part ends at %d after %d bytes of a %d-byte unit" %
                               (length, so_far, len(self.pending), total))

@@ -507,6 +507,14 @@ class HandedFile(unittest.TestCase):
                 self.assertEqual("--no-port" not in args, any(line.startswith(b"SENDPORT=") for line in lines))
                 self.assertEqual(lines[-1], b"x")
 
+    def test_destination_names_the_own_port(self):
+        run = PartnerRun(self, [], ["--version", "1.1.0.0", "--destination", "127.0.0.1#{port},10.0.0.2#99"])
+        run.stop()
+        lines = fsend_partner.parse_records(run.read("area.dat"))
+        destination = b"DESTINATION=127.0.0.1#%d,10.0.0.2#99" % run.port
+        self.assertIn(destination, lines)
+        self.assertLess(lines.index(b"VERSION=1.1.0.0"), lines.index(destination))
+
     def test_header_lines_of_a_scenario(self):
         lines = ["KALW-HEADER-START", "VERSION=1.0.0.0", "SENDPORT={port}", "DESTINATION=x", "IPADDR=127.0.0.1"]
         run = PartnerRun(self, [b"data"], scenario={"header_lines": lines, "header_extra": ["BOGUS=1"]})
@@ -763,8 +771,6 @@ class Scenarios(unittest.TestCase):
              [b"+OK", b"+OKSTAMP-0001", b"+OKOTHER", b"+OKTHIRD", b"+OKSTAMP-0001"]),
             ("binary garbage", [{"on": "$LASTUPD$", "answer_hex": "00ff2b4f"}], [b"$INFO$1.1.0.2#", b"$LASTUPD$"],
              [b"+OK", b"\x00\xff+O"]),
-            ("oversized", [{"on": "$LASTUPD$", "answer": "+OK" + "9" * 1300}], [b"$INFO$1.1.0.2#", b"$LASTUPD$"],
-             [b"+OK", b"+OK" + b"9" * 1257]),
             ("close request", [{"on": "KALW-HEADER-START", "answer": "-CLSgo away"}],
              [b"$INFO$1.1.0.2#", b"KALW-HEADER-START"], [b"+OK", b"-CLSgo away"]),
         )
@@ -776,6 +782,15 @@ class Scenarios(unittest.TestCase):
                 side.close()
                 result = run.result()
                 self.assertEqual(result["errors"], [])
+
+    def test_oversized_answer(self):
+        run = PartnerRun(self, RECORDS, scenario={"rules": [{"on": "$LASTUPD$", "answer": "+OK" + "9" * 1300}]})
+        side = run.connect()
+        self.assertEqual(side.ask(b"$INFO$1.1.0.2#"), b"+OK")
+        side.sock.sendall(b"$LASTUPD$")
+        self.assertEqual(side.sock.recv(1303, socket.MSG_WAITALL), b"+OK" + b"9" * 1300)
+        side.close()
+        self.assertEqual(run.result()["errors"], [])
 
     def test_refused_data_ends_the_write_back(self):
         run = PartnerRun(self, RECORDS, scenario={"rules": [{"on": "$EOF$", "answer": "-ERRdisk full"}]})
