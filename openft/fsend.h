@@ -31,8 +31,8 @@ struct FsendHeader {
     int32_t buflen = 0;
 };
 
-inline constexpr int FSEND_ADRMAX = 32;      // IPADDR= lines a header may carry
-inline constexpr int FSEND_PUFLANG = 1260;   // one message, one answer
+inline constexpr int FSEND_ADRMAX = 32;       // IPADDR= lines a header may carry
+inline constexpr int FSEND_PUFLANG = 1260;    // one message, one answer
 inline constexpr int FSEND_LESEVERSUCHE = 20; // repeats of a read that yields nothing
 
 // The file-send connection of a work area (CKalDoc::m_hostverb). Text fields

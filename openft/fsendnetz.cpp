@@ -152,7 +152,8 @@ int EigeneAdressen(std::vector<std::string>& adr) {
 // host is one of the header's addresses.
 void Weiterleiten(HostVerbindung& hv, const std::vector<std::string>& eigene) {
     for (const std::string& e : eigene) {
-        const bool genannt = std::any_of(hv.ipadr, hv.ipadr + hv.anzadr, [&](const char* a) { return e == a; });
+        const bool genannt =
+            std::any_of(hv.ipadr, hv.ipadr + hv.anzadr, [&](const char* a) { return e == a; });
         if (!genannt) continue;
         const std::string ziel = hv.destination;
         const size_t raute = ziel.find('#');
@@ -285,8 +286,8 @@ int Fsend_Verbinden(CKalDoc* doc, const std::u16string& fehler) {
         SocketFehler(hv, "connect", letzter, false);
         return 2;
     }
-    const std::string info = neu ? std::string("$INFO$") + hv.version + "#" + hv.destination
-                                 : std::string("$INFO$") + hv.version;
+    const std::string info =
+        neu ? std::string("$INFO$") + hv.version + "#" + hv.destination : std::string("$INFO$") + hv.version;
     int rc = Fsend_Befehl(hv, info, FSENDART_TEXT);
     if (rc == 0 && fehler.empty()) return 0;
     if (hv.sock < 0) return rc; // the socket failed and is closed already

@@ -64,7 +64,8 @@ int SendeBlock(HostVerbindung& hv, unsigned char* puf, size_t n) {
 
 // Sends every part the packer gives for the input value einlang; 0, or the
 // packer's or the socket's failure.
-int SendeBloecke(HostVerbindung& hv, const unsigned char* ein, int32_t einlang, std::vector<unsigned char>& block) {
+int SendeBloecke(HostVerbindung& hv, const unsigned char* ein, int32_t einlang,
+                 std::vector<unsigned char>& block) {
     for (;;) {
         unsigned char* aus = nullptr;
         int32_t auslang = 0;
@@ -159,8 +160,7 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     std::vector<std::string> zeilen = {"KALW-HEADER-START", std::string("FILE=") + hv.datei,
                                        std::string("ID=") + hv.id, std::string("HOST=") + hv.host};
     if (Fsend_VersionVergleich(hv.version, "1.1.0.0") > 0) zeilen.push_back(std::string("CODE=") + hv.code);
-    if (Fsend_VersionVergleich(hv.version, "1.1.0.1") > 0)
-        zeilen.emplace_back(KALWVERS_ZEILE);
+    if (Fsend_VersionVergleich(hv.version, "1.1.0.1") > 0) zeilen.emplace_back(KALWVERS_ZEILE);
     if (hv.lastupd[0]) zeilen.push_back(std::string("LASTUPD=") + hv.lastupd);
     zeilen.push_back("KALW-HEADER-END");
     for (const std::string& z : zeilen)
@@ -203,7 +203,8 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     std::vector<unsigned char> puf(groesse);
     size_t voll = vorn;
     auto raus = [&]() {
-        const int rc = gepackt ? PackePuffer(hv, puf.data(), voll, block) : SendeBlock(hv, puf.data(), voll - vorn);
+        const int rc =
+            gepackt ? PackePuffer(hv, puf.data(), voll, block) : SendeBlock(hv, puf.data(), voll - vorn);
         voll = vorn;
         return rc;
     };
@@ -235,7 +236,8 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
     const std::u16string datei = Str_Format(u"%s", hv.datei);
     // Get_ResString hands out one shared buffer: each text is copied first
     const std::u16string ferne = Get_ResString(MELD_3411);
-    const std::u16string text = Str_Format(u"%s\n%s\n%s", ferne, Kuerz_Pfad(datei, 70), Get_ResString(MELD_3217));
+    const std::u16string text =
+        Str_Format(u"%s\n%s\n%s", ferne, Kuerz_Pfad(datei, 70), Get_ResString(MELD_3217));
     if (prozstufe || batchmodus || startkdomodus)
         Meld_INF(text);
     else

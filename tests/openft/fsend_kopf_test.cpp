@@ -21,10 +21,10 @@ HostVerbindung Lies(const std::vector<std::string>& zeilen, int* letzter = nullp
 }
 
 TEST(FsendKopf, EveryKeyFillsItsField) {
-    const HostVerbindung hv = Lies({"VERSION=1.1.0.2", "SENDPORT=4711", "DESTINATION=ziel", "IPADDR=127.0.0.1",
-                                    "IPADDR=10.0.0.2", "LASTUPD=2026-12-15 10:00", "FILE=$USER.DATEI.X",
-                                    "HOST=BS2HOST", "CODE=EDF041", "ID=J1234", "RECFORM=V2048", "ISAM=Y",
-                                    "BUFLEN=32000"});
+    const HostVerbindung hv =
+        Lies({"VERSION=1.1.0.2", "SENDPORT=4711", "DESTINATION=ziel", "IPADDR=127.0.0.1", "IPADDR=10.0.0.2",
+              "LASTUPD=2026-12-15 10:00", "FILE=$USER.DATEI.X", "HOST=BS2HOST", "CODE=EDF041", "ID=J1234",
+              "RECFORM=V2048", "ISAM=Y", "BUFLEN=32000"});
     EXPECT_STREQ("1.1.0.2", hv.version);
     EXPECT_EQ(4711, hv.port);
     EXPECT_STREQ("ziel", hv.destination);
@@ -94,8 +94,9 @@ TEST(FsendKopf, ThirtyTwoAddressesAndNoMore) {
 
 TEST(FsendKopf, OverlongValuesAreCutToTheirFields) {
     const std::string lang(400, 'x');
-    const HostVerbindung hv = Lies({"VERSION=" + lang, "DESTINATION=" + lang, "IPADDR=" + lang, "FILE=" + lang,
-                                    "HOST=" + lang, "CODE=" + lang, "ID=" + lang, "LASTUPD=" + lang});
+    const HostVerbindung hv =
+        Lies({"VERSION=" + lang, "DESTINATION=" + lang, "IPADDR=" + lang, "FILE=" + lang, "HOST=" + lang,
+              "CODE=" + lang, "ID=" + lang, "LASTUPD=" + lang});
     EXPECT_EQ(std::string(32, 'x'), hv.version);
     EXPECT_EQ(std::string(128, 'x'), hv.destination);
     EXPECT_EQ(std::string(32, 'x'), hv.ipadr[0]);
@@ -111,8 +112,12 @@ TEST(FsendKopf, NumbersAreReadAsDecimals) {
         const char* zeile;
         int32_t port;
     } faelle[] = {
-        {"SENDPORT=8080", 8080},   {"SENDPORT= 81", 81},   {"SENDPORT=12ab", 12},
-        {"SENDPORT=abc", 0},       {"SENDPORT=", 0},       {"SENDPORT=-5", -5},
+        {"SENDPORT=8080", 8080},
+        {"SENDPORT= 81", 81},
+        {"SENDPORT=12ab", 12},
+        {"SENDPORT=abc", 0},
+        {"SENDPORT=", 0},
+        {"SENDPORT=-5", -5},
         {"SENDPORT=99999999999", INT32_MAX},
     };
     for (const Fall& f : faelle) {
@@ -131,8 +136,8 @@ TEST(FsendKopf, VersionsCompareByteWise) {
         const char* mit;
         bool darueber;
     } faelle[] = {
-        {"1.0.0.0", "1.0.0.0", false}, {"1.0.0.1", "1.0.0.0", true},  {"1.1.0.1", "1.1.0.1", false},
-        {"1.1.0.2", "1.1.0.1", true},  {"2", "1.1.0.1", true},        {"", "1.0.0.0", false},
+        {"1.0.0.0", "1.0.0.0", false}, {"1.0.0.1", "1.0.0.0", true}, {"1.1.0.1", "1.1.0.1", false},
+        {"1.1.0.2", "1.1.0.1", true},  {"2", "1.1.0.1", true},       {"", "1.0.0.0", false},
         {"1.0.0.0a", "1.0.0.0", true}, {"1.10", "1.9", false}, // bytes, not numbers
     };
     for (const Fall& f : faelle) {

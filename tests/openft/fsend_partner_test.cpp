@@ -8,8 +8,12 @@
 // - Header errors are told to the partner and end the session.
 #include "shell/kalw_prozess.h"
 
+#include "core/store_fixture.h"
+#include "openft/fsend.h"
+
 #include "openft/packer.h"
 #include "openft/packercrypt.h"
+#include "packer_bytes.h"
 
 #include <chrono>
 #include <csignal>
@@ -34,16 +38,6 @@ std::string Satzdatei(const std::vector<std::string>& saetze) {
     return s;
 }
 
-std::string Hex(const unsigned char* b, size_t n) {
-    std::string s;
-    char t[3];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(t, sizeof t, "%02X", b[i]);
-        s += t;
-    }
-    return s;
-}
-
 // The editor's cipher values, which the partner must share to unpack.
 std::vector<std::string> CipherOptionen() {
     std::string subst;
@@ -54,42 +48,43 @@ std::vector<std::string> CipherOptionen() {
             ein[i] = static_cast<unsigned char>(anfang + i);
         PackerPasswort p;
         Packer_Substitution(p, ein, n);
-        subst += Hex(p.bytes, n);
+        subst += HexText(p.bytes, n);
     }
     unsigned char suffix[8];
     Packer_Suffix(suffix);
-    return {"--cipher-subst", subst, "--cipher-suffix", Hex(suffix, 8), "--cipher-check", "4B414C57,50414B31"};
+    return {"--cipher-subst",   subst, "--cipher-suffix", HexText(suffix, 8), "--cipher-check",
+            "4B414C57,50414B31"};
 }
 
-class Fsend : public Kalw {
-  protected:
-    pid_t partner = -1;
+// The test partner as a process of its own, handing "hand.dat" in folder verz.
+struct PartnerLauf {
+    std::string verz;
+    pid_t pid = -1;
     std::string ergebnis;
 
-    void TearDown() override {
-        if (partner > 0) {
-            ::kill(partner, SIGKILL);
-            ::waitpid(partner, nullptr, 0);
+    ~PartnerLauf() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
         }
     }
 
-    // Starts the partner handing "hand.dat" with the records; returns once it
-    // has written the file and listens.
-    void Partner(const std::vector<std::string>& saetze, std::vector<std::string> optionen = {},
-                 const std::string& szenario = "") {
-        SchreibDatei(tmp / "records.in", Satzdatei(saetze));
-        ergebnis = tmp / "result.json";
-        const std::string portdatei = tmp / "port.txt";
+    // Starts the partner; returns once it has written the file and listens.
+    void Start(const std::vector<std::string>& saetze, const std::vector<std::string>& optionen,
+               const std::string& szenario) {
+        SchreibDatei(verz + "/records.in", Satzdatei(saetze));
+        ergebnis = verz + "/result.json";
+        const std::string portdatei = verz + "/port.txt";
         // nothing of an earlier partner may pass for this one's
-        for (const std::string& alt : {portdatei, tmp / "hand.dat", ergebnis, ergebnis + ".log",
-                                       ergebnis + ".records", tmp / "cfg/ZUB/KALW.INI"})
+        for (const std::string& alt : {portdatei, verz + "/hand.dat", ergebnis, ergebnis + ".log",
+                                       ergebnis + ".records", verz + "/cfg/ZUB/KALW.INI"})
             std::filesystem::remove(alt);
         std::vector<std::string> argv = {"/usr/bin/python3",
                                          KALW_SOURCE_DIR + "/tests/peers/fsend_partner.py",
                                          "--hand",
-                                         tmp / "records.in",
+                                         verz + "/records.in",
                                          "--out",
-                                         tmp / "hand.dat",
+                                         verz + "/hand.dat",
                                          "--port-file",
                                          portdatei,
                                          "--result",
@@ -105,37 +100,52 @@ class Fsend : public Kalw {
         for (std::string& s : argv)
             a.push_back(s.data());
         a.push_back(nullptr);
-        partner = ::fork();
-        if (partner == 0) {
+        pid = ::fork();
+        if (pid == 0) {
             ::setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
             ::execv(a[0], a.data());
             ::_exit(127);
         }
-        ASSERT_GT(partner, 0);
+        ASSERT_GT(pid, 0);
         // The port file comes last: once it is there, the file is complete.
         const auto grenze = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!std::filesystem::exists(portdatei)) {
             int status = 0;
-            ASSERT_EQ(0, ::waitpid(partner, &status, WNOHANG)) << "the partner ended early";
+            ASSERT_EQ(0, ::waitpid(pid, &status, WNOHANG)) << "the partner ended early";
             ASSERT_LT(std::chrono::steady_clock::now(), grenze) << "the partner never listened";
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
     // Ends the partner; it writes its results a last time.
-    void PartnerEnde() {
-        if (partner <= 0) return;
-        ::kill(partner, SIGTERM);
-        ::waitpid(partner, nullptr, 0);
-        partner = -1;
+    void Ende() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
     }
 
-    std::string Log() { return LiesDatei(ergebnis + ".log"); }
-    std::string Json() { return LiesDatei(ergebnis); }
-    std::string Rueck() {
+    std::string Log() const { return LiesDatei(ergebnis + ".log"); }
+    std::string Json() const { return LiesDatei(ergebnis); }
+    std::string Rueck() const {
         const std::string p = ergebnis + ".records";
         return std::filesystem::exists(p) ? LiesDatei(p) : std::string("(none)");
     }
+};
+
+class Fsend : public Kalw {
+  protected:
+    PartnerLauf lauf;
+
+    void Partner(const std::vector<std::string>& saetze, std::vector<std::string> optionen = {},
+                 const std::string& szenario = "") {
+        lauf.verz = tmp.pfad;
+        lauf.Start(saetze, optionen, szenario);
+    }
+    void PartnerEnde() { lauf.Ende(); }
+    std::string Log() { return lauf.Log(); }
+    std::string Json() { return lauf.Json(); }
+    std::string Rueck() { return lauf.Rueck(); }
     // The "errors" list of the result is empty.
     bool OhneFehler() { return Enthaelt(Json(), "\"errors\": []"); }
 };
@@ -203,7 +213,8 @@ TEST_F(Fsend, SocketFailuresDropTheConnectionWithTheirStep) {
         std::string szenario;
         const char* schritt;
     } faelle[] = {
-        {"silent at the stamp", R"({"rules": [{"on": "$LASTUPD$", "nth": 1, "action": "silent"}]})", "timeout"},
+        {"silent at the stamp", R"({"rules": [{"on": "$LASTUPD$", "nth": 1, "action": "silent"}]})",
+         "timeout"},
         {"dropped at the data", R"({"rules": [{"on": "$DATA$", "action": "drop"}]})", "timeout"},
         {"reset at the end", R"({"rules": [{"on": "$EOF$", "action": "reset"}]})", "reading"},
     };
@@ -236,7 +247,9 @@ TEST_F(Fsend, HeaderErrorsAreToldToThePartner) {
         std::string szenario;
         const char* text;
     } faelle[] = {
-        {"unknown line", {"--code", "ANSI"}, R"({"header_extra": ["QUATSCH=1"]})",
+        {"unknown line",
+         {"--code", "ANSI"},
+         R"({"header_extra": ["QUATSCH=1"]})",
          "Unbekannter Header-Satz:\nQUATSCH=1"},
         {"bad code", {"--code", "KEINCODE"}, "", "Code-Angabe in Header-Satz fehlerhaft:\nKEINCODE"},
         {"key not rising", {"--code", "ANSI", "--isam", "Y"}, "", "Keyfeld nicht aufsteigend bei"},
@@ -257,6 +270,81 @@ TEST_F(Fsend, HeaderErrorsAreToldToThePartner) {
         EXPECT_TRUE(Enthaelt(log, "> $ERROR$" + erste)) << log;
         EXPECT_TRUE(Enthaelt(log, "> $CLOSEPORT$")) << log;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fsend, StatusListsTheSendHeader) {
+    Partner({"eins"}, {"--code", "ANSI", "--recform", "V2048", "--buflen", "32000", "--lastupd", "S-1"});
+    const Ergebnis e = StarteKdo("READ 'hand.dat'\nSTATUS FSEND\nWRITE 'status.txt' 32\n");
+    PartnerEnde();
+    const std::string liste = LiesDatei(tmp / "status.txt");
+    for (const char* zeile : {"SENDPORT=", "IPADDR=127.0.0.1", "FILE=hand.dat", "HOST=localhost", "CODE=ANSI",
+                              "ID=KALWTEST", "LASTUPD=S-1", "RECFORM=V2048", "ISAM=N", "BUFLEN=32000"})
+        EXPECT_TRUE(Enthaelt(liste, zeile)) << zeile << "\n" << liste << e.fehler;
+}
+
+} // namespace
+
+namespace {
+
+size_t Zaehle(const std::string& text, const std::string& teil) {
+    size_t n = 0;
+    for (size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1))
+        ++n;
+    return n;
+}
+
+// The area in this process, with the host answering its questions: the
+// answers a -c run cannot give.
+class FsendArb : public storetest::StoreTest {
+  protected:
+    TempVerz tmp;
+    PartnerLauf lauf;
+
+    // An area holding the records of the handed file, its header taken.
+    CKalDoc* Gelesen() {
+        CKalDoc* d = Neue_Arb(DATENORT_M, 1);
+        const std::string datei = LiesDatei(tmp / "hand.dat");
+        int32_t nr = 0;
+        for (size_t pos = 0; pos + 4 <= datei.size();) {
+            const size_t n = Wort(reinterpret_cast<const unsigned char*>(datei.data() + pos));
+            if (n < 4 || n > datei.size() - pos) break;
+            std::u16string text;
+            for (size_t i = pos + 4; i < pos + n; ++i)
+                text += static_cast<char16_t>(static_cast<unsigned char>(datei[i]));
+            Satz_Neu(d, nr += 10000, text);
+            pos += n;
+        }
+        return d;
+    }
+};
+
+TEST_F(FsendArb, AChangedStampAnsweredNoSendsNothingAndTheCheckWarnsOnce) {
+    lauf.verz = tmp.pfad;
+    lauf.Start({"eins"}, {"--code", "ANSI"}, R"({"stamp_now": "ANDERS"})");
+    CKalDoc* d = Gelesen();
+    ASSERT_EQ(1, Fsend_LeseHeader(d, nullptr)) << Boxen();
+    EXPECT_EQ(1, Fsend_Verbunden(d));
+    EXPECT_EQ("10000:eins", Bild(d)); // the header records are gone
+    host.boxAnswers.push_back(kalw::ID_NO);
+    EXPECT_EQ(1, Fsend_Schreiben(d));
+    EXPECT_NE(std::string::npos, Boxen().find("Soll die Datei trotzdem geschrieben werden?")) << Boxen();
+    // the changed-file check warns about the new stamp once
+    const size_t vorher = host.boxesShown.size();
+    EXPECT_EQ(0, Fsend_PruefLastUpd(d, 0));
+    EXPECT_EQ(0, Fsend_PruefLastUpd(d, 0));
+    EXPECT_EQ(vorher + 1, host.boxesShown.size()) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find("Der Inhalt des Editor-Fensters kann veraltet sein!"));
+    Fsend_Kommando(d, u"$CLOSEPORT$", 2);
+    EXPECT_EQ(0, Fsend_Verbunden(d));
+    lauf.Ende();
+    const std::string log = lauf.Log();
+    EXPECT_EQ(3u, Zaehle(log, "> $LASTUPD$")) << log;
+    EXPECT_EQ(std::string::npos, log.find("KALW-HEADER-START")) << log;
+    EXPECT_EQ("(none)", lauf.Rueck());
 }
 
 } // namespace
