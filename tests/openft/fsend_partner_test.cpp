@@ -278,12 +278,13 @@ namespace {
 
 TEST_F(Fsend, StatusListsTheSendHeader) {
     Partner({"eins"}, {"--code", "ANSI", "--recform", "V2048", "--buflen", "32000", "--lastupd", "S-1"});
-    const Ergebnis e = StarteKdo("READ 'hand.dat'\nSTATUS FSEND\nWRITE 'status.txt' 32\n");
+    const Ergebnis e = StarteKdo("READ 'hand.dat'\nSTATUS FSEND\n");
     PartnerEnde();
-    const std::string liste = LiesDatei(tmp / "status.txt");
+    // a run without a display shows the output protocol on standard error
+    const std::string& liste = e.fehler;
     for (const char* zeile : {"SENDPORT=", "IPADDR=127.0.0.1", "FILE=hand.dat", "HOST=localhost", "CODE=ANSI",
                               "ID=KALWTEST", "LASTUPD=S-1", "RECFORM=V2048", "ISAM=N", "BUFLEN=32000"})
-        EXPECT_TRUE(Enthaelt(liste, zeile)) << zeile << "\n" << liste << e.fehler;
+        EXPECT_TRUE(Enthaelt(liste, zeile)) << zeile << "\n" << liste;
 }
 
 } // namespace
@@ -324,7 +325,8 @@ class FsendArb : public storetest::StoreTest {
 
 TEST_F(FsendArb, AChangedStampAnsweredNoSendsNothingAndTheCheckWarnsOnce) {
     lauf.verz = tmp.pfad;
-    lauf.Start({"eins"}, {"--code", "ANSI"}, R"({"stamp_now": "ANDERS"})");
+    // a UTF code needs no code table, which this process has not loaded
+    lauf.Start({"eins"}, {"--code", "UTF8"}, R"({"stamp_now": "ANDERS"})");
     CKalDoc* d = Gelesen();
     ASSERT_EQ(1, Fsend_LeseHeader(d, nullptr)) << Boxen();
     EXPECT_EQ(1, Fsend_Verbunden(d));
