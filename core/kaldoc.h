@@ -26,7 +26,10 @@ class CDriveData;
 class CKalView;
 class SatzAnker;
 struct GotoCache;
-struct HostVerb;
+struct HostVerbindung;
+// The file-send connection of an area: made by the file-send protocol, which
+// gives its own deleter (openft/fsend.h).
+using HostVerbPtr = std::unique_ptr<HostVerbindung, void (*)(HostVerbindung*)>;
 struct ProzParamTab;
 
 // Work-area numbers.
@@ -141,7 +144,7 @@ public:
     int64_t m_dateizeit = 0;
     unsigned char m_binaer = 0, m_keinconv = 0;
     unsigned char m_aendpruefung = 1;
-    HostVerb* m_hostverb = nullptr;
+    HostVerbPtr m_hostverb{nullptr, nullptr}; // file-send connection; null until a header was read
     void* m_treedaten = nullptr;      // its item data
     void* m_sortbloecke = nullptr;    // head of the SORT block chain
     int m_prozkdoanz = 0;             // procedure commands counted for the tree

@@ -5,7 +5,6 @@
 // leave the equivalent READ or WRITE line in the command memory so the user
 // can repeat it from there. Dialogs and questions go through UiHost.
 #include "core/dokdatei.h"
-#include "core/dokdatei_seam.h"
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
 #include "core/satz.h"

@@ -6,7 +6,6 @@
 // after the read succeeded, so a failed open leaves doktab as it was.
 #include "core/dokdatei.h"
 #include "core/anfangswert.h"
-#include "core/dokdatei_seam.h"
 #include "fileio/leser.h"
 #include "interp/dateihilfen.h"
 #include "fileio/zipzugriff.h"
@@ -189,6 +188,7 @@ void CKalDoc::OnCloseDocument() {
         Fsend_Kommando(this, u"$CLOSEPORT$", 2);
         m_hostverb->verbunden = 0;
         m_hostverb->aktiv = 0;
+        m_hostverb->crypt = 0;
     }
     CDocBase::OnCloseDocument();
 }

@@ -10,7 +10,6 @@
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
 #include "interp/dateihilfen.h"
-#include "fileio/schreib_seam.h"
 #include "fileio/schreiber.h"
 #include "core/kaldoc.h"
 
@@ -132,7 +131,7 @@ bool CKalDoc::OnSaveDocument(const char16_t* name) {
         return Write_Datei(name);
     } else if (!m_fernname.empty() && !m_fernprofil.empty() && m_fernsichern == 1) {
         ok = Sichern_Fern(this);
-    } else if (m_hostverb && m_hostverb->verbunden && menusichern) {
+    } else if (Fsend_Aktiv(this) && menusichern) {
         ok = Fsend_Schreiben(this) == 0;
     } else {
         ok = Sichern_Lokal(this, name ? name : u"");

@@ -19,7 +19,7 @@
 #include "core/strhilf.h"
 #include "dialogs/aenderfrage.h"
 #include "fileio/letztedateien.h"
-#include "fileio/schreib_seam.h"
+#include "openft/fsend.h"
 #include "core/satz.h"
 #include "fileio/leser.h"
 #include "interp/arbfenster.h"
@@ -272,7 +272,7 @@ bool Check_FilesChanged(int) {
     for (int i = 0; i < ARB_USERANZ; ++i) {
         CKalDoc* doc = doktab[i];
         if (!doc || !doc->m_aendpruefung || doc->m_liest || doc->m_schreibt) continue;
-        if (doc->m_hostverb) {
+        if (Fsend_Aktiv(doc)) {
             Fsend_PruefLastUpd(doc, 0);
             continue;
         }

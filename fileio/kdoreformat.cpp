@@ -431,7 +431,7 @@ struct ArbStand {
     int ftsatzlaenge;
     std::u16string fernparam;
     ZipName ferninfo;
-    HostVerb hostverb{};
+    HostVerbindung hostverb{};
 };
 
 // Empties the area and fills it with the list's records (with kopf, a

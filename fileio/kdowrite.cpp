@@ -20,7 +20,7 @@
 #include "core/strhilf.h"
 #include "fileio/kdoread.h"
 #include "fileio/rewrite.h" // schreibsaetze, schreibbytes
-#include "fileio/schreib_seam.h"
+#include "openft/fsend.h"
 #include "core/optionen.h"
 #include "core/satz.h"
 #include "fileio/leser.h"
@@ -314,7 +314,7 @@ int Schreib_Eigen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const W
         if (Frage_FormatGeaendert(doc, doc->m_dateiname) != ID_YES) return 1;
         return Schreib_Zip(doc, *doc->m_ferninfo, kdo);
     }
-    if (Fsend_Verbunden(doc)) return Fsend_Schreiben(doc);
+    if (Fsend_Aktiv(doc)) return Fsend_Schreiben(doc);
     if (doc->m_dateiname.empty()) {
         Meld_ERRNr(MELD_3063);
         return 1;

@@ -8,7 +8,6 @@
 // - Append: to an empty area (takes the file's name) and to one with records (DATEI.nnn).
 // - Remote write-back answers that it is not available.
 #include "core/dokdatei.h"
-#include "core/dokdatei_seam.h"
 #include "fileio/leser.h"
 #include "core/satz.h"
 #include "fileio/schreiber.h"

@@ -11,7 +11,6 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "core/dokdatei.h"
-#include "fileio/schreib_seam.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/satz.h"

@@ -28,13 +28,13 @@ PackerPasswort Pw(const std::string& text) {
     return pw;
 }
 
-struct Ergebnis {
+struct CryptErgebnis {
     int rc;
     std::vector<unsigned char> daten;
 };
-Ergebnis Crypt(char modus, const std::vector<unsigned char>& quelle, const PackerPasswort& pw,
+CryptErgebnis Crypt(char modus, const std::vector<unsigned char>& quelle, const PackerPasswort& pw,
                uint32_t version, uint32_t sek = 1700000000, uint32_t ms = 0, size_t raum = 0) {
-    Ergebnis e;
+    CryptErgebnis e;
     e.daten.resize(raum ? raum : quelle.size() * 2 + 4096);
     size_t n = 12345;
     const uint32_t zeit[2] = {sek, ms};
@@ -122,7 +122,7 @@ TEST(PackerCrypt, BlowfishKnownVectors) {
 TEST(PackerCrypt, DefaultLibraryContextKeepsItsProviders) {
     // The packer's Blowfish must not load the legacy provider where it would
     // switch off the default one for the rest of the program.
-    const Ergebnis e = Crypt('e', Folge(16), Pw("abcd"), PACKER_VERSION_104);
+    const CryptErgebnis e = Crypt('e', Folge(16), Pw("abcd"), PACKER_VERSION_104);
     ASSERT_EQ(0, e.rc);
     EXPECT_EQ(0, OSSL_PROVIDER_available(nullptr, "legacy"));
     EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
@@ -139,7 +139,7 @@ TEST(PackerCrypt, LayoutMatchesAnIndependentBlowfish) {
     const PackerPasswort pw = Pw(passwort);
     const uint32_t sek = 1700000123, ms = 517; // count 8, interval 160
     const std::vector<unsigned char> quelle = {'K', 'A', 'L', 'W', '-', 'D', 'A', 'T', 'E', 'N'};
-    const Ergebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104, sek, ms);
+    const CryptErgebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104, sek, ms);
     ASSERT_EQ(0, e.rc);
     ASSERT_EQ(8u * (12 + 1 + 1 + 8 + 2 + 1), e.daten.size());
 
@@ -187,10 +187,10 @@ TEST(PackerCrypt, LengthsFollowTheGroupsOfRandomBlocks) {
         {56, 0x010003, 15, 14 + 7 + 1 * 18 + 1}, // count 18, interval 36
     };
     for (const auto& f : faelle) {
-        const Ergebnis e = Crypt('e', Folge(f.laenge), pw, f.version, 1700000000, f.ms);
+        const CryptErgebnis e = Crypt('e', Folge(f.laenge), pw, f.version, 1700000000, f.ms);
         EXPECT_EQ(0, e.rc);
         EXPECT_EQ(8 * f.bloecke, e.daten.size()) << f.laenge << " bytes, ms " << f.ms;
-        const Ergebnis d = Crypt('d', e.daten, pw, f.version);
+        const CryptErgebnis d = Crypt('d', e.daten, pw, f.version);
         EXPECT_EQ(0, d.rc);
         EXPECT_EQ(Folge(f.laenge), d.daten) << f.laenge;
     }
@@ -200,18 +200,18 @@ TEST(PackerCrypt, RoundTripsAndFailures) {
     const PackerPasswort pw = Pw("Passwort!");
     const std::vector<unsigned char> quelle = Folge(5000);
     for (uint32_t ms : {0u, 7u, 999u}) {
-        const Ergebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104, 1712345678, ms);
+        const CryptErgebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104, 1712345678, ms);
         ASSERT_EQ(0, e.rc);
         EXPECT_EQ(quelle, Crypt('d', e.daten, pw, PACKER_VERSION_104).daten);
     }
-    const Ergebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104, 1712345678, 3);
+    const CryptErgebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104, 1712345678, 3);
     EXPECT_EQ(PCRYPT_PRUEF, Crypt('d', e.daten, Pw("Passwort?"), PACKER_VERSION_104).rc) << "wrong password";
     EXPECT_EQ(PCRYPT_MODUS, Crypt('x', quelle, pw, PACKER_VERSION_104).rc);
 
     // Truncated input, inside a block and by whole blocks: refused, nothing read beyond.
     for (size_t weg : {1u, 8u, 80u, 4000u}) {
         std::vector<unsigned char> kurz(e.daten.begin(), e.daten.end() - static_cast<long>(weg));
-        const Ergebnis d = Crypt('d', kurz, pw, PACKER_VERSION_104);
+        const CryptErgebnis d = Crypt('d', kurz, pw, PACKER_VERSION_104);
         EXPECT_NE(0, d.rc) << weg;
         EXPECT_LE(d.daten.size(), quelle.size());
     }
@@ -224,10 +224,10 @@ TEST(PackerCrypt, RoundTripsAndFailures) {
     EXPECT_NE(quelle, Crypt('d', e.daten, pw, 0x010003).daten);
 
     // A full target: 11 and the length produced so far.
-    const Ergebnis voll = Crypt('e', quelle, pw, PACKER_VERSION_104, 1712345678, 3, 800);
+    const CryptErgebnis voll = Crypt('e', quelle, pw, PACKER_VERSION_104, 1712345678, 3, 800);
     EXPECT_EQ(PCRYPT_VOLL, voll.rc);
     EXPECT_EQ(800u, voll.daten.size());
-    const Ergebnis vollent = Crypt('d', e.daten, pw, PACKER_VERSION_104, 0, 0, 100);
+    const CryptErgebnis vollent = Crypt('d', e.daten, pw, PACKER_VERSION_104, 0, 0, 100);
     EXPECT_EQ(PCRYPT_VOLL, vollent.rc);
     EXPECT_LE(vollent.daten.size(), 100u);
 }
@@ -235,7 +235,7 @@ TEST(PackerCrypt, RoundTripsAndFailures) {
 TEST(PackerCrypt, PinnedStream) {
     // The format is what every reader must understand: a fixed stream for a fixed
     // password, time stamp and source (the built-in table, suffix and check numbers).
-    const Ergebnis e = Crypt('e', Folge(100), Pw("KALW-Packer"), PACKER_VERSION_104, 1234567890, 321);
+    const CryptErgebnis e = Crypt('e', Folge(100), Pw("KALW-Packer"), PACKER_VERSION_104, 1234567890, 321);
     ASSERT_EQ(0, e.rc);
     unsigned char h[SHA256_DIGEST_LENGTH];
     EVP_Digest(e.daten.data(), e.daten.size(), h, nullptr, EVP_sha256(), nullptr);
@@ -247,7 +247,7 @@ TEST(PackerCrypt, KeySuffixSetting) {
     TempVerz tmp;
     const std::vector<unsigned char> quelle = Folge(64);
     const PackerPasswort pw = Pw("abcd");
-    const Ergebnis vorher = Crypt('e', quelle, pw, PACKER_VERSION_104);
+    const CryptErgebnis vorher = Crypt('e', quelle, pw, PACKER_VERSION_104);
     const std::u16string ini = kalw::NameFromNative(tmp / "KALW.INI");
     struct Fall {
         std::string wert;
@@ -257,7 +257,7 @@ TEST(PackerCrypt, KeySuffixSetting) {
                           Fall{"3C915E07A2D468BF00", true}}) {
         SchreibDatei(tmp / "KALW.INI", "[Filetransfer]\nPackerKeySuffix=" + f.wert + "\n");
         Ini_SetzePfade(u"", ini, u"", u"");
-        const Ergebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104);
+        const CryptErgebnis e = Crypt('e', quelle, pw, PACKER_VERSION_104);
         EXPECT_EQ(f.gleich, e.daten == vorher.daten) << f.wert;
         EXPECT_EQ(quelle, Crypt('d', e.daten, pw, PACKER_VERSION_104).daten) << f.wert;
     }

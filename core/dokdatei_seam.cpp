@@ -1,5 +1,0 @@
-// Least forms of the services in dokdatei_seam.h until their owners' code is in
-// the tree.
-#include "core/dokdatei_seam.h"
-
-void Fsend_Kommando(CKalDoc*, const char16_t*, int) {}
