@@ -136,7 +136,8 @@ int Klammer_Pruefen(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t sp
         // The kind of the searched bracket decides which openers are remembered
         // before its record is reached.
         const int n = puffer.Lesen(doc, view, satz);
-        const int i = spalte >= 0 && spalte < n ? Klammer_Index(z, puffer.text[static_cast<size_t>(spalte)]) : -1;
+        const int i =
+            spalte >= 0 && spalte < n ? Klammer_Index(z, puffer.text[static_cast<size_t>(spalte)]) : -1;
         if (i < 0) return 2;
         suchsorte = i / 2;
         suchauf = (i & 1) == 0;
