@@ -8,6 +8,7 @@
 #include "bench/bench_lauf.h"
 
 #include "core/kaldoc.h"
+#include "core/satzliste.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
 #include "interp/satzhilf.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
