@@ -70,7 +70,7 @@ int Cpp_ZeichenKlasse(char16_t c) {
 int Eintr_CPPFund(const char16_t* text, const FarRef& satz, int16_t art) {
     try {
         if (outlineliste.size() == outlineliste.capacity())
-            outlineliste.reserve(outlineliste.size() + CPP_WACHSTUM);
+            outlineliste.reserve(std::max(outlineliste.size() * 2, CPP_WACHSTUM));
         Outline_Eintrag e;
         e.art = art;
         e.text = std::u16string_view(text).substr(0, CPP_TEXTMAX);
