@@ -261,7 +261,8 @@ bool Ist_SdfWortZeichen(char16_t c) {
 
 template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
     try {
-        if (liste.size() == liste.capacity()) liste.reserve(std::max(liste.size() * 2, SDF_WACHSTUM)); // doubling: no quadratic copying
+        if (liste.size() == liste.capacity())
+            liste.reserve(std::max(liste.size() * 2, SDF_WACHSTUM)); // doubling: no quadratic copying
         liste.push_back(std::move(e));
     } catch (const std::bad_alloc&) {
         return false;
