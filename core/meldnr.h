@@ -455,6 +455,24 @@ inline constexpr int MELD_3674 = 3674; // Button-Prozedurbereich %d nicht vorhan
 inline constexpr int MELD_3675 = 3675; // Button-Prozedur-Bereich ist bereits als Prozedur-Bereich oder Daten-Bere
 inline constexpr int MELD_3676 = 3676; // Button ist weder CLOSE noch PROC definiert
 inline constexpr int MELD_3677 = 3677; // WINGEN: Error creating Dialog
+inline constexpr int MELD_3680 = 3680; // Arbeitsbereich: Kein Klammerungsfehler aufgetreten
+inline constexpr int MELD_3681 = 3681; // Arbeitsbereich - Klammerungsfehler: Geschweifte = %ld Eckige = %ld Runde
+inline constexpr int MELD_3682 = 3682; // Suche - Klammerungsfehler: Geschweifte = %ld Eckige = %ld Runde = %ld
+inline constexpr int MELD_3683 = 3683; // Kein Syntax-Highlighting für SDF aktiv
+inline constexpr int MELD_3684 = 3684; // Es wurde kein Fehler festgestellt
+inline constexpr int MELD_3685 = 3685; // Fehler aufgetreten - Ab hier keine strukturierte Darstellung möglich
+inline constexpr int MELD_3686 = 3686; // %s - Zu hohe Schachtelung - %s
+inline constexpr int MELD_3687 = 3687; // Zu hohe Schachtelung bei %s in Zeile %s
+inline constexpr int MELD_3688 = 3688; // %s - Mehrfaches ELSE vorhanden
+inline constexpr int MELD_3689 = 3689; // %s - zu öffnendem %s
+inline constexpr int MELD_3690 = 3690; // Mehrfaches ELSE in Zeile %s vorhanden zu öffnendem %s in Zeile %s
+inline constexpr int MELD_3691 = 3691; // %s - Kein öffnendes Element vorhanden - %s
+inline constexpr int MELD_3692 = 3692; // Kein öffnendes Element vorhanden bei %s in Zeile %s
+inline constexpr int MELD_3693 = 3693; // %s - Schliessendes Element unpassend - %s
+inline constexpr int MELD_3694 = 3694; // %s - zu öffnendem Element - %s
+inline constexpr int MELD_3695 = 3695; // Schliessendes Element %s in Zeile %s unpassend zu öffnendem Element %s i
+inline constexpr int MELD_3696 = 3696; // Folgende Strukturen sind nicht abgeschlossen
+inline constexpr int MELD_3697 = 3697; // Es sind nicht alle Strukturen abgeschlossen
 inline constexpr int MELD_3700 = 3700; // Files written: %s %s
 inline constexpr int MELD_3701 = 3701; // Error %d %s
 inline constexpr int MELD_3702 = 3702; // Error %d

@@ -10,8 +10,6 @@
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
     KDO(SdfTest)                                                                                             \
-    KDO(Struct)                                                                                              \
-    MENUE(33029) /* Kontextmenü: Klammersuche */                                                            \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
     MENUE(32973) /* Extras: User-Toolbar */
 

@@ -49,6 +49,8 @@ int Syhili_CppFaerbe(int32_t zeilnum, int laenge, uint16_t* klassen, const char*
 int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, int laenge,
                     const FarRef& satz);
 
+// The record and column of position pos of the statement coloured last.
+int32_t Syhili_SdfSpalte(int32_t pos, FarRef* satz);
 // Records of the statement coloured last; the structure check skips as many.
 extern uint16_t sdfsatzanz;
 // The record the structure check is colouring (passed on with each command found).

@@ -10,6 +10,7 @@
 #include "lang/syhili_arbeit.h"
 #include "lang/syhili_farbe.h"
 #include "lang/sdfparam.h"
+#include "lang/sdfstruktur.h"
 #include "lang/syhili_wahl.h"
 #include "lang/syhilidaten.h"
 #include "view/kalview.h"
@@ -46,6 +47,8 @@ struct SdfArbeit {
     std::vector<uint16_t> klassen;    // and its classes
     std::u16string kdo;               // one command with its "/" in front
     std::vector<uint16_t> kdoklassen; // its classes
+    int32_t kdoversatz = 0;           // statement position of the command's first character minus
+                                      // the prefix put in front of it
     std::vector<char16_t> satztext, satzanz;
     std::vector<char> arten;
 };
@@ -195,6 +198,22 @@ void Sdf_Vorb(const char16_t* t, char16_t* w1, char16_t* w2, uint16_t* klassen, 
             leer(j);
 }
 
+// The label of a command: a word beginning with "." right after the "/" run,
+// or a first word that ends in ":".
+std::u16string_view Sdf_Marke(const char16_t* t, int laenge) {
+    int i = 0;
+    while (i < laenge && t[i] == u'/')
+        ++i;
+    const bool punkt = i < laenge && t[i] == u'.';
+    while (!punkt && i < laenge && t[i] == u' ')
+        ++i;
+    int ende = i;
+    while (ende < laenge && t[ende] != u' ')
+        ++ende;
+    if (punkt || (ende > i && t[ende - 1] == u':')) return {t + i, static_cast<size_t>(ende - i)};
+    return {};
+}
+
 // Colours one command of doc's language; t begins with its "/".
 int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* klassen, int laenge) {
     if (sp.keywords.index.empty()) return 1;
@@ -273,7 +292,10 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
                 if (k && e && e->param) {
                     deklaration =
                         e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
-                    if (!sdfpruefmodus) {
+                    if (sdfpruefmodus) {
+                        Syshili_EintrSDFCmdFund(Sdf().kdoversatz + p, sdfpruefsatz, e->param->name, wort,
+                                                Sdf_Marke(t, laenge), sdfpruefmodus);
+                    } else {
                         Syhili_LeseKdoParamFile(sp, *e->param, modus == 2 ? 8 : 5);
                         stufe = 1;
                         stufen[1] = &e->param->params;
@@ -404,7 +426,10 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
         a.kdo.assign(st, 0, extra);
         a.kdo.append(st, anfang, i - anfang);
         a.kdoklassen.assign(a.kdo.size() + 1, 0);
+        a.kdoversatz = static_cast<int32_t>(anfang) - static_cast<int32_t>(extra);
         Sdf_Kommando(doc, sp, a.kdo.data(), a.kdoklassen.data(), static_cast<int>(a.kdo.size()));
+        if (sdfpruefmodus >= 2)
+            SDF_KommentarFund(doc, a.kdo.data(), a.kdoklassen.data(), static_cast<int>(a.kdo.size()), satz);
         std::copy(a.kdoklassen.begin() + static_cast<std::ptrdiff_t>(extra),
                   a.kdoklassen.begin() + static_cast<std::ptrdiff_t>(extra + (i - anfang)),
                   a.klassen.begin() + static_cast<std::ptrdiff_t>(anfang));
@@ -423,4 +448,17 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
     Syhili_Faerben(klassen, g.kommentar, laenge, Syhili_KlassenWort(sp, sp.commentclass));
     sdfzeilstatus = static_cast<unsigned char>(std::max<int>(sdfprogstatus, 1));
     return 0;
+}
+
+int32_t Syhili_SdfSpalte(int32_t pos, FarRef* satz) {
+    const SdfArbeit& a = Sdf();
+    for (int i = 0; i < a.seganz; ++i) {
+        const SdfSegment& s = a.seg[i];
+        if (pos < s.anteil || i == a.seganz - 1) {
+            *satz = s.satz;
+            return pos + (s.ohnestrich ? 1 : 0);
+        }
+        pos -= s.anteil;
+    }
+    return pos;
 }

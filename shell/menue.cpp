@@ -61,14 +61,15 @@ enum class Regel : uint8_t {
     LeisteReiter,
     LeisteBaum,
     LeisteAusgabe,
-    Zuletzt, // while the last-used list is not empty
+    Zuletzt,      // while the last-used list is not empty
+    Klammersuche, // a partner search can run at the view's cursor
 };
 
 // Rules about the view's state hold when the command runs too: a key may come
 // before the entry's state was shown again.
 bool Gilt_BeimAufruf(Regel r) {
     return r == Regel::Selektion || r == Regel::Ueberschreibbar || r == Regel::UeberKontext ||
-           r == Regel::Undo || r == Regel::Redo;
+           r == Regel::Undo || r == Regel::Redo || r == Regel::Klammersuche;
 }
 
 struct Befehl {
@@ -212,12 +213,14 @@ constexpr Befehl BEFEHLE[] = {
     // The character table of the view: Functions menu and context menu.
     {ID_SONDERZEICHEN_MENUE, H::Sonderzeichen, R::View},
     {ID_SONDERZEICHEN, H::Sonderzeichen, R::View},
+    // The partner searches: context menu and key.
+    {ID_KLAMMERSUCHE, H::Klammersuche, R::Klammersuche, u"Ctrl+5"},
 };
 
-constexpr int TASTEN_OHNE_EINTRAG[] = {ID_SCHRIFT_GROESSER, ID_SCHRIFT_KLEINER, ID_SCHRIFT_BREITER,
-                                       ID_SCHRIFT_SCHMALER, ID_SCHRIFT_FETT,    ID_SCHRIFT_KURSIV,
-                                       ID_SATZ_LOESCHEN,    ID_TABS_SCHALTER,   ID_TEXTELEMENT,
-                                       ID_PROGTASTE0,       ID_PROGTASTWAHL,    ID_DRUCK_STRGP};
+constexpr int TASTEN_OHNE_EINTRAG[] = {
+    ID_SCHRIFT_GROESSER, ID_SCHRIFT_KLEINER, ID_SCHRIFT_BREITER, ID_SCHRIFT_SCHMALER, ID_SCHRIFT_FETT,
+    ID_SCHRIFT_KURSIV,   ID_SATZ_LOESCHEN,   ID_TABS_SCHALTER,   ID_TEXTELEMENT,      ID_PROGTASTE0,
+    ID_PROGTASTWAHL,     ID_DRUCK_STRGP,     ID_KLAMMERSUCHE};
 
 // The ranges whose ids are numbered at run time.
 struct Bereich {
@@ -496,6 +499,8 @@ MenueZustand Menue_Zustand(const MenueLage& l, int id) {
         return {true, l.leisteausgabe};
     case R::Zuletzt:
         return {!Zuletzt_MenueEintraege().empty(), false};
+    case R::Klammersuche:
+        return {l.view && l.view->Klammersuche_Frei(), false};
     }
     return {};
 }
@@ -695,6 +700,10 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     // Further files, character table
     case H::Sonderzeichen:
         if (view) Zeich_Oeffnen(view, id == ID_SONDERZEICHEN ? ZEICH_KONTEXT : ZEICH_MENUE);
+        return;
+
+    case H::Klammersuche:
+        if (view) view->OnKlammersuche();
         return;
 
     // Language support

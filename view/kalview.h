@@ -510,6 +510,22 @@ class CKalView : public kalw::CViewBase {
     // selection of the view is removed. 0 inserted, 1 the engine refused.
     int Einf_TextElement(const TextBaustein& element);
 
+    // ---- Partner searches (view/klammersuche.cpp) ----
+    // Each takes a mode: 2 only tests whether the search can run at the
+    // keyboard cursor (0 yes, 1 no), 1 runs it and marks the pair found.
+    // The bracket under the cursor (or left of it) and its partner; in the
+    // command field mode 1 checks the brackets of the whole area.
+    int SucheKlammerPartner(int modus);
+    // The SDF structure statement under the cursor and its partner.
+    int SucheSDFPartner(int modus);
+    // The C/C++ directive (#if ... #endif) under the cursor and its partner.
+    int SucheStrukturPartner(int modus);
+    // Command 33029 (Ctrl+5, context menu "Klammersuche"): the first of the three
+    // searches, in that order, that can run.
+    void OnKlammersuche();
+    // Whether one of the three searches can run (the entry's state).
+    bool Klammersuche_Frei();
+
     // ---- Program keys (view/progtaste.cpp) ----
     // Replays program key progtastnr (the menu command after F8).
     void On_ProgTaste();
@@ -577,6 +593,15 @@ class CKalView : public kalw::CViewBase {
     // joins it with the next record (vor 0) or appends it to the previous one.
     int Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, int textpos, int anzspalte);
     int Satz_Verbinden(const FarRef& satz, int vor);
+    // The cursor's record with text (it becomes the cursor record) and its
+    // display text, when the cursor stands in the data area; else null.
+    FarRef Klammer_CursorSatz(std::u16string& text);
+    // Removes every selection of the area's views and all markers, then selects
+    // the characters from anf to end (end column exclusive) as a one-record
+    // selection, or a multi-record one when they differ or mehrsatz asks.
+    void Paar_Auswaehlen(const FarRef& anf, int anfspalte, const FarRef& end, int endspalte,
+                         bool mehrsatz = false);
+    int m_klammerspalte = 0;            // the bracket column the last bracket test found
     Canvas* m_malen = nullptr;          // the canvas while a paint runs, else null
     unsigned char m_erstupdate = 0;     // the first update has run
     unsigned char m_erstgezeichnet = 0; // the first paint of the area has run

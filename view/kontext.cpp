@@ -153,7 +153,7 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
     menue.Trenner();
     menue.Eintrag(ID_KONTEXT_EINFUEGEN, u"&Einfügen");
     menue.Eintrag(ID_KONTEXT_UEBERSCHREIBEN, u"Ü&berschreiben");
-    menue.Eintrag(ID_KLAMMERSUCHE, u"Kl&ammersuche");
+    menue.Eintrag(ID_KLAMMERSUCHE, u"Kl&ammersuche\tStrg+5");
     rklicksatz = nullref;
     const MausOrt o = Maus_Ort(x, y, 0);
     const SatzKopf* k = Ref_Null(o.satz) ? nullptr : Get_Satz(o.satz, doc);

@@ -253,11 +253,11 @@ TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
     host.echoToStderr = false;
     SetUi(&host);
     const KdoTabEintrag* z = nullptr;
-    ASSERT_EQ(6, KdoTab_Suchen(u"STRUCT", &z));
+    ASSERT_EQ(7, KdoTab_Suchen(u"SDFTEST", &z));
     char16_t arg[] = u"1-2";
-    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"STRUCT", arg, 3));
+    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"SDFTEST", arg, 3));
     SetUi(nullptr);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-    EXPECT_EQ(Str_Format(Get_ResString(MELD_3592), u"STRUCT"), host.boxesShown[0].text);
+    EXPECT_EQ(Str_Format(Get_ResString(MELD_3592), u"SDFTEST"), host.boxesShown[0].text);
 }

@@ -1,0 +1,426 @@
+// The structure check of SDF procedures. The colouring engine, run over each
+// statement in its check mode, reports the commands it recognises; this file
+// keeps the structure statements among them, matches openers with their middle
+// parts and closers on a stack and reports the first fault, or answers where
+// the partner of a statement lies.
+#include "lang/sdfstruktur.h"
+
+#include "core/kaldoc.h"
+#include "core/kalglobals.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/protokoll.h"
+#include "interp/arbfenster.h"
+#include "interp/kdotext.h"
+#include "interp/msgpump.h"
+#include "lang/klammer.h"
+#include "lang/syhili_farbe.h"
+#include "lang/syhilidaten.h"
+#include "platform/format.h"
+#include "view/kalview.h"
+
+#include <algorithm>
+
+std::vector<SDF_StrukturEintrag> sdfstrukturliste;
+std::vector<SDF_KommentarEintrag> sdfkommentarliste;
+SDF_Partner sdfpartner;
+int sdfwortspalte = 0;
+
+namespace {
+
+constexpr size_t SDF_TEXTMAX = 130;
+constexpr size_t SDF_KOMMMAX = 128;
+constexpr size_t SDF_WACHSTUM = 200;
+constexpr size_t SDF_STAPEL = 257; // open structures at most
+constexpr int16_t SDF_ANDERE = 300;
+
+// Structure statements in the order they are searched. 1..19 open, 52 and 53
+// continue an IF family (1, 5, 7), 104 closes it, 110..120 close kind - 101,
+// 200..202 refer to the enclosing structure.
+struct SDF_Anweisung {
+    int16_t art;
+    std::u16string_view text;
+};
+constexpr SDF_Anweisung SDF_ANWEISUNGEN[] = {
+    {1, u"IF"},
+    {52, u"ELSE"},
+    {53, u"ELSE-IF"},
+    {104, u"END-IF"},
+    {5, u"IF-CMD-ERROR"},
+    {7, u"IF-BLOCK-ERROR"},
+    {9, u"BEGIN-BLOCK"},
+    {17, u"WHILE"},
+    {19, u"REPEAT"},
+    {200, u"INCLUDE-BLOCK"},
+    {202, u"CYCLE"},
+    {110, u"END-BLOCK"},
+    {11, u"BEGIN-STRUCTURE"},
+    {112, u"END-STRUCTURE"},
+    {13, u"BEGIN-PARAMETER-DECLARATION"},
+    {114, u"END-PARAMETER-DECLARATION"},
+    {15, u"FOR"},
+    {116, u"END-FOR"},
+    {118, u"END-WHILE"},
+    {120, u"UNTIL"},
+    {201, u"EXIT-BLOCK"},
+};
+
+int16_t SDF_Art(std::u16string_view name) {
+    for (const SDF_Anweisung& a : SDF_ANWEISUNGEN)
+        if (a.text == name) return a.art;
+    return 0;
+}
+bool SDF_Oeffnet(int16_t art) {
+    return art >= 1 && art <= 19 && (art & 1);
+}
+bool SDF_IfFamilie(int16_t art) {
+    return art == 1 || art == 5 || art == 7;
+}
+
+// What the matching ran into.
+enum class SDF_Fehler { Keiner, ZuTief, MehrfachElse, KeinOeffnendes, Unpassend, NichtAlle };
+
+struct SDF_Lauf {
+    CKalDoc* doc;
+    bool abfrage, sdftest, gliederung;
+    bool Pruefung() const { return !abfrage && !sdftest && !gliederung; }
+};
+
+std::u16string Zt(CKalDoc* doc, int32_t i) {
+    return SDF_ZeilenText(doc, static_cast<size_t>(i));
+}
+
+// The listing of the statements, indented by level; unmatched ones follow a
+// line that says where the structure ends.
+void SDF_ListeStruktur(CKalDoc* doc) {
+    bool gemeldet = false;
+    for (size_t i = 0; i < sdfstrukturliste.size(); ++i) {
+        const SDF_StrukturEintrag& e = sdfstrukturliste[i];
+        if (e.stufe < 0 && !gemeldet) {
+            Prot_Text(Get_ResString(MELD_3685), 0, 1);
+            gemeldet = true;
+        }
+        const std::u16string z =
+            kalw::Str_Format(u"%s %s %s", SDF_ZeilenText(doc, i),
+                             std::u16string(static_cast<size_t>(std::max<int>(e.stufe, 0)), u' '), e.name);
+        Prot_Text(z.c_str(), static_cast<int>(z.size()), 1);
+    }
+}
+
+void Sdf_ProtZeilen(std::u16string_view text) {
+    while (!text.empty()) {
+        const size_t nl = text.find(u'\n');
+        const std::u16string z(text.substr(0, nl));
+        Prot_Text(z.c_str(), static_cast<int>(z.size()), 1);
+        if (nl == std::u16string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+}
+
+// Reports the fault at entry nr (opener: the open entry it concerns) the way
+// the run asks: protocol lines and a message for the check, the message for a
+// query.
+void SDF_Melden(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
+                const std::vector<int32_t>& stapel) {
+    if (l.sdftest || l.gliederung) return;
+    CKalDoc* doc = l.doc;
+    const bool prot = l.Pruefung();
+    if (prot) SDF_ListeStruktur(doc);
+    auto fmt = [](int id, auto... a) { return kalw::Str_Format(Get_ResString(id), a...); };
+    const std::u16string name = nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].name : u"";
+    const std::u16string zeile = nr >= 0 ? Zt(doc, nr) : u"";
+    const std::u16string oname = oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].name : u"";
+    const std::u16string ozeile = oeffner >= 0 ? Zt(doc, oeffner) : u"";
+    std::u16string meldung;
+    switch (f) {
+    case SDF_Fehler::ZuTief:
+        if (prot) Sdf_ProtZeilen(fmt(MELD_3686, zeile, name));
+        meldung = fmt(MELD_3687, name, zeile);
+        break;
+    case SDF_Fehler::MehrfachElse:
+        if (prot) {
+            Sdf_ProtZeilen(fmt(MELD_3688, zeile));
+            Sdf_ProtZeilen(fmt(MELD_3689, ozeile, oname));
+        }
+        meldung = fmt(MELD_3690, zeile, oname, ozeile);
+        break;
+    case SDF_Fehler::KeinOeffnendes:
+        if (prot) Sdf_ProtZeilen(fmt(MELD_3691, zeile, name));
+        meldung = fmt(MELD_3692, name, zeile);
+        break;
+    case SDF_Fehler::Unpassend:
+        if (prot) {
+            Sdf_ProtZeilen(fmt(MELD_3693, zeile, name));
+            Sdf_ProtZeilen(fmt(MELD_3694, ozeile, oname));
+        }
+        meldung = fmt(MELD_3695, name, zeile, oname, ozeile);
+        break;
+    case SDF_Fehler::NichtAlle:
+        if (prot) Sdf_ProtZeilen(Get_ResString(MELD_3696));
+        meldung = Get_ResString(MELD_3697);
+        for (const int32_t o : stapel) {
+            const std::u16string& n = sdfstrukturliste[static_cast<size_t>(o)].name;
+            if (prot) Sdf_ProtZeilen(kalw::Str_Format(u"%s - %s ", Zt(doc, o), n));
+            meldung += kalw::Str_Format(u"%s - %s\n", Zt(doc, o), n);
+        }
+        break;
+    case SDF_Fehler::Keiner:
+        return;
+    }
+    Meld_MSG(meldung);
+}
+
+// Matches the entries in list order; reports the first fault. True when the
+// structure is sound.
+bool SDF_Paaren(const SDF_Lauf& l) {
+    std::vector<int32_t> stapel;
+    auto& liste = sdfstrukturliste;
+    for (size_t i = 0; i < liste.size(); ++i) {
+        SDF_StrukturEintrag& e = liste[i];
+        const auto nr = static_cast<int32_t>(i);
+        if (e.art == SDF_ANDERE) continue;
+        if (SDF_Oeffnet(e.art)) {
+            if (stapel.size() >= SDF_STAPEL) {
+                SDF_Melden(l, SDF_Fehler::ZuTief, nr, -1, stapel);
+                return false;
+            }
+            e.stufe = static_cast<int16_t>(stapel.size());
+            stapel.push_back(nr);
+            continue;
+        }
+        if (e.art >= 200) {
+            if (stapel.empty()) continue;
+            SDF_StrukturEintrag& oben = liste[static_cast<size_t>(stapel.back())];
+            e.stufe = static_cast<int16_t>(stapel.size());
+            e.partner = stapel.back();
+            oben.partner = nr;
+            continue;
+        }
+        if (stapel.empty()) {
+            SDF_Melden(l, SDF_Fehler::KeinOeffnendes, nr, -1, stapel);
+            return false;
+        }
+        SDF_StrukturEintrag& oben = liste[static_cast<size_t>(stapel.back())];
+        bool passt;
+        if (e.art == 52) {
+            passt = SDF_IfFamilie(oben.art);
+            if (passt && oben.sonst) {
+                SDF_Melden(l, SDF_Fehler::MehrfachElse, nr, stapel.back(), stapel);
+                return false;
+            }
+        } else if (e.art == 53) {
+            passt = oben.art == 1;
+        } else if (e.art == 104) {
+            passt = SDF_IfFamilie(oben.art);
+        } else {
+            passt = oben.art == e.art - 101;
+        }
+        if (!passt) {
+            SDF_Melden(l, SDF_Fehler::Unpassend, nr, stapel.back(), stapel);
+            return false;
+        }
+        e.stufe = oben.stufe;
+        e.partner = stapel.back();
+        if (e.art == 52) {
+            oben.sonst = 1;
+        } else if (e.art > 100) {
+            oben.partner = nr;
+            stapel.pop_back();
+        }
+    }
+    if (!stapel.empty()) {
+        SDF_Melden(l, SDF_Fehler::NichtAlle, -1, -1, stapel);
+        return false;
+    }
+    return true;
+}
+
+// The partner of the entry at the record and column: 4 and sdfpartner, else 0.
+int SDF_SuchePartner(const FarRef& satz, int32_t spalte) {
+    const auto& liste = sdfstrukturliste;
+    auto it = std::find_if(liste.begin(), liste.end(), [&](const SDF_StrukturEintrag& e) {
+        return e.satz == satz && e.spalte == spalte;
+    });
+    if (it == liste.end()) return 0;
+    const SDF_StrukturEintrag* e = &*it;
+    // ELSE and ELSE-IF stand for the IF they belong to.
+    if ((e->art == 52 || e->art == 53) && e->partner >= 0) e = &liste[static_cast<size_t>(e->partner)];
+    if (e->partner < 0) return 0;
+    const SDF_StrukturEintrag* p = &liste[static_cast<size_t>(e->partner)];
+    const SDF_StrukturEintrag* anf = e->art > 100 ? p : e;
+    const SDF_StrukturEintrag* end = e->art > 100 ? e : p;
+    sdfpartner = {anf->satz,   end->satz,   anf->spalte, end->spalte + std::max<int32_t>(end->laenge - 1, 0),
+                  anf->laenge, end->laenge, anf->text,   end->text};
+    return 4;
+}
+
+bool Ist_SdfWortZeichen(char16_t c) {
+    return c == u'-' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+}
+
+template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
+    try {
+        if (liste.size() == liste.capacity())
+            liste.reserve(std::max(liste.size() * 2, SDF_WACHSTUM)); // doubling: no quadratic copying
+        liste.push_back(std::move(e));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name,
+                            std::u16string_view text, std::u16string_view marke, int modus) {
+    int16_t art = SDF_Art(name);
+    if (!art) {
+        if (modus < 2) return 0;
+        art = SDF_ANDERE;
+    }
+    SDF_StrukturEintrag e;
+    e.art = art;
+    e.name = name.substr(0, SDF_TEXTMAX);
+    e.text = text.substr(0, SDF_TEXTMAX);
+    e.marke = marke.substr(0, SDF_TEXTMAX);
+    e.satz = satz;
+    e.spalte = pos;
+    if (modus != 3) e.spalte = Syhili_SdfSpalte(pos, &e.satz);
+    e.laenge = static_cast<int16_t>(e.text.size());
+    e.nummer = static_cast<int32_t>(sdfstrukturliste.size());
+    return Sdf_Anhaengen(sdfstrukturliste, std::move(e)) ? 0 : 1;
+}
+
+int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block) {
+    SDF_KommentarEintrag e;
+    e.text = text.substr(0, SDF_KOMMMAX);
+    e.satz = satz;
+    e.block = block;
+    e.nummer = static_cast<int32_t>(sdfkommentarliste.size());
+    Sdf_Anhaengen(sdfkommentarliste, std::move(e));
+    return 1;
+}
+
+void SDF_KommentarFund(CKalDoc* doc, const char16_t* text, const uint16_t* klassen, int anzahl,
+                       const FarRef& satz) {
+    if (sdfpruefmodus < 2 || !doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return;
+    const int komm = Syhili_SprachTab[doc->m_sprache - 1].commentclass;
+    if (!komm || !klassen) return;
+    if (std::none_of(klassen, klassen + anzahl, [komm](uint16_t k) { return (k & 0xFF) == komm; })) return;
+    const SatzKopf* k = Get_Satz(satz, doc);
+    if (!k) return;
+    int32_t block = 1;
+    if (!sdfkommentarliste.empty()) {
+        const SatzKopf* vor = Get_Satz(Get_PrevSatz(satz, doc, nullptr), doc);
+        const SatzKopf* letzt = Get_Satz(sdfkommentarliste.back().satz, doc);
+        if (vor && letzt && vor->zeilnum == letzt->zeilnum) block = 2;
+    }
+    Eintr_SDFComment(std::u16string_view(text, static_cast<size_t>(std::max(anzahl, 0))), satz, block);
+}
+
+int SDF_PruefeWort(CKalDoc* doc, const char16_t* text, int laenge, int spalte) {
+    if (spalte < 0 || spalte >= laenge) return 1;
+    int anf = spalte;
+    while (anf > 0 && Ist_SdfWortZeichen(text[anf - 1]))
+        --anf;
+    int ende = spalte;
+    while (ende < laenge && Ist_SdfWortZeichen(text[ende]))
+        ++ende;
+    while (ende > anf && text[ende - 1] == u'-')
+        --ende;
+    if (ende <= anf) return 1;
+    sdfwortspalte = anf;
+    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 2;
+    const Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
+    const Syhili_WortEintrag* e = nullptr;
+    int elen = 0;
+    if (!Syhili_SucheIndex(sp.keywords, std::u16string_view(text + anf, static_cast<size_t>(ende - anf)),
+                           &elen, &e) ||
+        !e)
+        return 2;
+    const std::u16string_view name = e->param ? std::u16string_view(e->param->name) : sp.keywords.Text(*e);
+    return SDF_Art(name) ? 0 : 3;
+}
+
+std::u16string SDF_ZeilenText(CKalDoc* doc, size_t eintrag) {
+    const auto& liste = sdfstrukturliste;
+    const SDF_StrukturEintrag& e = liste[eintrag];
+    const SatzKopf* k = Get_Satz(e.satz, doc);
+    std::u16string s = Format_Zeilennummer(k ? k->zeilnum : 0, 2);
+    const bool nachbar = (eintrag > 0 && liste[eintrag - 1].satz == e.satz) ||
+                         (eintrag + 1 < liste.size() && liste[eintrag + 1].satz == e.satz);
+    if (nachbar) s += kalw::Str_Format(u"(%ld)", e.spalte + 1);
+    return s;
+}
+
+int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
+                 int abbrechbar) {
+    if (!doc) return 0;
+    Set_BottomTab(2);
+    if (!shlok || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) {
+        if (!sdftest) Meld_ERR(Get_ResString(MELD_3683));
+        return 2;
+    }
+    if (batchmodus || Syhili_SprachTab[doc->m_sprache - 1].kind != SHLART_SDF) return 0;
+    const SDF_Lauf l{doc, !Ref_Null(satz), sdftest != 0, modus >= 2};
+    Syhili_Anzeige puffer;
+    std::vector<uint16_t> klassen;
+    if (!puffer.Bereit()) return 1;
+    try {
+        klassen.resize(puffer.text.size());
+        sdfstrukturliste.clear();
+        sdfstrukturliste.reserve(SDF_WACHSTUM);
+        sdfkommentarliste.clear();
+        sdfkommentarliste.reserve(SDF_WACHSTUM);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    auto freigeben = [&]() {
+        sdfpruefmodus = 0;
+        if (l.gliederung) return;
+        sdfstrukturliste.clear();
+        sdfstrukturliste.shrink_to_fit();
+        sdfkommentarliste.clear();
+        sdfkommentarliste.shrink_to_fit();
+    };
+    sdfpruefmodus = static_cast<unsigned char>(std::clamp(modus, 1, 2));
+    const unsigned char altstatus = sdfzeilstatus;
+    sdfzeilstatus = 0;
+    int weiter = 0; // continuation records of the last statement still to pass over
+    SatzGang g(doc, doc->m_erstsatz);
+    while (g.Weiter()) {
+        if (abbrechbar && Msg_Pump(3)) {
+            freigeben();
+            sdfzeilstatus = altstatus;
+            return 333;
+        }
+        const int32_t satzlaenge = g.Kopf().laenge;
+        if (weiter > 0 && satzlaenge != -3) {
+            --weiter;
+            continue;
+        }
+        if (satzlaenge <= 0) continue;
+        const int n = puffer.Lesen(doc, view, g.Satz());
+        if (n <= 0) continue;
+        std::fill_n(klassen.begin(), n, uint16_t{0});
+        sdfpruefsatz = g.Satz();
+        sdfsatzanz = 1;
+        Syhili_ColorZeile(doc, view, puffer.text.data(), klassen.data(), nullptr, n, g.Satz());
+        weiter = std::max<int>(sdfsatzanz, 1) - 1;
+    }
+    sdfzeilstatus = altstatus;
+    const bool gut = SDF_Paaren(l);
+    int rc = 0;
+    if (l.abfrage) {
+        if (SDF_SuchePartner(satz, spalte) == 4) rc = 4;
+    } else if (gut && l.Pruefung()) {
+        SDF_ListeStruktur(doc);
+        Zeige_ArbFenster(doc);
+        Meld_MSG(Get_ResString(MELD_3684));
+    } else if (gut && l.sdftest) {
+        Zeige_ArbFenster(doc);
+    }
+    freigeben();
+    return rc;
+}

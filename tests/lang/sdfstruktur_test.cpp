@@ -1,0 +1,157 @@
+// The SDF structure check (STRUCT and STRUCT SDF through the real interpreter)
+// and the SDF partner search of the view.
+#include "struktur_fixture.h"
+
+using namespace strukturtest;
+
+namespace {
+
+// "   n.0000" as the line texts of the messages show line n.
+std::string Z(int n) {
+    std::string s = std::to_string(n) + ".0000";
+    return std::string(9 - s.size(), ' ') + s;
+}
+
+TEST_F(StrukturTest, SdfStructureCheckReportsTheFirstFault) {
+    struct Fall {
+        const char* name;
+        std::vector<std::u16string> zeilen;
+        std::string box;
+    } faelle[] = {
+        {"IF, ELSE-IF, ELSE and END-IF",
+         {u"/IF (&A = 1)", u"/  SHOW-FILE X", u"/ELSE-IF (&A = 2)", u"/ELSE", u"/END-IF"},
+         "Es wurde kein Fehler festgestellt"},
+        {"loops and blocks with labels and a parameter head",
+         {u"/BEGIN-PARAMETER-DECLARATION", u"/DECLARE-PARAMETER A", u"/END-PARAMETER-DECLARATION",
+          u"/.L1 WHILE (&A < 3)", u"/  REPEAT", u"/  UNTIL (&B)", u"/END-WHILE", u"/BEGIN-BLOCK",
+          u"/  EXIT-BLOCK", u"/END-BLOCK", u"/FOR I = *LIST(X)", u"/END-FOR"},
+         "Es wurde kein Fehler festgestellt"},
+        {"an EXIT-BLOCK outside any structure is passed over",
+         {u"/EXIT-BLOCK"},
+         "Es wurde kein Fehler festgestellt"},
+        {"continued records are one statement: the END-IF in the operands is none",
+         {u"/IF (&A = 1) -", u"/   THEN", u"/SHOW-FILE FILE-NAME=X, -  # comment", u"/END-IF", u"/END-IF"},
+         "Es wurde kein Fehler festgestellt"},
+        {"two statements in one record", {u"/BEGIN-BLOCK ; END-BLOCK"}, "Es wurde kein Fehler festgestellt"},
+        {"ELSE twice",
+         {u"/IF (&A)", u"/ELSE", u"/ELSE", u"/END-IF"},
+         "Mehrfaches ELSE in Zeile " + Z(3) + " vorhanden\nzu öffnendem IF in Zeile " + Z(1)},
+        {"ELSE-IF after WHILE",
+         {u"/WHILE (&A)", u"/ELSE-IF (&B)", u"/END-WHILE"},
+         "Schliessendes Element ELSE-IF in Zeile " + Z(2) +
+             " unpassend\nzu öffnendem Element WHILE in Zeile " + Z(1)},
+        {"REPEAT closed by END-WHILE",
+         {u"/REPEAT", u"/END-WHILE"},
+         "Schliessendes Element END-WHILE in Zeile " + Z(2) +
+             " unpassend\nzu öffnendem Element REPEAT in Zeile " + Z(1)},
+        {"a closer without opener",
+         {u"/SHOW-FILE X", u"/END-IF"},
+         "Kein öffnendes Element vorhanden bei END-IF in Zeile " + Z(2)},
+        {"an IF left open",
+         {u"/BEGIN-BLOCK", u"/IF (&A)", u"/END-BLOCK"},
+         "Schliessendes Element END-BLOCK in Zeile " + Z(3) +
+             " unpassend\nzu öffnendem Element IF in Zeile " + Z(2)},
+        {"structures open at the end",
+         {u"/BEGIN-BLOCK", u"/IF (&A)", u"/ELSE"},
+         "Es sind nicht alle Strukturen abgeschlossen\n" + Z(1) + " - BEGIN-BLOCK\n" + Z(2) + " - IF\n"},
+        {"a continued END-IF reported at its own record",
+         {u"/IF (&A)", u"/.L2 -", u"/ END-IF", u"/END-IF"},
+         "Kein öffnendes Element vorhanden bei END-IF in Zeile " + Z(4)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Frisch();
+        Bereich(SDF, f.zeilen);
+        EXPECT_EQ(0, Kdo(1, u"STRUCT"));
+        EXPECT_EQ(f.box, Boxen());
+        EXPECT_EQ(0, sdfpruefmodus);
+        EXPECT_TRUE(sdfstrukturliste.empty());
+    }
+}
+
+TEST_F(StrukturTest, SdfStructureListingInTheProtocol) {
+    Bereich(SDF,
+            {u"/IF (&A)", u"/  BEGIN-BLOCK ; EXIT-BLOCK", u"/  END-BLOCK", u"/ELSE", u"/END-IF", u"/END-IF"});
+    EXPECT_EQ(0, Kdo(1, u"STRUCT SDF"));
+    const std::vector<std::string> erwartet = {
+        Z(1) + "  IF",
+        Z(2) + "(4)   BEGIN-BLOCK",
+        Z(2) + "(18)    EXIT-BLOCK",
+        Z(3) + "   END-BLOCK",
+        Z(4) + "  ELSE",
+        Z(5) + "  END-IF",
+        "Fehler aufgetreten - Ab hier keine strukturierte Darstellung möglich",
+        Z(6) + "  END-IF",
+        Z(6) + " - Kein öffnendes Element vorhanden - END-IF",
+    };
+    EXPECT_EQ(erwartet, ProtZeilen());
+    EXPECT_EQ("Kein öffnendes Element vorhanden bei END-IF in Zeile " + Z(6), Boxen());
+}
+
+TEST_F(StrukturTest, SdfNestingLimit) {
+    for (const int tiefe : {257, 258}) {
+        SCOPED_TRACE(tiefe);
+        Frisch();
+        std::vector<std::u16string> zeilen(static_cast<size_t>(tiefe), u"/BEGIN-BLOCK");
+        zeilen.insert(zeilen.end(), static_cast<size_t>(tiefe), u"/END-BLOCK");
+        Bereich(SDF, zeilen);
+        EXPECT_EQ(0, Kdo(1, u"STRUCT"));
+        EXPECT_EQ(tiefe == 257 ? "Es wurde kein Fehler festgestellt"
+                               : "Zu hohe Schachtelung bei BEGIN-BLOCK in Zeile " + Z(258),
+                  Boxen());
+    }
+}
+
+// From an opener, a middle part or a closer the search selects from the opener
+// to its closer.
+TEST_F(StrukturTest, SdfPartnerSearch) {
+    Bereich(SDF, {u"/IF (&A = 1)", u"/  WHILE (&B)", u"/  END-WHILE", u"/ELSE-IF (&A = 2)", u"/ELSE",
+                  u"/  REPEAT", u"/  UNTIL (&C) ; SHOW-FILE X", u"/END-IF", u"/.L1 -", u"/ BEGIN-BLOCK",
+                  u"/END-BLOCK", u"/SHOW-FILE X"});
+    struct Fall {
+        int satz, spalte;
+        std::string auswahl; // "" the search is not possible there
+    } faelle[] = {
+        {0, 1, "0:1-7:7"},   // on IF
+        {0, 3, "0:1-7:7"},   // just right of it
+        {4, 3, "0:1-7:7"},   // ELSE stands for its IF
+        {3, 6, "0:1-7:7"},   // ELSE-IF too
+        {7, 2, "0:1-7:7"},   // from END-IF back
+        {1, 5, "1:3-2:12"},  // a nested WHILE
+        {6, 4, "5:3-6:8"},   // UNTIL closes REPEAT
+        {9, 3, "9:2-10:10"}, // a statement continued from a label record
+        {1, 11, ""},         // an operand
+        {11, 2, ""},         // a command that is no structure statement
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.satz) + ":" + std::to_string(f.spalte));
+        View(1)->Reset_SeleDok(3, 1);
+        Cursor(f.satz, f.spalte);
+        EXPECT_EQ(f.auswahl.empty() ? 1 : 0, View(1)->SucheSDFPartner(2));
+        EXPECT_EQ(f.auswahl.empty() ? 1 : 0, View(1)->SucheSDFPartner(1)) << Boxen();
+        EXPECT_EQ(f.auswahl, Auswahl());
+        EXPECT_EQ("", Boxen());
+    }
+}
+
+TEST_F(StrukturTest, SdfWordTest) {
+    Bereich(SDF, {u"/X"});
+    struct Fall {
+        const char16_t* text;
+        int spalte, rc, wortspalte;
+    } faelle[] = {
+        {u"/END-IF", 3, 0, 1},    {u"/END-IF", 7, 1, 0},  {u"/ IF-", 4, 0, 2}, {u"/IF", 0, 1, 0},
+        {u"/SHOW-FILE", 2, 3, 1}, {u"/NOTHING", 2, 2, 1}, {u"/ = ", 2, 1, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(U8(f.text) + " " + std::to_string(f.spalte));
+        sdfwortspalte = 0;
+        const std::u16string t = f.text;
+        EXPECT_EQ(f.rc, SDF_PruefeWort(doktab[1], t.data(), static_cast<int>(t.size()), f.spalte));
+        if (!f.rc) {
+            EXPECT_EQ(f.wortspalte, sdfwortspalte);
+        }
+    }
+}
+
+} // namespace
