@@ -41,6 +41,7 @@ enum ResetRang {
     RESET_WINDEF = 300,       // interp/kdowindef.cpp: the two sets of the question form
     RESET_DRUCK = 310,        // view/druck.cpp: the print job and the LIST flag
     RESET_SYHILI = 320,       // lang/syhili_datei.cpp: languages, switches, parameter records, lists
+    RESET_FTNEU = 350,        // openft/ftneu.cpp: the openFT connection, its areas and the clock of the waits
 };
 
 // Registers a reset; resets of equal rank run in the order registered.
