@@ -10,7 +10,7 @@ PKGS=(
   fonts-dejavu-core
   vsftpd openssh-server openssl mount util-linux
   qt6-qpa-plugins xvfb xauth xdotool xclip x11-apps imagemagick
-  python3 desktop-file-utils shared-mime-info
+  python3 python3-cryptography desktop-file-utils shared-mime-info
   git clang-format
 )
 missing=()
