@@ -141,14 +141,13 @@ void FtNeu_MeldZeilen(const char* text, int stufe) {
 }
 
 void FtNeu_GrundText(int grund, int stufe) {
-    const std::string t = grund >= 0 && grund <= 17 ? TabEintrag(MELD_3753, grund) : Text(MELD_3762, grund);
-    FtNeu_MeldZeilen(t.c_str(), stufe);
+    // One message, line feeds and all (only the diagnostic texts go line by line).
+    Zeige(grund >= 0 && grund <= 17 ? TabEintrag(MELD_3753, grund) : Text(MELD_3762, grund), stufe);
 }
 
 void FtNeu_SubmFehler(uint16_t code) {
     const int i = code & 0x0FFF;
-    const std::string t = i <= 7 ? TabEintrag(MELD_3754, i) : Text(MELD_3763, i);
-    FtNeu_MeldZeilen(t.c_str(), 1);
+    Zeige(i <= 7 ? TabEintrag(MELD_3754, i) : Text(MELD_3763, i), 1);
 }
 
 void FtNeu_ParamFehler(int p, int n) {

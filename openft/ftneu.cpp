@@ -43,7 +43,7 @@ int letzteprozent = -1;
 
 struct HostSatz {
     char name[260] = {};
-    char offiziell[256] = {};
+    char offiziell[260] = {};
     char adresse[INET6_ADDRSTRLEN] = {};
     sockaddr_storage adr = {};
     socklen_t adrlaenge = 0;
