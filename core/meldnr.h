@@ -480,6 +480,20 @@ inline constexpr int MELD_3703 = 3703; // Parameters are missing
 inline constexpr int MELD_3704 = 3704; // Parameters are wrong
 inline constexpr int MELD_3705 = 3705; // FT-Profile "%s" was not found
 inline constexpr int MELD_3725 = 3725; // Das Filetransfer-Profil %s ist ein openFT-Profil. Übertragungen mit open
+inline constexpr int MELD_3750 = 3750; // FtNeu: Fehlerhafter Paketkopf (Version %d, Länge %d)
+inline constexpr int MELD_3751 = 3751; // FtNeu: Verbindung vom Partner abgebaut (Empfang %d)
+inline constexpr int MELD_3752 = 3752; // FtNeu: PDU zu lang: %d Bytes
+inline constexpr int MELD_3753 = 3753; // Keine Ursache angegeben|Normaler Verbindungsabbau|Betriebsmittelengpass|
+inline constexpr int MELD_3754 = 3754; // Ursache nicht angegeben|Falscher Parameterwert|Verarbeitungsfehler|Betri
+inline constexpr int MELD_3755 = 3755; // Protokollelement bzw. Parameter nicht definiert|Protokollelement bzw. Pa
+inline constexpr int MELD_3756 = 3756; // Dateiverwaltungs-Auftrag durchgeführt|Dateiübertragungs-Auftrag bzw. Dat
+inline constexpr int MELD_3757 = 3757; // Kennung, Account oder Passwort unzulaessig|Datei im Partnerrechner nicht
+inline constexpr int MELD_3758 = 3758; // Parameter %d/%d Zero = fehlerhaft:
+inline constexpr int MELD_3759 = 3759; // Parameter %d/%d fehlerhaft: %s
+inline constexpr int MELD_3760 = 3760; // Parameter Group / Type = %X / %X
+inline constexpr int MELD_3761 = 3761; // Failure Type = %X
+inline constexpr int MELD_3762 = 3762; // Ursache %d
+inline constexpr int MELD_3763 = 3763; // Submission-Fehler %d
 inline constexpr int MELD_3775 = 3775; // Intern-Error
 inline constexpr int MELD_3776 = 3776; // Keine Connection vorhanden
 inline constexpr int MELD_3777 = 3777; // FSEND already in area %d aktiv, please wait

@@ -43,6 +43,7 @@ enum ResetRang {
     RESET_SYHILI = 320,       // lang/syhili_datei.cpp: languages, switches, parameter records, lists
     RESET_FTPROFIL = 330,     // transfer/ftprofil.cpp: the key table of the transfer profiles
     RESET_FERN = 340,         // transfer/ftpsshlauf.cpp: logon values and execute passwords of the run
+    RESET_FTNEU = 350,        // openft/ftneu.cpp: the openFT connection, its areas and the clock of the waits
     RESET_FSEND = 360,        // openft/fsendkopf.cpp: the sending area, the trace file, the wait
 };
 
