@@ -261,7 +261,8 @@ TEST_F(ReaderKdo, ReadWithoutOperandReadsTheAreasFileAgain) {
 TEST_F(ReaderKdo, AnUnknownProfileAndAMissingArchiveAreReported) {
     CKalDoc* d = Arb();
     EXPECT_EQ(1, Kdo(d, u"READ", "'keinprofil R=datei'"));
-    EXPECT_NE(std::string::npos, Boxen().find("Weder ein Filetransfer-Profil noch eine Batch-Datei")) << Boxen();
+    EXPECT_NE(std::string::npos, Boxen().find("Weder ein Filetransfer-Profil noch eine Batch-Datei"))
+        << Boxen();
     EXPECT_NE(std::string::npos, Boxen().find("keinprofil")) << Boxen();
     host.boxesShown.clear();
     EXPECT_EQ(1, Kdo(d, u"READ", Q("archiv.zip(teil.txt)")));

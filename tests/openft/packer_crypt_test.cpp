@@ -33,7 +33,7 @@ struct CryptErgebnis {
     std::vector<unsigned char> daten;
 };
 CryptErgebnis Crypt(char modus, const std::vector<unsigned char>& quelle, const PackerPasswort& pw,
-               uint32_t version, uint32_t sek = 1700000000, uint32_t ms = 0, size_t raum = 0) {
+                    uint32_t version, uint32_t sek = 1700000000, uint32_t ms = 0, size_t raum = 0) {
     CryptErgebnis e;
     e.daten.resize(raum ? raum : quelle.size() * 2 + 4096);
     size_t n = 12345;
