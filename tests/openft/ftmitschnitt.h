@@ -33,6 +33,9 @@ class FtMitschnitt : public ::testing::Test {
         Ft_Dump(nullptr, 0, FTDUMP_AUS);
         ftmeldstufe = 1;
         msgtype = 2;
+        // An area a message opened (the protocol) outlives the test: it must not
+        // reach this test's host when it closes at exit.
+        kalw::SetUi(nullptr);
     }
     // The lines written so far; Leeren starts afresh.
     std::vector<std::string> Zeilen() const {
