@@ -47,14 +47,18 @@ class FarbeTest : public proctest::ProzTest {
         return Klassenbild(k.data(), static_cast<int>(zeile.size()));
     }
     // The pictures of every record of area 1 filled with zeilen, as the view
-    // shows them with tabs expanded to 8.
-    std::vector<std::string> Bereich(int sprache, const std::vector<std::u16string>& zeilen) {
+    // shows them with tabs expanded to 8: in one paint, or (einzeln) each
+    // record in a paint of its own.
+    std::vector<std::string> Bereich(int sprache, const std::vector<std::u16string>& zeilen,
+                                     bool einzeln = false) {
         Fuelle(1, zeilen);
         CKalDoc* d = Arb(1);
         d->m_sprache = static_cast<unsigned char>(sprache);
         Syhili_CppKommentare(d);
         std::vector<std::string> bilder;
+        sdfzeilstatus = 0; // as the painter begins a paint
         for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+            if (einzeln) sdfzeilstatus = 0;
             std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
             std::vector<char> arten(anz.size() + 1);
             int32_t laenge = 0;
@@ -249,6 +253,31 @@ TEST_F(FarbeTest, SdfStatementsOverRecordsCommandsStringsAndComments) {
         n('.', 6) + n('K', 9),
     };
     EXPECT_EQ(erwartet, bilder);
+}
+
+// The rows of a continued statement painted one after the other share the
+// statement's colouring; they must come out as each row coloured alone, and a
+// new paint must see records changed since.
+TEST_F(FarbeTest, SdfLongStatementRowByRowAsEachRowAlone) {
+    const std::vector<std::u16string> teile = {
+        u"/  FILE-NAME=ABC, -",          u"/  INFORMATION=*ALL; DELETE-FILE -", u"/  FILE-NAME='X;Y', -",
+        u"/  PASSWORD='A&(LENGTH(X))B' -", u"/  \"SEE MOVE\" FILE-NAME=A, -",     u"/  FILE-NAME=DELETE-FILE, -  # note",
+    };
+    std::vector<std::u16string> zeilen = {u"/DELETE-FILE FILE-NAME=A", u"/SHOW-FILE -"};
+    for (int i = 0; i < 60; ++i)
+        zeilen.push_back(teile[static_cast<size_t>(i) % teile.size()]);
+    zeilen.push_back(u"/  INFORMATION=*ALL");
+    zeilen.push_back(u"/SHOW-FILE FILE-NAME=A;DELETE-FILE PASSWORD='X;Y'");
+    const auto alleine = Bereich(SDF, zeilen, true);
+    ASSERT_EQ(zeilen.size(), alleine.size());
+    EXPECT_NE(std::string::npos, alleine[2].find("NNNNNNNNN")) << "the operands are coloured";
+    EXPECT_NE(std::string::npos, alleine[3].find("KKKKKKKKKKK")) << "so is the second command";
+    EXPECT_EQ(alleine, Bereich(SDF, zeilen));
+    // The statement's first record changed: every row below it changes with it.
+    zeilen[1] = u"/REMARK -";
+    const auto bemerkung = Bereich(SDF, zeilen);
+    EXPECT_EQ(Bereich(SDF, zeilen, true), bemerkung);
+    EXPECT_NE(alleine[2], bemerkung[2]);
 }
 
 TEST_F(FarbeTest, SdfStatementLineWithoutProgramSearchesOnce) {
