@@ -123,11 +123,12 @@ int main(int argc, char** argv) {
     v = Bereich(sdf, u"");
     if (!v || !farbelauf::Gefaerbt(doktab[1], v, u"SDF", u"/REMARK THIS IS A REMARK", 1)) return 1;
     Vergleich("SDF 80x50", v);
-    ok = farbelauf::Schreibe(cpp,
-                  {"/* a block comment", "   over three lines */", "static int f(int x) {",
-                   "    return x * 2; // twice", "}", "const char* s = \"text /* no comment */\";"},
-                  n) &&
-         ok;
+    ok =
+        farbelauf::Schreibe(cpp,
+                            {"/* a block comment", "   over three lines */", "static int f(int x) {",
+                             "    return x * 2; // twice", "}", "const char* s = \"text /* no comment */\";"},
+                            n) &&
+        ok;
     v = Bereich(cpp, u",P");
     if (!v || !farbelauf::Gefaerbt(doktab[1], v, u"C", u"static int f(int x) {", 0)) return 1;
     {

@@ -365,7 +365,8 @@ int Sdf_Anweisung(CKalDoc* doc, CKalView* view, Syhili_Sprache& sp, const char16
     // Not needed when the record before ended the statement coloured last.
     FarRef erste = satz;
     const bool folgt = a.endegueltig && a.seganz > 0 && a.merkdoc == doc && a.merkview == view &&
-                       !a.seg[a.seganz - 1].weiter && Get_PrevSatz(satz, doc, nullptr) == a.seg[a.seganz - 1].satz;
+                       !a.seg[a.seganz - 1].weiter &&
+                       Get_PrevSatz(satz, doc, nullptr) == a.seg[a.seganz - 1].satz;
     for (int n = 1; n < SDF_SEGMENTE && !folgt; ++n) {
         const FarRef vor = Get_PrevSatz(erste, doc, nullptr);
         if (Ref_Null(vor)) break;
@@ -467,7 +468,8 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
     int gemalt = -1;
     if (a.gemerkt && !sdfpruefmodus && a.merkdoc == doc && a.merkview == view)
         for (int s = 0; s < a.seganz; ++s)
-            if (a.seg[s].satz == satz && a.zeilen[s] == std::u16string_view(text, static_cast<size_t>(laenge)))
+            if (a.seg[s].satz == satz &&
+                a.zeilen[s] == std::u16string_view(text, static_cast<size_t>(laenge)))
                 gemalt = s;
     if (gemalt < 0) gemalt = Sdf_Anweisung(doc, view, sp, text, laenge, satz);
     if (gemalt < 0) return 0; // the painted record lies beyond the segment table

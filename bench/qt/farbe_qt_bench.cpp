@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     ok = v && farbelauf::Gefaerbt(doktab[1], v, u"COBOL", u"000200     MOVE 12 TO WS-COUNT.", 11) &&
          Vergleich("COBOL", v, reps);
     v = ok ? Bereich(umgebung.verz, sdf) : nullptr;
-    ok = v && farbelauf::Gefaerbt(doktab[1], v, u"SDF", u"/REMARK THIS IS A REMARK", 1) && Vergleich("SDF", v, reps);
+    ok = v && farbelauf::Gefaerbt(doktab[1], v, u"SDF", u"/REMARK THIS IS A REMARK", 1) &&
+         Vergleich("SDF", v, reps);
     widget.reset();
     schriftquelle = nullptr;
     return ok ? 0 : 1;

@@ -260,8 +260,12 @@ TEST_F(FarbeTest, SdfStatementsOverRecordsCommandsStringsAndComments) {
 // new paint must see records changed since.
 TEST_F(FarbeTest, SdfLongStatementRowByRowAsEachRowAlone) {
     const std::vector<std::u16string> teile = {
-        u"/  FILE-NAME=ABC, -",          u"/  INFORMATION=*ALL; DELETE-FILE -", u"/  FILE-NAME='X;Y', -",
-        u"/  PASSWORD='A&(LENGTH(X))B' -", u"/  \"SEE MOVE\" FILE-NAME=A, -",     u"/  FILE-NAME=DELETE-FILE, -  # note",
+        u"/  FILE-NAME=ABC, -",
+        u"/  INFORMATION=*ALL; DELETE-FILE -",
+        u"/  FILE-NAME='X;Y', -",
+        u"/  PASSWORD='A&(LENGTH(X))B' -",
+        u"/  \"SEE MOVE\" FILE-NAME=A, -",
+        u"/  FILE-NAME=DELETE-FILE, -  # note",
     };
     std::vector<std::u16string> zeilen = {u"/DELETE-FILE FILE-NAME=A", u"/SHOW-FILE -"};
     for (int i = 0; i < 60; ++i)
