@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,17 +83,27 @@ QImage Bild(CKalView* v) {
     return widget->Flaeche()->grab().toImage();
 }
 
-// The median of reps whole repaints of the widget, in ms.
-double Malen(CKalView* v, int reps) {
-    std::vector<double> ms;
-    for (int i = 0; i < reps; ++i) {
-        const auto t = Uhr::now();
-        v->Invalidate_View(false);
-        widget->Flaeche()->repaint();
-        ms.push_back(std::chrono::duration<double, std::milli>(Uhr::now() - t).count());
-    }
+// CPU time of this thread in ms: on a busy machine the wall clock also counts
+// the time others had the processor.
+double Cpu() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
+}
+
+// One whole repaint of the widget with highlighting on or off: wall and CPU ms.
+std::pair<double, double> Malen(CKalView* v, bool farbig) {
+    v->m_schalter.syhili = farbig ? 1 : 0;
+    const double c = Cpu();
+    const auto t = Uhr::now();
+    v->Invalidate_View(false);
+    widget->Flaeche()->repaint();
+    return {std::chrono::duration<double, std::milli>(Uhr::now() - t).count(), Cpu() - c};
 }
 
 bool Vergleich(const char* was, CKalView* v, int reps) {
@@ -103,15 +115,26 @@ bool Vergleich(const char* was, CKalView* v, int reps) {
         std::fprintf(stderr, "%s: highlighting changes nothing on the screen\n", was);
         return false;
     }
-    v->m_schalter.syhili = 0;
-    Malen(v, 10);
-    const double ohne = Malen(v, reps);
-    v->m_schalter.syhili = 1;
-    Malen(v, 10);
-    const double mit = Malen(v, reps);
-    std::printf("%-12s %d x %d, cell %d x %d: plain %7.3f ms  coloured %7.3f ms  (+%.0f%%)\n", was,
-                v->m_raster.datenspalten, v->m_raster.datenzeilen, v->m_raster.zellbreite,
-                v->m_raster.zellhoehe, ohne, mit, ohne > 0 ? (mit - ohne) * 100 / ohne : 0.0);
+    // Plain and coloured repaints alternate, so a change of the machine's load
+    // falls on both alike.
+    std::vector<double> ohne, mit, ohnecpu, mitcpu;
+    for (int i = 0; i < reps + 10; ++i) {
+        const auto [w0, c0] = Malen(v, false);
+        const auto [w1, c1] = Malen(v, true);
+        if (i < 10) continue;
+        ohne.push_back(w0);
+        ohnecpu.push_back(c0);
+        mit.push_back(w1);
+        mitcpu.push_back(c1);
+    }
+    auto zeile = [&](const char* art, std::vector<double>& o, std::vector<double>& m) {
+        const double a = Median(o), b = Median(m);
+        std::printf("%-6s %d x %d, cell %d x %d, %s: plain %7.3f ms  coloured %7.3f ms  (+%.0f%%)\n", was,
+                    v->m_raster.datenspalten, v->m_raster.datenzeilen, v->m_raster.zellbreite,
+                    v->m_raster.zellhoehe, art, a, b, a > 0 ? (b - a) * 100 / a : 0.0);
+    };
+    zeile("wall", ohne, mit);
+    zeile("CPU ", ohnecpu, mitcpu);
     return true;
 }
 
