@@ -392,7 +392,8 @@ int Sdf_Anweisung(CKalDoc* doc, CKalView* view, Syhili_Sprache& sp, const char16
         } else {
             l = Sdf_SatzText(doc, view, r, zeile);
         }
-        if (!sdfpruefmodus) a.zeilen[a.seganz].assign(zeile, 0, static_cast<size_t>(l)); // the check never reuses
+        if (!sdfpruefmodus)
+            a.zeilen[a.seganz].assign(zeile, 0, static_cast<size_t>(l)); // the check never reuses
         SdfSegment& s = a.seg[a.seganz++];
         s = SdfSegment{};
         s.satz = r;
