@@ -55,9 +55,16 @@ class FarbeTest : public proctest::ProzTest {
         CKalDoc* d = Arb(1);
         d->m_sprache = static_cast<unsigned char>(sprache);
         Syhili_CppKommentare(d);
+        return Bilder(einzeln);
+    }
+    // The pictures of records von to bis (excluded; -1 the last) of area 1.
+    std::vector<std::string> Bilder(bool einzeln, int von = 0, int bis = -1) {
+        CKalDoc* d = Arb(1);
         std::vector<std::string> bilder;
         sdfzeilstatus = 0; // as the painter begins a paint
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        int nr = 0;
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r) && nr != bis; r = Get_NextSatz(r, d, nullptr)) {
+            if (nr++ < von) continue;
             if (einzeln) sdfzeilstatus = 0;
             std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
             std::vector<char> arten(anz.size() + 1);
@@ -277,11 +284,18 @@ TEST_F(FarbeTest, SdfLongStatementRowByRowAsEachRowAlone) {
     EXPECT_NE(std::string::npos, alleine[2].find("NNNNNNNNN")) << "the operands are coloured";
     EXPECT_NE(std::string::npos, alleine[3].find("KKKKKKKKKKK")) << "so is the second command";
     EXPECT_EQ(alleine, Bereich(SDF, zeilen));
-    // The statement's first record changed: every row below it changes with it.
+    // The statement's first record changed in place, then a paint that begins
+    // below it, on the rows the paint before ended with.
+    EXPECT_EQ(std::vector<std::string>(alleine.begin(), alleine.begin() + 20), Bilder(false, 0, 20));
     zeilen[1] = u"/REMARK -";
-    const auto bemerkung = Bereich(SDF, zeilen);
-    EXPECT_EQ(Bereich(SDF, zeilen, true), bemerkung);
-    EXPECT_NE(alleine[2], bemerkung[2]);
+    SatzKopf* k = Get_Satz(Get_NextSatz(Arb(1)->m_erstsatz, Arb(1), nullptr), Arb(1));
+    Mem_FreeZellen(k->text, k->laenge, Arb(1));
+    k->text = Mem_StoreText(zeilen[1].data(), static_cast<int32_t>(zeilen[1].size()), Arb(1));
+    k->laenge = static_cast<int16_t>(zeilen[1].size());
+    const auto bemerkung = Bilder(false, 2, 20);
+    const auto neu = Bereich(SDF, zeilen, true);
+    EXPECT_EQ(std::vector<std::string>(neu.begin() + 2, neu.begin() + 20), bemerkung);
+    EXPECT_NE(alleine[2], bemerkung[0]);
 }
 
 TEST_F(FarbeTest, SdfStatementLineWithoutProgramSearchesOnce) {
