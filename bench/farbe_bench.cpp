@@ -10,6 +10,7 @@
 // Usage: bench_farbe_bench [records of the large area, default 10000000]
 #include "ansicht_lauf.h"
 #include "bench_lauf.h"
+#include "farbe_lauf.h"
 
 #include "core/inispeicher.h"
 #include "core/kaldoc.h"
@@ -66,44 +67,12 @@ double Malen(CKalView* v, int reps) {
     return ms[ms.size() / 2];
 }
 
-// The languages as the program reads them at start-up: the shl.ini installed
-// beside the program (a copy lies beside the benchmark), with no settings
-// file and no user folder of its own, so nothing takes its place.
-std::u16string datenverz, leerverz;
-bool Sprachen() {
-    Ini_SetzePfade(u"", u"", u"", u"");
-    loadpath = datenverz;
-    benutzerverz = leerverz;
-    shlinifile = u"shl.ini";
-    Syhili_HandleFile(0, 0);
-    return shlok != 0;
-}
-
-// The area's language as the automatic choice made it, with its keywords, and
-// a line of it that must be coloured at column spalte: a benchmark of an
-// uncoloured paint would prove nothing.
-bool Gefaerbt(CKalView* v, const char16_t* name, std::u16string_view zeile, int spalte) {
-    CKalDoc* doc = doktab[1];
-    const char16_t* gewaehlt = doc->m_sprache ? Syhili_SprachName(doc->m_sprache) : u"";
-    if (!gewaehlt || std::u16string_view(gewaehlt) != name) {
-        std::fprintf(stderr, "the automatic choice did not pick %s\n", kalw::U16ToUtf8(name).c_str());
-        return false;
-    }
-    std::vector<uint16_t> k(zeile.size() + 1, 0);
-    Syhili_ColorZeile(doc, v, zeile.data(), k.data(), nullptr, static_cast<int>(zeile.size()),
-                      doc->m_erstsatz);
-    if ((k[static_cast<size_t>(spalte)] & 0xFF) == 0) {
-        std::fprintf(stderr, "%s: \"%s\" is not coloured at column %d\n", kalw::U16ToUtf8(name).c_str(),
-                     kalw::U16ToUtf8(zeile).c_str(), spalte + 1);
-        return false;
-    }
-    return true;
-}
+std::string leerverz;
 
 CKalView* Bereich(const std::string& pfad, const char16_t* optionen) {
     Reset_ProgKontext();
     views.clear();
-    if (!Sprachen()) {
+    if (!farbelauf::Sprachen(leerverz)) {
         std::fprintf(stderr, "the language definitions were not read\n");
         return nullptr;
     }
@@ -121,17 +90,6 @@ CKalView* Bereich(const std::string& pfad, const char16_t* optionen) {
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"'" + optionen;
     if (v->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0) return nullptr;
     return v;
-}
-
-bool Schreibe(const std::string& pfad, const std::vector<std::string>& muster, int n) {
-    std::FILE* f = std::fopen(pfad.c_str(), "wb");
-    if (!f) return false;
-    for (int i = 0; i < n; ++i) {
-        const std::string& z = muster[static_cast<size_t>(i) % muster.size()];
-        std::fwrite(z.data(), 1, z.size(), f);
-        std::fputc('\n', f);
-    }
-    return std::fclose(f) == 0;
 }
 
 void Vergleich(const char* was, CKalView* v) {
@@ -153,38 +111,26 @@ int main(int argc, char** argv) {
     schriftquelle = &schrift;
     fenster.breite = (SPALTEN + 9) * schrift.breite;
     fenster.hoehe = (ZEILEN + 1) * schrift.hoehe;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    datenverz = kalw::NameFromNative(exe.parent_path().string()) + u"/";
-    leerverz = kalw::NameFromNative(umgebung.verz) + u"/";
+    leerverz = umgebung.verz;
     bool ok = true;
     const std::string cob = umgebung.verz + "/prog.cob", sdf = umgebung.verz + "/proc.sdf",
                       cpp = umgebung.verz + "/gross.c";
-    ok = Schreibe(cob,
-                  {"000100 MAIN-PARA.", "000200     MOVE 12 TO WS-COUNT.", "000300*    A COMMENT LINE HERE",
-                   "000400     DISPLAY 'THE VALUE IS ' WS-COUNT.",
-                   "000500     PERFORM CALC-PARA UNTIL WS-COUNT > 100 OR WS-FLAG = 'Y'.",
-                   "000600     COMPUTE WS-TOTAL = WS-TOTAL + WS-COUNT * 3."},
-                  2000) &&
-         ok;
-    ok = Schreibe(sdf,
-                  {"/SHOW-FILE-ATTRIBUTES FILE-NAME=ABC.DATA, -", "/   INFORMATION=*ALL",
-                   "/REMARK THIS IS A REMARK", "/SET-VARIABLE VAR='TEXT &(LENGTH(X)) MORE'; DELETE-FILE X",
-                   "/IF (A = 1) \"COMMENT\"", "/START-PROGRAM FROM-FILE=PROG1, RUN-MODE=*STD"},
-                  2000) &&
-         ok;
+    ok = farbelauf::Schreibe(cob, farbelauf::COBOL, 2000) && ok;
+    ok = farbelauf::Schreibe(sdf, farbelauf::SDF, 2000) && ok;
     CKalView* v = Bereich(cob, u"");
-    if (!v || !Gefaerbt(v, u"COBOL", u"000200     MOVE 12 TO WS-COUNT.", 11)) return 1;
+    if (!v || !farbelauf::Gefaerbt(doktab[1], v, u"COBOL", u"000200     MOVE 12 TO WS-COUNT.", 11)) return 1;
     Vergleich("COBOL 80x50", v);
     v = Bereich(sdf, u"");
-    if (!v || !Gefaerbt(v, u"SDF", u"/REMARK THIS IS A REMARK", 1)) return 1;
+    if (!v || !farbelauf::Gefaerbt(doktab[1], v, u"SDF", u"/REMARK THIS IS A REMARK", 1)) return 1;
     Vergleich("SDF 80x50", v);
-    ok = Schreibe(cpp,
-                  {"/* a block comment", "   over three lines */", "static int f(int x) {",
-                   "    return x * 2; // twice", "}", "const char* s = \"text /* no comment */\";"},
-                  n) &&
-         ok;
+    ok =
+        farbelauf::Schreibe(cpp,
+                            {"/* a block comment", "   over three lines */", "static int f(int x) {",
+                             "    return x * 2; // twice", "}", "const char* s = \"text /* no comment */\";"},
+                            n) &&
+        ok;
     v = Bereich(cpp, u",P");
-    if (!v || !Gefaerbt(v, u"C", u"static int f(int x) {", 0)) return 1;
+    if (!v || !farbelauf::Gefaerbt(doktab[1], v, u"C", u"static int f(int x) {", 0)) return 1;
     {
         const auto t = Uhr::now();
         Syhili_CppKommentare(doktab[1]);

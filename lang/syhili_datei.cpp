@@ -12,6 +12,7 @@
 #include "kalcode/kodedatei.h"
 #include "lang/sdfparam.h"
 #include "lang/syhili.h"
+#include "lang/syhili_farbe.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/profile.h"
@@ -263,6 +264,7 @@ void Syhili_Zuruecksetzen() {
     shltsos = 0;
     shlautodetect = 1;
     outlinelaeuft = sdfpruefmodus = shlgeaendert = 0;
+    sdfzeilstatus = 0;
     syhilifehler = 0;
 }
 

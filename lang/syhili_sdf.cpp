@@ -51,6 +51,14 @@ struct SdfArbeit {
                                       // the prefix put in front of it
     std::vector<char16_t> satztext, satzanz;
     std::vector<char> arten;
+    // The painter colours a continued statement once for all its rows: the
+    // segments' texts as coloured, valid until the next paint begins (the
+    // painter clears sdfzeilstatus) and only for the area and view they came from.
+    std::u16string zeilen[SDF_SEGMENTE];
+    bool gemerkt = false;
+    bool endegueltig = false; // the last segment is this paint's or check run's
+    const CKalDoc* merkdoc = nullptr;
+    const CKalView* merkview = nullptr;
 };
 SdfArbeit& Sdf() {
     static SdfArbeit a;
@@ -344,28 +352,22 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
     return 0;
 }
 
-} // namespace
-
-int Syhili_SdfKommando(CKalDoc* doc, const char16_t* text, uint16_t* klassen, int laenge) {
-    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
-    return Sdf_Kommando(doc, Syhili_SprachTab[doc->m_sprache - 1], text, klassen, laenge);
-}
-
-int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, int laenge,
-                    const FarRef& satz) {
-    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 0;
-    Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
-    if (!sdfzeilstatus) sdfprogstatus = 0; // a new paint knows no program yet
-    doc->m_sdfzeile = static_cast<unsigned char>(Syhili_IstSDFZeile(text, laenge));
-    if (!doc->m_sdfzeile) return 0;
-    sdfmalsatz = satz;
+// Collects the statement that holds the painted record (its text given) into
+// the segment table and colours it into a.klassen; the painted record's
+// segment, -1 when it lies beyond the table.
+int Sdf_Anweisung(CKalDoc* doc, CKalView* view, Syhili_Sprache& sp, const char16_t* text, int laenge,
+                  const FarRef& satz) {
     SdfArbeit& a = Sdf();
     std::u16string zeile;
     int blanks = 0, kommlen = 0;
 
     // The first record of the statement: go back while the record before is continued.
+    // Not needed when the record before ended the statement coloured last.
     FarRef erste = satz;
-    for (int n = 1; n < SDF_SEGMENTE; ++n) {
+    const bool folgt = a.endegueltig && a.seganz > 0 && a.merkdoc == doc && a.merkview == view &&
+                       !a.seg[a.seganz - 1].weiter &&
+                       Get_PrevSatz(satz, doc, nullptr) == a.seg[a.seganz - 1].satz;
+    for (int n = 1; n < SDF_SEGMENTE && !folgt; ++n) {
         const FarRef vor = Get_PrevSatz(erste, doc, nullptr);
         if (Ref_Null(vor)) break;
         const int l = Sdf_SatzText(doc, view, vor, zeile);
@@ -376,6 +378,7 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
     // Collect the records up to the first that is not continued.
     a.seganz = 0;
     a.anweisung.clear();
+    a.gemerkt = a.endegueltig = false;
     int gemalt = -1;
     for (FarRef r = erste; !Ref_Null(r) && a.seganz < SDF_SEGMENTE; r = Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
@@ -389,6 +392,8 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
         } else {
             l = Sdf_SatzText(doc, view, r, zeile);
         }
+        if (!sdfpruefmodus)
+            a.zeilen[a.seganz].assign(zeile, 0, static_cast<size_t>(l)); // the check never reuses
         SdfSegment& s = a.seg[a.seganz++];
         s = SdfSegment{};
         s.satz = r;
@@ -403,8 +408,7 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
         a.anweisung.append(zeile, static_cast<size_t>(von), static_cast<size_t>(s.anteil));
         if (!s.weiter) break;
     }
-    if (gemalt < 0) return 0; // the painted record lies beyond the segment table
-    sdfsatzanz = static_cast<uint16_t>(a.seganz);
+    if (gemalt < 0) return -1;
 
     // Colour command by command; each ";" outside strings and quotation marks
     // starts a command that gets the statement's "/" prefix in front.
@@ -435,6 +439,42 @@ int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t
                   a.klassen.begin() + static_cast<std::ptrdiff_t>(anfang));
         anfang = i + 1;
     }
+
+    a.gemerkt = !sdfpruefmodus;
+    a.endegueltig = true;
+    a.merkdoc = doc;
+    a.merkview = view;
+    return gemalt;
+}
+
+} // namespace
+
+int Syhili_SdfKommando(CKalDoc* doc, const char16_t* text, uint16_t* klassen, int laenge) {
+    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
+    return Sdf_Kommando(doc, Syhili_SprachTab[doc->m_sprache - 1], text, klassen, laenge);
+}
+
+int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, int laenge,
+                    const FarRef& satz) {
+    if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 0;
+    Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
+    SdfArbeit& a = Sdf();
+    if (!sdfzeilstatus) {
+        sdfprogstatus = 0; // a new paint knows no program yet
+        a.gemerkt = a.endegueltig = false;
+    }
+    doc->m_sdfzeile = static_cast<unsigned char>(Syhili_IstSDFZeile(text, laenge));
+    if (!doc->m_sdfzeile) return 0;
+    sdfmalsatz = satz;
+    int gemalt = -1;
+    if (a.gemerkt && !sdfpruefmodus && a.merkdoc == doc && a.merkview == view)
+        for (int s = 0; s < a.seganz; ++s)
+            if (a.seg[s].satz == satz &&
+                a.zeilen[s] == std::u16string_view(text, static_cast<size_t>(laenge)))
+                gemalt = s;
+    if (gemalt < 0) gemalt = Sdf_Anweisung(doc, view, sp, text, laenge, satz);
+    if (gemalt < 0) return 0; // the painted record lies beyond the segment table
+    sdfsatzanz = static_cast<uint16_t>(a.seganz);
 
     // The painted record's part: its characters' classes, 0 for a dropped "/",
     // the "-" and the blanks, the line comment in the comment class.

@@ -47,14 +47,25 @@ class FarbeTest : public proctest::ProzTest {
         return Klassenbild(k.data(), static_cast<int>(zeile.size()));
     }
     // The pictures of every record of area 1 filled with zeilen, as the view
-    // shows them with tabs expanded to 8.
-    std::vector<std::string> Bereich(int sprache, const std::vector<std::u16string>& zeilen) {
+    // shows them with tabs expanded to 8: in one paint, or (einzeln) each
+    // record in a paint of its own.
+    std::vector<std::string> Bereich(int sprache, const std::vector<std::u16string>& zeilen,
+                                     bool einzeln = false) {
         Fuelle(1, zeilen);
         CKalDoc* d = Arb(1);
         d->m_sprache = static_cast<unsigned char>(sprache);
         Syhili_CppKommentare(d);
+        return Bilder(einzeln);
+    }
+    // The pictures of records von to bis (excluded; -1 the last) of area 1.
+    std::vector<std::string> Bilder(bool einzeln, int von = 0, int bis = -1) {
+        CKalDoc* d = Arb(1);
         std::vector<std::string> bilder;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        sdfzeilstatus = 0; // as the painter begins a paint
+        int nr = 0;
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r) && nr != bis; r = Get_NextSatz(r, d, nullptr)) {
+            if (nr++ < von) continue;
+            if (einzeln) sdfzeilstatus = 0;
             std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
             std::vector<char> arten(anz.size() + 1);
             int32_t laenge = 0;
@@ -249,6 +260,42 @@ TEST_F(FarbeTest, SdfStatementsOverRecordsCommandsStringsAndComments) {
         n('.', 6) + n('K', 9),
     };
     EXPECT_EQ(erwartet, bilder);
+}
+
+// The rows of a continued statement painted one after the other share the
+// statement's colouring; they must come out as each row coloured alone, and a
+// new paint must see records changed since.
+TEST_F(FarbeTest, SdfLongStatementRowByRowAsEachRowAlone) {
+    const std::vector<std::u16string> teile = {
+        u"/  FILE-NAME=ABC, -",
+        u"/  INFORMATION=*ALL; DELETE-FILE -",
+        u"/  FILE-NAME='X;Y', -",
+        u"/  PASSWORD='A&(LENGTH(X))B' -",
+        u"/  \"SEE MOVE\" FILE-NAME=A, -",
+        u"/  FILE-NAME=DELETE-FILE, -  # note",
+    };
+    std::vector<std::u16string> zeilen = {u"/DELETE-FILE FILE-NAME=A", u"/SHOW-FILE -"};
+    for (int i = 0; i < 60; ++i)
+        zeilen.push_back(teile[static_cast<size_t>(i) % teile.size()]);
+    zeilen.push_back(u"/  INFORMATION=*ALL");
+    zeilen.push_back(u"/SHOW-FILE FILE-NAME=A;DELETE-FILE PASSWORD='X;Y'");
+    const auto alleine = Bereich(SDF, zeilen, true);
+    ASSERT_EQ(zeilen.size(), alleine.size());
+    EXPECT_NE(std::string::npos, alleine[2].find("NNNNNNNNN")) << "the operands are coloured";
+    EXPECT_NE(std::string::npos, alleine[3].find("KKKKKKKKKKK")) << "so is the second command";
+    EXPECT_EQ(alleine, Bereich(SDF, zeilen));
+    // The statement's first record changed in place, then a paint that begins
+    // below it, on the rows the paint before ended with.
+    EXPECT_EQ(std::vector<std::string>(alleine.begin(), alleine.begin() + 20), Bilder(false, 0, 20));
+    zeilen[1] = u"/REMARK -";
+    SatzKopf* k = Get_Satz(Get_NextSatz(Arb(1)->m_erstsatz, Arb(1), nullptr), Arb(1));
+    Mem_FreeZellen(k->text, k->laenge, Arb(1));
+    k->text = Mem_StoreText(zeilen[1].data(), static_cast<int32_t>(zeilen[1].size()), Arb(1));
+    k->laenge = static_cast<int16_t>(zeilen[1].size());
+    const auto bemerkung = Bilder(false, 2, 20);
+    const auto neu = Bereich(SDF, zeilen, true);
+    EXPECT_EQ(std::vector<std::string>(neu.begin() + 2, neu.begin() + 20), bemerkung);
+    EXPECT_NE(alleine[2], bemerkung[0]);
 }
 
 TEST_F(FarbeTest, SdfStatementLineWithoutProgramSearchesOnce) {
