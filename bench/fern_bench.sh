@@ -102,6 +102,7 @@ wartebis "$SSHPORT" || { echo "sshd does not answer"; cat "$T/ssh/log"; exit 1; 
 # kalw's settings (two profiles) and the host key known, in a home of its own.
 export HOME=$T/home APPDATA=$T/appdata TMPDIR=$T/tmp
 mkdir -p "$HOME/.ssh" "$APPDATA/ZUB" "$TMPDIR"
+chmod 700 "$HOME" "$APPDATA" "$APPDATA/ZUB" "$TMPDIR"
 echo "[127.0.0.1]:$SSHPORT $(cut -d' ' -f1,2 "$T/ssh/hostkey.pub")" >"$HOME/.ssh/known_hosts"
 cat >"$APPDATA/ZUB/KALW.INI" <<EOF
 [FT_BFTP]
@@ -124,36 +125,64 @@ chmod 600 "$APPDATA/ZUB/KALW.INI"
 printf '#!/bin/sh\necho %s\n' "$SSHPW" >"$T/askpass" && chmod 700 "$T/askpass"
 
 sek() { date +%s.%N; }
-# Seconds a command takes (its output discarded).
-zeit() { local a b; a=$(sek); "$@" >/dev/null 2>&1 || echo "failed: $*" >&2; b=$(sek); echo "$b - $a" | bc; }
+# Seconds a command takes (its output discarded); a failure is counted in a file,
+# as zeit runs in a subshell.
+zeit() {
+    local a b
+    a=$(sek)
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo x >>"$T/fehler"; }
+    b=$(sek)
+    echo "$b - $a" | bc
+}
 median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
-kalwc() { printf '%s\nHALT 0\n' "$1" >"$T/start.kal"; "$KALW" -c "$T/start.kal"; }
+# The file a run left must equal the original.
+gleich() { cmp -s "$1" "$2" || { echo "differs: $2 (from $3)" >&2; echo x >>"$T/fehler"; }; }
+# kalw runs the commands; HALT 0 ends it with 0 whatever happened, so a message
+# of an error (kalw -c writes them to stderr) fails the run. The SSH library
+# finds known hosts in the account's home from the password database, not in
+# $HOME: a private mount namespace shows the bench's home there.
+KONTOHOME=$(getent passwd "$(id -u)" | cut -d: -f6)
+kalwc() {
+    printf '%s\nHALT 0\n' "$1" >"$T/start.kal"
+    unshare -m --propagation private sh -c 'mount --bind "$1" "$2" && exec "$3" -c "$4"' sh \
+        "$HOME" "$KONTOHOME" "$KALW" "$T/start.kal" 2>"$T/kalw.err" || return 1
+    ! grep -Eqi 'fehler|error|nicht' "$T/kalw.err"
+}
 
 lokal=$T/lokal.txt
 cp "$T/gross.txt" "$lokal"
 for art in ftp sftp; do
+    if [ $art = ftp ]; then prof=BFTP; fern=gross.txt; hostverz=$FTPHOME; else prof=BSSH; fern=$SSHHOME/gross.txt; hostverz=$SSHHOME; fi
     for richtung in lesen schreiben; do
         k=(); p=()
         for _ in $(seq 1 $LAEUFE); do
-            if [ $art = ftp ]; then prof=BFTP; fern=gross.txt; else prof=BSSH; fern=$SSHHOME/gross.txt; fi
+            rm -f "$T/peer.txt" "$T/pruef.txt" "$T/lokal2.txt" "$hostverz/zurueck.txt" "$hostverz/peer.txt"
             if [ $richtung = lesen ]; then
                 k+=("$(zeit kalwc "READ '$prof R=$fern'")")
+                # What the timed run read, written out afterwards (not timed).
+                kalwc "READ '$prof R=$fern'
+WRITE '$T/pruef.txt',O" >/dev/null 2>&1
+                gleich "$T/gross.txt" "$T/pruef.txt" "kalw READ $art"
                 if [ $art = ftp ]; then
                     t1=$(zeit curl -s -o "$T/peer.txt" "ftp://kalwtest:$FTPPW@127.0.0.1:$FTPPORT/gross.txt")
                 else
                     t1=$(zeit env SSH_ASKPASS="$T/askpass" SSH_ASKPASS_REQUIRE=force sh -c "echo 'get gross.txt $T/peer.txt' | sftp -q -P $SSHPORT -oUserKnownHostsFile=$HOME/.ssh/known_hosts kalwtest@127.0.0.1")
                 fi
+                gleich "$T/gross.txt" "$T/peer.txt" "$art get"
                 t2=$(zeit kalwc "READ '$lokal'")
             else
                 k+=("$(zeit kalwc "READ '$lokal'
 WRITE '$prof R=${fern%gross.txt}zurueck.txt'")")
+                gleich "$lokal" "$hostverz/zurueck.txt" "kalw WRITE $art"
                 if [ $art = ftp ]; then
                     t1=$(zeit curl -s -T "$lokal" "ftp://kalwtest:$FTPPW@127.0.0.1:$FTPPORT/peer.txt")
                 else
                     t1=$(zeit env SSH_ASKPASS="$T/askpass" SSH_ASKPASS_REQUIRE=force sh -c "echo 'put $lokal peer.txt' | sftp -q -P $SSHPORT -oUserKnownHostsFile=$HOME/.ssh/known_hosts kalwtest@127.0.0.1")
                 fi
+                gleich "$lokal" "$hostverz/peer.txt" "$art put"
                 t2=$(zeit kalwc "READ '$lokal'
 WRITE '$T/lokal2.txt',O")
+                gleich "$lokal" "$T/lokal2.txt" "kalw local WRITE"
             fi
             p+=("$(echo "$t1 + $t2" | bc)")
         done
@@ -161,3 +190,7 @@ WRITE '$T/lokal2.txt',O")
         printf '%-5s %-9s kalw %6.2f s   peer+local %6.2f s   ratio %.2f\n' "$art" "$richtung" "$km" "$pm" "$(echo "$km / $pm" | bc -l)"
     done
 done
+if [ -s "$T/fehler" ]; then
+    echo "$(wc -l <"$T/fehler") runs failed or left a different file: the figures do not count"
+    exit 1
+fi

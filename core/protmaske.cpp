@@ -1,6 +1,6 @@
 // Masking of secrets in the lines that the protocol area, the protocol file, the
 // trace and the saved command memory keep. Command lines carry passwords as the
-// LP= and FP= options of a remote file operand and as the value that SETENV gives
+// LP=, FP= and TA= options of a remote file operand and as the value that SETENV gives
 // a secret variable, and the environment listing of SETENV shows such a variable
 // as NAME=value at the start of a line. Only the values are replaced, so a masked
 // line still shows which command ran with which options.
@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::u16string_view MASKE = u"***";
-constexpr std::array<std::u16string_view, 2> OPTIONEN = {u"LP=", u"FP="};
+constexpr std::array<std::u16string_view, 3> OPTIONEN = {u"LP=", u"FP=", u"TA="};
 // A variable whose name holds one of these (any case) holds a secret.
 constexpr std::array<std::u16string_view, 6> PASSWORTNAMEN = {u"PASS",   u"KENNWORT", u"TOKEN",
                                                               u"SECRET", u"PW",       u"KEY"};

@@ -2,8 +2,11 @@
 #include "dialogs/filetrans.h"
 
 #include "core/codetab.h"
+#include "core/inisektionen.h"
+#include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "dialogs/ftprofdialog.h"
 #include "openft/keydatei.h"
 #include "platform/format.h"
@@ -133,4 +136,25 @@ bool CFileTrans::Key() {
             Meld_ERR(kalw::Str_Format(Get_ResString(3701), rc, kalw::Latin1ToU16(meldung)));
     }
     return false;
+}
+
+bool FileTrans_Einstellungen() {
+    CFileTrans dlg;
+    dlg.m_meldstufe = loglevel;
+    dlg.m_ausgabe = msgtype;
+    dlg.m_translate = translatetype;
+    for (int ebene = 1; ebene <= 3; ++ebene) {
+        std::u16string wartpass;
+        dlg.m_erlaubt[ebene] = FtProf_WartPass(2, wartpass, ebene) == 0;
+        Key_Wischen(wartpass);
+    }
+    dlg.OnInitDialog();
+    if (dlg.DoModal() != kalw::ID_OK || !dlg.Pruefen()) return false;
+    loglevel = dlg.m_meldstufe;
+    msgtype = dlg.m_ausgabe;
+    translatetype = dlg.m_translate;
+    Ini_SchreibInt(SEK_FILETRANSFER, u"LogLevel", loglevel, 0);
+    Ini_SchreibInt(SEK_FILETRANSFER, u"MsgType", msgtype, 0);
+    Ini_SchreibInt(SEK_FILETRANSFER, u"TranslateType", translatetype, 0);
+    return true;
 }

@@ -65,3 +65,9 @@ class CFileTrans : public kalw::DialogModel {
 using FtWartPassLauf = void (*)(CFileTrans& dlg);
 FtWartPassLauf Set_FtWartPassLauf(FtWartPassLauf neu);
 void FileTrans_Passwort(CFileTrans& dlg);
+
+// The menu's transfer settings: the dialog with the three message settings, the
+// profiles of every level without a maintenance password (a protected level
+// stays closed until its password can be given), and on OK the settings kept
+// and written to the settings file. True after OK.
+bool FileTrans_Einstellungen();

@@ -9,6 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
+#include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "dialogs/cmdmem.h"
 #include "dialogs/suchbegriff.h"
@@ -107,8 +108,13 @@ KALW_MODULRESET(RESET_KDOMEM, CmdMem_Leeren)
 int CmdMem_Eintragen(int laenge, const char16_t* eingabe) {
     if (!kdomempuf || !eingabe || laenge < KDOMEM_MINLEN) return 0;
     if (!kdomemschreib) kdomemschreib = kdomempuf;
-    // The caller's text may lie in the memory itself, which moves below.
-    const std::u16string kopie(eingabe, static_cast<size_t>(laenge));
+    // The caller's text may lie in the memory itself, which moves below. A typed
+    // password (LP=, FP=, TA=) is masked before it is kept, as in the saved list.
+    std::u16string kopie(eingabe, static_cast<size_t>(laenge));
+    std::u16string offen = kopie;
+    Prot_MaskGeheim(kopie);
+    if (kopie != offen) explicit_bzero(offen.data(), offen.size() * sizeof(char16_t));
+    laenge = static_cast<int>(kopie.size());
     const char16_t* text = kopie.c_str();
     const char16_t c = text[0];
     if (c == u'+' || c == u'-' || c == u'<' || c == u'>') return 0;

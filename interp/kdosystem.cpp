@@ -44,17 +44,6 @@ std::u16string Gross(std::u16string s) {
     return s;
 }
 
-std::u16string ShellQuote(const std::u16string& s) {
-    std::u16string q = u"'";
-    for (char16_t c : s) {
-        if (c == u'\'')
-            q += u"'\\''";
-        else
-            q += c;
-    }
-    return q + u"'";
-}
-
 // The special variables of the command replaced, each value quoted for the
 // shell. A segment runs from one introducer to the next; what a replacement
 // left of the segment's end is the user's own text and stays as written.
@@ -71,7 +60,7 @@ std::u16string Ersetz_Quotiert(const std::u16string& text, CKalDoc* doc) {
             size_t k = 0;
             while (k + 1 < seg.size() && k < r.size() && r[r.size() - 1 - k] == seg[seg.size() - 1 - k])
                 ++k;
-            aus += ShellQuote(r.substr(0, r.size() - k)) + r.substr(r.size() - k);
+            aus += kalw::Proz_ShellQuote(r.substr(0, r.size() - k)) + r.substr(r.size() - k);
         } else {
             aus += seg;
         }

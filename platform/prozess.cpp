@@ -397,6 +397,17 @@ int Proz_FindProgramm(std::u16string_view name, std::u16string& pfad, std::u16st
     return Fehler_Set(ENOENT);
 }
 
+std::u16string Proz_ShellQuote(std::u16string_view wert) {
+    std::u16string q = u"'";
+    for (char16_t c : wert) {
+        if (c == u'\'')
+            q += u"'\\''";
+        else
+            q += c;
+    }
+    return q + u"'";
+}
+
 std::vector<std::u16string> Proz_ShellArgumente(std::u16string_view shell, std::u16string_view param,
                                                 std::u16string_view text) {
     std::vector<std::u16string> argv{std::u16string(shell)};

@@ -87,4 +87,8 @@ int Proz_FindProgramm(std::u16string_view name, std::u16string& pfad, std::u16st
 std::vector<std::u16string> Proz_ShellArgumente(std::u16string_view shell, std::u16string_view param,
                                                 std::u16string_view text);
 
+// A value as one POSIX shell word: in single quotes, each embedded ' as '\''.
+// Whatever it holds, the shell reads it as data.
+std::u16string Proz_ShellQuote(std::u16string_view wert);
+
 } // namespace kalw

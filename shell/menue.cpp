@@ -10,6 +10,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
+#include "dialogs/filetrans.h"
 #include "dialogs/kdofragen.h"
 #include "dialogs/progtast.h"
 #include "dialogs/syhilidialog.h"
@@ -174,6 +175,7 @@ constexpr Befehl BEFEHLE[] = {
     {32822, H::RewriteListe, R::View}, // the Extras menu's dialogs
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
+    {32839, H::Filetransfer, R::View},
     {32973, H::Keine, R::Immer}, // the user toolbar's dialog
     {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
@@ -372,6 +374,7 @@ constexpr MenueZeile EXTRAS[] = {
     {Z::Eintrag, 32821, u"&Programmtasten..."},
     {Z::Eintrag, 32973, u"User-Toolbar..."},
     {Z::Eintrag, 32972, u"&Syntax-Highlighting..."},
+    {Z::Eintrag, 32839, u"&Filetransfer..."},
     {Z::Trenner, 0, nullptr},
     {Z::Eintrag, ID_ABBRECHEN, u"Pro&zedur oder WAIT abbrechen..."},
 };
@@ -695,6 +698,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::ProgTasten:
         ProgTast_Dialog();
+        return;
+    case H::Filetransfer:
+        FileTrans_Einstellungen();
         return;
 
     // Further files, character table

@@ -140,6 +140,9 @@ enum class MenueHandlung : uint8_t {
     // Language support
     SyhiliDialog, // the highlighting settings dialog
     Klammersuche, // the view's partner searches (33029, Ctrl+5)
+
+    // Remote files (fern)
+    Filetransfer, // the transfer settings and profiles (dialogs/filetrans.h)
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.

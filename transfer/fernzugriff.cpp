@@ -716,7 +716,7 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
 
     int rc;
     if (profart == 2) {
-        FtLaufWerte werte{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm};
+        FtLaufWerte werte{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm, op.fp, op.param};
         char16_t uebmodus = op.uebmodus;
         Ft_SchliesseSperre(operation, doc);
         rc = FtpSsh_Transfer(view, laufbst, op.profil, op.lokal, op.fern, std::move(werte), op.uebmodus,
@@ -812,6 +812,8 @@ void Run_ProfileAfterWrite(CKalDoc* doc) {
     std::u16string text = Tree_FolgeKommando(doc->m_tree_knoten);
     if (text.empty()) return;
     String_SondErsetz(text, doc, 1);
+    // The values of the last run (names a server chose among them) are data to the shell.
+    Ft_VarErsetz(text, FtErsetzArt::Shell);
     int fehler = 0;
     Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, text), false, u'I', &fehler);
 }

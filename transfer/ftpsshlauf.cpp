@@ -8,6 +8,7 @@
 #include "core/protokoll.h"
 #include "core/strhilf.h"
 #include "dialogs/ftpassdlg.h"
+#include "dialogs/ftprofdialog.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "transfer/fernzugriff.h"
@@ -81,6 +82,22 @@ bool FtpName_Tragbar(std::u16string_view n) {
            n.find(u'\0') == std::u16string_view::npos;
 }
 
+// A profile the dialog saved or deleted may name other logon data now: what
+// this run remembers of it goes.
+void Fern_ProfVergessen(std::u16string_view name) {
+    const auto gross = [](std::u16string_view t) {
+        std::u16string g(t);
+        for (char16_t& c : g)
+            c = Gross_Uni(c);
+        return g;
+    };
+    const std::u16string gesucht = gross(name);
+    for (PassZeile& z : passtab)
+        if (gross(z.profil) == gesucht) Eint_PassTab_Suchen(nullptr, z.profil, PASSTAB_VERGESSEN);
+}
+
+[[maybe_unused]] const bool fern_profhaken = (Set_FtProfVergessen(&Fern_ProfVergessen), true);
+
 } // namespace
 
 KALW_MODULRESET(RESET_FERN, Fern_LaufReset)
@@ -143,10 +160,12 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
             Ft_Wische(w.userid);
             Ft_Wische(w.account);
             Ft_Wische(w.host);
+            Ft_Wische(w.filepass);
         }
     } wischer{werte};
 
     Set_BottomTab(3);
+    Ft_VarLoeschen();
     if (fern.find(u'/') != std::u16string_view::npos) {
         if (listform == u'S') listform = u'L';
         if (listform == u'M') listform = u'F';
@@ -186,7 +205,25 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
     const std::u16string& account = dlg.m_feld[LOGFIL_ACCOUNT];
     const std::u16string& passwort = dlg.m_feld[LOGFIL_LOGONPASS];
 
-    std::u16string remsucc = prof.m_remsucc, locsucc = prof.m_locsucc, locfail = prof.m_locfail;
+    Ft_LaufVarsSetzen({.lokal = lokal,
+                       .fern = fern,
+                       .param = werte.param,
+                       .lpass = passwort,
+                       .fpass = werte.filepass,
+                       .host = host,
+                       .userid = userid,
+                       .account = account,
+                       .profil = prof.m_profilname,
+                       .operation = operation,
+                       .uebmodus = uebmodus});
+    if (TraceFt()) Ft_VarTrace();
+    // RemSucc is what FTP sends before the transfer: a value must not add a command.
+    std::u16string remsucc = prof.m_remsucc, remfail = prof.m_remfail, locsucc = prof.m_locsucc,
+                   locfail = prof.m_locfail;
+    const bool remsuccok = Ft_VarErsetz(remsucc, FtErsetzArt::FtpKdo);
+    Ft_VarErsetz(remfail);
+    Ft_VarErsetz(locsucc);
+    Ft_VarErsetz(locfail);
 
     if (!prof.m_execpass.empty() && (prof.m_execpassuse || !Ft_ExecPassBestaetigt(prof.m_profilname))) {
         if (!Frage_ExecPass(prof.m_profilname, prof.m_execpass)) {
@@ -216,7 +253,7 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
         a.lokalname = kalw::NameToNative(lokal);
         rc = SSH_Session(a);
         Ft_Wische(a.passwort);
-    } else if (!FtpName_Tragbar(fern) || !FtpName_Tragbar(lokal) || !FtpName_Tragbar(userid) ||
+    } else if (!remsuccok || !FtpName_Tragbar(fern) || !FtpName_Tragbar(lokal) || !FtpName_Tragbar(userid) ||
                !FtpName_Tragbar(passwort) || !FtpName_Tragbar(account) || !FtpName_Tragbar(remsucc)) {
         Ft_Meldung(Get_ResString(MELD_3405), 1);
         rc = FTLAUF_NAMEFALSCH;

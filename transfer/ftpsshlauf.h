@@ -20,6 +20,7 @@ constexpr int FTLAUF_NAMEFALSCH = 9;  // a name the protocol cannot carry (repor
 struct FtLaufWerte {
     std::u16string logonpass, userid, account, host;
     std::u16string blksize, lrecl, recfm; // the record attributes kept for the transfer
+    std::u16string filepass, param;       // published for the follow-ups only
 };
 
 // operation: F read, T write, D listing, S status, E erase, N rename (lokal is

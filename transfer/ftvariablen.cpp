@@ -9,6 +9,7 @@
 #include "core/modulreset.h"
 #include "core/protokoll.h"
 #include "platform/datei.h"
+#include "platform/prozess.h"
 #include "platform/umgebung.h"
 #include "platform/verzeichnis.h"
 
@@ -87,14 +88,31 @@ std::u16string FtVar_Gross(std::u16string_view s) {
     return r;
 }
 
-// The substitution; with maskiert the passwords come out as asterisks (for the trace).
-std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert) {
+// The substitution; with maskiert the passwords come out as asterisks (for the
+// trace). Shell: each value becomes one word of data whatever quotes of the
+// command it stands in (a quote is closed around the quoted value and opened
+// again), an escaped '&' stays, and a variable set empty gives ''. FtpKdo:
+// verboten tells that a value with ';' or a line end was inserted.
+std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert, FtErsetzArt art = FtErsetzArt::Roh,
+                               bool* verboten = nullptr) {
+    const bool shell = art == FtErsetzArt::Shell;
+    char16_t quote = 0; // the shell quote open in the command: ' or ", 0 none
     std::u16string aus;
     aus.reserve(text.size());
     size_t i = 0;
     while (i < text.size() && aus.size() < FTVAR_ERSETZ_MAX) {
-        if (text[i] != u'&') {
-            aus += text[i++];
+        const char16_t c = text[i];
+        if (c != u'&') {
+            aus += c;
+            ++i;
+            if (!shell) continue;
+            if (c == u'\\' && quote != u'\'' && i < text.size()) {
+                aus += text[i++]; // escaped: no quote, no variable
+            } else if (quote == 0 && (c == u'\'' || c == u'"')) {
+                quote = c;
+            } else if (c == quote) {
+                quote = 0;
+            }
             continue;
         }
         const std::u16string vergleich = FtVar_Gross(text.substr(i + 1, 30));
@@ -106,14 +124,23 @@ std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert) {
                 break;
             }
         }
-        if (treffer == nullptr || treffer->wert.empty()) {
+        if (treffer == nullptr || (treffer->wert.empty() && !shell)) {
             aus += text[i++];
             continue;
         }
-        if (maskiert && FtVar_Passwort(treffer->name))
-            aus.append(treffer->wert.size(), u'*');
-        else
-            aus += treffer->wert;
+        const std::u16string wert = maskiert && FtVar_Passwort(treffer->name)
+                                        ? std::u16string(treffer->wert.size(), u'*')
+                                        : treffer->wert;
+        if (shell) {
+            if (quote) aus += quote;
+            aus += kalw::Proz_ShellQuote(wert);
+            if (quote) aus += quote;
+        } else {
+            aus += wert;
+        }
+        if (art == FtErsetzArt::FtpKdo && verboten &&
+            treffer->wert.find_first_of(u";\r\n") != std::u16string::npos)
+            *verboten = true;
         i += 1 + treffer->name.size();
     }
     if (aus.size() > FTVAR_ERSETZ_MAX) aus.resize(FTVAR_ERSETZ_MAX);
@@ -163,12 +190,54 @@ void Ft_VarTrace() {
     }
 }
 
-void Ft_VarErsetz(std::u16string& text) {
+bool Ft_VarErsetz(std::u16string& text, FtErsetzArt art) {
     Trace_FtText(text, 7);
-    std::u16string neu = FtVar_Einsetzen(text, false);
-    Trace_FtText(FtVar_Einsetzen(text, true), 7);
+    bool verboten = false;
+    std::u16string neu = FtVar_Einsetzen(text, false, art, &verboten);
+    if (verboten) {
+        FtVar_Wischen(neu);
+        return false;
+    }
+    Trace_FtText(FtVar_Einsetzen(text, true, art), 7);
     FtVar_Wischen(text);
     text = std::move(neu);
+    return true;
+}
+
+void Ft_LaufVarsSetzen(const FtLaufVars& v) {
+    Ft_VarSetzen(u"LocFile", v.lokal);
+    Ft_LokalNamenVars(v.lokal);
+    Ft_ParamVars(v.param);
+    Ft_VarSetzen(u"RemFile", v.fern);
+    FtLibTeile teile;
+    if (Ft_LibElement(v.fern, v.operation, teile) == 1) {
+        Ft_VarSetzen(u"LibName", teile.bibliothek);
+        Ft_VarSetzen(u"EleName", teile.name);
+        Ft_VarSetzen(u"EleType", teile.typ);
+        Ft_VarSetzen(u"EleVers", teile.version);
+        Ft_VarSetzen(u"RName", v.fern);
+    } else {
+        Ft_BS2NamenVars(v.fern);
+        // A BS2000 name is known by the part behind its catalog and user id.
+        const size_t punkt = v.fern.find(u'.');
+        const bool bs2 = v.fern.find_first_of(u":$") != std::u16string_view::npos;
+        Ft_VarSetzen(u"RName", bs2 && punkt != std::u16string_view::npos ? v.fern.substr(punkt + 1) : v.fern);
+    }
+    char16_t call = v.operation;
+    if (call == u'F')
+        call = u'R';
+    else if (call == u'D' || call == u'S')
+        call = u'F';
+    else if (call == u'T')
+        call = u'W';
+    Ft_VarSetzen(u"Call", std::u16string(1, call));
+    Ft_VarSetzen(u"LPass", v.lpass);
+    Ft_VarSetzen(u"FPass", v.fpass);
+    Ft_VarSetzen(u"Mode", std::u16string(1, v.uebmodus == u'B' ? u'B' : u'T'));
+    Ft_VarSetzen(u"Host", v.host);
+    Ft_VarSetzen(u"UserId", v.userid);
+    Ft_VarSetzen(u"Account", v.account);
+    Ft_VarSetzen(u"FtProfil", v.profil);
 }
 
 void Ft_LokalNamenVars(std::u16string_view pfad) {

@@ -32,7 +32,22 @@ void Ft_VarTrace();
 // Replaces "&name" (name compared in upper case, entries in table order, the
 // first whose name is a prefix of the text behind '&' wins) by its value; an
 // inserted value is never scanned again. Without a value the '&' stays.
-void Ft_VarErsetz(std::u16string& text);
+// FtErsetzArt::Shell (for a command line run by a shell) inserts each value as
+// data: single-quoted, inside a quote of the command by closing and reopening
+// it; a variable set empty gives '' and an escaped \& stays. FtErsetzArt::FtpKdo
+// refuses (false, text unchanged) a value holding ';' or a line end, which
+// would start another FTP command.
+enum class FtErsetzArt { Roh, Shell, FtpKdo };
+bool Ft_VarErsetz(std::u16string& text, FtErsetzArt art = FtErsetzArt::Roh);
+// Publishes the variables of an FTP or SFTP run: LocFile and its parts, 1 to 9
+// (words of param), RemFile, RName and the BS2000 or library-element parts of
+// the remote name, Call (R read, F listing or status, W write, else the
+// operation letter), LPass, FPass, Mode, Host, UserId, Account and FtProfil.
+struct FtLaufVars {
+    std::u16string_view lokal, fern, param, lpass, fpass, host, userid, account, profil;
+    char16_t operation = u' ', uebmodus = u'T';
+};
+void Ft_LaufVarsSetzen(const FtLaufVars& v);
 // Splits a local path into LDrive (empty: no drives here), LPath (the folder
 // with its closing '/'), LFile (name without extension), LExt (extension with
 // its point) and LName (name with extension).

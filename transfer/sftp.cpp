@@ -32,11 +32,13 @@ KALW_MODULRESET(RESET_SFTP, Reset_Sftp)
 
 namespace {
 
-constexpr size_t BLOCKGROESSE = 2050;
+// One request a round trip: 32 KB, the packet every SFTP server must take, carries
+// a large file in few of them (2 KB requests made a read several times slower).
+constexpr size_t BLOCKGROESSE = 32768;
 constexpr size_t PWDSTUECK = 2100;
 constexpr size_t PWDKAPAZITAET = 4096;
 // Blocks between two turns of the message pump (and two looks at the cancel request).
-constexpr int PUMPBLOECKE = 32;
+constexpr int PUMPBLOECKE = 2; // every 64 KB
 
 std::string Text(const char* fmt, va_list ap) {
     va_list kopie;

@@ -1,4 +1,4 @@
-// Masking of secrets: the values of LP= and FP=, of SETENV for a secret variable
+// Masking of secrets: the values of LP=, FP= and TA=, of SETENV for a secret variable
 // (up to the command separator) and of such a variable in the environment listing
 // (the whole rest of the line); everything else stays as written.
 #include "core/kalglobals.h"
@@ -25,8 +25,9 @@ TEST(ProtMaske, OptionValuesOfRemoteOperands) {
     Pruefe(u"read 'p r=f lp=klein fp=x\"41\"'", u"read 'p r=f lp=*** fp=***'");
     Pruefe(u"READ 'p R=f,LP=abc'", u"READ 'p R=f,LP=***'");
     Pruefe(u"READ 'p R=f LP=it''s' rest", u"READ 'p R=f LP=***' rest"); // a doubled quote is part of it
+    Pruefe(u"READ 'p R=f TA=zulassung1 LU=ich'", u"READ 'p R=f TA=*** LU=ich'");
     Pruefe(u"LP=", u"LP=");                                             // nothing to hide
-    Pruefe(u"HELP=x ONFP=1 LPX=2", u"HELP=x ONFP=1 LPX=2");             // other words
+    Pruefe(u"HELP=x ONFP=1 LPX=2 DATA=3", u"HELP=x ONFP=1 LPX=2 DATA=3"); // other words
     Pruefe(u"(0) Keybrd-Cmdo:READ 'p R=f LP=pw';READ 'q R=g LP=pw2'",
            u"(0) Keybrd-Cmdo:READ 'p R=f LP=***';READ 'q R=g LP=***'");
 }

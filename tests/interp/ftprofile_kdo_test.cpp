@@ -66,6 +66,9 @@ TEST_F(FtProfileKdo, ProfilesAndOptions) {
         {u"FTPROFILE HOST,SORT=D,D", 2, u"", 1, 1, true, false},
         {u"FTPROFILE HOST,SORT=,D", 2, u"", 1, 0, true, false},
         {u"FTPROFILE HOST,type=s,sort=s", 2, u"", 2, 2, false, false},
+        // TEXT= takes the whole rest: the SORT=S behind it is filter text, no option.
+        {u"FTPROFILE HOST,SORT=D,TEXT=TXT,SORT=S", 2, u"TXT,SORT=S", 1, 1, false, false},
+        {u"FTPROFILE HOST,TEXT='*.TXT',SORT=N", 2, u"'*.TXT',SORT=N", 1, 0, false, false},
     };
     for (const Fall& f : faelle) {
         ftprofilwahl = FtProfilWahl{};
@@ -92,6 +95,9 @@ TEST_F(FtProfileKdo, WrongArgumentsFailWithTheirMessage) {
         {u"FTPROFILE HOST,SIZE=1", Get_ResString(3704)},
         {u"FTPROFILE HOST,SORT=X", Get_ResString(3704)},
         {u"FTPROFILE HOST,TYPE=Q", Get_ResString(3704)},
+        // The rest "*.TXT,SORT=N" is the filter, and a plain word of a filter
+        // must not begin with '*' (a conjunction): quoted it is a literal.
+        {u"FTPROFILE HOST,TEXT=*.TXT,SORT=N", Get_ResString(3704)},
     };
     for (const Fall& f : faelle) {
         EXPECT_NE(0, Zeile(f.zeile)) << kalw::U16ToUtf8(f.zeile);

@@ -91,6 +91,22 @@ TEST_F(OperandKdoMem, WhatIsRemembered) {
     EXPECT_EQ(5, kdomempuf[6]); // the trailing length
 }
 
+// A typed password never stays in the memory, not only not in the saved list;
+// two lines that differ only in it are one entry.
+TEST_F(OperandKdoMem, TypedPasswordsAreMaskedWhenKept) {
+    Merke(u"READ 'prof R=datei LP=geheim1 FP=\"a b\"'");
+    Merke(u"READ 'prof R=datei LP=anders FP=x'");
+    Merke(u"WRITE 'p R=f TA=zulassung LU=ich'");
+    Merke(u"READ 'a.txt'");
+    const std::vector<std::u16string> alle = Alle();
+    EXPECT_EQ((std::vector<std::u16string>{u"READ 'prof R=datei LP=*** FP=***'",
+                                           u"WRITE 'p R=f TA=*** LU=ich'", u"READ 'a.txt'"}),
+              alle);
+    const std::u16string_view puffer(kdomempuf, static_cast<size_t>(kdomembelegt / 2));
+    for (const char16_t* geheim : {u"geheim1", u"anders", u"zulassung", u"a b"})
+        EXPECT_EQ(std::u16string_view::npos, puffer.find(geheim)) << std::string(geheim, geheim + 3);
+}
+
 TEST_F(OperandKdoMem, ARepeatedLineMovesToTheNewestPlace) {
     Merke(u"FIRST");
     Merke(u"SECOND");

@@ -5,12 +5,15 @@
 #include "startup_fixture.h"
 
 #include "commands/fenster.h"
+#include "core/inisektionen.h"
 #include "core/inispeicher.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "core/optionen.h"
 #include "core/undo.h"
 #include "dialogs/zeichentabelle.h"
 #include "dialogs/dialoghost.h"
+#include "dialogs/filetrans.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
 #include "lang/syhilidaten.h"
@@ -18,6 +21,7 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/menue.h"
+#include "transfer/ftprofil.h"
 #include "view/kontextmenue.h"
 #include "view/multidatei.h"
 #include "shell/zuletzt.h"
@@ -194,6 +198,7 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_DATEI_LOESCHEN, H::DateiLoeschen},
         {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
         {32822, H::RewriteListe},
+        {32839, H::Filetransfer},
         {32805, H::SuchDialog},
         {32806, H::SuchDialog},
         {32832, H::SuchDialog},
@@ -584,4 +589,42 @@ TEST_F(MenueTabelle, ThePrintCommandsReachThePrintPort) {
     EXPECT_EQ(erwartet, port.was);
     Druck_Befehl(*view, ID_DRUCK_STRGP); // without a port: says so, and the LIST flag goes
     EXPECT_FALSE(Druck_Job().list);
+}
+
+// Extras > Filetransfer opens the transfer settings: Cancel changes nothing, OK
+// keeps the message settings and writes them; a level with a maintenance
+// password stays closed.
+TEST_F(MenueTabelle, FiletransferOpensTheTransferSettings) {
+    Aufzeichner ziel;
+    ziel.aufzeichnen = false;
+    ziel.lage.view = view;
+    kalw::HeadlessDialogHost dialoge;
+    kalw::SetDialogs(&dialoge);
+    loglevel = 1;
+    Menue_Befehl(ziel, 32839);
+    ASSERT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ(kalw::DialogKind::FileTrans, dialoge.shown[0].kind);
+    EXPECT_EQ(1, loglevel);
+
+    std::u16string pass = u"wartung";
+    ASSERT_NE(0, FtProf_WartPass(1, pass, 2));
+    bool erlaubt2 = true;
+    dialoge.answers.push_back({kalw::ID_OK, [&](kalw::DialogModel& m) {
+                                   auto& ft = static_cast<CFileTrans&>(m);
+                                   erlaubt2 = ft.m_erlaubt[2];
+                                   ft.m_meldstufe = 7;
+                                   ft.m_ausgabe = 0;
+                               }});
+    Menue_Befehl(ziel, 32839);
+    kalw::SetDialogs(nullptr);
+    ASSERT_EQ(2u, dialoge.shown.size());
+    EXPECT_FALSE(erlaubt2);
+    EXPECT_EQ(7, loglevel);
+    EXPECT_EQ(0, msgtype);
+    EXPECT_EQ(7, Ini_LeseInt(SEK_FILETRANSFER, u"LogLevel", 1, 0));
+    EXPECT_EQ(0, Ini_LeseInt(SEK_FILETRANSFER, u"MsgType", 2, 0));
+    pass.clear();
+    FtProf_WartPass(1, pass, 2);
+    loglevel = 1;
+    msgtype = 2;
 }

@@ -5,9 +5,11 @@
 #include "core/codetab.h"
 #include "core/inispeicher.h"
 #include "core/meldung.h"
+#include "dialogs/ftpassdlg.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
+#include "transfer/ftpsshlauf.h"
 #include "tempverz.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,30 @@ TEST_F(FtProfDlgTest, NamesChecksAndExistingProfiles) {
     ui.boxAnswers.push_back(kalw::ID_YES);
     EXPECT_TRUE(ja.OnOK());
     EXPECT_EQ(std::string::npos, LiesDatei(std_).find("[FT_ABC]"));
+}
+
+// Saving or deleting a profile in the dialog makes the transfer run forget the
+// logon values typed for it in this program run; other profiles keep theirs.
+TEST_F(FtProfDlgTest, SavingForgetsRememberedLogonData) {
+    CLogFilPassDlg eingabe;
+    eingabe.m_feld[LOGFIL_USERID] = u"ich";
+    eingabe.m_feld[LOGFIL_LOGONPASS] = u"geheim";
+    const struct {
+        int modus;
+        const char16_t* name;
+    } faelle[] = {{FTPROF_NEU, u"merk"}, {FTPROF_AENDERN, u"Merk"}, {FTPROF_LOESCHEN, u"MERK"}};
+    for (const auto& f : faelle) {
+        Eint_PassTab(eingabe, u"MERK");
+        Eint_PassTab(eingabe, u"ANDERS");
+        CFtProfDlg d = Dlg(f.name, f.modus);
+        if (f.modus == FTPROF_LOESCHEN) ui.boxAnswers.push_back(kalw::ID_YES);
+        ASSERT_TRUE(d.OnOK()) << f.modus;
+        CLogFilPassDlg aus;
+        EXPECT_EQ(2, Eint_PassTab_Suchen(&aus, u"MERK", PASSTAB_FUELLEN)) << f.modus;
+        EXPECT_TRUE(aus.m_feld[LOGFIL_LOGONPASS].empty()) << f.modus;
+        EXPECT_EQ(1, Eint_PassTab_Suchen(&aus, u"ANDERS", PASSTAB_FUELLEN)) << f.modus;
+        EXPECT_EQ(u"geheim", aus.m_feld[LOGFIL_LOGONPASS]) << f.modus;
+    }
 }
 
 TEST_F(FtProfDlgTest, TypeDefaultsAndEnabledControls) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -98,6 +99,139 @@ TEST_F(FtVarTest, LocalAndParameterNames) {
     EXPECT_EQ(u"drei", *Ft_VarWert(u"3"));
     EXPECT_EQ(u"9", *Ft_VarWert(u"9"));
     EXPECT_EQ(nullptr, Ft_VarWert(u"10"));
+}
+
+// A value in a follow-up command line run by the shell stays one word of data,
+// whatever it holds and wherever the command puts it (bare, in either quote,
+// next to text); the real shell checks it.
+TEST_F(FtVarTest, ShellQuotedValuesStayData) {
+    const std::string marke = ::testing::TempDir() + "ftvar_shell_marke";
+    std::remove(marke.c_str());
+    const std::u16string m = kalw::Utf8ToU16(marke);
+    const std::u16string werte[] = {
+        u"$(touch " + m + u")",
+        u"a; touch " + m,
+        u"it's \"quoted\" `touch " + m + u"`",
+        u"'",
+        u"x'\\''y",
+        u"two  blanks & | > < \\",
+        u"",
+    };
+    struct Muster {
+        const char16_t* kdo;
+        const char16_t *vor, *nach; // around the value in the output
+    };
+    const Muster muster[] = {
+        {u"printf '[%s]' &RemFile", u"[", u"]"},
+        {u"printf '[%s]' '&RemFile'", u"[", u"]"},
+        {u"printf '[%s]' \"&RemFile\"", u"[", u"]"},
+        {u"printf '[%s]' \"a $HOME_X &RemFile b\"", u"[a  ", u" b]"},
+        {u"printf '[%s]' x&RemFile'y'", u"[x", u"y]"},
+    };
+    const auto lauf = [](const std::u16string& kdo) {
+        std::string aus;
+        FILE* p = popen(kalw::U16ToUtf8(kdo).c_str(), "r");
+        if (p == nullptr) return std::string("popen failed");
+        char puffer[256];
+        size_t n;
+        while ((n = fread(puffer, 1, sizeof puffer, p)) > 0)
+            aus.append(puffer, n);
+        pclose(p);
+        return aus;
+    };
+    for (const std::u16string& wert : werte)
+        for (const Muster& mu : muster) {
+            Ft_VarSetzen(u"RemFile", wert);
+            std::u16string kdo = mu.kdo;
+            ASSERT_TRUE(Ft_VarErsetz(kdo, FtErsetzArt::Shell));
+            EXPECT_EQ(A(mu.vor + wert + mu.nach), lauf(kdo)) << A(kdo);
+        }
+    // An escaped '&' is the command's own; a name of no variable stays as written.
+    Ft_VarSetzen(u"RemFile", u"x");
+    std::u16string kdo = u"printf '[%s]' \\&RemFile; printf '%s' '&Fehlt'";
+    ASSERT_TRUE(Ft_VarErsetz(kdo, FtErsetzArt::Shell));
+    EXPECT_EQ("[&RemFile]&Fehlt", lauf(kdo)) << A(kdo);
+    FILE* f = fopen(marke.c_str(), "r");
+    EXPECT_EQ(nullptr, f) << "a value ran as a command";
+    if (f) fclose(f);
+}
+
+// FTP sends the commands before the transfer one by one, cut at ';': a value
+// that would add a command is refused and the text stays as it was.
+TEST_F(FtVarTest, FtpCommandValuesCannotAddCommands) {
+    struct Fall {
+        const char16_t* wert;
+        bool ok;
+    };
+    const Fall faelle[] = {
+        {u"datei.txt", true},  {u"x;DELE y", false},      {u"x\r\nDELE y", false},
+        {u"x\nDELE y", false}, {u"$(a) 'b' \"c\"", true},
+    };
+    for (const Fall& f : faelle) {
+        Ft_VarSetzen(u"RFile", f.wert);
+        std::u16string kdo = u"SITE CHMOD 644 &RFile;SITE UMASK 022";
+        EXPECT_EQ(f.ok, Ft_VarErsetz(kdo, FtErsetzArt::FtpKdo)) << A(f.wert);
+        EXPECT_EQ(f.ok ? u"SITE CHMOD 644 " + std::u16string(f.wert) + u";SITE UMASK 022"
+                       : u"SITE CHMOD 644 &RFile;SITE UMASK 022",
+                  kdo)
+            << A(f.wert);
+    }
+}
+
+TEST_F(FtVarTest, RunPublishesItsVariables) {
+    struct Fall {
+        const char16_t *fern, *name;
+        char16_t op;
+        const char16_t* wert; // null: not set
+    };
+    const Fall faelle[] = {
+        {u"/home/u/a.txt", u"RemFile", u'F', u"/home/u/a.txt"},
+        {u"/home/u/a.txt", u"RName", u'F', u"/home/u/a.txt"},
+        {u"/home/u/a.txt", u"Call", u'F', u"R"},
+        {u"/home/u/a.txt", u"Call", u'T', u"W"},
+        {u"/home/u/a.txt", u"Call", u'D', u"F"},
+        {u"/home/u/a.txt", u"Call", u'S', u"F"},
+        {u"/home/u/a.txt", u"Call", u'E', u"E"},
+        {u"$USER1.DATEI.X", u"RName", u'F', u"DATEI.X"},
+        {u"$USER1.DATEI.X", u"RUserId", u'F', u"USER1"},
+        {u"LIB(S/ELEM/V1)", u"EleName", u'F', u"ELEM"},
+        {u"LIB(S/ELEM/V1)", u"LibName", u'F', u"LIB"},
+        {u"LIB(S/ELEM/V1)", u"EleVers", u'F', u"V1"},
+        {u"x", u"LocFile", u'F', u"/tmp/t/lokal.dat"},
+        {u"x", u"LName", u'F', u"lokal.dat"},
+        {u"x", u"LPath", u'F', u"/tmp/t/"},
+        {u"x", u"1", u'F', u"eins"},
+        {u"x", u"2", u'F', u"zwei"},
+        {u"x", u"3", u'F', nullptr},
+        {u"x", u"LPass", u'F', u"geheim1"},
+        {u"x", u"FPass", u'F', u"geheim2"},
+        {u"x", u"Mode", u'F', u"B"},
+        {u"x", u"Host", u'F', u"h.example"},
+        {u"x", u"UserId", u'F', u"ich"},
+        {u"x", u"Account", u'F', u"konto"},
+        {u"x", u"FtProfil", u'F', u"PROF"},
+    };
+    for (const Fall& f : faelle) {
+        Ft_VarLoeschen();
+        Ft_LaufVarsSetzen({.lokal = u"/tmp/t/lokal.dat",
+                           .fern = f.fern,
+                           .param = u"eins zwei",
+                           .lpass = u"geheim1",
+                           .fpass = u"geheim2",
+                           .host = u"h.example",
+                           .userid = u"ich",
+                           .account = u"konto",
+                           .profil = u"PROF",
+                           .operation = f.op,
+                           .uebmodus = u'B'});
+        const std::u16string* w = Ft_VarWert(f.name);
+        if (f.wert == nullptr)
+            EXPECT_EQ(nullptr, w) << A(f.fern) << " " << A(f.name);
+        else if (w == nullptr)
+            ADD_FAILURE() << A(f.fern) << " " << A(f.name) << " not set";
+        else
+            EXPECT_EQ(f.wert, *w) << A(f.fern) << " " << A(f.name);
+    }
 }
 
 TEST_F(FtVarTest, Bs2000Names) {

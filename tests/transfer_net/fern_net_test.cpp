@@ -17,6 +17,7 @@
 #include "transfer/ftmeldung.h"
 #include "transfer/ftpsshlauf.h"
 #include "transfer/ftptls.h"
+#include "transfer/ftvariablen.h"
 #include "transfer/sftp.h"
 
 #include <cstdlib>
@@ -202,6 +203,42 @@ TEST_P(FernNetz, AConnectionGoneLeavesTheAreaModified) {
         << U8(host.statusText);
     // The area still names its remote file for the next try.
     EXPECT_EQ(u"FERN", Arb(1)->m_fernprofil);
+}
+
+// The run publishes its transfer variables; FTP sends RemSucc with them
+// replaced before the transfer, and a value that would add a command to it
+// stops the run before anything is sent.
+TEST_P(FernNetz, RemSuccGetsTheTransferVariables) {
+    Starte(GetParam());
+    if (art == Server::Sftp) GTEST_SKIP() << "SFTP sends no commands before the transfer";
+    Profil("VAR", GetParam().typ, passwort, "RemSucc=SITE CHMOD 600 &RemFile\n");
+    HostSchreib("daten.txt", "eins\n");
+    HostSchreib("a;DELE daten.txt", "zwei\n");
+    fs::permissions(ftp.home + "/daten.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt", "VAR"))) << Protokoll();
+    EXPECT_EQ("eins", Bild(1));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+              fs::status(ftp.home + "/daten.txt").permissions() & fs::perms::all);
+    const std::pair<const char16_t*, std::u16string> werte[] = {
+        {u"RemFile", u"daten.txt"},
+        {u"Call", u"R"},
+        {u"FtProfil", u"VAR"},
+        {u"LPass", Utf8ToU16(passwort)},
+        {u"UserId", Utf8ToU16(benutzer)},
+        {u"Host", u"127.0.0.1"},
+    };
+    for (const auto& [name, wert] : werte) {
+        const std::u16string* w = Ft_VarWert(name);
+        ASSERT_NE(nullptr, w) << U8(name);
+        EXPECT_EQ(wert, *w) << U8(name);
+    }
+    // The trace shows the password as asterisks only.
+    EXPECT_EQ(std::string::npos, Protokoll().find(passwort));
+
+    EXPECT_NE(0, Kdo(2, u"READ " + Fern("a;DELE daten.txt", "VAR")));
+    EXPECT_TRUE(HostGibt("daten.txt"));
+    EXPECT_TRUE(HostGibt("a;DELE daten.txt"));
 }
 
 TEST_P(FernNetz, LogonPasswordAskedOnceAndRemembered) {
