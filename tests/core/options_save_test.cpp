@@ -207,6 +207,6 @@ TEST_F(Optionen, CommandMemoryIsSavedWithSecretsMasked) {
     for (size_t n = 0; n < liste.size(); ++n)
         EXPECT_EQ(U16ToUtf8(faelle[n].gespeichert), liste[n]) << "row at line " << faelle[n].wo.line();
     EXPECT_EQ(std::string::npos, LiesDatei(prv).find("geheim"));
-    EXPECT_EQ(u"READ 'prof R=daten.txt LP=geheim'", KdoMemInhalt().front())
-        << "the memory itself keeps the line";
+    EXPECT_EQ(u"READ 'prof R=daten.txt LP=***'", KdoMemInhalt().front())
+        << "the memory masks the value as the line enters";
 }
