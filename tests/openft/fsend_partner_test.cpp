@@ -349,4 +349,23 @@ TEST_F(FsendArb, AChangedStampAnsweredNoSendsNothingAndTheCheckWarnsOnce) {
     EXPECT_EQ("(none)", lauf.Rueck());
 }
 
+// A save while another area's send runs is refused with that area's number;
+// nothing reaches the partner and the running send keeps its claim.
+TEST_F(FsendArb, ASaveWhileAnotherAreaSendsIsRefused) {
+    lauf.verz = tmp.pfad;
+    lauf.Start({"eins"}, {"--code", "UTF8"}, "");
+    CKalDoc* d = Gelesen();
+    ASSERT_EQ(1, Fsend_LeseHeader(d, nullptr)) << Boxen();
+    Satz_Neu(d, 20000, u"zwei");
+    fsendarb = 7;
+    EXPECT_EQ(777, Fsend_Schreiben(d));
+    EXPECT_EQ(7, fsendarb);
+    fsendarb = -1;
+    EXPECT_NE(std::string::npos, Boxen().find("FSEND already in area 7 aktiv, please wait")) << Boxen();
+    EXPECT_EQ(1, Fsend_Verbunden(d)) << "the refused save keeps the connection";
+    Fsend_Kommando(d, u"$CLOSEPORT$", 2);
+    lauf.Ende();
+    EXPECT_EQ("(none)", lauf.Rueck());
+}
+
 } // namespace
