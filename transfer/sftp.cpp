@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -32,9 +34,12 @@ KALW_MODULRESET(RESET_SFTP, Reset_Sftp)
 
 namespace {
 
-// One request a round trip: 32 KB, the packet every SFTP server must take, carries
-// a large file in few of them (2 KB requests made a read several times slower).
+// 32 KB, the packet every SFTP server must take, carries a large file in few
+// requests (2 KB requests made a read several times slower).
 constexpr size_t BLOCKGROESSE = 32768;
+// Requests in flight on a copy: one at a time waits a round trip for each block;
+// 32 (1 MB) stay within the channel windows of both sides.
+constexpr size_t FENSTER = 32;
 constexpr size_t PWDSTUECK = 2100;
 constexpr size_t PWDKAPAZITAET = 4096;
 // Blocks between two turns of the message pump (and two looks at the cancel request).
@@ -86,6 +91,192 @@ struct OffeneDatei {
     ~OffeneDatei() {
         if (f) std::fclose(f);
     }
+};
+
+// Reads a remote file in order with FENSTER read requests in flight. A short
+// answer is no end of file: the rest of its block is asked again, and the
+// answers already asked for behind it are dropped, as they would leave a gap;
+// the end is the first answer with no data.
+class SftpLeser {
+  public:
+    explicit SftpLeser(sftp_file datei) : datei_(datei) {}
+    ~SftpLeser() { Verwirf(); }
+    SftpLeser(const SftpLeser&) = delete;
+    SftpLeser& operator=(const SftpLeser&) = delete;
+
+    // The next bytes into puffer (BLOCKGROESSE): their count, 0 at the end, < 0 on an error.
+    ssize_t Naechster(char* puffer) {
+        if (ende_) return 0;
+        if (!Anfragen()) return SSH_ERROR;
+        const Anfrage a = offen_.front();
+        offen_.pop_front();
+        const int n = sftp_async_read(datei_, puffer, static_cast<uint32_t>(BLOCKGROESSE), a.id);
+        if (n < 0) {
+            kaputt_ = true;
+            return SSH_ERROR;
+        }
+        if (n == 0) {
+            ende_ = true;
+            Verwirf();
+            return 0;
+        }
+        if (static_cast<size_t>(n) < BLOCKGROESSE) {
+            Verwirf();
+            naechste_ = a.ab + static_cast<uint64_t>(n);
+            // Mostly the last block: one request finds the end without a burst.
+            fenster_ = 1;
+        } else {
+            fenster_ = FENSTER;
+        }
+        return n;
+    }
+
+    // Collects the answers still due, so none stays queued in the session.
+    void Verwirf() {
+        char rest[BLOCKGROESSE];
+        while (!offen_.empty() && !kaputt_) {
+            // An end of file seen makes the library answer 0 without reading.
+            sftp_seek64(datei_, offen_.front().ab);
+            if (sftp_async_read(datei_, rest, sizeof rest, offen_.front().id) < 0) kaputt_ = true;
+            offen_.pop_front();
+        }
+        offen_.clear();
+    }
+
+  private:
+    struct Anfrage {
+        uint32_t id;
+        uint64_t ab;
+    };
+
+    bool Anfragen() {
+        while (offen_.size() < fenster_) {
+            // Each request reads at the file's own offset, which the answers move.
+            sftp_seek64(datei_, naechste_);
+            const int id = sftp_async_read_begin(datei_, static_cast<uint32_t>(BLOCKGROESSE));
+            if (id < 0) {
+                kaputt_ = true;
+                return false;
+            }
+            offen_.push_back({static_cast<uint32_t>(id), naechste_});
+            naechste_ += BLOCKGROESSE;
+        }
+        return true;
+    }
+
+    sftp_file datei_;
+    std::deque<Anfrage> offen_;
+    uint64_t naechste_ = 0;
+    size_t fenster_ = FENSTER;
+    bool ende_ = false;
+    bool kaputt_ = false;
+};
+
+// Writes a remote file with FENSTER write requests in flight. libssh 0.10 waits
+// for the status of each write; its session's channel and the file's handle are
+// public, so the requests go out here and their statuses are read back here,
+// all of them before the library speaks on the channel again.
+class SftpSchreiber {
+  public:
+    std::string fehler; // the first failure, empty while all went well
+
+    SftpSchreiber(sftp_session sftp, sftp_file datei) : sftp_(sftp) {
+        const size_t hlen = ssh_string_len(datei->handle);
+        kopf_ = 4 + 1 + 4 + 4 + hlen + 8 + 4;
+        paket_.resize(kopf_ + BLOCKGROESSE);
+        paket_[4] = SSH_FXP_WRITE;
+        Setze32(&paket_[9], static_cast<uint32_t>(hlen));
+        std::memcpy(&paket_[13], ssh_string_data(datei->handle), hlen);
+    }
+
+    // Where the next block's data go (BLOCKGROESSE bytes).
+    unsigned char* Block() { return paket_.data() + kopf_; }
+
+    // Sends the block at offset ab; false once a write failed.
+    bool Sende(uint64_t ab, size_t laenge) {
+        if (!fehler.empty()) return false;
+        if (offen_ >= FENSTER && !WarteEine()) return false;
+        const uint32_t id = ++sftp_->id_counter;
+        Setze32(&paket_[0], static_cast<uint32_t>(kopf_ - 4 + laenge));
+        Setze32(&paket_[5], id);
+        Setze32(&paket_[kopf_ - 12], static_cast<uint32_t>(ab >> 32));
+        Setze32(&paket_[kopf_ - 8], static_cast<uint32_t>(ab));
+        Setze32(&paket_[kopf_ - 4], static_cast<uint32_t>(laenge));
+        const uint32_t gesamt = static_cast<uint32_t>(kopf_ + laenge);
+        if (ssh_channel_write(sftp_->channel, paket_.data(), gesamt) != static_cast<int>(gesamt)) {
+            Fehler(ssh_get_error(sftp_->session));
+            return false;
+        }
+        ++offen_;
+        return true;
+    }
+
+    // Reads the statuses still due: false when one of all writes failed.
+    bool WarteAlle() {
+        while (offen_ > 0 && !kaputt_)
+            WarteEine();
+        return fehler.empty();
+    }
+
+  private:
+    static void Setze32(unsigned char* p, uint32_t v) {
+        p[0] = static_cast<unsigned char>(v >> 24);
+        p[1] = static_cast<unsigned char>(v >> 16);
+        p[2] = static_cast<unsigned char>(v >> 8);
+        p[3] = static_cast<unsigned char>(v);
+    }
+    static uint32_t Hole32(const unsigned char* p) {
+        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+    }
+
+    void Fehler(const std::string& text) {
+        if (fehler.empty()) fehler = text;
+    }
+
+    bool Lies(unsigned char* ziel, size_t n) {
+        for (size_t da = 0; da < n;) {
+            const int r = ssh_channel_read(sftp_->channel, ziel + da, static_cast<uint32_t>(n - da), 0);
+            if (r <= 0) {
+                kaputt_ = true;
+                Fehler(r == 0 ? std::string("the server closed the channel") : ssh_get_error(sftp_->session));
+                return false;
+            }
+            da += static_cast<size_t>(r);
+        }
+        return true;
+    }
+
+    // One status: false when the write failed or the channel broke.
+    bool WarteEine() {
+        unsigned char kopf[9];
+        if (!Lies(kopf, sizeof kopf)) return false;
+        --offen_;
+        const uint32_t laenge = Hole32(kopf);
+        // A status is small; anything else out of order breaks the channel's framing.
+        if (kopf[4] != SSH_FXP_STATUS || laenge < 9 || laenge > 65536) {
+            kaputt_ = true;
+            Fehler("unexpected answer of type " + std::to_string(kopf[4]));
+            return false;
+        }
+        std::vector<unsigned char> rest(laenge - 5);
+        if (!Lies(rest.data(), rest.size())) return false;
+        const uint32_t code = Hole32(rest.data());
+        if (code == SSH_FX_OK) return true;
+        // Status code, then the server's text (both optional in early versions).
+        std::string text;
+        if (rest.size() >= 8) {
+            const uint32_t tl = Hole32(rest.data() + 4);
+            if (tl <= rest.size() - 8) text.assign(reinterpret_cast<const char*>(rest.data() + 8), tl);
+        }
+        Fehler("SFTP server: " + (text.empty() ? "status " + std::to_string(code) : text));
+        return false;
+    }
+
+    sftp_session sftp_;
+    std::vector<unsigned char> paket_;
+    size_t kopf_ = 0;
+    size_t offen_ = 0;
+    bool kaputt_ = false;
 };
 
 bool FragHostKey(const char* hash) {
@@ -347,11 +538,13 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
     }
     struct stat st {};
     const long long gesamt = fstat(fileno(ein.f), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    // With 'U' the server puts each block at the end whatever its offset.
+    SftpSchreiber schreiber(sftp, datei);
     long long erledigt = 0;
     int rc = 0;
-    char puffer[BLOCKGROESSE];
     for (int block = 1;; ++block) {
-        const size_t n = std::fread(puffer, 1, sizeof puffer, ein.f);
+        unsigned char* daten = schreiber.Block();
+        const size_t n = std::fread(daten, 1, BLOCKGROESSE, ein.f);
         if (n == 0) {
             if (std::ferror(ein.f)) {
                 Meld(1, "Can't read local file %s: %s", lokal.c_str(), std::strerror(errno));
@@ -359,9 +552,7 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
             }
             break;
         }
-        const ssize_t w = sftp_write(datei, puffer, n);
-        if (w < 0 || static_cast<size_t>(w) != n) {
-            Meld(1, "Error writing remote file %s : %s\n", fern.c_str(), ssh_get_error(s));
+        if (!schreiber.Sende(static_cast<uint64_t>(erledigt), n)) {
             rc = -1;
             break;
         }
@@ -372,6 +563,11 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
             break;
         }
     }
+    // Every block sent is answered before the close, so a refusal of the last
+    // ones is still seen and the channel carries nothing stale.
+    if (!schreiber.WarteAlle()) rc = -1;
+    if (!schreiber.fehler.empty())
+        Meld(1, "Error writing remote file %s : %s\n", fern.c_str(), schreiber.fehler.c_str());
     kalw::Ui().SetProgress(0, 0);
     const int zu = sftp_close(datei);
     if (zu != SSH_OK) {
@@ -402,10 +598,11 @@ int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std
             sftp_attributes at = sftp_fstat(datei);
             const long long gesamt = at ? static_cast<long long>(at->size) : 0;
             sftp_attributes_free(at);
+            SftpLeser leser(datei);
             long long erledigt = 0;
             char puffer[BLOCKGROESSE];
             for (int block = 1;; ++block) {
-                const ssize_t n = sftp_read(datei, puffer, sizeof puffer);
+                const ssize_t n = leser.Naechster(puffer);
                 if (n == 0) break;
                 if (n < 0) {
                     Meld(1, "Error reading remote file %s : %s\n", fern.c_str(), ssh_get_error(s));
@@ -424,6 +621,7 @@ int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std
                     break;
                 }
             }
+            leser.Verwirf();
             kalw::Ui().SetProgress(0, 0);
             // A full disk may only show when the buffered rest is written.
             if (std::fclose(aus.f) != 0 && rc == 0) {

@@ -77,6 +77,15 @@ class SftpNetz : public ProzTest {
         ASSERT_EQ(0, SSH_Session(Auftrag('D', home, tmp / "vorab.lst"))) << Protokoll();
         host.boxesShown.clear();
     }
+    // The server anew, with shell text run before it (limits), its host key trusted.
+    void NeuStart(const std::string& vorspann) {
+        server.Stopp();
+        ASSERT_EQ("", server.Start(tmp / "server2", vorspann));
+        home = server.home;
+        passwort = server.passwort;
+        port = server.port;
+        Vertraue();
+    }
     std::string ServerKey(const std::string& datei) {
         std::string k = LiesDatei(datei);
         return k.substr(0, k.find(' ', k.find(' ') + 1));
@@ -244,6 +253,100 @@ TEST_F(SftpNetz, GrosseDateiHinUndZurueckByteGenauMitPumpe) {
     ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/gross.bin", tmp / "zurueck.bin")));
     EXPECT_TRUE(LiesDatei(tmp / "zurueck.bin") == daten);
     EXPECT_GT(host.pumpCount, 0);
+}
+
+std::string Zufallsdaten(size_t n, unsigned saat) {
+    std::string daten(n, '\0');
+    std::mt19937 zufall(saat);
+    std::generate(daten.begin(), daten.end(), [&] { return static_cast<char>(zufall()); });
+    return daten;
+}
+
+// Many requests are in flight at once: files around and beyond that window, and
+// appending, arrive whole and in order both ways.
+TEST_F(SftpNetz, DateienUeberDasFensterHinausByteGenau) {
+    Vertraue();
+    constexpr size_t BLOCK = 32768;
+    const size_t groessen[] = {0, 1, BLOCK, 33 * BLOCK, 70 * BLOCK + 12345};
+    for (const size_t n : groessen) {
+        SCOPED_TRACE(n);
+        const std::string daten = Zufallsdaten(n, static_cast<unsigned>(n));
+        SchreibDatei(tmp / "hin.bin", daten);
+        ASSERT_EQ(0, SSH_Session(Auftrag('T', home + "/f.bin", tmp / "hin.bin"))) << Protokoll();
+        EXPECT_TRUE(LiesDatei(home + "/f.bin") == daten);
+        ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/f.bin", tmp / "her.bin"))) << Protokoll();
+        EXPECT_TRUE(LiesDatei(tmp / "her.bin") == daten);
+    }
+    // Appending puts every block behind the ones before, both ways.
+    const std::string vorn = Zufallsdaten(5 * BLOCK + 7, 1), hinten = Zufallsdaten(40 * BLOCK + 3, 2);
+    SchreibDatei(home + "/a.bin", vorn);
+    SchreibDatei(tmp / "hinten.bin", hinten);
+    ASSERT_EQ(0, SSH_Session(Auftrag('T', home + "/a.bin", tmp / "hinten.bin", 'U'))) << Protokoll();
+    EXPECT_TRUE(LiesDatei(home + "/a.bin") == vorn + hinten);
+    SchreibDatei(tmp / "a.bin", vorn);
+    ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/a.bin", tmp / "a.bin", 'U'))) << Protokoll();
+    EXPECT_TRUE(LiesDatei(tmp / "a.bin") == vorn + vorn + hinten);
+}
+
+// A write the server refuses in the middle of the stream (its file size limit)
+// fails with the server's word, and the writes behind it in flight change
+// nothing: the close still finds the channel in order.
+TEST_F(SftpNetz, AbgelehnterBlockMittenImSchreibenIstEinFehler) {
+    // 2048 blocks: 1 MB for dash, 2 MB for bash; past the limit a write fails
+    // instead of ending the server.
+    NeuStart("trap '' XFSZ; ulimit -f 2048;");
+    const std::string daten = Zufallsdaten(4 << 20, 3);
+    SchreibDatei(tmp / "gross.bin", daten);
+    EXPECT_EQ(-1, SSH_Session(Auftrag('T', home + "/gross.bin", tmp / "gross.bin")));
+    const std::string prot = Protokoll();
+    EXPECT_NE(std::string::npos,
+              prot.find("Error writing remote file " + home + "/gross.bin : SFTP server: "))
+        << prot;
+    EXPECT_EQ(std::string::npos, prot.find("Can't close")) << prot;
+    const std::string angekommen = LiesDatei(home + "/gross.bin");
+    EXPECT_GE(angekommen.size(), size_t{1} << 20);
+    EXPECT_LT(angekommen.size(), daten.size());
+    EXPECT_TRUE(daten.starts_with(angekommen));
+}
+
+// A connection that breaks while requests are in flight ends the copy with an
+// error in both directions, without waiting for answers that never come.
+TEST_F(SftpNetz, AbgerisseneVerbindungMittenImKopieren) {
+    Vertraue();
+    const std::string daten = Zufallsdaten(8 << 20, 4);
+    SchreibDatei(home + "/gross.bin", daten);
+    SchreibDatei(tmp / "gross.bin", daten);
+    struct Fall {
+        int art;
+        const char* fern;
+        const char* meldung;
+    } faelle[] = {
+        {'F', "/gross.bin", "Error reading remote file "},
+        {'T', "/neu.bin", "Error writing remote file "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(static_cast<char>(f.art));
+        int pumpen = 0;
+        host.onPump = [&] {
+            if (++pumpen == 3) server.TrenneVerbindungen();
+        };
+        EXPECT_EQ(-1, SSH_Session(
+                          Auftrag(f.art, home + f.fern, f.art == 'F' ? tmp / "her.bin" : tmp / "gross.bin")));
+        EXPECT_NE(std::string::npos, Protokoll().find(f.meldung + home + f.fern)) << Protokoll();
+        host.onPump = nullptr;
+    }
+    EXPECT_LT(fs::file_size(tmp / "her.bin"), daten.size());
+}
+
+// A local write that fails while read requests are in flight: the answers still
+// due are collected, so the remote file closes in order.
+TEST_F(SftpNetz, VolleLokaleDiskMittenImHolen) {
+    Vertraue();
+    SchreibDatei(home + "/gross.bin", Zufallsdaten(3 << 20, 5));
+    EXPECT_EQ(-1, SSH_Session(Auftrag('F', home + "/gross.bin", "/dev/full")));
+    const std::string prot = Protokoll();
+    EXPECT_NE(std::string::npos, prot.find("Error writing local file /dev/full : ")) << prot;
+    EXPECT_EQ(std::string::npos, prot.find("Can't close")) << prot;
 }
 
 TEST_F(SftpNetz, AbbruchBeendetDasHolen) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,8 @@ class SshdServer {
     static bool Vorhanden() { return ::access(SSHD, X_OK) == 0; }
 
     // Starts the server with its files in verz: empty, or why it did not start.
-    std::string Start(const std::string& serververz) {
+    // vorspann is shell text run before the server (limits for it and its children).
+    std::string Start(const std::string& serververz, const std::string& vorspann = {}) {
         verz = serververz;
         home = verz + "/home";
         std::filesystem::create_directories(home + "/sub");
@@ -124,13 +126,14 @@ class SshdServer {
                 "Subsystem sftp internal-sftp\nLogLevel VERBOSE\nMaxStartups 50\n");
         const std::vector<std::string> env{std::string("KALWTEST_USER=") + BENUTZER, "KALWTEST_HOME=" + home,
                                            "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + verz + "/testkonto.so"};
-        const std::string start = std::string(SSHD) + " -D -e -f '" + verz + "/sshd_config'";
+        const std::string start =
+            vorspann + " exec " + std::string(SSHD) + " -D -e -f '" + verz + "/sshd_config'";
         if (::getuid() == 0) {
             pid = Starte({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                          "mount -t tmpfs none /run && mkdir -m 755 /run/sshd && exec " + start},
+                          "mount -t tmpfs none /run && mkdir -m 755 /run/sshd && " + start},
                          env, log);
         } else {
-            pid = Starte({"/bin/sh", "-c", "exec " + start}, env, log);
+            pid = Starte({"/bin/sh", "-c", start}, env, log);
         }
         if (pid <= 0) return "sshd not started";
         // Waits for the server to answer; the bound only ends a hang.
@@ -144,6 +147,24 @@ class SshdServer {
             ::usleep(10000);
         }
         return "sshd does not answer: " + LiesDatei(log);
+    }
+
+    // Ends the connections the server serves (their processes and all below
+    // them), as a network that drops them would; the server itself stays.
+    void TrenneVerbindungen() const {
+        std::vector<pid_t> offen{pid}, alle;
+        while (!offen.empty()) {
+            const pid_t p = offen.back();
+            offen.pop_back();
+            std::istringstream kinder(
+                LiesDatei("/proc/" + std::to_string(p) + "/task/" + std::to_string(p) + "/children"));
+            for (pid_t k; kinder >> k;) {
+                alle.push_back(k);
+                offen.push_back(k);
+            }
+        }
+        for (const pid_t k : alle)
+            ::kill(k, SIGKILL);
     }
 
     void Stopp() {
