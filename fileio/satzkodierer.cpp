@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -140,10 +141,22 @@ int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
 
 } // namespace
 
+void SchreibZiel::Anstossen(size_t n) {
+    constexpr int64_t SCHRITT = int64_t{8} << 20;
+    geschrieben += static_cast<int64_t>(n);
+    if (geschrieben - angestossen < SCHRITT) return;
+    // Only a start: the sync at the end still waits for every byte and reports
+    // what failed, so an error here is left to it.
+    (void)::sync_file_range(datei->GetHandle(), angestossen, geschrieben - angestossen,
+                            SYNC_FILE_RANGE_WRITE);
+    angestossen = geschrieben;
+}
+
 int SchreibZiel::Schreib(const void* daten, size_t n) {
     if (fehler) return fehler;
     if (datei) {
         fehler = datei->Write(daten, n);
+        if (!fehler && vorschreiben) Anstossen(n);
         return fehler;
     }
     const char* p = static_cast<const char*>(daten);

@@ -254,6 +254,7 @@ short SchreibLauf::Oeffnen() {
     } else {
         rc = sicher.Begin(name);
         ziel.datei = &sicher.GetDatei();
+        ziel.vorschreiben = true;
     }
     if (rc) return Fehler(MELD_SCHR_OEFFNEN, rc);
     if (dateiwahl == 3 && !fernzugriff) {

@@ -88,9 +88,16 @@ struct SchreibZiel {
     kalw::Datei* datei = nullptr; // the file written, or null for
     int fd = -1;                  // a standard stream
     int fehler = 0;               // errno of the first failed write, 0 while all went well
+    // A new file written from its start that is synced at the end: its disk
+    // write is started every few MiB, so the sync finds little left to do.
+    bool vorschreiben = false;
+    int64_t geschrieben = 0, angestossen = 0;
 
     // Writes all n bytes; 0, or an errno value (also kept in fehler).
     int Schreib(const void* daten, size_t n);
+
+  private:
+    void Anstossen(size_t n);
 };
 
 // Modes of Write_Satz.
