@@ -40,7 +40,7 @@ while getopts "n:r:b:j:kh" opt; do
     b) BAUVERZ=$OPTARG ;;
     j) JOBS=$OPTARG ;;
     k) BEHALTEN=1 ;;
-    *) sed -n '23,29s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
+    *) sed -n '21,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
   esac
 done
 for zahl in "$SAETZE" "$LAEUFE"; do
