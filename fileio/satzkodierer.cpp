@@ -121,10 +121,9 @@ int Puffer_Raus(SchreibZiel& ziel, CKalDoc* doc, int* written) {
     return Direkt(ziel, reinterpret_cast<const char*>(doc->m_datei.m_puffer), n, written);
 }
 
-int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
-    const size_t n = daten.Groesse();
+int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, const char* daten, size_t n, int* written) {
     *written = static_cast<int>(n);
-    if (!doc) return Direkt(ziel, daten.Daten(), n, written);
+    if (!doc) return Direkt(ziel, daten, n, written);
     if (doc->m_lesepufanz + n >= static_cast<size_t>(DATEI_PUFDATEN)) {
         int w = 0;
         if (!Puffer_Raus(ziel, doc, &w)) {
@@ -132,11 +131,15 @@ int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
             return 0;
         }
         // A part as large as the whole buffer goes out at once.
-        if (n >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten.Daten(), n, written);
+        if (n >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten, n, written);
     }
-    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten.Daten(), n);
+    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten, n);
     doc->m_lesepufanz += static_cast<int>(n);
     return 1;
+}
+
+int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
+    return Ausgeben(ziel, doc, daten.Daten(), daten.Groesse(), written);
 }
 
 } // namespace
@@ -233,6 +236,11 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
             teil.Daten()[i] = static_cast<char>((wert >> (8 * (lenfeld - 1 - i))) & 0xFF);
     }
     return Ausgeben(ziel, doc, teil, written);
+}
+
+int Write_Roh(SchreibZiel& ziel, const void* daten, size_t n, int* written, CKalDoc* doc) {
+    int dummy = 0;
+    return Ausgeben(ziel, doc, static_cast<const char*>(daten), n, written ? written : &dummy);
 }
 
 int Write_IsamKey(int32_t zeilnum, SchreibZiel& ziel, CKalDoc* doc, int* written, int now) {

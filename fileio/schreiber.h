@@ -125,6 +125,11 @@ constexpr int SATZ_LENFELDFEHLER = 99997; // the record does not fit its two-byt
 int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc,
                int withprefix, int convert);
 
+// Appends n bytes as they are to doc's output buffer, which is written out
+// first when they would fill it. 1, or 0 with *written SATZ_SCHREIBFEHLER;
+// *written otherwise receives n.
+int Write_Roh(SchreibZiel& ziel, const void* daten, size_t n, int* written, CKalDoc* doc);
+
 // The ISAM key of line number zeilnum: its 8 digits nnnnnnnn (of nnnn.nnnn) in
 // doc's code. With now they are written at once as a record part (result 1 when
 // that fails), else they become the key of the next record (*written 8); result 0.
