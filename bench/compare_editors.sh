@@ -8,7 +8,8 @@
 #
 # Jobs (-j, comma-separated; default all):
 #   copy     read a file and write it to a second file (KALW memory and OPEN mode)
-#   rw       read a file and write it back over itself (backup copy on)
+#   rw       read a file and write it back over itself (backup copy on); its peak
+#            memory is that of the file read into memory
 #   sort     sort on columns 10-20, read and written back
 #   change   ON & CHANGE 'CUSTNO' TO 'CUSTID' on a quarter of the records, written back
 #   find     ON & FIND 'PERFORM' after READ (time above the read), marking a quarter
@@ -39,7 +40,7 @@ while getopts "n:r:b:j:kh" opt; do
     b) BAUVERZ=$OPTARG ;;
     j) JOBS=$OPTARG ;;
     k) BEHALTEN=1 ;;
-    *) sed -n '22,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
+    *) sed -n '21,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
   esac
 done
 for zahl in "$SAETZE" "$LAEUFE"; do
@@ -433,7 +434,13 @@ Schneller() { # the smaller time of two keys
 }
 echo
 echo "ratios (below 1: KALW faster)"
-if Job rw; then echo "  rw:      KALW / faster of vim and the   $(Verh rw/rk "$(Schneller rw/rv rw/rt)")"; fi
+if Job rw; then
+  echo "  rw:      KALW / faster of vim and the   $(Verh rw/rk "$(Schneller rw/rv rw/rt)")"
+  echo "           KALW / sed -i                   $(Verh rw/rk rw/rs)"
+  # The peak is the file read into memory: the write adds little.
+  [[ -n ${RSS[rw/rk]:-} ]] && ((GROESSE > 0)) &&
+    echo "           KALW peak memory / file size    $(awk -v m="${RSS[rw/rk]}" -v g="$GROESSE" 'BEGIN { printf "%.2f", m * 1024 / g }')"
+fi
 if Job sort; then echo "  sort:    KALW / GNU sort                 $(Verh sort/sk sort/sg)"; fi
 if Job change; then echo "  change:  KALW / sed                      $(Verh change/ak change/as)"; fi
 if Job find && [[ -n ${SEK[find/fk]:-} && -n ${SEK[find/fr]:-} && -n ${SEK[find/fg]:-} ]]; then

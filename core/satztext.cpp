@@ -12,6 +12,7 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "core/satzintern.h"
+#include "core/satztext8.h"
 #include "core/kalglobals.h"
 #include "interp/satzhilf.h"
 #include "interp/kdotext.h"
@@ -313,6 +314,10 @@ int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
     if (Speicher_Lesen(text, laenge, area, puffer)) return 0;
     Satz_MeldIntern(3374);
     return 1;
+}
+
+const uint8_t* Get_SatzText8(const SatzKopf* k) {
+    return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.adr) : nullptr;
 }
 
 int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -120,10 +121,9 @@ int Puffer_Raus(SchreibZiel& ziel, CKalDoc* doc, int* written) {
     return Direkt(ziel, reinterpret_cast<const char*>(doc->m_datei.m_puffer), n, written);
 }
 
-int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
-    const size_t n = daten.Groesse();
+int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, const char* daten, size_t n, int* written) {
     *written = static_cast<int>(n);
-    if (!doc) return Direkt(ziel, daten.Daten(), n, written);
+    if (!doc) return Direkt(ziel, daten, n, written);
     if (doc->m_lesepufanz + n >= static_cast<size_t>(DATEI_PUFDATEN)) {
         int w = 0;
         if (!Puffer_Raus(ziel, doc, &w)) {
@@ -131,19 +131,35 @@ int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
             return 0;
         }
         // A part as large as the whole buffer goes out at once.
-        if (n >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten.Daten(), n, written);
+        if (n >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten, n, written);
     }
-    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten.Daten(), n);
+    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten, n);
     doc->m_lesepufanz += static_cast<int>(n);
     return 1;
 }
 
+int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, Teil& daten, int* written) {
+    return Ausgeben(ziel, doc, daten.Daten(), daten.Groesse(), written);
+}
+
 } // namespace
+
+void SchreibZiel::Anstossen(size_t n) {
+    constexpr int64_t SCHRITT = int64_t{8} << 20;
+    geschrieben += static_cast<int64_t>(n);
+    if (geschrieben - angestossen < SCHRITT) return;
+    // Only a start: the sync at the end still waits for every byte and reports
+    // what failed, so an error here is left to it.
+    (void)::sync_file_range(datei->GetHandle(), angestossen, geschrieben - angestossen,
+                            SYNC_FILE_RANGE_WRITE);
+    angestossen = geschrieben;
+}
 
 int SchreibZiel::Schreib(const void* daten, size_t n) {
     if (fehler) return fehler;
     if (datei) {
         fehler = datei->Write(daten, n);
+        if (!fehler && vorschreiben) Anstossen(n);
         return fehler;
     }
     const char* p = static_cast<const char*>(daten);
@@ -220,6 +236,11 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
             teil.Daten()[i] = static_cast<char>((wert >> (8 * (lenfeld - 1 - i))) & 0xFF);
     }
     return Ausgeben(ziel, doc, teil, written);
+}
+
+int Write_Roh(SchreibZiel& ziel, const void* daten, size_t n, int* written, CKalDoc* doc) {
+    int dummy = 0;
+    return Ausgeben(ziel, doc, static_cast<const char*>(daten), n, written ? written : &dummy);
 }
 
 int Write_IsamKey(int32_t zeilnum, SchreibZiel& ziel, CKalDoc* doc, int* written, int now) {

@@ -19,6 +19,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/satz.h"
+#include "core/satztext8.h"
 #include "core/dateidienst.h"
 #include "interp/satzhilf.h"
 #include "interp/kdotext.h"
@@ -94,9 +95,12 @@ class SchreibLauf {
     short Oeffnen();
     short Durchgang(const BereichEintrag* eintrag);
     short Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten);
+    bool Satz_Schnell(const FarRef& r, const SatzInfo& info, short& rc);
+    short Satz_Fertig(const SatzInfo& info);
     short Ketten_Laenge(const FarRef& r, const SatzInfo& info, const BereichEintrag* eintrag);
     short Satzende(uint8_t satzende);
     short Teil(char16_t* text, int n, int convert);
+    short Roh(const void* daten, size_t n);
     short Ende();
     short Wechsel_OpenDatei();
     short Fehler(short meldung, int code);
@@ -114,6 +118,7 @@ class SchreibLauf {
     uint8_t satzendemodus = 1;
     int lenfeldbytes = 2;
     int einheit = 1; // bytes of a character in the encoding (not UTF)
+    bool schnell = false; // CHAR text lines: texts of one byte a character are written as they are
 
     // Output.
     SchreibZiel ziel;
@@ -163,19 +168,29 @@ short SchreibLauf::Teil(char16_t* t, int n, int convert) {
     return 0;
 }
 
+short SchreibLauf::Roh(const void* daten, size_t n) {
+    int w = 0;
+    if (!Write_Roh(ziel, daten, n, &w, doc)) return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
+    bytes += w;
+    return 0;
+}
+
 short SchreibLauf::Satzende(uint8_t satzende) {
     char16_t ende[2] = {u'\r', u'\n'};
-    char16_t* p = ende;
-    int n = 2;
+    int ab = 0, n = 2;
     if (par.nomark != 2) {
         // Mixed mode keeps each record's own end; records of the area's type
         // and those read with CR LF get CR LF.
         const bool lf = satzendemodus == 2 || (satzendemodus == 4 && satzende == SATZEND_UNIX);
         const bool cr = satzendemodus == 3 || (satzendemodus == 4 && satzende == SATZEND_MAC);
-        if (lf) p = ende + 1;
+        if (lf) ab = 1;
         if (lf || cr) n = 1;
     }
-    return Teil(p, n, 0);
+    if (schnell) {
+        static constexpr char ende8[2] = {'\r', '\n'};
+        return Roh(ende8 + ab, static_cast<size_t>(n));
+    }
+    return Teil(ende + ab, n, 0);
 }
 
 short SchreibLauf::Vorbereiten() {
@@ -204,6 +219,8 @@ short SchreibLauf::Vorbereiten() {
         return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
     }
     multi = Check_MultiFile(doc) == 1;
+    schnell = ziel.att.m_encoding == ENCODING_CHAR && par.recmode == SCHREIB_TEXT && !par.key && !multi &&
+              !openmodus;
     return 0;
 }
 
@@ -254,6 +271,7 @@ short SchreibLauf::Oeffnen() {
     } else {
         rc = sicher.Begin(name);
         ziel.datei = &sicher.GetDatei();
+        ziel.vorschreiben = true;
     }
     if (rc) return Fehler(MELD_SCHR_OEFFNEN, rc);
     if (dateiwahl == 3 && !fernzugriff) {
@@ -305,7 +323,25 @@ short SchreibLauf::Ketten_Laenge(const FarRef& r, const SatzInfo& info, const Be
     return 0;
 }
 
+// A record of one byte a character in memory, written in CHAR as a text line:
+// its bytes are the file's bytes, so they go to the buffer as they are. False
+// for any other record.
+bool SchreibLauf::Satz_Schnell(const FarRef& r, const SatzInfo& info, short& rc) {
+    const uint8_t* t = nullptr;
+    if (info.laenge > 0 && !(t = Get_SatzText8(Get_Satz(r, doc)))) return false;
+    const int n = info.laenge;
+    if (n > schreibmaxlen) schreibmaxlen = static_cast<short>(n);
+    Upd_LaengsterSatz(doc, n);
+    rc = Roh(t, static_cast<size_t>(n));
+    if (rc == 0) rc = Satz_Fertig(info);
+    return true;
+}
+
 short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten) {
+    if (schnell && !(spalten && spalten->spaltenanz > 0)) {
+        short rc = 0;
+        if (Satz_Schnell(r, info, rc)) return rc;
+    }
     // A record is never longer than the store lets it be, but the buffer
     // follows the record rather than trust that.
     if (static_cast<size_t>(info.laenge) >= text.size()) {
@@ -371,6 +407,10 @@ short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEint
         }
         if (short rc = Teil(t, n, 1)) return rc;
     }
+    return Satz_Fertig(info);
+}
+
+short SchreibLauf::Satz_Fertig(const SatzInfo& info) {
     ++saetze;
     if (par.recmode == SCHREIB_TEXT && info.satzende != SATZEND_CONT)
         if (short rc = Satzende(info.satzende)) return rc;

@@ -88,9 +88,16 @@ struct SchreibZiel {
     kalw::Datei* datei = nullptr; // the file written, or null for
     int fd = -1;                  // a standard stream
     int fehler = 0;               // errno of the first failed write, 0 while all went well
+    // A new file written from its start that is synced at the end: its disk
+    // write is started every few MiB, so the sync finds little left to do.
+    bool vorschreiben = false;
+    int64_t geschrieben = 0, angestossen = 0;
 
     // Writes all n bytes; 0, or an errno value (also kept in fehler).
     int Schreib(const void* daten, size_t n);
+
+  private:
+    void Anstossen(size_t n);
 };
 
 // Modes of Write_Satz.
@@ -117,6 +124,11 @@ constexpr int SATZ_LENFELDFEHLER = 99997; // the record does not fit its two-byt
 // SATZ_SCHREIBFEHLER or SATZ_LENFELDFEHLER.
 int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int mode, CKalDoc* doc,
                int withprefix, int convert);
+
+// Appends n bytes as they are to doc's output buffer, which is written out
+// first when they would fill it. 1, or 0 with *written SATZ_SCHREIBFEHLER;
+// *written otherwise receives n.
+int Write_Roh(SchreibZiel& ziel, const void* daten, size_t n, int* written, CKalDoc* doc);
 
 // The ISAM key of line number zeilnum: its 8 digits nnnnnnnn (of nnnn.nnnn) in
 // doc's code. With now they are written at once as a record part (result 1 when

@@ -7,8 +7,13 @@
 // - Length fields of two and four bytes (a record longer than the maximum
 //   record length comes back as one), fixed-length records, random bytes from
 //   python3: the reader and writer cores with the same format.
+// - Records read (one byte a character in memory) mixed with records edited
+//   afterwards, pieces of long lines, a file of many buffer loads: written in
+//   CHAR, each keeps its own bytes and record end; a write that fails at any
+//   step leaves the old file whole.
 #include "writer_fixture.h"
 
+#include "core/textschreiber.h"
 #include "fileio/leser.h"
 
 #include <cstdlib>
@@ -167,6 +172,99 @@ TEST_F(WriterRundreise, LengthFieldAndFixedRecordsComeBackThroughTheCores) {
     w.fixlen = 5;
     ASSERT_EQ(0, Schreib(d, Datei("aus"), w));
     EXPECT_EQ("abcdefghij12345", LiesDatei(Datei("aus")));
+}
+
+// Records the reader stored and records given new texts afterwards are held
+// differently; written in CHAR, every one gives its own bytes and record end.
+TEST_F(WriterRundreise, ReadAndEditedRecordsKeepTheirBytesAndEnds) {
+    string viele; // many buffer loads, beyond the step at which the disk write is started
+    for (int i = 0; viele.size() < (size_t{9} << 20); ++i)
+        viele += std::to_string(100000000 + i) + string(71, static_cast<char>('A' + i % 26)) + "\n";
+    struct Fall {
+        const char* bild;
+        string inhalt;
+        std::u16string lesen;
+        std::vector<std::pair<int, std::u16string>> neu; // record index, new text
+        string erwartet;
+        int maxlen = 0; // the maximum record length for the read, 0 unchanged
+    } faelle[] = {
+        {"mixed ends, an empty line, no last end",
+         "eins\r\nzwei\n\ndrei\r\nvier",
+         u"",
+         {},
+         "eins\r\nzwei\n\ndrei\r\nvier"},
+        {"edited records among read ones",
+         "eins\r\nzwei\n\ndrei\r\nvier",
+         u"",
+         {{0, u""}, {1, u"ZWEI\u00E4"}, {2, u"neu"}},
+         "\r\nZWEI\xE4\nneu\ndrei\r\nvier"},
+        {"a character above 255 keeps its low byte", "a\nb\nc\n", u"", {{1, u"x\u20ACy"}}, "a\nx\xACy\nc\n"},
+        {"a long line read in pieces comes back whole",
+         "kurz\n" + string(150, 'x') + "\nende\n",
+         u",R",
+         {},
+         "kurz\n" + string(150, 'x') + "\nende\n",
+         64},
+        {"many buffer loads", viele, u"", {{3, u"drei"}}, ""},
+    };
+    faelle[4].erwartet = viele;
+    faelle[4].erwartet.replace(3 * 81, 80, "drei");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        if (f.maxlen) {
+            maxsatzlen = f.maxlen;
+            satzpuflen = maxsatzlen + 5;
+        }
+        const string pfad = Datei("f");
+        SchreibDatei(pfad, f.inhalt);
+        CKalDoc* d = Leer();
+        const int rc = Read(d, pfad, f.lesen);
+        ASSERT_TRUE(rc == 0 || (f.maxlen && rc == MELD_ZULANG)) << rc;
+        for (const auto& [nr, text] : f.neu) {
+            FarRef r = d->m_erstsatz;
+            for (int i = 0; i < nr; ++i)
+                r = Get_NextSatz(r, d, nullptr);
+            ASSERT_EQ(0, Satztext_Ersetzen(d, r, text.data(), static_cast<int>(text.size()), 0));
+        }
+        maxsatzlen = 32767;
+        satzpuflen = maxsatzlen + 5;
+        const string aus = Datei("aus");
+        ASSERT_EQ(0, WriteNach(d, aus, u",O,CHAR"));
+        const string geschrieben = LiesDatei(aus);
+        if (f.erwartet.size() < 200)
+            EXPECT_EQ(Hex(f.erwartet), Hex(geschrieben));
+        else
+            EXPECT_TRUE(f.erwartet == geschrieben) << geschrieben.size() << " bytes";
+    }
+}
+
+// A failed step of the write of records read leaves the old file whole.
+TEST_F(WriterRundreise, AFailedWriteOfRecordsReadLeavesTheOldFile) {
+    const string quelle = Datei("quelle");
+    string neu;
+    for (int i = 0; i < 3000; ++i)
+        neu += std::to_string(100000 + i) + string(60, 'q') + "\n";
+    SchreibDatei(quelle, neu);
+    CKalDoc* d = Leer();
+    ASSERT_EQ(0, Read(d, quelle));
+    const string pfad = Datei("ziel");
+    const string alt(50000, 'a');
+    int fehlschlaege = 0;
+    for (int n = 1; n < 20; ++n) {
+        SCOPED_TRACE("write step " + std::to_string(n) + " fails");
+        SchreibDatei(pfad, alt);
+        kalw::Fehlersim_Set(n, ENOSPC);
+        const short rc = Schreib(d, pfad);
+        kalw::Fehlersim_Set(0, 0);
+        if (rc == 0) {
+            EXPECT_TRUE(neu == LiesDatei(pfad));
+            break;
+        }
+        ++fehlschlaege;
+        EXPECT_EQ(MELD_SCHR_SCHREIBEN, rc);
+        EXPECT_TRUE(alt == LiesDatei(pfad));
+    }
+    EXPECT_GE(fehlschlaege, 3); // several buffer loads, the sync and the rename
 }
 
 } // namespace
