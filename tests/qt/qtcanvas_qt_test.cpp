@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/ustring.h"
 #include "qtargs.h"
 #include "view/qt/qtcanvas.h"
 #include "view/qt/qtschrift.h"
@@ -77,10 +78,10 @@ TEST_F(QtCanvasTest, RunDrawsAsItsCharactersOneByOne) {
                 if (t[i] != u' ')
                     c.Text((f.zelle + static_cast<int>(i)) * ZB, 0, t.substr(i, 1), ROT, f.stil, false);
         }
-        EXPECT_TRUE(ganz == einzeln) << std::string(t.begin(), t.end());
+        EXPECT_TRUE(ganz == einzeln) << kalw::U16ToUtf8(t);
         for (size_t i = 0; i < t.size(); ++i)
             EXPECT_EQ(Tinte(ganz, f.zelle + static_cast<int>(i)) > 0, t[i] != u' ')
-                << std::string(t.begin(), t.end()) << " cell " << i;
+                << kalw::U16ToUtf8(t) << " cell " << i;
     }
 }
 
