@@ -314,8 +314,13 @@ int Syhili_ErmProgramm(u16string_view wort, int position, Syhili_Sprache& sprach
             if (slot) *slot = i;
             return sdfprogstatus = 4;
         }
+    for (const u16string& f : Syhili_StmtTab.fehlend)
+        if (Syhili_GleichOhneFall(f, programm)) return sdfprogstatus = 3;
     int neu = -1;
-    if (Syhili_LadeStmtSlot(sprache, programm, &neu) != 0) return sdfprogstatus = 3;
+    if (Syhili_LadeStmtSlot(sprache, programm, &neu) != 0) {
+        Syhili_StmtTab.fehlend.push_back(programm);
+        return sdfprogstatus = 3;
+    }
     if (slot) *slot = neu;
     return sdfprogstatus = 4;
 }

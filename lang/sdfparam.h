@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CKalDoc;
 struct FarRef;
@@ -33,6 +34,9 @@ struct Syhili_StmtTabelle {
     int anzahl = 0;                        // slots used
     Syhili_WortPuffer* aktliste = nullptr; // the current statement list
     int aktslot = -1;                      // its slot
+    // Programs found without a statement list since the last paint or check
+    // began: a screen of START-PROGRAM lines looks each one up once, not per row.
+    std::vector<std::u16string> fehlend;
 };
 extern Syhili_StmtTabelle Syhili_StmtTab;
 

@@ -14,6 +14,7 @@
 #include "interp/kdotext.h"
 #include "interp/msgpump.h"
 #include "lang/klammer.h"
+#include "lang/sdfparam.h"
 #include "lang/syhili_farbe.h"
 #include "lang/syhilidaten.h"
 #include "platform/format.h"
@@ -387,6 +388,7 @@ int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalt
     sdfpruefmodus = static_cast<unsigned char>(std::clamp(modus, 1, 2));
     const unsigned char altstatus = sdfzeilstatus;
     sdfzeilstatus = 0;
+    Syhili_StmtTab.fehlend.clear();
     int weiter = 0; // continuation records of the last statement still to pass over
     SatzGang g(doc, doc->m_erstsatz);
     while (g.Weiter()) {

@@ -8,6 +8,7 @@
 #include "core/kaldoc.h"
 #include "interp/kdotext.h"
 #include "lang/syhili.h"
+#include "lang/sdfparam.h"
 #include "lang/syhili_arbeit.h"
 #include "lang/syhilidaten.h"
 
@@ -361,6 +362,8 @@ int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16
 Syhili_MalFarbe shlmalfarben[SHL_KLASSEN];
 
 void Syhili_LadeFarben(CKalDoc* doc) {
+    // Each paint and printed page looks for statement lists afresh.
+    Syhili_StmtTab.fehlend.clear();
     for (Syhili_MalFarbe& f : shlmalfarben)
         f = {20, 255 | (235 << 8) | (255 << 16)};
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return;

@@ -118,6 +118,7 @@ class ViewMaler {
     bool zellweise = false;
     bool uni = false;
     const CodeEintrag* code = nullptr;
+    char16_t zeichentab[256] = {}; // Zeichen(c, false) of the characters below 256, for this paint
     std::vector<MalLauf> laeufe;
     std::u16string zeilentext;
     bool ueberlauf = false;
@@ -136,8 +137,11 @@ class ViewMaler {
     char16_t Anzeige_Zeichen(int pos, bool& nil) const;
     uint16_t Markwort(int pos) const;
     void Farben(uint16_t w, const ZeilArt& za, Farbe& fg, Farbe& bg) const;
-    int Klasse(int pos, uint16_t w, Farbe& fg, Farbe& bg) const;
+    int Klasse(uint16_t k, Farbe& fg, Farbe& bg) const;
+    MalLauf& Lauf(int zelle, Farbe fg, Farbe bg, bool nil, int stil);
     void Hinzu(int zelle, char16_t c, Farbe fg, Farbe bg, bool nil = false, int stil = 0);
+    void Leer(int zelle, int anzahl, Farbe fg, Farbe bg);
+    void Zellen(const ZeilArt& za, int start, int zelle, int breite);
     void Text(int zelle, std::u16string_view t, Farbe fg, Farbe bg);
     void Segment(int zeile, int spalte, int breite, int textspalte, int zeilindex, uint8_t art);
     void Flush(int zeile);
@@ -333,9 +337,7 @@ void ViewMaler::Farben(uint16_t w, const ZeilArt& za, Farbe& fg, Farbe& bg) cons
 
 // The highlighting class of an unmarked, unselected position gives its text
 // colour, its background unless that is white, and its font style.
-int ViewMaler::Klasse(int pos, uint16_t w, Farbe& fg, Farbe& bg) const {
-    if (!farbig || w || pos >= anzlaenge || (s.selebits & v.m_viewbit)) return 0;
-    const uint16_t k = Puffer().klassen[static_cast<size_t>(pos)];
+int ViewMaler::Klasse(uint16_t k, Farbe& fg, Farbe& bg) const {
     const int nr = k & 0xFF;
     if (nr < 1 || nr > SHL_KLASSEN) return 0;
     fg = shlmalfarben[nr - 1].fc;
@@ -343,18 +345,69 @@ int ViewMaler::Klasse(int pos, uint16_t w, Farbe& fg, Farbe& bg) const {
     return k & (STIL_FETT | STIL_KURSIV | STIL_UNTERSTRICHEN);
 }
 
-void ViewMaler::Hinzu(int zelle, char16_t c, Farbe fg, Farbe bg, bool nil, int stil) {
+// The run the cell zelle joins: the row's last one where it continues it with
+// the same colours, else a new one. The caller appends the cell's character.
+MalLauf& ViewMaler::Lauf(int zelle, Farbe fg, Farbe bg, bool nil, int stil) {
     if (!laeufe.empty()) {
         MalLauf& l = laeufe.back();
         if (l.zelle + l.anzahl == zelle && l.fg == fg && l.bg == bg && l.nil == nil && l.stil == stil &&
-            !l.halt && !l.aktzeile) {
-            ++l.anzahl;
-            zeilentext.push_back(c);
-            return;
-        }
+            !l.halt && !l.aktzeile)
+            return l;
     }
-    laeufe.push_back({zelle, 1, zeilentext.size(), fg, bg, nil, stil, 0, 0});
+    return laeufe.emplace_back(MalLauf{zelle, 0, zeilentext.size(), fg, bg, nil, stil, 0, 0});
+}
+
+void ViewMaler::Hinzu(int zelle, char16_t c, Farbe fg, Farbe bg, bool nil, int stil) {
+    ++Lauf(zelle, fg, bg, nil, stil).anzahl;
     zeilentext.push_back(c);
+}
+
+// anzahl blank cells from zelle in one step.
+void ViewMaler::Leer(int zelle, int anzahl, Farbe fg, Farbe bg) {
+    if (anzahl <= 0) return;
+    Lauf(zelle, fg, bg, false, 0).anzahl += anzahl;
+    zeilentext.append(static_cast<size_t>(anzahl), u' ');
+}
+
+// breite cells from zelle showing the display positions from start. A full
+// repaint passes here for every data cell, so the work per cell is kept small:
+// the row's characters are written in place, a cell that continues the current
+// run only counts, the colours of unmarked positions are worked out once per
+// record and a record without hits or selection skips the mark words.
+void ViewMaler::Zellen(const ZeilArt& za, int start, int zelle, int breite) {
+    if (breite <= 0) return;
+    Farbe fg0, bg0;
+    Farben(0, za, fg0, bg0);
+    const bool markenfrei = !s.hattext2 && !s.viewflag && !v.m_sele.spalten && seltyp == 0;
+    const bool klassen = farbig && !(s.selebits & v.m_viewbit);
+    const MalPuffer& p = Puffer();
+    const size_t basis = zeilentext.size();
+    zeilentext.resize(basis + static_cast<size_t>(breite));
+    char16_t* text = zeilentext.data() + basis;
+    MalLauf* l = nullptr;
+    for (int i = 0; i < breite; ++i) {
+        const int pos = start + i;
+        Farbe fg = fg0, bg = bg0;
+        int stil = 0;
+        bool nil = false;
+        const uint16_t w = markenfrei ? 0 : Markwort(pos);
+        if (w) Farben(w, za, fg, bg);
+        if (pos < anzlaenge) {
+            const char16_t a = p.anzeige[static_cast<size_t>(pos)];
+            text[i] = a < 256 ? zeichentab[a] : Zeichen(a, false);
+            if (klassen && !w) stil = Klasse(p.klassen[static_cast<size_t>(pos)], fg, bg);
+        } else {
+            text[i] = Anzeige_Zeichen(pos, nil);
+        }
+        if (l && l->fg == fg && l->bg == bg && l->nil == nil && l->stil == stil) {
+            ++l->anzahl;
+            continue;
+        }
+        // The row's text already holds this cell: a new run starts at it.
+        l = &Lauf(zelle + i, fg, bg, nil, stil);
+        if (l->anzahl == 0) l->text = basis + static_cast<size_t>(i);
+        ++l->anzahl;
+    }
 }
 
 void ViewMaler::Text(int zelle, std::u16string_view t, Farbe fg, Farbe bg) {
@@ -398,8 +451,14 @@ void ViewMaler::Symbole(const MalLauf& l, int y) {
 
 void ViewMaler::Flush(int zeile) {
     const int y = zeile * zh;
-    for (const MalLauf& l : laeufe)
-        cv.Fuellen(Rechteck{l.zelle * zb, y, l.anzahl * zb, zh}, l.bg);
+    // Neighbouring runs that differ only in their text colour or style share one fill.
+    for (size_t i = 0; i < laeufe.size();) {
+        const MalLauf& l = laeufe[i];
+        int ende = l.zelle + l.anzahl;
+        for (++i; i < laeufe.size() && laeufe[i].zelle == ende && laeufe[i].bg == l.bg; ++i)
+            ende += laeufe[i].anzahl;
+        cv.Fuellen(Rechteck{l.zelle * zb, y, (ende - l.zelle) * zb, zh}, l.bg);
+    }
     for (const MalLauf& l : laeufe)
         if (l.halt || l.aktzeile) Symbole(l, y);
     for (const MalLauf& l : laeufe) {
@@ -478,27 +537,16 @@ void ViewMaler::Kopf(const ZeilArt& za, int zeile, int zeilindex, bool langtop) 
 // breite data cells of a row from display position start, then the cells that
 // lie beyond the maximum record length.
 void ViewMaler::Daten(const ZeilArt& za, int zeile, int zeilindex, int start, int breite, uint8_t art) {
-    for (int i = 0; i < breite; ++i) {
-        const int pos = start + i;
-        Farbe fg, bg;
-        const uint16_t w = Markwort(pos);
-        Farben(w, za, fg, bg);
-        const int stil = Klasse(pos, w, fg, bg);
-        bool nil = false;
-        const char16_t c = Anzeige_Zeichen(pos, nil);
-        Hinzu(datenzelle + i, c, fg, bg, nil, stil);
-    }
+    Zellen(za, start, datenzelle, breite);
     if (breite > 0) Segment(zeile, datenzelle, breite, start, zeilindex, art);
     const int rest = v.m_raster.datenspalten - breite;
     if (rest <= 0) return;
-    for (int i = 0; i < rest; ++i)
-        Hinzu(datenzelle + breite + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
+    Leer(datenzelle + breite, rest, F(FARB_BCNUSED), F(FARB_BCNUSED));
     Segment(zeile, datenzelle + breite, rest, 0, zeilindex, SEG_RECHTS);
 }
 
 void ViewMaler::Skala(int zeile) {
-    for (int i = 0; i < datenzelle; ++i)
-        Hinzu(i, u' ', F(FARB_FCSCALE), F(FARB_BCSCALE));
+    Leer(0, datenzelle, F(FARB_FCSCALE), F(FARB_BCSCALE));
     const int selvon = std::min(v.m_sele.anfspalte, v.m_sele.endspalte);
     const int selbis = std::max(v.m_sele.anfspalte, v.m_sele.endspalte);
     for (int i = 0; i < sichtbreite; ++i) {
@@ -513,8 +561,7 @@ void ViewMaler::Skala(int zeile) {
         Hinzu(datenzelle + i, glyphtab[z], F(sel ? FARB_FCSCALESEL : FARB_FCSCALE),
               F(sel ? FARB_BCSCALESEL : FARB_BCSCALE));
     }
-    for (int i = sichtbreite; i < v.m_raster.datenspalten; ++i)
-        Hinzu(datenzelle + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
+    Leer(datenzelle + sichtbreite, v.m_raster.datenspalten - sichtbreite, F(FARB_BCNUSED), F(FARB_BCNUSED));
     Segment(zeile, datenzelle, v.m_raster.datenspalten, v.m_erstespalte, -1, SEG_SKALA);
     Flush(zeile);
     // Ticks in the lowest fifth of the row: tab width and TABS positions.
@@ -546,8 +593,7 @@ int ViewMaler::Hex(const ZeilArt& za, int zeilindex, int zeile) {
         const int z = zeile + 1 + r;
         const int schub = (reihen - 1 - r) * 4; // bits of this row
         const uint8_t art = artuni[uni ? r : r + 2][za.ueber ? 0 : 1];
-        for (int i = 0; i < datenzelle; ++i)
-            Hinzu(i, u' ', F(FARB_FCRECNUM), F(FARB_BCRECNUM));
+        Leer(0, datenzelle, F(FARB_FCRECNUM), F(FARB_BCRECNUM));
         for (int i = 0; i < sichtbreite; ++i) {
             const int pos = v.m_erstespalte + i;
             Farbe fg, bg;
@@ -557,8 +603,8 @@ int ViewMaler::Hex(const ZeilArt& za, int zeilindex, int zeile) {
             Hinzu(datenzelle + i, c, fg, bg);
         }
         if (sichtbreite > 0) Segment(z, datenzelle, sichtbreite, v.m_erstespalte, zeilindex, art);
-        for (int i = sichtbreite; i < v.m_raster.datenspalten; ++i)
-            Hinzu(datenzelle + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
+        Leer(datenzelle + sichtbreite, v.m_raster.datenspalten - sichtbreite, F(FARB_BCNUSED),
+             F(FARB_BCNUSED));
         if (sichtbreite < v.m_raster.datenspalten)
             Segment(z, datenzelle + sichtbreite, v.m_raster.datenspalten - sichtbreite, 0, zeilindex,
                     SEG_RECHTS);
@@ -607,19 +653,10 @@ int ViewMaler::Lang(const ZeilArt& za, int zeilindex, int zeile) {
         Segment(z, 0, datenzelle, 0, zeilindex, SEG_FORTSETZUNG);
         // The last row shows the text and one cell behind it; the rest lies beyond the text.
         const int breite = std::min({v.m_raster.datenspalten, ende - pos + 1, maxsatzlen - pos});
-        for (int i = 0; i < breite; ++i) {
-            Farbe fg, bg;
-            const uint16_t w = Markwort(pos + i);
-            Farben(w, za, fg, bg);
-            const int stil = Klasse(pos + i, w, fg, bg);
-            bool nil = false;
-            const char16_t c = Anzeige_Zeichen(pos + i, nil);
-            Hinzu(datenzelle + i, c, fg, bg, nil, stil);
-        }
+        Zellen(za, pos, datenzelle, breite);
         Segment(z, datenzelle, breite, pos, zeilindex, art);
         if (breite < v.m_raster.datenspalten) {
-            for (int i = breite; i < v.m_raster.datenspalten; ++i)
-                Hinzu(datenzelle + i, u' ', F(FARB_BCNUSED), F(FARB_BCNUSED));
+            Leer(datenzelle + breite, v.m_raster.datenspalten - breite, F(FARB_BCNUSED), F(FARB_BCNUSED));
             Segment(z, datenzelle + breite, v.m_raster.datenspalten - breite, 0, zeilindex, SEG_RECHTS);
         }
         Flush(z);
@@ -738,6 +775,8 @@ void ViewMaler::Alles() {
     zellweise = propschrift || bildschrift.fettbreiter;
     uni = doc->m_code == codeunicode;
     code = doc->m_code < anzcodes && !uni ? &Get_CodeTab()[doc->m_code] : nullptr;
+    for (int c = 0; c < 256; ++c)
+        zeichentab[c] = Zeichen(static_cast<char16_t>(c), false);
     syhili = shlok && doc->m_sprache && v.m_schalter.syhili && !batchmodus && !v.m_schalter.hexa;
     sdfzeilstatus = 0;
     if (syhili) Syhili_LadeFarben(doc);

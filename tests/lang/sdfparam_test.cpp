@@ -191,6 +191,21 @@ TEST_F(SdfTest, ProgrammUndAnweisungsListe) {
     }
 }
 
+// A program without a statement list is looked up once per paint: a list
+// installed meanwhile is found once the next paint loads its colours.
+TEST_F(SdfTest, FehlendeListeJeMalenEinmal) {
+    Laden(":ZUB=CMD\nSTART-LMS\n");
+    EXPECT_EQ(3, Syhili_ErmProgramm(u"START-LMS", 1, S(), nullptr));
+    Datei("inst/shl/sdf/prog/LMS/stmtlist", "; LMS\n:ZUB=STMT\nADD-ELEMENT\n");
+    Datei("inst/shl/sdf/prog/LMS/stmt/ADD-ELEMENT", " 1FROM-FILE\n");
+    EXPECT_EQ(3, Syhili_ErmProgramm(u"start-lms", 1, S(), nullptr));
+    Syhili_LadeFarben(nullptr);
+    int slot = -1;
+    EXPECT_EQ(4, Syhili_ErmProgramm(u"START-LMS", 1, S(), &slot));
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(u"LMS", Syhili_StmtTab.slots[slot].programm);
+}
+
 TEST_F(SdfTest, DreiunddreissigsteProgramm) {
     std::string kdo = ":ZUB=CMD\nEXECUTE\n";
     for (int i = 1; i <= 33; ++i) {

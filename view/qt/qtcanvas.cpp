@@ -7,8 +7,6 @@
 #include <QPolygon>
 #include <QRawFont>
 
-#include <vector>
-
 namespace {
 
 constexpr int SYMBOL_GEWICHT = 900; // the '?' of a breakpoint symbol: a black face
@@ -28,44 +26,81 @@ void QtCanvas::Fuellen(const Rechteck& r, Farbe farbe) {
     if (!r.Leer()) m_p.fillRect(QRect(r.x, r.y, r.breite, r.hoehe), Q(farbe));
 }
 
+void QtCanvas::Stift(Farbe farbe) {
+    // Setting a pen builds a QPen (an allocation) even when nothing changes; a
+    // coloured row sets one per run. The painter's pen still sharing ours shows
+    // that nobody changed it since.
+    if (m_stiftgesetzt && m_stiftfarbe == farbe && m_p.pen() == m_stift) return;
+    m_stift = QPen(Q(farbe));
+    m_stiftfarbe = farbe;
+    m_stiftgesetzt = true;
+    m_p.setPen(m_stift);
+}
+
+quint32 QtCanvas::Glyphe(const QRawFont& roh, char16_t c) {
+    const QChar z(c);
+    quint32 g = 0;
+    int n = 1;
+    if (c >= 256) return roh.glyphIndexesForChars(&z, 1, &g, &n) ? g : 0;
+    GlyphenTab* tab = nullptr;
+    for (GlyphenTab& t : m_glyphen)
+        if (t.schrift == &roh) tab = &t;
+    if (!tab) {
+        tab = &m_glyphen.emplace_back();
+        tab->schrift = &roh;
+        tab->glyphe.fill(UNBEKANNT);
+    }
+    quint32& eintrag = tab->glyphe[c];
+    if (eintrag == UNBEKANNT) eintrag = roh.glyphIndexesForChars(&z, 1, &g, &n) ? g : 0;
+    return eintrag;
+}
+
 void QtCanvas::Text(int x, int y, std::u16string_view text, Farbe farbe, int stil, bool zentriert) {
-    if (text.empty()) return;
+    // Blanks at either end draw nothing unless underlined: a run of blanks between
+    // two coloured words costs no glyph run at all.
+    size_t von = 0, bis = text.size();
+    if (!(stil & STIL_UNTERSTRICHEN)) {
+        while (von < bis && text[von] == u' ')
+            ++von;
+        while (bis > von && text[bis - 1] == u' ')
+            --bis;
+    }
+    if (von == bis) return;
+    x += static_cast<int>(von) * m_zb;
+    text = text.substr(von, bis - von);
     const QRawFont& roh = m_schrift.Roh(stil);
     if (!roh.isValid()) return;
-    QList<quint32> glyphen(static_cast<qsizetype>(text.size()), 0);
-    QList<QPointF> orte(static_cast<qsizetype>(text.size()));
+    const auto anzahl = static_cast<qsizetype>(text.size());
+    m_glyphliste.resize(anzahl);
+    m_orte.resize(anzahl);
     const qreal grund = y + m_schrift.Oberlaenge();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const QChar c(text[i]);
-        quint32 g = 0;
-        int n = 1;
-        if (!roh.glyphIndexesForChars(&c, 1, &g, &n)) g = 0;
-        glyphen[static_cast<qsizetype>(i)] = g;
+    for (qsizetype i = 0; i < anzahl; ++i)
+        m_glyphliste[i] = Glyphe(roh, text[static_cast<size_t>(i)]);
+    QList<QPointF> vorschub;
+    if (zentriert) vorschub = roh.advancesForGlyphIndexes(m_glyphliste);
+    for (qsizetype i = 0; i < anzahl; ++i) {
+        const qreal versatz = i < vorschub.size() ? (m_zb - vorschub[i].x()) / 2 : 0;
+        m_orte[i] = QPointF(x + static_cast<qreal>(i) * m_zb + versatz, grund);
     }
-    std::vector<qreal> versatz(text.size(), 0);
-    if (zentriert) {
-        const QList<QPointF> vorschub = roh.advancesForGlyphIndexes(glyphen);
-        for (size_t i = 0; i < text.size() && i < static_cast<size_t>(vorschub.size()); ++i)
-            versatz[i] = (m_zb - vorschub[static_cast<qsizetype>(i)].x()) / 2;
+    {
+        // The run shares the lists only while it lives, so the next call fills them without a copy.
+        QGlyphRun lauf;
+        lauf.setRawFont(roh);
+        lauf.setGlyphIndexes(m_glyphliste);
+        lauf.setPositions(m_orte);
+        lauf.setUnderline((stil & STIL_UNTERSTRICHEN) != 0);
+        Stift(farbe);
+        m_p.drawGlyphRun(QPointF(0, 0), lauf);
     }
-    for (size_t i = 0; i < text.size(); ++i)
-        orte[static_cast<qsizetype>(i)] = QPointF(x + static_cast<qreal>(i) * m_zb + versatz[i], grund);
-    QGlyphRun lauf;
-    lauf.setRawFont(roh);
-    lauf.setGlyphIndexes(glyphen);
-    lauf.setPositions(orte);
-    lauf.setUnderline((stil & STIL_UNTERSTRICHEN) != 0);
-    m_p.setPen(Q(farbe));
-    m_p.drawGlyphRun(QPointF(0, 0), lauf);
 }
 
 void QtCanvas::Pixel(int x, int y, Farbe farbe) {
-    m_p.setPen(Q(farbe));
+    Stift(farbe);
     m_p.drawPoint(x, y);
 }
 
 void QtCanvas::Linie(int x1, int y1, int x2, int y2, Farbe farbe) {
-    m_p.setPen(Q(farbe));
+    Stift(farbe);
     m_p.drawLine(x1, y1, x2, y2);
 }
 

@@ -5,7 +5,15 @@
 
 #include "view/canvas.h"
 
+#include <QList>
 #include <QPainter>
+#include <QPen>
+#include <QPointF>
+
+#include <array>
+#include <vector>
+
+class QRawFont;
 
 class QtSchriftSatz;
 
@@ -23,7 +31,22 @@ class QtCanvas : public Canvas {
     static QColor Q(Farbe f);
 
   private:
+    // The glyphs of the characters below 256 in one style's font, looked up once per canvas.
+    static constexpr quint32 UNBEKANNT = 0xFFFFFFFF;
+    struct GlyphenTab {
+        const QRawFont* schrift = nullptr;
+        std::array<quint32, 256> glyphe{};
+    };
+    void Stift(Farbe farbe);
+    quint32 Glyphe(const QRawFont& roh, char16_t c);
+
     QPainter& m_p;
     QtSchriftSatz& m_schrift;
     int m_zb, m_zh;
+    QPen m_stift; // the pen last set, while the painter still has it
+    Farbe m_stiftfarbe = 0;
+    bool m_stiftgesetzt = false;
+    std::vector<GlyphenTab> m_glyphen;
+    QList<quint32> m_glyphliste; // one run's glyphs and places, kept between runs
+    QList<QPointF> m_orte;
 };
