@@ -131,7 +131,9 @@ TEST_F(StoreText, TextsOfAChangeOfManyRecords) {
         const auto n = static_cast<int32_t>(f.text.size());
         const FarRef t = Mem_StoreTextMenge(f.text.data(), n, d);
         ASSERT_EQ(f.art, Ref_Art(t)) << f.name;
-        if (f.freizelle) EXPECT_TRUE(t == frei) << f.name;
+        if (f.freizelle) {
+            EXPECT_TRUE(t == frei) << f.name;
+        }
         SatzKopf* k = nullptr;
         const FarRef r = Mem_AllocSatz(d, &k);
         k->text = t;
