@@ -134,7 +134,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
     const size_t platz = static_cast<size_t>(std::max(0, maxsatzlen - altlen));
     text.append(zeile.substr(0, platz));
     const auto neulen = static_cast<int32_t>(text.size());
-    const FarRef neutext = Mem_StoreText(text.data(), neulen, arb);
+    const FarRef neutext = Mem_StoreText2(text.data(), neulen, arb);
     if (Ref_Null(neutext)) return nullref;
     k = Get_Satz(ref, arb);
     if (!Satz_Gueltig(k)) {
@@ -157,7 +157,8 @@ FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) 
     if (const SatzKopf* letzt = Get_Satz(arb->m_letztsatz, arb))
         zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
     const auto laenge = static_cast<int32_t>(zeile.size());
-    const FarRef text = Mem_StoreText(zeile.data(), laenge, arb);
+    // Stored as second texts are: a byte a character in a memory area.
+    const FarRef text = Mem_StoreText2(zeile.data(), laenge, arb);
     if (Ref_Null(text)) return nullref;
     SatzKopf* k = nullptr;
     const FarRef ref = Mem_AllocSatz(arb, &k);
