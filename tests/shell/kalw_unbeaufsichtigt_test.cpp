@@ -110,7 +110,7 @@ TEST_F(Kalw, ListingsLongerThanABlockReachStandardErrorWholeAndInOrder) {
     const std::string dazwischen =
         e.fehler.substr(perform.size(), e.fehler.size() - perform.size() - call.size());
     EXPECT_TRUE(std::regex_match(dazwischen, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}  Datei \\S*alt\\.txt "
-                                                         "existiert bereits![^\n]*\n")))
+                                                        "existiert bereits![^\n]*\n")))
         << dazwischen;
 }
 
