@@ -165,6 +165,8 @@ void Walk_Bereich(OnLauf& l, int nr) {
         SatzKopf* k = Get_Satz(satz, doc);
         if (!k) break;
         const FarRef naechst = k->naechster;
+        // The next header is wanted soon: a walk of a large area waits for memory more than it computes.
+        if ((naechst.art & 0xFF) == SATZ_MEM) __builtin_prefetch(Mem_Adresse(naechst.adr));
         SatzDaten s;
         s.satz = satz;
         s.zeilnum = k->zeilnum;

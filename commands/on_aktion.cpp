@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace onlauf {
 
@@ -36,6 +39,27 @@ int Frage(OnLauf& l, int modus, const FarRef& satz, int spalte, int laenge) {
     return q;
 }
 
+namespace {
+
+// Whether a text holds a tab, eight characters at a time: std::find tested one
+// at a time and was most of the walk's time per record.
+bool Hat_Tab(const char16_t* t, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    __m128i treffer = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8)
+        treffer = _mm_or_si128(
+            treffer, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)), tab));
+    if (_mm_movemask_epi8(treffer)) return true;
+#endif
+    for (; i < n; ++i)
+        if (t[i] == u'\t') return true;
+    return false;
+}
+
+} // namespace
+
 void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
     if (s.laenge > 0) Get_SatzText(s.satz, l.doc, l.text.data());
     l.text[static_cast<size_t>(s.laenge)] = 0;
@@ -43,8 +67,7 @@ void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
     // without a display copy and its kinds.
     const int tabweite = l.view ? l.view->m_schalter.tabweite : 8;
     const char16_t* t = l.text.data();
-    if (s.laenge <= maxsatzlen &&
-        (tabweite < 1 || !Is_TabExpand(l.view, l.doc) || std::find(t, t + s.laenge, u'\t') == t + s.laenge)) {
+    if (s.laenge <= maxsatzlen && (tabweite < 1 || !Is_TabExpand(l.view, l.doc) || !Hat_Tab(t, s.laenge))) {
         s.alen = s.slen = s.laenge;
         s.expandiert = false;
         s.anzeige = false;
@@ -89,7 +112,8 @@ bool Satz_Schreiben(OnLauf& l, const FarRef& satz, const char16_t* neu, int laen
         return true;
     }
     // The character marks belong to the old text.
-    return Satztext_Ersetzen(doc, satz, neu, laenge, SCHREIB_MODIF | SCHREIB_CHECK | SCHREIB_MARKENWEG) == 0;
+    return Satztext_Ersetzen(doc, satz, neu, laenge,
+                             SCHREIB_MODIF | SCHREIB_CHECK | SCHREIB_MARKENWEG | SCHREIB_MENGE) == 0;
 }
 
 void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeichen) {
@@ -313,7 +337,7 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     if (Ist_Aenderart(b.art)) {
         if (l.hits.empty()) return true;
         if ((b.art == ONART_DELTERM || b.art == ONART_CHANGE) && !Hole_Uebertrag(l, s, naechst)) return false;
-        std::u16string neu;
+        std::u16string& neu = l.neutext;
         int n = Aendere_Text(l, satz, s, neu);
         if (l.ende && l.ohneabschluss) return false;
         const bool stopp = n < 0;

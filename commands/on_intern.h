@@ -143,6 +143,7 @@ struct OnLauf {
     std::vector<char> arten;
     std::vector<Hit> hits;
     std::vector<uint16_t> marken; // mark words of the record being marked
+    std::u16string neutext;       // the new text of the record being changed
 };
 
 // One record (or string variable) being looked at.

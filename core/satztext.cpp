@@ -12,6 +12,7 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "core/satzintern.h"
+#include "core/textschreiber.h"
 #include "core/kalglobals.h"
 #include "interp/satzhilf.h"
 #include "interp/kdotext.h"
@@ -222,6 +223,12 @@ FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
         kap = z->kapazitaet;
         akt = neu;
     }
+}
+
+FarRef Mem_StoreTextMenge(const char16_t* text, int32_t n, CKalDoc* area) {
+    if (area && Speicher_Von(area)->m_zellfrei.kopf == 0)
+        if (const FarRef schmal = Schmal_Speichern(text, n, area); !Ref_Null(schmal)) return schmal;
+    return Mem_StoreText(text, n, area);
 }
 
 FarRef Mem_StoreText2(const char16_t* worte, int32_t n, CKalDoc* area) {

@@ -34,7 +34,7 @@ int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, in
         Satz_MeldUeberlauf(doc);
         return 1;
     }
-    const FarRef neu = Mem_StoreText(text, n, doc);
+    const FarRef neu = (art & SCHREIB_MENGE) ? Mem_StoreTextMenge(text, n, doc) : Mem_StoreText(text, n, doc);
     if (Ref_Null(neu)) return 1;
     SatzKopf* k = Get_Satz(satz, doc);
     if (k && ((art & SCHREIB_MARKENWEG) || k->laenge != n) && !Ref_Null(k->text2)) {

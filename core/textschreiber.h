@@ -15,6 +15,7 @@ constexpr unsigned SCHREIB_MODIF = 1;     // the area is marked modified (Set_Mo
 constexpr unsigned SCHREIB_CHECK = 2;     // the new text goes to the CHECK protocol (Check_ProtSatz)
 constexpr unsigned SCHREIB_MARKENWEG = 4; // the per-character marks go even when the length stays
 constexpr unsigned LOESCH_NEUARB = 8;     // Satz_Loeschen: an area it empties starts afresh (Reset_Arb)
+constexpr unsigned SCHREIB_MENGE = 16;    // one of many records a command changes: Mem_StoreTextMenge
 
 // Gives record satz of doc the n characters of text.
 // - A text longer than maxsatzlen is refused: ERR 3488 with the running
@@ -31,6 +32,14 @@ constexpr unsigned LOESCH_NEUARB = 8;     // Satz_Loeschen: an area it empties s
 // then nothing of the text was changed and nothing is left allocated.
 int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, int n, unsigned art,
                       int satzende = -1);
+
+// A new copy of n characters, for a command that changes many records: in a
+// memory area with no free cell waiting, a text all below 256 takes one block
+// of a byte a character, half the new memory of a cell (a change of half a
+// million records spent most of its time having the kernel clear the pages of
+// the cells). Free cells are taken first, so changes over and over do not grow
+// the store. Null as Mem_StoreText.
+FarRef Mem_StoreTextMenge(const char16_t* text, int32_t n, CKalDoc* area);
 
 // ERR 3488 for the running command (its keyword and argument text), with the
 // area's overflow mark (Meld_SatzlaengeUeber).

@@ -1,12 +1,14 @@
 // ON's actions on hits: changing, deleting, inserting and the prefix and
 // suffix kinds, records emptied by a change, the maximum record length,
 // copying to another area with and without a position, KEEP and OLD, the
-// record-level kinds, PRINT to the protocol, and undo of a change.
+// record-level kinds, PRINT to the protocol, and undo and redo of a change.
 #include "on_fixture.h"
 
 #include "core/undo.h"
-#include "platform/format.h"
 #include "interp/variablen.h"
+#include "platform/format.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +92,41 @@ TEST_F(OnAktion, UndoBringsAChangedAreaBack) {
     EXPECT_EQ("ayyc\nxyyx\nyy", Bild(1));
     ASSERT_EQ(0, Exec_Undo(doktab[1], View(1), 0));
     EXPECT_EQ("abc\nxbx\nb", Bild(1));
+}
+
+// Changed texts of a memory area take one byte a character where they can;
+// every kind of text reads back, undo and redo give each record back, and a
+// change after undo (free cells waiting then) comes out the same.
+TEST_F(OnAktion, ChangedTextsReadBackThroughUndoAndRedo) {
+    const std::u16string lang(70, u'-');
+    const std::vector<std::u16string> alt = {
+        u"ab",                // a block too small to become a cell when freed
+        u"ab" + lang,         // narrow
+        u"\u00e4b" + lang,    // narrow, Latin-1
+        u"ab\u20ac" + lang,   // wide
+        u"x\tab" + lang,      // a tab
+        u"nothing" + lang,    // no hit
+        u"ab" + lang + u"ab", // two hits
+    };
+    Arb(1)->m_datenort = DATENORT_M;
+    Fuelle(1, alt);
+    const std::string vorher = Bild(1);
+    std::string nachher;
+    for (int runde = 0; runde < 2; ++runde) {
+        ASSERT_EQ(0, Kdo(1, u"ON & CHANGE ALL 'ab' TO 'XYZ'")) << Boxen();
+        const std::string bild = Bild(1);
+        if (runde == 0) nachher = bild;
+        EXPECT_EQ(nachher, bild) << runde;
+        EXPECT_EQ(6, std::count(bild.begin(), bild.end(), 'Z')) << bild;
+        EXPECT_EQ(std::string::npos, bild.find("ab")) << bild;
+        ASSERT_EQ(0, Exec_Undo(doktab[1], View(1), 0));
+        EXPECT_EQ(vorher, Bild(1)) << runde;
+        ASSERT_EQ(0, Exec_Redo(doktab[1], View(1), 0));
+        EXPECT_EQ(nachher, Bild(1)) << runde;
+        ASSERT_EQ(0, Exec_Undo(doktab[1], View(1), 0));
+        EXPECT_EQ(vorher, Bild(1)) << runde;
+    }
+    EXPECT_EQ("", Boxen());
 }
 
 TEST_F(OnAktion, CopiesToAnotherArea) {

@@ -9,6 +9,7 @@
 //   bytes of another record.
 #include "store_fixture.h"
 
+#include "core/textschreiber.h"
 #include "fileio/datei.h"
 
 #include <fcntl.h>
@@ -98,6 +99,45 @@ TEST_F(StoreText, BlocksTakeOneByteACharacterWhenTheTextAllowsIt) {
     const char16_t breit[] = {0, 0x100};
     EXPECT_EQ(TEXT_ZELLEN, Ref_Art(Mem_StoreText2(breit, 2, d)));
     EXPECT_EQ(TEXT_PAGZELLEN, Ref_Art(Mem_StoreText2(marken, 4, p)));
+}
+
+// A change of many records stores a narrow text as one byte a character in a
+// memory area while no free cell waits; a free cell is taken first, so changes
+// over and over do not grow the store. Wide texts and the page file keep cells.
+TEST_F(StoreText, TextsOfAChangeOfManyRecords) {
+    struct Fall {
+        const char* name;
+        unsigned char ort;
+        std::u16string text;
+        bool freizelle; // a free cell waits
+        int art;
+    };
+    const std::u16string lang = Zeichen(80);
+    const Fall faelle[] = {
+        {"narrow", DATENORT_M, lang, false, TEXT_BLOCK8},
+        {"narrow, Latin-1", DATENORT_M, u"Stra\u00dfe \u00e4\u00f6\u00fc", false, TEXT_BLOCK8},
+        {"wide", DATENORT_M, lang + u"\u20ac", false, TEXT_ZELLEN},
+        {"a free cell waits", DATENORT_M, lang, true, TEXT_ZELLEN},
+        {"page file", DATENORT_P, lang, false, TEXT_PAGZELLEN},
+        {"empty", DATENORT_M, u"", false, TEXT_ZELLEN},
+    };
+    for (const Fall& f : faelle) {
+        CKalDoc* d = Neue_Arb(f.ort);
+        FarRef frei = nullref;
+        if (f.freizelle) {
+            frei = Mem_StoreText(u"x", 1, d);
+            Mem_FreeZellen(frei, 1, d);
+        }
+        const auto n = static_cast<int32_t>(f.text.size());
+        const FarRef t = Mem_StoreTextMenge(f.text.data(), n, d);
+        ASSERT_EQ(f.art, Ref_Art(t)) << f.name;
+        if (f.freizelle) EXPECT_TRUE(t == frei) << f.name;
+        SatzKopf* k = nullptr;
+        const FarRef r = Mem_AllocSatz(d, &k);
+        k->text = t;
+        k->laenge = static_cast<int16_t>(n);
+        EXPECT_EQ(f.text, Text(d, r)) << f.name;
+    }
 }
 
 TEST_F(StoreText, FreeCellIsReusedAndTheChainGrows) {
