@@ -13,9 +13,11 @@
 #   sort     sort on columns 10-20, read and written back
 #   change   ON & CHANGE 'CUSTNO' TO 'CUSTID' on a quarter of the records, written back
 #   find     ON & FIND 'PERFORM' after READ (time above the read), marking a quarter
+#   list     ON & PRINT 'PERFORM' N after READ (time above the read), the quarter
+#            listed headless to standard error, against grep writing them to a file
 #   compare  COMPARE of two files with scattered changes, the listing written out
 #   pwalk    READ in OPEN mode with headers in the page file (P) of 4x the records,
-#            then a walk that lists every 1000th record; time and memory
+#            then ON & PRINT 'PERFORM' N listing a quarter of them; time and memory
 #   open     READ in OPEN mode (O): memory as a multiple of the file size
 #
 # Usage: bench/compare_editors.sh [-n records] [-r runs] [-b build-dir] [-j jobs] [-k]
@@ -32,7 +34,7 @@ SAETZE=2000000
 LAEUFE=3
 BAUVERZ=""
 BEHALTEN=0
-JOBS="copy,rw,sort,change,find,compare,pwalk,open"
+JOBS="copy,rw,sort,change,find,list,compare,pwalk,open"
 while getopts "n:r:b:j:kh" opt; do
   case $opt in
     n) SAETZE=$OPTARG ;;
@@ -40,7 +42,7 @@ while getopts "n:r:b:j:kh" opt; do
     b) BAUVERZ=$OPTARG ;;
     j) JOBS=$OPTARG ;;
     k) BEHALTEN=1 ;;
-    *) sed -n '21,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
+    *) sed -n '2,/^set /s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
   esac
 done
 for zahl in "$SAETZE" "$LAEUFE"; do
@@ -115,14 +117,6 @@ Erzeuge_Quelltext() {
       else t = "           ADD 1 TO WS-COUNTER GIVING WS-RESULT"
       printf "%06d%-74s\n", i % 1000000, t
     }
-  }' >"$1"
-}
-# Every 1000th record holds NEEDLE.
-Erzeuge_Nadeln() {
-  awk -v n="$2" 'BEGIN {
-    ab = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; while (length(ab) < 106) ab = ab ab
-    for (i = 0; i < n; i++)
-      printf "%09d %s\n", i, (i % 1000 == 7 ? "NEEDLE " substr(ab, i % 26 + 1, 63) : substr(ab, i % 26 + 1, 70))
   }' >"$1"
 }
 # The second of two compared files: 3000 changes spread over it, a third each
@@ -278,7 +272,7 @@ fi
 
 # ---- jobs: change and find ----------------------------------------------------
 
-if Job change || Job find; then
+if Job change || Job find || Job list; then
   QEIN=$W/source.txt
   Erzeuge_Quelltext "$QEIN" "$SAETZE"
 fi
@@ -331,6 +325,29 @@ if Job find; then
   Job_Messen find "ON FIND PERFORM ($ANZ records) after READ" fr fk fg
 fi
 
+if Job list; then
+  # The listing goes to standard error at the end of the run; grep writes the
+  # same lines to a file.
+  LREF=$W/list-ref.txt
+  LAUS=$W/list-grep.txt
+  grep PERFORM "$QEIN" >"$LREF"
+  printf "READ '%s'\nHALT\n" "$QEIN" >"$W/list-read.kdo"
+  printf "READ '%s'\nON & PRINT 'PERFORM' N\nHALT\n" "$QEIN" >"$W/list.kdo"
+  Name_lr() { echo "KALW READ alone"; }
+  Name_lk() { echo "KALW READ + ON PRINT N"; }
+  Name_lg() { echo "grep to a file"; }
+  Vor_lr() { :; }
+  Vor_lk() { :; }
+  Vor_lg() { rm -f "$LAUS"; }
+  C_lr=("${KALW[@]}" "$W/list-read.kdo")
+  C_lk=("${KALW[@]}" "$W/list.kdo")
+  C_lg=(sh -c 'exec grep PERFORM "$1" >"$2"' grep "$QEIN" "$LAUS")
+  Pruef_lr() { :; }
+  Pruef_lk() { cmp -s "$LREF" "$W/lauf.err"; }
+  Pruef_lg() { cmp -s "$LREF" "$LAUS"; }
+  Job_Messen list "ON PRINT PERFORM N ($(wc -l <"$LREF") records) after READ" lr lk lg
+fi
+
 # ---- job: compare ---------------------------------------------------------------
 
 if Job compare; then
@@ -364,23 +381,24 @@ fi
 # ---- job: pwalk -----------------------------------------------------------------
 
 if Job pwalk; then
-  PEIN=$W/needles.txt
-  Erzeuge_Nadeln "$PEIN" $((SAETZE * 4))
-  grep NEEDLE "$PEIN" >"$W/pwalk-ref.txt"
+  PEIN=$W/pwalk.txt
+  Erzeuge_Quelltext "$PEIN" $((SAETZE * 4))
+  grep PERFORM "$PEIN" >"$W/pwalk-ref.txt"
   # PRINT ... N writes the records found into the output protocol, which a run
-  # without display writes to standard error at its end.
-  printf "READ '%s',P\nON & PRINT 'NEEDLE' N\nHALT\n" "$PEIN" >"$W/pwalk.kdo"
+  # without display writes to standard error at its end; vim counts them.
+  printf "READ '%s',P\nON & PRINT 'PERFORM' N\nHALT\n" "$PEIN" >"$W/pwalk.kdo"
+  PANZ=$(wc -l <"$W/pwalk-ref.txt")
   Name_pk() { echo "KALW P"; }
   Name_pv() { echo "vim"; }
   Vor_pk() { :; }
   Vor_pv() { :; }
   C_pk=("${KALW[@]}" "$W/pwalk.kdo")
-  C_pv=("${VIM[@]}" -c 'g/NEEDLE/p' -c 'qa!' "$PEIN")
-  Pruef_pk() { grep NEEDLE "$W/lauf.err" | cmp -s - "$W/pwalk-ref.txt"; }
-  Pruef_pv() { grep NEEDLE "$W/lauf.out" | cmp -s - "$W/pwalk-ref.txt"; }
+  C_pv=("${VIM[@]}" -c 'let n = 0' -c 'g/PERFORM/let n += 1' -c 'put =n' -c '$p' -c 'qa!' "$PEIN")
+  Pruef_pk() { cmp -s "$W/pwalk-ref.txt" "$W/lauf.err"; }
+  Pruef_pv() { [[ $(tail -n 1 "$W/lauf.out") == "$PANZ" ]]; }
   teilnehmer=(pk)
   ((HABEN_VIM)) && teilnehmer+=(pv)
-  Job_Messen pwalk "READ ,P of $((SAETZE * 4)) records and a walk" "${teilnehmer[@]}"
+  Job_Messen pwalk "READ ,P of $((SAETZE * 4)) records, ON PRINT PERFORM N" "${teilnehmer[@]}"
   PGROESSE=$(stat -c %s "$PEIN")
 fi
 
@@ -446,6 +464,10 @@ if Job change; then echo "  change:  KALW / sed                      $(Verh chan
 if Job find && [[ -n ${SEK[find/fk]:-} && -n ${SEK[find/fr]:-} && -n ${SEK[find/fg]:-} ]]; then
   ueber=$(awk -v a="${SEK[find/fk]}" -v b="${SEK[find/fr]}" 'BEGIN { printf "%.3f", a - b }')
   echo "  find:    KALW above the read ${ueber} s / grep $(awk -v a="$ueber" -v b="${SEK[find/fg]}" 'BEGIN { printf "%.2f", a / b }')"
+fi
+if Job list && [[ -n ${SEK[list/lk]:-} && -n ${SEK[list/lr]:-} && -n ${SEK[list/lg]:-} ]]; then
+  ueber=$(awk -v a="${SEK[list/lk]}" -v b="${SEK[list/lr]}" 'BEGIN { printf "%.3f", a - b }')
+  echo "  list:    KALW above the read ${ueber} s / grep $(awk -v a="$ueber" -v b="${SEK[list/lg]}" 'BEGIN { printf "%.2f", a / b }')"
 fi
 if Job compare; then echo "  compare: KALW / diff                     $(Verh compare/ck compare/cd)"; fi
 if Job pwalk; then

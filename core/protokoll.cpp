@@ -26,6 +26,7 @@
 #include "core/satz.h"
 #include "interp/satzhilf.h"
 #include "core/shelldienste.h"
+#include "core/textschreiber.h"
 #include "core/undo.h"
 #include "core/optionen.h"
 #include "interp/kdomem.h"
@@ -134,7 +135,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
     const size_t platz = static_cast<size_t>(std::max(0, maxsatzlen - altlen));
     text.append(zeile.substr(0, platz));
     const auto neulen = static_cast<int32_t>(text.size());
-    const FarRef neutext = Mem_StoreText(text.data(), neulen, arb);
+    const FarRef neutext = Mem_StoreTextMenge(text.data(), neulen, arb);
     if (Ref_Null(neutext)) return nullref;
     k = Get_Satz(ref, arb);
     if (!Satz_Gueltig(k)) {
@@ -157,7 +158,10 @@ FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) 
     if (const SatzKopf* letzt = Get_Satz(arb->m_letztsatz, arb))
         zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
     const auto laenge = static_cast<int32_t>(zeile.size());
-    const FarRef text = Mem_StoreText(zeile.data(), laenge, arb);
+    // A byte a character in a memory area unless a free cell waits: a listing
+    // of half a million lines takes half the memory, and lines trimmed away
+    // leave cells that the next lines take.
+    const FarRef text = Mem_StoreTextMenge(zeile.data(), laenge, arb);
     if (Ref_Null(text)) return nullref;
     SatzKopf* k = nullptr;
     const FarRef ref = Mem_AllocSatz(arb, &k);

@@ -52,6 +52,7 @@
 #include "shell/programminfo.h"
 #include "shell/treeaktion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,18 +117,34 @@ void Setze_DokVorlage() {
 }
 
 // Lines the output protocol holds, for a run whose messages nobody sees on a screen.
+// Written in blocks: standard error is unbuffered, and a write per line cost
+// more than the listing itself. A line ends at its first zero, as a C string would.
 void Prot_NachStderr() {
     CKalDoc* prot = doktab[ARB_PROTOKOLL];
     if (!prot) return;
+    constexpr size_t BLOCK = 256 * 1024;
+    std::string block;
+    block.reserve(BLOCK + 3 * static_cast<size_t>(std::max(maxsatzlen, 0)) + 1);
     std::u16string text;
+    const auto schreiben = [&block] {
+        if (!block.empty()) std::fwrite(block.data(), 1, block.size(), stderr);
+        block.clear();
+    };
     for (FarRef r = prot->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, prot, nullptr)) {
         const SatzKopf* k = Get_Satz(r, prot);
         if (!k) break;
         if (k->laenge < 0) continue;
         text.assign(static_cast<size_t>(k->laenge), u' ');
         if (Get_SatzText(r, prot, text.data()) != 0) continue;
-        std::fprintf(stderr, "%s\n", kalw::U16ToUtf8(text).c_str());
+        const size_t anf = block.size();
+        block.resize(anf + 3 * text.size() + 1);
+        char* ende = kalw::U16ToUtf8_Nach(block.data() + anf, text);
+        ende = std::find(block.data() + anf, ende, '\0');
+        *ende++ = '\n';
+        block.resize(static_cast<size_t>(ende - block.data()));
+        if (block.size() >= BLOCK) schreiben();
     }
+    schreiben();
     std::fflush(stderr);
 }
 

@@ -11,6 +11,9 @@
 //   write) keeps the old file, says so on standard error and ends the run with 1.
 // - SIGTERM ends a run at its next message pump, by that signal, after it removed
 //   its temporary files.
+// - The protocol reaches standard error at the end whole and in order: listings
+//   longer than a block of the writer, a question logged between them, a
+//   listed secret masked, characters of more than one UTF-8 byte.
 #include "kalw_prozess.h"
 
 #include <csignal>
@@ -70,6 +73,45 @@ TEST_F(Kalw, AWalkOfManyFilesIsReadWithoutAQuestion) {
     EXPECT_EQ(alle, LiesDatei(tmp / "alle-c.txt")) << c.fehler;
     EXPECT_FALSE(Enthaelt(c.fehler, "129 Dateien")) << c.fehler;
     EXPECT_EQ(0, c.rc) << c.fehler;
+}
+
+TEST_F(Kalw, ListingsLongerThanABlockReachStandardErrorWholeAndInOrder) {
+    // 6000 records of 80 characters: each listing takes about 160 KB, so both
+    // together pass the 256 KiB block of the writer at an arbitrary line. Every
+    // seventh line holds a letter of two UTF-8 bytes (Latin-1 in the file).
+    std::string datei, perform, call;
+    for (int i = 0; i < 6000; ++i) {
+        const char* wort = i % 3 == 0 ? "PERFORM" : i % 3 == 1 ? "CALL" : "ADD";
+        std::string satz = std::to_string(100000 + i) + " " + wort + " PARA-" + std::to_string(i);
+        std::string gelistet = satz;
+        if (i % 7 == 0) {
+            satz += " GR\xd6SSE";
+            gelistet += " GR\xc3\x96SSE";
+        }
+        if (i == 3000) { // a listed secret: the value is masked, the rest stays
+            satz += " LP=geheim";
+            gelistet += " LP=***";
+        }
+        const std::string fuell(80 - satz.size(), ' ');
+        datei += satz + fuell + "\n";
+        if (i % 3 == 0) perform += gelistet + fuell + "\n";
+        if (i % 3 == 1) call += gelistet + fuell + "\n";
+    }
+    SchreibDatei(tmp / "liste.txt", datei);
+    SchreibDatei(tmp / "alt.txt", "alt\n");
+    // Writing over alt.txt logs its question between the two listings.
+    const Ergebnis e = StarteKdo("READ 'liste.txt'\nON & PRINT 'PERFORM' N\nWRITE 'alt.txt'\n"
+                                 "ON & PRINT 'CALL' N\nHALT\n");
+    ASSERT_EQ(0, e.rc) << e.fehler.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, e.fehler.find("geheim"));
+    ASSERT_GT(e.fehler.size(), perform.size() + call.size());
+    EXPECT_TRUE(e.fehler.compare(0, perform.size(), perform) == 0) << e.fehler.substr(0, 2000);
+    EXPECT_TRUE(e.fehler.compare(e.fehler.size() - call.size(), call.size(), call) == 0);
+    const std::string dazwischen =
+        e.fehler.substr(perform.size(), e.fehler.size() - perform.size() - call.size());
+    EXPECT_TRUE(std::regex_match(dazwischen, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}  Datei \\S*alt\\.txt "
+                                                        "existiert bereits![^\n]*\n")))
+        << dazwischen;
 }
 
 TEST_F(Kalw, AnErrorEndsTheRunWithOneUnlessHaltGaveACode) {
