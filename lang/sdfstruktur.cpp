@@ -336,7 +336,7 @@ bool SDF_StrukturListe::Anhaengen(const SDF_StrukturEintrag& e) {
         } catch (const std::bad_alloc&) {
             return false;
         }
-        void* block = Mem_AllocSeiten(BLOCK * sizeof(SDF_StrukturEintrag));
+        void* block = Mem_AllocSeiten(BLOCKBYTES);
         if (!block) return false;
         bloecke.push_back(static_cast<SDF_StrukturEintrag*>(block));
     }
@@ -349,7 +349,7 @@ void SDF_StrukturListe::Leeren(bool freigeben) {
     anzahl = 0;
     if (!freigeben) return;
     for (SDF_StrukturEintrag* b : bloecke)
-        Mem_FreeSeiten(b, BLOCK * sizeof(SDF_StrukturEintrag));
+        Mem_FreeSeiten(b, BLOCKBYTES);
     bloecke.clear();
     bloecke.shrink_to_fit();
 }

@@ -67,7 +67,8 @@ class SDF_StrukturListe {
   private:
     // A block is one huge page: where the system backs memory in small pages,
     // every first write to one of them costs far more than the write.
-    static constexpr size_t BLOCK = (size_t{2} << 20) / sizeof(SDF_StrukturEintrag);
+    static constexpr size_t BLOCKBYTES = size_t{2} << 20;
+    static constexpr size_t BLOCK = BLOCKBYTES / sizeof(SDF_StrukturEintrag);
     std::vector<SDF_StrukturEintrag*> bloecke;
     size_t anzahl = 0;
 };
