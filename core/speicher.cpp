@@ -10,6 +10,7 @@
 //   the fixed images can be read in place.
 #include "core/shelldienste.h"
 #include "core/speicher.h"
+#include "core/speicher_seiten.h"
 
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -399,6 +400,16 @@ uint32_t Mem_AllocTeil(int32_t bytes, SatzSpeicher* sp, int32_t* groesse) {
     }
     if (groesse) *groesse = bytes;
     return (sp->m_memaktblock << 16) | (offset >> 2);
+}
+
+void* Mem_AllocSeiten(size_t bytes) {
+    void* p = Stueck_Neu(bytes);
+    if (p) ::madvise(p, bytes, MADV_POPULATE_WRITE); // where the kernel cannot, they come by faults
+    return p;
+}
+
+void Mem_FreeSeiten(void* block, size_t bytes) {
+    if (block) ::munmap(block, bytes);
 }
 
 void Mem_FreeArena(SatzSpeicher* sp) {

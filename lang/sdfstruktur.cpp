@@ -10,6 +10,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/protokoll.h"
+#include "core/speicher_seiten.h"
 #include "interp/arbfenster.h"
 #include "interp/kdotext.h"
 #include "interp/msgpump.h"
@@ -21,8 +22,13 @@
 #include "view/kalview.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 
-std::vector<SDF_StrukturEintrag> sdfstrukturliste;
+SDF_StrukturListe sdfstrukturliste;
+std::u16string sdfstrukturtexte;
 std::vector<SDF_KommentarEintrag> sdfkommentarliste;
 SDF_Partner sdfpartner;
 int sdfwortspalte = 0;
@@ -95,15 +101,19 @@ std::u16string Zt(CKalDoc* doc, int32_t i) {
 // line that says where the structure ends.
 void SDF_ListeStruktur(CKalDoc* doc) {
     bool gemeldet = false;
+    std::u16string z; // one buffer for all lines: a listing may have a million
     for (size_t i = 0; i < sdfstrukturliste.size(); ++i) {
         const SDF_StrukturEintrag& e = sdfstrukturliste[i];
         if (e.stufe < 0 && !gemeldet) {
             Prot_Text(Get_ResString(MELD_3685), 0, 1);
             gemeldet = true;
         }
-        const std::u16string z =
-            kalw::Str_Format(u"%s %s %s", SDF_ZeilenText(doc, i),
-                             std::u16string(static_cast<size_t>(std::max<int>(e.stufe, 0)), u' '), e.name);
+        z.clear();
+        SDF_ZeilenTextAn(z, doc, i);
+        z += u' ';
+        z.append(static_cast<size_t>(std::max<int>(e.stufe, 0)), u' ');
+        z += u' ';
+        z += e.Name();
         Prot_Text(z.c_str(), static_cast<int>(z.size()), 1);
     }
 }
@@ -128,9 +138,9 @@ void SDF_Melden(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
     const bool prot = l.Pruefung();
     if (prot) SDF_ListeStruktur(doc);
     auto fmt = [](int id, auto... a) { return kalw::Str_Format(Get_ResString(id), a...); };
-    const std::u16string name = nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].name : u"";
+    const std::u16string name(nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].Name() : u"");
     const std::u16string zeile = nr >= 0 ? Zt(doc, nr) : u"";
-    const std::u16string oname = oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].name : u"";
+    const std::u16string oname(oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].Name() : u"");
     const std::u16string ozeile = oeffner >= 0 ? Zt(doc, oeffner) : u"";
     std::u16string meldung;
     switch (f) {
@@ -160,7 +170,7 @@ void SDF_Melden(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
         if (prot) Sdf_ProtZeilen(Get_ResString(MELD_3696));
         meldung = Get_ResString(MELD_3697);
         for (const int32_t o : stapel) {
-            const std::u16string& n = sdfstrukturliste[static_cast<size_t>(o)].name;
+            const std::u16string n(sdfstrukturliste[static_cast<size_t>(o)].Name());
             if (prot) Sdf_ProtZeilen(kalw::Str_Format(u"%s - %s ", Zt(doc, o), n));
             meldung += kalw::Str_Format(u"%s - %s\n", Zt(doc, o), n);
         }
@@ -239,19 +249,24 @@ bool SDF_Paaren(const SDF_Lauf& l) {
 // The partner of the entry at the record and column: 4 and sdfpartner, else 0.
 int SDF_SuchePartner(const FarRef& satz, int32_t spalte) {
     const auto& liste = sdfstrukturliste;
-    auto it = std::find_if(liste.begin(), liste.end(), [&](const SDF_StrukturEintrag& e) {
-        return e.satz == satz && e.spalte == spalte;
-    });
-    if (it == liste.end()) return 0;
-    const SDF_StrukturEintrag* e = &*it;
+    const SDF_StrukturEintrag* e = nullptr;
+    for (size_t i = 0; i < liste.size() && !e; ++i)
+        if (liste[i].satz == satz && liste[i].spalte == spalte) e = &liste[i];
+    if (!e) return 0;
     // ELSE and ELSE-IF stand for the IF they belong to.
     if ((e->art == 52 || e->art == 53) && e->partner >= 0) e = &liste[static_cast<size_t>(e->partner)];
     if (e->partner < 0) return 0;
     const SDF_StrukturEintrag* p = &liste[static_cast<size_t>(e->partner)];
     const SDF_StrukturEintrag* anf = e->art > 100 ? p : e;
     const SDF_StrukturEintrag* end = e->art > 100 ? e : p;
-    sdfpartner = {anf->satz,   end->satz,   anf->spalte, end->spalte + std::max<int32_t>(end->laenge - 1, 0),
-                  anf->laenge, end->laenge, anf->text,   end->text};
+    sdfpartner = {anf->satz,
+                  end->satz,
+                  anf->spalte,
+                  end->spalte + std::max<int32_t>(end->Laenge() - 1, 0),
+                  anf->Laenge(),
+                  end->Laenge(),
+                  std::u16string(anf->Text()),
+                  std::u16string(end->Text())};
     return 4;
 }
 
@@ -271,7 +286,74 @@ template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
     return true;
 }
 
+// Texts already in sdfstrukturtexte: command names and words repeat, so each
+// spelling is stored once however many statements use it.
+struct SDF_TextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const noexcept { return std::hash<std::u16string_view>{}(s); }
+};
+std::unordered_map<std::u16string, uint32_t, SDF_TextHash, std::equal_to<>> sdftextstellen;
+
+void SDF_TexteLeeren(bool freigeben) {
+    sdfstrukturtexte.clear();
+    sdftextstellen.clear();
+    if (freigeben) sdfstrukturtexte.shrink_to_fit();
+}
+
+// Appends t (cut to the text limit) to the shared texts: its offset and
+// length, false when the texts cannot grow. Shared: a spelling met before is
+// not stored again.
+bool SDF_TextAblegen(std::u16string_view t, bool teilen, uint32_t& anf, uint8_t& len) {
+    t = t.substr(0, SDF_TEXTMAX);
+    len = static_cast<uint8_t>(t.size());
+    if (t.empty()) {
+        anf = 0;
+        return true;
+    }
+    if (teilen) {
+        const auto it = sdftextstellen.find(t);
+        if (it != sdftextstellen.end()) {
+            anf = it->second;
+            return true;
+        }
+    }
+    if (sdfstrukturtexte.size() > std::numeric_limits<uint32_t>::max() - t.size()) return false;
+    try {
+        anf = static_cast<uint32_t>(sdfstrukturtexte.size());
+        sdfstrukturtexte += t;
+        if (teilen) sdftextstellen.emplace(t, anf);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool SDF_StrukturListe::Anhaengen(const SDF_StrukturEintrag& e) {
+    if (anzahl == bloecke.size() * BLOCK) {
+        try {
+            bloecke.reserve(bloecke.size() + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        void* block = Mem_AllocSeiten(BLOCKBYTES);
+        if (!block) return false;
+        bloecke.push_back(static_cast<SDF_StrukturEintrag*>(block));
+    }
+    std::construct_at(&bloecke[anzahl / BLOCK][anzahl % BLOCK], e);
+    ++anzahl;
+    return true;
+}
+
+void SDF_StrukturListe::Leeren(bool freigeben) {
+    anzahl = 0;
+    if (!freigeben) return;
+    for (SDF_StrukturEintrag* b : bloecke)
+        Mem_FreeSeiten(b, BLOCKBYTES);
+    bloecke.clear();
+    bloecke.shrink_to_fit();
+}
 
 int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name,
                             std::u16string_view text, std::u16string_view marke, int modus) {
@@ -282,15 +364,20 @@ int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view
     }
     SDF_StrukturEintrag e;
     e.art = art;
-    e.name = name.substr(0, SDF_TEXTMAX);
-    e.text = text.substr(0, SDF_TEXTMAX);
-    e.marke = marke.substr(0, SDF_TEXTMAX);
+    if (!SDF_TextAblegen(name, true, e.nameanf, e.namelen)) return 1;
+    // The word as written is mostly the name itself.
+    if (text.substr(0, SDF_TEXTMAX) == e.Name()) {
+        e.textanf = e.nameanf;
+        e.textlen = e.namelen;
+    } else if (!SDF_TextAblegen(text, true, e.textanf, e.textlen)) {
+        return 1;
+    }
+    // Labels are mostly unique: not worth looking up.
+    if (!SDF_TextAblegen(marke, false, e.markeanf, e.markelen)) return 1;
     e.satz = satz;
     e.spalte = pos;
     if (modus != 3) e.spalte = Syhili_SdfSpalte(pos, &e.satz);
-    e.laenge = static_cast<int16_t>(e.text.size());
-    e.nummer = static_cast<int32_t>(sdfstrukturliste.size());
-    return Sdf_Anhaengen(sdfstrukturliste, std::move(e)) ? 0 : 1;
+    return sdfstrukturliste.Anhaengen(e) ? 0 : 1;
 }
 
 int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block) {
@@ -344,14 +431,22 @@ int SDF_PruefeWort(CKalDoc* doc, const char16_t* text, int laenge, int spalte) {
     return SDF_Art(name) ? 0 : 3;
 }
 
-std::u16string SDF_ZeilenText(CKalDoc* doc, size_t eintrag) {
+void SDF_ZeilenTextAn(std::u16string& s, CKalDoc* doc, size_t eintrag) {
     const auto& liste = sdfstrukturliste;
     const SDF_StrukturEintrag& e = liste[eintrag];
     const SatzKopf* k = Get_Satz(e.satz, doc);
-    std::u16string s = Format_Zeilennummer(k ? k->zeilnum : 0, 2);
+    s += Format_Zeilennummer(k ? k->zeilnum : 0, 2);
     const bool nachbar = (eintrag > 0 && liste[eintrag - 1].satz == e.satz) ||
                          (eintrag + 1 < liste.size() && liste[eintrag + 1].satz == e.satz);
-    if (nachbar) s += kalw::Str_Format(u"(%ld)", e.spalte + 1);
+    if (!nachbar) return;
+    char ziffern[16];
+    const int n = std::snprintf(ziffern, sizeof ziffern, "(%ld)", static_cast<long>(e.spalte) + 1);
+    s.append(ziffern, ziffern + std::max(n, 0));
+}
+
+std::u16string SDF_ZeilenText(CKalDoc* doc, size_t eintrag) {
+    std::u16string s;
+    SDF_ZeilenTextAn(s, doc, eintrag);
     return s;
 }
 
@@ -370,8 +465,8 @@ int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalt
     if (!puffer.Bereit()) return 1;
     try {
         klassen.resize(puffer.text.size());
-        sdfstrukturliste.clear();
-        sdfstrukturliste.reserve(SDF_WACHSTUM);
+        sdfstrukturliste.Leeren(false);
+        SDF_TexteLeeren(false);
         sdfkommentarliste.clear();
         sdfkommentarliste.reserve(SDF_WACHSTUM);
     } catch (const std::bad_alloc&) {
@@ -380,8 +475,8 @@ int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalt
     auto freigeben = [&]() {
         sdfpruefmodus = 0;
         if (l.gliederung) return;
-        sdfstrukturliste.clear();
-        sdfstrukturliste.shrink_to_fit();
+        sdfstrukturliste.Leeren(true);
+        SDF_TexteLeeren(true);
         sdfkommentarliste.clear();
         sdfkommentarliste.shrink_to_fit();
     };

@@ -15,21 +15,64 @@
 class CKalDoc;
 class CKalView;
 
+// The texts of the collected statements, each stored once: an entry holds
+// offsets into it, so the list of a long procedure (one entry for every
+// structure statement) needs no allocation per entry.
+extern std::u16string sdfstrukturtexte;
+
 // One collected statement.
 struct SDF_StrukturEintrag {
-    int16_t art = 0;         // statement kind (see the table in lang/sdfstruktur.cpp); 300 any other command
-    std::u16string name;     // the command's name as its keyword entry spells it (at most 130)
-    std::u16string text;     // the command word as written (at most 130)
-    std::u16string marke;    // the statement's label (at most 130)
     FarRef satz{};           // the record that holds the command word
     int32_t partner = -1;    // index of the paired entry, -1 none
     int32_t spalte = 0;      // column of the command word in that record
+    uint32_t nameanf = 0;    // the command's name as its keyword entry spells it (at most 130)
+    uint32_t textanf = 0;    // the command word as written (at most 130)
+    uint32_t markeanf = 0;   // the statement's label (at most 130)
+    int16_t art = 0;         // statement kind (see the table in lang/sdfstruktur.cpp); 300 any other command
     int16_t stufe = -1;      // nesting level, -1 not matched
-    int16_t laenge = 0;      // length of the word as written
+    uint8_t namelen = 0, textlen = 0, markelen = 0;
     unsigned char sonst = 0; // an ELSE was seen for this opener
-    int32_t nummer = 0;      // sequence number, from 0 per run
+
+    std::u16string_view Name() const { return Teil(nameanf, namelen); }
+    std::u16string_view Text() const { return Teil(textanf, textlen); }
+    std::u16string_view Marke() const { return Teil(markeanf, markelen); }
+    int16_t Laenge() const { return textlen; } // of the word as written
+
+  private:
+    static std::u16string_view Teil(uint32_t anf, uint8_t len) {
+        return std::u16string_view(sdfstrukturtexte).substr(anf, len);
+    }
 };
-extern std::vector<SDF_StrukturEintrag> sdfstrukturliste;
+
+// The collected statements, in blocks of a fixed size: a procedure of a
+// million records has over half a million of them, and a growing vector would
+// touch twice their memory and copy them on every doubling. The blocks'
+// pages are faulted in by one call each (Mem_AllocSeiten).
+class SDF_StrukturListe {
+  public:
+    SDF_StrukturListe() = default;
+    SDF_StrukturListe(const SDF_StrukturListe&) = delete;
+    SDF_StrukturListe& operator=(const SDF_StrukturListe&) = delete;
+    ~SDF_StrukturListe() { Leeren(true); }
+    size_t size() const { return anzahl; }
+    bool empty() const { return anzahl == 0; }
+    SDF_StrukturEintrag& operator[](size_t i) { return bloecke[i / BLOCK][i % BLOCK]; }
+    const SDF_StrukturEintrag& operator[](size_t i) const { return bloecke[i / BLOCK][i % BLOCK]; }
+    SDF_StrukturEintrag& back() { return (*this)[anzahl - 1]; }
+    // Appends e; false when no memory is left (the user was told).
+    bool Anhaengen(const SDF_StrukturEintrag& e);
+    // Empties the list; freigeben also gives its memory back.
+    void Leeren(bool freigeben);
+
+  private:
+    // A block is one huge page: where the system backs memory in small pages,
+    // every first write to one of them costs far more than the write.
+    static constexpr size_t BLOCKBYTES = size_t{2} << 20;
+    static constexpr size_t BLOCK = BLOCKBYTES / sizeof(SDF_StrukturEintrag);
+    std::vector<SDF_StrukturEintrag*> bloecke;
+    size_t anzahl = 0;
+};
+extern SDF_StrukturListe sdfstrukturliste;
 
 // One comment line collected for the outline.
 struct SDF_KommentarEintrag {
@@ -79,3 +122,5 @@ extern int sdfwortspalte;
 // The line-number text of an entry, with "(column)" when a neighbour entry
 // lies in the same record.
 std::u16string SDF_ZeilenText(CKalDoc* doc, size_t eintrag);
+// The same appended to s.
+void SDF_ZeilenTextAn(std::u16string& s, CKalDoc* doc, size_t eintrag);

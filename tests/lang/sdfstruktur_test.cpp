@@ -134,6 +134,98 @@ TEST_F(StrukturTest, SdfPartnerSearch) {
     }
 }
 
+// More statements than one block of the list holds (52,428): faults and
+// partners are found between entries far apart, by their positions in the list.
+TEST_F(StrukturTest, SdfStatementsBeyondOneListBlock) {
+    const std::u16string paare =
+        u"/IF (&A) ; END-IF ; IF (&A) ; END-IF ; IF (&A) ; END-IF ; IF (&A) ; END-IF";
+    std::vector<std::u16string> zeilen = {u"/BEGIN-BLOCK"};
+    zeilen.insert(zeilen.end(), 7000, paare); // 56,002 statements in all
+    for (const char16_t* schluss : {u"/END-WHILE", u"/END-BLOCK"}) {
+        SCOPED_TRACE(U8(schluss));
+        Frisch();
+        std::vector<std::u16string> z = zeilen;
+        z.push_back(schluss);
+        Bereich(SDF, z);
+        EXPECT_EQ(0, Kdo(1, u"STRUCT"));
+        if (std::u16string_view(schluss) == u"/END-WHILE") {
+            EXPECT_EQ("Schliessendes Element END-WHILE in Zeile " + Z(7002) +
+                          " unpassend\nzu öffnendem Element BEGIN-BLOCK in Zeile " + Z(1),
+                      Boxen());
+            continue;
+        }
+        EXPECT_EQ("Es wurde kein Fehler festgestellt", Boxen());
+        const std::vector<std::string> prot = ProtZeilen();
+        ASSERT_GE(prot.size(), 56002u);
+        const size_t letztes = paare.rfind(u"END-IF");
+        EXPECT_EQ(Z(1) + "  BEGIN-BLOCK", prot[0]);
+        EXPECT_EQ(Z(7001) + "(" + std::to_string(letztes + 1) + ")   END-IF", prot[56000]);
+        EXPECT_EQ(Z(7002) + "  END-BLOCK", prot[56001]);
+        struct Fall {
+            int satz, spalte;
+            std::string auswahl;
+        } faelle[] = {
+            {0, 1, "0:1-7001:10"},
+            {7001, 3, "0:1-7001:10"},
+            {6600, 12, "6600:1-6600:17"}, // both in the list's second block
+        };
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.satz);
+            View(1)->Reset_SeleDok(3, 1);
+            Cursor(f.satz, f.spalte);
+            EXPECT_EQ(0, View(1)->SucheSDFPartner(1)) << Boxen();
+            EXPECT_EQ(f.auswahl, Auswahl());
+        }
+    }
+}
+
+// The names, words and labels the list keeps, each cut to 130 characters: a
+// name and a label at and beyond that limit, words written otherwise than
+// their names, and a statement word far into a long record.
+TEST_F(StrukturTest, SdfStatementTextsKeptExactly) {
+    const std::u16string lang = u"LONG-" + std::u16string(125, u'X'); // 130
+    const std::u16string laenger = lang + u"YYYYY";                   // 135
+    Syhili_Sprache& sp = Syhili_SprachTab[SDF - 1];
+    for (const std::u16string& w : {lang, laenger}) {
+        Syhili_ParamSatz& p = kdos.emplace_back();
+        Testsprachen::Param(p, w.c_str(), 5, {});
+        SprachBau::Eintrag(sp.keywords, K_KDO, w, &p);
+    }
+    SprachBau::Index(sp.keywords);
+    const std::u16string marke = u"." + std::u16string(139, u'M'); // 140
+    Bereich(SDF, {u"/" + lang, u"/" + laenger, u"/" + marke + u" if (&A)", u"/IF (&B)", u"/If (&C)",
+                  u"/END-IF" + std::u16string(300, u' ') + u"; end-if ; END-IF"});
+    ASSERT_EQ(0, Check_SDFNeu(doktab[1], View(1), nullref, 0, 0, 2, 0));
+    struct Soll {
+        std::u16string name, text, marke;
+        int satz, spalte;
+    } soll[] = {
+        {lang, lang, u"", 0, 1},
+        {lang, lang, u"", 1, 1}, // the longer name and word cut to the limit
+        {u"IF", u"if", marke.substr(0, 130), 2, 142},
+        {u"IF", u"IF", u"", 3, 1},
+        {u"IF", u"If", u"", 4, 1},
+        {u"END-IF", u"END-IF", u"", 5, 1},
+        {u"END-IF", u"end-if", u"", 5, 309},
+        {u"END-IF", u"END-IF", u"", 5, 318},
+    };
+    ASSERT_EQ(std::size(soll), sdfstrukturliste.size());
+    for (size_t i = 0; i < std::size(soll); ++i) {
+        SCOPED_TRACE(i);
+        const SDF_StrukturEintrag& e = sdfstrukturliste[i];
+        EXPECT_EQ(U8(soll[i].name), U8(std::u16string(e.Name())));
+        EXPECT_EQ(U8(soll[i].text), U8(std::u16string(e.Text())));
+        EXPECT_EQ(U8(soll[i].marke), U8(std::u16string(e.Marke())));
+        EXPECT_EQ(static_cast<int>(soll[i].text.size()), e.Laenge());
+        EXPECT_EQ(soll[i].satz, Nr(e.satz));
+        EXPECT_EQ(soll[i].spalte, e.spalte);
+    }
+    // The check itself answers from a fresh list with the same texts.
+    EXPECT_EQ(0, Kdo(1, u"STRUCT"));
+    EXPECT_EQ("Es wurde kein Fehler festgestellt", Boxen());
+    EXPECT_TRUE(sdfstrukturliste.empty());
+}
+
 TEST_F(StrukturTest, SdfWordTest) {
     Bereich(SDF, {u"/X"});
     struct Fall {

@@ -1,0 +1,13 @@
+// Page blocks of the memory manager (core/speicher.cpp) for large working
+// lists: a block of bytes straight from the kernel, under the same limit as the
+// record store, with all its pages faulted in by one call, where a page fault
+// each would cost more than filling them. A block of 2 MiB or more is aligned
+// to 2 MiB and asks for huge pages, as the record store's chunks do.
+#pragma once
+
+#include <cstddef>
+
+// Null after the out-of-memory handling.
+void* Mem_AllocSeiten(size_t bytes);
+// Takes back a block of Mem_AllocSeiten with the size it was asked for.
+void Mem_FreeSeiten(void* block, size_t bytes);
