@@ -173,6 +173,8 @@ TEST_F(StrukturTest, SdfStatementsBeyondOneListBlock) {
             SCOPED_TRACE(f.satz);
             View(1)->Reset_SeleDok(3, 1);
             Cursor(f.satz, f.spalte);
+            // as Ctrl+5 does: the word test finds the statement word first
+            EXPECT_EQ(0, View(1)->SucheSDFPartner(2));
             EXPECT_EQ(0, View(1)->SucheSDFPartner(1)) << Boxen();
             EXPECT_EQ(f.auswahl, Auswahl());
         }
