@@ -148,13 +148,14 @@ TEST_F(Compare, ManyRecordsIdenticalAllDifferentAndScattered) {
         }
         const std::string bild = Bild(9);
         std::string soll;
-        for (int i = 0; i < N && f.gelistet1 < N; ++i)
+        for (int i = 0; i < N && f.gelistet1 < N; ++i) {
             if (i % 100 == 7) {
                 const std::string z = std::to_string(i + 1);
                 const std::string nr = std::string(z.size() < 4 ? 4 - z.size() : 0, '0') + z + ".0000";
                 soll += nr + "            line " + std::to_string(i) + "\n";
                 soll += "           " + nr + " changed " + std::to_string(i) + "\n";
             }
+        }
         if (f.gelistet1 < N) EXPECT_EQ(soll, bild.substr(bild.find(STRICHE) + 73) + "\n") << f.name;
         // every line listed once: the first area's block, then the second's
         if (f.gelistet1 == N) {

@@ -313,8 +313,8 @@ TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
         {u"SORT :3-4", {{2, 2, false, false}}, false},
         {u"SORT :3-4:D", {{2, 2, false, true}}, false},
         {u"SORT :1-2:I,:5-30", {{0, 2, true, false}, {4, 26, false, false}}, false},
-        {u"SORT :1-2:I,:5-30:D", {{0, 2, true, false}, {4, 26, false, true}}, true},
-        {u"SORT :2-3:ID", {{1, 2, true, true}}, true},
+        {u"SORT :1-2,:5-30:D", {{0, 2, false, false}, {4, 26, false, true}}, true},
+        {u"SORT :2-3:DI", {{1, 2, true, true}}, false},
     };
     for (const Fall& f : faelle) {
         std::mt19937 zufall(23);
