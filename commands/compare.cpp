@@ -63,17 +63,17 @@ struct Vergleich {
 Vergleich vg;
 
 void* Compare_MyAlloc(size_t bytes) {
-    void* p = Mem_Alloc(bytes);
+    void* p = Mem_AllocGross(bytes);
     if (!p) vg.ergebnis = VERGL_SPEICHER;
     return p;
 }
 void* Compare_MyRealloc(void* block, size_t bytes) {
-    void* p = Mem_Realloc(block, bytes);
+    void* p = Mem_ReallocGross(block, bytes);
     if (!p) vg.ergebnis = VERGL_SPEICHER;
     return p;
 }
 template <class T> void Frei(T*& p) {
-    Mem_Free(p);
+    Mem_FreeGross(p);
     p = nullptr;
 }
 
@@ -127,7 +127,7 @@ bool Compare_LineVector(int a) {
             auto* neu = static_cast<CompareLine*>(
                 Compare_MyRealloc(v, sizeof(CompareLine) * static_cast<size_t>(kap)));
             if (!neu) {
-                Mem_Free(v);
+                Mem_FreeGross(v);
                 return false;
             }
             v = neu;
@@ -174,7 +174,7 @@ bool Compare_Classes(CompareLine* a, int m1, CompareLine* b, int n1) {
     vg.klasse = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 2)));
     int* tmp = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 1)));
     if (!vg.member || !vg.klasse || !tmp) {
-        Mem_Free(tmp);
+        Mem_FreeGross(tmp);
         return false;
     }
     int i = 1, j = 1;
@@ -203,7 +203,7 @@ bool Compare_Classes(CompareLine* a, int m1, CompareLine* b, int n1) {
     for (i = 1; i <= m1; ++i)
         vg.klasse[i] = tmp[i];
     vg.klasse[m1 + 1] = 0;
-    Mem_Free(tmp);
+    Mem_FreeGross(tmp);
     return true;
 }
 

@@ -324,6 +324,55 @@ void Mem_Free(void* block) {
     std::free(block);
 }
 
+namespace {
+
+// A large block: mapped on its own, its mapped length in a 64-byte head.
+constexpr size_t GROSSKOPF = 64;
+
+void* Gross_Abbilden(void* alt, size_t bytes) {
+    size_t laenge = 0;
+    if (bytes > SIZE_MAX - GROSSKOPF - 4095) return nullptr;
+    const size_t neu = (bytes + GROSSKOPF + 4095) & ~size_t{4095};
+    void* p = nullptr;
+    if (alt) {
+        std::memcpy(&laenge, alt, sizeof laenge);
+        p = ::mremap(alt, laenge, neu, MREMAP_MAYMOVE); // the pages move, nothing is copied
+    } else {
+        p = ::mmap(nullptr, neu, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    if (p == MAP_FAILED) return nullptr;
+    if (neu >= GROSSSEITE) ::madvise(p, neu, MADV_HUGEPAGE);
+    std::memcpy(p, &neu, sizeof neu);
+    return static_cast<uint8_t*>(p) + GROSSKOPF;
+}
+
+} // namespace
+
+void* Mem_AllocGross(size_t bytes) {
+    void* p = Mem_Pruefen() ? Gross_Abbilden(nullptr, bytes) : nullptr;
+    if (!p) Mem_Mangel();
+    return p;
+}
+
+void* Mem_ReallocGross(void* block, size_t bytes) {
+    if (!block) return Mem_AllocGross(bytes);
+    void* p = Mem_Pruefen() ? Gross_Abbilden(static_cast<uint8_t*>(block) - GROSSKOPF, bytes) : nullptr;
+    if (!p) Mem_Mangel();
+    return p;
+}
+
+void* Mem_AbbildGross(size_t bytes) {
+    return Gross_Abbilden(nullptr, bytes);
+}
+
+void Mem_FreeGross(void* block) {
+    if (!block) return;
+    void* kopf = static_cast<uint8_t*>(block) - GROSSKOPF;
+    size_t laenge = 0;
+    std::memcpy(&laenge, kopf, sizeof laenge);
+    ::munmap(kopf, laenge);
+}
+
 void* Mem_AllocTab(size_t bytes) {
     const size_t s = bytes + 64;
     for (int i = 0; malloctab && i < malloctabanz; ++i) {

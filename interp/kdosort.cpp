@@ -13,6 +13,7 @@
 #include "interp/kdosort.h"
 
 #include "core/codetab.h"
+#include "core/grossfeld.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -369,7 +370,7 @@ struct SortBereich {
 // the text zero beyond its length up to nullbis; the contents go to inhalt.
 // False when a record could not be resolved.
 template <class F>
-bool Bereich_Lesen(SortZustand& z, const SortBereich& b, std::vector<SatzInhalt>& inhalt, char16_t* text,
+bool Bereich_Lesen(SortZustand& z, const SortBereich& b, GrossFeld<SatzInhalt>& inhalt, char16_t* text,
                    int nullbis, F f) {
     int32_t i = 0;
     for (FarRef r = b.erster; !Ref_Null(r) && (b.anzahl < 0 || i < b.anzahl);
@@ -385,14 +386,19 @@ bool Bereich_Lesen(SortZustand& z, const SortBereich& b, std::vector<SatzInhalt>
     return b.anzahl < 0 || i == b.anzahl;
 }
 
-// Puts the contents in their new order onto the range's records.
-bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const std::vector<SatzInhalt>& inhalt,
-                    const std::vector<uint32_t>& ordnung) {
+// Puts the contents in their new order onto the range's records: the i-th
+// record gets the content of the range's record quelle(i).
+template <class Quelle>
+bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<SatzInhalt>& inhalt,
+                    Quelle quelle) {
     FarRef r = b.erster;
-    for (size_t i = 0; i < ordnung.size(); ++i, r = Naechster_MitText(r, z.area, true)) {
+    const auto anzahl = static_cast<size_t>(b.anzahl);
+    constexpr size_t VORAUS = 16; // the contents are taken out of order: fetch them ahead
+    for (size_t i = 0; i < anzahl; ++i, r = Naechster_MitText(r, z.area, true)) {
+        if (i + VORAUS < anzahl) __builtin_prefetch(&inhalt[quelle(i + VORAUS)]);
         SatzKopf* k = Get_Satz(r, z.area);
         if (!k) return false;
-        Satz_InhaltSetzen(k, inhalt[ordnung[i]]);
+        Satz_InhaltSetzen(k, inhalt[quelle(i)]);
     }
     return true;
 }
@@ -414,11 +420,11 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
     }
     const size_t anzahl = static_cast<size_t>(b.anzahl);
     if (breite * anzahl * sizeof(uint16_t) > SORT_SPEICHERGRENZE) return SORT_QUICKSORT;
-    std::vector<uint16_t> zeilen, zeile;
-    std::vector<SortEintrag> eintraege;
-    std::vector<SatzInhalt> inhalt;
+    GrossFeld<uint16_t> zeilen;
+    std::vector<uint16_t> zeile;
+    GrossFeld<SortEintrag> eintraege;
+    GrossFeld<SatzInhalt> inhalt;
     std::vector<char16_t> text, gross;
-    std::vector<uint32_t> ordnung;
     try {
         eintraege.resize(anzahl);
         inhalt.reserve(anzahl);
@@ -480,7 +486,7 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
         break;
     }
     const uint16_t* basis = zeilen.data();
-    std::sort(eintraege.begin(), eintraege.end(), [&](const SortEintrag& x, const SortEintrag& y) {
+    const auto kleiner = [&](const SortEintrag& x, const SortEintrag& y) {
         if (x.vorn[0] != y.vorn[0]) return x.vorn[0] < y.vorn[0];
         if (x.vorn[1] != y.vorn[1]) return x.vorn[1] < y.vorn[1];
         const uint16_t* a = basis + x.nr * rest;
@@ -488,26 +494,21 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
         for (size_t i = 0; i < rest; ++i)
             if (a[i] != c[i]) return a[i] < c[i];
         return x.nr < y.nr;
-    });
-    zeilen = std::vector<uint16_t>();
-    try {
-        ordnung.resize(anzahl);
-    } catch (const std::bad_alloc&) {
-        return SORT_KEINSPEICHER;
-    }
-    for (size_t i = 0; i < anzahl; ++i)
-        ordnung[i] = eintraege[i].nr;
-    eintraege = std::vector<SortEintrag>();
-    return Inhalte_Setzen(z, b, inhalt, ordnung) ? SORT_FERTIG : SORT_KEINSPEICHER;
+    };
+    std::sort(eintraege.begin(), eintraege.end(), kleiner);
+    zeilen = GrossFeld<uint16_t>();
+    const bool ok = Inhalte_Setzen(z, b, inhalt, [&](size_t i) { return eintraege[i].nr; });
+    return ok ? SORT_FERTIG : SORT_KEINSPEICHER;
 }
 
 // Whole texts: all texts (and their case-folded copies) in one pool, compared
 // over the shorter length, caseless first, then exactly, then by length.
 SortWeg Sortieren_Texte(SortZustand& z, const SortBereich& b) {
     const size_t anzahl = static_cast<size_t>(b.anzahl);
-    std::vector<char16_t> pool, text;
-    std::vector<uint32_t> anfang, laenge, ordnung;
-    std::vector<SatzInhalt> inhalt;
+    GrossFeld<char16_t> pool;
+    std::vector<char16_t> text;
+    GrossFeld<uint32_t> anfang, laenge, ordnung;
+    GrossFeld<SatzInhalt> inhalt;
     const size_t kopien = z.ohnecase ? 2 : 1;
     bool zugross = false;
     try {
@@ -551,7 +552,8 @@ SortWeg Sortieren_Texte(SortZustand& z, const SortBereich& b) {
     for (size_t i = 0; i < anzahl; ++i)
         ordnung[i] = static_cast<uint32_t>(i);
     std::sort(ordnung.begin(), ordnung.end(), vergleich);
-    return Inhalte_Setzen(z, b, inhalt, ordnung) ? SORT_FERTIG : SORT_KEINSPEICHER;
+    return Inhalte_Setzen(z, b, inhalt, [&](size_t i) { return ordnung[i]; }) ? SORT_FERTIG
+                                                                              : SORT_KEINSPEICHER;
 }
 
 // ---- the quicksort over the records ---------------------------------------------

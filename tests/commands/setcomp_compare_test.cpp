@@ -8,6 +8,8 @@
 #include "core/codetab.h"
 #include "core/meldung.h"
 
+#include <algorithm>
+
 namespace {
 
 using proctest::ProzTest;
@@ -106,6 +108,64 @@ TEST_F(Compare, EqualAreasLeaveTheListingAlone) {
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ("Die Arbeitsbereiche 1 und 3 sind gleich\nEs wurden keine Unterschiede festgestellt",
               U8(host.boxesShown[0].text));
+}
+
+// Areas of many records, where the line tables are mapped on their own and
+// grow in place: the listing holds exactly the differing lines, first area
+// before second within a change, and the marks name them.
+TEST_F(Compare, ManyRecordsIdenticalAllDifferentAndScattered) {
+    constexpr int N = 40000;
+    struct Fall {
+        const char* name;
+        std::u16string (*zweite)(int); // the second area's line i
+        int gelistet1, gelistet2;      // records listed of each area
+    };
+    const Fall faelle[] = {
+        {"identical", [](int i) { return u"line " + kalw::AsciiToU16(std::to_string(i)); }, 0, 0},
+        {"all differing", [](int i) { return u"other " + kalw::AsciiToU16(std::to_string(i)); }, N, N},
+        {"every 100th changed",
+         [](int i) { return (i % 100 == 7 ? u"changed " : u"line ") + kalw::AsciiToU16(std::to_string(i)); },
+         N / 100, N / 100},
+    };
+    for (const Fall& f : faelle) {
+        Neustart();
+        std::vector<std::u16string> a, b;
+        for (int i = 0; i < N; ++i) {
+            a.push_back(u"line " + kalw::AsciiToU16(std::to_string(i)));
+            b.push_back(f.zweite(i));
+        }
+        Fuelle(1, a);
+        Fuelle(2, b);
+        ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << f.name << Boxen();
+        const std::string m1 = Marken(1), m2 = Marken(2);
+        EXPECT_EQ(f.gelistet1, std::count(m1.begin(), m1.end(), ' ')) << f.name;
+        EXPECT_EQ(f.gelistet2, std::count(m2.begin(), m2.end(), ' ')) << f.name;
+        if (f.gelistet1 + f.gelistet2 == 0) {
+            ASSERT_FALSE(host.boxesShown.empty()) << f.name;
+            EXPECT_EQ("Die Arbeitsbereiche 1 und 2 sind gleich\nEs wurden keine Unterschiede festgestellt",
+                      U8(host.boxesShown.back().text));
+            continue;
+        }
+        const std::string bild = Bild(9);
+        std::string soll;
+        for (int i = 0; i < N && f.gelistet1 < N; ++i) {
+            if (i % 100 == 7) {
+                const std::string z = std::to_string(i + 1);
+                const std::string nr = std::string(z.size() < 4 ? 4 - z.size() : 0, '0') + z + ".0000";
+                soll += nr + "            line " + std::to_string(i) + "\n";
+                soll += "           " + nr + " changed " + std::to_string(i) + "\n";
+            }
+        }
+        if (f.gelistet1 < N) EXPECT_EQ(soll, bild.substr(bild.find(STRICHE) + 73) + "\n") << f.name;
+        // every line listed once: the first area's block, then the second's
+        if (f.gelistet1 == N) {
+            const std::string liste = bild.substr(bild.find(STRICHE) + 73);
+            EXPECT_EQ(0u, liste.find("0001.0000            line 0\n")) << f.name;
+            EXPECT_NE(std::string::npos, liste.find("           0001.0000 other 0\n")) << f.name;
+            EXPECT_EQ(static_cast<long>(2 * N - 1), std::count(liste.begin(), liste.end(), '\n')) << f.name;
+            EXPECT_LT(liste.find("line " + std::to_string(N - 1)), liste.find("other 0")) << f.name;
+        }
+    }
 }
 
 TEST_F(Compare, RefusedOperands) {

@@ -295,6 +295,67 @@ TEST_F(Sort, EqualKeysKeepTheirOrderAndEveryKindOfKeyOrdersByUnits) {
     EXPECT_EQ(soll, Texte(1));
 }
 
+// Areas large enough that the sort's working arrays are mapped on their own:
+// the result is that of a stable sort over the keys (zero beyond a record's
+// end, the caseless columns first, a descending key reversed), records with
+// equal keys in their old order, and the whole texts wide or narrow.
+TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
+    struct Schluessel {
+        size_t von, n;
+        bool ohnecase, absteigend;
+    };
+    struct Fall {
+        const char16_t* kdo;
+        std::vector<Schluessel> schluessel;
+        bool breit;
+    };
+    const Fall faelle[] = {
+        {u"SORT :3-4", {{2, 2, false, false}}, false},
+        {u"SORT :3-4:D", {{2, 2, false, true}}, false},
+        {u"SORT :1-2:I,:5-30", {{0, 2, true, false}, {4, 26, false, false}}, false},
+        {u"SORT :1-2,:5-30:D", {{0, 2, false, false}, {4, 26, false, true}}, true},
+        {u"SORT :2-3:DI", {{1, 2, true, true}}, false},
+    };
+    for (const Fall& f : faelle) {
+        std::mt19937 zufall(23);
+        Saetze zeilen;
+        for (int i = 0; i < 100000; ++i) {
+            // 0 to 8 characters from a small alphabet in both cases: many equal keys, many short records
+            std::u16string t;
+            for (int j = 0, n = static_cast<int>(zufall() % 9); j < n; ++j) {
+                const char16_t c = static_cast<char16_t>(u'a' + zufall() % 3 - (zufall() % 2 ? 32 : 0));
+                t += f.breit && zufall() % 7 == 0 ? u'\u0141' : c;
+            }
+            zeilen.push_back(t);
+        }
+        auto spalten = [](const std::u16string& s, const Schluessel& k, bool gross) {
+            std::u16string t(k.n, u'\0');
+            for (size_t i = 0; i < k.n && k.von + i < s.size(); ++i)
+                t[i] = gross ? casetab2[s[k.von + i]] : s[k.von + i];
+            return t;
+        };
+        Saetze soll = zeilen;
+        std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
+            for (const Schluessel& k : f.schluessel)
+                for (bool gross : {true, false}) {
+                    if (gross && !k.ohnecase) continue;
+                    const auto a = spalten(x, k, gross), b = spalten(y, k, gross);
+                    if (a != b) return k.absteigend ? b < a : a < b;
+                }
+            return false;
+        });
+        Neustart();
+        Fuelle(1, zeilen);
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        const Saetze ist = Texte(1);
+        ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
+        size_t erster = 0;
+        while (erster < soll.size() && soll[erster] == ist[erster])
+            ++erster;
+        EXPECT_EQ(soll.size(), erster) << U8(f.kdo) << ": first difference at " << erster;
+    }
+}
+
 TEST_F(Sort, IndexBlocksChainAndFree) {
     CKalDoc* d = Arb(1);
     for (uint32_t i = 0; i < 2500; ++i)
