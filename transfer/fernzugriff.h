@@ -43,6 +43,10 @@ int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, uns
 // The follow-up command of the MY profile an area came from, after it was
 // written: its variables replaced, run through the command interpreter.
 void Run_ProfileAfterWrite(CKalDoc* doc);
+// Runs a follow-up command text for the area through the configured shell and
+// waits for it: its special and transfer variables go in as shell data (see
+// String_SondErsetzShell). 0 started and ended, 1 not started.
+int Run_FolgeKommando(CKalDoc* doc, std::u16string text);
 
 // Overwrites a secret's characters before the string lets go of them.
 void Ft_Wische(std::u16string& geheim);
