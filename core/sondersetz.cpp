@@ -187,7 +187,7 @@ struct SondArt {
     SondZusatz zusatz = nullptr;
 };
 
-void Einfuegen(u16string& aus, const u16string& wert, bool shell, const kalw::ShellQuoteLage& lage) {
+void Sond_Einfuegen(u16string& aus, const u16string& wert, bool shell, const kalw::ShellQuoteLage& lage) {
     if (shell)
         lage.Einfuegen(aus, wert);
     else
@@ -221,14 +221,14 @@ bool Ersetze(u16string_view text, CKalDoc* doc, unsigned char auchamp, u16string
             if (v.nurampersand && lage.einleiter != u'&') continue;
             if (v.name.size() > rest.size() || !Gleich_OhneFall(v.name, rest.substr(0, v.name.size())))
                 continue;
-            Einfuegen(aus, v.wert(lage), art.shell, quote);
+            Sond_Einfuegen(aus, v.wert(lage), art.shell, quote);
             laenge = v.name.size();
             break;
         }
         if (laenge == u16string_view::npos && c == u'&' && art.zusatz) {
             u16string wert;
             if (const size_t n = art.zusatz(rest, wert); n > 0) {
-                Einfuegen(aus, wert, art.shell, quote);
+                Sond_Einfuegen(aus, wert, art.shell, quote);
                 std::fill(wert.begin(), wert.end(), u'\0'); // may be a password
                 laenge = n;
                 punkt = false;
@@ -240,7 +240,7 @@ bool Ersetze(u16string_view text, CKalDoc* doc, unsigned char auchamp, u16string
                 const std::string name = kalw::U16ToUtf8(rest.substr(1, zu - 1));
                 const char* wert = std::getenv(name.c_str());
                 if (wert || art.shell)
-                    Einfuegen(aus, wert ? kalw::Utf8ToU16(wert) : u16string(), art.shell, quote);
+                    Sond_Einfuegen(aus, wert ? kalw::Utf8ToU16(wert) : u16string(), art.shell, quote);
                 laenge = zu + 1;
             }
         }

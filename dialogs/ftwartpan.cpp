@@ -162,7 +162,7 @@ bool CFtWartPass::OnOK() {
         }
         if (m_neu.empty()) {
             Wischen();
-            return true;
+            return m_bestaetigt = true;
         }
         if (m_neu.size() < 4) {
             Wischen();
@@ -177,7 +177,7 @@ bool CFtWartPass::OnOK() {
     FtProf_Umschluesseln(*m_versteckt, ebene);
     FtProf_LadeSchluessel(ebene);
     m_geaendert = true;
-    return true;
+    return m_bestaetigt = true;
 }
 
 void FtWartPass_Lauf(CFileTrans& dlg) {
@@ -187,8 +187,10 @@ void FtWartPass_Lauf(CFileTrans& dlg) {
     ed.m_auswahl = dlg.m_auswahl;
     if (ed.Ebene() == 0) return;
     for (;;) {
+        ed.m_bestaetigt = false;
         if (ed.DoModal() != kalw::ID_OK) break;
-        if (ed.m_geaendert || ed.OnOK()) break;
+        // The form has checked already; a host without one leaves the entries here.
+        if (ed.m_bestaetigt || ed.OnOK()) break;
     }
     if (ed.m_geaendert) dlg.OnInitDialog();
 }

@@ -78,7 +78,8 @@ class CFtWartPass : public kalw::DialogModel {
     const std::vector<std::u16string>* m_sichtbar = nullptr;
     const std::vector<std::u16string>* m_versteckt = nullptr;
     int m_auswahl = -1;
-    bool m_geaendert = false; // OnOK stored a password (or removed it)
+    bool m_geaendert = false;  // OnOK stored a password (or removed it)
+    bool m_bestaetigt = false; // OnOK has closed the dialog with OK
 
     ~CFtWartPass() override;
     // The selected entry's level, 0 none; the path its static shows.

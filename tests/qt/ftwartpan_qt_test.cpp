@@ -118,4 +118,35 @@ TEST_F(FtWartPanForm, CancelGrantsNothing) {
     EXPECT_TRUE(m.m_pass[2].empty());
 }
 
+// The editor through the settings dialog's button: an empty new password
+// closes it quietly with nothing changed; a new one is stored at once.
+TEST_F(FtWartPanForm, EditorFormStoresOrLeavesThePassword) {
+    CFileTrans dlg;
+    dlg.OnInitDialog();
+    for (size_t i = 0; i < dlg.m_versteckt.size(); ++i)
+        if (dlg.m_versteckt[i].starts_with(u"2 : >")) dlg.m_auswahl = static_cast<int>(i);
+    ASSERT_EQ(2, dlg.Ebene());
+    const auto lauf = [&](const char* alt, const char* neu) {
+        QTimer::singleShot(0, [alt, neu] {
+            auto* f = dynamic_cast<QtFtWartPass*>(QApplication::activeModalWidget());
+            ASSERT_NE(nullptr, f);
+            EXPECT_EQ(QLineEdit::Password, f->Neu()->echoMode());
+            f->Alt()->setText(QString::fromLatin1(alt));
+            f->Neu()->setText(QString::fromLatin1(neu));
+            f->Wiederholung()->setText(QString::fromLatin1(neu));
+            f->Ok()->click();
+        });
+        FileTrans_Passwort(dlg);
+    };
+    std::u16string pass;
+    lauf("Zwei", "");
+    EXPECT_TRUE(ui.boxesShown.empty());
+    FtProf_WartPass(0, pass, 2);
+    EXPECT_EQ(u"Zwei", pass);
+    lauf("Zwei", "Neu-4");
+    EXPECT_TRUE(ui.boxesShown.empty());
+    FtProf_WartPass(0, pass, 2);
+    EXPECT_EQ(u"Neu-4", pass);
+}
+
 } // namespace
