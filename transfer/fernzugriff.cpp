@@ -805,11 +805,12 @@ int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, uns
     const char16_t satzformat = doc->m_ftsatzformat;
     const int rc = FernCall(doc, view, u"STATUS", u"", 0, u' ', 1, 0, 0);
     doc->m_ftsatzformat = satzformat;
+    // A query that failed knows no time; the write that follows reports its own failure.
     if (rc == 0) {
         std::copy_n(doc->m_ferndatumstatus, 8, zeit);
         std::copy_n(doc->m_ferndatumgelesen, 8, gelesen);
     }
-    return rc;
+    return 0;
 }
 
 void Run_ProfileAfterWrite(CKalDoc* doc) {

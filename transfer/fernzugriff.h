@@ -36,7 +36,8 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode);
 
 // The remote file's time now (zeit) and when the area read it (gelesen), each
 // in the 8-byte remote form (big-endian year, month, day, hour, minute,
-// second, 0, 0); zeros when the transfer cannot tell. 0, or a reported failure.
+// second, 0, 0); zeros when the transfer cannot tell, also when the query failed
+// (the write that follows reports that itself). Always 0.
 int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]);
 
