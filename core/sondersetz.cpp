@@ -10,9 +10,11 @@
 #include "interp/kdotext.h"
 #include "lang/syhili.h"
 #include "platform/format.h"
+#include "platform/prozess.h"
 #include "platform/ustring.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <ctime>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -178,35 +180,67 @@ bool Gleich_OhneFall(u16string_view a, u16string_view b) {
     return true;
 }
 
-// Substitutes text into aus; false when nothing was replaced.
-bool Ersetze(u16string_view text, CKalDoc* doc, unsigned char auchamp, u16string& aus) {
+// How a value goes in: as it is, or (shell) as one single-quoted word of data,
+// closing and reopening a quote of the command around it.
+struct SondArt {
+    bool shell = false;
+    SondZusatz zusatz = nullptr;
+};
+
+void Sond_Einfuegen(u16string& aus, const u16string& wert, bool shell, const kalw::ShellQuoteLage& lage) {
+    if (shell)
+        lage.Einfuegen(aus, wert);
+    else
+        aus += wert;
+}
+
+// Substitutes text into aus; false when nothing was replaced. No inserted value
+// is scanned again.
+bool Ersetze(u16string_view text, CKalDoc* doc, unsigned char auchamp, u16string& aus, SondArt art = {}) {
     Split_Dateiname(doc->m_dateiname);
     const char16_t einleiter = stringsubst[0];
     bool ersetzt = false;
+    kalw::ShellQuoteLage quote; // shell: the quote open in the command
     size_t i = 0;
     while (i < text.size()) {
         const char16_t c = text[i];
         if (c != einleiter && !(auchamp && c == u'&')) {
-            aus += c;
-            ++i;
+            if (art.shell) {
+                i = quote.Uebernehmen(text, i, aus);
+            } else {
+                aus += c;
+                ++i;
+            }
             continue;
         }
         const u16string_view rest = text.substr(i + 1);
         const SondLage lage{doc, c};
         size_t laenge = u16string_view::npos; // characters consumed behind the introducer
+        bool punkt = true;                    // a '.' behind the name is consumed
         for (const SondVariable& v : sondtab) {
             if (v.nurampersand && lage.einleiter != u'&') continue;
             if (v.name.size() > rest.size() || !Gleich_OhneFall(v.name, rest.substr(0, v.name.size())))
                 continue;
-            aus += v.wert(lage);
+            Sond_Einfuegen(aus, v.wert(lage), art.shell, quote);
             laenge = v.name.size();
             break;
+        }
+        if (laenge == u16string_view::npos && c == u'&' && art.zusatz) {
+            u16string wert;
+            if (const size_t n = art.zusatz(rest, wert); n > 0) {
+                Sond_Einfuegen(aus, wert, art.shell, quote);
+                std::fill(wert.begin(), wert.end(), u'\0'); // may be a password
+                laenge = n;
+                punkt = false;
+            }
         }
         if (laenge == u16string_view::npos && !rest.empty() && rest[0] == u'%') {
             const size_t zu = rest.find(u'%', 1);
             if (zu != u16string_view::npos) {
                 const std::string name = kalw::U16ToUtf8(rest.substr(1, zu - 1));
-                if (const char* wert = std::getenv(name.c_str())) aus += kalw::Utf8ToU16(wert);
+                const char* wert = std::getenv(name.c_str());
+                if (wert || art.shell)
+                    Sond_Einfuegen(aus, wert ? kalw::Utf8ToU16(wert) : u16string(), art.shell, quote);
                 laenge = zu + 1;
             }
         }
@@ -217,7 +251,7 @@ bool Ersetze(u16string_view text, CKalDoc* doc, unsigned char auchamp, u16string
         }
         ersetzt = true;
         i += 1 + laenge;
-        if (i < text.size() && text[i] == u'.') ++i;
+        if (punkt && i < text.size() && text[i] == u'.') ++i;
     }
     return ersetzt;
 }
@@ -241,6 +275,15 @@ int String_SondErsetz(std::u16string& text, CKalDoc* doc, unsigned char auchamp)
     u16string aus;
     if (!Ersetze(text, doc, auchamp, aus)) return 0;
     if (aus.size() > static_cast<size_t>(maxsatzlen)) aus.resize(static_cast<size_t>(maxsatzlen));
+    text = std::move(aus);
+    return 1;
+}
+
+int String_SondErsetzShell(std::u16string& text, CKalDoc* doc, SondZusatz zusatz) {
+    if (!doc) return 0;
+    u16string aus;
+    if (!Ersetze(text, doc, 1, aus, SondArt{true, zusatz})) return 0;
+    std::fill(text.begin(), text.end(), u'\0');
     text = std::move(aus);
     return 1;
 }

@@ -8,7 +8,9 @@
 // whoever hands the result to the operating system quotes it there.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 class CKalDoc;
 
@@ -29,6 +31,18 @@ short String_SondErsetz(char16_t* text, int laenge, CKalDoc* doc, unsigned char 
 // The same on a string; the result is cut to maxsatzlen characters. Returns 1
 // when something was replaced, else 0.
 int String_SondErsetz(std::u16string& text, CKalDoc* doc, unsigned char auchamp);
+
+// Further names behind '&' for String_SondErsetzShell (the transfer variables):
+// the characters of rest that name one, 0 for none, and its value in wert.
+using SondZusatz = size_t (*)(std::u16string_view rest, std::u16string& wert);
+// The same for a command line that a shell runs: every value (a special
+// variable, an environment variable, a name of zusatz, which may be null) goes
+// in as one single-quoted word of data, closing and reopening a quote of the
+// text around it, so no file name or other outside text changes what the
+// command does; '&' introduces names too, a backslash-escaped introducer stays
+// and no inserted value is scanned again. The result is not cut. Returns 1 when
+// something was replaced, else 0.
+int String_SondErsetzShell(std::u16string& text, CKalDoc* doc, SondZusatz zusatz);
 
 // The own IPv4 address (of the first interface that is up and not loopback) as
 // dotted text. Returns 0; on failure ziel becomes "Error" and the result is 1

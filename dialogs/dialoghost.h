@@ -69,6 +69,10 @@ enum class DialogKind {
     FtProf,    // CFtProfDlg: one transfer profile (dialogs/ftprofdialog.h)
     FileTrans, // CFileTrans: the transfer settings and the list of profiles (dialogs/filetrans.h)
     KeyDatei,  // CKeyDatei: the PEM key file to import (dialogs/filetrans.h)
+    // Remote files (wart)
+    FtWartPan,  // CFtWartPan: the maintenance passwords of the settings levels (dialogs/ftwartpan.h)
+    FtPwFehl,   // CFtPwFehl: correct the panel's entries or go on with them
+    FtWartPass, // CFtWartPass: set, change or remove one level's maintenance password
 };
 
 class DialogModel {

@@ -8,6 +8,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "dialogs/ftprofdialog.h"
+#include "dialogs/ftwartpan.h"
 #include "openft/keydatei.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-FtWartPassLauf ftwartpasslauf = nullptr;
+FtWartPassLauf ftwartpasslauf = FtWartPass_Lauf;
 
 void Key_Wischen(std::u16string& s) {
     if (!s.empty()) OPENSSL_cleanse(s.data(), s.size() * sizeof(char16_t));
@@ -143,10 +144,16 @@ bool FileTrans_Einstellungen() {
     dlg.m_meldstufe = loglevel;
     dlg.m_ausgabe = msgtype;
     dlg.m_translate = translatetype;
-    for (int ebene = 1; ebene <= 3; ++ebene) {
-        std::u16string wartpass;
-        dlg.m_erlaubt[ebene] = FtProf_WartPass(2, wartpass, ebene) == 0;
-        Key_Wischen(wartpass);
+    dlg.m_erlaubt[1] = !prvinifile.empty();
+    dlg.m_erlaubt[2] = dlg.m_erlaubt[3] = true;
+    bool geschuetzt[4] = {};
+    if (FtWart_Geschuetzt(geschuetzt)) {
+        // The panel takes away every level whose password was not given.
+        CFtWartPan pan;
+        pan.m_dlg = &dlg;
+        for (int ebene = 1; ebene <= 3; ++ebene)
+            pan.m_pfad[ebene] = FtWart_Pfad(ebene);
+        if (!FtWartPan_Frage(pan)) return false;
     }
     dlg.OnInitDialog();
     if (dlg.DoModal() != kalw::ID_OK || !dlg.Pruefen()) return false;

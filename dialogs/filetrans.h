@@ -60,14 +60,15 @@ class CFileTrans : public kalw::DialogModel {
     bool Profil_Dialog(int modus);
 };
 
-// Runs the maintenance-password editor for the dialog's selected level (installed
-// by whoever builds it; without it the button does nothing).
+// Runs the maintenance-password editor for the dialog's selected level (the
+// editor of dialogs/ftwartpan.h unless another is installed; null: nothing).
 using FtWartPassLauf = void (*)(CFileTrans& dlg);
 FtWartPassLauf Set_FtWartPassLauf(FtWartPassLauf neu);
 void FileTrans_Passwort(CFileTrans& dlg);
 
-// The menu's transfer settings: the dialog with the three message settings, the
-// profiles of every level without a maintenance password (a protected level
-// stays closed until its password can be given), and on OK the settings kept
-// and written to the settings file. True after OK.
+// The menu's transfer settings: when a settings level has a maintenance
+// password, the maintenance panel first (nothing more when it is not confirmed
+// or grants no level); then the dialog with the three message settings and the
+// profiles of the permitted levels, and on OK the settings kept and written to
+// the settings file. True after OK.
 bool FileTrans_Einstellungen();

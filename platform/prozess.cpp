@@ -397,6 +397,25 @@ int Proz_FindProgramm(std::u16string_view name, std::u16string& pfad, std::u16st
     return Fehler_Set(ENOENT);
 }
 
+size_t ShellQuoteLage::Uebernehmen(std::u16string_view text, size_t i, std::u16string& aus) {
+    const char16_t c = text[i++];
+    aus += c;
+    if (c == u'\\' && quote != u'\'' && i < text.size()) {
+        aus += text[i++]; // escaped: no quote, no variable
+    } else if (quote == 0 && (c == u'\'' || c == u'"')) {
+        quote = c;
+    } else if (c == quote) {
+        quote = 0;
+    }
+    return i;
+}
+
+void ShellQuoteLage::Einfuegen(std::u16string& aus, std::u16string_view wert) const {
+    if (quote) aus += quote;
+    aus += Proz_ShellQuote(wert);
+    if (quote) aus += quote;
+}
+
 std::u16string Proz_ShellQuote(std::u16string_view wert) {
     std::u16string q = u"'";
     for (char16_t c : wert) {

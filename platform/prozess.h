@@ -91,4 +91,15 @@ std::vector<std::u16string> Proz_ShellArgumente(std::u16string_view shell, std::
 // Whatever it holds, the shell reads it as data.
 std::u16string Proz_ShellQuote(std::u16string_view wert);
 
+// The quote open at a place of a command text that a shell will read, for
+// inserting values into it as data: Uebernehmen copies the text's character
+// at i (with the one a backslash escapes outside single quotes) and follows
+// the quotes; Einfuegen appends a value as one word of data, closing the open
+// quote around it.
+struct ShellQuoteLage {
+    char16_t quote = 0; // ' or ", 0 none
+    size_t Uebernehmen(std::u16string_view text, size_t i, std::u16string& aus);
+    void Einfuegen(std::u16string& aus, std::u16string_view wert) const;
+};
+
 } // namespace kalw

@@ -40,6 +40,7 @@
 #include "platform/ustring.h"
 #include "platform/uihost.h"
 #include "shell/kalapp.h"
+#include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftprofil.h"
 #include "transfer/ftpsshlauf.h"
@@ -698,9 +699,6 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
     }
     doc->m_fernlokalletzt = op.lokal;
 
-    // FTP and SFTP report no remote times: the status has nothing to fetch.
-    if (m == u'S' && profart == 2) return 0;
-
     if (m == u'R' || m == u'T') Loesche_DateiVerz(op.lokal, 0);
 
     if (m == u'W') {
@@ -753,6 +751,9 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
 
     int ergebnis = 0;
     switch (m) {
+    case u'S':
+        if (profart == 2) std::copy_n(ftfernzeit, 8, doc->m_ferndatumstatus);
+        break;
     case u'T':
         ergebnis = Liste_Einlesen(doc, op, profart, prof ? prof->m_proftyp : -1);
         break;
@@ -787,6 +788,10 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
         doc->m_fernparam = doc->m_fernparamalt;
         if (!doc->m_fernname.empty()) doc->Doknum_Filename(true);
     }
+    // The remote file's time after this read or write is the one a later
+    // write compares with, as long as the area keeps that file.
+    if (profart == 2 && ergebnis == 0 && (m == u'R' || m == u'W') && doc->m_fernname == op.fern)
+        std::copy_n(ftfernzeit, 8, doc->m_ferndatumgelesen);
     Trace_FtText(Str_Format(u"Ende FernCall CCS-Name aus Arb: %s", doc->m_fernccs), 4);
     return ergebnis;
 }
@@ -800,20 +805,30 @@ int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, uns
     const char16_t satzformat = doc->m_ftsatzformat;
     const int rc = FernCall(doc, view, u"STATUS", u"", 0, u' ', 1, 0, 0);
     doc->m_ftsatzformat = satzformat;
+    // A query that failed knows no time; the write that follows reports its own failure.
     if (rc == 0) {
         std::copy_n(doc->m_ferndatumstatus, 8, zeit);
         std::copy_n(doc->m_ferndatumgelesen, 8, gelesen);
     }
-    return rc;
+    return 0;
 }
 
 void Run_ProfileAfterWrite(CKalDoc* doc) {
     if (!doc || !doc->m_tree_knoten || doc->m_herkunft != 2) return;
     std::u16string text = Tree_FolgeKommando(doc->m_tree_knoten);
     if (text.empty()) return;
-    String_SondErsetz(text, doc, 1);
-    // The values of the last run (names a server chose among them) are data to the shell.
-    Ft_VarErsetz(text, FtErsetzArt::Shell);
+    Run_FolgeKommando(doc, std::move(text));
+}
+
+int Run_FolgeKommando(CKalDoc* doc, std::u16string text) {
+    if (!doc || text.empty()) return 1;
+    Trace_FtText(text, 7);
+    // File names, remote names and the values of the last run (names a server
+    // chose among them) are data to the shell, in one pass, so none is read again.
+    String_SondErsetzShell(text, doc, Ft_VarSuchen);
     int fehler = 0;
-    Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, text), false, u'I', &fehler);
+    const short rc =
+        Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, text), false, u'I', &fehler);
+    std::fill(text.begin(), text.end(), u'\0'); // a password may stand in it
+    return rc;
 }

@@ -36,13 +36,18 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode);
 
 // The remote file's time now (zeit) and when the area read it (gelesen), each
 // in the 8-byte remote form (big-endian year, month, day, hour, minute,
-// second, 0, 0); zeros when the transfer cannot tell. 0, or a reported failure.
+// second, 0, 0); zeros when the transfer cannot tell, also when the query failed
+// (the write that follows reports that itself). Always 0.
 int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]);
 
 // The follow-up command of the MY profile an area came from, after it was
 // written: its variables replaced, run through the command interpreter.
 void Run_ProfileAfterWrite(CKalDoc* doc);
+// Runs a follow-up command text for the area through the configured shell and
+// waits for it: its special and transfer variables go in as shell data (see
+// String_SondErsetzShell). 0 started and ended, 1 not started.
+int Run_FolgeKommando(CKalDoc* doc, std::u16string text);
 
 // Overwrites a secret's characters before the string lets go of them.
 void Ft_Wische(std::u16string& geheim);

@@ -6,6 +6,7 @@
 #include "core/meldung.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
+#include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftpliste.h"
 #include "transfer/ftpsocket.h"
@@ -690,6 +691,20 @@ int Ftp_MvsName(std::u16string& name, std::u16string_view aktverz, const std::u1
     return 0;
 }
 
+namespace {
+
+// The remote file's modification time (MDTM) into ftfernzeit. A server that
+// has no MDTM or no such file leaves it cleared; only a lost connection counts.
+int Ftp_Zeit(const std::string& fern) {
+    ftpkommando = "MDTM " + fern;
+    const int rc = Ftp_Kommando();
+    if (rc == 0 && ftpantwortcode == 213 && ftpantwortzeile.size() > 4)
+        Ft_FernZeitMdtm(std::u16string_view(ftpantwortzeile).substr(4));
+    return rc;
+}
+
+} // namespace
+
 int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16string_view passwort,
                  std::u16string_view account, std::u16string_view vorkommandos, int port, int profiltyp,
                  std::u16string_view profil, char16_t operation, char16_t schreibmodus, char16_t uebmodus,
@@ -703,6 +718,7 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
     ftpmerkmale.clear();
     ftpmeldung.clear();
     ftpantwortcode = 0;
+    Ft_FernZeitLoeschen();
     std::u16string fern(fernname);
     int rc = 0;
     do {
@@ -789,9 +805,16 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
         case u'F':
         case u'D':
             rc = Ftp_Get(fern, lokalname, operation, listform, schreibmodus, profiltyp, vorkommandos);
+            if (rc == 0 && operation == u'F') Ftp_Zeit(f);
             break;
         case u'T':
             rc = Ftp_Put(fern, lokalname, schreibmodus, blksize, lrecl, recfm, profiltyp, vorkommandos);
+            if (rc == 0) Ftp_Zeit(f);
+            break;
+        case u'S':
+            // The commands before a transfer may change the directory the name is in.
+            Ftp_KommandoListe(vorkommandos);
+            rc = Ftp_Zeit(f);
             break;
         case u'E':
             rc = Einzel("DELE " + f, {250}, FTP_DELE);

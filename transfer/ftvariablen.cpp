@@ -88,6 +88,16 @@ std::u16string FtVar_Gross(std::u16string_view s) {
     return r;
 }
 
+// The first entry whose name (in upper case) begins the text, or null.
+const FtVar* FtVar_Treffer(std::u16string_view rest) {
+    const std::u16string vergleich = FtVar_Gross(rest.substr(0, 30));
+    for (const FtVar& v : ftvariablen) {
+        if (v.name.empty() || v.name.size() > vergleich.size()) continue;
+        if (vergleich.compare(0, v.name.size(), FtVar_Gross(v.name)) == 0) return &v;
+    }
+    return nullptr;
+}
+
 // The substitution; with maskiert the passwords come out as asterisks (for the
 // trace). Shell: each value becomes one word of data whatever quotes of the
 // command it stands in (a quote is closed around the quoted value and opened
@@ -96,34 +106,22 @@ std::u16string FtVar_Gross(std::u16string_view s) {
 std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert, FtErsetzArt art = FtErsetzArt::Roh,
                                bool* verboten = nullptr) {
     const bool shell = art == FtErsetzArt::Shell;
-    char16_t quote = 0; // the shell quote open in the command: ' or ", 0 none
+    kalw::ShellQuoteLage lage; // the shell quote open in the command
     std::u16string aus;
     aus.reserve(text.size());
     size_t i = 0;
     while (i < text.size() && aus.size() < FTVAR_ERSETZ_MAX) {
         const char16_t c = text[i];
         if (c != u'&') {
-            aus += c;
-            ++i;
-            if (!shell) continue;
-            if (c == u'\\' && quote != u'\'' && i < text.size()) {
-                aus += text[i++]; // escaped: no quote, no variable
-            } else if (quote == 0 && (c == u'\'' || c == u'"')) {
-                quote = c;
-            } else if (c == quote) {
-                quote = 0;
+            if (shell) {
+                i = lage.Uebernehmen(text, i, aus);
+            } else {
+                aus += c;
+                ++i;
             }
             continue;
         }
-        const std::u16string vergleich = FtVar_Gross(text.substr(i + 1, 30));
-        const FtVar* treffer = nullptr;
-        for (const FtVar& v : ftvariablen) {
-            if (v.name.empty() || v.name.size() > vergleich.size()) continue;
-            if (vergleich.compare(0, v.name.size(), FtVar_Gross(v.name)) == 0) {
-                treffer = &v;
-                break;
-            }
-        }
+        const FtVar* treffer = FtVar_Treffer(text.substr(i + 1));
         if (treffer == nullptr || (treffer->wert.empty() && !shell)) {
             aus += text[i++];
             continue;
@@ -132,9 +130,7 @@ std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert, FtErsetz
                                         ? std::u16string(treffer->wert.size(), u'*')
                                         : treffer->wert;
         if (shell) {
-            if (quote) aus += quote;
-            aus += kalw::Proz_ShellQuote(wert);
-            if (quote) aus += quote;
+            lage.Einfuegen(aus, wert);
         } else {
             aus += wert;
         }
@@ -202,6 +198,13 @@ bool Ft_VarErsetz(std::u16string& text, FtErsetzArt art) {
     FtVar_Wischen(text);
     text = std::move(neu);
     return true;
+}
+
+size_t Ft_VarSuchen(std::u16string_view rest, std::u16string& wert) {
+    const FtVar* treffer = FtVar_Treffer(rest);
+    if (treffer == nullptr) return 0;
+    wert = treffer->wert;
+    return treffer->name.size();
 }
 
 void Ft_LaufVarsSetzen(const FtLaufVars& v) {

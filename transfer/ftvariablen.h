@@ -39,6 +39,9 @@ void Ft_VarTrace();
 // would start another FTP command.
 enum class FtErsetzArt { Roh, Shell, FtpKdo };
 bool Ft_VarErsetz(std::u16string& text, FtErsetzArt art = FtErsetzArt::Roh);
+// The variable whose name begins rest (as Ft_VarErsetz finds it): the length
+// of its name and its value, or 0 when none. The lookup of String_SondErsetzShell.
+size_t Ft_VarSuchen(std::u16string_view rest, std::u16string& wert);
 // Publishes the variables of an FTP or SFTP run: LocFile and its parts, 1 to 9
 // (words of param), RemFile, RName and the BS2000 or library-element parts of
 // the remote name, Call (R read, F listing or status, W write, else the

@@ -5,6 +5,7 @@
 #include "core/kalglobals.h"
 #include "core/modulreset.h"
 #include "platform/uihost.h"
+#include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftptls.h"
 
@@ -323,6 +324,7 @@ std::string ListZeile(sftp_attributes at, const std::string& name, int listform)
 } // namespace
 
 int SSH_Session(SshAuftrag a) {
+    Ft_FernZeitLoeschen();
     Tls_InitOpenSsl();
     ssh_session s = ssh_new();
     if (!s) {
@@ -427,6 +429,19 @@ int SSH_PruefKnownHost(ssh_session s) {
     return rc;
 }
 
+namespace {
+
+// The remote file's modification time into ftfernzeit; cleared when it cannot be had.
+void SFTP_Zeit(sftp_session sftp, const std::string& fern) {
+    Ft_FernZeitLoeschen();
+    sftp_attributes a = sftp_stat(sftp, fern.c_str());
+    if (a == nullptr) return;
+    if (a->flags & SSH_FILEXFER_ATTR_ACMODTIME) Ft_FernZeitSetzen(static_cast<std::time_t>(a->mtime));
+    sftp_attributes_free(a);
+}
+
+} // namespace
+
 int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listform, int passiv,
                  const std::string& fernname, const std::string& lokalname) {
     (void)uebart, (void)passiv;
@@ -447,9 +462,15 @@ int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listfor
     switch (art) {
     case 'F':
         rc = SSH_Get(s, sftp, fernname, lokalname, schreibart);
+        if (rc == 0) SFTP_Zeit(sftp, fernname);
         break;
     case 'T':
         rc = SSH_Put(s, sftp, fernname, lokalname, schreibart);
+        if (rc == 0) SFTP_Zeit(sftp, fernname);
+        break;
+    case 'S':
+        SFTP_Zeit(sftp, fernname);
+        rc = 0;
         break;
     case 'D':
         rc = SSH_Liste(s, sftp, fernname, lokalname, listform, aktverz);

@@ -16,6 +16,7 @@
 #include "dialogs/qt/ftpassdlg_qt.h"
 
 #include "dialogs/qt/ftprofdialog_qt.h"
+#include "dialogs/qt/ftwartpan_qt.h"
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
@@ -127,6 +128,14 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FileTrans_Ausfuehren(static_cast<CFileTrans&>(dlg));
     case DialogKind::KeyDatei:
         return KeyDatei_Ausfuehren(static_cast<CKeyDatei&>(dlg));
+
+    // Remote files (wart)
+    case DialogKind::FtWartPan:
+        return FtWartPan_Ausfuehren(static_cast<CFtWartPan&>(dlg));
+    case DialogKind::FtPwFehl:
+        return FtPwFehl_Ausfuehren(static_cast<CFtPwFehl&>(dlg));
+    case DialogKind::FtWartPass:
+        return FtWartPass_Ausfuehren(static_cast<CFtWartPass&>(dlg));
     }
     return dlg.DefaultResult();
 }

@@ -30,7 +30,7 @@ class SyhiliForm : public QtFormTest {
     }
 };
 
-template <class W> W* Feld(QDialog& f, int id) {
+template <class W> W* ShlFeld(QDialog& f, int id) {
     W* w = f.findChild<W*>(QString::number(id));
     EXPECT_NE(nullptr, w) << id;
     return w;
@@ -39,27 +39,27 @@ template <class W> W* Feld(QDialog& f, int id) {
 TEST_F(SyhiliForm, ListsFieldsApplyAndOk) {
     CWSyhili3 modell;
     const int rc = Mit<QtSyhiliDialog>(modell, [](QtSyhiliDialog& f) {
-        auto* sprachen = Feld<QListWidget>(f, SHLDLG_SPRACHEN);
+        auto* sprachen = ShlFeld<QListWidget>(f, SHLDLG_SPRACHEN);
         ASSERT_EQ(4, sprachen->count());
         EXPECT_EQ(QStringLiteral("COBOL"), sprachen->item(0)->text());
         sprachen->setCurrentRow(2);
-        EXPECT_EQ(QStringLiteral("C/C++"), Feld<QLineEdit>(f, SHLDLG_BESCHREIBUNG)->text());
-        EXPECT_EQ(QStringLiteral("//"), Feld<QLineEdit>(f, SHLDLG_ZEILKOMM)->text());
-        auto* klassen = Feld<QListWidget>(f, SHLDLG_KLASSEN);
+        EXPECT_EQ(QStringLiteral("C/C++"), ShlFeld<QLineEdit>(f, SHLDLG_BESCHREIBUNG)->text());
+        EXPECT_EQ(QStringLiteral("//"), ShlFeld<QLineEdit>(f, SHLDLG_ZEILKOMM)->text());
+        auto* klassen = ShlFeld<QListWidget>(f, SHLDLG_KLASSEN);
         ASSERT_EQ(5, klassen->count());
-        EXPECT_EQ(QStringLiteral("Comments"), Feld<QLineEdit>(f, SHLDLG_KNAME)->text());
-        Feld<QLineEdit>(f, SHLDLG_KNAME)->setText(QStringLiteral("Remarks"));
+        EXPECT_EQ(QStringLiteral("Comments"), ShlFeld<QLineEdit>(f, SHLDLG_KNAME)->text());
+        ShlFeld<QLineEdit>(f, SHLDLG_KNAME)->setText(QStringLiteral("Remarks"));
         klassen->setCurrentRow(1);
         EXPECT_EQ(QStringLiteral("Remarks"), klassen->item(0)->text());
-        EXPECT_EQ(QStringLiteral("Strings"), Feld<QLineEdit>(f, SHLDLG_KNAME)->text());
-        Feld<QCheckBox>(f, SHLDLG_TSOS)->setChecked(true);
-        Feld<QPushButton>(f, SHLDLG_ANWENDEN)->click();
+        EXPECT_EQ(QStringLiteral("Strings"), ShlFeld<QLineEdit>(f, SHLDLG_KNAME)->text());
+        ShlFeld<QCheckBox>(f, SHLDLG_TSOS)->setChecked(true);
+        ShlFeld<QPushButton>(f, SHLDLG_ANWENDEN)->click();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(u"Remarks", Syhili_SprachTab[sprachtest::CPP - 1].classes[0].name);
         EXPECT_EQ(1, shltsos);
         EXPECT_EQ(1, shlgeaendert);
-        Feld<QLineEdit>(f, SHLDLG_ZEILKOMM)->setText(QStringLiteral("#"));
-        Feld<QPushButton>(f, kalw::ID_OK)->click();
+        ShlFeld<QLineEdit>(f, SHLDLG_ZEILKOMM)->setText(QStringLiteral("#"));
+        ShlFeld<QPushButton>(f, kalw::ID_OK)->click();
     });
     EXPECT_EQ(kalw::ID_OK, rc);
     EXPECT_EQ(u"#", modell.m_zeilkomm);
@@ -69,8 +69,8 @@ TEST_F(SyhiliForm, ListsFieldsApplyAndOk) {
 TEST_F(SyhiliForm, CancelLeavesTheDefinitions) {
     CWSyhili3 modell;
     const int rc = Mit<QtSyhiliDialog>(modell, [](QtSyhiliDialog& f) {
-        Feld<QLineEdit>(f, SHLDLG_NAME)->setText(QStringLiteral("X"));
-        Feld<QPushButton>(f, kalw::ID_CANCEL)->click();
+        ShlFeld<QLineEdit>(f, SHLDLG_NAME)->setText(QStringLiteral("X"));
+        ShlFeld<QPushButton>(f, kalw::ID_CANCEL)->click();
     });
     EXPECT_EQ(kalw::ID_CANCEL, rc);
     EXPECT_EQ(u"", Syhili_SprachTab[sprachtest::COB - 1].nameshort);

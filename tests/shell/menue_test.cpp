@@ -14,6 +14,7 @@
 #include "dialogs/zeichentabelle.h"
 #include "dialogs/dialoghost.h"
 #include "dialogs/filetrans.h"
+#include "dialogs/ftwartpan.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
 #include "lang/syhilidaten.h"
@@ -593,7 +594,7 @@ TEST_F(MenueTabelle, ThePrintCommandsReachThePrintPort) {
 
 // Extras > Filetransfer opens the transfer settings: Cancel changes nothing, OK
 // keeps the message settings and writes them; a level with a maintenance
-// password stays closed.
+// password stays closed unless its password is given in the panel.
 TEST_F(MenueTabelle, FiletransferOpensTheTransferSettings) {
     Aufzeichner ziel;
     ziel.aufzeichnen = false;
@@ -609,6 +610,10 @@ TEST_F(MenueTabelle, FiletransferOpensTheTransferSettings) {
     std::u16string pass = u"wartung";
     ASSERT_NE(0, FtProf_WartPass(1, pass, 2));
     bool erlaubt2 = true;
+    // The maintenance panel comes first: a wrong password, then "Fortsetzen".
+    dialoge.answers.push_back(
+        {kalw::ID_OK, [](kalw::DialogModel& m) { static_cast<CFtWartPan&>(m).m_pass[2] = u"falsch"; }});
+    dialoge.answers.push_back({kalw::ID_OK, nullptr});
     dialoge.answers.push_back({kalw::ID_OK, [&](kalw::DialogModel& m) {
                                    auto& ft = static_cast<CFileTrans&>(m);
                                    erlaubt2 = ft.m_erlaubt[2];
@@ -617,7 +622,9 @@ TEST_F(MenueTabelle, FiletransferOpensTheTransferSettings) {
                                }});
     Menue_Befehl(ziel, 32839);
     kalw::SetDialogs(nullptr);
-    ASSERT_EQ(2u, dialoge.shown.size());
+    ASSERT_EQ(4u, dialoge.shown.size());
+    EXPECT_EQ(kalw::DialogKind::FtWartPan, dialoge.shown[1].kind);
+    EXPECT_EQ(kalw::DialogKind::FtPwFehl, dialoge.shown[2].kind);
     EXPECT_FALSE(erlaubt2);
     EXPECT_EQ(7, loglevel);
     EXPECT_EQ(0, msgtype);

@@ -10,6 +10,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "transfer/fernzugriff.h"
+#include "transfer/ftvariablen.h"
 
 #include <cstdlib>
 
@@ -107,6 +108,34 @@ TEST_F(FernBatch, PasswordsReachTheBatchFileOnlyThroughItsEnvironment) {
     EXPECT_EQ("Lo gon|'da tei'", Bild(1));
     EXPECT_EQ(std::string::npos, Protokoll().find("Lo gon"));
     EXPECT_TRUE(TempReste().empty());
+}
+
+// The follow-up command after a write: names the area holds (local and remote
+// file, their parts) and the values of the last run reach a real script as
+// data, each one word, wherever the command text puts them; nothing they hold
+// runs, and a value is never read again as another variable.
+TEST_F(FernBatch, FollowUpCommandGetsNamesAsData) {
+    const std::string spur = daten / "SPUR";
+    const std::string aus = daten / "args.txt";
+    SchreibDatei(daten / "folge.sh", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$ZIEL\"\n");
+    ::setenv("ZIEL", aus.c_str(), 1);
+    const std::string boese = "a $(touch " + spur + ") `touch " + spur + "`;touch " + spur + " 'q\" &LPass";
+    // A local name holds no '/' of its own; its parts come from the last one.
+    const std::string lokal = "x a $(id>SPUR) `id>SPUR`;id>SPUR 'q\" &LPass";
+    CKalDoc* d = Arb(1);
+    d->m_dateiname = Utf8ToU16(daten / (lokal + ".txt"));
+    d->m_fernname = Utf8ToU16(boese);
+    Ft_VarSetzen(u"RemFile", Utf8ToU16(boese + "!File"));
+    Ft_VarSetzen(u"LPass", u"geheim");
+    const std::u16string kdo = Utf8ToU16("sh '" + (daten / "folge.sh") + "'") +
+                               u" !RFile \"in !Name.!Ext\" '!LName' &RemFile pre!RFile \\!File \"$HOME_X\"";
+    ASSERT_EQ(0, Run_FolgeKommando(d, kdo));
+    ::unsetenv("ZIEL");
+    EXPECT_EQ("[" + boese + "]\n[in " + lokal + "txt]\n[" + lokal + ".txt]\n[" + boese + "!File]\n[pre" +
+                  boese + "]\n[!File]\n[]\n",
+              LiesDatei(aus));
+    EXPECT_FALSE(fs::exists(spur));
+    EXPECT_FALSE(fs::exists("SPUR"));
 }
 
 // Operand errors give the message of the operation and change nothing.

@@ -21,6 +21,8 @@
 #include "transfer/sftp.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/time.h>
 
 namespace {
 
@@ -267,6 +269,63 @@ TEST_P(FernNetz, LogonPasswordAskedOnceAndRemembered) {
     EXPECT_NE(0, Kdo(3, u"READ " + Fern("a.txt")));
     EXPECT_EQ(2u, dialoge.shown.size());
     EXPECT_EQ("", Bild(3));
+}
+
+// The remote file's time is taken at READ and asked again before a write: a
+// file changed on the host meanwhile gives question 3237 with both times, No
+// writes nothing, Yes writes; after our own write no question comes.
+TEST_P(FernNetz, ARemoteFileChangedAfterReadIsAskedBeforeWrite) {
+    Starte(GetParam());
+    HostSchreib("daten.txt", "eins\n");
+    const std::string pfad = (art == Server::Sftp ? sshd.home : ftp.home) + "/daten.txt";
+    const auto setzeZeit = [&](std::time_t t) {
+        const timeval tv[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(0, ::utimes(pfad.c_str(), tv));
+    };
+    setzeZeit(1577934245); // 2020-01-02 03:04:05 UTC
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt"))) << Protokoll();
+    CKalDoc* d = Arb(1);
+    const unsigned char gelesen[8] = {0x07, 0xE4, 1, 2, 3, 4, 5, 0};
+    EXPECT_EQ(0, std::memcmp(gelesen, d->m_ferndatumgelesen, 8));
+
+    // Nobody changed it: written without a question.
+    Fuelle(1, {u"zwei"}, 20000);
+    d->Set_Modif();
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll() << Boxen();
+    EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
+    EXPECT_EQ("eins\nzwei\n", HostLies("daten.txt"));
+
+    // Changed on the host: asked, and No (the default) keeps the host's file.
+    HostSchreib("daten.txt", "anders\n");
+    setzeZeit(1609556645); // 2021-01-02 03:04:05 UTC
+    Fuelle(1, {u"drei"}, 30000);
+    d->Set_Modif();
+    EXPECT_NE(0, Kdo(1, u"WRITE"));
+    ASSERT_EQ(1u, host.boxesShown.size()) << Boxen();
+    const std::string frage = Boxen();
+    EXPECT_NE(std::string::npos, frage.find("anderweitig")) << frage;
+    EXPECT_NE(std::string::npos, frage.find("daten.txt")) << frage;
+    EXPECT_NE(std::string::npos, frage.find(".2021 - 04:04:05")) << frage;
+    EXPECT_EQ("anders\n", HostLies("daten.txt"));
+    EXPECT_TRUE(d->IsModified());
+
+    // Yes writes over it; the next write finds the file as it left it.
+    host.boxAnswers.push_back(kalw::ID_YES);
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll();
+    EXPECT_EQ(2u, host.boxesShown.size()) << Boxen();
+    EXPECT_EQ("eins\nzwei\ndrei\n", HostLies("daten.txt"));
+    Fuelle(1, {u"vier"}, 40000);
+    d->Set_Modif();
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll();
+    EXPECT_EQ(2u, host.boxesShown.size()) << Boxen();
+    EXPECT_EQ("eins\nzwei\ndrei\nvier\n", HostLies("daten.txt"));
+
+    // A file gone from the host has no time: the write goes ahead.
+    fs::remove(pfad);
+    d->Set_Modif();
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll();
+    EXPECT_EQ(2u, host.boxesShown.size()) << Boxen();
+    EXPECT_TRUE(HostGibt("daten.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, FernNetz, testing::ValuesIn(ARTEN), ArtName);

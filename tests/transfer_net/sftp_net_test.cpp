@@ -178,9 +178,9 @@ TEST_F(SftpNetz, VerbindungsfehlerUndFalscheArt) {
     a.port = FreierPort();
     EXPECT_EQ(-1, SSH_Session(a));
     EXPECT_NE(std::string::npos, Protokoll().find("Error connecting to 127.0.0.1: "));
-    // A status query is nothing SFTP does (erasing it does since the remote file operation uses it).
-    EXPECT_EQ(-1, SSH_Session(Auftrag('S', home + "/a.txt", tmp / "a.txt")));
-    EXPECT_NE(std::string::npos, Protokoll().find("Wrong call type SSH-Transfer S"));
+    // A letter of no operation is refused (status, erasing and the others are operations).
+    EXPECT_EQ(-1, SSH_Session(Auftrag('X', home + "/a.txt", tmp / "a.txt")));
+    EXPECT_NE(std::string::npos, Protokoll().find("Wrong call type SSH-Transfer X"));
     EXPECT_NE(std::string::npos, Protokoll().find("Error SSH_Transfer : 1"));
 }
 
