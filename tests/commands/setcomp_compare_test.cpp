@@ -156,7 +156,9 @@ TEST_F(Compare, ManyRecordsIdenticalAllDifferentAndScattered) {
                 soll += "           " + nr + " changed " + std::to_string(i) + "\n";
             }
         }
-        if (f.gelistet1 < N) EXPECT_EQ(soll, bild.substr(bild.find(STRICHE) + 73) + "\n") << f.name;
+        if (f.gelistet1 < N) {
+            EXPECT_EQ(soll, bild.substr(bild.find(STRICHE) + 73) + "\n") << f.name;
+        }
         // every line listed once: the first area's block, then the second's
         if (f.gelistet1 == N) {
             const std::string liste = bild.substr(bild.find(STRICHE) + 73);
