@@ -41,6 +41,7 @@
 #include "view/kalview.h"
 
 #include <cstring>
+#include <ctime>
 #include <string>
 
 using kalw::ID_YES;
@@ -322,9 +323,22 @@ int Schreib_Eigen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const W
     return Schreib_Lokal(doc, view, doc->m_dateiname, kdo);
 }
 
+// Shown one hour ahead of the stored time; a time in the last hour of a day
+// moves into the next day (and month, year) rather than showing hour 24.
 std::u16string Format_FernZeit(const unsigned char t[8]) {
-    const int jahr = t[0] << 8 | t[1];
-    return Str_Format(u"%.2d.%.2d.%.4d - %.2d:%.2d:%.2d", t[3], t[2], jahr, t[4] + 1, t[5], t[6]);
+    std::tm tm{};
+    tm.tm_year = (t[0] << 8 | t[1]) - 1900;
+    tm.tm_mon = t[2] - 1;
+    tm.tm_mday = t[3];
+    tm.tm_hour = t[4] + 1;
+    tm.tm_min = t[5];
+    tm.tm_sec = t[6];
+    if (tm.tm_hour > 23) {
+        const std::time_t s = ::timegm(&tm); // normalises the fields in place
+        if (s == static_cast<std::time_t>(-1)) tm.tm_hour = t[4] + 1;
+    }
+    return Str_Format(u"%.2d.%.2d.%.4d - %.2d:%.2d:%.2d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                      tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 } // namespace

@@ -246,6 +246,14 @@ TEST_F(WriterKdo, ARemoteFileChangedSinceReadingIsOverwrittenOnlyAfterYes) {
         kalw::Str_Format(Meldung(3237), u"x R=p", u"09.03.2024 - 14:05:07", u"10.03.2024 - 09:00:59", 4),
         host.boxesShown[0].text);
     EXPECT_EQ(1, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
+    // the hour shown is one ahead: the last hour of a year moves into the next
+    const unsigned char silvester[8] = {0x07, 0xE8, 12, 31, 23, 30, 0, 0};
+    const unsigned char neujahr[8] = {0x07, 0xE9, 1, 1, 0, 10, 0, 0};
+    host.boxAnswers = {ID_NO};
+    EXPECT_EQ(2, Check_RemoteNewer(d, u"x R=p", silvester, neujahr));
+    EXPECT_EQ(
+        kalw::Str_Format(Meldung(3237), u"x R=p", u"01.01.2025 - 00:30:00", u"01.01.2025 - 01:10:00", 4),
+        host.boxesShown.back().text);
     prozstufe = 1;
     EXPECT_EQ(0, Check_RemoteNewer(d, u"x R=p", gelesen, neuer));
 }
