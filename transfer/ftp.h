@@ -16,8 +16,10 @@ constexpr int FTPTYP_POSIX = 4;
 constexpr int FTPTYP_MVS = 5;
 constexpr int FTPTYP_OMVS = 6;
 
-// Bytes of the control and data receive buffers (each holds one more for the terminator).
-constexpr int FTP_PUFFER = 2048;
+// Bytes of the control and data receive buffers (each holds one more for the
+// terminator); a file moves in blocks of this size, so it is large enough that
+// the calls per block do not count against the bytes.
+constexpr int FTP_PUFFER = 65536;
 // Room of the feature list collected from FEAT.
 constexpr size_t FTP_MERKMAL_MAX = 2050;
 // Attempts of a data connection.
