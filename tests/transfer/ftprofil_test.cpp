@@ -4,6 +4,7 @@
 #include "core/codetab.h"
 #include "core/inispeicher.h"
 #include "platform/ustring.h"
+#include "ftebenen.h"
 #include "tempverz.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,7 @@
 
 namespace {
 
-struct FtProfilTest : ::testing::Test {
-    TempVerz tmp;
-    std::string datei[4];
-
-    void SetUp() override {
-        std::filesystem::create_directories(tmp / "sys");
-        datei[1] = tmp / "privat.ini";
-        datei[2] = tmp / "KALW.INI";
-        datei[3] = tmp / "sys/KALW.INI";
-        Ini_SetzePfade(kalw::NameFromNative(datei[1]), kalw::NameFromNative(datei[2]),
-                       kalw::NameFromNative(datei[3]), kalw::NameFromNative(tmp / "sys/KALW-ZUB.INI"));
-        FtProf_SchluesselLoeschen();
-    }
-    void TearDown() override {
-        Ini_SetzePfade(u"", u"", u"", u"");
-        FtProf_SchluesselLoeschen();
-    }
-};
+using FtProfilTest = FtEbenenTest;
 
 // A profile with every field set to something other than its default.
 CFtProf Voll(const std::u16string& name) {

@@ -11,6 +11,7 @@
 #include "dialogs/ftprofdialog.h"
 #include "platform/ustring.h"
 #include "transfer/ftprofil.h"
+#include "ftebenen.h"
 #include "tempverz.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +21,17 @@
 
 namespace {
 
-struct FtWartTest : ::testing::Test {
-    TempVerz tmp;
-    std::string datei[4];
+struct FtWartTest : FtEbenenTest {
     kalw::HeadlessUiHost ui;
     kalw::HeadlessDialogHost dialoge;
     void SetUp() override {
         ui.echoToStderr = false;
         kalw::SetUi(&ui);
         kalw::SetDialogs(&dialoge);
-        std::filesystem::create_directories(tmp / "sys");
-        datei[1] = tmp / "privat.ini";
-        datei[2] = tmp / "KALW.INI";
-        datei[3] = tmp / "sys/KALW.INI";
-        Ini_SetzePfade(kalw::NameFromNative(datei[1]), kalw::NameFromNative(datei[2]),
-                       kalw::NameFromNative(datei[3]), kalw::NameFromNative(tmp / "sys/KALW-ZUB.INI"));
-        FtProf_SchluesselLoeschen();
+        FtEbenenTest::SetUp();
     }
     void TearDown() override {
-        Ini_SetzePfade(u"", u"", u"", u"");
-        FtProf_SchluesselLoeschen();
+        FtEbenenTest::TearDown();
         kalw::SetDialogs(nullptr);
         kalw::SetUi(nullptr);
     }
