@@ -1,11 +1,13 @@
-// Highlighting in a real window: kalw on a real X server opens a COBOL and a C
-// file with the installed language definitions; the automatic choice picks
-// each language by the file's name, and a keyword, a string and a comment show
+// Highlighting in a real window: kalw on a real X server opens a COBOL, a C
+// and an SDF file with the installed language definitions; the automatic
+// choice picks each language by the file's name, and a keyword, a string and
+// a comment show
 // in three colours that each stand out from the record background (contrast
 // ratio 4.5 at least: the installed colours are dark enough for the grey of
 // the records and for white). Which rows carry
 // which colour proves the language: a "*" in column 7 is a comment only in
-// COBOL, "//" and a library function are C's. Pictures in the build folder
+// COBOL, "//" and a library function are C's, statements of a program's
+// statement list after its start command are SDF's. Pictures in the build folder
 // (screenshots/farbe-*.png). Skipped where Xvfb, xdotool or import are not
 // installed.
 #include "x11test.h"
@@ -19,8 +21,10 @@ using namespace x11test;
 struct Rgb {
     int r, g, b;
 };
-// The installed definitions' colours (the same in both languages).
-constexpr Rgb WORT{0, 0, 192}, KOMMENTAR{0, 88, 0}, STRING{144, 16, 16}, FUNKTION{0, 80, 112};
+// The installed definitions' colours (the same in every language; SDF shows
+// commands as keywords and operand names as functions).
+constexpr Rgb WORT{0, 0, 192}, KOMMENTAR{0, 88, 0}, STRING{144, 16, 16}, FUNKTION{0, 80, 112},
+    ANWEISUNG{128, 0, 128};
 
 bool Nahe(QRgb p, const Rgb& c) {
     return std::abs(qRed(p) - c.r) <= 24 && std::abs(qGreen(p) - c.g) <= 24 && std::abs(qBlue(p) - c.b) <= 24;
@@ -71,7 +75,7 @@ struct Datei {
 
 using FarbFenster = BildschirmX11;
 
-TEST_F(FarbFenster, CobolAndCShowKeywordsStringsAndCommentsInTheirColours) {
+TEST_F(FarbFenster, CobolCAndSdfShowKeywordsStringsAndCommentsInTheirColours) {
     const Datei dateien[] = {
         {"prog.cob",
          "000100 IDENTIFICATION DIVISION.\n"
@@ -95,6 +99,19 @@ TEST_F(FarbFenster, CobolAndCShowKeywordsStringsAndCommentsInTheirColours) {
           {4, {WORT}, {KOMMENTAR, STRING}},
           {5, {STRING, KOMMENTAR, FUNKTION}, {}},
           {6, {WORT}, {KOMMENTAR}}}},
+        {"proc.sdf",
+         "/WRITE-TEXT 'HELLO WORLD'\n"
+         "/REMARK A COMMENT LINE\n"
+         "/START-PROGRAM FROM-FILE=X\n"
+         "/START-LMS\n"
+         "//ADD-ELEMENT FROM-FILE=X\n"
+         "//END\n",
+         {{1, {WORT, STRING}, {KOMMENTAR, ANWEISUNG}},
+          {2, {WORT, KOMMENTAR}, {STRING, ANWEISUNG}},
+          {3, {WORT, FUNKTION}, {STRING, ANWEISUNG}},
+          {4, {WORT}, {ANWEISUNG}},
+          {5, {ANWEISUNG, FUNKTION}, {WORT}},
+          {6, {ANWEISUNG}, {WORT}}}},
     };
     for (const Datei& d : dateien) {
         SCOPED_TRACE(d.name);
