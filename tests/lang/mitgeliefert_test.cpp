@@ -64,7 +64,8 @@ TEST_F(MitgeliefertTest, SdfCommandsStatementsOperandsStringsAndComments) {
     };
     auto n = [](char c, int k) { return std::string(static_cast<size_t>(k), c); };
     const std::vector<Fall> faelle = {
-        {u"/WRITE-TEXT 'HELLO WORLD' \"A NOTE\"", "." + n('K', 11) + "." + n('S', 11) + "..." + n('C', 6) + "."},
+        {u"/WRITE-TEXT 'HELLO WORLD' \"A NOTE\"",
+         "." + n('K', 11) + "." + n('S', 11) + "..." + n('C', 6) + "."},
         {u"/IF A = 1", ".KKK....S"},
         {u"/REMARK SHOW-FILE-LINK HERE", "." + n('K', 6) + n('C', 20)},
         {u"/SHOW-FILE-LINK LINK-NAME=X", "." + n('K', 15) + n('.', 11)},
@@ -81,8 +82,7 @@ TEST_F(MitgeliefertTest, SdfCommandsStatementsOperandsStringsAndComments) {
         {u"//ADD-ELEM FROM-FILE=X", ".." + n('T', 9) + n('N', 9) + ".."},
         {u"//END", "..TTT"},
         // A labelled command, and a function call inside a string.
-        {u"/LABEL: WRITE-TEXT 'X&(SUBSTRING(A,1))'",
-         n('.', 8) + n('K', 11) + ".S.." + n('F', 9) + "...S..."},
+        {u"/LABEL: WRITE-TEXT 'X&(SUBSTRING(A,1))'", n('.', 8) + n('K', 11) + ".S.." + n('F', 9) + "...S..."},
     };
     std::vector<std::u16string> zeilen;
     std::vector<std::string> erwartet;
