@@ -41,10 +41,6 @@ constexpr size_t SDF_WACHSTUM = 200;
 constexpr size_t SDF_STAPEL = 257; // open structures at most
 constexpr int16_t SDF_ANDERE = 300;
 
-// Set when a found command could not be entered: the check then has no
-// complete list to judge and reports no memory instead of "no fault".
-bool sdfeintragfehlt = false;
-
 // Structure statements in the order they are searched. 1..19 open, 52 and 53
 // continue an IF family (1, 5, 7), 104 closes it, 110..120 close kind - 101,
 // 200..202 refer to the enclosing structure.
@@ -359,10 +355,8 @@ void SDF_StrukturListe::Leeren(bool freigeben) {
     bloecke.shrink_to_fit();
 }
 
-namespace {
-
-int Eintr_SDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name, std::u16string_view text,
-                     std::u16string_view marke, int modus) {
+int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name,
+                            std::u16string_view text, std::u16string_view marke, int modus) {
     int16_t art = SDF_Art(name);
     if (!art) {
         if (modus < 2) return 0;
@@ -384,15 +378,6 @@ int Eintr_SDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name, 
     e.spalte = pos;
     if (modus != 3) e.spalte = Syhili_SdfSpalte(pos, &e.satz);
     return sdfstrukturliste.Anhaengen(e) ? 0 : 1;
-}
-
-} // namespace
-
-int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name,
-                            std::u16string_view text, std::u16string_view marke, int modus) {
-    const int rc = Eintr_SDFCmdFund(pos, satz, name, text, marke, modus);
-    if (rc) sdfeintragfehlt = true;
-    return rc;
 }
 
 int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block) {
@@ -496,7 +481,6 @@ int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalt
         sdfkommentarliste.shrink_to_fit();
     };
     sdfpruefmodus = static_cast<unsigned char>(std::clamp(modus, 1, 2));
-    sdfeintragfehlt = false;
     const unsigned char altstatus = sdfzeilstatus;
     sdfzeilstatus = 0;
     Syhili_StmtTab.fehlend.clear();
@@ -523,10 +507,6 @@ int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalt
         weiter = std::max<int>(sdfsatzanz, 1) - 1;
     }
     sdfzeilstatus = altstatus;
-    if (sdfeintragfehlt) {
-        freigeben();
-        return 1;
-    }
     const bool gut = SDF_Paaren(l);
     int rc = 0;
     if (l.abfrage) {
