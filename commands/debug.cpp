@@ -109,7 +109,7 @@ int Kdo_Debug(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
     const bool merkgueltig = Satz_Lebt(doc->m_debugsatz, doc);
     if (a.satznummer && a.n == 0) { // C: the record that holds the current-line mark
         if (merkgueltig) {
-            Get_Satz(doc->m_debugsatz, doc)->debugzeile = a.wert;
+            Zusatz_Setzen(Get_Satz(doc->m_debugsatz, doc), doc, &SatzZusatz::debugzeile, a.wert);
             doc->UpdateViews();
         }
         return 0;
@@ -123,12 +123,13 @@ int Kdo_Debug(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
             if (Umrech_PosSatz(UMRECH_ZEILNUM, doc, &pos, &zeilnum, nullptr) != 0) pos = 0;
         }
         if (SatzKopf* k = Get_Satz(ziel, doc)) {
-            k->debughalt = a.wert;
-            k->debugpos = pos;
+            Zusatz_Setzen(k, doc, &SatzZusatz::debughalt, a.wert);
+            Zusatz_Setzen(k, doc, &SatzZusatz::debugpos, pos);
         }
     } else {
-        if (merkgueltig) Get_Satz(doc->m_debugsatz, doc)->debugzeile = 0;
-        if (SatzKopf* k = Get_Satz(ziel, doc)) k->debugzeile = a.wert;
+        if (merkgueltig)
+            Zusatz_Setzen(Get_Satz(doc->m_debugsatz, doc), doc, &SatzZusatz::debugzeile, uint8_t{0});
+        if (SatzKopf* k = Get_Satz(ziel, doc)) Zusatz_Setzen(k, doc, &SatzZusatz::debugzeile, a.wert);
         if (a.wert != 0) {
             doc->m_debugsatz = ziel;
             Positioniere(doc, view, ziel);

@@ -22,15 +22,12 @@
 namespace {
 
 void Loesche_Marker(CKalDoc* doc, SatzKopf* k, bool melden) {
-    if (!k->markerbits && !k->notiz) return;
+    if (!k->markerbits && !Satz_Zusatz(*k).notiz) return;
     const int art = k->markerbits == u'N' ? 0 : k->markerbits == u'W' ? 1 : 2;
     k->markerbits = 0;
-    if (k->notiz) {
-        Mem_Free(Mem_HandleZeiger(k->notiz));
-        Mem_HandleFrei(k->notiz);
-        k->notiz = 0;
-    }
-    if (melden && embeddingmodus) doc->Plugin_Marker(2, k->markerpos, art, u"DMA delete all markers");
+    Satz_NotizFrei(k);
+    if (melden && embeddingmodus)
+        doc->Plugin_Marker(2, Satz_Zusatz(*k).markerpos, art, u"DMA delete all markers");
 }
 
 // Clears the view's bit in the record's companion words and stores them anew
@@ -38,7 +35,7 @@ void Loesche_Marker(CKalDoc* doc, SatzKopf* k, bool melden) {
 void Loesche_ZeichenMarken(CKalDoc* doc, const FarRef& r, uint8_t bit) {
     SatzKopf* k = Get_Satz(r, doc);
     if (!k) return;
-    if (Ref_Null(k->text2) || k->laenge <= 0) {
+    if (Ref_Null(Satz_Zusatz(*k).text2) || k->laenge <= 0) {
         Free_SatzText2(r, doc);
         return;
     }
@@ -53,7 +50,7 @@ void Loesche_ZeichenMarken(CKalDoc* doc, const FarRef& r, uint8_t bit) {
     const FarRef neu = Mem_StoreText2(worte.data(), static_cast<int32_t>(worte.size()), doc);
     if (Ref_Null(neu)) return;
     Free_SatzText2(r, doc);
-    if ((k = Get_Satz(r, doc)) != nullptr) k->text2 = neu;
+    Text2_Setzen(r, doc, neu, static_cast<int32_t>(worte.size()));
 }
 
 } // namespace

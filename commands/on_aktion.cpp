@@ -124,7 +124,7 @@ void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeic
     if (!zeichen || s.laenge <= 0 || l.hits.empty()) return;
     std::vector<uint16_t>& w = l.marken;
     w.assign(static_cast<size_t>(s.laenge), 0); // the run's buffer: no allocation per record
-    if (!Ref_Null(k->text2)) Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
+    if (!Ref_Null(Satz_Zusatz(*k).text2)) Get_SatzText2(satz, doc, reinterpret_cast<char16_t*>(w.data()));
     for (const Hit& h : l.hits) {
         const int von = TextSpalte(l, s, h.spalte);
         const int bis = std::min(s.laenge, TextSpalte(l, s, std::min(h.spalte + h.laenge, s.alen)));
@@ -133,7 +133,7 @@ void Satz_Markieren(OnLauf& l, const FarRef& satz, const SatzDaten& s, bool zeic
     const FarRef t2 = Mem_StoreText2(reinterpret_cast<const char16_t*>(w.data()), s.laenge, doc);
     if (Ref_Null(t2)) return;
     Free_SatzText2(satz, doc);
-    if ((k = Get_Satz(satz, doc))) k->text2 = t2;
+    Text2_Setzen(satz, doc, t2, s.laenge);
 }
 
 // Clears this view's marks of a record before it is tested again (AutoFindReset).
@@ -142,7 +142,7 @@ void Satz_MarkeWeg(OnLauf& l, const FarRef& satz) {
     SatzKopf* k = Get_Satz(satz, doc);
     if (!k || !(k->markbits & l.bit)) return;
     k->markbits = static_cast<uint8_t>(k->markbits & ~l.bit);
-    if (Ref_Null(k->text2)) return;
+    if (Ref_Null(Satz_Zusatz(*k).text2)) return;
     if (k->laenge > 0) {
         const int laenge = k->laenge;
         std::vector<uint16_t>& w = l.marken;
@@ -151,7 +151,7 @@ void Satz_MarkeWeg(OnLauf& l, const FarRef& satz) {
         if (Reset_CharMarks(w.data(), laenge, l.bit)) {
             const FarRef t2 = Mem_StoreText2(reinterpret_cast<const char16_t*>(w.data()), laenge, doc);
             Free_SatzText2(satz, doc);
-            if (!Ref_Null(t2) && (k = Get_Satz(satz, doc))) k->text2 = t2;
+            if (!Ref_Null(t2)) Text2_Setzen(satz, doc, t2, laenge);
         }
     } else {
         Free_SatzText2(satz, doc);

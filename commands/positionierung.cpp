@@ -213,8 +213,8 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
         Folge_Datei(area, r, multi);
         if (!(k = Get_Satz(r, area))) break;
         if (Ist_Markiert(k, view)) {
-            if (k->notiz) {
-                const auto* notiz = static_cast<const char16_t*>(Mem_HandleZeiger(k->notiz));
+            if (const uint32_t h = Satz_Zusatz(*k).notiz) {
+                const auto* notiz = static_cast<const char16_t*>(Mem_HandleZeiger(h));
                 if (notiz) Show_StatusText(Conv_NotizText(notiz));
             }
             FarRef top = r;

@@ -652,10 +652,10 @@ FarRef Undo_Nachbar(const FarRef& ref, CKalDoc* area, UndoPosten** posten, size_
 } // namespace
 
 FarRef Get_NextUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) {
-    return Undo_Nachbar(ref, area, posten, 16);
+    return Undo_Nachbar(ref, area, posten, offsetof(UndoPosten, naechster));
 }
 FarRef Get_PrevUndo(const FarRef& ref, CKalDoc* area, UndoPosten** posten) {
-    return Undo_Nachbar(ref, area, posten, 4);
+    return Undo_Nachbar(ref, area, posten, offsetof(UndoPosten, vorher));
 }
 
 namespace {

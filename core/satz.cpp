@@ -26,9 +26,11 @@
 #include "platform/format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 const FarRef nullref = {0, 0, 0};
+const SatzZusatz zusatzleer{};
 SatzSpeicher globspeicher;
 int pagcacheslots = 12;
 int satzinternnr = 0;
@@ -341,13 +343,46 @@ FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf) {
     }
     k->markerbits = 0x20;
     k->markzeichen = u' ';
-    k->markerpos = 0;
-    k->notiz = 0;
-    k->markerflag = 0;
-    k->resflag = 0;
+    k->zusatz = 0; // released with the record before
     k->frei = 0;
     if (kopf) *kopf = k;
     return ref;
+}
+
+SatzZusatz* Zusatz_Schreiben(SatzKopf* k, CKalDoc* area) {
+    if (k->zusatz) return reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz));
+    SatzSpeicher* sp = Speicher_Von(area);
+    uint32_t h = sp->m_zusatzfrei;
+    if (h) {
+        std::memcpy(&sp->m_zusatzfrei, Mem_Adresse(h), sizeof(uint32_t));
+    } else {
+        int32_t g = 0;
+        h = Mem_AllocTeil(sizeof(SatzZusatz), sp, &g);
+        if (!h) return nullptr;
+    }
+    auto* z = reinterpret_cast<SatzZusatz*>(Mem_Adresse(h));
+    *z = SatzZusatz{};
+    k->zusatz = h;
+    return z;
+}
+
+void Satz_NotizFrei(SatzKopf* k) {
+    SatzZusatz* z = Zusatz_Vorhanden(k);
+    if (!z || !z->notiz) return;
+    Mem_Free(Mem_HandleZeiger(z->notiz));
+    Mem_HandleFrei(z->notiz);
+    z->notiz = 0;
+}
+
+void Zusatz_Frei(SatzKopf* k, CKalDoc* area) {
+    const uint32_t h = k->zusatz;
+    if (!h) return;
+    k->zusatz = 0;
+    SatzSpeicher* sp = Speicher_Von(area);
+    auto* z = reinterpret_cast<SatzZusatz*>(Mem_Adresse(h));
+    *z = SatzZusatz{}; // nothing of the record stays readable
+    std::memcpy(z, &sp->m_zusatzfrei, sizeof(uint32_t));
+    sp->m_zusatzfrei = h;
 }
 
 int Mem_FreeSatz(const FarRef& ref, int mittext, CKalDoc* area) {
@@ -358,6 +393,7 @@ int Mem_FreeSatz(const FarRef& ref, int mittext, CKalDoc* area) {
         return 1;
     }
     k->besitzer = BESITZER_KEINER;
+    Zusatz_Frei(k, area);
     if (mittext) {
         const FarRef text = k->text;
         const int32_t laenge = k->laenge;
@@ -395,21 +431,15 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     }
     k->markbits = 0;
     k->markerbits = 0;
-    k->markerflag = 0;
-    k->resflag = 0;
     k->selebits = 0;
     k->viewflag = 0;
     k->anzeige = 0;
     k->listart = 0;
     k->satzende = SATZEND_AREA;
-    k->markerpos = 0;
-    k->notiz = 0;
-    k->debughalt = k->debugzeile = 0;
-    k->debugpos = 0;
+    Zusatz_Frei(k, area); // character marks, note, markers and DEBUG state start empty
     k->bewegmark = 0;
     k->kennung = 'S';
     k->markzeichen = u' ';
-    k->text2 = nullref;
     k->neupos = nullref;
     k->besitzer = Eigner(area);
     area->m_zeilhinwaend++;
@@ -470,7 +500,7 @@ void Unlink_Satz(CKalDoc* area, const FarRef& ref, bool behalten) {
     if (!area) return;
     SatzKopf* k = Get_Satz(ref, area);
     if (!k) return;
-    if (embeddingmodus && k->markerbits) area->Plugin_DelMarkerZeile(k->markerpos);
+    if (embeddingmodus && k->markerbits) area->Plugin_DelMarkerZeile(Satz_Zusatz(*k).markerpos);
     bool geleert = false;
     if (k->laenge >= 0) {
         area->m_satzanz--;
@@ -480,11 +510,7 @@ void Unlink_Satz(CKalDoc* area, const FarRef& ref, bool behalten) {
     Free_SatzText2(ref, area);
     k = Get_Satz(ref, area);
     if (!k) return;
-    if (k->notiz) {
-        Mem_Free(Mem_HandleZeiger(k->notiz));
-        Mem_HandleFrei(k->notiz);
-        k->notiz = 0;
-    }
+    Satz_NotizFrei(k);
     k->laenge = LAENGE_UNLINKED;
     k->besitzer = BESITZER_KEINER;
     k->markzeichen = u' ';

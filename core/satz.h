@@ -1,12 +1,12 @@
 // The record store: every record of every work area, and the objects of no
-// work area, live here. A record is a 96-byte header (SatzKopf) in a doubly
+// work area, live here. A record is a 56-byte header (SatzKopf) in a doubly
 // linked list; its text lies apart in text cells, in one memory block, or still
 // in the file the area was read from. Headers and cells live in the store's
 // memory arena or in its page file; either way they are addressed by FarRef and
 // turned into a pointer only for the moment of use.
 //
 // Memory objects are addressed by 32-bit arena handles (core/speicher.h), so a
-// header is the same 96 bytes in memory and in the page file.
+// header is the same 56 bytes in memory and in the page file.
 //
 // Calling order for a new record: Mem_AllocSatz, store its text and set its
 // length (Mem_StoreText), Einf_Satz, then set its line number and record-end
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,15 +28,22 @@ class CKalDoc;
 // ---------------------------------------------------------------------------
 // References
 
-// The three-word reference. Kind in the low byte of art; adr is an arena handle
-// (kinds 1, 2 of texts) or the low 32 bits of a 40-bit file offset whose bits
-// 32..39 are the low byte of hoch.
+// A reference in 8 bytes: the kind (one byte), bits 32..39 of a file offset
+// (one byte) and adr, an arena handle (kinds 1, 2 of texts) or the low 32 bits
+// of a 40-bit file offset. FarRef{art, adr, hoch} keeps the order of the three
+// values; art and hoch keep only their low byte.
 struct FarRef {
-    uint32_t art;
+    uint8_t art;
+    uint8_t hoch;
+    uint16_t res;
     uint32_t adr;
-    uint32_t hoch;
+
+    FarRef() = default; // FarRef{} is the null reference
+    constexpr FarRef(uint32_t a, uint32_t ad, uint32_t h)
+        : art(static_cast<uint8_t>(a)), hoch(static_cast<uint8_t>(h)), res(0), adr(ad) {}
 };
-static_assert(sizeof(FarRef) == 12);
+static_assert(sizeof(FarRef) == 8);
+static_assert(std::is_trivial_v<FarRef>);
 
 inline bool operator==(const FarRef& a, const FarRef& b) {
     return a.art == b.art && a.adr == b.adr && a.hoch == b.hoch;
@@ -97,46 +105,83 @@ constexpr uint8_t BEWEG_ZIEL = 1;       // written by MOVE as a target: never de
 // ---------------------------------------------------------------------------
 // Fixed images
 
-// Record header: the same 96 bytes in memory and in the page file.
+// Record header: the same 56 bytes in memory and in the page file. What every
+// walk reads stands here; the fields few records ever carry are in the record's
+// side block (SatzZusatz), which it has only while one of them is set.
 struct SatzKopf {
-    uint8_t kennung; // 'S'
-    uint8_t frei;    // 1 on a free list
-    uint8_t debughalt;  // DEBUG: breakpoint kind 0..4
-    uint8_t debugzeile; // DEBUG: current-line kind 0..4
+    uint8_t kennung;  // 'S'
+    uint8_t frei;     // 1 on a free list
+    uint8_t besitzer; // low byte of the area number; 255 released or new
+    uint8_t anzeige;  // display state (view)
     FarRef vorher;    // previous record, null for the first
     FarRef naechster; // next record, null for the last
     FarRef text;
-    FarRef text2;      // one 16-bit companion word per character (character marks)
     FarRef neupos;     // file offset where a rewrite of an OPEN area put the text
     int32_t zeilnum;   // 1/10000 units, compared unsigned
-    int32_t markerpos; // line position last reported to the plug-in host
     int16_t laenge;    // characters; -1 placeholder, -2 unlinked
-    uint8_t besitzer;  // low byte of the area number; 255 released or new
-    uint8_t anzeige;   // display state (view)
     uint8_t satzende;  // SATZEND_*
     uint8_t bewegmark; // MOVE while it runs: BEWEG_LOESCHEN or BEWEG_ZIEL; 0 otherwise
     char16_t markzeichen; // line command typed into the mark column; blank when none
     uint8_t listart;      // nonzero for directory and ZIP listing entries
     uint8_t markbits;     // bit 0 = mark 1
     uint8_t markerbits;   // MARK command; nonzero = the record has markers
+    uint8_t selebits;     // one bit per view
+    uint8_t viewflag;
     uint8_t res3;
+    uint32_t zusatz; // arena handle of the side block, 0 none
+};
+static_assert(sizeof(SatzKopf) == 56);
+static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 12);
+static_assert(offsetof(SatzKopf, text) == 20 && offsetof(SatzKopf, neupos) == 28);
+static_assert(offsetof(SatzKopf, zeilnum) == 36 && offsetof(SatzKopf, laenge) == 40);
+static_assert(offsetof(SatzKopf, satzende) == 42 && offsetof(SatzKopf, markzeichen) == 44);
+static_assert(offsetof(SatzKopf, listart) == 46 && offsetof(SatzKopf, markerbits) == 48);
+static_assert(offsetof(SatzKopf, selebits) == 49 && offsetof(SatzKopf, zusatz) == 52);
+
+// A record's side block: the fields of character marks, markers and DEBUG. It
+// lives in the arena of the record's store (also for a paged header), belongs to
+// the header, and goes when the record is linked anew or released. Zeros and no
+// block mean the same.
+struct SatzZusatz {
+    FarRef text2;       // one 16-bit companion word per character (character marks)
+    int32_t markerpos;  // line position last reported to the plug-in host
     uint32_t notiz;     // handle of the markers' note text (Mem_HandleNeu), 0 none
+    int32_t debugpos;   // DEBUG: position value of the breakpoint
+    uint8_t debughalt;  // DEBUG: breakpoint kind 0..4
+    uint8_t debugzeile; // DEBUG: current-line kind 0..4
     uint8_t markerflag; // plug-in line-position correction
     uint8_t resflag;
-    uint8_t selebits; // one bit per view
-    uint8_t viewflag;
-    int32_t debugpos; // DEBUG: position value of the breakpoint
 };
-static_assert(sizeof(SatzKopf) == 96);
-static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 16);
-static_assert(offsetof(SatzKopf, text) == 28 && offsetof(SatzKopf, text2) == 40);
-static_assert(offsetof(SatzKopf, neupos) == 52 && offsetof(SatzKopf, zeilnum) == 64);
-static_assert(offsetof(SatzKopf, laenge) == 72 && offsetof(SatzKopf, satzende) == 76);
-static_assert(offsetof(SatzKopf, markzeichen) == 78 && offsetof(SatzKopf, listart) == 80);
-static_assert(offsetof(SatzKopf, notiz) == 84 && offsetof(SatzKopf, markerflag) == 88);
-static_assert(offsetof(SatzKopf, selebits) == 90 && offsetof(SatzKopf, debugpos) == 92);
+static_assert(sizeof(SatzZusatz) == 24);
 
-// Text cell: 20 bytes, then kapazitaet bytes of UTF-16 text.
+extern const SatzZusatz zusatzleer; // all zeros
+
+// The side block of a header, or zeros when it has none.
+inline const SatzZusatz& Satz_Zusatz(const SatzKopf& k) {
+    return k.zusatz ? *reinterpret_cast<const SatzZusatz*>(Mem_Adresse(k.zusatz)) : zusatzleer;
+}
+// The side block for a change, or null when the header has none (for clearing
+// a field without creating one).
+inline SatzZusatz* Zusatz_Vorhanden(SatzKopf* k) {
+    return k->zusatz ? reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz)) : nullptr;
+}
+// The side block for a change, created (zeroed) when the header has none; null
+// when no memory can be had. The header is changed (a paged header's slot is
+// written back as any changed header), no cache slot is reused.
+SatzZusatz* Zusatz_Schreiben(SatzKopf* k, CKalDoc* area);
+// Sets one field of the side block; a zero needs no block. False when no
+// memory could be had for one (the field then keeps reading its old value).
+template <class T> bool Zusatz_Setzen(SatzKopf* k, CKalDoc* area, T SatzZusatz::*feld, T wert) {
+    SatzZusatz* z = wert != T{} ? Zusatz_Schreiben(k, area) : Zusatz_Vorhanden(k);
+    if (z) z->*feld = wert;
+    return z || wert == T{};
+}
+// Gives the header's side block back to its store; its fields read zero again.
+void Zusatz_Frei(SatzKopf* k, CKalDoc* area);
+// Releases the markers' note text of the record, if it has one.
+void Satz_NotizFrei(SatzKopf* k);
+
+// Text cell: 16 bytes, then kapazitaet bytes of UTF-16 text.
 struct TextZelle {
     uint8_t kennung; // 'Z'
     uint8_t frei;
@@ -144,14 +189,14 @@ struct TextZelle {
     FarRef naechste; // kind 1 or 4, null at the end
     int32_t kapazitaet;
 };
-static_assert(sizeof(TextZelle) == 20);
-constexpr int ZELLKOPF = 20;
+static_assert(sizeof(TextZelle) == 16);
+constexpr int ZELLKOPF = 16;
 
 inline char16_t* Zelle_Daten(TextZelle* z) {
     return reinterpret_cast<char16_t*>(reinterpret_cast<uint8_t*>(z) + ZELLKOPF);
 }
 
-constexpr int UNDOPOSTEN_LEN = 92; // image of an undo change item (prev at 4, next at 16)
+constexpr int UNDOPOSTEN_LEN = 68; // image of an undo change item (prev at 4, next at 12)
 struct UndoPosten;                 // laid out by the undo store
 
 // ---------------------------------------------------------------------------
@@ -166,7 +211,7 @@ struct PagFreiListe {
 
 // One slot of a page cache. The image is what a resolution hands out.
 struct PagSlot {
-    uint8_t* bild = nullptr;     // header 96 / undo item 92 / cell 20 + data
+    uint8_t* bild = nullptr;     // header 56 / undo item 68 / cell 16 + data
     uint8_t* schatten = nullptr; // image as read (headers, undo items)
     uint64_t schluessel = 0;     // page-file offset of the object held
     uint32_t stempel = 0;        // use stamp; the smallest is evicted
@@ -227,6 +272,7 @@ struct SatzSpeicher {
 
     // Free lists, first in first out
     MemFreiListe m_satzfrei, m_zellfrei;
+    uint32_t m_zusatzfrei = 0; // free side blocks, each naming the next in its first word
     PagFreiListe m_pagsatzfrei, m_pagzellfrei, m_pagundofrei;
 
     // Page file
@@ -352,6 +398,10 @@ int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer);
 // Copies the record's second text (kinds 1, 2, 4 and 5).
 int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer);
 void Free_SatzText2(const FarRef& satz, CKalDoc* area);
+// Gives the record the second text text2 of laenge words (its old one released
+// first by the caller). 0 done; 1 the header did not resolve or no side block
+// could be had: text2 is released.
+int Text2_Setzen(const FarRef& satz, CKalDoc* area, const FarRef& text2, int32_t laenge);
 // Reads a text of kind 3 of laenge characters from the area's source file: 0, or 1 (reported).
 int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalDoc* area);
 // Display text -> tabs compressed -> stored in the area. tabweite is the

@@ -56,8 +56,7 @@ void Free_SatzKette(SatzListe* liste) {
 void Einf_SatzListe(SatzListe* liste, const FarRef& ref, SatzKopf* kopf) {
     kopf->markbits = 0;
     kopf->markerbits = 0;
-    kopf->notiz = 0;
-    kopf->markerpos = 0;
+    if (SatzZusatz* z = Zusatz_Vorhanden(kopf)) z->notiz = z->markerpos = 0;
     kopf->listart = 0;
     kopf->selebits = 0;
     kopf->kennung = 'S';
@@ -85,8 +84,7 @@ int Append_SatzListe(SatzListe* liste, const char16_t* text, int laenge, int sat
         return 1;
     }
     k->laenge = static_cast<int16_t>(laenge);
-    k->text = t;
-    k->text2 = nullref;
+    k->text = t; // a new header has no side block
     k->zeilnum = 0;
     Einf_SatzListe(liste, r, k);
     if ((k = Get_Satz(r, nullptr))) k->satzende = static_cast<uint8_t>(satzende);
@@ -104,7 +102,7 @@ int Copy_SatzListeInArb(CKalDoc* area, uint8_t markwert, SatzListe* liste, int32
         const int32_t laenge = k->laenge;
         const uint8_t listart = k->listart, markbits = k->markbits, markerbits = k->markerbits;
         const uint8_t satzende = k->satzende;
-        const uint32_t notiz = k->notiz;
+        const uint32_t notiz = Satz_Zusatz(*k).notiz;
         if (laenge > 0 && listart != 3) {
             Get_SatzText(akt, nullptr, puffer);
             FarRef neu = nullref;
@@ -112,7 +110,8 @@ int Copy_SatzListeInArb(CKalDoc* area, uint8_t markwert, SatzListe* liste, int32
             if (SatzKopf* n = Get_Satz(neu, area)) {
                 n->markbits = markbits;
                 n->markerbits = markerbits;
-                n->notiz = notiz; // the note now belongs to the area's record
+                if (notiz) // the note now belongs to the area's record
+                    if (SatzZusatz* z = Zusatz_Schreiben(n, area)) z->notiz = notiz;
                 n->listart = listart;
                 if (listart) n->markbits |= markwert;
             }

@@ -48,7 +48,7 @@ struct CopyNode {
     uint8_t res[2];
     uint32_t selbst; // the node's own handle
 };
-static_assert(sizeof(CopyNode) == 36);
+static_assert(sizeof(CopyNode) == 32);
 
 struct CopyListe {
     uint32_t kopf = 0, ende = 0;

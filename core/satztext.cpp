@@ -331,18 +331,29 @@ int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
     SatzKopf* k = Get_Satz(satz, area);
     if (!k) return 1;
     const int32_t laenge = k->laenge;
-    const FarRef text2 = k->text2;
+    const FarRef text2 = Satz_Zusatz(*k).text2;
     if (laenge <= 0) return 0;
     return Speicher_Lesen(text2, laenge, area, puffer) ? 0 : 1;
 }
 
 void Free_SatzText2(const FarRef& satz, CKalDoc* area) {
     SatzKopf* k = Get_Satz(satz, area);
-    if (!k || Ref_Null(k->text2)) return;
-    const FarRef text2 = k->text2;
+    if (!k || Ref_Null(Satz_Zusatz(*k).text2)) return;
+    const FarRef text2 = Satz_Zusatz(*k).text2;
     const int32_t laenge = k->laenge;
     Mem_FreeZellen(text2, laenge, area);
-    if ((k = Get_Satz(satz, area))) k->text2 = nullref;
+    if ((k = Get_Satz(satz, area)))
+        if (SatzZusatz* z = Zusatz_Vorhanden(k)) z->text2 = nullref;
+}
+
+int Text2_Setzen(const FarRef& satz, CKalDoc* area, const FarRef& text2, int32_t laenge) {
+    SatzKopf* k = Get_Satz(satz, area);
+    if (SatzZusatz* z = k ? Zusatz_Schreiben(k, area) : nullptr) {
+        z->text2 = text2;
+        return 0;
+    }
+    Mem_FreeZellen(text2, laenge, area);
+    return 1;
 }
 
 namespace {

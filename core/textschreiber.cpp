@@ -37,7 +37,7 @@ int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, in
     const FarRef neu = (art & SCHREIB_MENGE) ? Mem_StoreTextMenge(text, n, doc) : Mem_StoreText(text, n, doc);
     if (Ref_Null(neu)) return 1;
     SatzKopf* k = Get_Satz(satz, doc);
-    if (k && ((art & SCHREIB_MARKENWEG) || k->laenge != n) && !Ref_Null(k->text2)) {
+    if (k && ((art & SCHREIB_MARKENWEG) || k->laenge != n) && !Ref_Null(Satz_Zusatz(*k).text2)) {
         Free_SatzText2(satz, doc); // the marks count one word a character of the old text
         k = Get_Satz(satz, doc);
     }
@@ -72,8 +72,7 @@ SatzAenderung Satz_Einfuegen(CKalDoc* doc, const NeuerSatz& neu, int modus, cons
         if (neu.laenge > 0) Mem_FreeZellen(t, neu.laenge, doc);
         return a;
     }
-    k->text = t;
-    k->text2 = nullref;
+    k->text = t; // a new header has no side block
     k->laenge = static_cast<int16_t>(neu.laenge);
     Einf_Satz(doc, modus, r, pos);
     if (!(k = Get_Satz(r, doc))) return a;

@@ -2,7 +2,7 @@
 // writers the editing code calls for every record it changes, and the change
 // items with their free lists.
 //
-// - Items are fixed 92-byte images: from the area's arena for memory areas, from
+// - Items are fixed 68-byte images: from the area's arena for memory areas, from
 //   the page file (its undo cache) for areas whose data live there, so that a
 //   command changing thousands of records allocates no heap blocks.
 // - An item owns its old text, and for a deleted record the record's header,

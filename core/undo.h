@@ -8,7 +8,7 @@
 // Close_Undo. Exec_Undo and Exec_Redo apply the newest entry (or the a-th
 // newest) and build the mirror entry on the other stack.
 //
-// Items are 92-byte images (UNDOPOSTEN_LEN) taken from the area's arena, or,
+// Items are 68-byte images (UNDOPOSTEN_LEN) taken from the area's arena, or,
 // for areas whose data live in the page file, from the page file through its
 // undo-item cache; both kinds are recycled through first-in-first-out free lists.
 #pragma once
@@ -27,7 +27,7 @@ class CViewBase;
 } // namespace kalw
 
 // ---------------------------------------------------------------------------
-// Fixed image of one change item: the same 92 bytes in memory and in the page file.
+// Fixed image of one change item: the same 68 bytes in memory and in the page file.
 
 // Change kinds. The undo stack holds M, I, D; the redo stack their mirrors N, J, E.
 constexpr uint8_t UNDO_MODIF = 'M';  // record text modified
@@ -62,11 +62,11 @@ struct UndoPosten {
     int32_t arbnr;   // number of the work area of the record (a number, not an address)
 };
 static_assert(sizeof(UndoPosten) == UNDOPOSTEN_LEN);
-static_assert(offsetof(UndoPosten, vorher) == 4 && offsetof(UndoPosten, naechster) == 16);
-static_assert(offsetof(UndoPosten, status) == 28 && offsetof(UndoPosten, laenge) == 32);
-static_assert(offsetof(UndoPosten, zeilnum) == 36 && offsetof(UndoPosten, satz) == 40);
-static_assert(offsetof(UndoPosten, satzvor) == 52 && offsetof(UndoPosten, satznach) == 64);
-static_assert(offsetof(UndoPosten, alttext) == 76 && offsetof(UndoPosten, arbnr) == 88);
+static_assert(offsetof(UndoPosten, vorher) == 4 && offsetof(UndoPosten, naechster) == 12);
+static_assert(offsetof(UndoPosten, status) == 20 && offsetof(UndoPosten, laenge) == 24);
+static_assert(offsetof(UndoPosten, zeilnum) == 28 && offsetof(UndoPosten, satz) == 32);
+static_assert(offsetof(UndoPosten, satzvor) == 40 && offsetof(UndoPosten, satznach) == 48);
+static_assert(offsetof(UndoPosten, alttext) == 56 && offsetof(UndoPosten, arbnr) == 64);
 
 // ---------------------------------------------------------------------------
 // One undoable command on a stack (memory only)

@@ -3,8 +3,8 @@
 // Operands: position ("R=" n, the n-th record, or a line number), letter N, W, E,
 // S or C, note text, extra (E=Y appends to the note, S-I-E flags an SDF error).
 // N never replaces another marker. A record that does not exist is no error.
-// The note text lives in its own block, named by a handle in the record header,
-// so the 96-byte header stays the same in memory and in the page file.
+// The note text lives in its own block, named by a handle in the record's side
+// block, so the header stays the same in memory and in the page file.
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -87,14 +87,8 @@ FarRef Such_Satz(CKalDoc* doc, const MarkAuftrag& a) {
 }
 
 const char16_t* Notiz(const SatzKopf* k) {
-    return k->notiz ? static_cast<const char16_t*>(Mem_HandleZeiger(k->notiz)) : nullptr;
-}
-
-void Frei_Notiz(SatzKopf* k) {
-    if (!k->notiz) return;
-    Mem_Free(Mem_HandleZeiger(k->notiz));
-    Mem_HandleFrei(k->notiz);
-    k->notiz = 0;
+    const uint32_t notiz = Satz_Zusatz(*k).notiz;
+    return notiz ? static_cast<const char16_t*>(Mem_HandleZeiger(notiz)) : nullptr;
 }
 
 // Replaces the record's note by text. False when no memory could be had (the
@@ -105,13 +99,14 @@ bool Setze_Notiz(const FarRef& r, CKalDoc* doc, const std::u16string& text) {
     std::memcpy(block, text.c_str(), (text.size() + 1) * sizeof(char16_t));
     const uint32_t handle = Mem_HandleNeu(block);
     SatzKopf* k = Get_Satz(r, doc);
-    if (!handle || !k) {
+    SatzZusatz* z = handle && k ? Zusatz_Schreiben(k, doc) : nullptr;
+    if (!z) {
         if (handle) Mem_HandleFrei(handle);
         Mem_Free(block);
         return false;
     }
-    Frei_Notiz(k);
-    k->notiz = handle;
+    Satz_NotizFrei(k);
+    z->notiz = handle;
     return true;
 }
 
@@ -121,9 +116,9 @@ void Melde_Plugin(CKalDoc* doc, const FarRef& r, const MarkAuftrag& a) {
     if (!k) return;
     const int art = a.buchstabe == u'N' ? 0 : a.buchstabe == u'W' ? 1 : 2;
     // The host counts whole lines.
-    if (!a.satznummer) k->markerpos = k->zeilnum / ZEILNUM_EINS;
+    if (!a.satznummer) Zusatz_Setzen(k, doc, &SatzZusatz::markerpos, k->zeilnum / ZEILNUM_EINS);
     if (markvonplugin) return;
-    const int32_t index = k->markerpos;
+    const int32_t index = Satz_Zusatz(*k).markerpos;
     const std::u16string notiz = Notiz(k) ? Notiz(k) : u"";
     if (a.buchstabe == u'C' || !a.anhaengen) doc->Plugin_Marker(2, index, art, u"delete all markers");
     if (a.buchstabe != u'C') doc->Plugin_Marker(1, index, art, notiz);
@@ -140,9 +135,9 @@ int Markiere(CKalDoc* doc, const char16_t* text) {
     if (!k) return 0;
     if (a.buchstabe == u'C') {
         k->markerbits = 0;
-        Frei_Notiz(k);
+        Satz_NotizFrei(k);
     } else {
-        if (a.satznummer) k->markerpos = static_cast<int32_t>(a.n);
+        if (a.satznummer) Zusatz_Setzen(k, doc, &SatzZusatz::markerpos, static_cast<int32_t>(a.n));
         const char16_t alt = k->markerbits;
         if (alt == 0 || alt == u'N' || a.buchstabe != u'N') k->markerbits = static_cast<uint8_t>(a.buchstabe);
         if (a.mittext) {

@@ -398,7 +398,7 @@ bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<SatzIn
         if (i + VORAUS < anzahl) __builtin_prefetch(&inhalt[quelle(i + VORAUS)]);
         SatzKopf* k = Get_Satz(r, z.area);
         if (!k) return false;
-        Satz_InhaltSetzen(k, inhalt[quelle(i)]);
+        Satz_InhaltSetzen(k, inhalt[quelle(i)], z.area);
     }
     return true;
 }

@@ -135,17 +135,20 @@ void Satz_Tausch(void* a, void* b, int32_t, void* kontext) {
 } // namespace
 
 SatzInhalt Satz_Inhalt(const SatzKopf* k) {
-    return {k->text, k->text2, k->laenge, k->satzende, k->markbits, k->markerbits, k->notiz};
+    const SatzZusatz& z = Satz_Zusatz(*k);
+    return {k->text, z.text2, k->laenge, k->satzende, k->markbits, k->markerbits, z.notiz};
 }
 
-void Satz_InhaltSetzen(SatzKopf* k, const SatzInhalt& i) {
+void Satz_InhaltSetzen(SatzKopf* k, const SatzInhalt& i, CKalDoc* area) {
     k->text = i.text;
-    k->text2 = i.text2;
     k->laenge = i.laenge;
     k->satzende = i.satzende;
     k->markbits = i.markbits;
     k->markerbits = i.markerbits;
-    k->notiz = i.notiz;
+    SatzZusatz* z = Ref_Null(i.text2) && !i.notiz ? Zusatz_Vorhanden(k) : Zusatz_Schreiben(k, area);
+    if (!z) return;
+    z->text2 = i.text2;
+    z->notiz = i.notiz;
 }
 
 void Satz_InhaltTausch(CKalDoc* area, const FarRef& ra, const FarRef& rb) {
@@ -155,8 +158,8 @@ void Satz_InhaltTausch(CKalDoc* area, const FarRef& ra, const FarRef& rb) {
     SatzKopf* kb = Get_Satz(rb, area);
     if (!kb) return;
     const SatzInhalt ib = Satz_Inhalt(kb);
-    Satz_InhaltSetzen(kb, ia);
-    if (SatzKopf* k = Get_Satz(ra, area)) Satz_InhaltSetzen(k, ib);
+    Satz_InhaltSetzen(kb, ia, area);
+    if (SatzKopf* k = Get_Satz(ra, area)) Satz_InhaltSetzen(k, ib, area);
 }
 
 int Sort_ArbSaetze(CKalDoc* area, const FarRef& erster, int anzahl) {

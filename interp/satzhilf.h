@@ -74,7 +74,9 @@ struct SatzInhalt {
     uint32_t notiz;
 };
 SatzInhalt Satz_Inhalt(const SatzKopf* k);
-void Satz_InhaltSetzen(SatzKopf* k, const SatzInhalt& inhalt);
+// Second text and note go to the record's side block, created when it needs
+// one; without memory for it they are dropped (the memory manager says so).
+void Satz_InhaltSetzen(SatzKopf* k, const SatzInhalt& inhalt, CKalDoc* area);
 
 // Sorts the names of a multi-select result in place: the directory, NUL, the names
 // each ended by NUL, and a second NUL at the end. A result of one name is left alone.

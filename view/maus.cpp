@@ -135,9 +135,8 @@ void CKalView::OnLButtonDown(unsigned tasten, int x, int y) {
     if (satzzeile && (o.art == SEG_ZEILNR || o.art == SEG_FORTSETZUNG)) {
         SatzKopf* k = Get_Satz(o.satz, doc);
         if (!k) return;
-        if (k->notiz)
-            kalw::Ui().SetStatusText(
-                Conv_NotizText(static_cast<const char16_t*>(Mem_HandleZeiger(k->notiz))));
+        if (const uint32_t notiz = Satz_Zusatz(*k).notiz)
+            kalw::Ui().SetStatusText(Conv_NotizText(static_cast<const char16_t*>(Mem_HandleZeiger(notiz))));
         else {
             kalw::Ui().SetStatusText(u"");
             Show_StatusFile(doc);

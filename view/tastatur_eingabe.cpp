@@ -139,7 +139,7 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         Beep_Warn();
         return;
     }
-    if (!Ref_Null(k->text2)) Free_SatzText2(satz, doc);
+    if (!Ref_Null(Satz_Zusatz(*k).text2)) Free_SatzText2(satz, doc);
     if (laenge > 0 && Get_SatzText(satz, doc, p.text.data())) {
         Beep_Warn();
         return;

@@ -173,11 +173,12 @@ SatzInfo ViewMaler::Lies(const FarRef& r) {
     i.markerbits = k->markerbits;
     i.selebits = k->selebits;
     i.viewflag = k->viewflag;
-    i.halt = k->debughalt;
-    i.aktzeile = k->debugzeile;
+    const SatzZusatz& z = Satz_Zusatz(*k);
+    i.halt = z.debughalt;
+    i.aktzeile = z.debugzeile;
     i.markzeichen = k->markzeichen;
-    i.notiz = k->notiz;
-    i.hattext2 = !Ref_Null(k->text2);
+    i.notiz = z.notiz;
+    i.hattext2 = !Ref_Null(z.text2);
     return i;
 }
 
@@ -846,8 +847,7 @@ FarRef Platzhalter_Anhaengen(CKalDoc* doc) {
     const FarRef neu = Mem_AllocSatz(doc, &k);
     if (Ref_Null(neu) || !k) return nullref;
     k->laenge = LAENGE_BILDPLATZ;
-    k->text = nullref;
-    k->text2 = nullref;
+    k->text = nullref; // a new header has no side block
     Einf_Satz(doc, 5, neu, nullref);
     if ((k = Get_Satz(neu, doc)) == nullptr) return nullref;
     k->zeilnum = static_cast<int32_t>(zeilnum);

@@ -230,14 +230,14 @@ TEST_F(Ablauf, DmaRemovesMarksMarkersAndCharacterMarks) {
         const char16_t worte[3] = {1, 3, 2};
         Free_SatzText2(d->m_erstsatz, d);
         const FarRef t2 = Mem_StoreText(worte, 3, d);
-        Get_Satz(d->m_erstsatz, d)->text2 = t2;
+        Zusatz_Schreiben(Get_Satz(d->m_erstsatz, d), d)->text2 = t2;
     };
     Vorbereiten();
     EXPECT_EQ(0, Kdo(0, u"DMA"));
     SatzKopf* k = Get_Satz(d->m_erstsatz, d);
     EXPECT_EQ(2, k->markbits); // view 2's mark stays
     EXPECT_EQ(0, k->markerbits);
-    ASSERT_FALSE(Ref_Null(k->text2));
+    ASSERT_FALSE(Ref_Null(Satz_Zusatz(*k).text2));
     char16_t worte[3] = {};
     Get_SatzText2(d->m_erstsatz, d, worte);
     EXPECT_EQ(std::u16string({0, 2, 2}), std::u16string(worte, 3));
@@ -247,7 +247,7 @@ TEST_F(Ablauf, DmaRemovesMarksMarkersAndCharacterMarks) {
     k = Get_Satz(d->m_erstsatz, d);
     EXPECT_EQ(0, k->markbits);
     EXPECT_EQ(0, k->markerbits);
-    EXPECT_TRUE(Ref_Null(k->text2));
+    EXPECT_TRUE(Ref_Null(Satz_Zusatz(*k).text2));
 
     EXPECT_EQ(0, Kdo(0, u"DMA ON"));
     EXPECT_EQ(1, autofindreset);

@@ -115,8 +115,9 @@ class Debug : public CopyDelTest {
         for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!s.empty()) s += ' ';
-            s += std::to_string(k->debughalt) + std::to_string(k->debugzeile);
-            if (k->debughalt) s += "@" + std::to_string(k->debugpos);
+            const SatzZusatz& z = Satz_Zusatz(*k);
+            s += std::to_string(z.debughalt) + std::to_string(z.debugzeile);
+            if (z.debughalt) s += "@" + std::to_string(z.debugpos);
         }
         return s;
     }

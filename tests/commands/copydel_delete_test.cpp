@@ -172,10 +172,10 @@ TEST_F(Delete, AShortenedRecordLosesItsCharacterMarks) {
     CKalDoc* d = doktab[1];
     const FarRef r = d->m_erstsatz;
     ASSERT_EQ(0, Kdo(1, u"ON & FIND 'C'")) << Boxen();
-    ASSERT_FALSE(Ref_Null(Get_Satz(r, d)->text2));
+    ASSERT_FALSE(Ref_Null(Satz_Zusatz(*Get_Satz(r, d)).text2));
     EXPECT_EQ(0, Kdo(1, u"DELETE 1:1-1:")) << Boxen();
     EXPECT_EQ("1:BC|2:XYZ", Zeilen(1));
-    EXPECT_TRUE(Ref_Null(Get_Satz(r, d)->text2));
+    EXPECT_TRUE(Ref_Null(Satz_Zusatz(*Get_Satz(r, d)).text2));
 }
 
 TEST_F(Delete, UndoGivesTheAreaBackExactly) {

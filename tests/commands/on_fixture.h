@@ -41,7 +41,7 @@ class OnTest : public proctest::ProzTest {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge < 0) continue;
             const bool satz = k->markbits & 1;
-            const bool mit2 = !Ref_Null(k->text2);
+            const bool mit2 = !Ref_Null(Satz_Zusatz(*k).text2);
             std::u16string t(static_cast<size_t>(k->laenge), u' ');
             std::vector<char16_t> w(static_cast<size_t>(k->laenge) + 1, 0);
             if (k->laenge) Get_SatzText(r, d, t.data());

@@ -96,11 +96,11 @@ TEST_F(Utf8Arb, CharacterMarksGoWhenTheLengthChanges) {
     for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
         const char16_t marken[2] = {1, 1};
         const FarRef t2 = Mem_StoreText(marken, 2, d);
-        Get_Satz(r, d)->text2 = t2;
+        Zusatz_Schreiben(Get_Satz(r, d), d)->text2 = t2;
     }
     ASSERT_EQ(0, Conv_ArbCode(0, 0, d, CONVART_UTF8));
-    EXPECT_TRUE(Ref_Null(Get_Satz(d->m_erstsatz, d)->text2));
-    EXPECT_FALSE(Ref_Null(Get_Satz(d->m_letztsatz, d)->text2));
+    EXPECT_TRUE(Ref_Null(Satz_Zusatz(*Get_Satz(d->m_erstsatz, d)).text2));
+    EXPECT_FALSE(Ref_Null(Satz_Zusatz(*Get_Satz(d->m_letztsatz, d)).text2));
 }
 
 } // namespace

@@ -232,9 +232,9 @@ TEST_F(StorePag, UndoItemsGoThroughTheirCache) {
         p[36] = static_cast<uint8_t>(i);
         FarRef self = Ref_Datei(2, off);
         if (!refs.empty()) {
-            std::memcpy(p + 4, &refs.back(), sizeof(FarRef));
+            std::memcpy(p + offsetof(UndoPosten, vorher), &refs.back(), sizeof(FarRef));
             auto* vor = reinterpret_cast<uint8_t*>(Get_Undo(refs.back(), d));
-            std::memcpy(vor + 16, &self, sizeof(FarRef));
+            std::memcpy(vor + offsetof(UndoPosten, naechster), &self, sizeof(FarRef));
         }
         refs.push_back(self);
     }
@@ -352,7 +352,7 @@ TEST_F(StorePag, AFailedReadIsReportedAndRefused) {
     CKalDoc* d = Neue_Arb(DATENORT_D);
     std::vector<FarRef> r = Koepfe(d, 10);
     Pag_Flush(d);
-    ASSERT_EQ(0, ::truncate(Pfad(d).c_str(), 64 + 96)); // the file lost what was written
+    ASSERT_EQ(0, ::truncate(Pfad(d).c_str(), 64 + sizeof(SatzKopf))); // the file lost what was written
     EXPECT_EQ(nullptr, Get_Satz(r[5], d));
     EXPECT_NE(0, d->m_pagfehler);
     EXPECT_EQ(nullptr, Get_Satz(r[6], d));
@@ -407,10 +407,9 @@ TEST_F(StorePag, LargeOffsetsUseTheHighByte) {
     EXPECT_EQ(0x345678ABu, r.adr);
     EXPECT_EQ(0x12u, r.hoch);
     EXPECT_EQ(0x12345678ABull, Ref_Offset(r));
-    r.hoch |= 0xFF00; // only the low byte counts
-    EXPECT_EQ(0x12345678ABull, Ref_Offset(r));
-    r.art = 0x0102;
-    EXPECT_EQ(2, Ref_Art(r));
+    // The constructor keeps only the low byte of kind and high byte.
+    EXPECT_EQ(r, FarRef(0x0100 | SATZ_PAG, 0x345678ABu, 0xFF12));
+    EXPECT_EQ(SATZ_PAG, Ref_Art(FarRef(0x0100 | SATZ_PAG, 0x345678ABu, 0xFF12)));
 }
 
 } // namespace

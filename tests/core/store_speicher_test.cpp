@@ -235,9 +235,9 @@ TEST_F(StoreSpeicher, HandlesOfNoteTexts) {
     const uint32_t h = Mem_HandleNeu(text);
     ASSERT_NE(0u, h);
     EXPECT_EQ(text, Mem_HandleZeiger(h));
-    Get_Satz(r, d)->notiz = h;
+    Zusatz_Schreiben(Get_Satz(r, d), d)->notiz = h;
     Unlink_Satz(d, r); // frees the note
-    EXPECT_EQ(0u, Get_Satz(r, d)->notiz);
+    EXPECT_EQ(0u, Satz_Zusatz(*Get_Satz(r, d)).notiz);
     EXPECT_EQ(nullptr, Mem_HandleZeiger(h));
     EXPECT_EQ(nullptr, Mem_HandleZeiger(0));
     EXPECT_EQ(0u, Mem_HandleNeu(nullptr));

@@ -78,7 +78,8 @@ TEST_F(StoreText, BlocksTakeOneByteACharacterWhenTheTextAllowsIt) {
         ASSERT_EQ(f.art, Ref_Art(t)) << kalw::U16ToUtf8(f.text);
         SatzKopf* k = nullptr;
         const FarRef r = Mem_AllocSatz(d, &k);
-        k->text = k->text2 = t;
+        k->text = t;
+        Zusatz_Schreiben(k, d)->text2 = t;
         k->laenge = n;
         EXPECT_EQ(f.text, Text(d, r));
         std::u16string zweit(f.text.size(), u'?');
@@ -164,26 +165,26 @@ TEST_F(StoreText, ReleasingBlocksAndCells) {
     leseaktiv = 1;
     FarRef acht = Mem_StoreText(Zeichen(8, u'\u0100').data(), 8, d);
     FarRef vierzig = Mem_StoreText(Zeichen(40, u'\u0100').data(), 40, d);
-    FarRef schmal = Mem_StoreText(Zeichen(20).data(), 20, d);
+    FarRef schmal = Mem_StoreText(Zeichen(16).data(), 16, d);
     FarRef schmal41 = Mem_StoreText(Zeichen(41).data(), 41, d);
     leseaktiv = 0;
     ASSERT_EQ(TEXT_BLOCK, Ref_Art(vierzig));
     ASSERT_EQ(TEXT_BLOCK8, Ref_Art(schmal));
     Mem_FreeZellen(acht, 8, d); // 16 bytes: left to the arena
-    Mem_FreeZellen(schmal, 20, d); // 20 bytes: no room for a cell either
+    Mem_FreeZellen(schmal, 16, d); // 16 bytes: no room for a cell either
     EXPECT_EQ(0u, d->m_zellfrei.kopf);
-    Mem_FreeZellen(vierzig, 40, d); // 80 bytes: a free cell of 60
-    Mem_FreeZellen(schmal41, 41, d); // 41 bytes: a free cell of 20 (whole characters)
+    Mem_FreeZellen(vierzig, 40, d);  // 80 bytes: a free cell of 64
+    Mem_FreeZellen(schmal41, 41, d); // 41 bytes: a free cell of 24 (whole characters)
     ASSERT_EQ(vierzig.adr, d->m_zellfrei.kopf);
     void* p = nullptr;
     int32_t kap = 0;
     FarRef z = Mem_AllocZelle(10, d, &p, &kap);
     EXPECT_EQ(TEXT_ZELLEN, Ref_Art(z));
     EXPECT_EQ(vierzig.adr, z.adr);
-    EXPECT_EQ(60, kap);
+    EXPECT_EQ(64, kap);
     z = Mem_AllocZelle(10, d, &p, &kap);
     EXPECT_EQ(schmal41.adr, z.adr);
-    EXPECT_EQ(20, kap);
+    EXPECT_EQ(24, kap);
     Mem_FreeZellen(Ref_Datei(TEXT_DATEI, 5), 9, d); // nothing to release
     Mem_FreeZellen(nullref, 9, d);
 }
@@ -282,16 +283,16 @@ TEST_F(StoreText, SecondTexts) {
         FarRef r = Satz_Neu(d, 10, u"abc");
         const char16_t marken[] = {1, 2, 3};
         FarRef t2 = Mem_StoreText(marken, 3, d);
-        Get_Satz(r, d)->text2 = t2;
+        Zusatz_Schreiben(Get_Satz(r, d), d)->text2 = t2;
         char16_t puf[3] = {};
         EXPECT_EQ(0, Get_SatzText2(r, d, puf));
         EXPECT_EQ(2, puf[1]);
         Free_SatzText2(r, d);
-        EXPECT_TRUE(Ref_Null(Get_Satz(r, d)->text2));
+        EXPECT_TRUE(Ref_Null(Satz_Zusatz(*Get_Satz(r, d)).text2));
         EXPECT_EQ(1, Get_Zelle(t2, d)->frei);
         // Unlinking releases the second text.
         FarRef t3 = Mem_StoreText(marken, 3, d);
-        Get_Satz(r, d)->text2 = t3;
+        Zusatz_Schreiben(Get_Satz(r, d), d)->text2 = t3;
         Satz_Neu(d, 20, u"keep");
         Unlink_Satz(d, r);
         EXPECT_EQ(1, Get_Zelle(t3, d)->frei);

@@ -44,7 +44,7 @@ class TextSchreiber : public UndoTest {
         }
         for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
-            const FarRef text = k->text, text2 = k->text2;
+            const FarRef text = k->text, text2 = Satz_Zusatz(*k).text2;
             gezaehlt += Zellen(d, text) + Zellen(d, text2);
         }
         for (const auto* tab : {&d->m_undotab, &d->m_redotab}) {
@@ -68,7 +68,7 @@ class TextSchreiber : public UndoTest {
     void Marken(CKalDoc* d, const FarRef& r) {
         const std::u16string w(static_cast<size_t>(Get_Satz(r, d)->laenge), u'\x0001');
         const FarRef t2 = Mem_StoreText(w.data(), static_cast<int32_t>(w.size()), d);
-        Get_Satz(r, d)->text2 = t2;
+        Zusatz_Schreiben(Get_Satz(r, d), d)->text2 = t2;
     }
 };
 
@@ -110,11 +110,12 @@ TEST_F(TextSchreiber, RulesOfTheWriter) {
             Marken(d, r);
             if (f.platzhalter) { // no text, no marks, not counted
                 SatzKopf* p = Get_Satz(r, d);
-                const FarRef t1 = p->text, t2 = p->text2;
+                const FarRef t1 = p->text, t2 = Satz_Zusatz(*p).text2;
                 Mem_FreeZellen(t1, 3, d);
                 Mem_FreeZellen(t2, 3, d);
                 p = Get_Satz(r, d);
-                p->text = p->text2 = nullref;
+                p->text = nullref;
+                Zusatz_Frei(p, d);
                 p->laenge = LAENGE_OHNETEXT;
                 d->m_satzanz--;
             }
@@ -129,7 +130,7 @@ TEST_F(TextSchreiber, RulesOfTheWriter) {
             EXPECT_EQ(zulang ? 1 : 0, rc) << wo;
             const SatzKopf* k = Get_Satz(r, d);
             EXPECT_EQ(zulang ? (f.platzhalter ? u"" : u"abc") : f.neu, Text(d, r)) << wo;
-            EXPECT_EQ(f.marken, !Ref_Null(k->text2)) << wo;
+            EXPECT_EQ(f.marken, !Ref_Null(Satz_Zusatz(*k).text2)) << wo;
             EXPECT_EQ(f.satzanz, d->m_satzanz) << wo;
             EXPECT_EQ(f.geaendert, d->IsModified()) << wo;
             EXPECT_EQ(f.satzendeNach, k->satzende) << wo;

@@ -45,7 +45,8 @@ class Mark : public CmdFileTest {
     std::u16string Marke(size_t i) {
         SatzKopf* k = Get_Satz(saetze[i], doc);
         std::u16string s = k->markerbits ? std::u16string(1, static_cast<char16_t>(k->markerbits)) : u"-";
-        if (k->notiz) s += u":" + std::u16string(static_cast<const char16_t*>(Mem_HandleZeiger(k->notiz)));
+        if (const uint32_t n = Satz_Zusatz(*k).notiz)
+            s += u":" + std::u16string(static_cast<const char16_t*>(Mem_HandleZeiger(n)));
         return s;
     }
     std::u16string Marken() {
@@ -85,7 +86,7 @@ TEST_F(Mark, LettersAndNotes) {
         EXPECT_EQ(f.nachher, Marken()) << "row at line " << f.wo.line();
     }
     EXPECT_EQ(Texte{}, Boxen());
-    EXPECT_EQ(4, Get_Satz(saetze[3], doc)->markerpos); // R= keeps the count for the host
+    EXPECT_EQ(4, Satz_Zusatz(*Get_Satz(saetze[3], doc)).markerpos); // R= keeps the count for the host
 }
 
 TEST_F(Mark, SyntaxErrorsAreReported) {

@@ -69,9 +69,9 @@ TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
     CKalView* v = Im_Widget(400, 200);
     SatzKopf* k0 = Get_Satz(doktab[1]->m_erstsatz, doktab[1]);
     k0->selebits = v->m_viewbit;
-    k0->debughalt = 2;
+    Zusatz_Schreiben(k0, doktab[1])->debughalt = 2;
     const FarRef zweiter = Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr);
-    Get_Satz(zweiter, doktab[1])->debugzeile = 2;
+    Zusatz_Schreiben(Get_Satz(zweiter, doktab[1]), doktab[1])->debugzeile = 2;
     v->m_schalter.satzendeanz = 1;
     v->Invalidate_View(false);
     const QImage b = Bild();

@@ -308,10 +308,10 @@ TEST_F(Zeichnen, TabsLinesRulerTicksAndRecordSymbols) {
     std::copy(std::begin(tabpositionen), std::end(tabpositionen), std::begin(v->m_schalter.tabpos));
     const unsigned char fix = showfix;
     showfix = 1;
-    Kopf(1, 0)->debughalt = 3;
-    Kopf(1, 1)->debughalt = 2;
-    Kopf(1, 1)->debugzeile = 1;
-    Kopf(1, 2)->debugzeile = 2;
+    Zusatz_Schreiben(Kopf(1, 0), doktab[1])->debughalt = 3;
+    Zusatz_Schreiben(Kopf(1, 1), doktab[1])->debughalt = 2;
+    Zusatz_Schreiben(Kopf(1, 1), doktab[1])->debugzeile = 1;
+    Zusatz_Schreiben(Kopf(1, 2), doktab[1])->debugzeile = 2;
     const Schirm b = Zeige(1, 16, 6);
     showfix = fix;
     // A line at the left edge of each TABS position's cell, through the data rows.

@@ -244,9 +244,9 @@ TEST_F(ZeilenKdoTest, OverwriteLeavesTheSourceAndItsMarksAlone) {
     Zeilen(2, {u"ziel", u"rest"});
     // Per-character marks on both records.
     const std::u16string marken1(6, u'\x0001'), marken2(4, u'\x0001');
-    Kopf(1, 0)->text2 = Mem_StoreText(marken1.data(), 6, doktab[1]);
+    Zusatz_Schreiben(Kopf(1, 0), doktab[1])->text2 = Mem_StoreText(marken1.data(), 6, doktab[1]);
     Kopf(1, 0)->markbits = 1;
-    Kopf(2, 0)->text2 = Mem_StoreText(marken2.data(), 4, doktab[2]);
+    Zusatz_Schreiben(Kopf(2, 0), doktab[2])->text2 = Mem_StoreText(marken2.data(), 4, doktab[2]);
     Kopf(2, 0)->markbits = View(2)->m_viewbit;
     Markiere(1, "C");
     Enter(1);
@@ -254,10 +254,10 @@ TEST_F(ZeilenKdoTest, OverwriteLeavesTheSourceAndItsMarksAlone) {
     EXPECT_EQ(0, Enter(2));
     EXPECT_EQ("quelle rest", Texte(2));
     EXPECT_EQ(0, Kopf(2, 0)->markbits & View(2)->m_viewbit);
-    EXPECT_TRUE(Ref_Null(Kopf(2, 0)->text2));
+    EXPECT_TRUE(Ref_Null(Satz_Zusatz(*Kopf(2, 0)).text2));
     // The source keeps its text, its marks and its second text.
     EXPECT_EQ("quelle", Texte(1));
-    ASSERT_FALSE(Ref_Null(Kopf(1, 0)->text2));
+    ASSERT_FALSE(Ref_Null(Satz_Zusatz(*Kopf(1, 0)).text2));
     std::u16string t2(6, u' ');
     Get_SatzText2(Satz(1, 0), doktab[1], t2.data());
     EXPECT_EQ(marken1, t2);
