@@ -10,6 +10,8 @@
 #include "core/modulreset.h"
 #include "platform/format.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 using kalw::Str_Format;
@@ -42,6 +44,21 @@ const CodeEintrag* Gueltig(int code) {
     return &codetab[code];
 }
 
+uint32_t Gleich_Bis(const CodeEintrag& e) {
+    return IstByteCode(e) ? e.gleichbis : 0x10000u;
+}
+
+// True when every character of buf lies below both codes' identity range. The
+// range is taken down to a power of two, so an OR over the text (no early exit:
+// the loop runs wide) tells it.
+bool Alle_Gleich(const char16_t* buf, int count, const CodeEintrag& ziel, const CodeEintrag& quelle) {
+    const uint32_t grenze = std::bit_floor(std::min(Gleich_Bis(ziel), Gleich_Bis(quelle)));
+    uint32_t oder = 0;
+    for (int i = 0; i < count; ++i)
+        oder |= buf[i];
+    return oder < grenze;
+}
+
 } // namespace
 
 CodeEintrag* Get_CodeTab() {
@@ -55,6 +72,7 @@ int Conv_Code(char16_t* buf, int count, int nach, int von) {
     const CodeEintrag* ziel = Gueltig(nach);
     const CodeEintrag* quelle = Gueltig(von);
     if (!ziel || !quelle) return 0;
+    if (Alle_Gleich(buf, count, *ziel, *quelle)) return 1;
 
     int fehler = 0;
     if (!IstByteCode(*quelle)) {
@@ -82,6 +100,15 @@ int Conv_Code(char16_t* buf, int count, int nach, int von) {
     }
     codefehler += fehler;
     return 1;
+}
+
+bool Conv_CodeGleich(const char16_t* buf, int count, int nach, int von) {
+    if (nach == anzcodes) nach = codestandard;
+    if (von == anzcodes) von = codestandard;
+    if (nach == von || count <= 0) return true;
+    const CodeEintrag* ziel = Gueltig(nach);
+    const CodeEintrag* quelle = Gueltig(von);
+    return !ziel || !quelle || Alle_Gleich(buf, count, *ziel, *quelle);
 }
 
 void Reset_CodeFehler() {

@@ -49,6 +49,7 @@ struct CodeEintrag {
     uint8_t korrespnr = 255;          // its number, 255 = none
     std::u16string korrespname;       // as given, at most CODE_KORRESPLEN characters
     uint8_t bits = 8;                 // 7 or 8
+    uint16_t gleichbis = 0;           // bytes below this are their own Unicode values both ways
 };
 // A code of bytes (a table of characters), not a Unicode form.
 inline bool IstByteCode(const CodeEintrag& e) {
@@ -87,6 +88,10 @@ CodeEintrag* Get_CodeTab();
 // in the table), else 1. A nonzero character that has no counterpart becomes 0
 // and is counted in codefehler.
 int Conv_Code(char16_t* buf, int count, int nach, int von);
+// True when Conv_Code would leave the count characters of buf as they are: the
+// same codes, or characters that both codes map to themselves (ASCII text
+// between most codes). Callers that would copy the text for it skip the copy.
+bool Conv_CodeGleich(const char16_t* buf, int count, int nach, int von);
 
 void Reset_CodeFehler();
 // Reports the count of unmapped characters (when not 0) and resets it.

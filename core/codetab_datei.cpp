@@ -316,6 +316,10 @@ int CodeLeser::Abschluss() {
 
     for (int i = 0; i < m_anz; ++i) {
         CodeEintrag& e = m_tab[i];
+        uint16_t b = 0;
+        while (b < 256 && e.zeichen[b].unicode == b && e.rueck[b] == b)
+            ++b;
+        e.gleichbis = b;
         if (e.korrespname.empty()) continue;
         const int nr = Get_CodeIndex(e.korrespname);
         if (nr < 0) return MeldeText(Str_Format(Get_ResString(MELD_3487), m_pfad, e.korrespname));

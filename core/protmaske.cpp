@@ -125,7 +125,11 @@ void Mask_SetEnv(std::u16string& s) {
 void Prot_MaskGeheim(std::u16string& zeile) {
     // Every form masked is an assignment: a line without '=' (most lines,
     // such as the records PRINT lists) has nothing to hide.
-    if (zeile.find(u'=') == std::u16string::npos) return;
+    // Counted without an early exit, so the loop runs wide.
+    size_t gleich = 0;
+    for (const char16_t c : zeile)
+        gleich += c == u'=';
+    if (gleich == 0) return;
     Mask_Optionen(zeile);
     Mask_SetEnv(zeile);
     Mask_Zuweisung(zeile, 0, true); // a line of the environment listing

@@ -298,8 +298,8 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
         }
     }
 
-    std::replace_if(
-        zeile.begin(), zeile.end(), [](char16_t c) { return c < 0x20; }, u' ');
+    for (char16_t& c : zeile) // every character written, so the loop runs wide
+        c = c < 0x20 ? u' ' : c;
 
     if (schreibtgerade) {
         if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
@@ -394,6 +394,12 @@ int Prot_Text(const char16_t* text, int laenge, int modus) {
 }
 
 int Prot_CodeTextRef(const char16_t* text, int laenge, int modus, int code, const FarRef& verweis) {
+    // Most lines are their own conversion (ASCII between most codes): no copy.
+    const std::u16string_view quelle = Stueck(text, laenge);
+    const auto gleichlen = static_cast<int>(quelle.size());
+    if (Conv_CodeGleich(quelle.data(), gleichlen, anzeigecode, code))
+        return gleichlen ? Prot_TextRef(quelle.data(), gleichlen, modus, verweis)
+                         : Prot_TextRef(u"", 0, modus, verweis);
     std::u16string kopie;
     try {
         kopie = Stueck(text, laenge);

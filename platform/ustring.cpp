@@ -6,6 +6,8 @@
 
 #include "platform/utf8.h"
 
+#include <cstring>
+
 namespace kalw {
 
 namespace {
@@ -117,6 +119,32 @@ char* U16ToUtf8_Nach(char* o, std::u16string_view s) {
             *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         }
         *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return o;
+}
+
+char* Latin1ToUtf8_Nach(char* o, std::string_view bytes) {
+    // Eight ASCII bytes at a time: listings of millions of lines pass through here.
+    const char* p = bytes.data();
+    const char* const ende = p + bytes.size();
+    while (p < ende) {
+        if (ende - p >= 8) {
+            uint64_t acht;
+            std::memcpy(&acht, p, 8);
+            if ((acht & 0x8080808080808080u) == 0) {
+                std::memcpy(o, p, 8);
+                p += 8;
+                o += 8;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(*p++);
+        if (b < 0x80) {
+            *o++ = static_cast<char>(b);
+        } else {
+            *o++ = static_cast<char>(0xC0 | (b >> 6));
+            *o++ = static_cast<char>(0x80 | (b & 0x3F));
+        }
     }
     return o;
 }

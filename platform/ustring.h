@@ -16,6 +16,9 @@ std::string U16ToUtf8(std::u16string_view s);
 // The same written at ziel, which has room for 3 bytes a unit; returns the end
 // of what was written. For callers that put many texts into one buffer.
 char* U16ToUtf8_Nach(char* ziel, std::u16string_view s);
+// Latin-1 bytes (each one code point) -> UTF-8 at ziel, which has room for 2
+// bytes a byte; returns the end of what was written.
+char* Latin1ToUtf8_Nach(char* ziel, std::string_view bytes);
 
 // Lossless conversions for names of the file system.
 std::u16string NameFromNative(std::string_view bytes);

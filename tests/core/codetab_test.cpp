@@ -8,7 +8,8 @@
 //  - the shipped codepage.txt: every table glibc iconv knows matches it in both
 //    directions, the BS2000 EBCDIC tables match the openFT client's tables,
 //    byte -> Unicode -> byte is the identity;
-//  - Conv_Code between codes with the unmapped counter and the standard marker;
+//  - Conv_Code between codes with the unmapped counter and the standard marker,
+//    and the texts it leaves alone against the tables of every pair of codes;
 //    name lookup; the LOWCAPTAB case maps in UTF-16 and in byte codes.
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -556,6 +558,55 @@ TEST_F(MitCodepage, ConvCodeStandardMarkerAndNoOps) {
     EXPECT_EQ(0, Conv_Code(s.data(), 1, -1, codeansi));
     EXPECT_EQ(0, Conv_Code(s.data(), 1, anzcodes + 1, codeansi));
     EXPECT_EQ(u"A", s);
+}
+
+TEST_F(MitCodepage, ConvCodeSkipsOnlyTextsThatEveryCodeInvolvedMapsToThemselves) {
+    // The reference: each character through the tables, for every pair of codes.
+    const CodeEintrag* tab = Get_CodeTab();
+    const auto referenz = [tab](std::u16string s, int nach, int von) {
+        for (char16_t& c : s) {
+            const char16_t u = IstByteCode(tab[von]) ? tab[von].zeichen[c & 0xFF].unicode : c;
+            c = IstByteCode(tab[nach]) ? tab[nach].rueck[u] : u;
+        }
+        return s;
+    };
+    const std::u16string zeile = u"000003           PERFORM 2100-READ-NEXT THRU 2100-EXIT     ";
+    std::vector<std::u16string> texte = {zeile, u"\u0001\u0002\u0003", u"x"};
+    for (char16_t c : {char16_t(0x100), char16_t(0x141), char16_t(0x20AC), char16_t(0xFFFF)})
+        texte.push_back(zeile + c);
+    for (int b = 0; b < 256; ++b) {
+        std::u16string t = zeile;
+        t[static_cast<size_t>(b) % t.size()] = static_cast<char16_t>(b);
+        texte.push_back(t);
+    }
+    for (int nach = 0; nach < anzcodes; ++nach) {
+        for (int von = 0; von < anzcodes; ++von) {
+            if (nach == von) continue;
+            SCOPED_TRACE(kalw::U16ToUtf8(Get_CodeName(von)) + " -> " + kalw::U16ToUtf8(Get_CodeName(nach)));
+            for (const std::u16string& t : texte) {
+                const std::u16string erwartet = referenz(t, nach, von);
+                std::u16string s = t;
+                Reset_CodeFehler();
+                EXPECT_EQ(1, Conv_Code(s.data(), static_cast<int>(s.size()), nach, von));
+                ASSERT_EQ(erwartet, s) << kalw::U16ToUtf8(t);
+                if (Conv_CodeGleich(t.data(), static_cast<int>(t.size()), nach, von)) {
+                    EXPECT_TRUE(erwartet == t && codefehler == 0) << kalw::U16ToUtf8(t);
+                }
+            }
+        }
+    }
+    // Plain text between the ASCII codes and UNICODE is left alone; EBCDIC is converted.
+    const int n = static_cast<int>(zeile.size());
+    for (int code : {static_cast<int>(codeansi), static_cast<int>(codeunix), static_cast<int>(codedos),
+                     Code(u"ISO8859-15")}) {
+        EXPECT_TRUE(Conv_CodeGleich(zeile.data(), n, codeunicode, code)) << code;
+        EXPECT_TRUE(Conv_CodeGleich(zeile.data(), n, code, codeunicode)) << code;
+        EXPECT_FALSE(Conv_CodeGleich(zeile.data(), n, codeebcdic8, code)) << code;
+    }
+    const std::u16string umlaut = u"GR\u00D6SSE";
+    EXPECT_TRUE(Conv_CodeGleich(umlaut.data(), 6, codeunicode, Code(u"ISO8859-1")));
+    EXPECT_FALSE(Conv_CodeGleich(umlaut.data(), 6, codeunicode, codedos)); // Ö is 0x99 in DOS
+    EXPECT_TRUE(Conv_CodeGleich(umlaut.data(), 6, codeansi, anzcodes));    // the marker stands for ANSI
 }
 
 // ---------------------------------------------------------------------------

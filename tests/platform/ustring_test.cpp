@@ -3,6 +3,8 @@
 
 #include "platform/ustring.h"
 
+#include <vector>
+
 using namespace kalw;
 
 TEST(UString, Utf8RoundTrip) {
@@ -37,6 +39,27 @@ TEST(UString, Utf8EncodingOfEachUnitKind) {
     for (int i = 0; i < 5000; ++i)
         lang += i % 7 ? u"abc" : u"\u00E4\u20AC";
     EXPECT_EQ(lang, Utf8ToU16(U16ToUtf8(lang)));
+}
+
+TEST(UString, Latin1BytesBecomeTheUtf8OfTheirCodePoints) {
+    // High bytes at each place of the eight-byte steps, runs of ASCII longer and
+    // shorter than a step, and every byte value once.
+    std::vector<std::string> faelle = {"", "a", "1234567", "12345678", "123456789", "\xE4", "\x80\xFF"};
+    for (size_t stelle = 0; stelle < 17; ++stelle) {
+        std::string s(17, 'x');
+        s[stelle] = '\xD6';
+        faelle.push_back(s);
+    }
+    std::string alle;
+    for (int b = 0; b < 256; ++b)
+        alle += static_cast<char>(b);
+    faelle.push_back(alle);
+    for (const std::string& f : faelle) {
+        std::string aus(2 * f.size() + 1, '#');
+        const char* ende = Latin1ToUtf8_Nach(aus.data(), f);
+        aus.resize(static_cast<size_t>(ende - aus.data()));
+        EXPECT_EQ(U16ToUtf8(Latin1ToU16(f)), aus) << f;
+    }
 }
 
 TEST(UString, EveryByteOfANameSurvives) {

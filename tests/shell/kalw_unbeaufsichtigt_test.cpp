@@ -13,7 +13,8 @@
 //   its temporary files.
 // - The protocol reaches standard error at the end whole and in order: listings
 //   longer than a block of the writer, a question logged between them, a
-//   listed secret masked, characters of more than one UTF-8 byte.
+//   listed secret masked, characters of more than one UTF-8 byte; lines below
+//   256 and above mixed in one listing.
 #include "kalw_prozess.h"
 
 #include <csignal>
@@ -112,6 +113,41 @@ TEST_F(Kalw, ListingsLongerThanABlockReachStandardErrorWholeAndInOrder) {
     EXPECT_TRUE(std::regex_match(dazwischen, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}  Datei \\S*alt\\.txt "
                                                         "existiert bereits![^\n]*\n")))
         << dazwischen;
+}
+
+TEST_F(Kalw, ListedLinesOfEveryCharacterWidthReachStandardErrorInOrder) {
+    // A UTF-8 file: the protocol keeps lines below 256 a byte a character and
+    // others as UTF-16; both kinds come out as the UTF-8 they were, control
+    // characters as blanks, interleaved in the order listed.
+    struct Zeile {
+        std::string datei, gelistet;
+    };
+    std::string lang;
+    for (int i = 0; i < 80; ++i)
+        lang += "\xC3\xA4"; // 80 times ä
+    const Zeile zeilen[] = {
+        {"K1 plain ASCII", "K1 plain ASCII"},
+        {"K2 \xE2\x82\xAC euro", "K2 \xE2\x82\xAC euro"},
+        {"K3 \xC3\x84rger", "K3 \xC3\x84rger"},
+        {"K4 \xF0\x9D\x84\x9E clef", "K4 \xF0\x9D\x84\x9E clef"},
+        {"K5 a\x01"
+         "b\x1F"
+         "c",
+         "K5 a b c"},
+        {"K6 " + lang, "K6 " + lang},
+        {"K7 \xC3\xBF\xC4\x80", "K7 \xC3\xBF\xC4\x80"}, // U+00FF and U+0100
+    };
+    std::string datei, erwartet;
+    for (int runde = 0; runde < 3; ++runde) {
+        for (const Zeile& z : zeilen) {
+            datei += z.datei + "\n";
+            erwartet += z.gelistet + "\n";
+        }
+    }
+    SchreibDatei(tmp / "breit.txt", datei);
+    const Ergebnis e = StarteKdo("READ 'breit.txt'\nON & PRINT 'K' N\nHALT\n");
+    ASSERT_EQ(0, e.rc) << e.fehler;
+    EXPECT_EQ(erwartet, e.fehler);
 }
 
 TEST_F(Kalw, AnErrorEndsTheRunWithOneUnlessHaltGaveACode) {
