@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -220,7 +222,8 @@ void Compare_CommonEnds() {
 // forty times. Without memory for the second array, a comparison sort.
 void Compare_SortLines(CompareLine* a, int n) {
     const auto anzahl = static_cast<size_t>(std::max(n, 0));
-    auto* b = anzahl > 1 ? static_cast<CompareLine*>(Mem_AbbildGross(sizeof(CompareLine) * anzahl)) : nullptr;
+    std::unique_ptr<CompareLine[]> zweite(anzahl > 1 ? new (std::nothrow) CompareLine[anzahl] : nullptr);
+    CompareLine* b = zweite.get();
     if (!b) {
         std::sort(a + 1, a + 1 + n, [](const CompareLine& x, const CompareLine& y) {
             return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
@@ -244,7 +247,6 @@ void Compare_SortLines(CompareLine* a, int n) {
             nach[zahl[s][von[i].hash >> (8 * s) & 0xFF]++] = von[i];
         std::swap(von, nach);
     }
-    Mem_FreeGross(b);
 }
 
 // Classes of the first part (kept in its serial order afterwards) and the member vector.
