@@ -11,6 +11,7 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/satzliste.h"
+#include "core/satztext8.h"
 #include "core/speicher.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
@@ -23,8 +24,9 @@
 #include "view/kalview.h"
 
 #include <algorithm>
-#include <zlib.h>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -54,6 +56,7 @@ struct Vergleich {
     int* member = nullptr;
     int* klasse = nullptr;
     int* klist = nullptr;
+    int* ky = nullptr; // ky[l] = clist[klist[l]].y: the search reads one array, not two
     Kandidat* clist = nullptr;
     int canz = 0, ckap = 0;
     int* match = nullptr;
@@ -103,6 +106,50 @@ int Hole_Text(const FarRef& r, CKalDoc* d, char16_t* puf) {
     return n;
 }
 
+// The record's bytes when its text is held one byte a character and needs no
+// translation: then they are the characters themselves. Null otherwise; n is
+// the length Hole_Text would give.
+const uint8_t* Text8_Direkt(const SatzKopf* k, const CKalDoc* d, int& n) {
+    if (vg.trans && d->m_code != vg.code) return nullptr;
+    const uint8_t* t = Get_SatzText8(k);
+    if (t) n = std::min<int>(k->laenge, maxsatzlen);
+    return t;
+}
+
+// CRC-32 (the polynomial of zlib and ZIP) eight bytes a step through eight
+// tables: the lines are short, and a general routine took them byte by byte,
+// which cost more than all the rest of the comparison.
+struct CrcTafeln {
+    uint32_t t[8][256];
+    constexpr CrcTafeln() : t{} {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t w = i;
+            for (int k = 0; k < 8; ++k)
+                w = w & 1 ? 0xEDB88320u ^ (w >> 1) : w >> 1;
+            t[0][i] = w;
+        }
+        for (int s = 1; s < 8; ++s)
+            for (uint32_t i = 0; i < 256; ++i)
+                t[s][i] = t[s - 1][i] >> 8 ^ t[0][t[s - 1][i] & 0xFF];
+    }
+};
+constexpr CrcTafeln CRC;
+
+// The CRC of what came before (0 at the start) carried on over n bytes.
+uint32_t Crc_Weiter(uint32_t w, const uint8_t* p, size_t n) {
+    const auto& t = CRC.t;
+    uint32_t c = ~w;
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t a =
+            c ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+        c = t[7][a & 0xFF] ^ t[6][a >> 8 & 0xFF] ^ t[5][a >> 16 & 0xFF] ^ t[4][a >> 24] ^ t[3][p[4]] ^
+            t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        c = c >> 8 ^ t[0][(c ^ *p) & 0xFF];
+    return ~c;
+}
+
 // Clears view 1's hit mark of every record and hashes the text-carrying ones.
 bool Compare_LineVector(int a) {
     CKalDoc* d = vg.arb[a];
@@ -120,8 +167,18 @@ bool Compare_LineVector(int a) {
         k->markbits &= static_cast<uint8_t>(~1u);
         if (k->laenge < 0) continue;
         const bool weiter = k->satzende == SATZEND_CONT;
-        int l = Hole_Text(r, d, puf);
-        if (weiter) puf[l++] = u'\x0001';
+        uint32_t hash = 0;
+        int l = 0;
+        if (const uint8_t* t8 = Text8_Direkt(k, d, l)) {
+            // The same bytes Compare_Hash takes of the characters, without the copy.
+            static constexpr uint8_t EINS = 1;
+            hash = Crc_Weiter(0, t8, static_cast<size_t>(l));
+            if (weiter) hash = Crc_Weiter(hash, &EINS, 1);
+        } else {
+            l = Hole_Text(r, d, puf);
+            if (weiter) puf[l++] = u'\x0001';
+            hash = Compare_Hash(puf, l);
+        }
         if (n + 2 >= kap) {
             kap += std::max(200, kap / 2);
             auto* neu = static_cast<CompareLine*>(
@@ -132,7 +189,7 @@ bool Compare_LineVector(int a) {
             }
             v = neu;
         }
-        v[++n] = {Compare_Hash(puf, l), 0};
+        v[++n] = {hash, 0};
     }
     v[0] = v[n + 1] = {0, 0};
     vg.file[a] = v;
@@ -159,13 +216,37 @@ void Compare_CommonEnds() {
     }
 }
 
-// Sorts a[1..n] by hash (unsigned), then serial. The serials are distinct, so
-// the order is fully defined; an O(n log n) sort, where a Shell sort with
-// halving gaps took most of the run on a million lines.
+// Sorts a[1..n] by hash (unsigned), then serial. The lines come in serial
+// order, so a stable radix sort over the hash's four bytes gives that order;
+// it touches each line eight times where a comparison sort compared it some
+// forty times. Without memory for the second array, a comparison sort.
 void Compare_SortLines(CompareLine* a, int n) {
-    std::sort(a + 1, a + 1 + n, [](const CompareLine& x, const CompareLine& y) {
-        return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
-    });
+    const auto anzahl = static_cast<size_t>(std::max(n, 0));
+    std::unique_ptr<CompareLine[]> zweite(anzahl > 1 ? new (std::nothrow) CompareLine[anzahl] : nullptr);
+    CompareLine* b = zweite.get();
+    if (!b) {
+        std::sort(a + 1, a + 1 + n, [](const CompareLine& x, const CompareLine& y) {
+            return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
+        });
+        return;
+    }
+    size_t zahl[4][256] = {};
+    CompareLine* von = a + 1;
+    for (size_t i = 0; i < anzahl; ++i)
+        for (int s = 0; s < 4; ++s)
+            ++zahl[s][von[i].hash >> (8 * s) & 0xFF];
+    CompareLine* nach = b;
+    for (int s = 0; s < 4; ++s) { // an even number of passes: the last one writes into a
+        size_t pos = 0;
+        for (size_t& z : zahl[s]) {
+            const size_t c = z;
+            z = pos;
+            pos += c;
+        }
+        for (size_t i = 0; i < anzahl; ++i)
+            nach[zahl[s][von[i].hash >> (8 * s) & 0xFF]++] = von[i];
+        std::swap(von, nach);
+    }
 }
 
 // Classes of the first part (kept in its serial order afterwards) and the member vector.
@@ -220,11 +301,16 @@ int Neuer_Kandidat(int x, int y, int pred) {
     return vg.canz++;
 }
 
+// The l in low..high with ky[l-1] < y <= ky[l], high being the top whose
+// candidate lies beyond every line; 0 when ky[low] >= y. Files that mostly
+// agree append at the top, which the first look finds.
 int Compare_SearchK(int low, int high, int y) {
-    if (vg.clist[vg.klist[low]].y >= y) return 0;
+    const int* ky = vg.ky;
+    if (ky[low] >= y) return 0;
+    if (ky[high - 1] < y) return high;
     int mid = (low + high) / 2;
     while (mid > low) {
-        const int t = vg.clist[vg.klist[mid]].y;
+        const int t = ky[mid];
         if (t > y)
             high = mid;
         else if (t < y)
@@ -239,9 +325,16 @@ int Compare_SearchK(int low, int high, int y) {
 // The k-candidates; returns k, or -1 when memory ran out.
 int Compare_Candidates(int m1, int n1) {
     int* kl = vg.klist;
-    kl[0] = Neuer_Kandidat(0, 0, -1);
-    kl[1] = Neuer_Kandidat(m1 + 1, n1 + 1, -1);
-    if (kl[0] < 0 || kl[1] < 0) return -1;
+    int* ky = vg.ky;
+    const auto setzen = [&](int l, int c) {
+        kl[l] = c;
+        ky[l] = vg.clist[c].y;
+    };
+    const int c0 = Neuer_Kandidat(0, 0, -1);
+    const int c1 = Neuer_Kandidat(m1 + 1, n1 + 1, -1);
+    if (c0 < 0 || c1 < 0) return -1;
+    setzen(0, c0);
+    setzen(1, c1);
     int top = 1;
     for (int i = 1; i <= m1; ++i) {
         int j = vg.klasse[i];
@@ -251,13 +344,13 @@ int Compare_Candidates(int m1, int n1) {
         for (;;) {
             const int y = std::abs(vg.member[j]);
             const int l = Compare_SearchK(low, top, y);
-            if (l != 0 && vg.clist[kl[l]].y > y) {
-                kl[low] = held;
+            if (l != 0 && ky[l] > y) {
+                setzen(low, held);
                 held = Neuer_Kandidat(i, y, kl[l - 1]);
                 if (held < 0) return -1;
                 low = l;
                 if (l >= top) {
-                    kl[top + 1] = kl[top];
+                    setzen(top + 1, kl[top]);
                     ++top;
                     break;
                 }
@@ -265,7 +358,7 @@ int Compare_Candidates(int m1, int n1) {
             ++j;
             if (vg.member[j] <= 0) break;
         }
-        kl[low] = held;
+        setzen(low, held);
     }
     return top - 1;
 }
@@ -306,12 +399,21 @@ bool Compare_Verify() {
             rb = Naechster_Text(rb, b);
         }
         // Compare_NextLine of each area.
-        const int la = Hole_Text(ra, a, vg.puf[0]);
-        const int lb = Hole_Text(rb, b, vg.puf[1]);
+        int la = 0, lb = 0;
+        const uint8_t* ta = Text8_Direkt(Get_Satz(ra, a), a, la);
+        const uint8_t* tb = ta ? Text8_Direkt(Get_Satz(rb, b), b, lb) : nullptr;
+        bool gleich = false;
+        if (tb) {
+            gleich = la == lb && std::equal(ta, ta + la, tb);
+        } else {
+            la = Hole_Text(ra, a, vg.puf[0]);
+            lb = Hole_Text(rb, b, vg.puf[1]);
+            gleich = Compare_SameText(vg.puf[0], la, vg.puf[1], lb);
+        }
         ra = Naechster_Text(ra, a);
         rb = Naechster_Text(rb, b);
         ++j;
-        if (!Compare_SameText(vg.puf[0], la, vg.puf[1], lb)) {
+        if (!gleich) {
             vg.ergebnis = VERGL_UNVOLLST;
             return false;
         }
@@ -406,6 +508,7 @@ void Compare_Frei() {
     Frei(vg.member);
     Frei(vg.klasse);
     Frei(vg.klist);
+    Frei(vg.ky);
     Frei(vg.clist);
     vg.canz = vg.ckap = 0;
     Frei(vg.match);
@@ -428,11 +531,14 @@ int Compare_Run() {
         Frei(vg.file[0]);
         Frei(vg.file[1]);
         if (ok) vg.klist = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 2)));
-        const int k = ok && vg.klist ? Compare_Candidates(m1, n1) : -1;
+        if (ok && vg.klist)
+            vg.ky = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 2)));
+        const int k = ok && vg.klist && vg.ky ? Compare_Candidates(m1, n1) : -1;
         Frei(vg.klasse);
         Frei(vg.member);
         ok = k >= 0 && Compare_MatchVector(k);
         Frei(vg.klist);
+        Frei(vg.ky);
         Frei(vg.clist);
         vg.canz = vg.ckap = 0;
         ok = ok && Compare_Verify() && Compare_List();
@@ -461,10 +567,10 @@ int Fehler_Nr(int nr, int arb) {
 
 uint32_t Compare_Hash(const char16_t* text, int count) {
     // The characters become their bytes (two for one above 0xFF) in pieces,
-    // and zlib's CRC-32, which takes several bytes a step, runs over them.
+    // and the CRC-32 runs over them.
     constexpr int STUECK = 2048;
     unsigned char bytes[2 * STUECK];
-    uLong w = ::crc32(0L, Z_NULL, 0);
+    uint32_t w = 0;
     for (int i = 0; i < count;) {
         int n = 0;
         for (const int ende = std::min(count, i + STUECK); i < ende; ++i) {
@@ -472,9 +578,9 @@ uint32_t Compare_Hash(const char16_t* text, int count) {
             bytes[n++] = static_cast<unsigned char>(c & 0xFF);
             if (c > 0xFF) bytes[n++] = static_cast<unsigned char>(c >> 8);
         }
-        w = ::crc32(w, bytes, static_cast<uInt>(n));
+        w = Crc_Weiter(w, bytes, static_cast<size_t>(n));
     }
-    return static_cast<uint32_t>(w);
+    return w;
 }
 
 int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {

@@ -329,7 +329,7 @@ namespace {
 // A large block: mapped on its own, its mapped length in a 64-byte head.
 constexpr size_t GROSSKOPF = 64;
 
-void* Gross_Abbilden(void* alt, size_t bytes) {
+void* Gross_Abbilden(void* alt, size_t bytes, bool seitengross) {
     size_t laenge = 0;
     if (bytes > SIZE_MAX - GROSSKOPF - 4095) return nullptr;
     const size_t neu = (bytes + GROSSKOPF + 4095) & ~size_t{4095};
@@ -341,7 +341,7 @@ void* Gross_Abbilden(void* alt, size_t bytes) {
         p = ::mmap(nullptr, neu, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     }
     if (p == MAP_FAILED) return nullptr;
-    if (neu >= GROSSSEITE) ::madvise(p, neu, MADV_HUGEPAGE);
+    if (seitengross && neu >= GROSSSEITE) ::madvise(p, neu, MADV_HUGEPAGE);
     std::memcpy(p, &neu, sizeof neu);
     return static_cast<uint8_t*>(p) + GROSSKOPF;
 }
@@ -349,20 +349,21 @@ void* Gross_Abbilden(void* alt, size_t bytes) {
 } // namespace
 
 void* Mem_AllocGross(size_t bytes) {
-    void* p = Mem_Pruefen() ? Gross_Abbilden(nullptr, bytes) : nullptr;
+    void* p = Mem_Pruefen() ? Gross_Abbilden(nullptr, bytes, false) : nullptr;
     if (!p) Mem_Mangel();
     return p;
 }
 
 void* Mem_ReallocGross(void* block, size_t bytes) {
     if (!block) return Mem_AllocGross(bytes);
-    void* p = Mem_Pruefen() ? Gross_Abbilden(static_cast<uint8_t*>(block) - GROSSKOPF, bytes) : nullptr;
+    void* p =
+        Mem_Pruefen() ? Gross_Abbilden(static_cast<uint8_t*>(block) - GROSSKOPF, bytes, false) : nullptr;
     if (!p) Mem_Mangel();
     return p;
 }
 
 void* Mem_AbbildGross(size_t bytes) {
-    return Gross_Abbilden(nullptr, bytes);
+    return Gross_Abbilden(nullptr, bytes, true);
 }
 
 void Mem_FreeGross(void* block) {

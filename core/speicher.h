@@ -31,15 +31,18 @@ void* Mem_Alloc(size_t bytes);
 // null after the out-of-memory handling; the old block then stays valid.
 void* Mem_Realloc(void* block, size_t bytes);
 void Mem_Free(void* block); // null does nothing
-// The same for arrays of millions of entries: each is mapped on its own and asks
-// for huge pages, so filling it takes one page fault per 2 MiB instead of one per
-// 4 KiB, and growing it moves its pages instead of copying them. Only the Gross
-// functions take such a block.
+// The same for arrays of millions of entries: each is mapped on its own, and
+// growing it moves its pages instead of copying them. Only the Gross functions
+// take such a block. They ask for no huge pages: on fragmented memory each one
+// waited for the kernel's compaction, and COMPARE, which walks its tables in
+// order, ran slower with them.
 void* Mem_AllocGross(size_t bytes);
 void* Mem_ReallocGross(void* block, size_t bytes);
 void Mem_FreeGross(void* block); // null does nothing
 // Unchecked: null when the block cannot be mapped, and nobody is told (the
 // working arrays of core/grossfeld.h, whose commands report it themselves).
+// Asks for huge pages: SORT takes its contents in random order, and with 4 KiB
+// pages each take missed the address cache.
 void* Mem_AbbildGross(size_t bytes);
 // Available memory in bytes; with status, the whole status. 0 when unknown.
 uint64_t Get_SpeicherStatus(SpeicherStatus* status);

@@ -424,7 +424,23 @@ short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
     FarRef r = doc->m_erstsatz;
     if (multisichern) r = Get_NextSatz(multidateibeg, doc, nullptr);
     fortsetz = 0;
-    for (; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+    // After a SORT the texts lie all over memory in record order, and waiting
+    // for each took longer than the rest of the write: the texts of the records
+    // some places ahead are fetched meanwhile (held in memory only, where a
+    // look ahead moves no header out of a cache).
+    constexpr int VORAUS = 12;
+    const bool vorholen = doc->m_datenort == DATENORT_M;
+    FarRef voraus = r;
+    int vorn = 0; // records between r and voraus
+    for (; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr), --vorn) {
+        for (; vorholen && vorn < VORAUS && !Ref_Null(voraus); ++vorn) {
+            SatzKopf* k = nullptr;
+            voraus = Get_NextSatz(voraus, doc, &k);
+            if (const uint8_t* t = Get_SatzText8(k)) {
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + k->laenge - 1);
+            }
+        }
         if (multisichern && r == multidateiend) break;
         SatzInfo info;
         if (!Hole_Info(r, doc, info)) return Fehler(MELD_SCHR_SCHREIBEN, EIO);

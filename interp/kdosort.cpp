@@ -18,6 +18,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
+#include "core/satztext8.h"
 #include "core/speicher.h"
 #include "core/strhilf.h"
 #include "core/undo.h"
@@ -333,25 +334,34 @@ constexpr size_t SORT_TEXTMAX = 32767 + 5;              // units of the longest 
 
 enum SortWeg { SORT_FERTIG, SORT_KEINSPEICHER, SORT_QUICKSORT };
 
-// One record of the range: the first units of its key row packed into two
-// words, the first unit in the high bits (units beyond the row count as 0),
-// and its index. Narrow rows (every unit below 256) pack 16 units of 8 bits,
-// others 8 of 16 bits; a row that fits compares without being looked at.
+// One record of the range in 16 bytes: the first units of its key row packed
+// into hi and the top half of lo, the first unit in the high bits (units beyond
+// the row count as 0), and its index in the low half of lo. Narrow rows (every
+// unit below 256) pack 12 units of 8 bits, others 6 of 16 bits; a row that fits
+// compares as two words, the index last, so the order is stable.
 struct SortEintrag {
-    uint64_t vorn[2];
-    uint32_t nr;
+    uint64_t hi, lo;
+    uint32_t Nr() const { return static_cast<uint32_t>(lo); }
 };
+static_assert(sizeof(SortEintrag) == 16);
 
-void Packen(SortEintrag& e, const uint16_t* zeile, size_t breite, bool schmal) {
-    const size_t bits = schmal ? 8 : 16, jewort = 64 / bits;
-    for (size_t w = 0; w < 2; ++w) {
-        uint64_t v = 0;
-        for (size_t j = 0; j < jewort; ++j) {
-            const size_t i = w * jewort + j;
-            v = v << bits | (i < breite ? (schmal ? zeile[i] & 0xFFu : zeile[i]) : 0u);
-        }
-        e.vorn[w] = v;
-    }
+size_t Gepackt(bool schmal) {
+    return schmal ? 12 : 6;
+}
+
+void Packen(SortEintrag& e, const uint16_t* zeile, size_t breite, bool schmal, uint32_t nr) {
+    const size_t bits = schmal ? 8 : 16;
+    const auto einheit = [&](size_t i) -> uint64_t {
+        return i < breite ? (schmal ? zeile[i] & 0xFFu : zeile[i]) : 0u;
+    };
+    uint64_t hi = 0, mitte = 0;
+    size_t i = 0;
+    for (; i < 64 / bits; ++i)
+        hi = hi << bits | einheit(i);
+    for (const size_t ende = i + 32 / bits; i < ende; ++i)
+        mitte = mitte << bits | einheit(i);
+    e.hi = hi;
+    e.lo = mitte << 32 | nr;
 }
 
 int Einheiten_Vergleich(const char16_t* a, const char16_t* b, size_t n) {
@@ -366,31 +376,69 @@ struct SortBereich {
     int32_t anzahl;
 };
 
-// Reads the range's records in order: f(index, header, text, length) for each,
-// the text zero beyond its length up to nullbis; the contents go to inhalt.
-// False when a record could not be resolved.
-template <class F>
-bool Bereich_Lesen(SortZustand& z, const SortBereich& b, GrossFeld<SatzInhalt>& inhalt, char16_t* text,
-                   int nullbis, F f) {
+// What the sort keeps of a record's content to put it elsewhere: a record
+// without second text, markers and note in 12 bytes, any other in full. A range
+// of only short ones takes less than half the fresh memory, which costs more to
+// fault in than the sort takes.
+struct KurzInhalt {
+    FarRef text;
+    int16_t laenge;
+    uint8_t satzende, markbits;
+};
+static_assert(sizeof(KurzInhalt) == 12);
+
+bool Inhalt_Fassen(const SatzKopf* k, KurzInhalt& e) {
+    const SatzZusatz& zusatz = Satz_Zusatz(*k);
+    if (!Ref_Null(zusatz.text2) || k->markerbits != 0 || zusatz.notiz != 0) return false;
+    e = {k->text, k->laenge, k->satzende, k->markbits};
+    return true;
+}
+bool Inhalt_Fassen(const SatzKopf* k, SatzInhalt& e) {
+    e = Satz_Inhalt(k);
+    return true;
+}
+void Inhalt_Geben(SatzKopf* k, const KurzInhalt& e, CKalDoc* area) {
+    Satz_InhaltSetzen(k, SatzInhalt{e.text, nullref, e.laenge, e.satzende, e.markbits, 0, 0}, area);
+}
+void Inhalt_Geben(SatzKopf* k, const SatzInhalt& e, CKalDoc* area) {
+    Satz_InhaltSetzen(k, e, area);
+}
+
+// Reads the range's records in order: f(index, text, length, bytes) for each.
+// With acht, a record held one byte a character comes as its bytes (text null);
+// any other as its text, zero beyond its length up to nullbis (bytes null). The
+// contents go to inhalt; kurz is set and false returned at a record the short
+// form cannot hold. False when a record could not be resolved or f said so.
+template <class Inhalt, class F>
+bool Bereich_Lesen(SortZustand& z, const SortBereich& b, GrossFeld<Inhalt>& inhalt, char16_t* text,
+                   int nullbis, bool acht, bool& kurz, F f) {
     int32_t i = 0;
     for (FarRef r = b.erster; !Ref_Null(r) && (b.anzahl < 0 || i < b.anzahl);
          r = Naechster_MitText(r, z.area, true), ++i) {
         const SatzKopf* k = Get_Satz(r, z.area);
         if (!k) return false;
-        inhalt.push_back(Satz_Inhalt(k));
+        Inhalt e;
+        if (!Inhalt_Fassen(k, e)) {
+            kurz = false;
+            return false;
+        }
+        inhalt.push_back(e);
         int n = std::max<int>(k->laenge, 0);
+        if (const uint8_t* t8 = acht ? Get_SatzText8(k) : nullptr) {
+            if (!f(i, nullptr, n, t8)) return false;
+            continue;
+        }
         if (n > 0 && Get_SatzText(r, z.area, text) != 0) n = 0;
         if (n < nullbis) std::fill(text + n, text + nullbis, u'\0');
-        if (!f(i, text, n)) return false;
+        if (!f(i, text, n, nullptr)) return false;
     }
     return b.anzahl < 0 || i == b.anzahl;
 }
 
 // Puts the contents in their new order onto the range's records: the i-th
 // record gets the content of the range's record quelle(i).
-template <class Quelle>
-bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<SatzInhalt>& inhalt,
-                    Quelle quelle) {
+template <class Inhalt, class Quelle>
+bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<Inhalt>& inhalt, Quelle quelle) {
     FarRef r = b.erster;
     const auto anzahl = static_cast<size_t>(b.anzahl);
     constexpr size_t VORAUS = 16; // the contents are taken out of order: fetch them ahead
@@ -398,7 +446,7 @@ bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<SatzIn
         if (i + VORAUS < anzahl) __builtin_prefetch(&inhalt[quelle(i + VORAUS)]);
         SatzKopf* k = Get_Satz(r, z.area);
         if (!k) return false;
-        Satz_InhaltSetzen(k, inhalt[quelle(i)], z.area);
+        Inhalt_Geben(k, inhalt[quelle(i)], z.area);
     }
     return true;
 }
@@ -407,8 +455,9 @@ bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<SatzIn
 // keys only) and then the exact columns, each unit inverted for a descending
 // key, so that rows compare as plain strings of unsigned units. Only the part
 // of a row beyond what its entry packs is kept; the rows are first taken as
-// narrow, and taken again wide when a unit of 256 or more turns up.
-SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
+// narrow, and taken again wide when a unit of 256 or more turns up. kurz is
+// cleared when a record needs its content kept in full.
+template <class Inhalt> SortWeg Schluessel_Sortieren(SortZustand& z, const SortBereich& b, bool& kurz) {
     size_t breite = 0;
     int nullbis = 0;
     bool falten = false;
@@ -423,7 +472,7 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
     GrossFeld<uint16_t> zeilen;
     std::vector<uint16_t> zeile;
     GrossFeld<SortEintrag> eintraege;
-    GrossFeld<SatzInhalt> inhalt;
+    GrossFeld<Inhalt> inhalt;
     std::vector<char16_t> text, gross;
     try {
         eintraege.resize(anzahl);
@@ -437,7 +486,7 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
     bool schmal = true;
     size_t gepackt = 0, rest = 0; // units packed into the entries; units of a row kept beyond them
     for (;;) {
-        gepackt = schmal ? 16 : 8;
+        gepackt = Gepackt(schmal);
         rest = breite > gepackt ? breite - gepackt : 0;
         try {
             zeilen.assign(rest * anzahl, 0);
@@ -446,26 +495,38 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
         }
         inhalt.clear();
         bool breit = false;
-        const bool gelesen =
-            Bereich_Lesen(z, b, inhalt, text.data(), nullbis, [&](int32_t i, const char16_t* t, int n) {
-                if (falten) {
-                    const int m = std::min(n, nullbis);
-                    Conv_UpperCode(gross.data(), t, m, z.code);
-                    std::fill(gross.data() + m, gross.data() + nullbis, u'\0');
-                }
+        // A caseless key folds the text first; others take bytes as they are held.
+        const bool acht = !falten;
+        const bool gelesen = Bereich_Lesen(
+            z, b, inhalt, text.data(), nullbis, acht, kurz,
+            [&](int32_t i, const char16_t* t, int n, const uint8_t* t8) {
                 uint16_t* p = zeile.data();
                 char16_t oder = 0;
-                for (int k = 0; k < z.schluesselanz; ++k) {
-                    const SortSchluessel& s = z.schluessel[k];
-                    const uint16_t maske = s.absteigend ? 0xFFFF : 0;
-                    if (s.ohnecase)
+                if (t8) {
+                    for (int k = 0; k < z.schluesselanz; ++k) {
+                        const SortSchluessel& s = z.schluessel[k];
+                        const uint16_t maske = s.absteigend ? 0xFFFF : 0;
+                        for (int c = s.von; c <= s.bis; ++c)
+                            *p++ = static_cast<uint16_t>((c < n ? t8[c] : 0u) ^ maske);
+                    }
+                } else {
+                    if (falten) {
+                        const int m = std::min(n, nullbis);
+                        Conv_UpperCode(gross.data(), t, m, z.code);
+                        std::fill(gross.data() + m, gross.data() + nullbis, u'\0');
+                    }
+                    for (int k = 0; k < z.schluesselanz; ++k) {
+                        const SortSchluessel& s = z.schluessel[k];
+                        const uint16_t maske = s.absteigend ? 0xFFFF : 0;
+                        if (s.ohnecase)
+                            for (int c = s.von; c <= s.bis; ++c) {
+                                oder |= gross[static_cast<size_t>(c)];
+                                *p++ = static_cast<uint16_t>(gross[static_cast<size_t>(c)] ^ maske);
+                            }
                         for (int c = s.von; c <= s.bis; ++c) {
-                            oder |= gross[static_cast<size_t>(c)];
-                            *p++ = static_cast<uint16_t>(gross[static_cast<size_t>(c)] ^ maske);
+                            oder |= t[c];
+                            *p++ = static_cast<uint16_t>(t[c] ^ maske);
                         }
-                    for (int c = s.von; c <= s.bis; ++c) {
-                        oder |= t[c];
-                        *p++ = static_cast<uint16_t>(t[c] ^ maske);
                     }
                 }
                 if (schmal && oder > 0xFF) {
@@ -473,8 +534,7 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
                     return false;
                 }
                 const auto nr = static_cast<size_t>(i);
-                Packen(eintraege[nr], zeile.data(), breite, schmal);
-                eintraege[nr].nr = static_cast<uint32_t>(i);
+                Packen(eintraege[nr], zeile.data(), breite, schmal, static_cast<uint32_t>(i));
                 if (rest) std::copy_n(zeile.data() + gepackt, rest, zeilen.data() + nr * rest);
                 return true;
             });
@@ -482,23 +542,37 @@ SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
             schmal = false;
             continue;
         }
+        if (!kurz) return SORT_KEINSPEICHER;
         if (!gelesen) return SORT_KEINSPEICHER;
         break;
     }
-    const uint16_t* basis = zeilen.data();
-    const auto kleiner = [&](const SortEintrag& x, const SortEintrag& y) {
-        if (x.vorn[0] != y.vorn[0]) return x.vorn[0] < y.vorn[0];
-        if (x.vorn[1] != y.vorn[1]) return x.vorn[1] < y.vorn[1];
-        const uint16_t* a = basis + x.nr * rest;
-        const uint16_t* c = basis + y.nr * rest;
-        for (size_t i = 0; i < rest; ++i)
-            if (a[i] != c[i]) return a[i] < c[i];
-        return x.nr < y.nr;
-    };
-    std::sort(eintraege.begin(), eintraege.end(), kleiner);
+    if (rest == 0) {
+        std::sort(eintraege.begin(), eintraege.end(), [](const SortEintrag& x, const SortEintrag& y) {
+            return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+        });
+    } else {
+        const uint16_t* basis = zeilen.data();
+        std::sort(eintraege.begin(), eintraege.end(), [&](const SortEintrag& x, const SortEintrag& y) {
+            if (x.hi != y.hi) return x.hi < y.hi;
+            if (x.lo >> 32 != y.lo >> 32) return x.lo >> 32 < y.lo >> 32;
+            const uint16_t* a = basis + size_t{x.Nr()} * rest;
+            const uint16_t* c = basis + size_t{y.Nr()} * rest;
+            for (size_t i = 0; i < rest; ++i)
+                if (a[i] != c[i]) return a[i] < c[i];
+            return x.Nr() < y.Nr();
+        });
+    }
     zeilen = GrossFeld<uint16_t>();
-    const bool ok = Inhalte_Setzen(z, b, inhalt, [&](size_t i) { return eintraege[i].nr; });
+    const bool ok = Inhalte_Setzen(z, b, inhalt, [&](size_t i) { return eintraege[i].Nr(); });
     return ok ? SORT_FERTIG : SORT_KEINSPEICHER;
+}
+
+SortWeg Sortieren_Schluessel(SortZustand& z, const SortBereich& b) {
+    bool kurz = true;
+    const SortWeg weg = Schluessel_Sortieren<KurzInhalt>(z, b, kurz);
+    if (kurz) return weg;
+    kurz = true; // the full form holds every record
+    return Schluessel_Sortieren<SatzInhalt>(z, b, kurz);
 }
 
 // Whole texts: all texts (and their case-folded copies) in one pool, compared
@@ -517,8 +591,10 @@ SortWeg Sortieren_Texte(SortZustand& z, const SortBereich& b) {
         ordnung.resize(anzahl);
         inhalt.reserve(anzahl);
         text.assign(SORT_TEXTMAX, u'\0');
-        const bool gelesen =
-            Bereich_Lesen(z, b, inhalt, text.data(), 0, [&](int32_t i, const char16_t* t, int n) {
+        bool kurz = true;
+        const bool gelesen = Bereich_Lesen(
+            z, b, inhalt, text.data(), 0, false, kurz,
+            [&](int32_t i, const char16_t* t, int n, const uint8_t*) {
                 if ((pool.size() + kopien * static_cast<size_t>(n)) * sizeof(char16_t) >
                     SORT_SPEICHERGRENZE) {
                     zugross = true;

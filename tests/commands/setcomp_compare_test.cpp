@@ -7,8 +7,11 @@
 #include "commands/compare.h"
 #include "core/codetab.h"
 #include "core/meldung.h"
+#include "core/satztext8.h"
 
 #include <algorithm>
+#include <fstream>
+#include <random>
 
 namespace {
 
@@ -168,6 +171,104 @@ TEST_F(Compare, ManyRecordsIdenticalAllDifferentAndScattered) {
             EXPECT_LT(liste.find("line " + std::to_string(N - 1)), liste.find("other 0")) << f.name;
         }
     }
+}
+
+// Records READ from a file are held one byte a character and hashed and checked
+// as those bytes: the same listing, marks and verdict as for the same lines
+// inserted one at a time, both areas read or only one. Lines of three kinds in
+// random order give many equal lines and many longest common subsequences;
+// the lines not listed are the same in both. A continued
+// record, and the two lines of equal CRC, read from files as well.
+TEST_F(Compare, AreasReadFromFilesCompareAsInsertedOnes) {
+    struct Fall {
+        const char* name;
+        std::vector<std::u16string> a, b;
+        int fortsetzung; // a record of the second area continued (line number), 0 none
+    };
+    std::vector<Fall> faelle;
+    std::mt19937 zufall(5);
+    for (int n : {7, 60, 400}) {
+        Fall f{"three kinds", {}, {}, 0};
+        for (int i = 0; i < n; ++i) {
+            f.a.push_back(std::u16string(1, static_cast<char16_t>(u'x' + zufall() % 3)));
+            f.b.push_back(std::u16string(1, static_cast<char16_t>(u'x' + zufall() % 3)));
+        }
+        faelle.push_back(f);
+    }
+    Fall verstreut{"scattered", {}, {}, 0};
+    for (int i = 0; i < 3000; ++i) {
+        verstreut.a.push_back(u"record " + kalw::AsciiToU16(std::to_string(i)));
+        if (i % 97 != 5) verstreut.b.push_back(i % 89 == 3 ? u"changed" : verstreut.a.back());
+    }
+    faelle.push_back(verstreut);
+    faelle.push_back({"continued", {u"a", u"b", u"c"}, {u"a", u"b", u"c"}, 2});
+    faelle.push_back({"same CRC", {u"plumless"}, {u"buckeroo"}, 0});
+
+    auto schreiben = [this](const char* name, const std::vector<std::u16string>& zeilen) {
+        std::string inhalt;
+        for (const std::u16string& z : zeilen)
+            inhalt += U8(z) + "\n";
+        const std::string pfad = verz + "/" + name;
+        std::ofstream(pfad, std::ios::binary) << inhalt;
+        return kalw::Utf8ToU16(pfad);
+    };
+    for (const Fall& f : faelle) {
+        const std::u16string pa = schreiben("a.txt", f.a), pb = schreiben("b.txt", f.b);
+        std::string ergebnis[3], liste;           // listing, marks, messages and error flag; the last listing
+        for (int lesen = 0; lesen < 3; ++lesen) { // areas filled, the first read, both read
+            Neustart();
+            if (lesen >= 1) {
+                ASSERT_EQ(0, Kdo(1, u"READ '" + pa + u"'")) << Boxen();
+                EXPECT_NE(nullptr, Get_SatzText8(Get_Satz(doktab[1]->m_erstsatz, doktab[1]))) << f.name;
+            } else {
+                Fuelle(1, f.a);
+            }
+            if (lesen == 2)
+                ASSERT_EQ(0, Kdo(2, u"READ '" + pb + u"'")) << Boxen();
+            else
+                Fuelle(2, f.b);
+            if (f.fortsetzung) Satz(2, f.fortsetzung * 10000)->satzende = SATZEND_CONT;
+            host.boxesShown.clear();
+            fehlerflag = 0;
+            ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << f.name << Boxen();
+            liste.clear();
+            if (doktab[9]) {
+                const std::string bild = Bild(9);
+                liste = bild.substr(bild.find(STRICHE));
+            }
+            ergebnis[lesen] = liste + "\nmarks " + Marken(1) + "/ " + Marken(2) + "\n" + Boxen() +
+                              std::to_string(fehlerflag);
+        }
+        EXPECT_EQ(ergebnis[0], ergebnis[1]) << f.name << " first area read";
+        EXPECT_EQ(ergebnis[0], ergebnis[2]) << f.name << " both read";
+        if (std::string(f.name) == "three kinds") {
+            // The lines not listed are a common subsequence, at most a longest one.
+            std::vector<bool> gelistet[2] = {std::vector<bool>(f.a.size()), std::vector<bool>(f.b.size())};
+            std::istringstream in(liste);
+            std::string z;
+            std::getline(in, z); // the dashes
+            while (std::getline(in, z)) {
+                const bool zweite = z[0] == ' ';
+                const size_t nr = std::stoul(z.substr(zweite ? 11 : 0, 4));
+                ASSERT_LE(nr, gelistet[zweite].size()) << z;
+                gelistet[zweite][nr - 1] = true;
+            }
+            std::vector<std::u16string> rest[2];
+            for (size_t i = 0; i < f.a.size(); ++i)
+                if (!gelistet[0][i]) rest[0].push_back(f.a[i]);
+            for (size_t j = 0; j < f.b.size(); ++j)
+                if (!gelistet[1][j]) rest[1].push_back(f.b[j]);
+            EXPECT_EQ(rest[0], rest[1]) << f.name << " " << f.a.size();
+            const size_t m = f.a.size(), n = f.b.size();
+            std::vector<std::vector<size_t>> l(m + 1, std::vector<size_t>(n + 1, 0));
+            for (size_t i = 1; i <= m; ++i)
+                for (size_t j = 1; j <= n; ++j)
+                    l[i][j] =
+                        f.a[i - 1] == f.b[j - 1] ? l[i - 1][j - 1] + 1 : std::max(l[i - 1][j], l[i][j - 1]);
+            EXPECT_LE(rest[0].size(), l[m][n]) << f.name << " " << m;
+        }
+    }
+    EXPECT_EQ(U8(Get_ResString(3081)), Boxen()) << "the same CRC read from files";
 }
 
 TEST_F(Compare, RefusedOperands) {

@@ -3,6 +3,7 @@
 // area back exactly in memory and in the page file.
 #include "commands/satztext_fixture.h"
 
+#include "core/satztext8.h"
 #include "core/undo.h"
 #include "interp/kdosort.h"
 
@@ -27,6 +28,31 @@ class Sort : public satztexttest::SatztextTest {
 };
 
 using Saetze = std::vector<std::u16string>;
+
+// A column key of the reference sorts: n columns from von (counted from 0).
+struct Schluessel {
+    size_t von, n;
+    bool ohnecase, absteigend;
+};
+
+// The order of a record-by-record comparison: key by key the columns (zero
+// beyond a record's end), case-folded first for a caseless key, reversed for
+// a descending one.
+bool Schluessel_Vor(const std::u16string& x, const std::u16string& y, const std::vector<Schluessel>& alle) {
+    auto spalten = [](const std::u16string& s, const Schluessel& k, bool gross) {
+        std::u16string t(k.n, u'\0');
+        for (size_t i = 0; i < k.n && k.von + i < s.size(); ++i)
+            t[i] = gross ? casetab2[s[k.von + i]] : s[k.von + i];
+        return t;
+    };
+    for (const Schluessel& k : alle)
+        for (bool gross : {true, false}) {
+            if (gross && !k.ohnecase) continue;
+            const auto a = spalten(x, k, gross), b = spalten(y, k, gross);
+            if (a != b) return k.absteigend ? b < a : a < b;
+        }
+    return false;
+}
 
 TEST_F(Sort, OrdersWholeTextsAndColumnKeys) {
     struct Fall {
@@ -300,10 +326,6 @@ TEST_F(Sort, EqualKeysKeepTheirOrderAndEveryKindOfKeyOrdersByUnits) {
 // end, the caseless columns first, a descending key reversed), records with
 // equal keys in their old order, and the whole texts wide or narrow.
 TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
-    struct Schluessel {
-        size_t von, n;
-        bool ohnecase, absteigend;
-    };
     struct Fall {
         const char16_t* kdo;
         std::vector<Schluessel> schluessel;
@@ -328,21 +350,9 @@ TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
             }
             zeilen.push_back(t);
         }
-        auto spalten = [](const std::u16string& s, const Schluessel& k, bool gross) {
-            std::u16string t(k.n, u'\0');
-            for (size_t i = 0; i < k.n && k.von + i < s.size(); ++i)
-                t[i] = gross ? casetab2[s[k.von + i]] : s[k.von + i];
-            return t;
-        };
         Saetze soll = zeilen;
         std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
-            for (const Schluessel& k : f.schluessel)
-                for (bool gross : {true, false}) {
-                    if (gross && !k.ohnecase) continue;
-                    const auto a = spalten(x, k, gross), b = spalten(y, k, gross);
-                    if (a != b) return k.absteigend ? b < a : a < b;
-                }
-            return false;
+            return Schluessel_Vor(x, y, f.schluessel);
         });
         Neustart();
         Fuelle(1, zeilen);
@@ -354,6 +364,97 @@ TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
             ++erster;
         EXPECT_EQ(soll.size(), erster) << U8(f.kdo) << ": first difference at " << erster;
     }
+}
+
+// Records READ from a file are held one byte a character, and the sort takes
+// their keys from those bytes; a record of wider characters among them goes
+// the other way. Keys that fit the entries, keys one unit wider, caseless and
+// descending ones: the order of a stable sort of the keys, and the record
+// ends, marks, markers and character marks go with their texts (one record
+// with markers and character marks makes the sort keep every content in full).
+TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
+    struct Fall {
+        const char16_t* kdo;
+        std::vector<Schluessel> schluessel;
+    };
+    const Fall faelle[] = {
+        {u"SORT :10-20", {{9, 11, false, false}}},
+        {u"SORT :1-12", {{0, 12, false, false}}},
+        {u"SORT :1-13:D", {{0, 13, false, true}}},
+        {u"SORT :3-4,:1-12:D", {{2, 2, false, false}, {0, 12, false, true}}},
+        {u"SORT :2-3:I,:5-9", {{1, 2, true, false}, {4, 5, false, false}}},
+    };
+    std::mt19937 zufall(31);
+    std::string datei;
+    for (int i = 0; i < 20000; ++i) {
+        // 0 to 24 characters of a small alphabet: many equal keys, many short records
+        for (int j = 0, n = static_cast<int>(zufall() % 25); j < n; ++j)
+            datei += static_cast<char>("abcABC"[zufall() % 6]);
+        datei += '\n';
+    }
+    const std::string pfad = verz + "/saetze.txt";
+    std::ofstream(pfad, std::ios::binary) << datei;
+    struct Satzstand {
+        std::u16string text, zeichen;
+        uint8_t satzende, markbits, markerbits;
+        bool operator==(const Satzstand&) const = default;
+    };
+    auto Stand = [](CKalDoc* d) {
+        std::vector<Satzstand> v;
+        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+            const SatzKopf* k = Get_Satz(r, d);
+            Satzstand st{std::u16string(static_cast<size_t>(std::max<int>(k->laenge, 0)), u'\0'),
+                         {},
+                         k->satzende,
+                         k->markbits,
+                         k->markerbits};
+            Get_SatzText(r, d, st.text.data());
+            if (!Ref_Null(k->text2)) {
+                st.zeichen.assign(st.text.size(), u'\0');
+                Get_SatzText2(r, d, st.zeichen.data());
+            }
+            v.push_back(st);
+        }
+        return v;
+    };
+    for (const bool voll : {false, true})
+        for (const Fall& f : faelle) {
+            Neustart();
+            ASSERT_EQ(0, Kdo(1, u"READ '" + kalw::Utf8ToU16(pfad) + u"'")) << Boxen();
+            CKalDoc* d = doktab[1];
+            Fuelle(1, {u"\u0141bc\u0141AAAAAAAAAAAAA", u"aab\u0141"}, 55000, 10000);
+            int i = 0, alsbytes = 0;
+            bool zeichen = false;
+            for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
+                SatzKopf* k = Get_Satz(r, d);
+                alsbytes += Get_SatzText8(k) != nullptr;
+                k->markbits = static_cast<uint8_t>(i % 3 == 0 ? 1 : 0);
+                k->satzende = i % 4 == 0 ? SATZEND_DOS : SATZEND_UNIX;
+                if (voll && !zeichen && i >= 777 && k->laenge > 1) {
+                    zeichen = true;
+                    k->markerbits = u'N';
+                    const std::u16string marken(static_cast<size_t>(k->laenge), u'\x0003');
+                    const FarRef t2 = Mem_StoreText(marken.data(), k->laenge, d);
+                    Get_Satz(r, d)->text2 = t2;
+                }
+            }
+            EXPECT_GT(alsbytes, 10000) << "records read are held as bytes";
+            ASSERT_EQ(voll, zeichen);
+            const std::vector<Satzstand> vorher = Stand(d);
+            std::vector<Satzstand> soll = vorher;
+            std::stable_sort(soll.begin(), soll.end(), [&](const Satzstand& x, const Satzstand& y) {
+                return Schluessel_Vor(x.text, y.text,
+                                      f.schluessel); // no caseless column holds a wide character
+            });
+            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+            const std::vector<Satzstand> ist = Stand(d);
+            ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
+            size_t erster = 0;
+            while (erster < soll.size() && soll[erster] == ist[erster])
+                ++erster;
+            EXPECT_EQ(soll.size(), erster)
+                << U8(f.kdo) << " full " << voll << ": first difference at " << erster;
+        }
 }
 
 TEST_F(Sort, IndexBlocksChainAndFree) {
