@@ -409,7 +409,7 @@ TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
                          k->markbits,
                          k->markerbits};
             Get_SatzText(r, d, st.text.data());
-            if (!Ref_Null(k->text2)) {
+            if (!Ref_Null(Satz_Zusatz(*k).text2)) {
                 st.zeichen.assign(st.text.size(), u'\0');
                 Get_SatzText2(r, d, st.zeichen.data());
             }
@@ -435,7 +435,7 @@ TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
                     k->markerbits = u'N';
                     const std::u16string marken(static_cast<size_t>(k->laenge), u'\x0003');
                     const FarRef t2 = Mem_StoreText(marken.data(), k->laenge, d);
-                    Get_Satz(r, d)->text2 = t2;
+                    ASSERT_EQ(0, Text2_Setzen(r, d, t2, static_cast<int32_t>(marken.size())));
                 }
             }
             EXPECT_GT(alsbytes, 10000) << "records read are held as bytes";
