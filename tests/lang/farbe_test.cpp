@@ -66,13 +66,8 @@ class FarbeTest : public proctest::ProzTest {
         for (FarRef r = d->m_erstsatz; !Ref_Null(r) && nr != bis; r = Get_NextSatz(r, d, nullptr)) {
             if (nr++ < von) continue;
             if (einzeln) sdfzeilstatus = 0;
-            std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
-            std::vector<char> arten(anz.size() + 1);
-            int32_t laenge = 0;
-            const int n = Get_SatzTextTab(r, anz.data(), d, 8, arten.data(), text.data(), &laenge);
-            std::vector<uint16_t> k(static_cast<size_t>(n) + 1, 0);
-            Syhili_ColorZeile(d, View(1), anz.data(), k.data(), arten.data(), n, r);
-            bilder.push_back(Klassenbild(k.data(), n));
+            const std::vector<uint16_t> k = Satzklassen(d, View(1), r);
+            bilder.push_back(Klassenbild(k.data(), static_cast<int>(k.size())));
         }
         return bilder;
     }

@@ -3,6 +3,7 @@
 // say: the table tests build their languages in code, so only this test sees
 // a fault in the shipped files (a command class that may not colour first
 // words, a delimiter set without "=").
+#include "sprachbau.h"
 #include "syhili_fixture.h"
 #include "testpfade.h"
 
@@ -39,15 +40,9 @@ class MitgeliefertTest : public shltest::SyhiliTest {
         std::vector<std::string> bilder;
         sdfzeilstatus = 0;
         for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
-            std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
-            std::vector<char> arten(anz.size() + 1);
-            int32_t laenge = 0;
-            const int n = Get_SatzTextTab(r, anz.data(), d, 8, arten.data(), text.data(), &laenge);
-            std::vector<uint16_t> k(static_cast<size_t>(n) + 1, 0);
-            Syhili_ColorZeile(d, View(1), anz.data(), k.data(), arten.data(), n, r);
             std::string b;
-            for (int i = 0; i < n; ++i)
-                b += (k[i] & 0xFF) < sizeof buchstabe - 1 ? buchstabe[k[i] & 0xFF] : '?';
+            for (const uint16_t k : sprachtest::Satzklassen(d, View(1), r))
+                b += (k & 0xFF) < sizeof buchstabe - 1 ? buchstabe[k & 0xFF] : '?';
             bilder.push_back(b);
         }
         return bilder;

@@ -4,6 +4,10 @@
 // "("), and the sorted index. Each class shows as a letter in a line's picture.
 #pragma once
 
+#include "core/kalglobals.h"
+#include "core/satz.h"
+#include "interp/kdotext.h"
+#include "lang/syhili_farbe.h"
 #include "lang/syhilidaten.h"
 
 #include <algorithm>
@@ -37,6 +41,19 @@ inline std::string Klassenbild(const uint16_t* k, int n) {
     for (int i = 0; i < n; ++i)
         s += Buchstabe(k[i]);
     return s;
+}
+
+// The classes of record r as the view shows it (tabs expanded to 8), coloured
+// as the painter colours it.
+inline std::vector<uint16_t> Satzklassen(CKalDoc* d, CKalView* v, const FarRef& r) {
+    std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
+    std::vector<char> arten(anz.size() + 1);
+    int32_t laenge = 0;
+    const int n = Get_SatzTextTab(r, anz.data(), d, 8, arten.data(), text.data(), &laenge);
+    std::vector<uint16_t> k(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+    Syhili_ColorZeile(d, v, anz.data(), k.data(), arten.data(), n, r);
+    k.pop_back();
+    return k;
 }
 
 struct SprachBau {
