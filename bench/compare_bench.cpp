@@ -1,7 +1,8 @@
 // COMPARE benchmark: two work areas of N distinct records (default 1,000,000)
 // that differ in a few places spread over the whole area (changed, inserted and
 // deleted records), compared through the execution entry as a command line.
-// Figures: time to build the areas, time of COMPARE, listing lines and marks.
+// Figures: time to build the areas, time of COMPARE (and its CPU time, steadier
+// on a shared machine), listing lines and marks.
 // Usage: bench_compare_bench [records[D]] [differences]...  (D: records in the page files)
 #include "bench/bench_lauf.h"
 #include "core/codetab.h"
@@ -24,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 using Uhr = std::chrono::steady_clock;
@@ -31,6 +34,13 @@ constexpr int32_t SCHRITT = 50; // 2,000,000 records stay below 9999.9999
 
 double Sekunden(Uhr::time_point seit) {
     return std::chrono::duration<double>(Uhr::now() - seit).count();
+}
+
+// CPU seconds of this thread: steadier than the clock on a shared machine.
+double Cpu_Sekunden() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Appends a record as the reader does.
@@ -107,12 +117,14 @@ int Lauf(int n, int d, unsigned char ort) {
     }
     const double tbau = Sekunden(t0);
     t0 = Uhr::now();
+    const double cpu0 = Cpu_Sekunden();
     const short rc = Get_ErsteView(doktab[1])->Ausf_KdoZeile(u"COMPARE 2 LIST 9", KDOMODUS_INTERN, nullptr);
     const double tvergl = Sekunden(t0);
+    const double cpuvergl = Cpu_Sekunden() - cpu0;
     const int liste = doktab[9] ? doktab[9]->m_satzanz : 0;
-    std::printf("%c %9d records, %4d differences: build %.2f s, COMPARE %.3f s (rc %d), listing %d lines, "
-                "marks %d + %d\n",
-                ort == DATENORT_D ? 'D' : 'M', n, d, tbau, tvergl, rc, liste, Marken(doktab[1]),
+    std::printf("%c %9d records, %4d differences: build %.2f s, COMPARE %.3f s (CPU %.3f s, rc %d), listing "
+                "%d lines, marks %d + %d\n",
+                ort == DATENORT_D ? 'D' : 'M', n, d, tbau, tvergl, cpuvergl, rc, liste, Marken(doktab[1]),
                 Marken(doktab[2]));
     Reset_ProgKontext();
     return rc == 0 ? 0 : 1;

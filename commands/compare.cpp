@@ -13,6 +13,7 @@
 #include "core/satzliste.h"
 #include "core/satztext8.h"
 #include "core/speicher.h"
+#include "core/speicher_seiten.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
@@ -24,10 +25,14 @@
 #include "view/kalview.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
-#include <memory>
-#include <new>
+#include <cstring>
 #include <string>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -41,6 +46,23 @@ struct CompareLine {
 struct Kandidat {
     int32_t y, x, pred;
 };
+// A k-candidate and its line in the second part, side by side: the search
+// reads the lines, and one array instead of two is one table less to map.
+struct KEintrag {
+    int32_t c, y;
+};
+
+// A block of the comparison's tables. A block given back stays mapped for the
+// next table that fits into it: its pages are there already, whereas the kernel
+// clears each page of a new mapping first, which cost a quarter of the
+// comparison.
+struct Block {
+    void* p = nullptr;
+    size_t kap = 0;    // usable bytes
+    bool frei = false; // given back, waits for the next table
+    bool gross = true; // Mem_AllocGross's; otherwise malloc's, unchecked
+};
+constexpr int BLOECKE = 16; // more than the tables of one comparison
 
 // State of the one comparison that runs (GUI thread only).
 struct Vergleich {
@@ -50,33 +72,101 @@ struct Vergleich {
     char16_t* puf[4] = {}; // first line, second line, header, listing line
     int ergebnis = 0;
     bool gelistet = false;
-    CompareLine* file[2] = {};
+    uint32_t* hash[2] = {}; // [1..len]: the CRC of each text-carrying line; 0 at 0 and len + 1
     int len[2] = {};
     int pref = 0, suff = 0;
-    int* member = nullptr;
-    int* klasse = nullptr;
-    int* klist = nullptr;
-    int* ky = nullptr; // ky[l] = clist[klist[l]].y: the search reads one array, not two
+    CompareLine* sortiert[2] = {}; // [1..]: the lines between the equal ends by hash, then serial
+    // The classes as the candidate search reads them, in the first part's line
+    // order (looking them up by class cost a cache miss a line): of each line
+    // between the equal ends, the first line of its class in the second part
+    // (0: no class) and where the class's further lines start in mehr (0: none).
+    int* klassey = nullptr;
+    int* weiter = nullptr;
+    int* mehr = nullptr; // the further lines of each class of several, each run ended by 0; [0] unused
+    int mehranz = 0, mehrkap = 0;
+    KEintrag* kl = nullptr; // [0..k + 1]: the k-candidates
     Kandidat* clist = nullptr;
     int canz = 0, ckap = 0;
     int* match = nullptr;
-    FarRef* oldseek = nullptr;
-    FarRef* newseek = nullptr;
+    // The records of each part's unmatched lines in line order: the listing
+    // takes exactly these, in this order (offenlauf: the next one to list).
+    FarRef* offen[2] = {};
+    int offenanz[2] = {}, offenkap[2] = {}, offenlauf[2] = {};
+    Block block[BLOECKE];
 };
 Vergleich vg;
 
-void* Compare_MyAlloc(size_t bytes) {
-    void* p = Mem_AllocGross(bytes);
-    if (!p) vg.ergebnis = VERGL_SPEICHER;
+Block* Block_Von(const void* p) {
+    for (Block& b : vg.block)
+        if (b.p && b.p == p) return &b;
+    return nullptr;
+}
+
+void Block_Loesen(Block& b) {
+    if (b.gross)
+        Mem_FreeGross(b.p);
+    else
+        std::free(b.p);
+    b = Block{};
+}
+
+// A table of at least bytes: the smallest given-back block it fits into, else
+// a new one. Checked: null after the out-of-memory handling, with the result
+// VERGL_SPEICHER. Unchecked: null, and nobody is told.
+void* Compare_MyAlloc(size_t bytes, bool geprueft = true) {
+    Block* passt = nullptr;
+    Block* leer = nullptr;
+    for (Block& b : vg.block) {
+        if (!b.p && !leer) leer = &b;
+        if (b.p && b.frei && b.kap >= bytes && (!passt || b.kap < passt->kap)) passt = &b;
+    }
+    if (passt) {
+        passt->frei = false;
+        return passt->p;
+    }
+    if (!leer) { // never with the tables of one comparison; the largest idle block makes room
+        for (Block& b : vg.block)
+            if (b.frei && (!leer || b.kap > leer->kap)) leer = &b;
+        if (leer) Block_Loesen(*leer);
+    }
+    void* p = !leer ? nullptr : geprueft ? Mem_AllocGross(bytes) : std::malloc(bytes);
+    if (p)
+        *leer = Block{p, bytes, false, geprueft};
+    else if (geprueft)
+        vg.ergebnis = VERGL_SPEICHER;
     return p;
 }
+// A table the caller fills whole: its pages are faulted in by one call.
+void* Compare_Voll(size_t bytes, bool geprueft = true) {
+    void* p = Compare_MyAlloc(bytes, geprueft);
+    if (p) Mem_SeitenBelegen(p, bytes);
+    return p;
+}
+// Grows a table to a checked one; its contents stay. Null as Compare_MyAlloc,
+// the old table then stays.
 void* Compare_MyRealloc(void* block, size_t bytes) {
+    Block* b = Block_Von(block);
+    if (!b) return Compare_MyAlloc(bytes);
+    if (b->kap >= bytes) return block;
+    if (!b->gross) { // an unchecked block cannot grow: the contents move to a checked one
+        void* p = Compare_MyAlloc(bytes);
+        if (!p) return nullptr;
+        std::memcpy(p, block, b->kap);
+        b->frei = true;
+        return p;
+    }
     void* p = Mem_ReallocGross(block, bytes);
-    if (!p) vg.ergebnis = VERGL_SPEICHER;
+    if (!p) {
+        vg.ergebnis = VERGL_SPEICHER;
+        return nullptr;
+    }
+    b->p = p;
+    b->kap = bytes;
     return p;
 }
+// Gives a table back for the next one of this comparison.
 template <class T> void Frei(T*& p) {
-    Mem_FreeGross(p);
+    if (Block* b = Block_Von(p)) b->frei = true;
     p = nullptr;
 }
 
@@ -135,8 +225,7 @@ struct CrcTafeln {
 };
 constexpr CrcTafeln CRC;
 
-// The CRC of what came before (0 at the start) carried on over n bytes.
-uint32_t Crc_Weiter(uint32_t w, const uint8_t* p, size_t n) {
+uint32_t Crc_Tafeln(uint32_t w, const uint8_t* p, size_t n) {
     const auto& t = CRC.t;
     uint32_t c = ~w;
     for (; n >= 8; n -= 8, p += 8) {
@@ -150,141 +239,234 @@ uint32_t Crc_Weiter(uint32_t w, const uint8_t* p, size_t n) {
     return ~c;
 }
 
+#if defined(__x86_64__)
+// The same CRC through carry-less multiplication, 16 bytes a step (four
+// blocks side by side from 64 bytes on), the rest through the tables: a line
+// of 80 bytes in a third of the time. The constants are powers of x modulo the
+// polynomial (bit-reflected) for folding 512 and 128 bits, for the step from
+// 64 to 32 bits, and the Barrett pair: the floor of x^64 divided by the
+// polynomial, and the polynomial itself.
+#define KALW_CLMUL __attribute__((target("pclmul,sse4.1")))
+KALW_CLMUL inline __m128i Clmul_Laden(const uint8_t* q) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+}
+// x times x^(d + 64) and x^d, for the distance d that k holds, plus the next block.
+KALW_CLMUL inline __m128i Clmul_Falten(__m128i x, __m128i k, __m128i dazu) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)),
+                         dazu);
+}
+KALW_CLMUL uint32_t Crc_Falten(uint32_t w, const uint8_t* p, size_t n) {
+    const __m128i k512 = _mm_set_epi64x(0x1C6E41596, 0x154442BD4);
+    const __m128i k128 = _mm_set_epi64x(0x0CCAA009E, 0x1751997D0);
+    const __m128i k64 = _mm_set_epi64x(0, 0x163CD6124);
+    const __m128i barrett = _mm_set_epi64x(0x1F7011641, 0x1DB710641);
+    const __m128i maske32 = _mm_set_epi32(0, 0, 0, -1);
+    __m128i x = _mm_xor_si128(Clmul_Laden(p), _mm_cvtsi32_si128(static_cast<int>(~w)));
+    p += 16;
+    n -= 16;
+    if (n >= 48) {
+        __m128i x2 = Clmul_Laden(p), x3 = Clmul_Laden(p + 16), x4 = Clmul_Laden(p + 32);
+        p += 48;
+        n -= 48;
+        for (; n >= 64; p += 64, n -= 64) {
+            x = Clmul_Falten(x, k512, Clmul_Laden(p));
+            x2 = Clmul_Falten(x2, k512, Clmul_Laden(p + 16));
+            x3 = Clmul_Falten(x3, k512, Clmul_Laden(p + 32));
+            x4 = Clmul_Falten(x4, k512, Clmul_Laden(p + 48));
+        }
+        x = Clmul_Falten(Clmul_Falten(Clmul_Falten(x, k128, x2), k128, x3), k128, x4);
+    }
+    for (; n >= 16; p += 16, n -= 16)
+        x = Clmul_Falten(x, k128, Clmul_Laden(p));
+    // 128 bits to 64, to 32 (Barrett reduction), which is the CRC register.
+    x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, k128, 0x10));
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, maske32), k64, 0x00), _mm_srli_si128(x, 4));
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, maske32), barrett, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, maske32), barrett, 0x00);
+    const auto c = static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+    return Crc_Tafeln(~c, p, n);
+}
+#undef KALW_CLMUL
+const bool CRC_FALTEN = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}();
+#endif
+
+// The CRC of what came before (0 at the start) carried on over n bytes.
+uint32_t Crc_Weiter(uint32_t w, const uint8_t* p, size_t n) {
+#if defined(__x86_64__)
+    if (n >= 16 && CRC_FALTEN) return Crc_Falten(w, p, n);
+#endif
+    return Crc_Tafeln(w, p, n);
+}
+
 // Clears view 1's hit mark of every record and hashes the text-carrying ones.
 bool Compare_LineVector(int a) {
     CKalDoc* d = vg.arb[a];
     // The record count gives the size; it grows only if the count was short.
-    int kap = std::max(d->m_satzanz, 0) + 2;
-    CompareLine* v =
-        static_cast<CompareLine*>(Compare_MyAlloc(sizeof(CompareLine) * static_cast<size_t>(kap)));
+    size_t kap = static_cast<size_t>(std::max(d->m_satzanz, 0)) + 2;
+    auto* v = static_cast<uint32_t*>(Compare_Voll(sizeof(uint32_t) * kap));
     if (!v) return false;
-    int n = 0;
+    vg.hash[a] = v;
+    size_t n = 0;
     char16_t* puf = vg.puf[0];
-    SatzKopf* k = nullptr;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
-        k = Get_Satz(r, d);
+    for (FarRef r = d->m_erstsatz; !Ref_Null(r);) {
+        SatzKopf* k = Get_Satz(r, d);
         if (!k) break;
+        const FarRef naechster = k->naechster;
         k->markbits &= static_cast<uint8_t>(~1u);
-        if (k->laenge < 0) continue;
-        const bool weiter = k->satzende == SATZEND_CONT;
-        uint32_t hash = 0;
-        int l = 0;
-        if (const uint8_t* t8 = Text8_Direkt(k, d, l)) {
-            // The same bytes Compare_Hash takes of the characters, without the copy.
-            static constexpr uint8_t EINS = 1;
-            hash = Crc_Weiter(0, t8, static_cast<size_t>(l));
-            if (weiter) hash = Crc_Weiter(hash, &EINS, 1);
-        } else {
-            l = Hole_Text(r, d, puf);
-            if (weiter) puf[l++] = u'\x0001';
-            hash = Compare_Hash(puf, l);
-        }
-        if (n + 2 >= kap) {
-            kap += std::max(200, kap / 2);
-            auto* neu = static_cast<CompareLine*>(
-                Compare_MyRealloc(v, sizeof(CompareLine) * static_cast<size_t>(kap)));
-            if (!neu) {
-                Mem_FreeGross(v);
-                return false;
+        if (k->laenge >= 0) {
+            const bool weiter = k->satzende == SATZEND_CONT;
+            uint32_t hash = 0;
+            int l = 0;
+            if (const uint8_t* t8 = Text8_Direkt(k, d, l)) {
+                // The same bytes Compare_Hash takes of the characters, without the copy.
+                static constexpr uint8_t EINS = 1;
+                hash = Crc_Weiter(0, t8, static_cast<size_t>(l));
+                if (weiter) hash = Crc_Weiter(hash, &EINS, 1);
+            } else {
+                l = Hole_Text(r, d, puf);
+                if (weiter) puf[l++] = u'\x0001';
+                hash = Compare_Hash(puf, l);
             }
-            v = neu;
+            if (n + 2 >= kap) {
+                kap += std::max<size_t>(200, kap / 2);
+                v = static_cast<uint32_t*>(Compare_MyRealloc(v, sizeof(uint32_t) * kap));
+                if (!v) return false;
+                vg.hash[a] = v;
+            }
+            v[++n] = hash;
         }
-        v[++n] = {hash, 0};
+        r = naechster;
     }
-    v[0] = v[n + 1] = {0, 0};
-    vg.file[a] = v;
-    vg.len[a] = n;
+    v[0] = v[n + 1] = 0;
+    vg.len[a] = static_cast<int>(n);
     return true;
 }
 
 void Compare_CommonEnds() {
     const int m = vg.len[0], n = vg.len[1];
-    CompareLine *a = vg.file[0], *b = vg.file[1];
+    const uint32_t *a = vg.hash[0], *b = vg.hash[1];
     int p = 0;
-    while (p < m && p < n && a[p + 1].hash == b[p + 1].hash)
+    while (p < m && p < n && a[p + 1] == b[p + 1])
         ++p;
     int s = 0;
-    while (s < m - p && s < n - p && a[m - s].hash == b[n - s].hash)
+    while (s < m - p && s < n - p && a[m - s] == b[n - s])
         ++s;
     vg.pref = p;
     vg.suff = s;
-    for (int j = 0; j < 2; ++j) {
-        CompareLine* f = vg.file[j] + p;
-        const int l = vg.len[j] - p - s;
-        for (int i = 0; i <= l; ++i)
-            f[i].serial = i;
-    }
 }
 
-// Sorts a[1..n] by hash (unsigned), then serial. The lines come in serial
-// order, so a stable radix sort over the hash's four bytes gives that order;
-// it touches each line eight times where a comparison sort compared it some
-// forty times. Without memory for the second array, a comparison sort.
-void Compare_SortLines(CompareLine* a, int n) {
+// The lines h[1..n] as pairs of hash and serial number i in ziel[1..n],
+// sorted by hash, then serial. A stable radix sort, since the lines come in
+// serial order: the first pass makes the pairs and parts them by the hash's
+// top byte, then each part (some 4,000 lines of a million, which the caches
+// hold) goes through the three lower bytes on its own, with hilf for as many
+// lines as the largest part has. Four passes over the whole table, each
+// writing to 256 places at once, missed the caches and the address cache at
+// nearly every line. Without hilf, a comparison sort of each part.
+void Compare_SortLines(const uint32_t* h, int n, CompareLine* ziel, const size_t (&anfang)[257],
+                       CompareLine* hilf) {
     const auto anzahl = static_cast<size_t>(std::max(n, 0));
-    std::unique_ptr<CompareLine[]> zweite(anzahl > 1 ? new (std::nothrow) CompareLine[anzahl] : nullptr);
-    CompareLine* b = zweite.get();
-    if (!b) {
-        std::sort(a + 1, a + 1 + n, [](const CompareLine& x, const CompareLine& y) {
-            return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
-        });
-        return;
-    }
-    size_t zahl[4][256] = {};
-    CompareLine* von = a + 1;
-    for (size_t i = 0; i < anzahl; ++i)
-        for (int s = 0; s < 4; ++s)
-            ++zahl[s][von[i].hash >> (8 * s) & 0xFF];
-    CompareLine* nach = b;
-    for (int s = 0; s < 4; ++s) { // an even number of passes: the last one writes into a
-        size_t pos = 0;
-        for (size_t& z : zahl[s]) {
-            const size_t c = z;
-            z = pos;
-            pos += c;
+    size_t pos[256];
+    std::copy_n(anfang, 256, pos);
+    CompareLine* const teile = ziel + 1;
+    for (size_t i = 1; i <= anzahl; ++i)
+        teile[pos[h[i] >> 24]++] = {h[i], static_cast<int32_t>(i)};
+    for (size_t t = 0; t < 256; ++t) {
+        const size_t l = anfang[t + 1] - anfang[t];
+        CompareLine* const teil = teile + anfang[t];
+        if (l < 2) continue;
+        if (!hilf) {
+            std::sort(teil, teil + l, [](const CompareLine& x, const CompareLine& y) {
+                return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
+            });
+            continue;
         }
-        for (size_t i = 0; i < anzahl; ++i)
-            nach[zahl[s][von[i].hash >> (8 * s) & 0xFF]++] = von[i];
-        std::swap(von, nach);
+        CompareLine* von = teil;
+        CompareLine* nach = hilf;
+        uint32_t zahl[3][256] = {};
+        for (size_t i = 0; i < l; ++i)
+            for (int s = 0; s < 3; ++s)
+                ++zahl[s][von[i].hash >> (8 * s) & 0xFF];
+        for (int s = 0; s < 3; ++s) {
+            if (zahl[s][von[0].hash >> (8 * s) & 0xFF] == l) continue; // one value: the order stays
+            uint32_t p = 0;
+            for (uint32_t& z : zahl[s]) {
+                const uint32_t c = z;
+                z = p;
+                p += c;
+            }
+            for (size_t i = 0; i < l; ++i)
+                nach[zahl[s][von[i].hash >> (8 * s) & 0xFF]++] = von[i];
+            std::swap(von, nach);
+        }
+        if (von != teil) std::copy_n(von, l, teil);
     }
 }
 
-// Classes of the first part (kept in its serial order afterwards) and the member vector.
-bool Compare_Classes(CompareLine* a, int m1, CompareLine* b, int n1) {
-    vg.member = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(n1 + 2)));
-    vg.klasse = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 2)));
-    int* tmp = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 1)));
-    if (!vg.member || !vg.klasse || !tmp) {
-        Mem_FreeGross(tmp);
-        return false;
+// The start of each part by the hash's top byte, for Compare_SortLines; the
+// size of the largest part.
+size_t Compare_Teile(const uint32_t* h, int n, size_t (&anfang)[257]) {
+    std::fill_n(anfang, 257, size_t{0});
+    for (size_t i = 1; i <= static_cast<size_t>(std::max(n, 0)); ++i)
+        ++anfang[(h[i] >> 24) + 1];
+    size_t groesste = 0;
+    for (size_t t = 0; t < 256; ++t) {
+        groesste = std::max(groesste, anfang[t + 1]);
+        anfang[t + 1] += anfang[t];
     }
+    return groesste;
+}
+
+// Appends a line to vg.mehr.
+bool Mehr_Anhaengen(int y) {
+    if (vg.mehranz >= vg.mehrkap) {
+        const int kap = vg.mehrkap + std::max(1024, vg.mehrkap / 2);
+        auto* neu = static_cast<int*>(Compare_MyRealloc(vg.mehr, sizeof(int) * static_cast<size_t>(kap)));
+        if (!neu) return false;
+        vg.mehr = neu;
+        vg.mehrkap = static_cast<int>(std::min<size_t>(Block_Von(neu)->kap / sizeof(int), INT32_MAX));
+    }
+    vg.mehr[vg.mehranz++] = y;
+    return true;
+}
+
+// The classes of the first part's lines (a, m1 lines) in the second part (b,
+// n1 lines), both sorted: vg.klassey, vg.weiter and vg.mehr.
+bool Compare_Classes(const CompareLine* a, int m1, const CompareLine* b, int n1) {
+    const size_t bytes = sizeof(int) * static_cast<size_t>(m1 + 2);
+    int* ky = vg.klassey = static_cast<int*>(Compare_Voll(bytes));
+    int* w = vg.weiter = ky ? static_cast<int*>(Compare_Voll(bytes)) : nullptr;
+    if (!w || !Mehr_Anhaengen(0)) return false;
+    ky[0] = w[0] = ky[m1 + 1] = w[m1 + 1] = 0;
     int i = 1, j = 1;
+    int kopiert = 0, lauf = 0; // the class (its first line in b) last copied to mehr; where its run starts
     while (i <= m1 && j <= n1) {
-        if (a[i].hash < b[j].hash)
-            tmp[a[i++].serial] = 0;
-        else if (a[i].hash == b[j].hash)
-            tmp[a[i++].serial] = j;
-        else
+        if (a[i].hash < b[j].hash) {
+            const int z = a[i++].serial;
+            ky[z] = w[z] = 0;
+        } else if (a[i].hash == b[j].hash) { // j is the first line of the class
+            const bool mehrere = j < n1 && b[j + 1].hash == b[j].hash;
+            if (mehrere && kopiert != j) {
+                kopiert = j;
+                lauf = vg.mehranz;
+                for (int e = j + 1; e <= n1 && b[e].hash == b[j].hash; ++e)
+                    if (!Mehr_Anhaengen(b[e].serial)) return false;
+                if (!Mehr_Anhaengen(0)) return false;
+            }
+            const int z = a[i++].serial;
+            ky[z] = b[j].serial;
+            w[z] = mehrere ? lauf : 0;
+        } else {
             ++j;
-    }
-    while (i <= m1)
-        tmp[a[i++].serial] = 0;
-    int* c = vg.member;
-    for (j = 1; j <= n1; ++j) {
-        c[j] = -b[j].serial;
-        while (j < n1 && b[j + 1].hash == b[j].hash) {
-            ++j;
-            c[j] = b[j].serial;
         }
     }
-    c[0] = 0;
-    c[n1 + 1] = -1;
-    // Compare_Unsort: the classes back into line order.
-    vg.klasse[0] = 0;
-    for (i = 1; i <= m1; ++i)
-        vg.klasse[i] = tmp[i];
-    vg.klasse[m1 + 1] = 0;
-    Mem_FreeGross(tmp);
+    while (i <= m1) {
+        const int z = a[i++].serial;
+        ky[z] = w[z] = 0;
+    }
     return true;
 }
 
@@ -295,22 +477,23 @@ int Neuer_Kandidat(int x, int y, int pred) {
             static_cast<Kandidat*>(Compare_MyRealloc(vg.clist, sizeof(Kandidat) * static_cast<size_t>(kap)));
         if (!neu) return -1;
         vg.clist = neu;
-        vg.ckap = kap;
+        // A block given back may hold more than asked for.
+        vg.ckap = static_cast<int>(std::min<size_t>(Block_Von(neu)->kap / sizeof(Kandidat), INT32_MAX));
     }
     vg.clist[vg.canz] = {y, x, pred};
     return vg.canz++;
 }
 
-// The l in low..high with ky[l-1] < y <= ky[l], high being the top whose
-// candidate lies beyond every line; 0 when ky[low] >= y. Files that mostly
+// The l in low..high with kl[l-1].y < y <= kl[l].y, high being the top whose
+// candidate lies beyond every line; 0 when kl[low].y >= y. Files that mostly
 // agree append at the top, which the first look finds.
 int Compare_SearchK(int low, int high, int y) {
-    const int* ky = vg.ky;
-    if (ky[low] >= y) return 0;
-    if (ky[high - 1] < y) return high;
+    const KEintrag* kl = vg.kl;
+    if (kl[low].y >= y) return 0;
+    if (kl[high - 1].y < y) return high;
     int mid = (low + high) / 2;
     while (mid > low) {
-        const int t = ky[mid];
+        const int t = kl[mid].y;
         if (t > y)
             high = mid;
         else if (t < y)
@@ -324,12 +507,8 @@ int Compare_SearchK(int low, int high, int y) {
 
 // The k-candidates; returns k, or -1 when memory ran out.
 int Compare_Candidates(int m1, int n1) {
-    int* kl = vg.klist;
-    int* ky = vg.ky;
-    const auto setzen = [&](int l, int c) {
-        kl[l] = c;
-        ky[l] = vg.clist[c].y;
-    };
+    KEintrag* kl = vg.kl;
+    const auto setzen = [&](int l, int c) { kl[l] = {c, vg.clist[c].y}; };
     const int c0 = Neuer_Kandidat(0, 0, -1);
     const int c1 = Neuer_Kandidat(m1 + 1, n1 + 1, -1);
     if (c0 < 0 || c1 < 0) return -1;
@@ -337,26 +516,27 @@ int Compare_Candidates(int m1, int n1) {
     setzen(1, c1);
     int top = 1;
     for (int i = 1; i <= m1; ++i) {
-        int j = vg.klasse[i];
-        if (j == 0) continue;
+        int y = vg.klassey[i];
+        if (y == 0) continue;
+        int w = vg.weiter[i];
         int low = 0;
-        int held = kl[0];
+        int held = kl[0].c;
         for (;;) {
-            const int y = std::abs(vg.member[j]);
             const int l = Compare_SearchK(low, top, y);
-            if (l != 0 && ky[l] > y) {
+            if (l != 0 && kl[l].y > y) {
                 setzen(low, held);
-                held = Neuer_Kandidat(i, y, kl[l - 1]);
+                held = Neuer_Kandidat(i, y, kl[l - 1].c);
                 if (held < 0) return -1;
                 low = l;
                 if (l >= top) {
-                    setzen(top + 1, kl[top]);
+                    setzen(top + 1, kl[top].c);
                     ++top;
                     break;
                 }
             }
-            ++j;
-            if (vg.member[j] <= 0) break;
+            if (w == 0) break;
+            y = vg.mehr[w++];
+            if (vg.mehr[w] == 0) w = 0;
         }
         setzen(low, held);
     }
@@ -365,12 +545,12 @@ int Compare_Candidates(int m1, int n1) {
 
 bool Compare_MatchVector(int k) {
     const int m = vg.len[0], n = vg.len[1];
-    vg.match = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m + 2)));
+    vg.match = static_cast<int*>(Compare_Voll(sizeof(int) * static_cast<size_t>(m + 2)));
     if (!vg.match) return false;
     for (int i = 0; i <= m; ++i)
         vg.match[i] = i <= vg.pref ? i : i > m - vg.suff ? i + n - m : 0;
     vg.match[m + 1] = n + 1;
-    for (int c = vg.klist[k]; c >= 0; c = vg.clist[c].pred)
+    for (int c = vg.kl[k].c; c >= 0; c = vg.clist[c].pred)
         if (vg.clist[c].x > 0) vg.match[vg.clist[c].x + vg.pref] = vg.clist[c].y + vg.pref;
     return true;
 }
@@ -379,23 +559,34 @@ bool Compare_SameText(const char16_t* a, int la, const char16_t* b, int lb) {
     return la == lb && std::equal(a, a + la, b);
 }
 
+// Notes the record of an unmatched line of part a.
+bool Offen_Merken(int a, const FarRef& r) {
+    if (vg.offenanz[a] >= vg.offenkap[a]) {
+        const int kap = vg.offenkap[a] + std::max(1024, vg.offenkap[a] / 2);
+        auto* neu =
+            static_cast<FarRef*>(Compare_MyRealloc(vg.offen[a], sizeof(FarRef) * static_cast<size_t>(kap)));
+        if (!neu) return false;
+        vg.offen[a] = neu;
+        vg.offenkap[a] = static_cast<int>(std::min<size_t>(Block_Von(neu)->kap / sizeof(FarRef), INT32_MAX));
+    }
+    vg.offen[a][vg.offenanz[a]++] = r;
+    return true;
+}
+
 // Notes the records of the unmatched lines and checks every matched pair.
 bool Compare_Verify() {
     const int m = vg.len[0], n = vg.len[1];
-    vg.oldseek = static_cast<FarRef*>(Compare_MyAlloc(sizeof(FarRef) * static_cast<size_t>(m + 2)));
-    vg.newseek = static_cast<FarRef*>(Compare_MyAlloc(sizeof(FarRef) * static_cast<size_t>(n + 2)));
-    if (!vg.oldseek || !vg.newseek) return false;
     CKalDoc *a = vg.arb[0], *b = vg.arb[1];
     FarRef ra = Get_ErsterSatz(a), rb = Get_ErsterSatz(b);
     int j = 1;
     for (int i = 1; i <= m; ++i) {
         if (vg.match[i] == 0) {
-            vg.oldseek[i] = ra;
+            if (!Offen_Merken(0, ra)) return false;
             ra = Naechster_Text(ra, a);
             continue;
         }
-        while (j < vg.match[i]) {
-            vg.newseek[j++] = rb;
+        for (; j < vg.match[i]; ++j) {
+            if (!Offen_Merken(1, rb)) return false;
             rb = Naechster_Text(rb, b);
         }
         // Compare_NextLine of each area.
@@ -419,7 +610,7 @@ bool Compare_Verify() {
         }
     }
     for (; j <= n; ++j) {
-        vg.newseek[j] = rb;
+        if (!Offen_Merken(1, rb)) return false;
         rb = Naechster_Text(rb, b);
     }
     return true;
@@ -450,12 +641,15 @@ bool Kopfzeile(int a) {
     return Anhaengen(std::move(s));
 }
 
+// Lists lines von..bis of part a. Each unmatched line is listed once, in line
+// order, so they are the next ones noted by Compare_Verify.
 bool Compare_ListRange(int a, int von, int bis) {
     CKalDoc* d = vg.arb[a];
-    const FarRef* seek = a == 0 ? vg.oldseek : vg.newseek;
     static const std::u16string zehn(10, u' ');
     for (int i = von; i <= bis; ++i) {
-        const FarRef r = seek[i];
+        assert(vg.offenlauf[a] < vg.offenanz[a]);
+        if (vg.offenlauf[a] >= vg.offenanz[a]) break;
+        const FarRef r = vg.offen[a][vg.offenlauf[a]++];
         SatzKopf* k = Get_Satz(r, d);
         if (!k) continue;
         k->markbits |= 1;
@@ -503,17 +697,20 @@ bool Compare_List() {
 }
 
 void Compare_Frei() {
-    for (int a = 0; a < 2; ++a)
-        Frei(vg.file[a]);
-    Frei(vg.member);
-    Frei(vg.klasse);
-    Frei(vg.klist);
-    Frei(vg.ky);
-    Frei(vg.clist);
+    for (Block& b : vg.block)
+        if (b.p) Block_Loesen(b);
+    vg.hash[0] = vg.hash[1] = nullptr;
+    vg.sortiert[0] = vg.sortiert[1] = nullptr;
+    vg.klassey = vg.weiter = vg.mehr = nullptr;
+    vg.mehranz = vg.mehrkap = 0;
+    vg.kl = nullptr;
+    vg.clist = nullptr;
     vg.canz = vg.ckap = 0;
-    Frei(vg.match);
-    Frei(vg.oldseek);
-    Frei(vg.newseek);
+    vg.match = nullptr;
+    for (int a = 0; a < 2; ++a) {
+        vg.offen[a] = nullptr;
+        vg.offenanz[a] = vg.offenkap[a] = vg.offenlauf[a] = 0;
+    }
 }
 
 int Compare_Run() {
@@ -524,21 +721,36 @@ int Compare_Run() {
     if (ok) {
         Compare_CommonEnds();
         const int m1 = vg.len[0] - vg.pref - vg.suff, n1 = vg.len[1] - vg.pref - vg.suff;
-        CompareLine *a = vg.file[0] + vg.pref, *b = vg.file[1] + vg.pref;
-        Compare_SortLines(a, m1);
-        Compare_SortLines(b, n1);
-        ok = Compare_Classes(a, m1, b, n1);
-        Frei(vg.file[0]);
-        Frei(vg.file[1]);
-        if (ok) vg.klist = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 2)));
-        if (ok && vg.klist)
-            vg.ky = static_cast<int*>(Compare_MyAlloc(sizeof(int) * static_cast<size_t>(m1 + 2)));
-        const int k = ok && vg.klist && vg.ky ? Compare_Candidates(m1, n1) : -1;
-        Frei(vg.klasse);
-        Frei(vg.member);
+        const uint32_t* h[2] = {vg.hash[0] + vg.pref, vg.hash[1] + vg.pref};
+        size_t anfang[2][257];
+        const size_t groesste =
+            std::max(Compare_Teile(h[0], m1, anfang[0]), Compare_Teile(h[1], n1, anfang[1]));
+        for (int a = 0; a < 2 && ok; ++a) {
+            const int l = a == 0 ? m1 : n1;
+            vg.sortiert[a] =
+                static_cast<CompareLine*>(Compare_Voll(sizeof(CompareLine) * static_cast<size_t>(l + 2)));
+            ok = vg.sortiert[a] != nullptr;
+        }
+        if (ok) {
+            // For the largest part of either; without it, a comparison sort.
+            auto* hilf = static_cast<CompareLine*>(Compare_MyAlloc(sizeof(CompareLine) * groesste, false));
+            Compare_SortLines(h[0], m1, vg.sortiert[0], anfang[0], hilf);
+            Compare_SortLines(h[1], n1, vg.sortiert[1], anfang[1], hilf);
+            Frei(hilf);
+            Frei(vg.hash[0]);
+            Frei(vg.hash[1]);
+            ok = Compare_Classes(vg.sortiert[0], m1, vg.sortiert[1], n1);
+        }
+        Frei(vg.sortiert[0]);
+        Frei(vg.sortiert[1]);
+        if (ok)
+            vg.kl = static_cast<KEintrag*>(Compare_MyAlloc(sizeof(KEintrag) * static_cast<size_t>(m1 + 2)));
+        const int k = ok && vg.kl ? Compare_Candidates(m1, n1) : -1;
+        Frei(vg.klassey);
+        Frei(vg.weiter);
+        Frei(vg.mehr);
         ok = k >= 0 && Compare_MatchVector(k);
-        Frei(vg.klist);
-        Frei(vg.ky);
+        Frei(vg.kl);
         Frei(vg.clist);
         vg.canz = vg.ckap = 0;
         ok = ok && Compare_Verify() && Compare_List();

@@ -462,6 +462,13 @@ void Mem_FreeSeiten(void* block, size_t bytes) {
     if (block) ::munmap(block, bytes);
 }
 
+void Mem_SeitenBelegen(void* p, size_t bytes) {
+    constexpr uintptr_t SEITE = 4096;
+    const auto anfang = (reinterpret_cast<uintptr_t>(p) + SEITE - 1) & ~(SEITE - 1);
+    const auto ende = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(SEITE - 1);
+    if (ende > anfang) ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+}
+
 void Mem_FreeArena(SatzSpeicher* sp) {
     uint32_t nr = sp->m_memkette;
     while (nr) {

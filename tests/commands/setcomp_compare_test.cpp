@@ -363,7 +363,7 @@ TEST_F(Compare, ContinuedRecordsLongLinesAndFileNames) {
 }
 
 // The hash is the CRC-32 of the characters' bytes (two for one above 0xFF,
-// low byte first), however long the text: checked against a bitwise CRC.
+// low byte first), whatever the length: checked against a bitwise CRC.
 TEST_F(Compare, HashOfLongAndWideTexts) {
     auto crc = [](const std::u16string& t) {
         uint32_t w = 0xFFFFFFFFu;
@@ -381,8 +381,13 @@ TEST_F(Compare, HashOfLongAndWideTexts) {
     std::u16string lang;
     for (int i = 0; i < 5000; ++i)
         lang += static_cast<char16_t>(i % 7 ? u'a' + i % 26 : 0x100 + i);
-    for (const std::u16string& t :
-         {std::u16string(), std::u16string(u"\u0141\uFFFF\u0100x"), lang, std::u16string(4099, u'z')})
+    std::vector<std::u16string> texte = {std::u16string(), u"\u0141\uFFFF\u0100x", lang,
+                                         std::u16string(4099, u'z')};
+    // Every length up to 200 characters: the bytes go 16 at a time, four such
+    // blocks side by side from 64 bytes on, and the rest one by one.
+    for (size_t l = 1; l <= 200; ++l)
+        texte.push_back(lang.substr(l, l));
+    for (const std::u16string& t : texte)
         EXPECT_EQ(crc(t), Compare_Hash(t.data(), static_cast<int>(t.size()))) << t.size();
 }
 
