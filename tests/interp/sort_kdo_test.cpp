@@ -366,6 +366,56 @@ TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
     }
 }
 
+// The entries are ordered byte by byte through the packed units and on through
+// the record numbers; a byte all records share moves nothing, and groups equal
+// in every packed unit are ordered by the units beyond. One key for all, keys
+// differing only after their first eight units, only in the last packed unit
+// or only beyond the packed units (also descending), keys in reverse order:
+// the order of a stable sort of the keys.
+TEST_F(Sort, KeysSharingTheirLeadingUnitsMatchAStableSort) {
+    struct Fall {
+        const char16_t* kdo;
+        std::vector<Schluessel> schluessel;
+        std::u16string vorn; // the units every key begins with
+        int zufaellig;       // random letters from a, b, c after them
+    };
+    const Fall faelle[] = {
+        {u"SORT :1-3", {{0, 3, false, false}}, u"KEY", 0},
+        {u"SORT :1-12", {{0, 12, false, false}}, u"AAAAAAAA", 4},
+        {u"SORT :1-12", {{0, 12, false, false}}, u"AAAAAAAAAAA", 1},
+        {u"SORT :1-14", {{0, 14, false, false}}, u"AAAAAAAAAAAA", 2},
+        {u"SORT :1-14:D", {{0, 14, false, true}}, u"AAAAAAAAAAAA", 2},
+        {u"SORT :1-6", {{0, 6, false, false}}, u"", 0},
+    };
+    for (const Fall& f : faelle) {
+        std::mt19937 zufall(41);
+        Saetze zeilen;
+        constexpr int ANZAHL = 70000; // record numbers of three bytes
+        for (int i = 0; i < ANZAHL; ++i) {
+            std::u16string t = f.vorn;
+            for (int j = 0; j < f.zufaellig; ++j)
+                t += static_cast<char16_t>(u'a' + zufall() % 3);
+            // without a prefix: six digits counting down, so the keys come in reverse order
+            const std::string nr = std::to_string(f.vorn.empty() ? 999999 - i : i);
+            t += kalw::AsciiToU16(std::string(6 - nr.size(), '0') + nr);
+            zeilen.push_back(t);
+        }
+        Saetze soll = zeilen;
+        std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
+            return Schluessel_Vor(x, y, f.schluessel);
+        });
+        Neustart();
+        Fuelle(1, zeilen);
+        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+        const Saetze ist = Texte(1);
+        ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
+        size_t erster = 0;
+        while (erster < soll.size() && soll[erster] == ist[erster])
+            ++erster;
+        EXPECT_EQ(soll.size(), erster) << U8(f.kdo) << ": first difference at " << erster;
+    }
+}
+
 // Records READ from a file are held one byte a character, and the sort takes
 // their keys from those bytes; a record of wider characters among them goes
 // the other way. Keys that fit the entries, keys one unit wider, caseless and
