@@ -269,6 +269,10 @@ struct SatzSpeicher {
     int32_t m_memstueckanz = 0;                         // chunks taken since the arena was emptied
     bool m_memstueckgross = false;                      // the newest chunk has huge pages
     std::vector<std::pair<void*, size_t>> m_memstuecke; // every chunk, for the release
+    // End of the pages of the newest chunk handed to the helpers that fault them in.
+    uint8_t* m_vorlaufbis = nullptr;
+    // Bytes the arena will grow by for sure (Mem_Vorlauf).
+    int64_t m_vorlaufrest = 0;
 
     // Free lists, first in first out
     MemFreiListe m_satzfrei, m_zellfrei;

@@ -29,7 +29,10 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
+#include <climits>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -152,37 +155,44 @@ void* Stueck_Neu(size_t bytes) {
 }
 
 // The kernel clears every new page before it hands it over, which costs about
-// as much as filling it. So the huge pages of a chunk being filled are faulted
-// in by a helper thread a few pages ahead of the store, and the clearing runs
-// beside the filling. The thread only calls madvise on pages a store names;
-// before a store unmaps its chunks, its waiting pages are dropped and a page in
-// work is waited for, so it never touches memory that belongs to no store.
-// Faulting in a page changes nothing in it: whoever comes first, the content
-// is the same.
-constexpr int VORLAUF_SEITEN = 2;
+// as much as filling it, and on a virtual machine whose host has not backed the
+// memory yet several times as much. So the huge pages of a chunk being filled
+// are faulted in by helper threads ahead of the store, and the clearing runs
+// beside the filling, on several pages at once. The helpers only call madvise
+// on pages a store names; before a store unmaps its chunks, its waiting pages
+// are dropped and its pages in work are waited for, so they never touch memory
+// that belongs to no store. Faulting in a page changes nothing in it: whoever
+// comes first, the content is the same.
+constexpr int VORLAUF_SEITEN = 2;  // pages ahead at any time
+constexpr int VORLAUF_MAX = 8;     // pages ahead while the store is known to grow further
+constexpr unsigned HELFER_MAX = 4; // helper threads at most
 
 class Vorbeleger {
   public:
     void Auftrag(const SatzSpeicher* sp, uint8_t* seite) {
         std::unique_lock<std::mutex> sperre(m_mutex);
-        if (!m_laeuft) {
-            if (m_gescheitert) return;
-            try {
-                std::thread(&Vorbeleger::Lauf, this).detach();
-            } catch (...) {
-                m_gescheitert = true; // no thread: the store faults its pages itself
-                return;
-            }
-            m_laeuft = true;
-        }
+        if (!Helfer_Starten()) return; // no thread: the store faults its pages itself
         m_warten.push_back({sp, seite});
         m_neu.notify_one();
+    }
+
+    // Before the store fills a page it handed out: a page still waiting is taken
+    // back (the caller faults it in itself), a page in work is waited for, so the
+    // kernel never clears one page twice for two threads.
+    void Abholen(const SatzSpeicher* sp, uint8_t* seite) {
+        std::unique_lock<std::mutex> sperre(m_mutex);
+        const auto gleich = [&](const Seite& s) { return s.sp == sp && s.adresse == seite; };
+        if (std::erase_if(m_warten, gleich)) return;
+        m_fertig.wait(sperre, [&] { return std::none_of(m_inarbeit.begin(), m_inarbeit.end(), gleich); });
     }
 
     void Vergessen(const SatzSpeicher* sp) {
         std::unique_lock<std::mutex> sperre(m_mutex);
         std::erase_if(m_warten, [sp](const Seite& s) { return s.sp == sp; });
-        m_fertig.wait(sperre, [&] { return m_inarbeit != sp; });
+        m_fertig.wait(sperre, [&] {
+            return std::none_of(m_inarbeit.begin(), m_inarbeit.end(),
+                                [sp](const Seite& s) { return s.sp == sp; });
+        });
     }
 
   private:
@@ -191,17 +201,46 @@ class Vorbeleger {
         uint8_t* adresse;
     };
 
+    // Starts the helpers on the first page: one a core beside the store's own,
+    // at least one. True when there is one. Their stacks are small (they only
+    // call madvise): a thread's usual 8 MiB would be taken from the address
+    // space that a process under a limit has left for the user's work.
+    bool Helfer_Starten() {
+        if (m_gestartet) return m_helfer > 0;
+        m_gestartet = true;
+        const unsigned kerne = std::thread::hardware_concurrency();
+        const unsigned anzahl = std::clamp(kerne > 1 ? kerne - 1 : 1u, 1u, HELFER_MAX);
+        pthread_attr_t art;
+        if (::pthread_attr_init(&art) != 0) return false;
+        (void)::pthread_attr_setstacksize(&art, std::max<size_t>(PTHREAD_STACK_MIN, size_t{64} << 10));
+        (void)::pthread_attr_setdetachstate(&art, PTHREAD_CREATE_DETACHED);
+        for (unsigned i = 0; i < anzahl; ++i) {
+            pthread_t t;
+            if (::pthread_create(&t, &art, &Vorbeleger::Start, this) != 0) break;
+            ++m_helfer;
+        }
+        ::pthread_attr_destroy(&art);
+        return m_helfer > 0;
+    }
+
+    static void* Start(void* selbst) {
+        static_cast<Vorbeleger*>(selbst)->Lauf();
+        return nullptr;
+    }
+
     void Lauf() {
         std::unique_lock<std::mutex> sperre(m_mutex);
         for (;;) {
             m_neu.wait(sperre, [&] { return !m_warten.empty(); });
             const Seite s = m_warten.front();
             m_warten.pop_front();
-            m_inarbeit = s.sp;
+            m_inarbeit.push_back(s);
             sperre.unlock();
             ::madvise(s.adresse, GROSSSEITE, MADV_POPULATE_WRITE);
             sperre.lock();
-            m_inarbeit = nullptr;
+            m_inarbeit.erase(std::find_if(m_inarbeit.begin(), m_inarbeit.end(), [&](const Seite& x) {
+                return x.sp == s.sp && x.adresse == s.adresse;
+            }));
             m_fertig.notify_all();
         }
     }
@@ -209,11 +248,12 @@ class Vorbeleger {
     std::mutex m_mutex;
     std::condition_variable m_neu, m_fertig;
     std::deque<Seite> m_warten;
-    const SatzSpeicher* m_inarbeit = nullptr;
-    bool m_laeuft = false, m_gescheitert = false;
+    std::vector<Seite> m_inarbeit; // one entry a busy helper
+    unsigned m_helfer = 0;
+    bool m_gestartet = false;
 };
 
-// Never destroyed: the detached thread may still wait on it while the program ends.
+// Never destroyed: the detached threads may still wait on it while the program ends.
 Vorbeleger& Vorbeleger_Holen() {
     static Vorbeleger* v = new Vorbeleger;
     return *v;
@@ -238,6 +278,7 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
         sp->m_memstueckgross = bytes >= GROSSSEITE;
         sp->m_memstueck = static_cast<uint8_t*>(p);
         sp->m_memstueckrest = bloecke;
+        sp->m_vorlaufbis = sp->m_memstueck;
         ++sp->m_memstueckanz;
     }
     uint8_t* block = sp->m_memstueck;
@@ -247,18 +288,25 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
     if (!sp->m_memstueckgross) {
         ::madvise(block, gr, MADV_POPULATE_WRITE);
     } else if (adresse % GROSSSEITE == 0) {
-        // The helper keeps VORLAUF_SEITEN pages ready ahead of this one; at the
-        // start of a chunk it is given the first ones at once.
+        // The helpers keep VORLAUF_SEITEN pages ready ahead of this one, more
+        // while the store is known to grow by them anyway (a page faulted in and
+        // never filled would only swell the memory the program holds).
         uint8_t* const ende = block + gr * static_cast<size_t>(sp->m_memstueckrest);
-        const bool stueckanfang = sp->m_memstuecke.back().first == block;
-        for (int i = stueckanfang ? 1 : VORLAUF_SEITEN; i <= VORLAUF_SEITEN; ++i) {
-            uint8_t* const seite = block + GROSSSEITE * static_cast<size_t>(i);
-            if (seite < ende) Vorbeleger_Holen().Auftrag(sp, seite);
-        }
+        const int64_t weiter = std::max<int64_t>(0, sp->m_vorlaufrest);
+        const int seiten = static_cast<int>(
+            std::clamp<int64_t>(weiter / static_cast<int64_t>(GROSSSEITE) - 1, VORLAUF_SEITEN, VORLAUF_MAX));
+        const bool ausgegeben = block < sp->m_vorlaufbis;
+        uint8_t* const bis = std::min(ende, block + GROSSSEITE * static_cast<size_t>(seiten + 1));
+        for (uint8_t* seite = std::max(sp->m_vorlaufbis, block + GROSSSEITE); seite < bis;
+             seite += GROSSSEITE)
+            Vorbeleger_Holen().Auftrag(sp, seite);
+        sp->m_vorlaufbis = std::max(sp->m_vorlaufbis, bis);
+        if (ausgegeben) Vorbeleger_Holen().Abholen(sp, block);
         ::madvise(block, GROSSSEITE, MADV_POPULATE_WRITE);
     }
     sp->m_memstueck += gr;
     --sp->m_memstueckrest;
+    sp->m_vorlaufrest = std::max<int64_t>(0, sp->m_vorlaufrest - static_cast<int64_t>(gr));
     return block;
 }
 
@@ -469,6 +517,11 @@ void Mem_SeitenBelegen(void* p, size_t bytes) {
     if (ende > anfang) ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
 }
 
+void Mem_Vorlauf(SatzSpeicher* sp, int64_t bytes) {
+    if (!sp) sp = &globspeicher;
+    sp->m_vorlaufrest = bytes;
+}
+
 void Mem_FreeArena(SatzSpeicher* sp) {
     uint32_t nr = sp->m_memkette;
     while (nr) {
@@ -485,6 +538,8 @@ void Mem_FreeArena(SatzSpeicher* sp) {
     sp->m_memstueckrest = 0;
     sp->m_memstueckanz = 0;
     sp->m_memstueckgross = false;
+    sp->m_vorlaufbis = nullptr;
+    sp->m_vorlaufrest = 0;
     sp->m_memkette = sp->m_memaktblock = 0;
     sp->m_memnext = 0;
     sp->m_memfrei = 0;

@@ -84,6 +84,11 @@ inline uint8_t* Mem_Adresse(uint32_t handle) {
 uint32_t Mem_AllocTeil(int32_t bytes, SatzSpeicher* sp, int32_t* groesse);
 // Frees all blocks of an arena at once.
 void Mem_FreeArena(SatzSpeicher* sp);
+// Tells the arena of sp (null: the global store's) that it will grow by at least
+// bytes more (0: nothing known): its fresh pages are then faulted in further
+// ahead. Never more than it will really take, or the pages faulted in for
+// nothing count as the program's memory.
+void Mem_Vorlauf(SatzSpeicher* sp, int64_t bytes);
 
 // Handles of Mem_Alloc'd blocks kept in fixed images (the note text of a
 // record header): 0 = none. Mem_HandleNeu gives 0 when the table cannot grow.

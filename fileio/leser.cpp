@@ -310,6 +310,8 @@ bool Lies_Passes(LeseLauf& l, bool& kopf) {
             ok = l.Pass_Binaer();
         else
             ok = l.Pass_Text();
+        if (l.vorlauf) Mem_Vorlauf(doc, 0); // the pass is over: nothing more is known
+        l.vorlauf = false;
         if (doc->m_lesefehler) {
             l.ergebnis = MELD_LESEN;
             l.fehlerno = errno;

@@ -67,6 +67,7 @@ class LeseLauf {
     bool imsatz = false;    // the last data read ended inside its record
     bool restbyte = false;  // a UTF-16 file ended with a single byte
     int autozaehl = 0;      // bytes given to the code detection
+    bool vorlauf = false;   // the rest of the file goes into the area's arena (Mem_Vorlauf)
 
     // File offset of the next unread byte.
     int64_t Offset() const { return skip + basis + doc->m_lesepufpos; }

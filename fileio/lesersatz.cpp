@@ -15,6 +15,7 @@
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "core/dateidienst.h"
+#include "core/speicher.h"
 #include "interp/satzhilf.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"
@@ -64,6 +65,7 @@ int LeseLauf::Nachladen(int bytes) {
             }
             return -1;
         }
+        if (vorlauf) Mem_Vorlauf(doc, groesse - Offset());
         basis += doc->m_lesepufpos;
         Leser_PufferFuellen(doc, handle, stdinflag);
     }
@@ -148,6 +150,15 @@ bool LeseLauf::Pass_Text() {
     bool cr = false, gelesen = false;
     int64_t start = Offset();
     const bool schnell = unitbytes == 1;
+    // Every byte of a CHAR file read whole into memory becomes a byte of a text
+    // or ends a line and brings a record header: the arena grows by at least the
+    // bytes still unread, and its fresh pages can be faulted in that far ahead.
+    // Ranges, stripping, keys and line protocols drop bytes or whole lines, and
+    // headers freed before would be taken again.
+    vorlauf = enc == ENCODING_CHAR && !openmodus && !stdinflag && groesse > 0 && !par.bereich && !key &&
+              modus != u'S' && doc->m_datenort != DATENORT_P && doc->m_datenort != DATENORT_D &&
+              doc->m_satzfrei.kopf == 0 && (doc->m_fernprofil.empty() || doc->m_fernprofil[0] != u'|');
+    if (vorlauf) Mem_Vorlauf(doc, groesse - Offset());
     for (;;) {
         // Bytes that are neither CR nor LF go into the record in one run, as long
         // as the record stays clear of its limit and the code detection is done.

@@ -129,6 +129,9 @@ class SchreibLauf {
     std::u16string backup;         // the backup made, empty for none
     bool backupverknuepft = false; // the backup is a second name of the target's file
     std::vector<char16_t> text;    // record text (satzpuflen, or the fixed length)
+    // The sync of a linked backup's folder runs while the records are written;
+    // the target is replaced only after it.
+    kalw::OrdnerSyncNebenher backupsync;
 
     // Running state.
     int64_t saetze = 0, bytes = 0;
@@ -228,7 +231,7 @@ short SchreibLauf::Sicherungskopie() {
     if (par.intern || par.nomark || par.append || openmodus || stdhandle) return 0;
     // Only a regular file gets a backup, and Oeffnen replaces a regular target
     // through sicher's rename, never in place: the backup may be a link to it.
-    if (Make_Backup(name, backup, &backupverknuepft) == 0) return 0;
+    if (Make_Backup(name, backup, &backupverknuepft, &backupsync) == 0) return 0;
     const int code = kalw::Fehler_GetLetzter();
     const std::u16string frage = Str_Format(Get_ResString(MELD_SICHERFRAGE), Kuerz_Pfad(name, 70),
                                             Kuerz_Pfad(backup, 70), kalw::Fehler_GetText(code));
@@ -484,6 +487,7 @@ short SchreibLauf::Ende() {
         return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
     if (stdhandle) return 0;
     if (sicher.GetDatei().IsOpen()) {
+        backupsync.Warten(); // the backup's name survives a crash before the target is replaced
         if (int rc = sicher.Commit(true)) return Fehler(MELD_SCHR_SCHREIBEN, rc);
         return 0;
     }
@@ -512,6 +516,7 @@ short SchreibLauf::Lauf() {
         if (altgroesse >= 0 && direkt.IsOpen()) (void)::ftruncate(direkt.GetHandle(), altgroesse);
         direkt.Close();
         // The target stays, so a linked backup would still be the same file as it.
+        backupsync.Warten();
         if (backupverknuepft) Trenne_Backup(name, backup);
         return rc;
     }

@@ -80,7 +80,8 @@ int Fehlgeschlagen() {
 
 } // namespace
 
-int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft) {
+int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft,
+                kalw::OrdnerSyncNebenher* nebenher) {
     backup.clear();
     if (verknuepft) *verknuepft = false;
     if (bmode != 1 && bmode != 2) return 0;
@@ -111,7 +112,7 @@ int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknue
     vorher.Zurueck();
     if (verknuepfen) {
         if (Check_Verzeichnis(backup, true, VERZ_FRAGEN | VERZ_MELDEN) != 0) return Fehlgeschlagen();
-        if (kalw::Datei_LinkErsetzen(datei, backup) == 0) {
+        if (kalw::Datei_LinkErsetzen(datei, backup, nebenher) == 0) {
             *verknuepft = true;
             return 0;
         }

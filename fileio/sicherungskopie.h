@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace kalw {
+class OrdnerSyncNebenher;
+}
+
 // Copies the existing plain file datei to its backup name: with bmode 1 beside
 // it, its extension replaced by bext (up to its first blank) followed by its
 // own extension, cut to three characters; with bmode 2 into bdir (%NAME%
@@ -19,7 +23,10 @@
 // The copy stays for a file that has other names or another owner, and wherever
 // the link cannot be made (another file system, no hard links): the backup is the
 // same either way. A backup name that is the file itself makes no backup.
-int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft = nullptr);
+// With nebenher given, the sync of the folder of a linked backup runs beside the
+// caller, who waits for it (nebenher->Warten) before it replaces datei.
+int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft = nullptr,
+                kalw::OrdnerSyncNebenher* nebenher = nullptr);
 
 // After a failed replacement the file and its linked backup are still one: the
 // backup becomes a copy of its own, so a later change of the file in place cannot

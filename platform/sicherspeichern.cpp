@@ -216,7 +216,20 @@ int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel) {
     return Umbenennen(von, endziel, true);
 }
 
-int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel) {
+void OrdnerSyncNebenher::Start(const std::string& pfad) {
+    Warten();
+    try {
+        m_lauf = std::thread([pfad] { SyncOrdner(pfad); });
+    } catch (...) {
+        SyncOrdner(pfad); // no thread: the sync runs here
+    }
+}
+
+void OrdnerSyncNebenher::Warten() {
+    if (m_lauf.joinable()) m_lauf.join();
+}
+
+int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel, OrdnerSyncNebenher* nebenher) {
     std::string von, nach;
     if (int rc = NativName(datei, von)) return rc;
     if (int rc = NativName(ziel, nach)) return rc;
@@ -242,7 +255,10 @@ int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel) {
             ::unlink(temp.c_str());
             return rc;
         }
-        SyncOrdner(nach);
+        if (nebenher)
+            nebenher->Start(nach);
+        else
+            SyncOrdner(nach);
         return 0;
     }
     return Fehler_Set(EEXIST);

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace kalw {
 
@@ -54,6 +55,25 @@ class SicherSpeichern {
     TempNotiz m_notiz;
 };
 
+// The sync of a folder after a rename in it, run beside the caller on a thread
+// of its own (at once where no thread can be had), so a long journal commit
+// overlaps the caller's next work. Warten waits until it is done, and so does
+// the destructor. The sync is only extra safety: its failure is none.
+class OrdnerSyncNebenher {
+  public:
+    OrdnerSyncNebenher() = default;
+    ~OrdnerSyncNebenher() { Warten(); }
+    OrdnerSyncNebenher(const OrdnerSyncNebenher&) = delete;
+    OrdnerSyncNebenher& operator=(const OrdnerSyncNebenher&) = delete;
+
+    // Syncs the folder holding the native path pfad; a sync still running is waited for first.
+    void Start(const std::string& pfad);
+    void Warten();
+
+  private:
+    std::thread m_lauf;
+};
+
 // Replaces ziel by the finished file temp (which must lie in the same file system,
 // usually the same folder) in one step, with the target's permissions and symlinks
 // kept as SicherSpeichern::Commit does. temp is forced to the disk first. On failure
@@ -63,10 +83,12 @@ int Datei_ReplaceByTemp(std::u16string_view temp, std::u16string_view ziel);
 // Gives the file datei (a symlink followed) the name ziel as well, without copying
 // its data: a hard link under a unique temporary name beside ziel (named and
 // journalled as above) is renamed over ziel, so an older file of that name goes in
-// the same step; then ziel's folder is synced. The system's code when the link
-// cannot be made (EXDEV, EPERM, EMLINK, ...): ziel is then untouched and no
-// temporary name is left.
-int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel);
+// the same step; then ziel's folder is synced, with nebenher given on its thread
+// (the caller waits for it before anything depends on the new name surviving a
+// crash). The system's code when the link cannot be made (EXDEV, EPERM, EMLINK,
+// ...): ziel is then untouched and no temporary name is left.
+int Datei_LinkErsetzen(std::u16string_view datei, std::u16string_view ziel,
+                       OrdnerSyncNebenher* nebenher = nullptr);
 
 // 0 when name may be replaced or written: it is missing, or not a regular file, or
 // a regular file the user may write. EACCES for a file without any write permission

@@ -7,7 +7,8 @@
 //   read in part.
 // - Working buffers: reuse by exact size, a full table (3127), unknown buffers (3126).
 // - Arenas: chunks, handles, new blocks, refusals, release with the area;
-//   blocks carved from chunks that grow.
+//   blocks carved from chunks that grow; huge pages faulted in ahead as far as
+//   the arena is known to grow.
 // - The buffer table's sizes, and a failure in its middle (3051).
 #include "store_fixture.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -227,6 +229,49 @@ TEST_F(StoreSpeicher, PagesFaultedAheadKeepEveryByte) {
     }
 }
 
+// How far ahead the helpers fault in the huge pages of a 32 MiB chunk: two pages
+// when nothing is known, up to eight while the arena is told it grows that far
+// (Mem_Vorlauf), and never a page beyond, which would count as the program's
+// memory without ever being filled. The store's own page and those handed out
+// are resident once the helpers are done (a wait, not a measure of time).
+TEST_F(StoreSpeicher, PagesAheadFollowWhatTheArenaWillTake) {
+    constexpr size_t SEITE = size_t{2} << 20;
+    const int32_t stueck = 0x40000 - 12;
+    const auto resident = [](const uint8_t* seite) {
+        unsigned char v[512] = {};
+        if (::mincore(const_cast<uint8_t*>(seite), SEITE, v) != 0) return -1;
+        int n = 0;
+        for (unsigned char b : v)
+            n += b & 1;
+        return n;
+    };
+    struct Fall {
+        int64_t vorlauf; // bytes told before the first block of the chunk
+        int seiten;      // pages handed to the helpers
+    } faelle[] = {{0, 2}, {10 << 20, 4}, {200 << 20, 8}};
+    for (const Fall& f : faelle) {
+        CKalDoc* d = Neue_Arb(DATENORT_M);
+        int32_t g = 0;
+        for (int i = 0; i < 127; ++i) // chunks of 1 to 64 blocks
+            ASSERT_NE(0u, Mem_AllocTeil(stueck, d, &g));
+        Mem_Vorlauf(d, f.vorlauf);
+        const uint32_t h = Mem_AllocTeil(stueck, d, &g); // the first block of a 32 MiB chunk
+        ASSERT_NE(0u, h);
+        ASSERT_EQ(size_t{32} << 20, d->m_memstuecke.back().second);
+        const auto* anfang = static_cast<const uint8_t*>(d->m_memstuecke.back().first);
+        ASSERT_EQ(anfang + 12, Mem_Adresse(h)); // behind the block header
+        for (int i = 1; i <= f.seiten; ++i) {
+            const uint8_t* seite = anfang + SEITE * static_cast<size_t>(i);
+            for (int warten = 0; warten < 1000 && resident(seite) != 512; ++warten)
+                ::usleep(10000);
+            EXPECT_EQ(512, resident(seite)) << f.vorlauf << " page " << i;
+        }
+        for (int i = f.seiten + 1; i < 16; ++i)
+            EXPECT_EQ(0, resident(anfang + SEITE * static_cast<size_t>(i))) << f.vorlauf << " page " << i;
+        Speicher_Loeschen(d);
+    }
+}
+
 TEST_F(StoreSpeicher, HandlesOfNoteTexts) {
     CKalDoc* d = Neue_Arb(DATENORT_D);
     FarRef r = Satz_Neu(d, 10, u"note");
@@ -335,7 +380,9 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsWhenRamRunsShortThoughSwapIsFree) {
     // read where swap would count as room.
     static int abfragen;
     abfragen = 0;
-    Mem_SetStatusQuelle([] { return std::string(++abfragen <= 6 ? GESUND : abfragen <= 20 ? SWAPPT : KNAPP); });
+    Mem_SetStatusQuelle([] {
+        return std::string(++abfragen <= 6 ? GESUND : abfragen <= 20 ? SWAPPT : KNAPP);
+    });
     CKalDoc* d = Neue_Arb(DATENORT_M);
     ReadFileParams p;
     p.name = u"/dev/zero";
@@ -344,7 +391,8 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsWhenRamRunsShortThoughSwapIsFree) {
     EXPECT_EQ(MELD_SPEICHER, Read_FileData(p));
     Mem_SetStatusQuelle({});
     EXPECT_GT(d->m_satzanz, 0) << "the records read stay";
-    EXPECT_LT(d->m_memblockanz, 256) << "the read went on into swap (" << d->m_memblockanz << " blocks of 256 KiB)";
+    EXPECT_LT(d->m_memblockanz, 256) << "the read went on into swap (" << d->m_memblockanz
+                                     << " blocks of 256 KiB)";
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(Get_ResString(3014), host.boxesShown[0].text);
     // Read in part: not written back over its source unasked.
