@@ -30,6 +30,7 @@
 #include "fileio/datei.h"
 #include "fileio/kodierung.h"
 #include "fileio/leser.h"
+#include "fileio/openpositionen.h"
 #include "interp/bereich.h"
 #include "fileio/sicherungskopie.h"
 #include "fileio/unvollstaendig.h"
@@ -42,6 +43,7 @@
 #include "platform/ustring.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -114,10 +116,11 @@ class SchreibLauf {
     int stdhandle = 0;
     bool eigen = false;     // the target is the area's own file
     bool openmodus = false; // the area's texts are in its file (m_exklusiv)
+    bool umstellen = false; // an OPEN-mode area whole into its file: it reads the new file afterwards
     bool multi = false;     // multi-file area
     uint8_t satzendemodus = 1;
     int lenfeldbytes = 2;
-    int einheit = 1; // bytes of a character in the encoding (not UTF)
+    int einheit = 1;      // bytes of a character in the encoding (not UTF)
     bool schnell = false; // CHAR text lines: texts of one byte a character are written as they are
 
     // Output.
@@ -129,6 +132,7 @@ class SchreibLauf {
     std::u16string backup;         // the backup made, empty for none
     bool backupverknuepft = false; // the backup is a second name of the target's file
     std::vector<char16_t> text;    // record text (satzpuflen, or the fixed length)
+    OpenPositionen neupos;         // with umstellen: where each record written has its text in the new file
 
     // Running state.
     int64_t saetze = 0, bytes = 0;
@@ -198,6 +202,10 @@ short SchreibLauf::Vorbereiten() {
     stdhandle = Std_Handle(name);
     eigen = !stdhandle && !doc->m_dateiname.empty() && name == doc->m_dateiname;
     openmodus = doc->m_exklusiv != 0;
+    const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
+    umstellen = openmodus && !stdhandle && ganz && (par.reopen || eigen);
+    if (umstellen && !neupos.Reservieren(static_cast<size_t>(std::max<int32_t>(doc->m_satzanz, 0))))
+        return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
     satzendemodus = Recend_Wirksam(doc->m_satzende);
     if (!prozstufe && !batchmodus && !par.intern && !par.nomark && !fernzugriff) doc->m_aendpruefung = 1;
 
@@ -356,12 +364,12 @@ short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEint
     int n = info.laenge;
     if (n > schreibmaxlen && ziel.att.m_encoding != ENCODING_UTF) schreibmaxlen = static_cast<short>(n);
     Upd_LaengsterSatz(doc, n);
-    if (openmodus) {
-        // Where the text will stand in the new file, behind its length field and key.
+    if (umstellen) {
+        // Where the text will stand in the new file, behind its key; kept for
+        // every record written, so that a text changed meanwhile shifts nothing.
         int64_t pos = bytes;
-        if (par.recmode == SCHREIB_LENFELD && !fortsetz) pos += lenfeldbytes;
         if (par.key) pos += 8 * (ziel.att.m_encoding == ENCODING_UTF ? 1 : einheit);
-        if (SatzKopf* k = Get_Satz(r, doc)) k->neupos = Ref_Datei(TEXT_DATEI, static_cast<uint64_t>(pos));
+        if (!neupos.Anhaengen(static_cast<uint64_t>(pos))) return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
     }
 
     if (spalten && spalten->spaltenanz > 0) {
@@ -455,6 +463,11 @@ short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
 }
 
 short SchreibLauf::Wechsel_OpenDatei() {
+    // One offset was kept for each record written: another count means that
+    // the area changed since (a command run while the write pumped messages),
+    // and it keeps reading its old file rather than take offsets of others.
+    if (neupos.Anzahl() != static_cast<size_t>(std::max<int32_t>(doc->m_satzanz, 0)))
+        return Fehler(MELD_SCHR_WIEDEROEFF, ECANCELED);
     // The old descriptor stays until the new file is open, so the area can
     // read its texts whatever happens here.
     const int alt = doc->m_datei.m_exklhandle;
@@ -464,7 +477,8 @@ short SchreibLauf::Wechsel_OpenDatei() {
     doc->m_datei.m_att.m_teilweise = 0;
     if (Open_File(DATEI_LESEN_EXKL, name, doc->m_datei, 0) == 0 && doc->m_datei.m_exklhandle >= 0) {
         if (alt > STDERR_FILENO) ::close(alt);
-        Update_OpenPositions(doc);
+        [[maybe_unused]] const bool passend = Update_OpenPositions(doc, neupos);
+        assert(passend);
         doc->m_exklusiv = 1;
         return 0;
     }
@@ -515,8 +529,7 @@ short SchreibLauf::Lauf() {
     if (par.outrecords) *par.outrecords = saetze;
     if (par.outbytes) *par.outbytes = bytes;
 
-    const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
-    if (openmodus && !stdhandle && ganz && (par.reopen || eigen)) {
+    if (umstellen) {
         rc = Wechsel_OpenDatei();
     } else if (!openmodus && !stdhandle && !par.intern) {
         // The next write without a request keeps what this one chose.
@@ -569,11 +582,15 @@ short Write_FileData(const WriteFileParams& p) {
     return rc;
 }
 
-void Update_OpenPositions(CKalDoc* doc) {
-    if (!doc || !doc->m_exklusiv) return;
+bool Update_OpenPositions(CKalDoc* doc, const OpenPositionen& neupos) {
+    if (!doc || !doc->m_exklusiv) return true;
+    OpenPositionen::Leser leser(neupos);
+    uint64_t pos = 0;
     for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         SatzKopf* k = Get_Satz(r, doc);
-        if (!k || k->laenge < 0 || Ref_Art(k->text) != TEXT_DATEI) continue;
-        k->text = Ref_Datei(k->text.art, Ref_Offset(k->neupos));
+        if (!k || k->laenge < 0) continue;
+        if (!leser.Naechster(pos)) return false;
+        if (Ref_Art(k->text) == TEXT_DATEI) k->text = Ref_Datei(TEXT_DATEI, pos);
     }
+    return !leser.Naechster(pos);
 }
