@@ -146,7 +146,8 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
     if (k->laenge < 0) arb->m_satzanz++; // a placeholder becomes a counted record
     k->text = neutext;
     k->laenge = static_cast<int16_t>(neulen);
-    k->neupos = verweis;
+    // Without memory for a side block the line keeps no link; it is still written.
+    Zusatz_Setzen(k, arb, &SatzZusatz::verweis, verweis);
     Mem_FreeZellen(alttext, altlen, arb);
     return ref;
 }
@@ -175,7 +176,7 @@ FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) 
     Einf_Satz(arb, 2, ref, nullref); // after the last record that carries text
     k = Get_Satz(ref, arb);
     k->zeilnum = static_cast<int32_t>(zeilnum);
-    k->neupos = verweis; // Einf_Satz clears it
+    Zusatz_Setzen(k, arb, &SatzZusatz::verweis, verweis); // after Einf_Satz, which clears the side block
     return ref;
 }
 
@@ -432,7 +433,7 @@ int Prot_ZeitText(const char16_t* text) {
 
 FarRef Prot_Verweis(const FarRef& satz, CKalDoc* area) {
     const SatzKopf* k = Get_Satz(satz, area);
-    return k ? k->neupos : nullref;
+    return k ? Satz_Zusatz(*k).verweis : nullref;
 }
 
 // ---- Begin and end of output ----

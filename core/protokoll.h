@@ -52,8 +52,9 @@ void Reset_Protokoll();
 // the file (the pane gets the line unchanged). A line that cannot be stored is
 // dropped; the memory manager has reported the failure then.
 
-// The core writer: verweis is kept in the record as its link reference (the
-// record the line reports on, or nullref); Prot_Verweis reads it back.
+// The core writer: verweis is kept in the record's side block as its link
+// reference (the record the line reports on, or nullref); Prot_Verweis reads it
+// back. Without memory for the block the line is written without one.
 int Prot_Zeile(const char16_t* prefix, int prefixlen, const char16_t* text, int textlen, int modus,
                const FarRef& verweis);
 int Prot_PrefixText(const char16_t* prefix, int prefixlen, const char16_t* text, int textlen, int modus);

@@ -440,7 +440,6 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     k->bewegmark = 0;
     k->kennung = 'S';
     k->markzeichen = u' ';
-    k->neupos = nullref;
     k->besitzer = Eigner(area);
     area->m_zeilhinwaend++;
     if (leer) {

@@ -1,12 +1,12 @@
 // The record store: every record of every work area, and the objects of no
-// work area, live here. A record is a 56-byte header (SatzKopf) in a doubly
+// work area, live here. A record is a 48-byte header (SatzKopf) in a doubly
 // linked list; its text lies apart in text cells, in one memory block, or still
 // in the file the area was read from. Headers and cells live in the store's
 // memory arena or in its page file; either way they are addressed by FarRef and
 // turned into a pointer only for the moment of use.
 //
 // Memory objects are addressed by 32-bit arena handles (core/speicher.h), so a
-// header is the same 56 bytes in memory and in the page file.
+// header is the same 48 bytes in memory and in the page file.
 //
 // Calling order for a new record: Mem_AllocSatz, store its text and set its
 // length (Mem_StoreText), Einf_Satz, then set its line number and record-end
@@ -105,7 +105,7 @@ constexpr uint8_t BEWEG_ZIEL = 1;       // written by MOVE as a target: never de
 // ---------------------------------------------------------------------------
 // Fixed images
 
-// Record header: the same 56 bytes in memory and in the page file. What every
+// Record header: the same 48 bytes in memory and in the page file. What every
 // walk reads stands here; the fields few records ever carry are in the record's
 // side block (SatzZusatz), which it has only while one of them is set.
 struct SatzKopf {
@@ -116,11 +116,10 @@ struct SatzKopf {
     FarRef vorher;    // previous record, null for the first
     FarRef naechster; // next record, null for the last
     FarRef text;
-    FarRef neupos;     // file offset where a rewrite of an OPEN area put the text
-    int32_t zeilnum;   // 1/10000 units, compared unsigned
-    int16_t laenge;    // characters; -1 placeholder, -2 unlinked
-    uint8_t satzende;  // SATZEND_*
-    uint8_t bewegmark; // MOVE while it runs: BEWEG_LOESCHEN or BEWEG_ZIEL; 0 otherwise
+    int32_t zeilnum;      // 1/10000 units, compared unsigned
+    int16_t laenge;       // characters; -1 placeholder, -2 unlinked
+    uint8_t satzende;     // SATZEND_*
+    uint8_t bewegmark;    // MOVE while it runs: BEWEG_LOESCHEN or BEWEG_ZIEL; 0 otherwise
     char16_t markzeichen; // line command typed into the mark column; blank when none
     uint8_t listart;      // nonzero for directory and ZIP listing entries
     uint8_t markbits;     // bit 0 = mark 1
@@ -130,20 +129,21 @@ struct SatzKopf {
     uint8_t res3;
     uint32_t zusatz; // arena handle of the side block, 0 none
 };
-static_assert(sizeof(SatzKopf) == 56);
+static_assert(sizeof(SatzKopf) == 48);
 static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 12);
-static_assert(offsetof(SatzKopf, text) == 20 && offsetof(SatzKopf, neupos) == 28);
-static_assert(offsetof(SatzKopf, zeilnum) == 36 && offsetof(SatzKopf, laenge) == 40);
-static_assert(offsetof(SatzKopf, satzende) == 42 && offsetof(SatzKopf, markzeichen) == 44);
-static_assert(offsetof(SatzKopf, listart) == 46 && offsetof(SatzKopf, markerbits) == 48);
-static_assert(offsetof(SatzKopf, selebits) == 49 && offsetof(SatzKopf, zusatz) == 52);
+static_assert(offsetof(SatzKopf, text) == 20 && offsetof(SatzKopf, zeilnum) == 28);
+static_assert(offsetof(SatzKopf, laenge) == 32 && offsetof(SatzKopf, satzende) == 34);
+static_assert(offsetof(SatzKopf, markzeichen) == 36 && offsetof(SatzKopf, listart) == 38);
+static_assert(offsetof(SatzKopf, markerbits) == 40 && offsetof(SatzKopf, selebits) == 41);
+static_assert(offsetof(SatzKopf, zusatz) == 44);
 
-// A record's side block: the fields of character marks, markers and DEBUG. It
-// lives in the arena of the record's store (also for a paged header), belongs to
-// the header, and goes when the record is linked anew or released. Zeros and no
-// block mean the same.
+// A record's side block: the fields of character marks, markers, DEBUG and a
+// listing line's link. It lives in the arena of the record's store (also for a
+// paged header), belongs to the header, and goes when the record is linked anew
+// or released. Zeros and no block mean the same.
 struct SatzZusatz {
     FarRef text2;       // one 16-bit companion word per character (character marks)
+    FarRef verweis;     // protocol line: the record it reports on (Prot_Verweis), null none
     int32_t markerpos;  // line position last reported to the plug-in host
     uint32_t notiz;     // handle of the markers' note text (Mem_HandleNeu), 0 none
     int32_t debugpos;   // DEBUG: position value of the breakpoint
@@ -152,7 +152,7 @@ struct SatzZusatz {
     uint8_t markerflag; // plug-in line-position correction
     uint8_t resflag;
 };
-static_assert(sizeof(SatzZusatz) == 24);
+static_assert(sizeof(SatzZusatz) == 32);
 
 extern const SatzZusatz zusatzleer; // all zeros
 
@@ -211,7 +211,7 @@ struct PagFreiListe {
 
 // One slot of a page cache. The image is what a resolution hands out.
 struct PagSlot {
-    uint8_t* bild = nullptr;     // header 56 / undo item 68 / cell 16 + data
+    uint8_t* bild = nullptr;     // header 48 / undo item 68 / cell 16 + data
     uint8_t* schatten = nullptr; // image as read (headers, undo items)
     uint64_t schluessel = 0;     // page-file offset of the object held
     uint32_t stempel = 0;        // use stamp; the smallest is evicted

@@ -30,6 +30,7 @@
 #include "fileio/datei.h"
 #include "fileio/kodierung.h"
 #include "fileio/leser.h"
+#include "fileio/openpositionen.h"
 #include "interp/bereich.h"
 #include "fileio/sicherungskopie.h"
 #include "fileio/unvollstaendig.h"
@@ -42,6 +43,7 @@
 #include "platform/ustring.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -114,6 +116,7 @@ class SchreibLauf {
     int stdhandle = 0;
     bool eigen = false;     // the target is the area's own file
     bool openmodus = false; // the area's texts are in its file (m_exklusiv)
+    bool umstellen = false; // an OPEN-mode area whole into its file: it reads the new file afterwards
     bool multi = false;     // multi-file area
     uint8_t satzendemodus = 1;
     int lenfeldbytes = 2;
@@ -132,6 +135,7 @@ class SchreibLauf {
     // The sync of a linked backup's folder runs while the records are written;
     // the target is replaced only after it.
     kalw::OrdnerSyncNebenher backupsync;
+    OpenPositionen neupos; // with umstellen: where each record written has its text in the new file
 
     // Running state.
     int64_t saetze = 0, bytes = 0;
@@ -201,6 +205,10 @@ short SchreibLauf::Vorbereiten() {
     stdhandle = Std_Handle(name);
     eigen = !stdhandle && !doc->m_dateiname.empty() && name == doc->m_dateiname;
     openmodus = doc->m_exklusiv != 0;
+    const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
+    umstellen = openmodus && !stdhandle && ganz && (par.reopen || eigen);
+    if (umstellen && !neupos.Reservieren(static_cast<size_t>(std::max<int32_t>(doc->m_satzanz, 0))))
+        return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
     satzendemodus = Recend_Wirksam(doc->m_satzende);
     if (!prozstufe && !batchmodus && !par.intern && !par.nomark && !fernzugriff) doc->m_aendpruefung = 1;
 
@@ -359,12 +367,12 @@ short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEint
     int n = info.laenge;
     if (n > schreibmaxlen && ziel.att.m_encoding != ENCODING_UTF) schreibmaxlen = static_cast<short>(n);
     Upd_LaengsterSatz(doc, n);
-    if (openmodus) {
-        // Where the text will stand in the new file, behind its length field and key.
+    if (umstellen) {
+        // Where the text will stand in the new file, behind its key; kept for
+        // every record written, so that a text changed meanwhile shifts nothing.
         int64_t pos = bytes;
-        if (par.recmode == SCHREIB_LENFELD && !fortsetz) pos += lenfeldbytes;
         if (par.key) pos += 8 * (ziel.att.m_encoding == ENCODING_UTF ? 1 : einheit);
-        if (SatzKopf* k = Get_Satz(r, doc)) k->neupos = Ref_Datei(TEXT_DATEI, static_cast<uint64_t>(pos));
+        if (!neupos.Anhaengen(static_cast<uint64_t>(pos))) return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
     }
 
     if (spalten && spalten->spaltenanz > 0) {
@@ -462,6 +470,11 @@ short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
 }
 
 short SchreibLauf::Wechsel_OpenDatei() {
+    // One offset was kept for each record written: another count means that
+    // the area changed since (a command run while the write pumped messages),
+    // and it keeps reading its old file rather than take offsets of others.
+    if (neupos.Anzahl() != static_cast<size_t>(std::max<int32_t>(doc->m_satzanz, 0)))
+        return Fehler(MELD_SCHR_WIEDEROEFF, ECANCELED);
     // The old descriptor stays until the new file is open, so the area can
     // read its texts whatever happens here.
     const int alt = doc->m_datei.m_exklhandle;
@@ -471,7 +484,8 @@ short SchreibLauf::Wechsel_OpenDatei() {
     doc->m_datei.m_att.m_teilweise = 0;
     if (Open_File(DATEI_LESEN_EXKL, name, doc->m_datei, 0) == 0 && doc->m_datei.m_exklhandle >= 0) {
         if (alt > STDERR_FILENO) ::close(alt);
-        Update_OpenPositions(doc);
+        [[maybe_unused]] const bool passend = Update_OpenPositions(doc, neupos);
+        assert(passend);
         doc->m_exklusiv = 1;
         return 0;
     }
@@ -524,8 +538,7 @@ short SchreibLauf::Lauf() {
     if (par.outrecords) *par.outrecords = saetze;
     if (par.outbytes) *par.outbytes = bytes;
 
-    const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
-    if (openmodus && !stdhandle && ganz && (par.reopen || eigen)) {
+    if (umstellen) {
         rc = Wechsel_OpenDatei();
     } else if (!openmodus && !stdhandle && !par.intern) {
         // The next write without a request keeps what this one chose.
@@ -578,11 +591,15 @@ short Write_FileData(const WriteFileParams& p) {
     return rc;
 }
 
-void Update_OpenPositions(CKalDoc* doc) {
-    if (!doc || !doc->m_exklusiv) return;
+bool Update_OpenPositions(CKalDoc* doc, const OpenPositionen& neupos) {
+    if (!doc || !doc->m_exklusiv) return true;
+    OpenPositionen::Leser leser(neupos);
+    uint64_t pos = 0;
     for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         SatzKopf* k = Get_Satz(r, doc);
-        if (!k || k->laenge < 0 || Ref_Art(k->text) != TEXT_DATEI) continue;
-        k->text = Ref_Datei(k->text.art, Ref_Offset(k->neupos));
+        if (!k || k->laenge < 0) continue;
+        if (!leser.Naechster(pos)) return false;
+        if (Ref_Art(k->text) == TEXT_DATEI) k->text = Ref_Datei(TEXT_DATEI, pos);
     }
+    return !leser.Naechster(pos);
 }

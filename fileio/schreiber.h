@@ -21,6 +21,7 @@
 
 class CKalDoc;
 class CKalView;
+class OpenPositionen;
 namespace kalw {
 class Datei;
 }
@@ -136,8 +137,11 @@ int Write_Roh(SchreibZiel& ziel, const void* daten, size_t n, int* written, CKal
 int Write_IsamKey(int32_t zeilnum, SchreibZiel& ziel, CKalDoc* doc, int* written, int now);
 
 // After a rewrite of an area held in OPEN mode: every record whose text is still
-// in the file takes the position the writer noted for it in the new file.
-void Update_OpenPositions(CKalDoc* doc);
+// in the file takes the position the writer noted for it in the new file
+// (neupos: one offset for each record of the area that carries text, in chain
+// order). False when the area's records and neupos do not pair up; the records
+// paired until then have their new positions.
+bool Update_OpenPositions(CKalDoc* doc, const OpenPositionen& neupos);
 
 // Before WRITE of a remote file: 0 nothing to ask (procedures, batch runs, the
 // start command, a zero time, equal times), else question 3237 with the two

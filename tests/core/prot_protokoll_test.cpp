@@ -21,6 +21,7 @@
 #include "dialogs/dialoghost.h"
 #include "dialogs/prtweiter.h"
 #include "interp/kdotext.h"
+#include "interp/satzhilf.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "prot_kontext.h"
@@ -218,6 +219,44 @@ TEST_F(Protokoll, RecordKeepsTheReferenceItReportsOn) {
     Prot_Text(u"x", 0, 0);
     Prot_TextRef(u"y", 0, 1, verweis);
     EXPECT_EQ(verweis, Prot_Verweis(Arb()->m_letztsatz, Arb()));
+}
+
+// The link lives beside the header: it comes back from the page file, outlives
+// the line's character marks coming and going, stays with the place in the
+// sort's exchange, and a header linked anew has none.
+TEST_F(Protokoll, TheLinkSurvivesWhatTheHeaderSurvives) {
+    CKalDoc* user = UserArb();
+    user->m_datenort = DATENORT_D;
+    pagcacheslots = 3;
+    ::setenv("TMP", tmp.pfad.c_str(), 1);
+    const FarRef verweis{SATZ_PAG, 0x12345, 0x81};
+    Prot_TextRef(u"eins", 0, 1, verweis);
+    for (int i = 0; i < 10; ++i)
+        Prot_Text(u"zwei", 0, 1);
+    ::unsetenv("TMP");
+    CKalDoc* arb = Arb();
+    ASSERT_EQ(DATENORT_D, arb->m_datenort);
+    const FarRef erst = arb->m_erstsatz;
+    const FarRef zweit = Get_NextSatz(erst, arb, nullptr);
+    ASSERT_EQ(SATZ_PAG, Ref_Art(erst));
+    for (FarRef r = zweit; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) // evicts the first header
+        EXPECT_EQ(nullref, Prot_Verweis(r, arb));
+    EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
+
+    const std::u16string marken(4, u'\x0101');
+    const FarRef t2 = Mem_StoreText2(marken.data(), 4, arb);
+    ASSERT_EQ(0, Text2_Setzen(erst, arb, t2, 4));
+    Free_SatzText2(erst, arb);
+    EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
+
+    Satz_InhaltTausch(arb, erst, zweit);
+    EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
+    EXPECT_EQ(nullref, Prot_Verweis(zweit, arb));
+
+    Unlink_Satz(arb, erst, true);
+    Einf_Satz(arb, 1, erst, nullref);
+    EXPECT_EQ(nullref, Prot_Verweis(erst, arb));
+    pagcacheslots = 12;
 }
 
 TEST_F(Protokoll, RecordsAreKeptWhereverTheCurrentAreaKeepsItsData) {
