@@ -495,7 +495,7 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     Anker_Einf(area, neu, a, b);
 }
 
-void Unlink_Satz(CKalDoc* area, const FarRef& ref, bool behalten) {
+void Unlink_Satz(CKalDoc* area, FarRef ref, bool behalten) {
     if (!area) return;
     SatzKopf* k = Get_Satz(ref, area);
     if (!k) return;

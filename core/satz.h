@@ -363,8 +363,9 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos);
 // area this empties is reset (Reset_Arb: name, format, undo, modified mark),
 // unless behalten is set (a deletion by the user, Satz_Loeschen): then it keeps
 // its file, format, attributes, undo and mark, and only what names its records
-// (the position ring, the line-number hints) is dropped.
-void Unlink_Satz(CKalDoc* area, const FarRef& ref, bool behalten = false);
+// (the position ring, the line-number hints) is dropped. ref is a copy: it may
+// name one of the area's own fields (m_erstsatz) that the unlink moves on.
+void Unlink_Satz(CKalDoc* area, FarRef ref, bool behalten = false);
 
 // Ring of remembered positions: 1 already there (moved to the front), 0 new, -1 unresolvable.
 int Merk_SatzPos(CKalDoc* area, const FarRef& ref);

@@ -85,7 +85,7 @@ SatzAenderung Satz_Einfuegen(CKalDoc* doc, const NeuerSatz& neu, int modus, cons
     return a;
 }
 
-SatzAenderung Satz_Loeschen(CKalDoc* doc, const FarRef& satz, unsigned art) {
+SatzAenderung Satz_Loeschen(CKalDoc* doc, FarRef satz, unsigned art) {
     SatzAenderung a;
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!doc || !k || k->besitzer == BESITZER_KEINER || k->frei != 0) return a; // not linked

@@ -74,5 +74,6 @@ SatzAenderung Satz_Einfuegen(CKalDoc* doc, const NeuerSatz& neu, int modus, cons
 // neighbour; an area it empties stays the user's file with its name, format and
 // undo (Unlink_Satz with behalten), so a save writes it empty and undo brings
 // the record back as it was; with LOESCH_NEUARB it is reset as a new area
-// instead. rc 1 when satz is not a linked record of doc.
-SatzAenderung Satz_Loeschen(CKalDoc* doc, const FarRef& satz, unsigned art);
+// instead. rc 1 when satz is not a linked record of doc. satz is a copy, so it
+// may be the area's own m_erstsatz or m_letztsatz.
+SatzAenderung Satz_Loeschen(CKalDoc* doc, FarRef satz, unsigned art);

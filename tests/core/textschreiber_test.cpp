@@ -193,4 +193,28 @@ TEST_F(TextSchreiber, AHeaderTheUndoWriterCannotReadBackLosesNothing) {
     EXPECT_EQ(0, Zellen_Verloren(d));
 }
 
+// The record to delete may be named by the area's own first or last field,
+// which the unlink moves on: the record named when the call began goes, and
+// only it, also when it empties the area.
+TEST_F(TextSchreiber, DeletingThroughTheAreasOwnEndFields) {
+    *kdokontext = KdoKontext{};
+    for (int ort : {DATENORT_M, DATENORT_D}) {
+        CKalDoc* d = Neue_Arb(ort);
+        Satz_Neu(d, 10000, u"one");
+        Satz_Neu(d, 20000, u"two");
+        Satz_Neu(d, 30000, u"three");
+        Kdo(d, u"D", [&] {
+            Satz_Loeschen(d, d->m_erstsatz, SCHREIB_MODIF);
+            Satz_Loeschen(d, d->m_letztsatz, SCHREIB_MODIF);
+        });
+        EXPECT_EQ("20000:two", Bild(d)) << ort;
+        EXPECT_EQ(1, d->m_satzanz) << ort;
+        Kdo(d, u"D", [&] { Satz_Loeschen(d, d->m_erstsatz, SCHREIB_MODIF); });
+        EXPECT_TRUE(Ref_Null(d->m_erstsatz) && Ref_Null(d->m_letztsatz)) << ort;
+        ASSERT_EQ(0, Exec_Undo(d, nullptr, 0)) << ort;
+        ASSERT_EQ(0, Exec_Undo(d, nullptr, 0)) << ort;
+        EXPECT_EQ("10000:one\n20000:two\n30000:three", Bild(d)) << ort;
+    }
+}
+
 } // namespace
