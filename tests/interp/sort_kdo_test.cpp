@@ -15,6 +15,8 @@ namespace {
 using proctest::U8;
 using satztexttest::SatzBild;
 
+struct Schluessel;
+
 class Sort : public satztexttest::SatztextTest {
   protected:
     std::vector<std::u16string> Texte(int n) {
@@ -25,6 +27,10 @@ class Sort : public satztexttest::SatztextTest {
     }
     FarRef Satz(int n, int32_t zeilnum) { return Find_SatzZeilnum(doktab[n], zeilnum, 0, 0); }
     std::string Meldung(int nr) { return U8(Get_ResString(nr)); }
+    // Sorts zeilen in area 1 by kdo; the result must be the order of a stable
+    // sort by the reference keys.
+    void Wie_StabilSortiert(const std::vector<std::u16string>& zeilen, const char16_t* kdo,
+                            const std::vector<Schluessel>& schluessel);
 };
 
 using Saetze = std::vector<std::u16string>;
@@ -52,6 +58,23 @@ bool Schluessel_Vor(const std::u16string& x, const std::u16string& y, const std:
             if (a != b) return k.absteigend ? b < a : a < b;
         }
     return false;
+}
+
+void Sort::Wie_StabilSortiert(const Saetze& zeilen, const char16_t* kdo,
+                              const std::vector<Schluessel>& schluessel) {
+    Saetze soll = zeilen;
+    std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
+        return Schluessel_Vor(x, y, schluessel);
+    });
+    Neustart();
+    Fuelle(1, zeilen);
+    EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo) << Boxen();
+    const Saetze ist = Texte(1);
+    ASSERT_EQ(soll.size(), ist.size()) << U8(kdo);
+    size_t erster = 0;
+    while (erster < soll.size() && soll[erster] == ist[erster])
+        ++erster;
+    EXPECT_EQ(soll.size(), erster) << U8(kdo) << ": first difference at " << erster;
 }
 
 TEST_F(Sort, OrdersWholeTextsAndColumnKeys) {
@@ -350,19 +373,7 @@ TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
             }
             zeilen.push_back(t);
         }
-        Saetze soll = zeilen;
-        std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
-            return Schluessel_Vor(x, y, f.schluessel);
-        });
-        Neustart();
-        Fuelle(1, zeilen);
-        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
-        const Saetze ist = Texte(1);
-        ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
-        size_t erster = 0;
-        while (erster < soll.size() && soll[erster] == ist[erster])
-            ++erster;
-        EXPECT_EQ(soll.size(), erster) << U8(f.kdo) << ": first difference at " << erster;
+        Wie_StabilSortiert(zeilen, f.kdo, f.schluessel);
     }
 }
 
@@ -400,19 +411,7 @@ TEST_F(Sort, KeysSharingTheirLeadingUnitsMatchAStableSort) {
             t += kalw::AsciiToU16(std::string(6 - nr.size(), '0') + nr);
             zeilen.push_back(t);
         }
-        Saetze soll = zeilen;
-        std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
-            return Schluessel_Vor(x, y, f.schluessel);
-        });
-        Neustart();
-        Fuelle(1, zeilen);
-        EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
-        const Saetze ist = Texte(1);
-        ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
-        size_t erster = 0;
-        while (erster < soll.size() && soll[erster] == ist[erster])
-            ++erster;
-        EXPECT_EQ(soll.size(), erster) << U8(f.kdo) << ": first difference at " << erster;
+        Wie_StabilSortiert(zeilen, f.kdo, f.schluessel);
     }
 }
 
