@@ -344,26 +344,71 @@ FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf) {
     k->markerbits = 0x20;
     k->markzeichen = u' ';
     k->zusatz = 0; // released with the record before
+    k->zusatzkurz = 0;
     k->frei = 0;
     if (kopf) *kopf = k;
     return ref;
 }
 
-SatzZusatz* Zusatz_Schreiben(SatzKopf* k, CKalDoc* area) {
-    if (k->zusatz) return reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz));
-    SatzSpeicher* sp = Speicher_Von(area);
-    uint32_t h = sp->m_zusatzfrei;
+namespace {
+
+// A block of n bytes from the free list frei of the store, or from its arena; 0
+// when no memory can be had.
+uint32_t Block_Holen(SatzSpeicher* sp, uint32_t& frei, size_t n) {
+    uint32_t h = frei;
     if (h) {
-        std::memcpy(&sp->m_zusatzfrei, Mem_Adresse(h), sizeof(uint32_t));
-    } else {
-        int32_t g = 0;
-        h = Mem_AllocTeil(sizeof(SatzZusatz), sp, &g);
-        if (!h) return nullptr;
+        std::memcpy(&frei, Mem_Adresse(h), sizeof(uint32_t));
+        return h;
     }
+    int32_t g = 0;
+    return Mem_AllocTeil(static_cast<int32_t>(n), sp, &g);
+}
+
+// Puts a block of n bytes on the free list frei, cleared: nothing of the record
+// stays readable.
+void Block_Zurueck(uint32_t& frei, uint32_t h, size_t n) {
+    auto* b = static_cast<uint8_t*>(Mem_Adresse(h));
+    std::memset(b, 0, n);
+    std::memcpy(b, &frei, sizeof(uint32_t));
+    frei = h;
+}
+
+} // namespace
+
+SatzZusatz* Zusatz_Schreiben(SatzKopf* k, CKalDoc* area) {
+    if (k->zusatz && !k->zusatzkurz) return reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz));
+    SatzSpeicher* sp = Speicher_Von(area);
+    const uint32_t h = Block_Holen(sp, sp->m_zusatzfrei, sizeof(SatzZusatz));
+    if (!h) return nullptr;
     auto* z = reinterpret_cast<SatzZusatz*>(Mem_Adresse(h));
     *z = SatzZusatz{};
+    if (k->zusatz) { // the short block's back-reference moves into the whole one
+        std::memcpy(&z->verweis, Mem_Adresse(k->zusatz), sizeof z->verweis);
+        Block_Zurueck(sp->m_kurzfrei, k->zusatz, sizeof(FarRef));
+        k->zusatzkurz = 0;
+    }
     k->zusatz = h;
     return z;
+}
+
+bool Verweis_Setzen(SatzKopf* k, CKalDoc* area, const FarRef& verweis) {
+    if (k->zusatz && !k->zusatzkurz) {
+        reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz))->verweis = verweis;
+        return true;
+    }
+    if (Ref_Null(verweis)) { // a short block holds nothing else
+        Zusatz_Frei(k, area);
+        return true;
+    }
+    if (!k->zusatz) {
+        SatzSpeicher* sp = Speicher_Von(area);
+        const uint32_t h = Block_Holen(sp, sp->m_kurzfrei, sizeof(FarRef));
+        if (!h) return false;
+        k->zusatz = h;
+        k->zusatzkurz = 1;
+    }
+    std::memcpy(Mem_Adresse(k->zusatz), &verweis, sizeof verweis);
+    return true;
 }
 
 void Satz_NotizFrei(SatzKopf* k) {
@@ -377,12 +422,14 @@ void Satz_NotizFrei(SatzKopf* k) {
 void Zusatz_Frei(SatzKopf* k, CKalDoc* area) {
     const uint32_t h = k->zusatz;
     if (!h) return;
+    const bool kurz = k->zusatzkurz != 0;
     k->zusatz = 0;
+    k->zusatzkurz = 0;
     SatzSpeicher* sp = Speicher_Von(area);
-    auto* z = reinterpret_cast<SatzZusatz*>(Mem_Adresse(h));
-    *z = SatzZusatz{}; // nothing of the record stays readable
-    std::memcpy(z, &sp->m_zusatzfrei, sizeof(uint32_t));
-    sp->m_zusatzfrei = h;
+    if (kurz)
+        Block_Zurueck(sp->m_kurzfrei, h, sizeof(FarRef));
+    else
+        Block_Zurueck(sp->m_zusatzfrei, h, sizeof(SatzZusatz));
 }
 
 int Mem_FreeSatz(const FarRef& ref, int mittext, CKalDoc* area) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -126,8 +127,8 @@ struct SatzKopf {
     uint8_t markerbits;   // MARK command; nonzero = the record has markers
     uint8_t selebits;     // one bit per view
     uint8_t viewflag;
-    uint8_t res3;
-    uint32_t zusatz; // arena handle of the side block, 0 none
+    uint8_t zusatzkurz; // 1: zusatz holds only a protocol line's back-reference (a FarRef)
+    uint32_t zusatz;    // arena handle of the side block, 0 none
 };
 static_assert(sizeof(SatzKopf) == 48);
 static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 12);
@@ -156,22 +157,38 @@ static_assert(sizeof(SatzZusatz) == 32);
 
 extern const SatzZusatz zusatzleer; // all zeros
 
-// The side block of a header, or zeros when it has none.
-inline const SatzZusatz& Satz_Zusatz(const SatzKopf& k) {
-    return k.zusatz ? *reinterpret_cast<const SatzZusatz*>(Mem_Adresse(k.zusatz)) : zusatzleer;
+// The side block of a header, or zeros when it has none. A listing line whose
+// only side field is its back-reference keeps a short block of that field alone
+// (zusatzkurz): half a million listed lines of an area whose headers are in the
+// page file would otherwise hold a full block each in memory.
+inline SatzZusatz Satz_Zusatz(const SatzKopf& k) {
+    if (!k.zusatz) return SatzZusatz{};
+    if (k.zusatzkurz) {
+        SatzZusatz z{};
+        std::memcpy(&z.verweis, Mem_Adresse(k.zusatz), sizeof z.verweis);
+        return z;
+    }
+    return *reinterpret_cast<const SatzZusatz*>(Mem_Adresse(k.zusatz));
 }
 // The side block for a change, or null when the header has none (for clearing
-// a field without creating one).
+// a field without creating one). A short block counts as none: its other fields
+// are zero; the back-reference is changed through Zusatz_Setzen.
 inline SatzZusatz* Zusatz_Vorhanden(SatzKopf* k) {
-    return k->zusatz ? reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz)) : nullptr;
+    return k->zusatz && !k->zusatzkurz ? reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz)) : nullptr;
 }
-// The side block for a change, created (zeroed) when the header has none; null
-// when no memory can be had. The header is changed (a paged header's slot is
-// written back as any changed header), no cache slot is reused.
+// The side block for a change, created (zeroed) when the header has none, made
+// whole from a short one; null when no memory can be had. The header is changed
+// (a paged header's slot is written back as any changed header), no cache slot
+// is reused.
 SatzZusatz* Zusatz_Schreiben(SatzKopf* k, CKalDoc* area);
+// Sets the back-reference of a listing line: in the side block where the header
+// has a whole one, else in a short block. False when no memory could be had.
+bool Verweis_Setzen(SatzKopf* k, CKalDoc* area, const FarRef& verweis);
 // Sets one field of the side block; a zero needs no block. False when no
 // memory could be had for one (the field then keeps reading its old value).
 template <class T> bool Zusatz_Setzen(SatzKopf* k, CKalDoc* area, T SatzZusatz::*feld, T wert) {
+    if constexpr (std::is_same_v<T, FarRef>)
+        if (feld == &SatzZusatz::verweis) return Verweis_Setzen(k, area, wert);
     SatzZusatz* z = wert != T{} ? Zusatz_Schreiben(k, area) : Zusatz_Vorhanden(k);
     if (z) z->*feld = wert;
     return z || wert == T{};
@@ -277,6 +294,7 @@ struct SatzSpeicher {
     // Free lists, first in first out
     MemFreiListe m_satzfrei, m_zellfrei;
     uint32_t m_zusatzfrei = 0; // free side blocks, each naming the next in its first word
+    uint32_t m_kurzfrei = 0;   // free short blocks (a back-reference alone), the same way
     PagFreiListe m_pagsatzfrei, m_pagzellfrei, m_pagundofrei;
 
     // Page file

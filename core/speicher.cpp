@@ -545,6 +545,7 @@ void Mem_FreeArena(SatzSpeicher* sp) {
     sp->m_memfrei = 0;
     sp->m_memblockanz = 0;
     sp->m_zusatzfrei = 0; // the free side blocks were in the arena
+    sp->m_kurzfrei = 0;
 }
 
 uint32_t Mem_HandleNeu(void* block) {

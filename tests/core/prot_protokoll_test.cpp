@@ -242,12 +242,22 @@ TEST_F(Protokoll, TheLinkSurvivesWhatTheHeaderSurvives) {
     for (FarRef r = zweit; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) // evicts the first header
         EXPECT_EQ(nullref, Prot_Verweis(r, arb));
     EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
+    EXPECT_EQ(1, Get_Satz(erst, arb)->zusatzkurz); // the reference alone: a short block
 
+    // Marks make the block whole and keep the reference; the short block is
+    // taken by the next listed line.
     const std::u16string marken(4, u'\x0101');
     const FarRef t2 = Mem_StoreText2(marken.data(), 4, arb);
     ASSERT_EQ(0, Text2_Setzen(erst, arb, t2, 4));
+    EXPECT_EQ(0, Get_Satz(erst, arb)->zusatzkurz);
+    const uint32_t kurz = arb->m_kurzfrei;
+    ASSERT_NE(0u, kurz);
     Free_SatzText2(erst, arb);
     EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
+    Prot_TextRef(u"drei", 0, 1, verweis);
+    EXPECT_EQ(kurz, Get_Satz(arb->m_letztsatz, arb)->zusatz);
+    EXPECT_EQ(verweis, Prot_Verweis(arb->m_letztsatz, arb));
+    EXPECT_EQ(0u, arb->m_kurzfrei);
 
     Satz_InhaltTausch(arb, erst, zweit);
     EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
