@@ -121,6 +121,18 @@ class WriterTest : public CodeconvTest {
     TempVerz files;
 };
 
+// A writer test whose files are read back: plain ANSI files, read without a
+// guess at a UTF header and without the question about Unicode.
+class WriterLeseTest : public WriterTest {
+  protected:
+    void SetUp() override {
+        WriterTest::SetUp();
+        utfheadles = 2;
+        unicodeantwort = 0;
+        stdcode = codeansi;
+    }
+};
+
 // Bytes written as hexadecimal pairs, for readable failures.
 inline std::string Hex(const std::string& s) {
     std::string h;

@@ -59,15 +59,8 @@ TEST(OpenPositionenListe, AMillionLinesOf80CharactersTakeAByteEach) {
     EXPECT_EQ(1000000u, p.Bytes());
 }
 
-class WriterOpen : public WriterTest {
+class WriterOpen : public WriterLeseTest {
   protected:
-    void SetUp() override {
-        WriterTest::SetUp();
-        utfheadles = 2;
-        unicodeantwort = 0;
-        stdcode = codeansi;
-    }
-
     // READ of pfad in OPEN mode into a new area whose headers go to ort.
     CKalDoc* LiesOffen(const string& pfad, int ort) {
         CKalDoc* d = Neue_Arb(ort);

@@ -23,15 +23,8 @@ namespace {
 using namespace writertest;
 using std::string;
 
-class WriterRundreise : public WriterTest {
+class WriterRundreise : public WriterLeseTest {
   protected:
-    void SetUp() override {
-        WriterTest::SetUp();
-        utfheadles = 2;
-        unicodeantwort = 0;
-        stdcode = codeansi;
-    }
-
     // Runs a shell command that writes the fixture file.
     void Erzeuge(const string& kdo) { ASSERT_EQ(0, std::system(kdo.c_str())) << kdo; }
 
