@@ -87,6 +87,8 @@ bool CFtProfDlg::Frei(int id) const {
         return openft || m_proftyp != FTTYP_FTP_SSH;
     case FTPROF_ID_PASSIV:
         return !openft && m_proftyp != FTTYP_FTP_SSH;
+    case FTPROF_ID_SICHER:
+        return !openft;
     default:
         return true;
     }
@@ -97,6 +99,7 @@ void CFtProfDlg::Typ_Waehlen(int typ) {
     m_port = FtProf_StdPort(typ);
     m_datatype = 0;
     m_uebmode = 0;
+    m_sicherueber = FtProf_SicherVorgabe(typ);
     switch (typ) {
     case FTTYP_OPENFT_UNIX:
         m_datatype = 21;

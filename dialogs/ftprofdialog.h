@@ -38,6 +38,7 @@ enum FtProfSteuer {
     FTPROF_ID_CRYPT = 2,       // "Nie" / "Wenn möglich" / "Immer"
     FTPROF_ID_PASSIV = 3,      // "Passiv" and its group
     FTPROF_ID_EXECPASSUSE = 4, // "einmalig" / "immer"
+    FTPROF_ID_SICHER = 5,      // "Sicher überschreiben"
 };
 
 class CFtProfDlg : public kalw::DialogModel, public CFtProf {
@@ -53,7 +54,8 @@ class CFtProfDlg : public kalw::DialogModel, public CFtProf {
     // Whether a control is enabled for the profile's type (and mode: the name
     // only for a new profile).
     bool Frei(int id) const;
-    // The type chosen in the type box: the port, CCS, mode and code it brings.
+    // The type chosen in the type box: the port, CCS, mode, code and safe
+    // overwrite it brings.
     void Typ_Waehlen(int typ);
     // The capacity of a text field, 0 for other controls.
     static int Kapazitaet(int id);

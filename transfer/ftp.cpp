@@ -7,6 +7,7 @@
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "transfer/fernzeit.h"
+#include "transfer/fernsicher.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftpliste.h"
 #include "transfer/ftpsocket.h"
@@ -19,6 +20,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 int ftpantwortcode = 0;
 std::u16string ftpantwortzeile;
@@ -79,6 +82,7 @@ const char* const FEHLERTEXT[FTP_FEHLER_MAX + 1] = {
     "Cmdo PBSZ",
     "Cmdo PROT",
     "PASV not allowed",
+    "Cmdo SITE CHMOD",
 };
 
 struct FtpHostInfo {
@@ -92,6 +96,7 @@ FtpHostInfo eigenhost, partnerhost;
 std::string eigenip;
 std::string partnerip; // address of the control connection's peer
 bool merkmalesammeln = false;
+std::vector<std::string>* antwortsammler = nullptr; // while set, every line of a reply goes here
 std::string antwortrest; // text after the last LF of a reply block
 
 // Every message of the client goes through here and is kept as the last one.
@@ -278,8 +283,9 @@ bool Lokal_Existiert(const std::string& pfad) {
 } // namespace
 
 const char* Ftp_FehlerText(int code) {
-    if (code < 0) code = FTP_FEHLER_MAX;
-    return FEHLERTEXT[code > FTP_FEHLER_MAX ? FTP_FEHLER_MAX : code];
+    // Codes outside the table keep the text they always had.
+    if (code < 0 || code > FTP_FEHLER_MAX) code = FTP_KEINPASV;
+    return FEHLERTEXT[code];
 }
 
 std::string Ftp_MaskiertesKommando(std::string_view kommando) {
@@ -317,6 +323,7 @@ int Ftp_Antwort() {
             if (cr != std::string::npos) zeile.resize(cr);
             ftpantwortzeile = kalw::Latin1ToU16(zeile);
             Meldung(u"GET: " + ftpantwortzeile, 2);
+            if (antwortsammler) antwortsammler->push_back(zeile);
             if (zeile.size() >= 4 && isdigit(static_cast<unsigned char>(zeile[0])) &&
                 isdigit(static_cast<unsigned char>(zeile[1])) &&
                 isdigit(static_cast<unsigned char>(zeile[2])) && zeile[3] == ' ') {
@@ -673,6 +680,123 @@ int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schrei
     return rc;
 }
 
+namespace {
+
+// What a write finds at the target's name.
+struct FtpZiel {
+    bool inplace = false; // not a plain file, or its kind cannot be learned
+    int modus = -1;       // a plain file's permissions, -1 for a new file
+};
+
+// Permission bits of a listing's mode column ("-rwsr-x--T"), -1 when it is none.
+int Ftp_Rechte(std::u16string_view r) {
+    if (r.size() < 10) return -1;
+    int m = 0;
+    for (int i = 0; i < 9; ++i) {
+        const char16_t c = r[static_cast<size_t>(1 + i)];
+        const int bit = 1 << (8 - i);
+        const int spezial = i == 2 ? 04000 : i == 5 ? 02000 : i == 8 ? 01000 : 0;
+        if (c == u'r' && i % 3 == 0)
+            m |= bit;
+        else if (c == u'w' && i % 3 == 1)
+            m |= bit;
+        else if (c == u'x' && i % 3 == 2)
+            m |= bit;
+        else if ((c == u's' || c == u't') && spezial)
+            m |= bit | spezial;
+        else if ((c == u'S' || c == u'T') && spezial)
+            m |= spezial;
+        else if (c != u'-')
+            return -1;
+    }
+    return m;
+}
+
+// The target as the host lists it (STAT over the control connection, as
+// UNIX-like hosts answer); a name it does not list is looked for by MDTM, since
+// some hosts leave links out of such a listing.
+int Ftp_ZielPruefen(std::u16string_view fern, FtpZiel& z) {
+    z = FtpZiel{};
+    const size_t schraeg = fern.rfind(u'/');
+    const std::u16string_view name = schraeg == std::u16string_view::npos ? fern : fern.substr(schraeg + 1);
+    std::vector<std::string> zeilen;
+    ftpkommando = "STAT " + Schmal(fern);
+    antwortsammler = &zeilen;
+    int rc = Ftp_Kommando();
+    antwortsammler = nullptr;
+    if (rc) return rc;
+    if (ftpantwortcode >= 211 && ftpantwortcode <= 213) {
+        for (const std::string& zeile : zeilen) {
+            // Some hosts indent the lines of a multi-line reply.
+            const size_t a = zeile.find_first_not_of(' ');
+            FtpListEintrag e;
+            if (a == std::string::npos || Ftp_ZeileUnix(kalw::Latin1ToU16(zeile.substr(a)), e, 1) != 0)
+                continue;
+            // A folder's listing shows its own entry ".".
+            if (e.eintrag == u".") {
+                z.inplace = true;
+                return 0;
+            }
+            if (e.eintrag != name && !e.eintrag.starts_with(std::u16string(name) + u" -> ")) continue;
+            z.modus = e.link || e.verzeichnis ? -1 : Ftp_Rechte(e.rechte);
+            z.inplace = z.modus < 0;
+            return 0;
+        }
+    }
+    ftpkommando = "MDTM " + Schmal(fern);
+    if ((rc = Ftp_Kommando()) != 0) return rc;
+    z.inplace = ftpantwortcode == 213;
+    return 0;
+}
+
+// Sends a command whose failure must not replace the message of the failure
+// before it (the clean-up after a failed upload).
+void Ftp_Nebenbei(const std::string& kdo) {
+    const std::u16string merk = ftpmeldung;
+    ftpkommando = kdo;
+    (void)Ftp_Kommando();
+    ftpmeldung = merk;
+}
+
+} // namespace
+
+int Ftp_PutSicher(std::u16string_view fern, std::u16string_view lokal, std::u16string_view blksize,
+                  std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
+                  std::u16string_view vorkommandos) {
+    FtpZiel ziel;
+    int rc = Ftp_ZielPruefen(fern, ziel);
+    if (rc) return rc;
+    if (ziel.inplace) {
+        Meldung(u"INF: not listed as a plain file, overwritten in place: " + std::u16string(fern), 2);
+        return Ftp_Put(fern, lokal, u'O', blksize, lrecl, recfm, profiltyp, vorkommandos);
+    }
+    // Beside the target: a quoted data set name keeps its closing quote last.
+    std::u16string temp(fern);
+    const size_t ende =
+        !temp.empty() && temp.back() == u'\'' && temp.size() > 1 ? temp.size() - 1 : temp.size();
+    temp.insert(ende, kalw::Latin1ToU16(FernSicher_Endung()));
+    rc = Ftp_Put(temp, lokal, u'O', blksize, lrecl, recfm, profiltyp, vorkommandos);
+    if (rc == 0 && ziel.modus >= 0) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%04o", static_cast<unsigned>(ziel.modus & 07777));
+        if ((rc = Einzel("SITE CHMOD " + std::string(t) + " " + Schmal(temp), {200}, FTP_CHMOD)) == FTP_CHMOD)
+            MeldungA("The permissions of " + Schmal(fern) + " cannot be given to its new content; " +
+                         "without a safe overwrite in the profile it is written in place",
+                     1);
+    }
+    if (rc) {
+        // Nothing of the target was touched; what there is of the new content goes.
+        Ftp_Nebenbei("DELE " + Schmal(temp));
+        return rc;
+    }
+    rc = Einzel("RNFR " + Schmal(temp), {350}, FTP_RNFR);
+    if (rc == 0) rc = Einzel("RNTO " + Schmal(fern), {250}, FTP_RNTO);
+    if (rc)
+        Meldung(u"Rename refused: " + std::u16string(fern) + u" is unchanged, its new content is in " + temp,
+                1);
+    return rc;
+}
+
 int Ftp_MvsName(std::u16string& name, std::u16string_view aktverz, const std::u16string* member) {
     if (member) {
         const size_t auf = name.find(u'('), zu = name.find(u')', auf == std::u16string::npos ? 0 : auf);
@@ -710,7 +834,7 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
                  std::u16string_view profil, char16_t operation, char16_t schreibmodus, char16_t uebmodus,
                  char16_t listform, int passiv, std::u16string_view fernname, std::u16string_view lokalname,
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
-                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung) {
+                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung, int sicher) {
     ftptlsaktiv = false;
     // A cancel request left from before this run must not end it.
     fernabbruch = 0;
@@ -808,7 +932,9 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
             if (rc == 0 && operation == u'F') Ftp_Zeit(f);
             break;
         case u'T':
-            rc = Ftp_Put(fern, lokalname, schreibmodus, blksize, lrecl, recfm, profiltyp, vorkommandos);
+            rc = sicher && schreibmodus != u'N' && schreibmodus != u'U'
+                     ? Ftp_PutSicher(fern, lokalname, blksize, lrecl, recfm, profiltyp, vorkommandos)
+                     : Ftp_Put(fern, lokalname, schreibmodus, blksize, lrecl, recfm, profiltyp, vorkommandos);
             if (rc == 0) Ftp_Zeit(f);
             break;
         case u'S':

@@ -25,7 +25,7 @@ constexpr size_t FTP_MERKMAL_MAX = 2050;
 // Attempts of a data connection.
 constexpr int FTP_DATENVERSUCHE = 32;
 // Highest result code with a text of its own.
-constexpr int FTP_FEHLER_MAX = 42;
+constexpr int FTP_FEHLER_MAX = 43;
 
 // Result codes (0 success); Ftp_FehlerText gives the text of each.
 enum FtpFehler {
@@ -72,23 +72,25 @@ enum FtpFehler {
     FTP_PBSZ = 40,
     FTP_PROT = 41,
     FTP_KEINPASV = 42,
+    FTP_CHMOD = 43,
 };
 
-// Text of a result code; a code above 42 takes the text of 42.
+// Text of a result code; a code outside the table takes the text of FTP_KEINPASV.
 const char* Ftp_FehlerText(int code);
 
 // One complete FTP run. operation: 'F' fetch, 'D' listing, 'T' store, 'E' erase,
 // 'M' make directory, 'R' remove directory, 'N' rename (lokalname is the new
 // name); schreibmodus 'N' never overwrite, 'U' append; uebmodus 'T' text, else
 // binary; listform 'S', 'L', 'M' or other; vorkommandos raw commands separated
-// by ';'; tlsmodus 0 plain, 1 TLS when offered, 2 TLS required. Returns 0 or a
+// by ';'; tlsmodus 0 plain, 1 TLS when offered, 2 TLS required; sicher: an
+// overwrite goes through a temporary name (Ftp_PutSicher). Returns 0 or a
 // result code; with zeigefehler a failure is reported with message 3335.
 int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16string_view passwort,
                  std::u16string_view account, std::u16string_view vorkommandos, int port, int profiltyp,
                  std::u16string_view profil, char16_t operation, char16_t schreibmodus, char16_t uebmodus,
                  char16_t listform, int passiv, std::u16string_view fernname, std::u16string_view lokalname,
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
-                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung = {});
+                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung = {}, int sicher = 0);
 
 // Sends the command in ftpkommando and reads its reply: 0, 6 or 7.
 int Ftp_Kommando();
@@ -100,6 +102,16 @@ int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operat
 int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus,
             std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
             std::u16string_view vorkommandos);
+// An overwrite (write mode other than 'N' and 'U') through a temporary name
+// beside the target: the old file's permissions are read from the STAT
+// listing and given to it (SITE CHMOD), then RNFR/RNTO put it over the target.
+// A failed upload or chmod removes it again; a refused rename leaves both
+// files and says where the new content is. A target the listing does not show
+// as a plain file (a link, a folder, a host that lists in another form) is
+// written in place as Ftp_Put does.
+int Ftp_PutSicher(std::u16string_view fern, std::u16string_view lokal, std::u16string_view blksize,
+                  std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
+                  std::u16string_view vorkommandos);
 // Prepares one data connection: 0 or a result code.
 int Ftp_DataConnect();
 // Bytes received into ftpdatenpuffer, 0 at the end, -1 on error.

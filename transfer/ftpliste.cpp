@@ -155,6 +155,7 @@ int Ftp_ZeileUnix(std::u16string_view zeile, FtpListEintrag& e, int zeilennr) {
     e.verzeichnis = zeile[0] == u'd';
     e.link = zeile[0] == u'l';
     const std::u16string name(zeile.substr(f.beginn[8]));
+    e.eintrag = name;
 
     std::u16string l = ftplistverz;
     while (l.size() > 1 && l.back() == u'/')

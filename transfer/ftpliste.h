@@ -21,6 +21,7 @@ struct FtpListEintrag {
     std::u16string volume, unit, extents, recfm, lrecl, blksize, organisation;
     std::u16string version, aenderungen, benutzer;
     std::u16string vollname, kurzname;
+    std::u16string eintrag; // the name column as listed (a link's " -> target" with it)
 };
 
 // The writers: read the data connection line by line until its end, add each

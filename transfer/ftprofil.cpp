@@ -63,6 +63,12 @@ int FtProf_TypLesen(std::u16string_view wert) {
     return FtProf_TypIndex(wert);
 }
 
+// A stored "SicherUeberschreiben": 0 or 1 as written, the type's default when absent.
+int FtProf_SicherLesen(std::u16string_view wert, int typ) {
+    if (wert.empty()) return FtProf_SicherVorgabe(typ);
+    return FtProf_Zahl(wert) != 0 ? 1 : 0;
+}
+
 std::u16string Gross(std::u16string_view s) {
     std::u16string r(s);
     for (auto& c : r)
@@ -183,6 +189,7 @@ void CFtProf::LesePlain(int ebene) {
     if (m_proftyp == FTTYP_FTP_BS2 || m_proftyp == FTTYP_FTP_MVS) m_prefix = Gross(m_prefix);
     m_leerersatz = lies(u"LeerErsatz", u"");
     Ersatz_Uebernehmen();
+    m_sicherueber = FtProf_SicherLesen(lies(u"SicherUeberschreiben", u""), m_proftyp);
 }
 
 int CFtProf::LeseProfilHex(std::u16string_view name, int ebene) {
@@ -251,6 +258,8 @@ void CFtProf::Felder_AusSatz(std::u16string_view satz) {
     m_bschreiben = FtProf_Zahl(feld());
     m_datatype = FtProf_Zahl(feld());
     m_usercrypt = FtProf_Zahl(feld());
+    // Records written before this field end here: the type decides.
+    m_sicherueber = FtProf_SicherLesen(feld(), m_proftyp);
     if (m_proftyp == FTTYP_FTP_BS2 || m_proftyp == FTTYP_FTP_MVS) m_prefix = Gross(m_prefix);
     Ersatz_Uebernehmen();
 }
@@ -288,6 +297,8 @@ std::u16string CFtProf::Satz() const {
     zahl(schalter);
     zahl(m_datatype);
     zahl(m_usercrypt);
+    // New fields go behind the old ones, so records stay readable both ways.
+    zahl(m_sicherueber);
     return s;
 }
 
@@ -336,6 +347,7 @@ int CFtProf::SchreibPlain(int ebene) {
     zahl(u"BLesen", schalter);
     zahl(u"Bschreiben", schalter);
     zahl(u"FtpPassiv", m_ftppassiv);
+    zahl(u"SicherUeberschreiben", m_sicherueber);
     return ok ? 1 : 0;
 }
 
@@ -586,6 +598,10 @@ int FtProf_AltTyp(std::u16string_view zahl) {
 int FtProf_StdPort(int typ) {
     if (typ < 0 || typ >= FTPROF_TYPANZAHL) return TYPPORTS[0];
     return TYPPORTS[static_cast<size_t>(typ)];
+}
+
+int FtProf_SicherVorgabe(int typ) {
+    return typ == FTTYP_FTP_UNIX || typ == FTTYP_FTP_SSH ? 1 : 0;
 }
 
 std::u16string_view FtProf_NaechstesFeld(std::u16string_view& cursor) {

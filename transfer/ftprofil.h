@@ -73,6 +73,10 @@ class CFtProf {
     int m_uebmode = 0;              // "UebMode": 0 text, 1 binary
     int m_usercrypt = 0;            // "UserCrypt": 0 never, 1 when possible, 2 always
     int m_ftppassiv = 0;            // "FtpPassiv"
+    // "SicherUeberschreiben": 1 a write over a remote file goes to a temporary
+    // name beside it and is renamed over it once complete, 0 it overwrites the
+    // file in place. Absent: the type's default (FtProf_SicherVorgabe).
+    int m_sicherueber = 0;
     int m_proftyp = 0;              // "Profiltyp": FtProfTyp, -1 unknown
     int m_datatype = 0;             // "DataType": index of the CCS names
     int m_stdcode = 0;              // "StdCode": code for binary mode (set to EBCDIC8's index)
@@ -184,6 +188,11 @@ std::u16string_view FtProf_TypName(int typ);
 int FtProf_AltTyp(std::u16string_view zahl);
 // The default port of a type.
 int FtProf_StdPort(int typ);
+// The default of "SicherUeberschreiben" for a type: on for SFTP and UNIX FTP
+// hosts; off for the mainframe hosts, whose files keep attributes (record
+// format, catalogue entries) that only an overwrite in place keeps, and for
+// openFT, which does not write through these clients.
+int FtProf_SicherVorgabe(int typ);
 // The field at cursor up to the next 0x01; the cursor moves behind it. A rest
 // without 0x01 gives an empty field and an empty cursor.
 std::u16string_view FtProf_NaechstesFeld(std::u16string_view& cursor);

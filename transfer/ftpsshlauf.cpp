@@ -249,6 +249,7 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
         a.uebart = uebmodus;
         a.listform = listform;
         a.passiv = prof.m_ftppassiv;
+        a.sicher = prof.m_sicherueber;
         a.fernname = kalw::U16ToUtf8(fern);
         a.lokalname = kalw::NameToNative(lokal);
         rc = SSH_Session(a);
@@ -258,10 +259,10 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
         Ft_Meldung(Get_ResString(MELD_3405), 1);
         rc = FTLAUF_NAMEFALSCH;
     } else {
-        rc =
-            Ftp_Transfer(host, userid, passwort, account, remsucc, prof.m_port, prof.m_proftyp,
-                         prof.m_profilname, operation, schreibmodus, uebmodus, listform, prof.m_ftppassiv,
-                         fern, lokal, werte.blksize, werte.lrecl, werte.recfm, zeigefehler, prof.m_usercrypt);
+        rc = Ftp_Transfer(host, userid, passwort, account, remsucc, prof.m_port, prof.m_proftyp,
+                          prof.m_profilname, operation, schreibmodus, uebmodus, listform, prof.m_ftppassiv,
+                          fern, lokal, werte.blksize, werte.lrecl, werte.recfm, zeigefehler, prof.m_usercrypt,
+                          {}, prof.m_sicherueber);
     }
     if (rc == 0 && gefragt) Eint_PassTab(dlg, prof.m_profilname);
     if (TraceFt())

@@ -5,6 +5,7 @@
 #include "core/kalglobals.h"
 #include "core/modulreset.h"
 #include "platform/uihost.h"
+#include "transfer/fernsicher.h"
 #include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftptls.h"
@@ -173,6 +174,55 @@ class SftpLeser {
     bool kaputt_ = false;
 };
 
+void Sftp_Setze32(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+uint32_t Sftp_Hole32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// n bytes of the channel; false (and why in fehler) when it broke.
+bool Sftp_Lies(sftp_session sftp, unsigned char* ziel, size_t n, std::string& fehler) {
+    for (size_t da = 0; da < n;) {
+        const int r = ssh_channel_read(sftp->channel, ziel + da, static_cast<uint32_t>(n - da), 0);
+        if (r <= 0) {
+            fehler = r == 0 ? std::string("the server closed the channel") : ssh_get_error(sftp->session);
+            return false;
+        }
+        da += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+// One status answer read off the channel, for a request sent past the library:
+// its code (the server's text in fehler unless it is SSH_FX_OK), or -1 when the
+// channel broke or something else came, which breaks the channel's framing.
+long Sftp_StatusLesen(sftp_session sftp, std::string& fehler) {
+    unsigned char kopf[9];
+    if (!Sftp_Lies(sftp, kopf, sizeof kopf, fehler)) return -1;
+    const uint32_t laenge = Sftp_Hole32(kopf);
+    // A status is small; anything else out of order breaks the channel's framing.
+    if (kopf[4] != SSH_FXP_STATUS || laenge < 9 || laenge > 65536) {
+        fehler = "unexpected answer of type " + std::to_string(kopf[4]);
+        return -1;
+    }
+    std::vector<unsigned char> rest(laenge - 5);
+    if (!Sftp_Lies(sftp, rest.data(), rest.size(), fehler)) return -1;
+    const uint32_t code = Sftp_Hole32(rest.data());
+    if (code == SSH_FX_OK) return code;
+    // Status code, then the server's text (both optional in early versions).
+    std::string text;
+    if (rest.size() >= 8) {
+        const uint32_t tl = Sftp_Hole32(rest.data() + 4);
+        if (tl <= rest.size() - 8) text.assign(reinterpret_cast<const char*>(rest.data() + 8), tl);
+    }
+    fehler = "SFTP server: " + (text.empty() ? "status " + std::to_string(code) : text);
+    return code;
+}
+
 // Writes a remote file with FENSTER write requests in flight. libssh 0.10 waits
 // for the status of each write; its session's channel and the file's handle are
 // public, so the requests go out here and their statuses are read back here,
@@ -186,7 +236,7 @@ class SftpSchreiber {
         kopf_ = 4 + 1 + 4 + 4 + hlen + 8 + 4;
         paket_.resize(kopf_ + BLOCKGROESSE);
         paket_[4] = SSH_FXP_WRITE;
-        Setze32(&paket_[9], static_cast<uint32_t>(hlen));
+        Sftp_Setze32(&paket_[9], static_cast<uint32_t>(hlen));
         std::memcpy(&paket_[13], ssh_string_data(datei->handle), hlen);
     }
 
@@ -198,14 +248,14 @@ class SftpSchreiber {
         if (!fehler.empty()) return false;
         if (offen_ >= FENSTER && !WarteEine()) return false;
         const uint32_t id = ++sftp_->id_counter;
-        Setze32(&paket_[0], static_cast<uint32_t>(kopf_ - 4 + laenge));
-        Setze32(&paket_[5], id);
-        Setze32(&paket_[kopf_ - 12], static_cast<uint32_t>(ab >> 32));
-        Setze32(&paket_[kopf_ - 8], static_cast<uint32_t>(ab));
-        Setze32(&paket_[kopf_ - 4], static_cast<uint32_t>(laenge));
+        Sftp_Setze32(&paket_[0], static_cast<uint32_t>(kopf_ - 4 + laenge));
+        Sftp_Setze32(&paket_[5], id);
+        Sftp_Setze32(&paket_[kopf_ - 12], static_cast<uint32_t>(ab >> 32));
+        Sftp_Setze32(&paket_[kopf_ - 8], static_cast<uint32_t>(ab));
+        Sftp_Setze32(&paket_[kopf_ - 4], static_cast<uint32_t>(laenge));
         const uint32_t gesamt = static_cast<uint32_t>(kopf_ + laenge);
         if (ssh_channel_write(sftp_->channel, paket_.data(), gesamt) != static_cast<int>(gesamt)) {
-            Fehler(ssh_get_error(sftp_->session));
+            if (fehler.empty()) fehler = ssh_get_error(sftp_->session);
             return false;
         }
         ++offen_;
@@ -220,56 +270,14 @@ class SftpSchreiber {
     }
 
   private:
-    static void Setze32(unsigned char* p, uint32_t v) {
-        p[0] = static_cast<unsigned char>(v >> 24);
-        p[1] = static_cast<unsigned char>(v >> 16);
-        p[2] = static_cast<unsigned char>(v >> 8);
-        p[3] = static_cast<unsigned char>(v);
-    }
-    static uint32_t Hole32(const unsigned char* p) {
-        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-    }
-
-    void Fehler(const std::string& text) {
-        if (fehler.empty()) fehler = text;
-    }
-
-    bool Lies(unsigned char* ziel, size_t n) {
-        for (size_t da = 0; da < n;) {
-            const int r = ssh_channel_read(sftp_->channel, ziel + da, static_cast<uint32_t>(n - da), 0);
-            if (r <= 0) {
-                kaputt_ = true;
-                Fehler(r == 0 ? std::string("the server closed the channel") : ssh_get_error(sftp_->session));
-                return false;
-            }
-            da += static_cast<size_t>(r);
-        }
-        return true;
-    }
-
     // One status: false when the write failed or the channel broke.
     bool WarteEine() {
-        unsigned char kopf[9];
-        if (!Lies(kopf, sizeof kopf)) return false;
         --offen_;
-        const uint32_t laenge = Hole32(kopf);
-        // A status is small; anything else out of order breaks the channel's framing.
-        if (kopf[4] != SSH_FXP_STATUS || laenge < 9 || laenge > 65536) {
-            kaputt_ = true;
-            Fehler("unexpected answer of type " + std::to_string(kopf[4]));
-            return false;
-        }
-        std::vector<unsigned char> rest(laenge - 5);
-        if (!Lies(rest.data(), rest.size())) return false;
-        const uint32_t code = Hole32(rest.data());
-        if (code == SSH_FX_OK) return true;
-        // Status code, then the server's text (both optional in early versions).
         std::string text;
-        if (rest.size() >= 8) {
-            const uint32_t tl = Hole32(rest.data() + 4);
-            if (tl <= rest.size() - 8) text.assign(reinterpret_cast<const char*>(rest.data() + 8), tl);
-        }
-        Fehler("SFTP server: " + (text.empty() ? "status " + std::to_string(code) : text));
+        const long code = Sftp_StatusLesen(sftp_, text);
+        if (code == SSH_FX_OK) return true;
+        if (code < 0) kaputt_ = true;
+        if (fehler.empty()) fehler = text;
         return false;
     }
 
@@ -279,6 +287,35 @@ class SftpSchreiber {
     size_t offen_ = 0;
     bool kaputt_ = false;
 };
+
+// Renames alt over neu. The plain rename of SFTP version 3 refuses an existing
+// target on OpenSSH, so its POSIX rename extension goes first where the server
+// offers it; libssh has no call for it, so the request goes out here, as the
+// writes of SftpSchreiber do. 0, or -1 with the reason in fehler.
+int Sftp_Ersetzen(sftp_session sftp, const std::string& alt, const std::string& neu, std::string& fehler) {
+    if (sftp_extension_supported(sftp, "posix-rename@openssh.com", "1") == 0) {
+        if (sftp_rename(sftp, alt.c_str(), neu.c_str()) == 0) return 0;
+        fehler = ssh_get_error(sftp->session);
+        return -1;
+    }
+    static constexpr std::string_view name = "posix-rename@openssh.com";
+    std::vector<unsigned char> paket(4 + 1 + 4);
+    paket[4] = SSH_FXP_EXTENDED;
+    Sftp_Setze32(&paket[5], ++sftp->id_counter);
+    for (const std::string_view teil : {name, std::string_view(alt), std::string_view(neu)}) {
+        const size_t ab = paket.size();
+        paket.resize(ab + 4 + teil.size());
+        Sftp_Setze32(&paket[ab], static_cast<uint32_t>(teil.size()));
+        std::memcpy(&paket[ab + 4], teil.data(), teil.size());
+    }
+    Sftp_Setze32(&paket[0], static_cast<uint32_t>(paket.size() - 4));
+    if (ssh_channel_write(sftp->channel, paket.data(), static_cast<uint32_t>(paket.size())) !=
+        static_cast<int>(paket.size())) {
+        fehler = ssh_get_error(sftp->session);
+        return -1;
+    }
+    return Sftp_StatusLesen(sftp, fehler) == SSH_FX_OK ? 0 : -1;
+}
 
 bool FragHostKey(const char* hash) {
     if (!Interaktiv()) return false;
@@ -356,8 +393,8 @@ int SSH_Session(SshAuftrag a) {
         if (auth != SSH_AUTH_SUCCESS) {
             Meld(1, "Error authenticating user %s: %s", a.userid.c_str(), ssh_get_error(s));
         } else {
-            const int t =
-                SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname, a.lokalname);
+            const int t = SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname,
+                                       a.lokalname, a.sicher);
             if (t != 0)
                 Meld(1, "Error SSH_Transfer : %d", t);
             else
@@ -443,7 +480,7 @@ void SFTP_Zeit(sftp_session sftp, const std::string& fern) {
 } // namespace
 
 int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listform, int passiv,
-                 const std::string& fernname, const std::string& lokalname) {
+                 const std::string& fernname, const std::string& lokalname, int sicher) {
     (void)uebart, (void)passiv;
     sftp_session sftp = sftp_new(s);
     if (!sftp) {
@@ -465,7 +502,9 @@ int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listfor
         if (rc == 0) SFTP_Zeit(sftp, fernname);
         break;
     case 'T':
-        rc = SSH_Put(s, sftp, fernname, lokalname, schreibart);
+        rc = sicher && schreibart != 'N' && schreibart != 'U'
+                 ? SSH_PutSicher(s, sftp, fernname, lokalname)
+                 : SSH_Put(s, sftp, fernname, lokalname, schreibart);
         if (rc == 0) SFTP_Zeit(sftp, fernname);
         break;
     case 'S':
@@ -538,7 +577,7 @@ int SSH_Pwd(ssh_session s, std::string& antwort) {
 }
 
 int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
-            int schreibart) {
+            int schreibart, mode_t modus) {
     // The local file first: a missing one must not truncate the remote file.
     OffeneDatei ein{std::fopen(lokal.c_str(), "rb")};
     if (!ein.f) {
@@ -552,7 +591,7 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
         flags |= O_EXCL;
     else
         flags |= O_TRUNC;
-    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, 0744);
+    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, modus);
     if (!datei) {
         Meld(1, "Can't open remote file %s for writing: %s", fern.c_str(), ssh_get_error(s));
         return -1;
@@ -596,6 +635,60 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
         rc = zu;
     }
     return rc;
+}
+
+int SSH_PutSicher(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal) {
+    std::string ziel = fern;
+    mode_t modus = 0744; // as SSH_Put creates a new file
+    bool neu = true;
+    sftp_attributes at = sftp_lstat(sftp, fern.c_str());
+    if (at && at->type == SSH_FILEXFER_TYPE_SYMLINK) {
+        // The link stays: its target is the file replaced.
+        sftp_attributes_free(at);
+        at = nullptr;
+        if (char* echt = sftp_canonicalize_path(sftp, fern.c_str())) {
+            ziel = echt;
+            ssh_string_free_char(echt);
+            at = sftp_stat(sftp, ziel.c_str());
+        }
+        if (!at) neu = false; // a dangling link or one we may not follow
+    } else if (!at && sftp_get_error(sftp) != SSH_FX_NO_SUCH_FILE) {
+        neu = false; // cannot tell what is there
+    }
+    bool inplace = !at && !neu;
+    if (at) {
+        neu = false;
+        inplace = at->type != SSH_FILEXFER_TYPE_REGULAR || !(at->flags & SSH_FILEXFER_ATTR_PERMISSIONS);
+        modus = static_cast<mode_t>(at->permissions & 07777);
+        sftp_attributes_free(at);
+    }
+    if (inplace) {
+        Meld(2, "Not a plain file, overwritten in place: %s", fern.c_str());
+        return SSH_Put(s, sftp, fern, lokal, 'O');
+    }
+    const std::string temp = ziel + FernSicher_Endung();
+    // Created with the old file's permissions (less the umask) and O_EXCL.
+    int rc = SSH_Put(s, sftp, temp, lokal, 'N', modus);
+    std::string fehler;
+    if (rc == 0 && !neu && sftp_chmod(sftp, temp.c_str(), modus) != 0) {
+        Meld(1,
+             "The permissions of %s cannot be given to its new content (%s); without a safe overwrite in "
+             "the profile it is written in place",
+             ziel.c_str(), ssh_get_error(s));
+        rc = -1;
+    }
+    if (rc != 0) {
+        // Nothing of the target was touched; what there is of the new content
+        // goes while the connection lasts.
+        sftp_unlink(sftp, temp.c_str());
+        return rc;
+    }
+    if (Sftp_Ersetzen(sftp, temp, ziel, fehler) != 0) {
+        Meld(1, "Rename refused (%s): %s is unchanged, its new content is in %s", fehler.c_str(),
+             ziel.c_str(), temp.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,

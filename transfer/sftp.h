@@ -22,6 +22,7 @@ struct SshAuftrag {
     int uebart = 0;
     int listform = 0;     // 'S' names, 'L' full paths, 'M' long lines with names, else long lines with paths
     int passiv = 0;
+    int sicher = 0; // an overwrite goes through a temporary name (see SSH_PutSicher)
     std::string fernname;
     std::string lokalname;
 };
@@ -37,9 +38,18 @@ int SSH_Session(SshAuftrag auftrag);
 int SSH_PruefKnownHost(ssh_session sitzung);
 // Opens SFTP, asks for the current directory and runs the operation.
 int SSH_Transfer(ssh_session sitzung, int art, int schreibart, int uebart, int listform, int passiv,
-                 const std::string& fernname, const std::string& lokalname);
+                 const std::string& fernname, const std::string& lokalname, int sicher = 0);
+// Writes the local file into the remote one (schreibart as in SshAuftrag); a
+// file it creates gets the permissions modus (less the server's umask).
 int SSH_Put(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
-            int schreibart);
+            int schreibart, mode_t modus = 0744);
+// An overwrite through a temporary name beside the target (a link's target,
+// when the name is a link), given the old file's permissions and renamed over
+// it only when complete. A failed upload removes the temporary file while the
+// connection lasts; a refused rename leaves both files and says where the new
+// content is. A target that is neither a file nor a link to one, or whose kind
+// cannot be learned, is written in place as SSH_Put does. 0 or -1.
+int SSH_PutSicher(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal);
 int SSH_Get(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
             int schreibart);
 // Writes the listing lines of a remote directory, or of the entries of a

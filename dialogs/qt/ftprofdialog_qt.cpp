@@ -150,6 +150,11 @@ QtFtProf::QtFtProf(CFtProfDlg& modell, QWidget* eltern) : QDialog(eltern), m_mod
     (new QHBoxLayout(ftpbox))->addWidget(m_passiv);
     layout->addRow(ftpbox);
     m_gruppen[FTPROF_ID_PASSIV] = ftpbox;
+    m_sicher = new QCheckBox(
+        QStringLiteral("Sicher überschreiben (erst unter temporärem Namen, dann umbenennen)"), this);
+    m_sicher->setObjectName(QStringLiteral("sicher"));
+    layout->addRow(m_sicher);
+    m_gruppen[FTPROF_ID_SICHER] = m_sicher;
 
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
@@ -178,6 +183,7 @@ void QtFtProf::Zeigen() {
     Waehle(m_crypt, m_modell.m_usercrypt);
     Waehle(m_execuse, m_modell.m_execpassuse);
     m_passiv->setChecked(m_modell.m_ftppassiv != 0);
+    m_sicher->setChecked(m_modell.m_sicherueber != 0);
     Freigeben();
 }
 
@@ -201,6 +207,7 @@ void QtFtProf::Uebernehmen() {
     m_modell.m_usercrypt = std::max(0, m_crypt->checkedId());
     m_modell.m_execpassuse = std::max(0, m_execuse->checkedId());
     m_modell.m_ftppassiv = m_passiv->isChecked() ? 1 : 0;
+    m_modell.m_sicherueber = m_sicher->isChecked() ? 1 : 0;
 }
 
 // ---- Transfer settings

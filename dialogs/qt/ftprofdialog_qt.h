@@ -38,6 +38,7 @@ class QtFtProf : public QDialog {
     QButtonGroup* m_crypt = nullptr;
     QButtonGroup* m_execuse = nullptr;
     QCheckBox* m_passiv = nullptr;
+    QCheckBox* m_sicher = nullptr;
     std::map<int, QWidget*> m_gruppen;
 };
 

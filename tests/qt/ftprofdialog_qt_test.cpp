@@ -73,6 +73,11 @@ TEST_F(FtProfFormTest, OkWritesTheProfileCancelWritesNothing) {
             EXPECT_EQ(22, Feld<QSpinBox>(form, QString::number(FTPROF_ID_PORT))->value());
             EXPECT_FALSE(Feld<QLineEdit>(form, QString::number(FTPROF_ID_FTNAME))->isEnabled());
             EXPECT_FALSE(Feld<QWidget>(form, QStringLiteral("ftpmodus"))->isEnabled());
+            // It writes through a temporary name unless the box is cleared.
+            auto* sicher = Feld<QCheckBox>(form, QStringLiteral("sicher"));
+            EXPECT_TRUE(sicher->isEnabled());
+            EXPECT_TRUE(sicher->isChecked());
+            sicher->setChecked(false);
             Text(form, FTPROF_ID_HOST, QStringLiteral("127.0.0.1"));
             Text(form, FTPROF_ID_USERID, QStringLiteral("kalw"));
             Text(form, FTPROF_ID_LOGONPASS, QStringLiteral("pw'x"));
@@ -93,6 +98,7 @@ TEST_F(FtProfFormTest, OkWritesTheProfileCancelWritesNothing) {
     EXPECT_EQ(u"kalw", p.m_userid);
     EXPECT_EQ(u"pw'x", p.m_logonpass);
     EXPECT_EQ(codeunix, p.m_stdcode);
+    EXPECT_EQ(0, p.m_sicherueber);
 }
 
 TEST_F(FtProfFormTest, ABadNameKeepsTheFormOpen) {

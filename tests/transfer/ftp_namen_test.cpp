@@ -126,7 +126,8 @@ TEST(FtpNamen, PasswordMaskAndErrorTexts) {
     EXPECT_EQ("PASS *", Ftp_MaskiertesKommando("PASS x"));
     EXPECT_EQ("USER geheim", Ftp_MaskiertesKommando("USER geheim"));
     EXPECT_STREQ("Cmdo RETR", Ftp_FehlerText(FTP_RETR));
-    EXPECT_STREQ("PASV not allowed", Ftp_FehlerText(43));
+    EXPECT_STREQ("Cmdo SITE CHMOD", Ftp_FehlerText(FTP_CHMOD));
+    EXPECT_STREQ("PASV not allowed", Ftp_FehlerText(FTP_FEHLER_MAX + 1));
     EXPECT_STREQ("Cmdo AUTH", Ftp_FehlerText(FTP_AUTH));
 }
 

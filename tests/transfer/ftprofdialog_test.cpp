@@ -116,18 +116,25 @@ TEST_F(FtProfDlgTest, TypeDefaultsAndEnabledControls) {
         int typ;
         int port, datatype, code;
         bool ftname, account, filepass, ccs, crypt, passiv;
+        int sicher; // the safe overwrite the type brings (enabled for every FTP and SFTP type)
     };
     const Fall faelle[] = {
-        {FTTYP_OPENFT_BS2, 102, 0, codeebcdic8, true, true, true, true, true, false},
-        {FTTYP_OPENFT_UNIX, 1100, 21, -1, true, false, false, false, true, false},
-        {FTTYP_FTP_BS2, 21, 0, codeebcdic8, false, true, false, false, true, true},
-        {FTTYP_FTP_UNIX, 21, 0, codeunix, false, false, false, false, true, true},
-        {FTTYP_FTP_SSH, 22, 0, codeunix, false, false, false, false, false, false},
+        {FTTYP_OPENFT_BS2, 102, 0, codeebcdic8, true, true, true, true, true, false, 0},
+        {FTTYP_OPENFT_UNIX, 1100, 21, -1, true, false, false, false, true, false, 0},
+        {FTTYP_FTP_BS2, 21, 0, codeebcdic8, false, true, false, false, true, true, 0},
+        {FTTYP_FTP_UNIX, 21, 0, codeunix, false, false, false, false, true, true, 1},
+        {FTTYP_FTP_POSIX, 21, 0, codeebcdic8, false, false, false, false, true, true, 0},
+        {FTTYP_FTP_MVS, 21, 0, codeebcdic8, false, false, false, false, true, true, 0},
+        {FTTYP_FTP_OMVS, 21, 0, codeebcdic8, false, false, false, false, true, true, 0},
+        {FTTYP_FTP_SSH, 22, 0, codeunix, false, false, false, false, false, false, 1},
     };
     for (const Fall& f : faelle) {
         CFtProfDlg d;
         d.m_uebmode = 1;
+        d.m_sicherueber = 1 - f.sicher;
         d.Typ_Waehlen(f.typ);
+        EXPECT_EQ(f.sicher, d.m_sicherueber) << f.typ;
+        EXPECT_EQ(!f.ftname, d.Frei(FTPROF_ID_SICHER)) << f.typ;
         EXPECT_EQ(f.port, d.m_port) << f.typ;
         EXPECT_EQ(f.datatype, d.m_datatype) << f.typ;
         EXPECT_EQ(f.code, d.m_stdcode) << f.typ;

@@ -41,6 +41,7 @@ CFtProf Voll(const std::u16string& name) {
     p.m_uebmode = 1;
     p.m_usercrypt = 2;
     p.m_ftppassiv = 1;
+    p.m_sicherueber = 0; // the type's default is 1
     p.m_proftyp = FTTYP_FTP_UNIX;
     p.m_datatype = 17;
     p.m_stdcode = 3;
@@ -68,6 +69,7 @@ void Gleich(const CFtProf& a, const CFtProf& b, bool passiv) {
     EXPECT_EQ(a.m_port, b.m_port);
     EXPECT_EQ(a.m_uebmode, b.m_uebmode);
     EXPECT_EQ(a.m_usercrypt, b.m_usercrypt);
+    EXPECT_EQ(a.m_sicherueber, b.m_sicherueber);
     if (passiv) {
         EXPECT_EQ(a.m_ftppassiv, b.m_ftppassiv);
     }
@@ -399,6 +401,56 @@ TEST_F(FtProfilTest, SectionNamesScrambledOnlyWithAKey) {
     // An odd length or another level is taken as it stands.
     EXPECT_EQ(u"ABCDE", FtProf_NameEntschl(u"ABCDE", 2));
     EXPECT_EQ(s.substr(3), FtProf_NameEntschl(s.substr(3), 3));
+}
+
+// Profiles stored before the safe overwrite existed, plain or scrambled, read
+// back with the default of their type; a stored value wins over it.
+TEST_F(FtProfilTest, SafeOverwriteDefaultsByTypeWhenNotStored) {
+    struct Fall {
+        const char* typ;
+        int vorgabe;
+    };
+    const Fall faelle[] = {{"FTP_UNIX", 1}, {"FTP_SSH", 1},  {"FTP_BS2", 0},    {"FTP_POSIX", 0},
+                           {"FTP_MVS", 0},  {"FTP_OMVS", 0}, {"openFT_BS2", 0}, {"2", 1}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.typ);
+        for (const char* gespeichert : {"", "SicherUeberschreiben=0\n", "SicherUeberschreiben=1\n"}) {
+            SchreibDatei(datei[2],
+                         std::string("[FT_ALT]\nStdCode=1\nHost=h\nProfiltyp=") + f.typ + "\n" + gespeichert);
+            CFtProf p;
+            p.m_profilname = u"ALT";
+            p.LeseProfil(2);
+            const int erwartet = *gespeichert ? gespeichert[21] - '0' : f.vorgabe;
+            EXPECT_EQ(erwartet, p.m_sicherueber) << gespeichert;
+        }
+        // The scrambled record of an older version ends after UserCrypt.
+        WartPassSetzen(u"Wartung1", 1);
+        CFtProf alt;
+        alt.m_profilname = u"ALTHEX";
+        alt.m_proftyp = FtProf_TypIndex(kalw::AsciiToU16(f.typ));
+        if (alt.m_proftyp < 0) alt.m_proftyp = FtProf_AltTyp(kalw::AsciiToU16(f.typ));
+        alt.m_sicherueber = 1 - f.vorgabe;
+        std::u16string satz = alt.Satz();
+        ASSERT_EQ(u"\x01", satz.substr(satz.size() - 1));
+        satz.resize(satz.rfind(u'\x01', satz.size() - 2) + 1); // without the last field
+        const std::u16string hex = FtProf_Hex(FtProf_Verschl(satz, FtProf_Schluessel(1).aktuell, 1));
+        const std::u16string sektion = FtProf_Sektion(u"ALTHEX", 1);
+        Ini_SchreibString(sektion.c_str(), nullptr, nullptr, 1); // the pieces of the case before
+        ASSERT_NE(0, Ini_SchreibString(sektion.c_str(), u"P1", hex.c_str(), 1));
+        CFtProf q;
+        q.m_profilname = u"ALTHEX";
+        q.LeseProfil(1);
+        EXPECT_EQ(alt.m_proftyp, q.m_proftyp);
+        EXPECT_EQ(f.vorgabe, q.m_sicherueber);
+        // Written again, the value it holds now is kept.
+        q.m_sicherueber = 1 - f.vorgabe;
+        ASSERT_EQ(1, q.SchreibProfil(1));
+        CFtProf r;
+        r.m_profilname = u"ALTHEX";
+        r.LeseProfil(1);
+        EXPECT_EQ(1 - f.vorgabe, r.m_sicherueber);
+        WartPassSetzen(u"", 1);
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "transfer/ftvariablen.h"
 #include "transfer/sftp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sys/time.h>
@@ -37,14 +38,16 @@ struct Art {
     Server server;
     const char* typ; // Profiltyp as stored
     bool liste;      // the server lists in the type's own form
+    bool sicher;     // the type overwrites through a temporary name by default
 };
 
 const Art ARTEN[] = {
-    {"ftp", Server::Ftp, "FTP_UNIX", true},
-    {"ftps", Server::FtpTls, "FTP_UNIX", true},
-    {"ftp_bs2", Server::Ftp, "1",
-     false}, // an older numeric type: FTP_BS2, whose listings a UNIX host cannot give
-    {"sftp", Server::Sftp, "FTP_SSH", true},
+    {"ftp", Server::Ftp, "FTP_UNIX", true, true},
+    {"ftps", Server::FtpTls, "FTP_UNIX", true, true},
+    // An older numeric type: FTP_BS2, whose listings a UNIX host cannot give
+    // and whose files are overwritten in place.
+    {"ftp_bs2", Server::Ftp, "1", false, false},
+    {"sftp", Server::Sftp, "FTP_SSH", true, true},
 };
 
 std::string ArtName(const testing::TestParamInfo<Art>& i) {
@@ -60,6 +63,8 @@ class FernNetz : public proctest::ProzTest, public testing::WithParamInterface<A
     std::string ini, passwort, benutzer, hostverz;
     Server art = Server::Ftp;
     int port = 0;
+    std::string vorspann; // shell text run before the next server started (its limits)
+    int starts = 0;
 
     void SetUp() override {
         ProzTest::SetUp();
@@ -83,7 +88,8 @@ class FernNetz : public proctest::ProzTest, public testing::WithParamInterface<A
         art = a.server;
         if (art == Server::Sftp) {
             if (!sshdtest::SshdServer::Vorhanden()) GTEST_SKIP() << "sshd is not installed";
-            ASSERT_EQ("", sshd.Start(sshverz.pfad));
+            // Each server has a folder of its own: a test may start several.
+            ASSERT_EQ("", sshd.Start(sshverz / ("host" + std::to_string(++starts)), vorspann));
             // The host key is known, as after an earlier Yes.
             SchreibDatei(sshverz / "known_hosts", sshd.KnownHostsZeile());
             sshknownhosts = sshverz / "known_hosts";
@@ -93,6 +99,7 @@ class FernNetz : public proctest::ProzTest, public testing::WithParamInterface<A
             port = sshd.port;
         } else {
             if (::access(ftptest::VSFTPD, X_OK) != 0) GTEST_SKIP() << "vsftpd is not installed";
+            ftp.vorspann = vorspann;
             ASSERT_TRUE(ftp.Start(art == Server::FtpTls)) << ftp.fehler;
             // The test's own CA is trusted for this process only.
             if (art == Server::FtpTls) ::setenv("SSL_CERT_FILE", ftp.cafile.c_str(), 1);
@@ -122,8 +129,17 @@ class FernNetz : public proctest::ProzTest, public testing::WithParamInterface<A
     std::string HostLies(const std::string& name) {
         return art == Server::Sftp ? LiesDatei(sshd.home + "/" + name) : ftp.Lies(name);
     }
-    bool HostGibt(const std::string& name) {
-        return fs::exists((art == Server::Sftp ? sshd.home : ftp.home) + "/" + name);
+    std::string HostPfad(const std::string& name) {
+        return (art == Server::Sftp ? sshd.home : ftp.home) + "/" + name;
+    }
+    bool HostGibt(const std::string& name) { return fs::exists(HostPfad(name)); }
+    // The names in the host's folder other than folders, sorted.
+    std::vector<std::string> HostDateien() {
+        std::vector<std::string> namen;
+        for (const auto& e : fs::directory_iterator(HostPfad("")))
+            if (!e.is_directory()) namen.push_back(e.path().filename().string());
+        std::sort(namen.begin(), namen.end());
+        return namen;
     }
     // The operand of a remote name on the host.
     std::u16string Fern(const std::string& name, const std::string& profil = "FERN") {
@@ -326,6 +342,104 @@ TEST_P(FernNetz, ARemoteFileChangedAfterReadIsAskedBeforeWrite) {
     ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll();
     EXPECT_EQ(2u, host.boxesShown.size()) << Boxen();
     EXPECT_TRUE(HostGibt("daten.txt"));
+}
+
+// An overwrite that fails part-way (the host's disk is full, or the server's
+// session ends and the connection drops) keeps the old remote file where the
+// type writes through a temporary name, and nothing of it stays where the
+// connection lasted; a mainframe type writes in place and the file is cut.
+TEST_P(FernNetz, AFailedOverwriteKeepsTheOldRemoteFile) {
+    struct Fall {
+        const char* name;
+        const char* vorspann; // 1024 blocks: 512 KB for dash, 1 MB for bash
+        bool verbindung;      // the connection lasts after the failure
+    };
+    const Fall faelle[] = {
+        {"disk full", "trap '' XFSZ; ulimit -f 1024;", true},
+        {"connection dropped", "ulimit -f 1024;", false},
+    };
+    std::string neu;
+    for (int i = 0; neu.size() < (3u << 20); ++i)
+        neu += "Zeile " + std::to_string(i) + " mit etwas Text dahinter\n";
+    SchreibDatei(verz + "/neu.txt", neu);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        HostStopp();
+        vorspann = f.vorspann;
+        Starte(GetParam());
+        HostSchreib("daten.txt", "alt\n");
+        ASSERT_EQ(0, Kdo(1, u"READ '" + Utf8ToU16(verz + "/neu.txt") + u"'")) << Protokoll();
+        Arb(1)->Set_Modif();
+        EXPECT_NE(0, Kdo(1, u"WRITE " + Fern("daten.txt") + u",O"));
+        EXPECT_TRUE(Arb(1)->IsModified());
+        EXPECT_NE(std::u16string::npos, host.statusText.find(u"Fehler bei fernem Schreiben"))
+            << U8(host.statusText);
+        const std::string danach = HostLies("daten.txt");
+        if (GetParam().sicher) {
+            EXPECT_EQ("alt\n", danach);
+            if (f.verbindung) {
+                EXPECT_EQ(std::vector<std::string>{"daten.txt"}, HostDateien());
+            }
+        } else {
+            EXPECT_NE("alt\n", danach);
+            EXPECT_LT(danach.size(), neu.size());
+        }
+        Arb(1)->SetModifiedFlag(false);
+        Kdo(1, u"CLEAR");
+    }
+}
+
+// A successful overwrite keeps the file's permissions (also those the host's
+// umask would drop) and leaves nothing beside it; a link stays a link and its
+// file gets the new content; a new file is written whole.
+TEST_P(FernNetz, AnOverwriteKeepsPermissionsAndLinks) {
+    Starte(GetParam());
+    HostSchreib("daten.txt", "alt\n");
+    HostSchreib("ziel.txt", "alt\n");
+    const fs::perms rechte = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(HostPfad("daten.txt"), rechte);
+    fs::create_symlink("ziel.txt", HostPfad("link.txt"));
+    Fuelle(1, {u"neu"});
+    Arb(1)->Set_Modif();
+    ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("daten.txt") + u",O")) << Protokoll();
+    EXPECT_EQ("neu\n", HostLies("daten.txt"));
+    EXPECT_EQ(rechte, fs::status(HostPfad("daten.txt")).permissions() & fs::perms::all);
+    ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("link.txt") + u",O")) << Protokoll();
+    EXPECT_TRUE(fs::is_symlink(HostPfad("link.txt")));
+    EXPECT_EQ("neu\n", HostLies("ziel.txt"));
+    ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("neu.txt"))) << Protokoll();
+    EXPECT_EQ("neu\n", HostLies("neu.txt"));
+    EXPECT_EQ((std::vector<std::string>{"daten.txt", "link.txt", "neu.txt", "ziel.txt"}), HostDateien());
+}
+
+// A host that refuses the rename over the target: the write fails and says so,
+// the target keeps its old content and the new content waits beside it. A
+// mainframe type does not rename and writes in place.
+TEST_P(FernNetz, ARefusedRenameLeavesBothFiles) {
+    ftp.zusatz = "cmds_denied=RNTO\n";
+    sshd.sftpoptionen = "-P posix-rename,rename";
+    Starte(GetParam());
+    HostSchreib("daten.txt", "alt\n");
+    Fuelle(1, {u"neu"});
+    Arb(1)->Set_Modif();
+    const short rc = Kdo(1, u"WRITE " + Fern("daten.txt") + u",O");
+    if (!GetParam().sicher) {
+        EXPECT_EQ(0, rc) << Protokoll();
+        EXPECT_EQ("neu\n", HostLies("daten.txt"));
+        return;
+    }
+    EXPECT_NE(0, rc);
+    EXPECT_TRUE(Arb(1)->IsModified());
+    EXPECT_EQ("alt\n", HostLies("daten.txt"));
+    const std::vector<std::string> namen = HostDateien();
+    ASSERT_EQ(2u, namen.size());
+    const std::string& temp = namen[1];
+    EXPECT_TRUE(temp.starts_with("daten.txt.") && temp.ends_with(".kalw.tmp")) << temp;
+    EXPECT_EQ("neu\n", HostLies(temp));
+    const std::string prot = Protokoll();
+    EXPECT_NE(std::string::npos, prot.find("Rename refused")) << prot;
+    EXPECT_NE(std::string::npos, prot.find(temp)) << prot;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, FernNetz, testing::ValuesIn(ARTEN), ArtName);

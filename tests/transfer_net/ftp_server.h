@@ -84,6 +84,8 @@ class FtpServer {
     unsigned port = 0;
     pid_t pid = -1;
     std::string fehler;
+    std::string vorspann; // shell text run before the server (limits for it and its sessions)
+    std::string zusatz;   // further lines of its configuration
 
     bool Start(bool tls) {
         if (::access(VSFTPD, X_OK) != 0) {
@@ -123,10 +125,11 @@ class FtpServer {
               << "/server-key.pem\nallow_anon_ssl=NO\nforce_local_data_ssl=NO\nforce_local_logins_ssl=NO\n"
                  "ssl_tlsv1=YES\nssl_sslv2=NO\nssl_sslv3=NO\nrequire_ssl_reuse=YES\nssl_ciphers=HIGH\n";
         }
+        k << zusatz;
         k.close();
         const std::string sh = "mount --bind " + verz + "/passwd /etc/passwd && mount --bind " + verz +
-                               "/group /etc/group && mount --bind " + verz + "/shadow /etc/shadow && exec " +
-                               VSFTPD + " " + verz + "/vsftpd.conf";
+                               "/group /etc/group && mount --bind " + verz + "/shadow /etc/shadow && " +
+                               vorspann + " exec " + VSFTPD + " " + verz + "/vsftpd.conf";
         const char* argv[] = {"unshare", "-m", "--propagation", "private", "sh", "-c", sh.c_str(), nullptr};
         if (::posix_spawnp(&pid, "unshare", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             return Fehler("spawn unshare");

@@ -95,6 +95,7 @@ class SshdServer {
     std::string log;
     int port = 0;
     pid_t pid = -1;
+    std::string sftpoptionen; // options of its SFTP subsystem (-P refuses requests)
 
     static bool Vorhanden() { return ::access(SSHD, X_OK) == 0; }
 
@@ -123,7 +124,8 @@ class SshdServer {
                 "/hostkey\nPidFile " + verz +
                 "/sshd.pid\nUsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
                 "PubkeyAuthentication no\nPermitRootLogin yes\nStrictModes no\nAuthorizedKeysFile none\n"
-                "Subsystem sftp internal-sftp\nLogLevel VERBOSE\nMaxStartups 50\n");
+                "Subsystem sftp internal-sftp " +
+                sftpoptionen + "\nLogLevel VERBOSE\nMaxStartups 50\n");
         const std::vector<std::string> env{std::string("KALWTEST_USER=") + BENUTZER, "KALWTEST_HOME=" + home,
                                            "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + verz + "/testkonto.so"};
         const std::string start =
