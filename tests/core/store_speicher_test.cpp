@@ -15,9 +15,11 @@
 #include "fileio/leser.h"
 #include "fileio/unvollstaendig.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -260,10 +262,12 @@ TEST_F(StoreSpeicher, PagesAheadFollowWhatTheArenaWillTake) {
         ASSERT_EQ(size_t{32} << 20, d->m_memstuecke.back().second);
         const auto* anfang = static_cast<const uint8_t*>(d->m_memstuecke.back().first);
         ASSERT_EQ(anfang + 12, Mem_Adresse(h)); // behind the block header
+        // A loaded machine may run the helpers late: the wait has a deadline, not a count of naps.
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         for (int i = 1; i <= f.seiten; ++i) {
             const uint8_t* seite = anfang + SEITE * static_cast<size_t>(i);
-            for (int warten = 0; warten < 1000 && resident(seite) != 512; ++warten)
-                ::usleep(10000);
+            while (resident(seite) != 512 && std::chrono::steady_clock::now() < frist)
+                ::poll(nullptr, 0, 5);
             EXPECT_EQ(512, resident(seite)) << f.vorlauf << " page " << i;
         }
         for (int i = f.seiten + 1; i < 16; ++i)
@@ -334,13 +338,13 @@ TEST_F(StoreSpeicher, ABufferTableFailureStopsTheStart) {
     EXPECT_EQ(0, rc);
 }
 
+// The address sanitizer's shadow memory needs an unlimited address space: the
+// normal build runs this, the sanitizer build has no such test.
+#if !defined(__SANITIZE_ADDRESS__)
 // An endless source under a lowered address-space limit (as a container's limit
 // would be): the free-memory check stops the READ with 3014 while there is still
 // room, instead of the system refusing or killing first.
 TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
-#endif
     const int rc = Im_Kind([this] {
         ::alarm(120); // a read that never stops fails instead of hanging
         uint64_t seiten = 0;
@@ -367,6 +371,7 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
     });
     EXPECT_EQ(0, rc);
 }
+#endif
 
 TEST_F(StoreSpeicher, AnEndlessReadStopsWhenRamRunsShortThoughSwapIsFree) {
     Mem_SetStatusQuelle([] { return std::string(SWAPPT); });

@@ -3,7 +3,8 @@
 // instead of hanging it.
 // - No partner: the window keeps pumping and the cancel entry ends the wait
 //   (READ 3061, WRITE 3069, both with ECANCELED); nothing is read or lost.
-// - A partner that comes later: READ gets its lines, WRITE delivers the area.
+// - A partner that comes once the child waits for it (told by the child's message
+//   pump, never guessed by a sleep): READ gets its lines, WRITE delivers the area.
 #include "interp/proc_fixture.h"
 #include "tempverz.h"
 
@@ -13,12 +14,12 @@
 #include "platform/fehler.h"
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +39,12 @@ class Fifo : public proctest::ProzTest {
         ProzTest::SetUp();
         pipe = t / "rohr";
         ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+        ASSERT_EQ(0, ::pipe2(wartet, O_CLOEXEC));
+    }
+    void TearDown() override {
+        for (int fd : wartet)
+            if (fd >= 0) ::close(fd);
+        ProzTest::TearDown();
     }
     std::u16string U(const std::string& s) const { return kalw::NameFromNative(s); }
 
@@ -54,6 +61,22 @@ class Fifo : public proctest::ProzTest {
         ::waitpid(pid, &status, 0);
         if (WIFSIGNALED(status)) return HAENGT;
         return WIFEXITED(status) ? WEXITSTATUS(status) : HAENGT + 1;
+    }
+    // The child's message pump tells once that it waits for its partner, so a
+    // partner that starts after that comes later however slow the machine is.
+    int wartet[2] = {-1, -1};
+    void Meldet_Warten() {
+        host.onPump = [this] {
+            if (wartet[1] < 0) return;
+            (void)::write(wartet[1], "w", 1);
+            ::close(wartet[1]);
+            wartet[1] = -1;
+        };
+    }
+    // In the partner: true once the child waits, false when it never did.
+    bool Kind_Wartet() {
+        pollfd p{wartet[0], POLLIN, 0};
+        return ::poll(&p, 1, WACHHUND_S * 1000) > 0;
     }
     // The cancel entry after a few turns of the message pump.
     void Abbruch_Nach_Pumpen() {
@@ -80,17 +103,19 @@ TEST_F(Fifo, ReadWithoutAWriterEndsByTheCancelEntry) {
 TEST_F(Fifo, ReadTakesWhatAWriterSendsLater) {
     const int rc = Im_Kind(
         [this] {
+            Meldet_Warten();
             if (Kdo(1, u"READ '" + U(pipe) + u"'") != 0) return 1;
             return Bild(1) == "eins\nzwei" ? 0 : 2;
         },
         [this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_TRUE(Kind_Wartet());
+            // The waiting reader holds the pipe open (ENXIO until it does).
+            const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(WACHHUND_S);
             int fd = -1;
-            for (int i = 0; i < 200 && fd < 0; ++i) { // the reader opens without waiting, so it is soon there
-                fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            ASSERT_GE(fd, 0);
+            while ((fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO &&
+                   std::chrono::steady_clock::now() < ende)
+                ::poll(nullptr, 0, 10);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
             ASSERT_EQ(10, ::write(fd, "eins\nzwei\n", 10));
             ::close(fd);
         });
@@ -117,10 +142,11 @@ TEST_F(Fifo, WriteDeliversToAReaderThatComesLater) {
     const int rc = Im_Kind(
         [this] {
             Fuelle(1, {u"alpha", u"beta"});
+            Meldet_Warten();
             return Kdo(1, u"WRITE '" + U(pipe) + u"',O");
         },
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_TRUE(Kind_Wartet());
             const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
             ASSERT_GE(fd, 0);
             const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(WACHHUND_S);

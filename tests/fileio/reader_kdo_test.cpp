@@ -106,9 +106,12 @@ TEST_F(ReaderKdo, FileOrRWithANumberIsRenumber) {
     EXPECT_EQ(0, Kdo(d, u"R", "7"));
     EXPECT_EQ(70000, erste());
     EXPECT_EQ(0u, host.boxesShown.size()) << Boxen();
-    Kdo(d, u"READ", "5"); // READ takes 5 as a file operand, never as a start number
-    const SatzKopf* k = Get_Satz(d->m_erstsatz, d);
-    EXPECT_TRUE(!k || k->zeilnum != 50000);
+    // READ takes 5 as a file operand, never as a start number: an operand that
+    // is no text is refused, and the records stay as they were.
+    EXPECT_EQ(1, Kdo(d, u"READ", "5"));
+    EXPECT_EQ("Angaben zu lesender Datei fehlerhaft\noder Numerierungsangaben fehlerhaft", Boxen());
+    EXPECT_EQ("x\nx", Texte(d));
+    EXPECT_EQ(70000, erste());
 }
 
 TEST_F(ReaderKdo, StandardInput) {

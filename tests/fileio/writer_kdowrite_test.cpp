@@ -166,14 +166,19 @@ TEST_F(WriterKdo, AppendKeepsTheAreasNameAndReportsExtended) {
               host.statusText.find(kalw::Str_Format(Meldung(3065), int64_t{1}, int64_t{2})));
 }
 
+// A part written to another file leaves the area its own file, whatever
+// NameChangeWrite says.
 TEST_F(WriterKdo, ARangeWritesItsLinesAndKeepsTheModifiedMark) {
-    const string pfad = Datei("r.txt");
+    const string eigen = Datei("eigen.txt"), pfad = Datei("r.txt");
     CKalDoc* d = Arb({u"eins", u"zwei", u"drei"}, -1, 2);
+    d->m_dateiname = U(eigen);
     d->Set_Modif();
+    namechangewrite = 1;
     ASSERT_EQ(0, WriteNach(d, pfad, u"2-3,O"));
     EXPECT_EQ("zwei\ndrei\n", LiesDatei(pfad));
     EXPECT_TRUE(d->IsModified());
-    EXPECT_TRUE(d->m_dateiname.empty() || d->m_dateiname == U(pfad));
+    EXPECT_EQ(U(eigen), d->m_dateiname);
+    EXPECT_EQ(1, namechangewrite);
 }
 
 TEST_F(WriterKdo, DAndXSetTheRecordEndsForThisWriteAndTheCodeForGood) {

@@ -10,8 +10,10 @@
 // - Cancel raised from the pump ends the file after the current line; the
 //   request is consumed.
 // - KALINITCMD/KALINIT and KALSHUT/KALSHUTCMD in both directories, in their order;
-//   mode 2 counts; batchmodus is kept.
+//   mode 2 counts; batchmodus is kept; one that cannot be read fails to open
+//   (checked as an ordinary user, which a run as root becomes for it).
 #include "cmdfile_fixture.h"
+#include "alsbenutzer.h"
 
 #include "core/meldung.h"
 #include "interp/cmddatei.h"
@@ -230,13 +232,11 @@ TEST_F(BefehlsDatei, ResultsOfTheRunsAreCombined) {
     // a file that exists but cannot be read fails to open
     SchreibDatei(tmp / "user/KALINITCMD", "y\n");
     std::filesystem::permissions(tmp / "user/KALINITCMD", std::filesystem::perms::none);
-    if (std::FILE* f = std::fopen((tmp / "user/KALINITCMD").c_str(), "rb")) {
-        std::fclose(f);
-        GTEST_SKIP() << "running with rights that read any file";
-    }
-    EXPECT_EQ(1, Ausf_InitShutDateien(0));
-    EXPECT_EQ((Zeilen{{0, u"VAR(X)"}}), kdoprotokoll);
-    EXPECT_EQ(Texte{Meldung3050(U(tmp / "user/KALINITCMD"))}, Boxen());
+    Als_Benutzer(tmp.pfad, [&] {
+        EXPECT_EQ(1, Ausf_InitShutDateien(0));
+        EXPECT_EQ((Zeilen{{0, u"VAR(X)"}}), kdoprotokoll);
+        EXPECT_EQ(Texte{Meldung3050(U(tmp / "user/KALINITCMD"))}, Boxen());
+    });
 }
 
 } // namespace

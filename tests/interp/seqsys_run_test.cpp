@@ -3,6 +3,7 @@
 // load-once caching and the load and lookup failures.
 #include "proc_fixture.h"
 
+#include "core/codetab.h"
 #include "interp/userfunktion.h"
 #include "interp/variablen.h"
 
@@ -71,11 +72,14 @@ TEST_F(RunTest, DeskriptorenUndInfoBlock) {
     const std::u16string s99 = VarS(99);
     ASSERT_GE(s99.size(), erwartet_ende.size()) << U8(s99);
     EXPECT_EQ(erwartet_ende, s99.substr(s99.size() - erwartet_ende.size())) << U8(s99);
-    EXPECT_EQ(u"1", s99.substr(0, 1));
-    const char16_t art = s99[1];
-    EXPECT_TRUE(art == u'C' || art == u'U') << U8(s99);
+    // Version 1, 'C' and the code's name for an area in a code other than UNICODE.
+    EXPECT_EQ(u"1CANSI", s99.substr(0, s99.size() - erwartet_ende.size()));
     // The function's message on success is a warning and stays in #S99.
     EXPECT_EQ(U8(s99), Boxen());
+
+    Arb(0)->m_code = codeunicode;
+    EXPECT_EQ(0, Run(u"'Kal_Zeige'" + M())) << Boxen();
+    EXPECT_EQ(u"1UUNICODE", VarS(99));
 }
 
 TEST_F(RunTest, FehlerergebnisOhneZurueckschreiben) {

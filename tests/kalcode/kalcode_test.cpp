@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kalcode/kodedatei.h"
+#include "alsbenutzer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,6 +83,13 @@ class KalcodeTest : public ::testing::Test {
             close(rohr[0]);
             close(rohr[1]);
             if (chdir(m_ordner.c_str()) != 0) _exit(126);
+            if (m_ohnerechte) {
+                // The program is opened while its path can still be reached.
+                const int programm = open(argv[0], O_RDONLY | O_CLOEXEC);
+                if (programm < 0 || !Rechte_Abgeben()) _exit(125);
+                fexecve(programm, argv.data(), envp.data());
+                _exit(127);
+            }
             if (groessenlimit != 0) {
                 const rlimit limit{groessenlimit, groessenlimit};
                 signal(SIGXFSZ, SIG_IGN); // write then fails with EFBIG instead of ending the process
@@ -139,6 +148,7 @@ class KalcodeTest : public ::testing::Test {
     }
 
     fs::path m_ordner;
+    bool m_ohnerechte = false; // runs kalcode without privileges (see alsbenutzer.h)
 };
 
 std::string Zufall(size_t laenge, unsigned saat) {
@@ -443,14 +453,18 @@ TEST_F(KalcodeTest, OutputThroughLinksKeepsLinkAndPermissions) {
 }
 
 // A file without any write bit is refused to root as well, as the editor's writers
-// refuse it; a read-only folder stops only other users.
+// refuse it; a read-only folder stops only users without privileges (so a run as
+// root checks it with kalcode dropped to one).
 TEST_F(KalcodeTest, ReadOnlyOutputAndFolderAreRefused) {
     Schreibe("ein", "Daten");
     Schreibe("schreibgeschuetzt", "alt");
     fs::permissions(Pfad("schreibgeschuetzt"), fs::perms(0444));
     EXPECT_EQ(7, Kodiere('o', "", "ein", "schreibgeschuetzt").rc);
     EXPECT_EQ("alt", Lese("schreibgeschuetzt"));
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into every folder: permissions cannot refuse";
+    if (geteuid() == 0) {
+        Verz_Uebergeben(m_ordner.string());
+        m_ohnerechte = true;
+    }
     fs::create_directory(Pfad("zu"));
     fs::permissions(Pfad("zu"), fs::perms(0555));
     EXPECT_EQ(7, Kodiere('o', "", "ein", "zu/aus").rc);

@@ -11,8 +11,6 @@
 #include "core/store_fixture.h"
 #include "openft/fsend.h"
 
-#include "openft/packer.h"
-#include "openft/packercrypt.h"
 #include "packer_bytes.h"
 
 #include <chrono>
@@ -38,22 +36,11 @@ std::string Satzdatei(const std::vector<std::string>& saetze) {
     return s;
 }
 
-// The editor's cipher values, which the partner must share to unpack.
+// The cipher values the partner shares with the editor, as fixed bytes (the
+// packer tests hold the editor to them).
 std::vector<std::string> CipherOptionen() {
-    std::string subst;
-    for (int anfang = 0; anfang < 256; anfang += PACKER_PASSWORTMAX) {
-        unsigned char ein[PACKER_PASSWORTMAX];
-        const size_t n = std::min<size_t>(PACKER_PASSWORTMAX, 256 - anfang);
-        for (size_t i = 0; i < n; ++i)
-            ein[i] = static_cast<unsigned char>(anfang + i);
-        PackerPasswort p;
-        Packer_Substitution(p, ein, n);
-        subst += HexText(p.bytes, n);
-    }
-    unsigned char suffix[8];
-    Packer_Suffix(suffix);
-    return {"--cipher-subst",   subst, "--cipher-suffix", HexText(suffix, 8), "--cipher-check",
-            "4B414C57,50414B31"};
+    return {"--cipher-subst",  PACKER_SUBST_HEX, "--cipher-suffix",
+            PACKER_SUFFIX_HEX, "--cipher-check", "4B414C57,50414B31"};
 }
 
 // The test partner as a process of its own, handing "hand.dat" in folder verz.

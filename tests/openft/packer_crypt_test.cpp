@@ -1,7 +1,8 @@
 // The packer cipher: Blowfish against known vectors, the default library context
 // left as it was, the stream layout checked block by block with a Blowfish
 // fetched apart from the packer's, lengths, round trips, wrong passwords, broken
-// and truncated input, a full target, the key suffix setting, and one pinned stream.
+// and truncated input, a full target, the key suffix setting, one pinned stream,
+// and the substitution table and key suffix against fixed bytes.
 #include "openft/packercrypt.h"
 
 #include "core/inispeicher.h"
@@ -15,6 +16,7 @@
 #include <openssl/provider.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,11 +145,13 @@ TEST(PackerCrypt, LayoutMatchesAnIndependentBlowfish) {
     ASSERT_EQ(0, e.rc);
     ASSERT_EQ(8u * (12 + 1 + 1 + 8 + 2 + 1), e.daten.size());
 
-    // Key string 1: substituted password + suffix, repeated over 56 bytes.
-    unsigned char suffix[8];
-    Packer_Suffix(suffix);
-    std::vector<unsigned char> roh(pw.bytes, pw.bytes + pw.laenge);
-    roh.insert(roh.end(), suffix, suffix + 8);
+    // Key string 1: substituted password + suffix, repeated over 56 bytes; both
+    // from the fixed values a partner holds.
+    const Bytes tabelle = Hex(PACKER_SUBST_HEX), suffix = Hex(PACKER_SUFFIX_HEX);
+    Bytes roh;
+    for (unsigned char c : passwort)
+        roh.push_back(tabelle[c]);
+    roh.insert(roh.end(), suffix.begin(), suffix.end());
     unsigned char k1[56], k2[56];
     for (size_t i = 0; i < 56; ++i)
         k1[i] = roh[i % roh.size()];
@@ -168,6 +172,27 @@ TEST(PackerCrypt, LayoutMatchesAnIndependentBlowfish) {
     EXPECT_EQ(uint32_t('E') << 24 | uint32_t('N') << 16, d2.first);
     EXPECT_EQ(0u, d2.second) << "a short block is filled with zero bytes";
     EXPECT_EQ(std::make_pair(2u, 2u), Klar(bf, k2, e.daten.data(), erster + 2, false)) << "last block";
+}
+
+// A known-answer vector of the values every partner must share: the substitution
+// of each byte, in passwords of at most 56 bytes, and the built-in key suffix.
+TEST(PackerCrypt, SubstitutionTableAndKeySuffixAreTheFixedOnes) {
+    std::string tabelle;
+    for (int anfang = 0; anfang < 256; anfang += static_cast<int>(PACKER_PASSWORTMAX)) {
+        unsigned char ein[PACKER_PASSWORTMAX];
+        const size_t n = std::min<size_t>(PACKER_PASSWORTMAX, static_cast<size_t>(256 - anfang));
+        for (size_t i = 0; i < n; ++i)
+            ein[i] = static_cast<unsigned char>(anfang + static_cast<int>(i));
+        PackerPasswort p;
+        Packer_Substitution(p, ein, n);
+        ASSERT_EQ(n, p.laenge);
+        tabelle += HexText(p.bytes, n);
+    }
+    EXPECT_EQ(PACKER_SUBST_HEX, tabelle);
+    Ini_SetzePfade(u"", u"", u"", u"");
+    unsigned char suffix[8];
+    Packer_Suffix(suffix);
+    EXPECT_EQ(PACKER_SUFFIX_HEX, HexText(suffix, 8));
 }
 
 TEST(PackerCrypt, LengthsFollowTheGroupsOfRandomBlocks) {

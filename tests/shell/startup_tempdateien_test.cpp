@@ -9,6 +9,7 @@
 //   elements, lock files of instances, the settings writer's temporary files;
 //   each only when nobody holds it.
 #include "startup_fixture.h"
+#include "alsbenutzer.h"
 
 #include "core/autosave.h"
 #include "core/inispeicher.h"
@@ -115,21 +116,23 @@ TEST_F(TempDateien, TheEndDeletesThisInstancesOwnFilesOnly) {
     EXPECT_EQ(erwartet, Da(privat, {tmpdatei, batdatei, fremd}));
 }
 
+// Root deletes in a read-only folder: a run as root checks this as an ordinary user.
 TEST_F(TempDateien, AFileThatCannotBeDeletedIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root deletes in a read-only folder";
-    const std::string basis = tmp / "basis", eigen = basis + "/kalw-" + std::to_string(::geteuid());
-    ASSERT_EQ(0, ::mkdir(basis.c_str(), 0700));
-    ASSERT_EQ(0, ::mkdir(eigen.c_str(), 0700));
-    const std::string name = "KALW_0999999991_@101.TMP";
-    SchreibDatei(eigen + "/" + name, "x");
-    ASSERT_EQ(0, ::chmod(eigen.c_str(), 0500));
-    tdir = U(basis);
-    dmsflag = 0;
-    Loesche_TempDateien(TEMPMUSTER_TMP);
-    EXPECT_TRUE(std::filesystem::exists(eigen + "/" + name));
-    ASSERT_EQ(1u, Boxen().size());
-    EXPECT_NE(std::u16string::npos, Boxen()[0].find(U(eigen + "/" + name)));
-    EXPECT_EQ(1, dmsflag);
+    Als_Benutzer(tmp.pfad, [&] {
+        const std::string basis = tmp / "basis", eigen = basis + "/kalw-" + std::to_string(::geteuid());
+        ASSERT_EQ(0, ::mkdir(basis.c_str(), 0700));
+        ASSERT_EQ(0, ::mkdir(eigen.c_str(), 0700));
+        const std::string name = "KALW_0999999991_@101.TMP";
+        SchreibDatei(eigen + "/" + name, "x");
+        ASSERT_EQ(0, ::chmod(eigen.c_str(), 0500));
+        tdir = U(basis);
+        dmsflag = 0;
+        Loesche_TempDateien(TEMPMUSTER_TMP);
+        EXPECT_TRUE(std::filesystem::exists(eigen + "/" + name));
+        ASSERT_EQ(1u, Boxen().size());
+        EXPECT_NE(std::u16string::npos, Boxen()[0].find(U(eigen + "/" + name)));
+        EXPECT_EQ(1, dmsflag);
+    });
 }
 
 // The temporary files of saves beside their targets, as killed runs leave them.

@@ -223,12 +223,21 @@ TEST_P(FernNetz, AConnectionGoneLeavesTheAreaModified) {
     EXPECT_EQ(u"FERN", Arb(1)->m_fernprofil);
 }
 
+// The kinds that send commands before the transfer (SFTP sends none).
+class FernNetzFtp : public FernNetz {};
+std::vector<Art> FtpArten() {
+    std::vector<Art> arten;
+    for (const Art& a : ARTEN)
+        if (a.server != Server::Sftp) arten.push_back(a);
+    return arten;
+}
+INSTANTIATE_TEST_SUITE_P(Profile, FernNetzFtp, testing::ValuesIn(FtpArten()), ArtName);
+
 // The run publishes its transfer variables; FTP sends RemSucc with them
 // replaced before the transfer, and a value that would add a command to it
 // stops the run before anything is sent.
-TEST_P(FernNetz, RemSuccGetsTheTransferVariables) {
+TEST_P(FernNetzFtp, RemSuccGetsTheTransferVariables) {
     Starte(GetParam());
-    if (art == Server::Sftp) GTEST_SKIP() << "SFTP sends no commands before the transfer";
     Profil("VAR", GetParam().typ, passwort, "RemSucc=SITE CHMOD 600 &RemFile\n");
     HostSchreib("daten.txt", "eins\n");
     HostSchreib("a;DELE daten.txt", "zwei\n");

@@ -10,6 +10,7 @@
 #include "core/optionen.h"
 #include "core/undo.h"
 #include "interp/kdoausf.h"
+#include "interp/kdomem.h"
 #include "interp/kdotext.h"
 
 #include <functional>
@@ -578,19 +579,26 @@ TEST_F(Tasten, ShowNilStoresNulForSpaceAndABlankForShiftSpace) {
     EXPECT_EQ(std::u16string(u"\0 CD", 4), t);
 }
 
+// F5 in an empty field shows the newest line and steps to older ones; F6 in an
+// empty field shows the oldest.
 TEST_F(Tasten, CommandMemoryKeysFillTheField) {
     CKalView* v = Bereit({u"AAA"});
+    CmdMem_Leeren();
     Tippe("LOWER ON{Enter}");
     EXPECT_EQ("", Kdofeld());
+    Tippe("LOWER OFF{Enter}");
     Tippe("{F5}");
-    const std::string eins = Kdofeld();
-    Tippe("{Esc}{F6}");
-    const std::string zwei = Kdofeld();
-    EXPECT_TRUE(eins == "LOWER ON" || zwei == "LOWER ON") << eins << "|" << zwei;
+    EXPECT_EQ("LOWER OFF", Kdofeld());
     EXPECT_EQ(0, v->m_cursor.kdospalte);
+    Tippe("{F5}");
+    EXPECT_EQ("LOWER ON", Kdofeld());
+    Tippe("{Esc}{F6}");
+    EXPECT_EQ("LOWER ON", Kdofeld());
+    Tippe("{F6}");
+    EXPECT_EQ("LOWER OFF", Kdofeld());
     // "#" puts the last keyboard line back into the field.
     Tippe("{Esc}#{Enter}");
-    EXPECT_EQ("LOWER ON", Kdofeld());
+    EXPECT_EQ("LOWER OFF", Kdofeld());
 }
 
 TEST_F(Tasten, CtrlArrowsScrollAndTheCursorKeepsItsRecord) {

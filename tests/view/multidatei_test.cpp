@@ -89,14 +89,6 @@ class MultiDatei : public RewriteTest {
             s += U8(Text(n, r)) + "\n";
         return s;
     }
-    // Whether the deletion of a selection is built (a stand-in deletes nothing).
-    bool LoeschSele_Gebaut() {
-        CKalDoc* d = Arb(5);
-        Fuelle(5, {u"probe"});
-        CKalView* v = View(5);
-        v->Sele_SatzBereich(d->m_erstsatz, d->m_erstsatz, 0);
-        return v->Loesch_Sele(d, 0) != 0;
-    }
 };
 
 TEST_F(MultiDatei, SelectingAFileTakesBothOpenHeaders) {
@@ -197,21 +189,13 @@ TEST_F(MultiDatei, ReadingAgainTakesTheFileAsItIsOnDisk) {
 }
 
 // A file with records: they are deleted as the Delete command deletes a
-// selection, then the file is read. Until that deletion exists nothing is read,
-// so no record stands twice.
+// selection, then the file is read, so no record stands twice.
 TEST_F(MultiDatei, ReadingAgainReplacesTheRecordsOfTheFile) {
-    const bool gebaut = LoeschSele_Gebaut();
     Multi(1, DREI);
     const std::u16string b = U(Pfad("b.txt"));
     Schreib(Pfad("b.txt"), "neu\n");
     Klick(1, b, Satz(1, u"b2"));
-    const int rc = View(1)->OnMultiNeuLesen();
-    if (!gebaut) {
-        EXPECT_NE(0, rc);
-        EXPECT_EQ("b1\nb2\nb3\n", Datei(1, b));
-        GTEST_SKIP() << "the deletion of a selection (Loesch_Sele) is a stand-in on this branch";
-    }
-    EXPECT_EQ(0, rc) << Boxen();
+    EXPECT_EQ(0, View(1)->OnMultiNeuLesen()) << Boxen();
     EXPECT_EQ("neu\n", Datei(1, b));
     EXPECT_EQ("a1\na2\n", Datei(1, U(Pfad("a.txt"))));
 }
@@ -260,7 +244,7 @@ TEST_F(MultiDatei, SavingOneFileWritesOnlyItsRecords) {
     ASSERT_FALSE(host.fileDialogsShown.empty());
     EXPECT_EQ(u"b.txt", host.fileDialogsShown.back().initialName);
     // The area's own name stays.
-    EXPECT_TRUE(Arb(1)->m_dateiname.empty() || Arb(1)->m_dateiname != U(Pfad("neu.txt")));
+    EXPECT_EQ(u"", Arb(1)->m_dateiname);
 }
 
 // The command texts of the REWRITE question, one row each.
