@@ -292,6 +292,60 @@ TEST_F(Maus, ARightDoubleClickOnAProtocolLineJumpsToItsRecord) {
     EXPECT_NE(0, Get_Satz(ziel, Arb(1))->markbits & V()->m_viewbit);
 }
 
+// Found under X: the first press of a right double click opened the context
+// menu and the second press only closed it, so a line of a compare listing
+// never brought the compared area forward.
+TEST_F(Maus, TheContextMenuWaitsForTheDoubleClickTimeOnARecordRow) {
+    std::vector<std::u16string> a;
+    for (int i = 0; i < 40; ++i)
+        a.push_back(u"R" + kalw::Utf8ToU16(std::to_string(i)));
+    std::vector<std::u16string> b = a;
+    b[29] = u"anders";
+    Bereit(a);
+    Fuelle(3, b);
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3")) << Boxen();
+    CKalView* lv = View(9);
+    ASSERT_NE(nullptr, lv);
+    const bildtest::Schirm liste = Zeige(9, 60, 10);
+    int zeile = -1;
+    for (size_t i = 0; i < liste.text.size(); ++i)
+        if (liste.text[i].find("0030.0000") == 9) zeile = static_cast<int>(i);
+    ASSERT_GE(zeile, 0) << ansichttest::Text(liste.text);
+    bildtest::TestFenster& f = F(9);
+    f.doppelklick = 400;
+    const int x = Px(2), y = Py(zeile);
+
+    // The double click: no menu, the first area's view starts at the line.
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    EXPECT_EQ(400, f.timer[KONTEXTTIMER]);
+    lv->OnRButtonUp(0, x, y);
+    lv->OnRButtonDblClk(MAUS_RECHTS, x, y);
+    lv->OnRButtonUp(0, x, y);
+    EXPECT_TRUE(f.menues.empty());
+    EXPECT_EQ(0u, f.timer.count(KONTEXTTIMER));
+    EXPECT_EQ(300000, Get_Satz(V()->m_topsatz, Arb(1))->zeilnum);
+
+    // A single click: the menu opens at the release once the time is over,
+    // whichever comes last.
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    lv->OnRButtonUp(0, x, y);
+    EXPECT_TRUE(f.menues.empty());
+    lv->OnTimer(KONTEXTTIMER);
+    EXPECT_EQ(1u, f.menues.size());
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    lv->OnTimer(KONTEXTTIMER);
+    EXPECT_EQ(1u, f.menues.size()) << "the button is still down";
+    lv->OnRButtonUp(0, x, y);
+    EXPECT_EQ(2u, f.menues.size());
+    EXPECT_EQ(0u, f.timer.count(KONTEXTTIMER));
+    // A left press in the time drops the menu.
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    lv->OnRButtonUp(0, x, y);
+    lv->OnLButtonDown(L, x, y);
+    lv->OnTimer(KONTEXTTIMER);
+    EXPECT_EQ(2u, f.menues.size());
+}
+
 TEST_F(Maus, TheContextMenuSetsThePasteTargetAndOffersTheFileOfAMultiFileArea) {
     const std::u16string beg = openheaderbeg, end = openheaderend;
     const std::u16string begzu = u" ---<<<---<<<###BEG$$$", endzu = u" ---<<<---<<<###END$$$";
