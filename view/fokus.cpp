@@ -42,6 +42,7 @@ void CKalView::OnKillFocus() {
     m_maus.ziehbereit = 0;
     m_cursor.fokusstatus = 4;
     m_umschalt = m_strg = m_alt = m_altkontext = 0;
+    Kontext_Verwerfen();
     if (m_fenster) m_fenster->Caret(CaretForm{});
 }
 

@@ -420,7 +420,10 @@ class CKalView : public kalw::CViewBase {
     void OnLButtonUp(unsigned tasten, int x, int y);
     void OnLButtonDblClk(unsigned tasten, int x, int y);
     void OnMouseMove(unsigned tasten, int x, int y);
-    // The right button opens the context menu (built by Kontext_Bauen, shown by the window).
+    // The right button opens the context menu (built by Kontext_Bauen, shown by the
+    // window). On a record row, where a right double click acts, the menu waits
+    // until the press can no longer become one and opens at the release; the
+    // double click opens none.
     void OnRButtonDown(unsigned tasten, int x, int y);
     void OnRButtonUp(unsigned tasten, int x, int y);
     void OnRButtonDblClk(unsigned tasten, int x, int y);
@@ -429,13 +432,16 @@ class CKalView : public kalw::CViewBase {
     // The cursor shape for hit-test code treffer (1 the client area): false when
     // the window's default is to show it.
     bool OnSetCursor(int treffer);
-    // A window timer: 1-4 autoscroll down, up, right, left; 6, 7 the command field right, left.
+    // A window timer: 1-4 autoscroll down, up, right, left; 6, 7 the command field
+    // right, left; 8 the double-click time of a right press is over.
     void OnTimer(int id);
     // Stops the autoscroll timers but the one given.
     void Zieh_TimerStop(int ausser);
     // Sets up the paste target and the context menu for a right click at x, y;
     // false (after a beep) where no menu opens.
     bool Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue);
+    // Drops a context menu that waits for the double-click time.
+    void Kontext_Verwerfen();
     // Select all (Ctrl+A): every record of the area.
     void OnSelectAll();
     // Überschreibbar: the record of the last right click (kontext) or the selected
@@ -573,6 +579,11 @@ class CKalView : public kalw::CViewBase {
     bool Such_Vorschlag(std::u16string& begriff);
 
   private:
+    // The context menu of a right press at x, y, built and shown at once;
+    // gehalten while the right button is still down.
+    void Kontext_Zeigen(unsigned tasten, int x, int y, bool gehalten);
+    // The held-back menu opens (the double-click time is over, the button up).
+    void Kontext_Faellig();
     // Counts the top record's position anew (a multi-file area walks from its start).
     void Top_Zaehlen(bool multi);
     // Keyboard parts of On_Char and On_KeyDown.

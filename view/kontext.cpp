@@ -207,14 +207,45 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
     return true;
 }
 
+void CKalView::Kontext_Zeigen(unsigned tasten, int x, int y, bool gehalten) {
+    KontextMenue menue;
+    const bool gebaut = Kontext_Bauen(tasten, x, y, menue);
+    // Built after the release, no button is held. The view may be gone when
+    // the menu's command has run: nothing of it is touched after.
+    if (!gehalten) m_maus.rechtsunten = 0;
+    if (!gebaut || !m_fenster) return;
+    m_fenster->Kontext_Menue(menue, m_fenster->ZuBildschirm({x + 1, y + 1}));
+}
+
+void CKalView::Kontext_Verwerfen() {
+    if (!m_maus.kontext.wartet) return;
+    m_maus.kontext = {};
+    if (m_fenster) m_fenster->Timer_Stop(KONTEXTTIMER);
+}
+
+void CKalView::Kontext_Faellig() {
+    const ViewMaus::Kontext k = m_maus.kontext;
+    Kontext_Verwerfen();
+    Kontext_Zeigen(k.tasten, k.x, k.y, false);
+}
+
 void CKalView::OnRButtonDown(unsigned tasten, int x, int y) {
     if (debugwrite)
         Trace_Text(kalw::Str_Format(u"rbuttondown %d T%d %d/%d", static_cast<int>(tasten),
                                     static_cast<int>(m_cursor.fokusstatus), x, y),
                    8);
-    KontextMenue menue;
-    if (!Kontext_Bauen(tasten, x, y, menue) || !m_fenster) return;
-    m_fenster->Kontext_Menue(menue, m_fenster->ZuBildschirm({x + 1, y + 1}));
+    Kontext_Verwerfen();
+    m_maus.rechtsunten = 1;
+    const int zeit = m_fenster ? m_fenster->Doppelklick_Zeit() : 0;
+    const MausOrt o = zeit > 0 ? Maus_Ort(x, y, 0) : MausOrt{};
+    if (zeit > 0 && GetDocument() && Get_Satz(o.satz, GetDocument()) && o.seg && o.seg->zeilindex >= 0) {
+        // A menu open at this press would take the second press of a double
+        // click (it closes the menu), so the double click never came.
+        m_maus.kontext = {true, false, tasten, x, y};
+        m_fenster->Timer_Start(KONTEXTTIMER, zeit);
+        return;
+    }
+    Kontext_Zeigen(tasten, x, y, true);
 }
 
 void CKalView::OnRButtonUp(unsigned tasten, int x, int y) {
@@ -223,6 +254,7 @@ void CKalView::OnRButtonUp(unsigned tasten, int x, int y) {
                                     static_cast<int>(m_cursor.fokusstatus), x, y),
                    8);
     m_maus.rechtsunten = 0;
+    if (m_maus.kontext.wartet && m_maus.kontext.frei) Kontext_Faellig();
 }
 
 void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
@@ -230,6 +262,7 @@ void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
         Trace_Text(kalw::Str_Format(u"rbuttondblclk %d T%d %d/%d", static_cast<int>(tasten),
                                     static_cast<int>(m_cursor.fokusstatus), x, y),
                    8);
+    Kontext_Verwerfen();
     CKalDoc* doc = GetDocument();
     const MausOrt o = Maus_Ort(x, y, 0);
     const SatzKopf* k = doc && !Ref_Null(o.satz) ? Get_Satz(o.satz, doc) : nullptr;

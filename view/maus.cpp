@@ -110,6 +110,7 @@ static Rechteck Zeilnr_Zellen(const CKalView& v, int zeile) {
 
 void CKalView::OnLButtonDown(unsigned tasten, int x, int y) {
     Maus_Spur(u"lbuttondown", tasten, m_cursor.fokusstatus, x, y, 8);
+    Kontext_Verwerfen();
     if (x == dblklickx && y == dblklicky) return;
     CKalDoc* doc = GetDocument();
     if (!doc) return;
@@ -400,6 +401,12 @@ void CKalView::OnTimer(int id) {
             m_sele.kdoend = m_cursor.kdoerstespalte;
             Show_FilePos(u"OnMButtonDblClk-1");
         }
+        return;
+    case KONTEXTTIMER:
+        if (m_fenster) m_fenster->Timer_Stop(KONTEXTTIMER);
+        if (!m_maus.kontext.wartet) return;
+        m_maus.kontext.frei = true;
+        if (!m_maus.rechtsunten) Kontext_Faellig();
         return;
     default:
         return;

@@ -41,6 +41,8 @@ constexpr int ZIEHTIMER_RECHTS = 3;
 constexpr int ZIEHTIMER_LINKS = 4;
 constexpr int ZIEHTIMER_KDORECHTS = 6;
 constexpr int ZIEHTIMER_KDOLINKS = 7;
+// Runs out when a right press can no longer become a double click.
+constexpr int KONTEXTTIMER = 8;
 
 // Segment kinds that show record text (the text row and the hexadecimal rows).
 bool Seg_IstText(int art);

@@ -67,6 +67,9 @@ class ViewFenster {
     virtual void Timer_Stop(int id) { (void)id; }
     // The mouse cursor over the client area (MAUS_*).
     virtual void Mauszeiger(int id) { (void)id; }
+    // Milliseconds within which a second press makes a double click; 0 when the
+    // window reports none (the context menu then opens at the press).
+    virtual int Doppelklick_Zeit() { return 0; }
     // A point of the client area in screen pixels.
     virtual Punkt ZuBildschirm(Punkt p) { return p; }
     // Shows the context menu at a screen point; returns when it closed (its

@@ -98,6 +98,13 @@ struct ViewMaus {
     int sethittest = 1;             // hit-test code of the last set-cursor request (1 the client area)
     int breite = 0, hoehe = 0;      // the client size last reported
     int groessen[2][2] = {};        // the last two restored sizes (width, height), newest first
+    // A context menu held back until the double-click time is over (KONTEXTTIMER).
+    struct Kontext {
+        bool wartet = false; // a right press waits for its menu
+        bool frei = false;   // the double-click time is over: the menu opens at the release
+        unsigned tasten = 0; // the press: its buttons and client pixel
+        int x = 0, y = 0;
+    } kontext;
 };
 
 // Display and input switches: set by the switch commands and the View menu,

@@ -511,6 +511,10 @@ int CKalView::Check_WinSaetze(int modus) {
         for (const FarRef& x : saetze) {
             SatzKopf* k = Get_Satz(x, doc);
             if (!k) continue;
+            // A free line below the end that stays keeps its mode X: cleared, it
+            // showed and acted as a record that takes no input, and the next free
+            // line the paint appends came after all of them.
+            if (modus == 2 && k->laenge == LAENGE_BILDPLATZ) continue;
             if (k->anzeige) {
                 k->anzeige = 0;
                 geaendert = 1;

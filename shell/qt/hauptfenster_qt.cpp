@@ -333,6 +333,9 @@ bool QtHauptFenster::ArbFenster_Erstellen(CKalDoc* doc, bool sichtbar) {
     const int hoehe = uvert > 0 ? uvert : bereich.Hoehe() / 2;
     const KaskadenRechteck platz = Calc_KaskadenPos(bereich, Masse(), breite, hoehe, ecken);
     connect(rahmen, &QWidget::windowTitleChanged, this, [this] { Titel_Neu(); });
+    // Maximised, the MDI area appends the frame's title to the one it finds: a
+    // title still naming the area then named it twice.
+    connect(rahmen, &QMdiSubWindow::windowStateChanged, this, [this] { Titel_Neu(); });
     {
         Platzierung p;
         m_mdi->addSubWindow(rahmen);

@@ -1,7 +1,8 @@
 // The MDI main window on the offscreen platform, with the real start-up: files
 // of the command line land in frames of the MDI area, a frame splits into
 // numbered views whose panes get tabs of their own, the status panes take the
-// host's texts, the arrangements place the frames, the user's maximise ends the
+// host's texts, the main window's title names the active area once, maximised
+// or not, the arrangements place the frames, the user's maximise ends the
 // automatic arrangement, closing is refused while a command runs, files dropped
 // from a file manager open in areas, the ON question
 // window follows its kinds, the Edit menu greys the selection commands without a
@@ -532,6 +533,32 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
 } // namespace
 
 namespace {
+
+// Found under X: a frame restored, its area changed and the frame maximised
+// again gave "KALW - <1> b.txt * - [<1> b.txt *]".
+TEST_F(QtRahmen, TheTitleNamesTheAreaOnceWhetherItsFrameIsMaximisedOrNot) {
+    ASSERT_TRUE(Starte(Datei("b.txt", "zwei\n")));
+    fenster->show();
+    QApplication::processEvents();
+    QtKalFrame* f = fenster->Aktiver_Rahmen();
+    ASSERT_NE(nullptr, f);
+    ASSERT_TRUE(f->isMaximized());
+    const std::string name = f->windowTitle().toStdString();
+    ASSERT_NE(std::string::npos, name.find("b.txt"));
+    const auto titel = [&] { return fenster->windowTitle().toStdString(); };
+    EXPECT_EQ("KALW - [" + name + "]", titel());
+    f->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ("KALW - " + name, titel());
+    doktab[0]->Set_Modif();
+    QApplication::processEvents();
+    const std::string geaendert = f->windowTitle().toStdString();
+    ASSERT_EQ(name + " *", geaendert);
+    EXPECT_EQ("KALW - " + geaendert, titel());
+    f->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ("KALW - [" + geaendert + "]", titel());
+}
 
 TEST_F(QtRahmen, AMaximisedFrameFillsTheAreaAfterTheWindowGrows) {
     // The empty area of a start without files opens maximised before the

@@ -66,6 +66,8 @@ struct TestFenster : ViewFenster {
     std::function<void()> beimziehen;
     std::shared_ptr<const kalw::ClipQuelle> ziehquelle; // the data of the drag running
     void MausFangen(bool f) override { gefangen = f; }
+    int doppelklick = 0; // the double-click time the window reports (0: none)
+    int Doppelklick_Zeit() override { return doppelklick; }
     void Timer_Start(int id, int ms) override { timer[id] = ms; }
     void Timer_Stop(int id) override { timer.erase(id); }
     void Mauszeiger(int id) override { mauszeiger = id; }

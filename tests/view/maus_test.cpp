@@ -1,9 +1,10 @@
 // The mouse in the edit view: clicks, drags that select, autoscroll by the
-// timer, double clicks, the context menu and its paste target, and the rules of
-// a drag over the view. Events are sent as the window sends them, each
-// followed by the paint the window does at once (the next event reads its
-// tables). Cells are 8 x 16 pixels; with six-digit line numbers the data
-// starts at cell 9; the window lies at (1000, 500) on the screen.
+// timer, double clicks, the context menu and its paste target, the rules of a
+// drag over the view, and the free lines below the end after a drop or paste.
+// Events are sent as the window sends them, each followed by the paint the
+// window does at once (the next event reads its tables). Cells are 8 x 16
+// pixels; with six-digit line numbers the data starts at cell 9; the window
+// lies at (1000, 500) on the screen.
 #include "ansicht_fixture.h"
 
 #include "core/kalglobals.h"
@@ -15,6 +16,8 @@
 #include "view/kontextmenue.h"
 #include "view/maus.h"
 #include "view/zwischenablage.h"
+
+#include "tempverz.h"
 
 #include <map>
 #include <string>
@@ -289,6 +292,60 @@ TEST_F(Maus, ARightDoubleClickOnAProtocolLineJumpsToItsRecord) {
     EXPECT_NE(0, Get_Satz(ziel, Arb(1))->markbits & V()->m_viewbit);
 }
 
+// Found under X: the first press of a right double click opened the context
+// menu and the second press only closed it, so a line of a compare listing
+// never brought the compared area forward.
+TEST_F(Maus, TheContextMenuWaitsForTheDoubleClickTimeOnARecordRow) {
+    std::vector<std::u16string> a;
+    for (int i = 0; i < 40; ++i)
+        a.push_back(u"R" + kalw::Utf8ToU16(std::to_string(i)));
+    std::vector<std::u16string> b = a;
+    b[29] = u"anders";
+    Bereit(a);
+    Fuelle(3, b);
+    ASSERT_EQ(0, Kdo(1, u"COMPARE 3")) << Boxen();
+    CKalView* lv = View(9);
+    ASSERT_NE(nullptr, lv);
+    const bildtest::Schirm liste = Zeige(9, 60, 10);
+    int zeile = -1;
+    for (size_t i = 0; i < liste.text.size(); ++i)
+        if (liste.text[i].find("0030.0000") == 9) zeile = static_cast<int>(i);
+    ASSERT_GE(zeile, 0) << ansichttest::Text(liste.text);
+    bildtest::TestFenster& f = F(9);
+    f.doppelklick = 400;
+    const int x = Px(2), y = Py(zeile);
+
+    // The double click: no menu, the first area's view starts at the line.
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    EXPECT_EQ(400, f.timer[KONTEXTTIMER]);
+    lv->OnRButtonUp(0, x, y);
+    lv->OnRButtonDblClk(MAUS_RECHTS, x, y);
+    lv->OnRButtonUp(0, x, y);
+    EXPECT_TRUE(f.menues.empty());
+    EXPECT_EQ(0u, f.timer.count(KONTEXTTIMER));
+    EXPECT_EQ(300000, Get_Satz(V()->m_topsatz, Arb(1))->zeilnum);
+
+    // A single click: the menu opens at the release once the time is over,
+    // whichever comes last.
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    lv->OnRButtonUp(0, x, y);
+    EXPECT_TRUE(f.menues.empty());
+    lv->OnTimer(KONTEXTTIMER);
+    EXPECT_EQ(1u, f.menues.size());
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    lv->OnTimer(KONTEXTTIMER);
+    EXPECT_EQ(1u, f.menues.size()) << "the button is still down";
+    lv->OnRButtonUp(0, x, y);
+    EXPECT_EQ(2u, f.menues.size());
+    EXPECT_EQ(0u, f.timer.count(KONTEXTTIMER));
+    // A left press in the time drops the menu.
+    lv->OnRButtonDown(MAUS_RECHTS, x, y);
+    lv->OnRButtonUp(0, x, y);
+    lv->OnLButtonDown(L, x, y);
+    lv->OnTimer(KONTEXTTIMER);
+    EXPECT_EQ(2u, f.menues.size());
+}
+
 TEST_F(Maus, TheContextMenuSetsThePasteTargetAndOffersTheFileOfAMultiFileArea) {
     const std::u16string beg = openheaderbeg, end = openheaderend;
     const std::u16string begzu = u" ---<<<---<<<###BEG$$$", endzu = u" ---<<<---<<<###END$$$";
@@ -488,6 +545,53 @@ TEST_F(Maus, AMoveWithinARecordKeepsItsTargetColumn) {
         // One undo entry holds the deletion and the paste.
         ASSERT_EQ(0, Exec_Undo(Arb(1), v, 0)) << f.was;
         EXPECT_EQ("0123456789", Bild(1)) << f.was;
+    }
+}
+
+// Found under X: after records were dropped or pasted, the free lines below the
+// last record showed grey as records that take no input, and the first free line
+// the paint added was numbered after all of them (6.20, then 20.00).
+TEST_F(Maus, FreeLinesStayOpenForInputAfterADropOrAPaste) {
+    const auto frei = [&](const bildtest::Schirm& b, int von, int bis) {
+        std::string s;
+        for (int r = von; r < bis; ++r)
+            s += b.text[size_t(r)].substr(0, 8) + " " + b.arten[size_t(r)].substr(0, 12) + "\n";
+        return s;
+    };
+    struct Fall {
+        const char* was;
+        bool ablegen; // a drop from another program, else a paste
+    };
+    for (const Fall f : {Fall{"drop", true}, Fall{"paste", false}}) {
+        Neu();
+        CKalView* v = Bereit({u"a", u"b"});
+        ASSERT_EQ("a\nb", Bild(1));
+        // Rows 2 to 6 are free lines, open for input and numbered on; the new
+        // record takes row 2 and the rest stay as they were.
+        const std::string vorher = frei(Male(1), 3, 7);
+        ZiehDaten text;
+        text.m[MIME_TEXT] = "X\n";
+        if (f.ablegen) {
+            ASSERT_TRUE(v->OnDrop(text, ZIEH_KOPIE, Px(0), Py(2))) << f.was;
+        } else {
+            Klick(Px(0), Py(2));
+            clipart = 3;
+            clipeinf = 1;
+            clipsatz = v->m_cursor.satz;
+            clipspalte = 0;
+            v->Einf_Ausfuehren(text, CLIPF_TEXT, 0);
+        }
+        EXPECT_EQ("a\nb\nX", Bild(1)) << f.was;
+        const bildtest::Schirm b = Male(1);
+        EXPECT_EQ("    3.00 mnnnnnnnnDDD\n", frei(b, 2, 3)) << f.was;
+        EXPECT_EQ(vorher, frei(b, 3, 7)) << f.was;
+        // The free line under the new record takes typed text.
+        Klick(Px(0), Py(3));
+        v->OnChar(u'Y', 1, 0);
+        EXPECT_EQ("a\nb\nX\nY", Bild(1)) << f.was;
+        const std::string ziel = verz + "/" + f.was + ".txt";
+        ASSERT_EQ(0, Kdo(1, u"WRITE '" + kalw::Utf8ToU16(ziel) + u"'")) << f.was;
+        EXPECT_EQ("a\nb\nX\nY\n", LiesDatei(ziel)) << f.was;
     }
 }
 

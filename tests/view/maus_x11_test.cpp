@@ -1,7 +1,9 @@
 // The mouse on a real X server: kalw started with a file under Xvfb; pointer
 // moves and button presses sent by xdotool (the XTEST extension, as a mouse
 // sends them) drag a selection over the text and over the ruler (a column
-// selection), and a right click opens the context menu. The window is grabbed
+// selection), a right click opens the context menu, and a right double click on
+// a line of a compare listing brings the compared area forward at that line
+// rather than opening the menu. The window is grabbed
 // as a picture (kept in the build folder under screenshots/) and its pixels
 // are read. Skipped where Xvfb, xdotool or ImageMagick's import are missing.
 #include "x11test.h"
@@ -100,6 +102,51 @@ TEST_F(BildschirmX11, TheMouseDragsSelectionsAndOpensTheContextMenu) {
            (fs::path(KALW_BINARY_DIR) / "screenshots" / "kalw-maus-kontext-schirm.png").string()});
     EXPECT_GT(m.height(), 8 * zh) << "the menu shows its rows";
     maus({"key", "Escape"});
+}
+
+// Found under X: the first press of the double click opened the context menu and
+// the second press only closed it, so the listing's line never took effect.
+TEST_F(BildschirmX11, ARightDoubleClickOnACompareLineBringsTheComparedAreaForward) {
+    const std::string eins = verz.pfad + "/eins.txt", zwei = verz.pfad + "/zwei.txt";
+    {
+        std::ofstream a(eins), b(zwei);
+        for (int i = 0; i < 40; ++i) {
+            a << "R" << i << "\n";
+            b << (i == 29 ? std::string("anders") : "R" + std::to_string(i)) << "\n";
+        }
+    }
+    const std::string id = Starte_Kalw({eins, zwei}, "zwei.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no window with the file's name";
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-vergleich-start.png").isNull());
+    const auto titel_mit = [&](const std::string& teil) {
+        std::string t;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
+            t = Frage({xdotool, "getwindowname", id});
+            if (t.find(teil) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return t;
+    };
+    Frage({xdotool, "windowfocus", "--sync", id});
+    Frage({xdotool, "type", "--delay", "30", "COMPARE 0 WITH 1"});
+    Frage({xdotool, "key", "Return"});
+    ASSERT_NE(std::string::npos, titel_mit("DATEI.009").find("DATEI.009")) << "no compare listing";
+    const QImage b = Gemalte_Ansicht(id, "kalw-vergleich-liste.png");
+    ASSERT_FALSE(b.isNull());
+    const QSize zelle = Zelle(b);
+    // Row 4: the listing's line of the first area ("0030.0000 ... R29") under
+    // the two name lines and the dashes.
+    const std::string x = std::to_string(ecke.x() + 12 * zelle.width());
+    const std::string y = std::to_string(ecke.y() + 4 * zelle.height() + zelle.height() / 2);
+    const std::string fenster =
+        Frage({xdotool, "search", "--onlyvisible", "--pid", std::to_string(kpid), ".*"});
+    Frage({xdotool, "mousemove", "--window", id, x, y, "click", "--repeat", "2", "--delay", "80", "3"});
+    const std::string t = titel_mit("eins.txt");
+    Bild(id, "kalw-vergleich-doppelklick.png");
+    EXPECT_NE(std::string::npos, t.find("eins.txt")) << "the compared area did not come forward: " << t;
+    EXPECT_EQ(fenster, Frage({xdotool, "search", "--onlyvisible", "--pid", std::to_string(kpid), ".*"}))
+        << "a further window (the context menu) is open";
 }
 
 } // namespace

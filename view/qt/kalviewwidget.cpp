@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -280,6 +281,10 @@ void KalViewFlaeche::Mauszeiger(int id) {
     }
 }
 
+int KalViewFlaeche::Doppelklick_Zeit() {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
 Punkt KalViewFlaeche::ZuBildschirm(Punkt p) {
     const QPoint g = mapToGlobal(QPoint(p.x, p.y));
     return {g.x(), g.y()};
@@ -334,6 +339,8 @@ void KalViewFlaeche::mouseMoveEvent(QMouseEvent* e) {
 
 void KalViewFlaeche::mouseReleaseEvent(QMouseEvent* e) {
     if (!m_view) return;
+    // The right button's release may show the context menu, whose command may close the view.
+    const QPointer<KalViewFlaeche> selbst(this);
     const QPoint p = e->position().toPoint();
     const unsigned t = Maustasten(e->buttons(), e->modifiers());
     if (e->button() == Qt::LeftButton)
@@ -342,7 +349,7 @@ void KalViewFlaeche::mouseReleaseEvent(QMouseEvent* e) {
         m_view->OnRButtonUp(t, p.x(), p.y());
     else if (e->button() == Qt::MiddleButton)
         m_view->OnMButtonUp(t, p.x(), p.y());
-    Gleich_Malen();
+    if (selbst) Gleich_Malen();
     e->accept();
 }
 
@@ -505,9 +512,11 @@ void KalViewFlaeche::inputMethodEvent(QInputMethodEvent* e) {
 void KalViewFlaeche::timerEvent(QTimerEvent* e) {
     for (const auto& [id, t] : m_viewtimer)
         if (t->timerId() == e->timerId()) {
+            // The context menu's timer may show the menu, whose command may close the view.
+            const QPointer<KalViewFlaeche> selbst(this);
             if (m_view) m_view->OnTimer(id);
             // The paint extends the selection to the window's new edge.
-            Gleich_Malen();
+            if (selbst) Gleich_Malen();
             return;
         }
     if (e->timerId() != m_blinker.timerId()) {

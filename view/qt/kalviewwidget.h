@@ -57,6 +57,7 @@ class KalViewFlaeche : public QWidget, public ViewFenster {
     void Timer_Start(int id, int ms) override;
     void Timer_Stop(int id) override;
     void Mauszeiger(int id) override;
+    int Doppelklick_Zeit() override;
     Punkt ZuBildschirm(Punkt p) override;
     void Kontext_Menue(const KontextMenue& menue, Punkt bildschirm) override;
     int Ziehen(std::shared_ptr<const kalw::ClipQuelle> quelle) override;
