@@ -6,6 +6,7 @@
 // There is no Windows directory to take a first standard file from: a missing
 // standard file is created by the first write into it.
 #include "core/inispeicher.h"
+#include "core/dateiablehnung.h"
 #include "core/hilfen.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -205,6 +206,19 @@ int Ini_PruefeOrdner() {
     std::snprintf(rechte, sizeof rechte, "%04o", static_cast<unsigned>(st.st_mode & 07777));
     Meld_MSG(Str_Format(Get_ResString(MELD_3590), verz, AsciiToU16(rechte)));
     return 1;
+}
+
+int Ini_PruefeDateien() {
+    int gemeldet = 0;
+    for (int e = INI_PRIVAT; e <= INI_SYSTEM_ZUB; ++e) {
+        const std::u16string& pfad = PfadDerEbene(e);
+        if (pfad.empty()) continue;
+        const std::u16string text = Text_DateiAbgelehnt(pfad, Profile_LeseFehler(pfad), PROFILE_MAXGROESSE);
+        if (text.empty()) continue;
+        Meld_ERR(text);
+        ++gemeldet;
+    }
+    return gemeldet;
 }
 
 int Ini_LeseInt(const char16_t* sektion, const char16_t* schluessel, int vorgabe, int ebene, int* ebeneaus) {

@@ -54,6 +54,11 @@ void Ini_InitPfade(const std::u16string& programmverz);
 // Returns 1 when reported, else 0.
 int Ini_PruefeOrdner();
 
+// Reports (an error, Meld_ERR, naming the file) each settings file of the levels
+// that is a folder, a named pipe, a device or larger than the profile functions
+// read: its settings are not read, and a save into it fails. Returns the count.
+int Ini_PruefeDateien();
+
 // Integer value of [sektion] schluessel. Level 0 searches private, standard,
 // system and second system file and takes the first value that is not 12345;
 // levels 1 to 4 read only that file. *ebeneaus (when given) gets 1, 2 or 3 (the

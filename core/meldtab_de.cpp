@@ -442,6 +442,8 @@ const MeldEintrag meldtab_de[] = {
     {3611, u"%s\nist keine lokale Datei und wird nicht geöffnet"},
     {3612, u"%s\nist ein Verzeichnis und wird nicht als Datei geöffnet"},
     {3613, u">> Prozedur wurde durch den Benutzer abgebrochen"},
+    {3616, u"Die Datei\n%s\nwird nicht gelesen: sie ist keine reguläre Datei (ein Ordner, eine benannte Pipe oder ein Gerät)."},
+    {3617, u"Die Datei\n%s\nwird nicht gelesen: sie ist größer als %ld MiB."},
     {3625, u"Filter-Ausdruck ist fehlerhaft"},
     {3641, u"Der Suchbegriff ist für ein Kommando zu lang:\nin Anführungszeichen, ein Anführungszeichen darin doppelt,\nhat er mehr als 499 Zeichen.\nDer Befehl wird nicht ausgeführt."},
     {3650, u"Bitte eine ganze Zahl zwischen %d und %d eingeben."},

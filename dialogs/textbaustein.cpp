@@ -142,14 +142,16 @@ int TextBau_Bytes(const TextBaustein& el, std::string& bytes, size_t* stelle) {
 }
 
 int TextBau_Lesen(std::u16string_view pfad, TextBaustein& el) {
+    // A named pipe would block the dialog, a device fill the memory: only a regular file.
     kalw::Datei datei;
-    if (datei.Open(pfad, kalw::DM_LESEN) != 0) return TEXTBAU_NICHTLESBAR;
+    if (kalw::Datei_OeffneRegulaer(pfad, TEXTBAU_DATEI_MAX, datei) != 0) return TEXTBAU_NICHTLESBAR;
     std::string bytes;
     char puffer[65536];
     for (;;) {
         size_t gelesen = 0;
         if (datei.Read(puffer, sizeof puffer, gelesen) != 0) return TEXTBAU_NICHTLESBAR;
         bytes.append(puffer, gelesen);
+        if (bytes.size() > TEXTBAU_DATEI_MAX) return TEXTBAU_NICHTLESBAR; // it grew meanwhile
         if (gelesen < sizeof puffer) break;
     }
     TextBaustein neu;

@@ -41,6 +41,9 @@ enum : int {
 // as the next line, as the file has always been read.
 constexpr size_t TEXTBAU_ERSTZEILE_MAX = 40;
 constexpr size_t TEXTBAU_ZEILE_MAX = 32000;
+// Largest file read; a larger one, and any file that is no regular file (a named
+// pipe, a device), counts as one that cannot be read.
+constexpr size_t TEXTBAU_DATEI_MAX = 16 << 20;
 
 // The element stored in the bytes of a file: TEXTBAU_OK or TEXTBAU_FALSCH (el
 // is then unspecified).
@@ -50,7 +53,8 @@ int TextBau_Zerlegen(std::string_view bytes, TextBaustein& el);
 // the cursor followed by the text after it.
 int TextBau_Bytes(const TextBaustein& el, std::string& bytes, size_t* stelle = nullptr);
 
-// Reads the file: TEXTBAU_OK, TEXTBAU_NICHTLESBAR, TEXTBAU_FALSCH.
+// Reads the file: TEXTBAU_OK, TEXTBAU_NICHTLESBAR (also a file that is no regular
+// file or larger than TEXTBAU_DATEI_MAX), TEXTBAU_FALSCH.
 int TextBau_Lesen(std::u16string_view pfad, TextBaustein& el);
 // Replaces the file whole (it is the old or the new file at every moment):
 // TEXTBAU_OK, TEXTBAU_ZEICHEN, TEXTBAU_ZEILE (nothing written), or

@@ -3,10 +3,13 @@
 // input is coded. The result is the exit code; messages go to standard output.
 // The output is written to a new temporary file beside the target and renamed over it only
 // when the whole run succeeded, so a failed run leaves the output (and an input of the same
-// name) as it was. Plain POSIX and the shared coded-file source; nothing else of kalw.
+// name) as it was; SIGINT, SIGTERM and SIGHUP remove the temporary file before the program
+// ends by the signal. Only a regular file is read: a pipe or a device has no end to code up to.
+// Plain POSIX and the shared coded-file source; nothing else of kalw.
 #include "kalcode/kodedatei.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +154,50 @@ uint8_t KopfArt(char option) {
     return KODKOPF_STANDARD;
 }
 
+// The temporary file while it exists under its own name; the signal handler removes it.
+// Set and cleared only with the ending signals blocked, so the handler never sees half a change.
+const char* volatile signaltemp = nullptr;
+
+constexpr int ENDESIGNALE[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void Signal_Ende(int signal) {
+    if (const char* name = signaltemp) unlink(name);
+    // The default action is back (SA_RESETHAND) and the signal not held (SA_NODEFER): the
+    // program ends by the signal, so its caller sees how it ended.
+    raise(signal);
+}
+
+void Signale_Einrichten() {
+    for (const int signal : ENDESIGNALE) {
+        struct sigaction alt {};
+        // A signal ignored at the start (nohup) stays ignored.
+        if (sigaction(signal, nullptr, &alt) != 0 || alt.sa_handler == SIG_IGN) continue;
+        struct sigaction neu {};
+        neu.sa_handler = Signal_Ende;
+        sigemptyset(&neu.sa_mask);
+        neu.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigaction(signal, &neu, nullptr);
+    }
+}
+
+// Holds the ending signals back for its lifetime.
+class SignaleSperren {
+  public:
+    SignaleSperren() {
+        sigset_t menge;
+        sigemptyset(&menge);
+        for (const int signal : ENDESIGNALE)
+            sigaddset(&menge, signal);
+        sigprocmask(SIG_BLOCK, &menge, &m_alt);
+    }
+    ~SignaleSperren() { sigprocmask(SIG_SETMASK, &m_alt, nullptr); }
+    SignaleSperren(const SignaleSperren&) = delete;
+    SignaleSperren& operator=(const SignaleSperren&) = delete;
+
+  private:
+    sigset_t m_alt;
+};
+
 // The output file: a temporary file beside the target, renamed over it by Abschliessen.
 // Until then the target is untouched; the destructor removes an unfinished temporary file.
 class KodAusgabe {
@@ -160,7 +207,11 @@ class KodAusgabe {
     KodAusgabe& operator=(const KodAusgabe&) = delete;
     ~KodAusgabe() {
         if (m_fd >= 0) close(m_fd);
-        if (!m_tempname.empty()) unlink(m_tempname.c_str());
+        if (!m_tempname.empty()) {
+            const SignaleSperren sperre;
+            signaltemp = nullptr;
+            unlink(m_tempname.c_str());
+        }
     }
 
     // 0, or -1 when the target cannot be written (not a regular file, no write permission,
@@ -188,9 +239,11 @@ class KodAusgabe {
         const std::string basis =
             m_ziel.substr(schraeg == std::string::npos ? 0 : schraeg + 1).substr(0, 200);
         std::string temp = ordner + (schraeg == std::string::npos ? "/" : "") + basis + ".kalcode-XXXXXX";
+        const SignaleSperren sperre;
         m_fd = mkostemp(temp.data(), O_CLOEXEC);
         if (m_fd < 0) return -1;
         m_tempname = temp;
+        signaltemp = m_tempname.c_str();
         m_ordner = ordner;
         if (vorhanden) {
             m_modus = st.st_mode & 07777;
@@ -223,8 +276,12 @@ class KodAusgabe {
         const int fd = m_fd;
         m_fd = -1;
         if (close(fd) != 0) return -1;
-        if (rename(m_tempname.c_str(), m_ziel.c_str()) != 0) return -1;
-        m_tempname.clear();
+        {
+            const SignaleSperren sperre;
+            if (rename(m_tempname.c_str(), m_ziel.c_str()) != 0) return -1;
+            signaltemp = nullptr;
+            m_tempname.clear();
+        }
         // The rename itself survives a crash only once the folder is on disk; best effort.
         const int ordnerfd = open(m_ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (ordnerfd >= 0) {
@@ -292,9 +349,17 @@ int Pruef_Kopf(const KalcodeAufruf& aufruf, const uint8_t* block, size_t laenge,
 
 // Codes or decodes the whole input into the output; see the file comment.
 int Kodier_Datei(const KalcodeAufruf& aufruf) {
-    const int eingabe = open(aufruf.eingabe, O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (eingabe < 0 || fstat(eingabe, &st) != 0 || S_ISDIR(st.st_mode)) {
+    // O_NONBLOCK: the open of a named pipe would wait for a writer; it is refused below.
+    const int eingabe = open(aufruf.eingabe, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    const bool offen = eingabe >= 0 && fstat(eingabe, &st) == 0;
+    if (offen && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        close(eingabe);
+        std::printf("Input-file '%s' is not a regular file (a pipe or a device) \n", aufruf.eingabe);
+        return KC_EINGABE;
+    }
+    const int flags = offen && S_ISREG(st.st_mode) ? fcntl(eingabe, F_GETFL) : -1;
+    if (flags < 0 || fcntl(eingabe, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         if (eingabe >= 0) close(eingabe);
         std::printf("Cannot open input-file '%s' \n", aufruf.eingabe);
         return KC_EINGABE;
@@ -361,6 +426,7 @@ int main(int argc, char** argv) {
         Zeige_Gebrauch();
         return rc;
     }
+    Signale_Einrichten();
     rc = Lade_Schluessel();
     if (rc == KC_OK) rc = Pruef_Passwort(aufruf);
     if (rc == KC_OK) rc = Kodier_Datei(aufruf);

@@ -2,6 +2,7 @@
 // files of a language and the reader that all files of the language support share.
 #include "lang/syhili_datei.h"
 
+#include "core/dateiablehnung.h"
 #include "core/inispeicher.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -19,10 +20,12 @@
 #include "platform/ustring.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
 using std::u16string;
 using std::u16string_view;
@@ -220,8 +223,22 @@ void Definitionen_Schreiben() {
     }
 }
 
-std::unique_ptr<std::FILE, kalw::DateiZu> Oeffne(const u16string& pfad) {
-    return std::unique_ptr<std::FILE, kalw::DateiZu>(std::fopen(kalw::NameToNative(pfad).c_str(), "rb"));
+// Opens a language file for reading: 0, or why not (a named pipe, a device, a
+// folder or a file over SHL_DATEI_MAX is refused before it is read).
+int Oeffne(const u16string& pfad, std::unique_ptr<std::FILE, kalw::DateiZu>& f) {
+    kalw::Datei datei;
+    if (const int rc = kalw::Datei_OeffneRegulaer(pfad, SHL_DATEI_MAX, datei)) return rc;
+    const int fd = datei.Freigeben();
+    f.reset(fdopen(fd, "rb"));
+    if (f) return 0;
+    const int rc = errno;
+    close(fd);
+    return rc;
+}
+
+// Codes of Oeffne for a file that exists but is no file to read.
+bool Abgelehnt(int rc) {
+    return rc == EISDIR || rc == ENODEV || rc == EFBIG;
 }
 
 // The keyword files of language n, once.
@@ -231,14 +248,21 @@ void Schluesselwoerter_Laden(int n) {
     for (int c = 1; c <= SHL_KLASSEN; ++c) {
         const Syhili_FarbKlasse& k = s.classes[c - 1];
         if (k.incfile.empty()) continue;
+        // The first name that exists decides; one that is refused is reported by name,
+        // never replaced by a file of the same name elsewhere.
         u16string pfad;
-        for (const u16string& p : {benutzerverz + k.incfile, loadpath + k.incfile, k.incfile})
-            if (Oeffne(p)) {
+        int rc = ENOENT;
+        for (const u16string& p : {benutzerverz + k.incfile, loadpath + k.incfile, k.incfile}) {
+            std::unique_ptr<std::FILE, kalw::DateiZu> f;
+            rc = Oeffne(p, f);
+            if (rc == 0 || Abgelehnt(rc)) {
                 pfad = p;
                 break;
             }
-        if (pfad.empty()) {
-            Fehler_Box(kalw::Str_Format(Get_ResString(MELD_3440), k.incfile.c_str()));
+        }
+        if (rc != 0) {
+            Fehler_Box(Abgelehnt(rc) ? Text_DateiAbgelehnt(pfad, rc, SHL_DATEI_MAX)
+                                     : kalw::Str_Format(Get_ResString(MELD_3440), k.incfile.c_str()));
             fehlerflag2 = 1;
             continue;
         }
@@ -388,9 +412,11 @@ int Syhili_AufbauPointerleiste(Syhili_WortPuffer& puffer, const char*) {
 }
 
 bool Syhili_DateiLesen(const u16string& pfad, const std::function<bool(u16string&)>& zeile) {
-    auto f = Oeffne(pfad);
-    if (!f) return false;
+    std::unique_ptr<std::FILE, kalw::DateiZu> f;
+    if (Oeffne(pfad, f) != 0) return false;
     const int erstes = std::fgetc(f.get());
+    // A file that grows while it is read ends at the limit all the same.
+    int64_t rest = SHL_DATEI_MAX;
     if (erstes == KODKOPF_ZWEIT) {
         const int passlaenge = std::fgetc(f.get());
         for (int i = 0; i < passlaenge; ++i)
@@ -398,7 +424,7 @@ bool Syhili_DateiLesen(const u16string& pfad, const std::function<bool(u16string
         char16_t ruecksetzen = 0;
         Kodier_Zeichen(ruecksetzen, u'0');
         u16string z;
-        for (int b; (b = std::fgetc(f.get())) != EOF;) {
+        for (int b; rest-- > 0 && (b = std::fgetc(f.get())) != EOF;) {
             char16_t c = static_cast<char16_t>(b);
             Kodier_Zeichen(c, u'b');
             if (c == u'\n') {
@@ -413,7 +439,7 @@ bool Syhili_DateiLesen(const u16string& pfad, const std::function<bool(u16string
     }
     std::rewind(f.get());
     char16_t puf[256];
-    while (File_GetLineUni(puf, 256, f.get())) {
+    while (std::ftell(f.get()) <= rest && File_GetLineUni(puf, 256, f.get())) {
         u16string z(puf);
         if (!zeile(z)) break;
     }

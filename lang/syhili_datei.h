@@ -31,11 +31,15 @@ int Syhili_EintrZeile(unsigned char stmt, std::u16string_view zeile, Syhili_Spra
 // 0, or 1 out of memory.
 int Syhili_AufbauPointerleiste(Syhili_WortPuffer& puffer, const char* aufrufer);
 
+// Largest language file read (keyword files, parameter files, statement lists).
+inline constexpr int64_t SHL_DATEI_MAX = 64 << 20;
+
 // Opens a file of the language support and hands each line to zeile: a first byte
 // 2 marks a coded file (header 2: password skipped unchecked, the rest decoded with
 // the second key table, lines end at LF, CR dropped); else text lines of at most
 // 255 characters, the line break kept. zeile returns false to end the file.
-// False when the file cannot be opened.
+// False when the file cannot be opened or is refused: only a regular file of at
+// most SHL_DATEI_MAX bytes is read (a named pipe is never waited for).
 bool Syhili_DateiLesen(const std::u16string& pfad, const std::function<bool(std::u16string&)>& zeile);
 
 // A keyword or statement-list line: the directive and comment rules. Returns

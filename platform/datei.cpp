@@ -138,6 +138,50 @@ int Datei::Close() {
     return 0;
 }
 
+int Datei::Freigeben() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+namespace intern {
+
+int OeffneRegulaer(const char* pfad, int64_t maxGroesse, struct stat& st) {
+    // O_NONBLOCK: opening a named pipe for reading would wait for a writer.
+    const int fd = ::open(pfad, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    int rc = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (rc == 0 && S_ISDIR(st.st_mode)) rc = EISDIR;
+    // A pipe or device has no end a reader could wait for or count on.
+    if (rc == 0 && !S_ISREG(st.st_mode)) rc = ENODEV;
+    if (rc == 0 && st.st_size > maxGroesse) rc = EFBIG;
+    if (rc == 0) {
+        const int fl = ::fcntl(fd, F_GETFL);
+        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) rc = errno;
+    }
+    if (rc) {
+        ::close(fd);
+        errno = rc;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace intern
+
+int Datei_OeffneRegulaer(std::u16string_view name, int64_t maxGroesse, Datei& datei) {
+    datei.Close();
+    std::string pfad;
+    if (int rc = NativName(name, pfad)) return rc;
+    struct stat st {};
+    const int fd = intern::OeffneRegulaer(pfad.c_str(), maxGroesse, st);
+    if (fd < 0) return SysFehler();
+    Datei neu;
+    neu.m_fd = fd;
+    datei = std::move(neu);
+    return 0;
+}
+
 bool Datei_Exists(std::u16string_view name) {
     std::string pfad;
     if (NativName(name, pfad)) return false;

@@ -72,12 +72,24 @@ class Datei {
     // Closes the file; reports the error of the last delayed write (NFS, full disk).
     int Close();
 
+    // Hands the descriptor to the caller, who closes it from then on; -1 when closed.
+    int Freigeben();
+
     bool IsOpen() const { return m_fd >= 0; }
     int GetHandle() const { return m_fd; } // the descriptor, -1 when closed; stays owned by this Datei
 
   private:
+    friend int Datei_OeffneRegulaer(std::u16string_view, int64_t, Datei&);
     int m_fd = -1;
 };
+
+// Opens name for reading a file that is read whole (settings, definitions, text
+// elements): the open never waits for the writer of a named pipe, and only a
+// regular file of at most maxGroesse bytes stays open. 0; EISDIR for a folder,
+// ENODEV for any other kind of file (a named pipe, a device, a socket), EFBIG for
+// a larger file, or the system's code (ENOENT, EACCES ...). A regular file may
+// still grow while it is read, so the reader stops at maxGroesse bytes as well.
+int Datei_OeffneRegulaer(std::u16string_view name, int64_t maxGroesse, Datei& datei);
 
 // Attribute bits of DateiInfo; the values follow the traditional attribute word.
 enum DateiAttr : uint32_t {

@@ -2,8 +2,11 @@
 // form of a name and the capture of errno into the last error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 namespace kalw::intern {
 
@@ -17,6 +20,10 @@ int SysFehler();
 // Counts one write step for the fault simulation; returns the simulated error
 // code when this step is to fail, else 0.
 int Fehlersim_Step();
+
+// Datei_OeffneRegulaer on a native path: the descriptor (O_CLOEXEC), st its
+// status; -1 with errno set (EISDIR, ENODEV, EFBIG or the system's code).
+int OeffneRegulaer(const char* pfad, int64_t maxGroesse, struct stat& st);
 
 // The final component of a native path ("" for "/"), ignoring trailing slashes.
 std::string_view NamensTeil(std::string_view pfad);

@@ -7,6 +7,7 @@
 // the lock and the changed copy until its end, so a save of hundreds of keys is
 // one rewrite that other processes see whole or not at all.
 #include "platform/profile.h"
+#include "platform/native_int.h"
 #include "platform/sperre.h"
 #include "platform/ustring.h"
 
@@ -265,6 +266,7 @@ struct Batch {
 };
 
 constexpr size_t kCacheMax = 16;
+constexpr int64_t kMaxFile = PROFILE_MAXGROESSE;
 constexpr auto kLockWait = std::chrono::seconds(20); // a save of another instance takes milliseconds
 std::mutex cacheMutex;
 std::map<std::string, CacheEntry> cache;
@@ -280,6 +282,7 @@ bool Fault() {
     return false;
 }
 
+// Reads to the end; EFBIG past kMaxFile bytes (the file grew while it was read).
 int ReadAll(int fd, std::string& out, size_t sizeHint) {
     out.clear();
     out.reserve(sizeHint);
@@ -290,6 +293,7 @@ int ReadAll(int fd, std::string& out, size_t sizeHint) {
         if (n < 0) return errno;
         if (n == 0) return 0;
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > static_cast<size_t>(kMaxFile)) return EFBIG;
     }
 }
 
@@ -335,15 +339,11 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
         file = b->file;
         return 0;
     }
-    const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOTDIR ? ENOENT : errno;
+    // Only a regular file: a named pipe would block the start, a device never end.
     struct stat st;
-    int rc = fstat(fd, &st) == 0 ? 0 : errno;
-    if (rc == 0 && S_ISDIR(st.st_mode)) rc = EISDIR;
-    if (rc) {
-        close(fd);
-        return rc;
-    }
+    const int fd = intern::OeffneRegulaer(native.c_str(), kMaxFile, st);
+    if (fd < 0) return errno == ENOTDIR ? ENOENT : errno;
+    int rc = 0;
     const FileId id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     if (!fresh) {
         std::lock_guard<std::mutex> lock(cacheMutex);
@@ -501,6 +501,12 @@ std::u16string Cp1252ToU16(std::string_view bytes) {
         out.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : static_cast<char16_t>(b));
     }
     return out;
+}
+
+int Profile_LeseFehler(std::u16string_view path) {
+    std::shared_ptr<const IniFile> f;
+    const int rc = Load(NameToNative(path), f);
+    return rc == ENOENT ? 0 : rc;
 }
 
 bool Profile_GetString(std::u16string_view path, std::u16string_view section, std::u16string_view key,

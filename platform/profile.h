@@ -30,6 +30,15 @@
 
 namespace kalw {
 
+// Largest settings file read. Files are read whole; real ones have a few hundred KiB.
+inline constexpr int64_t PROFILE_MAXGROESSE = 16 << 20;
+
+// Why the file cannot be read: 0 when it is read or missing; EISDIR, ENODEV (a
+// named pipe, a device: never opened for reading), EFBIG (over PROFILE_MAXGROESSE), EACCES
+// ... A file that cannot be read counts as missing for every read below and is
+// never overwritten.
+int Profile_LeseFehler(std::u16string_view path);
+
 // Value of [section] key. True and the value when the key exists (an empty value
 // counts as present); false when the file, the section or the key is missing.
 bool Profile_GetString(std::u16string_view path, std::u16string_view section, std::u16string_view key,

@@ -176,6 +176,7 @@ bool Laeuft_Etwas() {
 
 int Check_Verzeichnisse() {
     Ini_PruefeOrdner();
+    Ini_PruefeDateien();
     Check_BackupVerz(std::nullopt, std::nullopt, bmode);
     Check_AutosaveVerz(std::nullopt, 0, 0);
     Get_TempVerz(std::nullopt, TEMP_START);

@@ -1,10 +1,13 @@
 // Text elements: the ".ete" files (read and written back byte for byte, the end
 // lines, empty texts, the overwrite flag, wrong content, texts the file cannot
-// hold refused with the file left as it was), the list dialog's model (loading,
+// hold refused with the file left as it was; named pipes, devices and huge files
+// named as unreadable), the list dialog's model (loading,
 // saving and their messages), and Ctrl+E in the view (its three refusals, the
 // folders beside both settings files, the dialog asked, the insertion through
 // the paste engine with the user's clipboard left alone).
 #include "ansicht_fixture.h"
+
+#include "begrenzt.h"
 
 #include "core/inispeicher.h"
 #include "core/meldnr.h"
@@ -19,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <source_location>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,6 +210,30 @@ TEST_F(TextBau, TheDialogLoadsOnSelectionAndSavesWithItsMessages) {
     // Einfügen takes the selected entry's path.
     ASSERT_TRUE(d.Einfuegen());
     EXPECT_EQ(TextBau_Pfad(a), d.m_pfad);
+}
+
+// A named pipe blocked the dialog, /dev/zero filled the memory: both, and a file
+// over the limit, are named as files that cannot be read. Each read runs in a
+// child process with a bound, so a regression fails instead of hanging.
+TEST_F(TextBau, ANamedPipeADeviceOrAHugeFileIsNamedAsUnreadable) {
+    const fs::path rohr = tmp / "benutzer" / "TextElements" / "rohr.ete";
+    const fs::path gross = Element("gross.ete", "");
+    fs::resize_file(gross, TEXTBAU_DATEI_MAX + 1);
+    ASSERT_EQ(0, mkfifo(rohr.c_str(), 0600));
+    for (const fs::path& p : {rohr, fs::path("/dev/zero"), gross}) {
+        SCOPED_TRACE(p.string());
+        const auto ergebnis = Begrenzt_Laufen([&] {
+            CTextBauEinf d;
+            d.m_dateien = {TextBau_Pfad(p)};
+            host.boxesShown.clear();
+            const int rc = d.Waehlen(0);
+            return std::to_string(rc) + "|" + Boxen();
+        });
+        ASSERT_TRUE(ergebnis) << "the read did not end";
+        EXPECT_EQ(std::to_string(TEXTBAU_NICHTLESBAR) + "|Cannot open the file for reading \n" + p.string(),
+                  *ergebnis);
+    }
+    EXPECT_TRUE(fs::is_fifo(rohr));
 }
 
 // ---- Ctrl+E in the view ---------------------------------------------------------
