@@ -570,6 +570,10 @@ bool SeitenSetzer::Seite(int n) {
 DruckZiel::~DruckZiel() = default;
 DruckPort::~DruckPort() = default;
 
+bool DruckZiel::Weiter(int) {
+    return true;
+}
+
 DruckJob& Druck_Job() {
     return job;
 }
@@ -697,6 +701,12 @@ int CKalView::OnPrint(DruckZiel& ziel, DruckInfo& info, int seite) {
     // The pages before it are laid out without output.
     while (static_cast<int>(job.seiten.size()) < seite && !job.letzteseite) {
         const int n = static_cast<int>(job.seiten.size());
+        // Laying out thousands of pages ahead of the first asked for takes long too.
+        if (!ziel.Weiter(n)) {
+            info.abgebrochen = true;
+            info.weiter = false;
+            return 1;
+        }
         if (!SeitenSetzer(*this, nullptr).Seite(n)) break;
         ++job.stumm;
         if (job.letzteseite) break;
@@ -738,8 +748,12 @@ int Druck_Lauf(CKalView& view, DruckZiel& ziel, DruckInfo& info) {
     for (int seite = std::max(info.vonseite, 1); info.bisseite <= 0 || seite <= info.bisseite; ++seite) {
         view.OnPrepareDC(ziel, info, seite);
         if (!info.weiter) break;
+        if (!ziel.Weiter(seite)) {
+            info.abgebrochen = true;
+            break;
+        }
         if (view.OnPrint(ziel, info, seite) != 0) {
-            fehler = Druck_Job().ausgegeben == 0;
+            fehler = !info.abgebrochen && Druck_Job().ausgegeben == 0;
             break;
         }
         if (info.maxseite && seite >= info.maxseite) break;

@@ -74,6 +74,7 @@ struct DruckInfo {
     int bisseite = 0;              // last page asked for, 0 to the end
     int maxseite = 0;              // the last page once it is known
     bool weiter = true;            // printing goes on (page control)
+    bool abgebrochen = false;      // the user cancelled the run: no further page
 };
 
 // Where a job's pages go.
@@ -94,6 +95,10 @@ class DruckZiel {
     virtual void Kopfzeile(int x, int y, std::u16string_view text) = 0;
     // Before each page that is output; false when the device failed.
     virtual bool Seite_Beginnen() = 0;
+    // Before page seite is output or laid out without output: false when the user
+    // cancelled the run. Where a window shows the run, it shows the page here and
+    // stays painted, since a long run has no other point to hand it a turn.
+    virtual bool Weiter(int seite);
 };
 
 // The print job: global, one at a time, valid from the print command to OnEndPrinting.
@@ -147,8 +152,9 @@ DruckPort* Set_DruckPort(DruckPort* port);
 int Druck_Befehl(CKalView& view, int id);
 
 // The framework's print loop over one target: begin, the pages from
-// info.vonseite on until the last or info.bisseite, end. 0, or 1 when the
-// device failed or the job printed nothing.
+// info.vonseite on until the last or info.bisseite, end. It stops before a page
+// when the target says the user cancelled (info.abgebrochen). 0 (also when
+// cancelled), or 1 when the device failed or the job printed nothing.
 int Druck_Lauf(CKalView& view, DruckZiel& ziel, DruckInfo& info);
 
 // Whether the view is still one of a work area's (a preview may outlive it).

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -42,6 +43,9 @@ class QtHilfeAnzeige : public HilfeAnzeige {
         if (!m_fenster) {
             m_fenster = new QtHilfeFenster;
             m_fenster->setAttribute(Qt::WA_DeleteOnClose, false);
+            // The program ends with its main window: an open help window must not
+            // keep it running, windowless to the user.
+            m_fenster->setAttribute(Qt::WA_QuitOnClose, false);
         }
         m_fenster->Zeige(kalw::ToQ(seite));
         m_fenster->show();
@@ -132,6 +136,13 @@ QtHilfeFenster::QtHilfeFenster(QWidget* eltern) : QWidget(eltern, Qt::Window) {
     connect(m_browser, &QTextBrowser::forwardAvailable, vor, &QPushButton::setEnabled);
     zurueck->setEnabled(false);
     vor->setEnabled(false);
+    // The keys that close a window (Ctrl+W, Ctrl+F4); Alt+F4 too where no window
+    // manager takes it.
+    QList<QKeySequence> zu = QKeySequence::keyBindings(QKeySequence::Close);
+    zu << QKeySequence(Qt::Key_Escape) << QKeySequence(Qt::ALT | Qt::Key_F4);
+    auto* schliessen = new QShortcut(this);
+    schliessen->setKeys(zu);
+    connect(schliessen, &QShortcut::activated, this, &QWidget::close);
     // Links are followed here, and only to pages of the help folder.
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl ziel = m_browser->source().resolved(link);

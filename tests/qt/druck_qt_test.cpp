@@ -1,8 +1,13 @@
 // Printing on Qt offscreen: jobs printed into PDF files and read back with
 // pdftotext -layout, and the print preview on a large area.
+// - A run shows its progress window; cancelled there (button or Escape) it leaves
+//   no half PDF and an older file of the name as it was; a whole run replaces it.
+//   Where no file fits beside it, the PDF is written in place and removed when cancelled.
+// - Escape closes the preview; Return in it prints nothing.
 #include "view/druck_fixture.h"
 
 #include "qtargs.h"
+#include "tempverz.h"
 
 #include "interp/kdoausf.h"
 #include "lang/sprachbau.h"
@@ -11,10 +16,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -59,17 +68,29 @@ size_t Zaehle(const std::string& text, const std::string& was) {
     return n;
 }
 
+// The port with the print dialog answered Cancel (a modal dialog offscreen would wait for ever).
+class ZaehlPort : public QtDruckPort {
+  public:
+    int dialoge = 0;
+
+  protected:
+    bool Dialog(DruckInfo&) override {
+        ++dialoge;
+        return false;
+    }
+};
+
 class DruckQt : public proctest::ProzTest {
   protected:
     std::unique_ptr<QApplication> app;
-    std::unique_ptr<QtDruckPort> port;
+    std::unique_ptr<ZaehlPort> port;
     DruckPort* alt = nullptr;
     std::string pdf;
 
     void SetUp() override {
         app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
         proctest::ProzTest::SetUp();
-        port = std::make_unique<QtDruckPort>();
+        port = std::make_unique<ZaehlPort>();
         pdf = verz + "/druck.pdf";
         port->Pdf_Ziel(QString::fromStdString(pdf));
         alt = Set_DruckPort(port.get());
@@ -81,8 +102,8 @@ class DruckQt : public proctest::ProzTest {
         app.reset();
     }
     // Runs what was posted and waits until the condition holds (the deadline only bounds a hang).
-    template <class F> bool Warte(F bedingung) {
-        for (int i = 0; i < 2000 && !bedingung(); ++i)
+    template <class F> bool Warte(F bedingung, int runden = 2000) {
+        for (int i = 0; i < runden && !bedingung(); ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         return bedingung();
     }
@@ -94,6 +115,38 @@ class DruckQt : public proctest::ProzTest {
     void Neu_Pdf() {
         std::error_code ec;
         fs::remove(pdf, ec);
+    }
+    // Runs tu on the progress window of the print run while it shows, once tu says
+    // it acted (the run's turns between pages run what is posted).
+    void Beim_Fortschritt(std::function<bool(QProgressDialog&)> tu) {
+        QMetaObject::invokeMethod(
+            app.get(),
+            [this, tu] {
+                auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+                if (!d || !d->isVisible() || !tu(*d)) Beim_Fortschritt(tu);
+            },
+            Qt::QueuedConnection);
+    }
+    // The names in the test's folder (a PDF run must leave no file of its own).
+    std::vector<std::string> Dateien() const {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(verz))
+            v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    // Area 1 of some 350 pages, "Druck-Satz 1" ...: a run that takes a while.
+    void Druck_Saetze() {
+        std::vector<std::u16string> z;
+        for (int i = 1; i <= 20000; ++i)
+            z.push_back(u"Druck-Satz " + kalw::Utf8ToU16(std::to_string(i)));
+        Fuelle(1, z);
+    }
+    static void Taste(QWidget* w, int taste) {
+        QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier);
+        QApplication::sendEvent(w, &druck);
+        QKeyEvent los(QEvent::KeyRelease, taste, Qt::NoModifier);
+        QApplication::sendEvent(w, &los);
     }
 };
 
@@ -172,6 +225,61 @@ TEST_F(DruckQt, APrinterThatCannotPrintIsReported) {
     EXPECT_NE(std::string::npos, (Boxen() + Protokoll()).find("kann nicht drucken")) << Boxen();
 }
 
+// Incident: a print of a million records ran half a minute with no progress, no
+// cancel and no repaint. Cancelled in its progress window after page 2, by the
+// button or by Escape, the run ends, the command succeeds, and the PDF file of
+// that name is the older one, whole; nothing else is left in its folder.
+TEST_F(DruckQt, ACancelledRunLeavesNoHalfPdfAndTheOlderFileAsItWas) {
+    Druck_Saetze();
+    SchreibDatei(pdf, "older file\n");
+    const std::vector<std::string> vorher = Dateien();
+    for (const bool mittaste : {false, true}) {
+        SCOPED_TRACE(mittaste ? "Escape" : "the cancel button");
+        std::string gesehen;
+        Beim_Fortschritt([&](QProgressDialog& d) {
+            gesehen = d.labelText().toStdString();
+            if (gesehen.ends_with("Seite 1")) return false;
+            if (mittaste)
+                Taste(&d, Qt::Key_Escape);
+            else
+                d.findChild<QPushButton*>()->click();
+            return true;
+        });
+        EXPECT_EQ(0, Druck_Befehl(*View(1), ID_DRUCK_DIREKT)) << Boxen();
+        EXPECT_NE(std::string::npos, gesehen.find("druck.pdf\nSeite ")) << gesehen;
+        EXPECT_EQ("older file\n", LiesDatei(pdf).substr(0, 40)); // not the half PDF
+        EXPECT_EQ(vorher, Dateien());
+        EXPECT_FALSE(Druck_Job().laeuft);
+        EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    }
+    // Run to its end, the new PDF replaces the older file.
+    if (!Hat_Pdftotext())
+        GTEST_SKIP() << "pdftotext is missing (package poppler-utils): the PDF is not read back";
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-100 N H"));
+    EXPECT_EQ(vorher, Dateien());
+    EXPECT_EQ(0u, Gedruckt().find("Druck-Satz 1\nDruck-Satz 2\n")) << Gedruckt();
+}
+
+// A PDF whose folder takes no file beside it (here: the name is too long for
+// one more) is written in place; a cancelled run removes it, a whole run keeps it.
+TEST_F(DruckQt, APdfWithoutRoomBesideItIsWrittenInPlaceAndRemovedWhenCancelled) {
+    Druck_Saetze();
+    pdf = verz + "/" + std::string(250, 'x') + ".pdf"; // 254 of NAME_MAX 255
+    port->Pdf_Ziel(QString::fromStdString(pdf));
+    SchreibDatei(pdf, "older file\n");
+    ASSERT_EQ(0, Kdo(1, u"LIST 1-100 N H")) << Boxen();
+    EXPECT_EQ("%PDF", LiesDatei(pdf).substr(0, 4));
+    const std::vector<std::string> vorher = Dateien();
+    Beim_Fortschritt([](QProgressDialog& d) {
+        if (d.labelText().endsWith(QStringLiteral("Seite 1"))) return false;
+        d.findChild<QPushButton*>()->click();
+        return true;
+    });
+    EXPECT_EQ(0, Druck_Befehl(*View(1), ID_DRUCK_DIREKT)) << Boxen();
+    EXPECT_FALSE(fs::exists(pdf)) << "a half PDF was left";
+    EXPECT_EQ(vorher.size() - 1, Dateien().size());
+}
+
 TEST_F(DruckQt, ThePreviewShowsPagesOnDemandAndPrintsTheListJob) {
     std::vector<std::u16string> z;
     for (int i = 1; i <= 9000; ++i) // line numbers 1 to 9000: no renumbering
@@ -202,6 +310,23 @@ TEST_F(DruckQt, ThePreviewShowsPagesOnDemandAndPrintsTheListJob) {
     vs->grab().save(
         QString::fromStdString((fs::path(KALW_BINARY_DIR) / "screenshots" / "druck_vorschau.png").string()));
     vs->close();
+    EXPECT_TRUE(Warte([this] { return port->Offene_Vorschau() == nullptr; }));
+    EXPECT_FALSE(Druck_Job().laeuft);
+
+    // Return in the preview prints nothing; Escape closes it and ends its job.
+    ASSERT_EQ(0, Druck_Befehl(v, ID_DRUCK_VORSCHAU));
+    vs = port->Offene_Vorschau();
+    ASSERT_NE(nullptr, vs);
+    for (QWidget* w : std::initializer_list<QWidget*>{vs, vs->Knopf_Drucken(), vs->Knopf_Vor()}) {
+        w->setFocus();
+        Taste(w, Qt::Key_Return);
+        Taste(w, Qt::Key_Enter);
+    }
+    Warte([] { return false; }, 5);
+    EXPECT_EQ(vs, port->Offene_Vorschau());
+    EXPECT_TRUE(vs->isVisible());
+    EXPECT_EQ(0, port->dialoge) << "Return started printing";
+    Taste(vs, Qt::Key_Escape);
     EXPECT_TRUE(Warte([this] { return port->Offene_Vorschau() == nullptr; }));
     EXPECT_FALSE(Druck_Job().laeuft);
 

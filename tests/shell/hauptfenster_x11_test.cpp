@@ -2,8 +2,9 @@
 // shows both in frames of its MDI area; the toolbar's cascade, stacked and side
 // by side buttons place the two frames as the arrangements say; Window > Teilen
 // splits a frame of a file of a million records into two panes that both show
-// readable line numbers. The frames are found in the pictures by their views'
-// rulers (pictures in the build folder under screenshots/).
+// readable line numbers; the help window closes with Escape and Ctrl+W, and
+// File > Beenden ends the program while it is open. The frames are found in the
+// pictures by their views' rulers (pictures in the build folder under screenshots/).
 #include "x11test.h"
 
 namespace {
@@ -132,6 +133,57 @@ TEST_F(BildschirmX11, WindowSplitGivesAPaneWithReadableLineNumbers) {
         nummern.push_back(p.copy(z.width(), zeile * z.height(), ende - z.width(), z.height()));
     EXPECT_NE(nummern[0], nummern[1]);
     EXPECT_NE(nummern[1], nummern[2]);
+}
+
+// Incident: File > Beenden took the main window away while the help window
+// stayed, and the process lived on without a way to end it.
+TEST_F(BildschirmX11, EscapeClosesTheHelpWindowAndBeendenEndsTheProgramWithItOpen) {
+    const std::string datei = verz.pfad + "/hilfe.txt";
+    Zahlendatei(datei, 30);
+    const std::string id = Starte_Kalw({datei}, "hilfe.txt");
+    ASSERT_GT(kpid, 0);
+    ASSERT_FALSE(id.empty()) << "no main window naming hilfe.txt";
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-hilfe-start.png").isNull());
+    // F1 opens the help window; the key sent to the focused window closes it.
+    auto oeffne_hilfe = [&](const std::string& bild) {
+        Frage({xdotool, "windowfocus", "--sync", id});
+        Frage({xdotool, "key", "F1"});
+        std::string hilfe;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(15); hilfe.empty() && Uhr::now() < ende;)
+            hilfe = Fenster("KALW Hilfe");
+        if (!hilfe.empty()) Bild(hilfe, bild);
+        return hilfe;
+    };
+    for (const char* taste : {"Escape", "ctrl+w"}) {
+        SCOPED_TRACE(taste);
+        const std::string hilfe = oeffne_hilfe(std::string("kalw-hilfe-") + taste + ".png");
+        ASSERT_FALSE(hilfe.empty()) << "F1 opened no help window";
+        Frage({xdotool, "windowfocus", "--sync", hilfe});
+        Frage({xdotool, "key", taste});
+        bool zu = false;
+        for (const auto ende = Uhr::now() + std::chrono::seconds(15); !zu && Uhr::now() < ende;)
+            zu = Fenster("KALW Hilfe").empty();
+        EXPECT_TRUE(zu) << "the help window stayed open";
+    }
+
+    // With the help window open, File > Beenden ends the process.
+    ASSERT_FALSE(oeffne_hilfe("kalw-hilfe-offen.png").empty());
+    Frage({xdotool, "windowfocus", "--sync", id});
+    Frage({xdotool, "key", "--delay", "150", "alt+d", "b"});
+    int status = 0;
+    bool weg = false;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(30); !weg && Uhr::now() < ende;) {
+        weg = ::waitpid(kpid, &status, WNOHANG) == kpid;
+        if (!weg) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!weg) {
+        const std::string hilfe = Fenster("KALW Hilfe");
+        if (!hilfe.empty()) Bild(hilfe, "kalw-hilfe-nach-beenden.png");
+    }
+    ASSERT_TRUE(weg) << "kalw still runs after File > Beenden";
+    kpid = -1;
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 } // namespace

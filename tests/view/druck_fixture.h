@@ -44,6 +44,8 @@ class Aufnahme : public DruckZiel, public Canvas {
     int spalten = 40, zeilen = 20;
     FesteSchrift schrift;
     std::vector<Seite> seiten;
+    std::vector<int> gefragt;               // the pages asked about before their work
+    std::function<bool(int)> abbrechen_bei; // the user cancels before this page
 
     int Dpi() override { return 96; }
     Rechteck Papier() override { return {0, 0, spalten * ZB, zeilen * ZH}; }
@@ -53,6 +55,10 @@ class Aufnahme : public DruckZiel, public Canvas {
     void Kopfzeile(int x, int y, std::u16string_view text) override {
         Setzen(x, y, text);
         seiten.back().kopf.push_back(U8(text));
+    }
+    bool Weiter(int seite) override {
+        gefragt.push_back(seite);
+        return !abbrechen_bei || !abbrechen_bei(seite);
     }
     bool Seite_Beginnen() override {
         seiten.push_back({std::vector<std::string>(static_cast<size_t>(zeilen)),

@@ -418,6 +418,41 @@ TEST_F(DruckSeiten, TheSelectionPrintsOnlyWhatIsSelected) {
     EXPECT_EQ(4u, Kompakt(ziel).size());
 }
 
+// The user cancels between pages (in the progress window): the pages before stay
+// printed, none comes after, the job ends and the command succeeds; a cancel while
+// the pages ahead of the first asked for are laid out prints nothing.
+TEST_F(DruckSeiten, ACancelledRunStopsBeforeThePageAndEndsTheJob) {
+    const struct {
+        int von, abbruch;
+        size_t ausgegeben;
+        std::vector<int> gefragt;
+    } faelle[] = {
+        {1, 3, 2, {1, 2, 3}},     // while printing
+        {4, 2, 0, {4, 1, 2}},     // while laying out pages 1 to 3 silently
+        {1, 99, 4, {1, 2, 3, 4}}, // never: every page is asked about
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE("from page " + std::to_string(f.von) + ", cancelled at " + std::to_string(f.abbruch));
+        Neustart();
+        Ohne_Raender();
+        Saetze(80); // four pages of 20 rows
+        printheadfoot = 0;
+        printlinenr = 0;
+        ziel.seiten.clear();
+        ziel.gefragt.clear();
+        ziel.abbrechen_bei = [&f](int seite) { return seite == f.abbruch; };
+        port.dialog = [&f](DruckInfo& i) {
+            i.vonseite = f.von;
+            return true;
+        };
+        EXPECT_EQ(0, Druck_Befehl(*View(1), ID_DRUCK_MENUE)) << Gemeldet();
+        EXPECT_EQ(f.ausgegeben, ziel.seiten.size());
+        EXPECT_EQ(f.gefragt, ziel.gefragt);
+        EXPECT_FALSE(Druck_Job().laeuft);
+        EXPECT_TRUE(Druck_Job().seiten.empty());
+    }
+}
+
 // The print font's cell or line of 0 pixels prints nothing.
 TEST_F(DruckSeiten, AFontWithoutSizePrintsNothing) {
     Saetze(3);

@@ -1,39 +1,156 @@
-// Printing on Qt: the port, the painter target and the preview.
+// Printing on Qt: the port, the painter target and the preview. A run of a
+// million records prints some 17,000 pages for half a minute on one GUI thread,
+// so it shows its progress and hands the windows a turn between pages.
 #include "view/qt/druck_qt.h"
 
 #include "core/meldnr.h"
 #include "core/meldung.h"
+#include "interp/msgpump.h"
 #include "platform/format.h"
 #include "platform/qt/uihost_qt.h"
+#include "platform/signalende.h"
 #include "view/kalview.h"
 #include "view/qt/qtcanvas.h"
 
 #include <QAbstractPrintDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 
 constexpr double VORSCHAU_DPI = 96.0; // the preview at zoom 1: the paper at screen size
 constexpr double ZOOM_MIN = 0.25, ZOOM_MAX = 4.0;
+constexpr qint64 FORTSCHRITT_MS = 40;  // between two turns of the windows: a page takes a millisecond or two
+constexpr int ZWISCHEN_VERSUCHE = 100; // names tried for the file beside a PDF
 
 Rechteck Papier_Pixel(const QPrinter& p) {
     const QRectF r = p.paperRect(QPrinter::DevicePixel);
     return {0, 0, static_cast<int>(r.width()), static_cast<int>(r.height())};
 }
 
+// The progress window of a run: the page and a cancel button (Escape too). It is
+// modal to the application, so no key, click or command reaches the records
+// while their pages are drawn. Timers and socket notifiers wait until the run
+// ends: the tick's check could reload the area half printed. A signal that asks
+// the program to end cancels the run; the program ends at its next idle turn.
+class DruckFortschritt {
+  public:
+    DruckFortschritt(QWidget* eltern, const QString& name) : m_dialog(eltern), m_name(name) {
+        m_dialog.setWindowTitle(QStringLiteral("Drucken"));
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+        m_dialog.setRange(0, 0); // the number of pages is known only at the end
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+    }
+    // Before page seite: false once the user cancelled.
+    bool Weiter(int seite) {
+        if (m_uhr.isValid() && m_uhr.elapsed() < FORTSCHRITT_MS) return !Abgebrochen();
+        m_dialog.setLabelText(QStringLiteral("%1\nSeite %2").arg(m_name).arg(seite));
+        if (!m_dialog.isVisible()) m_dialog.show();
+        ++msgpumptiefe;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers |
+                                        QEventLoop::ExcludeSocketNotifiers);
+        --msgpumptiefe;
+        m_uhr.restart();
+        return !Abgebrochen();
+    }
+
+  private:
+    bool Abgebrochen() const { return m_dialog.wasCanceled() || kalw::Signal_Empfangen() != 0; }
+    QProgressDialog m_dialog;
+    QString m_name;
+    QElapsedTimer m_uhr; // since the last turn
+};
+
+// A PDF run writes into a new file beside its target, which takes the target's
+// name only when the run ended whole: the PDF engine empties its file when it
+// begins, so a run cancelled or failed in the target itself would leave half a
+// PDF where an older file was.
+class PdfZwischen {
+  public:
+    // ziel: the PDF file (empty when the printer prints). Directs the printer
+    // into the new file.
+    PdfZwischen(QPrinter& drucker, const QString& ziel) : m_drucker(drucker), m_name(ziel) {
+        if (ziel.isEmpty()) return;
+        const QFileInfo fi(ziel);
+        // A link is written through, as the engine would have done.
+        m_ziel = fi.isSymLink() && fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+        const QFileInfo echt(m_ziel);
+        if (echt.exists() && !echt.isWritable()) {
+            m_fehler = true;
+            return;
+        }
+        // Created by us, like the engine, with the user's umask.
+        for (int i = 0; i < ZWISCHEN_VERSUCHE && m_datei.isEmpty(); ++i) {
+            QFile f(echt.dir().filePath(QStringLiteral(".%1.%2-%3")
+                                            .arg(echt.fileName())
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(i)));
+            if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                m_datei = f.fileName();
+            else if (!f.exists())
+                break;
+        }
+        if (m_datei.isEmpty()) {
+            // A folder that takes no new file may still hold a file to write over:
+            // that one is written, and removed again when the run does not end whole.
+            m_fehler = !echt.exists();
+            m_direkt = echt.exists();
+            if (m_direkt) m_datei = m_ziel;
+            return;
+        }
+        if (echt.exists()) QFile::setPermissions(m_datei, QFile::permissions(m_ziel));
+        m_drucker.setOutputFileName(m_datei);
+    }
+    // The printer's painter has ended by then.
+    ~PdfZwischen() {
+        if (m_datei.isEmpty()) return;
+        m_drucker.setOutputFileName(m_name);
+        if (!m_uebernommen) QFile::remove(m_datei);
+    }
+    PdfZwischen(const PdfZwischen&) = delete;
+    PdfZwischen& operator=(const PdfZwischen&) = delete;
+    bool Bereit() const { return !m_fehler; }
+    // The finished file takes the target's name; false when it cannot.
+    bool Uebernehmen() {
+        if (m_datei.isEmpty()) return true;
+        m_uebernommen = m_direkt || std::rename(QFile::encodeName(m_datei).constData(),
+                                                QFile::encodeName(m_ziel).constData()) == 0;
+        return m_uebernommen;
+    }
+
+  private:
+    QPrinter& m_drucker;
+    QString m_name;  // as the printer had it
+    QString m_ziel;  // the file it names
+    QString m_datei; // the file written
+    bool m_fehler = false, m_uebernommen = false;
+    bool m_direkt = false; // the target itself is written
+};
+
 } // namespace
 
-QtDruckZiel::QtDruckZiel(int dpi, const Rechteck& papier, std::function<bool()> seite)
-    : m_dpi(dpi), m_papier(papier), m_seite(std::move(seite)) {}
+QtDruckZiel::QtDruckZiel(int dpi, const Rechteck& papier, std::function<bool()> seite,
+                         std::function<bool(int)> weiter)
+    : m_dpi(dpi), m_papier(papier), m_seite(std::move(seite)), m_weiter(std::move(weiter)) {}
 
 QtDruckZiel::~QtDruckZiel() = default;
 
@@ -67,6 +184,10 @@ void QtDruckZiel::Kopfzeile(int x, int y, std::u16string_view text) {
 
 bool QtDruckZiel::Seite_Beginnen() {
     return !m_seite || m_seite();
+}
+
+bool QtDruckZiel::Weiter(int seite) {
+    return !m_weiter || m_weiter(seite);
 }
 
 QtDruckPort::QtDruckPort(QWidget* eltern) : m_eltern(eltern), m_drucker(QPrinter::HighResolution) {
@@ -113,24 +234,35 @@ int QtDruckPort::Drucken(CKalView& view) {
     }
     DruckInfo info;
     if (!view.Prepare_Druck(info, [this](DruckInfo& i) { return i.direkt || Dialog(i); })) return 0;
-    const QString name = m_drucker.outputFormat() == QPrinter::PdfFormat ? m_drucker.outputFileName()
-                                                                         : m_drucker.printerName();
-    QPainter painter;
-    if (!m_drucker.isValid() || name.isEmpty() || !painter.begin(&m_drucker)) {
+    const bool pdf = m_drucker.outputFormat() == QPrinter::PdfFormat;
+    const QString name = pdf ? m_drucker.outputFileName() : m_drucker.printerName();
+    auto kann_nicht = [&name] {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3673), kalw::FromQ(name)));
         return 1;
-    }
+    };
+    PdfZwischen zwischen(m_drucker, pdf ? name : QString());
+    QPainter painter;
+    if (!m_drucker.isValid() || name.isEmpty() || !zwischen.Bereit() || !painter.begin(&m_drucker))
+        return kann_nicht();
+    DruckFortschritt fortschritt(m_eltern, name);
     bool erste = true;
-    QtDruckZiel ziel(m_drucker.resolution(), Papier_Pixel(m_drucker), [this, &erste] {
-        if (erste) {
-            erste = false;
-            return true;
-        }
-        return m_drucker.newPage();
-    });
+    QtDruckZiel ziel(
+        m_drucker.resolution(), Papier_Pixel(m_drucker),
+        [this, &erste] {
+            if (erste) {
+                erste = false;
+                return true;
+            }
+            return m_drucker.newPage();
+        },
+        [&fortschritt](int seite) { return fortschritt.Weiter(seite); });
     ziel.Malen_Auf(&painter);
     const int rc = Druck_Lauf(view, ziel, info);
+    // A printer's spooled pages are dropped where its engine can; a PDF is not
+    // taken over.
+    if (info.abgebrochen) m_drucker.abort();
     painter.end();
+    if (rc == 0 && !info.abgebrochen && !zwischen.Uebernehmen()) return kann_nicht();
     return rc;
 }
 
@@ -171,9 +303,12 @@ DruckVorschau::DruckVorschau(CKalView& view, QPrinter& drucker, QWidget* eltern)
     auto* kleiner = new QPushButton(QStringLiteral("Ver&kleinern"), this);
     auto* schliessen = new QPushButton(QStringLiteral("&Schließen"), this);
     m_seitentext = new QLabel(this);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_drucken, m_zurueck, m_vor, groesser, kleiner, schliessen})
-        knoepfe->addWidget(w);
+    // No default button: Return would print (a dialog's buttons press on Return).
+    for (QPushButton* k :
+         std::initializer_list<QPushButton*>{m_drucken, m_zurueck, m_vor, groesser, kleiner, schliessen}) {
+        k->setAutoDefault(false);
+        knoepfe->addWidget(k);
+    }
     knoepfe->addStretch();
     knoepfe->addWidget(m_seitentext);
     m_anzeige = new QLabel;

@@ -25,8 +25,9 @@ class QtCanvas;
 class QtDruckZiel : public DruckZiel {
   public:
     // dpi and papier: the printer's; seite runs before each page (a new page
-    // of the printer), null for none.
-    QtDruckZiel(int dpi, const Rechteck& papier, std::function<bool()> seite);
+    // of the printer), null for none; weiter answers Weiter (null: never cancelled).
+    QtDruckZiel(int dpi, const Rechteck& papier, std::function<bool()> seite,
+                std::function<bool(int)> weiter = nullptr);
     ~QtDruckZiel() override;
     void Malen_Auf(QPainter* painter);
 
@@ -38,11 +39,13 @@ class QtDruckZiel : public DruckZiel {
     Canvas& Flaeche() override;
     void Kopfzeile(int x, int y, std::u16string_view text) override;
     bool Seite_Beginnen() override;
+    bool Weiter(int seite) override;
 
   private:
     int m_dpi;
     Rechteck m_papier;
     std::function<bool()> m_seite;
+    std::function<bool(int)> m_weiter;
     QtSchriftQuelle m_messung;
     std::unique_ptr<QtSchriftSatz> m_druck;
     QFont m_kopf;
@@ -54,7 +57,11 @@ class QtDruckZiel : public DruckZiel {
 class DruckVorschau;
 
 // The print port of the program with windows: one printer for every job, set up
-// by the printer setup; tests direct it into a PDF file.
+// by the printer setup; tests direct it into a PDF file. A run shows a progress
+// window modal to the application (the page printed and a cancel button) and
+// keeps the windows painted between pages; a PDF is written beside its file and
+// takes the file's name only when the run ended whole, so a cancelled or failed
+// run leaves no half PDF and an older file of that name as it was.
 class QtDruckPort : public DruckPort {
   public:
     explicit QtDruckPort(QWidget* eltern = nullptr);
