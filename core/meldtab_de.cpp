@@ -176,6 +176,8 @@ const MeldEintrag meldtab_de[] = {
     {3186, u"Label %s nicht gefunden"},
     {3187, u"DROP ist nur Arbeitsbereich 0 gestattet"},
     {3188, u"Schalter für Speicheranforderungsfehler wurde rückgesetzt"},
+    {3189, u"Daten der Zwischenablage fehlerhaft - nichts eingefügt"},
+    {3190, u"Einfügen abgebrochen - die Sätze sind unverändert"},
     {3191, u"Unzulässige Markierung zum\nEinfügen aus der Zwischenablage"},
     {3192, u"Unzulässige Markierung\nfür Dateneingabe"},
     {3193, u"Löschen Selektion & Einfügen Zwischenablage"},

@@ -259,6 +259,16 @@ void Close_Undo(CKalDoc* doc, int /*flag*/) {
     Stapel_Schliessen(Undo_Stapel(doc), doc->m_undoposten);
 }
 
+UndoMarke Undo_Marke(CKalDoc* doc) {
+    UndoMarke m;
+    if (!doc || !Undo_Aktiv() || undoaus || !doc->m_undoein || doc->m_undoausf) return m;
+    const size_t i = static_cast<size_t>(doc->m_undoanz);
+    if (doc->m_undotab.size() <= i || !doc->m_undotab[i].text) return m;
+    m.gilt = true;
+    m.letzt = doc->m_undotab[i].letzt;
+    return m;
+}
+
 int Open_UndoFuerRedo(const char16_t* text, CKalDoc* doc) {
     if (!doc || undoanz_aktiv == 0) return 1;
     if (Stapel_Oeffnen(Undo_Stapel(doc), doc, text, Text_Laenge(text), nullptr) != 0) return 1;

@@ -114,6 +114,22 @@ int Open_UndoKdo(CKalDoc* doc);
 // Closes the open entry: counted when it received an item, else dropped.
 void Close_Undo(CKalDoc* doc, int flag);
 
+// A place in the entry open for a command in doc, so that an operation failing
+// part-way can take back what it changed after it.
+struct UndoMarke {
+    bool gilt = false; // the open entry records the changes of doc
+    FarRef letzt{};    // its last item when the mark was set; null: none yet
+};
+// The mark at the end of doc's open entry; not valid while nothing records
+// (no entry open, recording off, a procedure or batch run).
+UndoMarke Undo_Marke(CKalDoc* doc);
+// Takes back the changes booked in doc's open entry after the mark, newest
+// first, and removes their items, so the records are as they were at the
+// mark. 0 done; 1 when the mark or the entry is not valid, or some change
+// could not be taken back (reported with 3153). A change that was made but
+// could not be booked (no item to be had) stays.
+int Undo_ZurueckZu(CKalDoc* doc, const UndoMarke& marke);
+
 // The writers; each returns 0 when recorded, 1 when not. All take over the old
 // text: recorded, it belongs to the item; not recorded, it has been freed.
 // When a record's text is replaced (the record-text writer, core/textschreiber.h):

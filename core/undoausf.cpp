@@ -375,6 +375,51 @@ int Exec_Redo(CKalDoc* doc, kalw::CViewBase* view, int a) {
     return Eintrag_Ausfuehren(doc, view, a, true);
 }
 
+int Undo_ZurueckZu(CKalDoc* doc, const UndoMarke& marke) {
+    if (!marke.gilt || !Undo_Marke(doc).gilt) return 1;
+    UndoEintrag& e = doc->m_undotab[static_cast<size_t>(doc->m_undoanz)];
+    // Applied like an entry, but nothing is mirrored: the changes are gone as if
+    // never made. The writers book nothing meanwhile.
+    const unsigned char ausf = doc->m_undoausf;
+    doc->m_undoausf = 1;
+    int nicht = 0;
+    {
+        UndoLauf l(doc, nullptr, false, false);
+        FarRef r = e.letzt;
+        for (int64_t grenze = Schritt_Grenze(doc); !Ref_Null(r) && r != marke.letzt; --grenze) {
+            UndoPosten* p = Get_Undo(r, doc);
+            if (!p || p->frei != 0 || grenze <= 0) { // the chain cannot be followed further
+                ++l.nicht;
+                break;
+            }
+            const UndoPosten n = *p;
+            doc->m_updatefaellig = 1;
+            doc->m_neumessen = 1;
+            if (n.status != 0 || !Posten_Anwenden(l, n)) {
+                ++l.nicht;
+                Undo_DatenFrei(n, doc);
+            }
+            Free_Posten(r, doc);
+            r = n.vorher;
+        }
+        l.einf.Ende();
+        nicht = l.nicht;
+    }
+    doc->m_undoausf = ausf;
+    e.letzt = marke.letzt;
+    if (Ref_Null(marke.letzt)) {
+        e.erst = nullref;
+        doc->m_undoposten = 0; // an entry left without items is dropped when it closes
+    } else if (UndoPosten* m = Get_Undo(marke.letzt, doc)) {
+        m->naechster = nullref;
+    }
+    if (nicht) {
+        Meld_ERR(kalw::Str_Format(Get_ResString(3153), nicht));
+        return 1;
+    }
+    return 0;
+}
+
 void Refresh_NachUndo(CKalDoc* doc, kalw::CViewBase* view, int redo) {
     if (view) view->OnUpdate(nullptr, HINT_WINSAETZE, nullptr);
     if (!redo) Korr_Zeilennummern(doc);

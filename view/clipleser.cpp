@@ -47,6 +47,22 @@ int ClipLeser::Kopf_Lesen(int& laenge, uint8_t& satzende, uint8_t& code) {
     return 1;
 }
 
+bool ClipLeser::Eintrag_Weiter() {
+    const size_t bytes = static_cast<size_t>(m_vorlaenge) * 2;
+    if (m_daten.size() - m_bpos < bytes) return false;
+    m_bpos += bytes;
+    m_vorart = Kopf_Lesen(m_vorlaenge, m_vorende, m_vorcode);
+    return m_vorart >= 0;
+}
+
+bool ClipLeser::Gueltig() const {
+    if (!m_privat || m_fehler) return !m_fehler;
+    ClipLeser l = *this; // a copy walks, so this reader keeps its place
+    while (l.m_vorart > 0)
+        if (!l.Eintrag_Weiter()) return false;
+    return l.m_vorart == 0;
+}
+
 bool ClipLeser::Text_Ende() const {
     return m_pos >= m_ende && m_halb == 0;
 }
@@ -138,23 +154,17 @@ int ClipLeser::Naechstes(ClipStueck& s) {
         m_fehler = m_vorart < 0;
         return m_vorart;
     }
-    const size_t bytes = static_cast<size_t>(m_vorlaenge) * 2;
-    if (m_daten.size() - m_bpos < bytes) {
-        m_fehler = true;
-        return -1;
-    }
-    s.text.resize(static_cast<size_t>(m_vorlaenge));
     const char* p = m_daten.data() + m_bpos;
-    for (int k = 0; k < m_vorlaenge; ++k)
-        s.text[static_cast<size_t>(k)] = Lies_LE<char16_t>(p + 2 * k);
-    m_bpos += bytes;
+    const int laenge = m_vorlaenge;
     s.satzende = m_vorende;
     s.code = m_vorcode;
-    m_vorart = Kopf_Lesen(m_vorlaenge, m_vorende, m_vorcode);
-    if (m_vorart < 0) {
+    if (!Eintrag_Weiter()) {
         m_fehler = true;
         return -1;
     }
+    s.text.resize(static_cast<size_t>(laenge));
+    for (int k = 0; k < laenge; ++k)
+        s.text[static_cast<size_t>(k)] = Lies_LE<char16_t>(p + 2 * k);
     const bool letztes = m_vorart == 0;
     s.lage = erstes ? (letztes ? STUECK_EINZIG : STUECK_ERSTES) : (letztes ? STUECK_LETZTES : STUECK_MITTE);
     return 1;

@@ -33,6 +33,11 @@ class ClipLeser {
     // The next piece: 1 read, 0 the data has ended, -1 the data is faulty (short,
     // a length or code out of range); nothing is read after -1.
     int Naechstes(ClipStueck& s);
+    // Whether the rest of the data can be read to its end without a fault, so a
+    // paste can refuse faulty data before it changes anything. Text is never
+    // faulty; the stream's entries are walked by their headers. The reader
+    // stays where it is.
+    bool Gueltig() const;
 
   private:
     // Text: one line (at most maxlen units) from m_pos; false at the end.
@@ -44,6 +49,10 @@ class ClipLeser {
     size_t Text_Dekodieren(size_t von, size_t bis, std::u16string& text, size_t max);
     // Stream: the entry header at m_bpos; -1 faulty, 0 end entry, 1 an entry.
     int Kopf_Lesen(int& laenge, uint8_t& satzende, uint8_t& code);
+    // Stream: past the text of the entry whose header was read ahead, then the
+    // next header read ahead; false when the text is cut short or that header
+    // is faulty.
+    bool Eintrag_Weiter();
 
     std::string_view m_daten;
     bool m_privat;

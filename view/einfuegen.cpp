@@ -51,7 +51,11 @@ void Ueber_Ab(std::u16string& d, int c, const std::u16string& p, char16_t leer) 
 class ClipEinf {
   public:
     ClipEinf(CKalView* view, CKalDoc* doc) : v(view), doc(doc), leer(doc->m_fuellzeichen) {}
-    int Lauf(std::string_view daten, short format);
+    // Places the pieces: 1 done. On a failure part-way the changes booked
+    // after marke are taken back (zurueck); where nothing records them, what
+    // was placed stays.
+    int Lauf(std::string_view daten, short format, const UndoMarke& marke);
+    bool zurueck = false;
 
   private:
     int Kdofeld(const std::u16string& p);
@@ -91,6 +95,7 @@ class ClipEinf {
     bool numerierung = false; // an insertion run is counted
     std::u16string rest;      // mode 3 insert: the target's text behind the column (stored form)
     bool hatrest = false;
+    FarRef restsatz{}; // the record that took rest from the target, behind the pieces
     uint8_t restende = 0;
     FarRef cursorsatz{};
     int cursorspalte = 0;
@@ -164,20 +169,15 @@ int ClipEinf::Kdofeld(const std::u16string& stueck) {
 
 int ClipEinf::Text_Einf(const ClipStueck& s) {
     const bool weiter = s.satzende == CLIPENDE_WEITER;
-    if (s.lage == STUECK_MITTE || (s.lage == STUECK_LETZTES && !hatrest))
+    if (s.lage == STUECK_MITTE || (s.lage == STUECK_LETZTES && Ref_Null(restsatz)))
         return Anhaengen(s.text, 0, s.satzende);
     if (s.lage == STUECK_LETZTES) {
-        const std::u16string p = Anzeige_Gespeichert(v, doc, Anzeige_Ab(v, doc, s.text, 0));
-        FarRef neu;
-        if (weiter) {
-            if (Neuer_Satz(p + rest, restende, &neu)) return 1;
-        } else {
-            if (Neuer_Satz(p, s.satzende, &neu)) return 1;
-            const FarRef piece = neu;
-            if (Neuer_Satz(rest, restende, nullptr)) return 1;
-            neu = piece;
-        }
-        Cursor(neu, static_cast<int>(Anzeige_Ab(v, doc, s.text, 0).size()));
+        // The last piece goes before the tail, or joins it without a line end.
+        const std::u16string anz = Anzeige_Ab(v, doc, s.text, 0);
+        const std::u16string p = Anzeige_Gespeichert(v, doc, anz);
+        FarRef neu = restsatz;
+        if (weiter ? Satz_Text(restsatz, p + rest) : Neuer_Satz(p, s.satzende, &neu)) return 1;
+        Cursor(neu, static_cast<int>(anz.size()));
         return 0;
     }
     // The only or the first piece: the target is split at the column.
@@ -209,12 +209,15 @@ int ClipEinf::Text_Einf(const ClipStueck& s) {
         if (s.lage == STUECK_ERSTES) ende = hatrest ? (weiter ? 1 : 0) : warleer ? s.satzende : -1;
         Cursor(w, spalte + static_cast<int>(p.size()));
     }
+    if (hatrest && (s.lage == STUECK_ERSTES || !weiter)) {
+        // The tail leaves the target: it becomes a record of its own before the
+        // target is cut, so no later failure can lose it. Further pieces go
+        // between the two.
+        letzter = w;
+        if (Neuer_Satz(rest, restende, &restsatz)) return 1;
+    }
     if (a.Speichern(v, doc, w, spalte, ende)) return 1;
     letzter = w;
-    if (s.lage == STUECK_EINZIG && !weiter && hatrest) {
-        FarRef neu;
-        if (Neuer_Satz(rest, restende, &neu)) return 1;
-    }
     return 0;
 }
 
@@ -257,7 +260,7 @@ int ClipEinf::Spalten(const ClipStueck& s) {
     return 0;
 }
 
-int ClipEinf::Lauf(std::string_view daten, short format) {
+int ClipEinf::Lauf(std::string_view daten, short format, const UndoMarke& marke) {
     modus = clipart;
     einf = clipeinf != 0;
     spalte = std::max<int>(clipspalte, 0);
@@ -332,6 +335,12 @@ int ClipEinf::Lauf(std::string_view daten, short format) {
         if (modus == 1) break;
     }
     if (r < 0) rc = 0;
+    if (!rc && Undo_ZurueckZu(doc, marke) == 0) {
+        zurueck = true;
+        cliptabfrei = 0;
+        return 0;
+    }
+    if (!Ref_Null(restsatz)) letzterneu = restsatz; // the last of the block in list order
     if (numerierung && !Ref_Null(letzterneu)) {
         FarRef folge = Get_NextSatz(letzterneu, doc, nullptr);
         while (!Ref_Null(folge) && !Brauchbar(folge))
@@ -339,7 +348,7 @@ int ClipEinf::Lauf(std::string_view daten, short format) {
         Numer_EingefSaetze(doc, folge, 0);
     }
     if (modus == 2 && einf && !Ref_Null(ersterneu) && ziel == alttop) v->Set_TopSatz(ersterneu, alttopnummer);
-    if (cursorafterdata && modus >= 3 && !Ref_Null(cursorsatz)) {
+    if (rc && cursorafterdata && modus >= 3 && !Ref_Null(cursorsatz)) {
         v->m_cursor.satz = cursorsatz;
         v->Set_Caretsperre();
         if (v->Posit_WinCursor(cursorsatz, cursorspalte)) v->Invalidate_View(false);
@@ -350,22 +359,40 @@ int ClipEinf::Lauf(std::string_view daten, short format) {
 
 } // namespace
 
-int CKalView::Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen) {
-    CKalDoc* doc = GetDocument();
-    if (!doc || clipart == 0) return 0;
+std::optional<kalw::GeteilteBytes> Clip_Holen(const ClipObjekt& daten, short format) {
     // The bytes stay where the object holds them: a paste of a million records
     // reads a hundred megabytes.
-    const std::optional<kalw::GeteilteBytes> inhalt = daten.Daten_Geteilt(Clip_Mime(format));
-    if (!inhalt) return 0;
+    std::optional<kalw::GeteilteBytes> inhalt = daten.Daten_Geteilt(Clip_Mime(format));
+    if (!inhalt) return std::nullopt;
+    const bool privat = format == CLIPF_ZEILEN || format == CLIPF_SPALTEN;
+    if (!ClipLeser(inhalt->bytes, privat, maxsatzlen, anzcodes, codeunicode).Gueltig()) {
+        kalw::Ui().SetStatusText(Get_ResString(MELD_3189));
+        return std::nullopt;
+    }
+    return inhalt;
+}
+
+int CKalView::Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen) {
+    if (!GetDocument() || clipart == 0) return 0;
+    const std::optional<kalw::GeteilteBytes> inhalt = Clip_Holen(daten, format);
+    return inhalt ? Einf_ClipBytes(*inhalt, format, undooffen, nullptr) : 0;
+}
+
+int CKalView::Einf_ClipBytes(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
+                             const UndoMarke* anfang) {
+    CKalDoc* doc = GetDocument();
+    if (!doc || clipart == 0) return 0;
     Reset_CodeFehler();
     if (!undooffen) Open_UndoText(0, Get_ResString(MELD_3106), doc);
+    const UndoMarke marke = anfang ? *anfang : Undo_Marke(doc);
     kalw::Ui().WaitCursor(true);
     if (clipart != 1 && !Get_Satz(clipsatz, doc)) {
         FarRef neu;
         if (Einf_LeerSatz(LEERSATZ_ENDE, doc, &neu, ZEILNUM_LEERSATZ, nullptr, nullptr) == 0) clipsatz = neu;
     }
     ClipEinf lauf(this, doc);
-    const int rc = lauf.Lauf(inhalt->bytes, format);
+    const int rc = lauf.Lauf(inhalt.bytes, format, marke);
+    if (lauf.zurueck) kalw::Ui().SetStatusText(Get_ResString(MELD_3190));
     const SatzKopf* k = Get_Satz(clipsatz, doc);
     if (k && k->laenge == LAENGE_LEERSATZ) {
         Satz_Loeschen(doc, clipsatz, 0);

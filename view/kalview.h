@@ -25,11 +25,13 @@
 
 class CKalDoc;
 class ClipObjekt;
+struct UndoMarke;
 struct KontextMenue;
 struct TextBaustein;
 class ViewFenster;
 namespace kalw {
 class ClipQuelle;
+struct GeteilteBytes;
 }
 struct KdoTabEintrag;
 
@@ -391,8 +393,15 @@ class CKalView : public kalw::CViewBase {
     int Loesch_Sele(CKalDoc* doc, int undooffen);
     // Pastes the object's data of format (CLIPF_*) at the paste target (clipart,
     // clipsatz ...: view/zwischenablage.h); without undooffen in an undo entry
-    // of its own. 1 on success.
+    // of its own. 1 on success. Faulty data changes nothing (Clip_Holen); a
+    // failure part-way takes the paste's changes back where the undo entry
+    // records them (message 3190 in the status line).
     int Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen);
+    // The same with the data fetched and checked by Clip_Holen. anfang: the
+    // place in the caller's open entry a failure takes the records back to (a
+    // deletion of the selection before the paste); null: the paste's start.
+    int Einf_ClipBytes(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
+                       const UndoMarke* anfang);
     // The Edit commands: Cut (the copy first, then the deletion), Delete, and
     // paste (einfuegen 1) or overwrite (0) from the keyboard's cursor or at the
     // target the context menu prepared (clipart ...; with clipselloesch the
@@ -408,9 +417,11 @@ class CKalView : public kalw::CViewBase {
     void OnSatzLoeschen();
     // Ctrl+T: the TABS positions on or off; every area is redrawn.
     void OnTabsSchalter();
-    // Pastes, closes the undo entry the caller opened (undooffen), beeps on
-    // failure and redraws the command field or tidies and updates the views.
-    int Einf_Ausfuehren(const ClipObjekt& daten, short format, int undooffen);
+    // Pastes, closes the undo entry the caller opened (undooffen; a failure
+    // takes the records back to anfang in it), beeps on failure and redraws
+    // the command field or tidies and updates the views.
+    int Einf_Ausfuehren(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
+                        const UndoMarke* anfang);
 
     // ---- Mouse, focus, drag and drop (view/maus.cpp, view/kontext.cpp, view/fokus.cpp, view/ziehen.cpp)
     // ----

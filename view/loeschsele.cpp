@@ -225,9 +225,10 @@ void CKalView::OnEditLoeschen() {
     if (!rc) Beep_Warn();
 }
 
-int CKalView::Einf_Ausfuehren(const ClipObjekt& daten, short format, int undooffen) {
+int CKalView::Einf_Ausfuehren(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
+                              const UndoMarke* anfang) {
     CKalDoc* doc = GetDocument();
-    const int rc = Einf_ClipDaten(daten, format, undooffen);
+    const int rc = Einf_ClipBytes(inhalt, format, undooffen, anfang);
     if (undooffen) Close_Undo(doc, 0);
     if (!rc) Beep_Warn();
     if (clipart == 1) {
@@ -243,11 +244,15 @@ int CKalView::OnEditInsOvrTast() {
     CKalDoc* doc = GetDocument();
     const ClipAblage ablage;
     const short format = Get_ClipFormat(ablage);
-    if (!doc || format == CLIPF_KEINS) {
+    // Faulty data is refused before the selection goes.
+    const std::optional<kalw::GeteilteBytes> inhalt =
+        doc && format != CLIPF_KEINS ? Clip_Holen(ablage, format) : std::nullopt;
+    if (!inhalt) {
         Beep_Warn();
         return 0;
     }
     int offen = 0;
+    UndoMarke anfang;
     if (m_cursor.imkdofeld) {
         if (m_sele.kdosel) {
             Open_UndoText(0, Get_ResString(MELD_3105), doc);
@@ -264,6 +269,7 @@ int CKalView::OnEditInsOvrTast() {
         if (m_sele.zeilen > 0 || m_sele.art) {
             Open_UndoText(0, Get_ResString(MELD_3193), doc);
             offen = 1;
+            anfang = Undo_Marke(doc);
             Loesch_Sele(doc, 1);
             doc->UpdateViews();
         } else if (m_sele.spalten) {
@@ -278,18 +284,21 @@ int CKalView::OnEditInsOvrTast() {
             clipspalte = static_cast<short>(m_cursor.spalte);
         }
     }
-    return Einf_Ausfuehren(ablage, format, offen);
+    return Einf_Ausfuehren(*inhalt, format, offen, offen ? &anfang : nullptr);
 }
 
 int CKalView::OnEditInsOvrMouse() {
     CKalDoc* doc = GetDocument();
     const ClipAblage ablage;
     const short format = Get_ClipFormat(ablage);
-    if (!doc || clipart == 0 || format == CLIPF_KEINS) {
+    const std::optional<kalw::GeteilteBytes> inhalt =
+        doc && clipart != 0 && format != CLIPF_KEINS ? Clip_Holen(ablage, format) : std::nullopt;
+    if (!inhalt) {
         Beep_Warn();
         return 0;
     }
     int offen = 0;
+    UndoMarke anfang;
     if (clipselloesch) {
         if (m_sele.zeilen <= 0 && !m_sele.art) {
             Meld_ERRNr(MELD_3191);
@@ -297,10 +306,11 @@ int CKalView::OnEditInsOvrMouse() {
         }
         Open_UndoText(0, Get_ResString(MELD_3193), doc);
         offen = 1;
+        anfang = Undo_Marke(doc);
         Loesch_Sele(doc, 1);
         doc->UpdateViews();
     }
-    return Einf_Ausfuehren(ablage, format, offen);
+    return Einf_Ausfuehren(*inhalt, format, offen, offen ? &anfang : nullptr);
 }
 
 void CKalView::OnEditEinfuegen(int einfuegen) {

@@ -33,6 +33,17 @@ int Linke_Spalte(const CKalView& v) {
     return std::min(v.m_sele.anfspalte, v.m_sele.endspalte);
 }
 
+// Whether satz is one of the records that v or the drag's source view quelle
+// selects. A move deletes the source's records after the paste, so text
+// dropped into one of them would go with them; a drop there is refused as one
+// inside a character selection is.
+bool In_SatzSele(const CKalView& v, const CKalView* quelle, const FarRef& satz, CKalDoc* doc) {
+    const SatzKopf* k = Ref_Null(satz) ? nullptr : Get_Satz(satz, doc);
+    if (!k || k->laenge < 0) return false;
+    const unsigned bits = v.m_viewbit | (quelle ? quelle->m_viewbit : 0u);
+    return (k->selebits & bits) != 0;
+}
+
 } // namespace
 
 int CKalView::Start_Drag() {
@@ -79,10 +90,7 @@ int CKalView::OnDragOver(const ClipObjekt& daten, unsigned tasten, int x, int y)
         if ((art == SEG_DATEN || art == SEG_DATEN_NUE || art == SEG_HEXTEXT || art == SEG_HEXTEXT_NUE) &&
             InZeichenSele(o.satz, o.spalte))
             return ZIEH_KEINE;
-        if (art == SEG_ZEILNR) {
-            const SatzKopf* k = Get_Satz(o.satz, doc);
-            if (k && (k->selebits & m_viewbit)) return ZIEH_KEINE;
-        }
+        if (In_SatzSele(*this, Zieh_Quelle(doc), o.satz, doc)) return ZIEH_KEINE;
     }
     if (art == SEG_SKALA && InSpaltenSele(o.spalte)) return ZIEH_KEINE;
     if (art == SEG_KDOFELD) return InKdoSele(o.spalte) ? ZIEH_KEINE : ZIEH_KOPIE;
@@ -109,7 +117,14 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
     if (!o.seg || o.art == SEG_RECHTS || o.art == SEG_POSITION || o.art == SEG_FORTSETZUNG ||
         format == CLIPF_KEINS)
         return false;
+    // The rule of the drag over the view holds at the drop too: a drop may come
+    // without a move answered before it.
+    CKalView* quelle = Zieh_Quelle(doc);
+    if (In_SatzSele(*this, quelle, o.satz, doc)) return false;
     if (dragdrop == 2) return false;
+    // Faulty data is refused before the source's selection goes.
+    const std::optional<kalw::GeteilteBytes> inhalt = Clip_Holen(daten, format);
+    if (!inhalt) return false;
     if (dragdrop == 1) {
         CFragDragDrop frage;
         if (frage.DoModal() != kalw::ID_OK) {
@@ -118,7 +133,6 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
         }
     }
     clipeinf = 1;
-    CKalView* quelle = Zieh_Quelle(doc);
     FarRef ziel = o.satz;
     ziehvorher = 0;
     if (o.art == SEG_SKALA) {
@@ -136,6 +150,9 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
         if (quelle && o.spalte < Linke_Spalte(*quelle)) ziehvorher = 1;
         clipart = format == CLIPF_SPALTEN ? 4 : 3;
     }
+    // A paste failing part-way takes the records back to here, the selection
+    // deleted for it included.
+    const UndoMarke anfang = Undo_Marke(doc);
     if (quelle && ziehvorher) {
         // The target is held as an anchor: should the deletion remove its record,
         // the anchor moves on to the record that follows, and the paste never
@@ -153,9 +170,13 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
     }
     clipsatz = ziel;
     if (!quelle) Open_UndoKdo(doc);
-    const int ok = Einf_ClipDaten(daten, format, 1);
+    const int ok = Einf_ClipBytes(*inhalt, format, 1, quelle ? &anfang : nullptr);
     if (!quelle) Close_Undo(doc, 0);
-    if (!ok) return false;
+    if (!ok) {
+        Check_WinSaetze(2);
+        doc->UpdateViews();
+        return false;
+    }
     if (clipart == 1) {
         Show_FilePos(u"OnDrop");
     } else {

@@ -100,6 +100,11 @@ class ClipAblage : public ClipObjekt {
     std::optional<kalw::GeteilteBytes> Daten_Geteilt(const std::string& mime) const override;
 };
 
+// The object's data of format, fetched once and checked whole before a paste
+// changes anything: nullopt without data, and for a faulty private stream,
+// which message 3189 in the status line names (view/einfuegen.cpp).
+std::optional<kalw::GeteilteBytes> Clip_Holen(const ClipObjekt& daten, short format);
+
 // The first format the object offers of "KALW-Zeilen", "KALW-Spalten",
 // UNICODE text, 8-bit text; CLIPF_KEINS when none.
 short Get_ClipFormat(const ClipObjekt& daten);

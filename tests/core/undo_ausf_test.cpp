@@ -7,6 +7,7 @@
 // - Re-insertion: after the nearest earlier record still in the area, numbered
 //   afresh when the old number no longer fits; items that cannot be applied are
 //   counted and reported (3153, 3239).
+// - The open entry taken back to a mark, for an operation that fails part-way.
 // - Commands: empty stacks (3104, 3107), OFF and ON, the list choices (also as
 //   the list dialog answers them), and the positioning of the view.
 #include "undo_fixture.h"
@@ -167,6 +168,49 @@ TEST_F(UndoAusf, AnOpenEntrySurvivesUndoAndRedoInsideIt) {
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
         EXPECT_EQ(anfang, Abbild(d)) << ort;
     }
+    EXPECT_EQ("", Boxen());
+}
+
+// An operation failing part-way takes back what it booked after its mark in
+// the open entry: the changes before the mark stay, and stay undoable; an
+// entry taken back to its start is dropped when it closes.
+TEST_F(UndoAusf, TheOpenEntryIsTakenBackToAMark) {
+    for (int ort : ORTE) {
+        CKalDoc* d = Gefuellt(ort, 6);
+        const std::string anfang = Abbild(d);
+        ASSERT_EQ(0, Open_UndoText(0, u"CMD", d));
+        Aendern(d, Nr(d, 0), u"vorher");
+        const std::string marke_abbild = Abbild(d);
+        const UndoMarke marke = Undo_Marke(d);
+        ASSERT_TRUE(marke.gilt) << ort;
+        Aendern(d, Nr(d, 1), u"eins");
+        Einfuegen(d, Nr(d, 1), 25000, u"neu");
+        Loeschen(d, Nr(d, 4));
+        Aendern(d, Nr(d, 2), u"neu2");
+        EXPECT_EQ(0, Undo_ZurueckZu(d, marke)) << ort;
+        EXPECT_EQ(marke_abbild, Abbild(d)) << ort;
+        Aendern(d, Nr(d, 5), u"danach"); // the entry goes on after the mark
+        Close_Undo(d, 0);
+        ASSERT_EQ(1, d->m_undoanz) << ort;
+        EXPECT_EQ(Gehalten(d), Belegt(d)) << ort << ": no item left over";
+        EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
+        EXPECT_EQ(anfang, Abbild(d)) << ort;
+
+        ASSERT_EQ(0, Open_UndoText(0, u"CMD2", d));
+        const UndoMarke start = Undo_Marke(d);
+        Loeschen(d, Nr(d, 0));
+        EXPECT_EQ(0, Undo_ZurueckZu(d, start)) << ort;
+        Close_Undo(d, 0);
+        EXPECT_EQ(0, d->m_undoanz) << ort << ": an entry without items is dropped";
+        EXPECT_EQ(anfang, Abbild(d)) << ort;
+    }
+    // Nothing records: no mark, nothing taken back.
+    CKalDoc* d = Gefuellt(DATENORT_M, 2);
+    undoanz_aktiv = 0;
+    ASSERT_EQ(0, Open_UndoText(0, u"AUS", d));
+    EXPECT_FALSE(Undo_Marke(d).gilt);
+    EXPECT_EQ(1, Undo_ZurueckZu(d, Undo_Marke(d)));
+    Close_Undo(d, 0);
     EXPECT_EQ("", Boxen());
 }
 

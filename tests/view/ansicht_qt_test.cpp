@@ -27,8 +27,9 @@ QApplication& App() {
     static int argc = 1;
     static char arg0[] = "test_view";
     static char* argv[] = {arg0, nullptr};
-    static QApplication* app = new QApplication(argc, argv); // lives as long as the process
-    return *app;
+    // One application a process, whichever test makes it first; it lives as long as the process.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    return *new QApplication(argc, argv);
 }
 
 class AnsichtQt : public AnsichtTest {

@@ -1,7 +1,8 @@
 // The private clipboard stream written out byte by byte in tests and
 // benchmarks, as the other side reads it: per entry 8 bytes not read, line
 // number (int32), length (int16), record-end type, code number, then the text as
-// UTF-16LE. And clipboard data held in memory, as a paste reads it.
+// UTF-16LE. And clipboard data held in memory, as a paste reads it and as the
+// host's clipboard offers it.
 #pragma once
 
 #include "view/zwischenablage.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace clipstrom {
 
@@ -27,6 +29,22 @@ class SpeicherClip : public ClipObjekt {
         auto it = daten.find(mime);
         if (it == daten.end()) return std::nullopt;
         return kalw::GeteilteBytes{nullptr, it->second};
+    }
+};
+
+// The same data offered by the host's clipboard.
+class SpeicherQuelle : public kalw::ClipQuelle {
+  public:
+    std::map<std::string, std::string> daten;
+    std::vector<std::string> Formate() const override {
+        std::vector<std::string> v;
+        for (const auto& [m, d] : daten)
+            v.push_back(m);
+        return v;
+    }
+    std::string Liefern(const std::string& mime) const override {
+        auto it = daten.find(mime);
+        return it == daten.end() ? std::string() : it->second;
     }
 };
 

@@ -7,6 +7,9 @@
 #include "clipstrom.h"
 
 #include "core/codetab.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
+#include "core/speicher.h"
 #include "core/undo.h"
 #include "interp/kdotext.h"
 #include "view/clipleser.h"
@@ -21,22 +24,7 @@ namespace {
 using ansichttest::AnsichtTest;
 
 using clipstrom::SpeicherClip;
-
-// The same data offered by the host's clipboard.
-class SpeicherQuelle : public kalw::ClipQuelle {
-  public:
-    std::map<std::string, std::string> daten;
-    std::vector<std::string> Formate() const override {
-        std::vector<std::string> v;
-        for (const auto& [m, d] : daten)
-            v.push_back(m);
-        return v;
-    }
-    std::string Liefern(const std::string& mime) const override {
-        auto it = daten.find(mime);
-        return it == daten.end() ? std::string() : it->second;
-    }
-};
+using clipstrom::SpeicherQuelle;
 
 // Entries of the private stream; the unread bytes are not zero, as a writer may leave them.
 std::string Eintrag(int32_t zeilennr, const std::u16string& text, uint8_t ende, uint8_t code,
@@ -160,6 +148,33 @@ class EinfuegenTest : public AnsichtTest {
         clipeinf = static_cast<unsigned char>(einf);
         clipsatz = satz < 0 ? nullref : Satz(1, satz);
         clipspalte = static_cast<short>(spalte);
+    }
+    // A fresh area 1 of "line two" and "drei", the clipboard offering the data
+    // as the type, the status line empty.
+    CKalView* Zeilen_Und_Ablage(const std::string& mime, const std::string& daten) {
+        Neu();
+        Fuelle(1, {u"line two", u"drei"});
+        auto quelle = std::make_shared<SpeicherQuelle>();
+        quelle->daten[mime] = daten;
+        host.SetClipboard(quelle);
+        host.statusText.clear();
+        return View(1);
+    }
+    // The keyboard's cursor at column spalte of record satz of area 1.
+    void Cursor_Auf(int satz, int spalte) {
+        CKalView* v = View(1);
+        v->m_cursor.imkdofeld = 0;
+        v->m_cursor.satz = Satz(1, satz);
+        v->m_cursor.spalte = spalte;
+    }
+    // A stream selection from column a of record von to column b of record bis.
+    void Strom_Sele(int von, int a, int bis, int b) {
+        CKalView* v = View(1);
+        v->m_sele.anf.Setze(doktab[1], Satz(1, von));
+        v->m_sele.end.Setze(doktab[1], Satz(1, bis));
+        v->m_sele.anfspalte = static_cast<short>(a);
+        v->m_sele.endspalte = static_cast<short>(b);
+        v->m_sele.art = 2;
     }
     void Tabs(std::initializer_list<short> spalten) {
         CKalView* v = View(1);
@@ -352,17 +367,96 @@ TEST_F(EinfuegenTest, EmptyAreaLongLinesAndTheCommandField) {
     EXPECT_EQ(u"ABxyCDExy ", std::u16string(v->m_kdofeld, 10));
 }
 
-TEST_F(EinfuegenTest, FaultyStreamStopsAndKeepsWhatWasPlaced) {
-    Fuelle(1, {u"eins"});
-    CKalView* v = View(1);
-    SpeicherClip clip;
-    clip.daten[MIME_ZEILEN] = Eintrag(1, u"gut", 0, 0) + Eintrag(2, u"auch", 0, 0) + Eintrag(3, u"x", 0, 200);
-    Ziel(2, 1, 0, 0);
-    EXPECT_EQ(0, v->Einf_ClipDaten(clip, CLIPF_ZEILEN, 0));
-    // The piece before the faulty header is not placed: its successor is read first.
-    EXPECT_EQ((std::vector<std::string>{"gut/0", "eins/0"}), Saetze(1));
-    ASSERT_EQ(0, Exec_Undo(doktab[1], v, 0));
-    EXPECT_EQ((std::vector<std::string>{"eins/0"}), Saetze(1));
+// A valid entry and then one that claims 500 units and holds 4: the target's
+// tail was lost once the first piece had split it.
+TEST_F(EinfuegenTest, AFaultyStreamIsRefusedBeforeAnythingChanges) {
+    const std::string faul = Eintrag(1, u"ALPHA", 0, 0) + Eintrag(2, u"beta", 0, 0, 500) + Endeintrag();
+    struct Fall {
+        const char* was;
+        int art, einf, spalte;
+    };
+    const Fall faelle[] = {
+        {"text inserted at a column", 3, 1, 4},
+        {"text over a column", 3, 0, 4},
+        {"records inserted", 2, 1, 0},
+        {"records overwritten", 2, 0, 0},
+        {"columns", 4, 1, 4},
+    };
+    for (const Fall& f : faelle) {
+        Neu();
+        Fuelle(1, {u"line two", u"drei"});
+        CKalView* v = View(1);
+        host.statusText.clear();
+        SpeicherClip clip;
+        clip.daten[MIME_ZEILEN] = faul;
+        clip.daten[MIME_SPALTEN] = faul;
+        Ziel(f.art, f.einf, 0, f.spalte);
+        EXPECT_EQ(0, v->Einf_ClipDaten(clip, f.art == 4 ? CLIPF_SPALTEN : CLIPF_ZEILEN, 0)) << f.was;
+        EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), Saetze(1)) << f.was;
+        EXPECT_EQ(0, doktab[1]->m_undoanz) << f.was << ": no undo entry for nothing";
+        EXPECT_EQ(Get_ResString(MELD_3189), host.statusText) << f.was;
+    }
+    // Ctrl+V over a selection: the selection stays too.
+    CKalView* v = Zeilen_Und_Ablage(MIME_ZEILEN, faul);
+    Cursor_Auf(0, 4);
+    Strom_Sele(0, 2, 1, 2);
+    v->OnEditEinfuegen(1);
+    EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), Saetze(1));
+    EXPECT_EQ(0, doktab[1]->m_undoanz);
+    EXPECT_EQ(Get_ResString(MELD_3189), host.statusText);
+}
+
+// The record store cannot grow (the free-memory limit is reached) while a
+// paste of many lines is placed: the target's tail was lost once, kept only
+// in memory until the last piece.
+TEST_F(EinfuegenTest, AStoreFailingPartWayTakesThePasteBack) {
+    std::string viele;
+    for (int i = 0; i < 20000; ++i)
+        viele += "eine lange Zeile, die den Satzspeicher wachsen laesst\n";
+    auto knapp = [] {
+        speichermangel = 1; // told already: only the record store is held to the limit
+        Mem_SetStatusQuelle([] {
+            return std::string("MemTotal: 8000000 kB\nMemAvailable: 100000 kB\nSwapTotal: 2000000 kB\n"
+                               "SwapFree: 1000 kB\n");
+        });
+    };
+    auto genug = [] {
+        Mem_SetStatusQuelle({});
+        speichermangel = 0;
+    };
+    struct Fall {
+        const char* was;
+        bool undo;      // recording on
+        bool selektion; // Ctrl+V over a stream selection, deleted first in the same entry
+    };
+    const Fall faelle[] = {
+        {"taken back", true, false},
+        {"taken back with the selection deleted for it", true, true},
+        {"nothing records it: the tail stays a record", false, false},
+    };
+    for (const Fall& f : faelle) {
+        CKalView* v = Zeilen_Und_Ablage(MIME_TEXT, viele);
+        Cursor_Auf(0, 4);
+        if (f.selektion) Strom_Sele(0, 6, 1, 2);
+        const short undoanz = undoanz_aktiv;
+        if (!f.undo) undoanz_aktiv = 0;
+        knapp();
+        v->OnEditEinfuegen(1);
+        genug();
+        undoanz_aktiv = undoanz;
+        EXPECT_EQ(0, doktab[1]->m_undoanz) << f.was << ": nothing left to undo";
+        const std::vector<std::string> saetze = Saetze(1);
+        if (f.undo) {
+            EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), saetze) << f.was;
+            EXPECT_EQ(Get_ResString(MELD_3190), host.statusText) << f.was;
+        } else {
+            ASSERT_GE(saetze.size(), 3u) << f.was;
+            EXPECT_EQ("line" + viele.substr(0, viele.find('\n')) + "/0", saetze.front()) << f.was;
+            EXPECT_EQ((std::vector<std::string>{" two/0", "drei/0"}),
+                      std::vector<std::string>(saetze.end() - 2, saetze.end()))
+                << f.was;
+        }
+    }
 }
 
 TEST_F(EinfuegenTest, TabsPositionsLimitTheInsertion) {
@@ -522,14 +616,8 @@ TEST_F(EinfuegenTest, EditCommandsThroughTheClipboard) {
     Zeige(1, 60, 12);
 
     // Paste at the cursor; a stream selected goes first, in the same undo entry.
-    v->m_cursor.imkdofeld = 0;
-    v->m_cursor.satz = Satz(1, 1);
-    v->m_cursor.spalte = 1;
-    v->m_sele.anf.Setze(d, Satz(1, 0));
-    v->m_sele.end.Setze(d, Satz(1, 0));
-    v->m_sele.anfspalte = 2;
-    v->m_sele.endspalte = 8;
-    v->m_sele.art = 2;
+    Cursor_Auf(1, 1);
+    Strom_Sele(0, 2, 0, 8);
     v->OnEditEinfuegen(1);
     EXPECT_EQ((std::vector<std::string>{"01XY89/0", "abcdef/0"}), Saetze(1));
     EXPECT_EQ(1, d->m_undoanz);

@@ -6,6 +6,7 @@
 // pixels; with six-digit line numbers the data starts at cell 9; the window
 // lies at (1000, 500) on the screen.
 #include "ansicht_fixture.h"
+#include "clipstrom.h"
 
 #include "core/kalglobals.h"
 #include "core/optionen.h"
@@ -468,6 +469,50 @@ TEST_F(Maus, TheRulesOfADragOverTheView) {
     EXPECT_EQ(ZIEH_KOPIE, v->OnDragOver(text, 0, Px(1), Py(2)));
 }
 
+// A move deletes the records of the source's selection after the paste: text
+// dropped into one of them went with them (and so did the record before).
+TEST_F(Maus, ADropOnAnyRecordOfARecordSelectionIsRefused) {
+    CKalView* v = Bereit({u"A0", u"B1", u"C2", u"D3"});
+    Klick(NRX, Py(1));
+    Klick(NRX, Py(2), MAUS_UMSCHALT);
+    ASSERT_EQ(2, v->m_sele.zeilen);
+    ZiehDaten zeilen;
+    zeilen.m[MIME_ZEILEN] = clipstrom::Eintrag(1, u"neu", 0, 0) + clipstrom::Ende(0);
+    struct Fall {
+        const char* name;
+        int x, y, erwartet;
+    } const faelle[] = {
+        {"text of a selected record", Px(1), Py(1), ZIEH_KEINE},
+        {"behind its end", Px(20), Py(2), ZIEH_KEINE},
+        {"its mark cell", ZB / 2, Py(2), ZIEH_KEINE},
+        {"its line number", NRX, Py(1), ZIEH_KEINE},
+        {"text of a record outside", Px(1), Py(3), ZIEH_VERSCHIEBEN},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(f.erwartet, v->OnDragOver(zeilen, 0, f.x, f.y)) << f.name;
+        // A drop without a move answered before it keeps the rule.
+        if (f.erwartet == ZIEH_KEINE) {
+            EXPECT_FALSE(v->OnDrop(zeilen, ZIEH_VERSCHIEBEN, f.x, f.y)) << f.name;
+        }
+    }
+    EXPECT_EQ("A0\nB1\nC2\nD3", Bild(1));
+    // The drag comes from a second view of the area, which alone selects the
+    // last record: this view refuses a drop there too.
+    v->Reset_Sele(3);
+    bildtest::TestFenster fenster2;
+    CKalView zweite;
+    zweite.m_fenster = &fenster2;
+    zweite.AttachDocument(Arb(1));
+    ASSERT_EQ(0, zweite.OnCreate());
+    Get_Satz(Satz(3), Arb(1))->selebits |= zweite.m_viewbit;
+    ziehview = &zweite;
+    ziehdok = Arb(1)->m_doknum;
+    EXPECT_EQ(ZIEH_KEINE, v->OnDragOver(zeilen, 0, Px(1), Py(3)));
+    EXPECT_FALSE(v->OnDrop(zeilen, ZIEH_VERSCHIEBEN, Px(1), Py(3)));
+    EXPECT_EQ(ZIEH_VERSCHIEBEN, v->OnDragOver(zeilen, 0, Px(1), Py(2)));
+    ziehview = nullptr;
+}
+
 TEST_F(Maus, TheDragDropSettingRefusesOrAsks) {
     CKalView* v = Bereit({u"0123456789"});
     ZiehDaten text;
@@ -496,7 +541,7 @@ TEST_F(Maus, AMoveLeftOfTheSelectionDeletesBeforeThePasteRightOfItAfter) {
     Hoch(Px(7), Py(0));
     ASSERT_EQ(1, v->m_sele.art);
     ZiehDaten spalten;
-    spalten.m[MIME_SPALTEN] = "";
+    spalten.m[MIME_SPALTEN] = clipstrom::Eintrag(1, u"ab", 0, 0) + clipstrom::Ende(0);
     ziehview = v;
     ziehdok = Arb(1)->m_doknum;
     v->OnDrop(spalten, ZIEH_VERSCHIEBEN, Px(1), Py(0));
