@@ -624,7 +624,9 @@ TEST_F(Maus, FreeLinesStayOpenForInputAfterADropOrAPaste) {
             clipeinf = 1;
             clipsatz = v->m_cursor.satz;
             clipspalte = 0;
-            v->Einf_Ausfuehren(text, CLIPF_TEXT, 0);
+            const std::optional<kalw::GeteilteBytes> inhalt = Clip_Holen(text, CLIPF_TEXT);
+            ASSERT_TRUE(inhalt);
+            v->Einf_Ausfuehren(*inhalt, CLIPF_TEXT, 0, nullptr);
         }
         EXPECT_EQ("a\nb\nX", Bild(1)) << f.was;
         const bildtest::Schirm b = Male(1);
