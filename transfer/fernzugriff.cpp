@@ -739,6 +739,9 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
     if (rc) {
         fehlerflag2 = 1;
         dmsflag = 1;
+        // The clients' messages may have gone to the protocol or the status
+        // line only: a failed transfer still ends an unattended run with 1.
+        fehlergemeldet = 1;
         Show_StatusText(
             Str_Format(Get_ResString(MELD_3410), Operationswort(m, operation), op.profil, op.fern));
         if (m == u'W') {

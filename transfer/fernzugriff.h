@@ -16,7 +16,9 @@ class CKalView;
 // area keeps. modus: the write-mode letter (O, N, U) of a write, the read mode
 // of a read; prefixgeaendert: the caller applied the name prefix already;
 // bereich and key go to the reader or writer. Returns 0, 1 after a reported
-// failure, 3061 for an unreadable listing, or the reader's error.
+// failure, 3061 for an unreadable listing, or the reader's error. A failed
+// transfer counts as a reported error (fehlergemeldet), whatever the output
+// kind of the transfer messages.
 int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key);
 
