@@ -22,8 +22,6 @@ int& ftmeldstufe = loglevel;
 namespace {
 
 constexpr int KATEGORIE_FT = 7;
-constexpr int STUFE_DUMP = 10;     // dump file on, hex dumps cut
-constexpr int STUFE_DUMPGANZ = 11; // hex dumps whole
 constexpr int STUFE_STATUS = 99;
 constexpr size_t DUMPNAME_MAX = 519;
 constexpr size_t EBCDIC_ZEILE_MAX = 1030;
@@ -83,7 +81,8 @@ void Ft_MaskGeheim(std::u16string& text) {
             continue;
         size_t e = p + 5;
         while (e < text.size() && text[e] != u'\r' && text[e] != u'\n')
-            text[e++] = u'*';
+            ++e;
+        if (e > p + 5) text.replace(p + 5, e - p - 5, FT_MASKE16);
     }
 }
 
@@ -194,8 +193,8 @@ void Ft_MeldSammeln(const char16_t* text) {
 }
 
 int Ft_Dump(const void* daten, int laenge, int modus) {
-    if (modus == FTDUMP_FRAGE) return ftmeldstufe >= STUFE_DUMP ? 1 : 0;
-    if (ftmeldstufe < STUFE_DUMP) return 0;
+    if (modus == FTDUMP_FRAGE) return ftmeldstufe >= FTSTUFE_DUMP ? 1 : 0;
+    if (ftmeldstufe < FTSTUFE_DUMP) return 0;
     const auto* bytes = static_cast<const unsigned char*>(daten);
     if (modus == FTDUMP_NAME) {
         const char* name = bytes ? reinterpret_cast<const char*>(bytes) : "";
@@ -227,7 +226,7 @@ int Ft_Dump(const void* daten, int laenge, int modus) {
         zeile = Ft_MaskGeheimA(zeile);
         std::fprintf(f, "%s%s", zeile.c_str(), ende);
     } else if (bytes) {
-        const int n = ftmeldstufe >= STUFE_DUMPGANZ ? laenge : std::min(laenge, HEX_BLOCK);
+        const int n = ftmeldstufe >= FTSTUFE_DUMPGANZ ? laenge : std::min(laenge, HEX_BLOCK);
         Ft_HexDump(f, bytes, n, art == FTDUMP_HEXEBCDIC);
     }
     std::fclose(f);

@@ -9,6 +9,13 @@
 // Transfer message level in force: the setting Filetransfer/LogLevel itself
 // (0 only level-1 messages, 1..9 up to that level, 10 and 11 also dump).
 extern int& ftmeldstufe;
+constexpr int FTSTUFE_DUMP = 10;     // dump file on, hex dumps cut
+constexpr int FTSTUFE_DUMPGANZ = 11; // hex dumps whole; the SSH library's own log into the trace
+
+// What a password becomes in a message, the trace or the dump: one mask for
+// every secret, so that neither the secret nor its length shows.
+inline constexpr std::string_view FT_MASKE = "***";
+inline constexpr std::u16string_view FT_MASKE16 = u"***";
 
 // Dump modes of Ft_Dump; 101..104 are 1..4 without a line end after text.
 enum FtDumpModus : int {

@@ -290,9 +290,7 @@ const char* Ftp_FehlerText(int code) {
 
 std::string Ftp_MaskiertesKommando(std::string_view kommando) {
     std::string t(kommando);
-    if (t.size() > 5 && t.compare(0, 5, "PASS ") == 0)
-        for (size_t i = 5; i < t.size(); ++i)
-            t[i] = '*';
+    if (t.size() > 5 && t.compare(0, 5, "PASS ") == 0) t.replace(5, std::string::npos, FT_MASKE);
     return t;
 }
 

@@ -123,7 +123,7 @@ int Ftp_DataSend(const char* puffer, int n);
 int Ftp_MvsName(std::u16string& name, std::u16string_view aktverz, const std::u16string* member);
 // Next data-port counter (section "FTP", "Port1"/"Port2"), written back at once.
 void Ftp_Port(int& hoch, int& tief);
-// The trace text of a command: a password after "PASS " is shown as '*'.
+// The trace text of a command: a password after "PASS " is shown as FT_MASKE.
 std::string Ftp_MaskiertesKommando(std::string_view kommando);
 
 // Closes the sockets of the data connection, or the control socket.

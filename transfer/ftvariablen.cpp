@@ -12,6 +12,7 @@
 #include "platform/prozess.h"
 #include "platform/umgebung.h"
 #include "platform/verzeichnis.h"
+#include "transfer/ftmeldung.h"
 
 #include <openssl/crypto.h>
 
@@ -98,7 +99,7 @@ const FtVar* FtVar_Treffer(std::u16string_view rest) {
     return nullptr;
 }
 
-// The substitution; with maskiert the passwords come out as asterisks (for the
+// The substitution; with maskiert the passwords come out as FT_MASKE (for the
 // trace). Shell: each value becomes one word of data whatever quotes of the
 // command it stands in (a quote is closed around the quoted value and opened
 // again), an escaped '&' stays, and a variable set empty gives ''. FtpKdo:
@@ -126,8 +127,8 @@ std::u16string FtVar_Einsetzen(std::u16string_view text, bool maskiert, FtErsetz
             aus += text[i++];
             continue;
         }
-        const std::u16string wert = maskiert && FtVar_Passwort(treffer->name)
-                                        ? std::u16string(treffer->wert.size(), u'*')
+        const std::u16string wert = maskiert && FtVar_Passwort(treffer->name) && !treffer->wert.empty()
+                                        ? std::u16string(FT_MASKE16)
                                         : treffer->wert;
         if (shell) {
             lage.Einfuegen(aus, wert);
@@ -181,7 +182,8 @@ const std::u16string* Ft_VarWert(std::u16string_view name) {
 void Ft_VarTrace() {
     for (const FtVar& v : ftvariablen) {
         if (v.name.empty()) continue;
-        const std::u16string wert = FtVar_Passwort(v.name) ? std::u16string(v.wert.size(), u'*') : v.wert;
+        const std::u16string wert =
+            FtVar_Passwort(v.name) && !v.wert.empty() ? std::u16string(FT_MASKE16) : v.wert;
         Trace_FtText(u"Stichwort = " + v.name + u"\nWert = " + wert, 7);
     }
 }

@@ -4,12 +4,15 @@
 #include "core/anfangswert.h"
 #include "core/kalglobals.h"
 #include "core/modulreset.h"
+#include "core/protokoll.h"
 #include "platform/uihost.h"
+#include "platform/ustring.h"
 #include "transfer/fernsicher.h"
 #include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftptls.h"
 
+#include <libssh/callbacks.h>
 #include <openssl/crypto.h>
 
 #include <cerrno>
@@ -73,6 +76,12 @@ std::string Text(const char* fmt, va_list ap) {
     const std::string s = Text(fmt, ap);
     va_end(ap);
     Ft_MeldungA(s.c_str(), stufe);
+}
+
+// libssh writes its own log to standard error unless a callback takes it: it
+// goes to the transfer trace, and only at the highest transfer message level.
+void SSH_Log(int, const char*, const char* text, void*) {
+    Trace_FtText(kalw::Latin1ToU16(text ? text : ""), 7);
 }
 
 // Nobody can answer a question while a procedure or a command file runs.
@@ -368,7 +377,8 @@ int SSH_Session(SshAuftrag a) {
         OPENSSL_cleanse(a.passwort.data(), a.passwort.size());
         return -1;
     }
-    const int verbose = 2;
+    ssh_set_log_callback(SSH_Log);
+    const int verbose = ftmeldstufe >= FTSTUFE_DUMPGANZ ? SSH_LOG_PROTOCOL : SSH_LOG_NOLOG;
     const int ja = 1;
     ssh_options_set(s, SSH_OPTIONS_HOST, a.host.c_str());
     ssh_options_set(s, SSH_OPTIONS_LOG_VERBOSITY, &verbose);

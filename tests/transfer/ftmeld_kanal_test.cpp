@@ -7,6 +7,7 @@
 #include "core/optionen.h"
 #include "core/puffertab.h"
 #include "transfer/ftmeldung.h"
+#include "transfer/ftvariablen.h"
 
 #include <fstream>
 #include <sstream>
@@ -238,8 +239,22 @@ TEST_F(FtMeldKanal, PasswordsNeverInTheClear) {
     Ft_MeldungA("Error in Cmdo PASS, 530 refused", 3); // a message about the command keeps its text
     for (const std::string& ziel : {Lies(dump), Lies(trace), Protokoll()}) {
         EXPECT_EQ(std::string::npos, ziel.find("Sesam123")) << ziel;
-        EXPECT_NE(std::string::npos, ziel.find("PASS ********")) << ziel;
+        EXPECT_NE(std::string::npos, ziel.find("PASS ***")) << ziel;
     }
+    // The transfer variables in the trace, listed and substituted.
+    FtLaufVars vars;
+    vars.lpass = vars.fpass = u"Sesam123";
+    vars.operation = u'F';
+    Ft_LaufVarsSetzen(vars);
+    Ft_VarTrace();
+    std::u16string folge = u"echo &LPass &FPass";
+    Ft_VarErsetz(folge);
+    Ft_VarLoeschen();
+    EXPECT_NE(std::string::npos, Lies(trace).find("Wert = ***\n")) << Lies(trace);
+    EXPECT_NE(std::string::npos, Lies(trace).find("echo *** ***")) << Lies(trace);
+    // Not even the password's length shows.
+    for (const std::string& ziel : {Lies(dump), Lies(trace), Protokoll()})
+        EXPECT_EQ(std::string::npos, ziel.find("****")) << ziel;
     EXPECT_NE(std::string::npos, Lies(dump).find("Cmdo PASS, 530 refused"));
 }
 

@@ -122,8 +122,9 @@ TEST(FtpNamen, PathsMonthsAndMvsNames) {
 }
 
 TEST(FtpNamen, PasswordMaskAndErrorTexts) {
-    EXPECT_EQ("PASS ******", Ftp_MaskiertesKommando("PASS geheim"));
-    EXPECT_EQ("PASS *", Ftp_MaskiertesKommando("PASS x"));
+    // The mask tells nothing of the password's length either.
+    EXPECT_EQ("PASS ***", Ftp_MaskiertesKommando("PASS geheim"));
+    EXPECT_EQ("PASS ***", Ftp_MaskiertesKommando("PASS x"));
     EXPECT_EQ("USER geheim", Ftp_MaskiertesKommando("USER geheim"));
     EXPECT_STREQ("Cmdo RETR", Ftp_FehlerText(FTP_RETR));
     EXPECT_STREQ("Cmdo SITE CHMOD", Ftp_FehlerText(FTP_CHMOD));

@@ -4,7 +4,8 @@
 //   read or to take; FTPS: a certificate that does not verify.
 // - SFTP: unknown and changed host key, wrong password, the host's disk full
 //   in the middle of a write, the connection dropped in the middle of a write.
-// Each ends the run with 1; the same transfers that work end it with 0.
+// Each ends the run with 1; the same transfers that work end it with 0. No run
+// shows the SSH library's own log on standard error.
 #include "ftp_server.h"
 #include "shell/kalw_prozess.h"
 #include "sshd_server.h"
@@ -55,6 +56,8 @@ class FernExit : public Kalw {
             SchreibDatei(tmp / "kdo.txt", zeilen);
             const Ergebnis e = Starte({"-e", "-c", "kdo.txt"}, umgebung);
             EXPECT_EQ(l.rc, e.rc) << l.name << "\n" << e.fehler;
+            // The SSH library's own log stays off standard error.
+            EXPECT_EQ(std::string::npos, e.fehler.find("] ssh_")) << l.name << "\n" << e.fehler;
         }
     }
 };

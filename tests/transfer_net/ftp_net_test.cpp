@@ -12,7 +12,6 @@
 #include "transfer/ftptls.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -222,7 +221,9 @@ TEST_F(FtpNetz, PasswordIsMaskedInProtocolAndTrace) {
         l.pass = pass;
         Fuehre(l);
         const std::string prot = Protokoll();
-        EXPECT_NE(std::string::npos, prot.find("PUT: PASS " + std::string(std::strlen(pass), '*'))) << prot;
+        // one mask for every password: its length does not show either
+        EXPECT_NE(std::string::npos, prot.find("PUT: PASS ***")) << prot;
+        EXPECT_EQ(std::string::npos, prot.find("PUT: PASS ****")) << prot;
         EXPECT_NE(std::string::npos, prot.find("PUT: USER kalwtest")) << prot;
         EXPECT_EQ(std::string::npos, prot.find(pass));
         const std::string tr = Datei(trace);

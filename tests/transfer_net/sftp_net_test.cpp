@@ -5,6 +5,8 @@
 #include "tempverz.h"
 
 #include "core/kalglobals.h"
+#include "core/puffertab.h"
+#include "transfer/ftmeldung.h"
 #include "transfer/sftp.h"
 
 #include <arpa/inet.h>
@@ -182,6 +184,41 @@ TEST_F(SftpNetz, VerbindungsfehlerUndFalscheArt) {
     EXPECT_EQ(-1, SSH_Session(Auftrag('X', home + "/a.txt", tmp / "a.txt")));
     EXPECT_NE(std::string::npos, Protokoll().find("Wrong call type SSH-Transfer X"));
     EXPECT_NE(std::string::npos, Protokoll().find("Error SSH_Transfer : 1"));
+}
+
+// libssh's own log never reaches standard error; at the highest transfer
+// message level it goes to the trace, below it nowhere.
+TEST_F(SftpNetz, LibsshLogOnlyInTheTraceAtTheHighestLevel) {
+    Vertraue();
+    const std::string trace = tmp / "trace.txt", fehler = tmp / "stderr.txt";
+    const std::u16string t16 = kalw::Utf8ToU16(trace);
+    std::copy(t16.begin(), t16.end(), debugdatei);
+    debugdatei[t16.size()] = 0;
+    debugwrite = 1;
+    debugovr = 1;
+    debugart[7] = u'1';
+    SchreibDatei(home + "/a.txt", "a\n");
+    for (const int stufe : {1, FTSTUFE_DUMP, FTSTUFE_DUMPGANZ}) {
+        SCOPED_TRACE(stufe);
+        std::filesystem::remove(trace);
+        ftmeldstufe = stufe;
+        std::fflush(stderr);
+        const int alt = ::dup(2);
+        const int fd = ::open(fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+        const int rc = SSH_Session(Auftrag('F', home + "/a.txt", tmp / "a.txt"));
+        std::fflush(stderr);
+        ::dup2(alt, 2);
+        ::close(alt);
+        EXPECT_EQ(0, rc) << Protokoll();
+        EXPECT_EQ(std::string::npos, LiesDatei(fehler).find("ssh_")) << LiesDatei(fehler);
+        EXPECT_EQ(stufe == FTSTUFE_DUMPGANZ, LiesDatei(trace).find("ssh_connect") != std::string::npos)
+            << LiesDatei(trace);
+    }
+    ftmeldstufe = 1;
+    debugwrite = 0;
+    debugovr = 0;
 }
 
 TEST_F(SftpNetz, HolenMitSchreibarten) {
