@@ -138,7 +138,7 @@ int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
         SSL_CTX_set_options(tlskontext, SSL_OP_NO_SSLv3 | SSL_OP_NO_COMPRESSION);
         SSL_CTX_set_mode(tlskontext, SSL_MODE_AUTO_RETRY);
         // The host's certificate must verify against the system's trust store and
-        // the given CA file, unless the profile explicitly allows otherwise.
+        // the given CA file.
         SSL_CTX_set_default_verify_paths(tlskontext);
         if (!tlspruefung.cafile.empty()) {
             const std::string ca = kalw::NameToNative(tlspruefung.cafile);

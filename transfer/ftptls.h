@@ -14,8 +14,9 @@ struct ssl_session_st;
 
 // How the host's certificate is checked. It is always checked against the
 // system's trust store plus cafile (PEM, may be empty), and the host name (or
-// address) the run connected to must match it; ohnePruefung, set only from a
-// profile that explicitly allows it, lets a certificate that does not verify pass.
+// address) the run connected to must match it; ohnePruefung lets a certificate
+// that does not verify pass. A transfer run sets neither: no profile setting
+// weakens the check (the client's tests use them).
 struct FtpTlsPruefung {
     std::u16string cafile;
     bool ohnePruefung = false;
