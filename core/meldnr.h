@@ -504,6 +504,7 @@ inline constexpr int MELD_3777 = 3777; // FSEND already in area %d aktiv, please
 inline constexpr int MELD_3778 = 3778; // Open-Error Tempfile
 inline constexpr int MELD_3779 = 3779; // Lesen-Error Tempfile
 inline constexpr int MELD_3780 = 3780; // Error Fsend-Socket %s: %d: %s
+inline constexpr int MELD_3781 = 3781; // Satz %s ist in der Übertragungsform %d Bytes lang; FSEND überträgt höchs
 inline constexpr int MELD_32776 = 32776; // EINF
 inline constexpr int MELD_32777 = 32777; // 000000000
 inline constexpr int MELD_32778 = 32778; // 0000.0000

@@ -502,6 +502,7 @@ const MeldEintrag meldtab_de[] = {
     {3778, u"Open-Error Tempfile"},
     {3779, u"Lesen-Error Tempfile"},
     {3780, u"Error Fsend-Socket %s: %d:\n%s"},
+    {3781, u"Satz %s ist in der Übertragungsform %d Bytes lang;\nFSEND überträgt höchstens %d Bytes je Satz.\nDie Datei wurde nicht zurückgeschrieben."},
     {32776, u"EINF"},
     {32777, u"000000000"},
     {32778, u"0000.0000"},

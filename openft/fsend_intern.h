@@ -14,6 +14,7 @@ inline constexpr int MELD_FSEND_BELEGT = MELD_3777;      // another area is send
 inline constexpr int MELD_FSEND_TEMPOEFFNEN = MELD_3778; // the temporary file
 inline constexpr int MELD_FSEND_TEMPLESEN = MELD_3779;
 inline constexpr int MELD_FSEND_SOCKET = MELD_3780; // step word, error number, system text
+inline constexpr int MELD_FSEND_ZULANG = MELD_3781; // line number, bytes, limit of a record
 
 // Kinds of Fsend_Block.
 enum FsendArt {

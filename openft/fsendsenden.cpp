@@ -12,11 +12,13 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
+#include "core/satz.h"
 #include "core/strhilf.h"
 #include "fileio/dateiatt.h"
 #include "fileio/dateimenue.h"
 #include "fileio/schreiber.h"
 #include "interp/dateihilfen.h"
+#include "interp/kdotext.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 
@@ -36,6 +38,7 @@ constexpr size_t PACK_PUFFER = 49152;
 constexpr size_t PRAEFIX = 19; // "$BUFFLEN$" and ten digits
 constexpr int32_t PACK_TEILMAX = 32000;
 constexpr std::string_view KALWVERS_ZEILE = "KALWVERS=4.39.17"; // the editor's version
+constexpr int ZEILNUM_KURZ = 7;                                 // a line number as "2" or "1.5"
 
 // One send: the temporary file and the buffers, released whatever way it ends.
 struct Sendung {
@@ -114,17 +117,32 @@ bool Temp_Schreiben(CKalDoc* doc, const HostVerbindung& hv, std::u16string& pfad
     return true;
 }
 
-// Reads one record of the temporary file: 1 a record, 0 the end, -1 broken.
-int Temp_Satz(std::FILE* f, std::vector<unsigned char>& satz) {
+// Results of Temp_Satz.
+constexpr int TEMP_KAPUTT = -1; // the file is broken
+constexpr int TEMP_ENDE = 0;
+constexpr int TEMP_SATZ = 1;
+constexpr int TEMP_ZULANG = 2; // a record longer than satzmax, left unread
+
+// Reads one record of the temporary file into satz; laenge gets its length.
+int Temp_Satz(std::FILE* f, std::vector<unsigned char>& satz, size_t satzmax, size_t& laenge) {
     unsigned char l[4];
     const size_t n = std::fread(l, 1, 4, f);
-    if (n == 0 && std::feof(f)) return 0;
-    if (n != 4) return -1;
+    if (n == 0 && std::feof(f)) return TEMP_ENDE;
+    if (n != 4) return TEMP_KAPUTT;
     const uint32_t lang = (uint32_t{l[0]} << 24) | (uint32_t{l[1]} << 16) | (uint32_t{l[2]} << 8) | l[3];
-    // the two-byte field of the data block must hold it
-    if (lang < 4 || lang - 2 > 0xFFFF) return -1;
-    satz.resize(lang - 4);
-    return std::fread(satz.data(), 1, satz.size(), f) == satz.size() ? 1 : -1;
+    if (lang < 4) return TEMP_KAPUTT;
+    laenge = lang - 4;
+    if (laenge > satzmax) return TEMP_ZULANG;
+    satz.resize(laenge);
+    return std::fread(satz.data(), 1, satz.size(), f) == satz.size() ? TEMP_SATZ : TEMP_KAPUTT;
+}
+
+// The line number of the nr-th record (from 1) the writer put into the
+// temporary file: it leaves out placeholders.
+int32_t Temp_Zeilnum(CKalDoc* doc, size_t nr) {
+    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();)
+        if (g.Kopf().laenge >= 0 && --nr == 0) return g.Kopf().zeilnum;
+    return 0;
 }
 
 void SendFehler(int id) {
@@ -208,19 +226,24 @@ int SendeDaten(CKalDoc* doc, bool gepackt) {
         voll = vorn;
         return rc;
     };
+    // A record and its two-byte length field must fit the field and one buffer.
+    const size_t satzmax = std::min<size_t>(0xFFFF, groesse - vorn) - 2;
     std::vector<unsigned char> satz;
-    for (;;) {
-        const int r = Temp_Satz(s.datei, satz);
-        if (r < 0) {
+    for (size_t nr = 1;; ++nr) {
+        size_t satzlaenge = 0;
+        const int r = Temp_Satz(s.datei, satz, satzmax, satzlaenge);
+        if (r == TEMP_KAPUTT) {
             SendFehler(MELD_FSEND_TEMPLESEN);
             return 1;
         }
-        if (r == 0) break;
+        if (r == TEMP_ZULANG) {
+            Meld_ERR(Str_Format(
+                Get_ResString(MELD_FSEND_ZULANG), Format_Zeilennummer(Temp_Zeilnum(doc, nr), ZEILNUM_KURZ),
+                static_cast<int>(std::min<size_t>(satzlaenge, INT32_MAX)), static_cast<int>(satzmax)));
+            return 1;
+        }
+        if (r == TEMP_ENDE) break;
         const size_t lang = satz.size() + 2;
-        if (lang > groesse - vorn) {
-            SendFehler(MELD_FSEND_TEMPLESEN);
-            return 1;
-        }
         if (groesse - voll < lang && raus() != 0) return 1;
         puf[voll] = static_cast<unsigned char>(lang >> 8);
         puf[voll + 1] = static_cast<unsigned char>(lang);

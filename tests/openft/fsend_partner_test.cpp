@@ -336,6 +336,49 @@ TEST_F(FsendArb, AChangedStampAnsweredNoSendsNothingAndTheCheckWarnsOnce) {
     EXPECT_EQ("(none)", lauf.Rueck());
 }
 
+// A record longer than a data block can carry is refused with its line number,
+// its length and the limit of the form (a packed send collects its records in
+// a smaller buffer); the area stays modified and the partner writes nothing.
+TEST_F(FsendArb, ARecordTooLongForTheBlockIsNamedWithTheLimit) {
+    const struct {
+        const char* bild;
+        bool gepackt;
+        size_t zeichen; // two bytes each in UTF-8
+        const char* meldung;
+    } faelle[] = {
+        {"plain, 65534 bytes", false, 32767,
+         "Satz 2 ist in der Übertragungsform 65534 Bytes lang;\nFSEND überträgt höchstens 65533 Bytes je "
+         "Satz."},
+        {"packed, 49152 bytes", true, 24576,
+         "Satz 2 ist in der Übertragungsform 49152 Bytes lang;\nFSEND überträgt höchstens 49150 Bytes je "
+         "Satz."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        host.boxesShown.clear();
+        lauf.verz = tmp.pfad;
+        std::vector<std::string> optionen = {"--code", "UTF8"};
+        if (f.gepackt) {
+            optionen.push_back("--crypt");
+            const auto c = CipherOptionen();
+            optionen.insert(optionen.end(), c.begin(), c.end());
+        }
+        lauf.Start({"eins"}, optionen, "");
+        CKalDoc* d = Gelesen();
+        ASSERT_EQ(1, Fsend_LeseHeader(d, nullptr)) << Boxen();
+        Satz_Neu(d, 20000, std::u16string(f.zeichen, u'\u00e4'));
+        Satz_Neu(d, 30000, u"drei");
+        d->Set_Modif();
+        EXPECT_EQ(1, Fsend_Schreiben(d));
+        EXPECT_NE(std::string::npos, Boxen().find(f.meldung)) << Boxen();
+        EXPECT_EQ(std::string::npos, Boxen().find("Tempfile")) << Boxen();
+        EXPECT_TRUE(d->IsModified());
+        Fsend_Kommando(d, u"$CLOSEPORT$", 2);
+        lauf.Ende();
+        EXPECT_EQ("(none)", lauf.Rueck());
+    }
+}
+
 // A save while another area's send runs is refused with that area's number;
 // nothing reaches the partner and the running send keeps its claim.
 TEST_F(FsendArb, ASaveWhileAnotherAreaSendsIsRefused) {
