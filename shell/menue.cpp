@@ -177,6 +177,8 @@ constexpr Befehl BEFEHLE[] = {
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
     {32973, H::Keine, R::Immer}, // the user toolbar's dialog
+    {32975, H::Keine, R::View},  // the MY profiles' dialog
+    {32774, H::Keine, R::View},  // the settings sheet
     {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},
@@ -375,13 +377,14 @@ constexpr MenueZeile EXTRAS[] = {
     {Z::Eintrag, 32973, u"User-Toolbar..."},
     {Z::Eintrag, 32972, u"&Syntax-Highlighting..."},
     {Z::Eintrag, 32839, u"&Filetransfer..."},
+    {Z::Eintrag, 32975, u"&MY-Profiles..."},
     {Z::Trenner, 0, nullptr},
     {Z::Eintrag, ID_ABBRECHEN, u"Pro&zedur oder WAIT abbrechen..."},
 };
 
 constexpr MenueZeile OPTIONEN[] = {
-    {Z::Eintrag, ID_ANZ_WORT, u"&Word-Modus"},
-    {Z::Eintrag, ID_ANZ_VOLLBILD, u"&Vollbild-Modus"},
+    {Z::Eintrag, 32774, u"&Einstellungen..."},    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_ANZ_WORT, u"&Word-Modus"},    {Z::Eintrag, ID_ANZ_VOLLBILD, u"&Vollbild-Modus"},
     {Z::Eintrag, ID_ANZ_LOWER, u"&Klein-/Gross"},
 };
 

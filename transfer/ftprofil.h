@@ -221,3 +221,7 @@ struct FtProfilWahl {
     bool expandieren = false;
 };
 extern FtProfilWahl ftprofilwahl;
+// Reads FTPROFILE's operand "[level]name[,SORT=N|D|S[,A|D]][,TYPE=F|S][,EXPAND][,TEXT=pattern]"
+// into ftprofilwahl: 0, or 1 after message 3703 (no operand), 3704 (a wrong
+// option or pattern) or 3705 (no such profile), ftprofilwahl left as it was.
+int FtProfil_Waehlen(std::u16string_view arg);

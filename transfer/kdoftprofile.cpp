@@ -1,11 +1,11 @@
-// FTPROFILE: chooses a transfer profile with a name pattern, its kind and a sort
-// order for the listing of its remote directory.
+// The operand of FTPROFILE: a transfer profile with a name pattern, its kind and
+// a sort order for the listing of its remote directory. The command itself is
+// not built until the tree window shows the profiles (interp/kdonochnicht.h).
 #include "transfer/ftprofil.h"
 
 #include "commands/selefilter.h"
 #include "core/codetab.h"
 #include "core/meldung.h"
-#include "interp/kdohandler.h"
 #include "platform/format.h"
 
 #include <vector>
@@ -27,8 +27,7 @@ int FtPK_Falsch() {
 
 } // namespace
 
-int Kdo_FtProfile(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
-    std::u16string_view arg(text != nullptr ? text : u"", text != nullptr ? static_cast<size_t>(laenge) : 0);
+int FtProfil_Waehlen(std::u16string_view arg) {
     if (arg.empty()) return Meld_Fehler(3703);
     const size_t komma = arg.find(u',');
     std::u16string_view name = arg.substr(0, komma);

@@ -1,5 +1,6 @@
-// FTPROFILE through the real command line: the profile looked up by level and
-// exact name, its options and the messages of a wrong argument.
+// FTPROFILE's operand: the profile looked up by level and exact name, its
+// options and the messages of a wrong argument. The command itself answers
+// 3592 until the tree window shows the profiles.
 #include "core/inispeicher.h"
 #include "core/meldung.h"
 #include "core/store_fixture.h"
@@ -49,7 +50,19 @@ class FtProfileKdo : public storetest::StoreTest {
         host.boxesShown.clear();
         return view.Ausf_KdoZeile(z.c_str(), 2, nullptr);
     }
+    int Waehle(std::u16string_view arg) {
+        host.boxesShown.clear();
+        return FtProfil_Waehlen(arg);
+    }
 };
+
+// Incident: FTPROFILE ended with 0 and did nothing, as nothing reads its choice.
+TEST_F(FtProfileKdo, TheCommandSaysItIsNotBuiltYet) {
+    EXPECT_EQ(1, Zeile(u"FTPROFILE HOST,SORT=D,D"));
+    ASSERT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(3592), u"FTPROFILE"), host.boxesShown[0].text);
+    EXPECT_EQ(0, ftprofilwahl.ebene);
+}
 
 TEST_F(FtProfileKdo, ProfilesAndOptions) {
     struct Fall {
@@ -60,19 +73,19 @@ TEST_F(FtProfileKdo, ProfilesAndOptions) {
         bool ab, expand;
     };
     const Fall faelle[] = {
-        {u"FTPROFILE HOST", 2, u"", 0, 0, false, false},
-        {u"FTPROFILE 3HOST", 3, u"", 0, 0, false, false},
-        {u"FTPROFILE NUR3,EXPAND", 3, u"", 1, 0, false, true},
-        {u"FTPROFILE HOST,SORT=D,D", 2, u"", 1, 1, true, false},
-        {u"FTPROFILE HOST,SORT=,D", 2, u"", 1, 0, true, false},
-        {u"FTPROFILE HOST,type=s,sort=s", 2, u"", 2, 2, false, false},
+        {u"HOST", 2, u"", 0, 0, false, false},
+        {u"3HOST", 3, u"", 0, 0, false, false},
+        {u"NUR3,EXPAND", 3, u"", 1, 0, false, true},
+        {u"HOST,SORT=D,D", 2, u"", 1, 1, true, false},
+        {u"HOST,SORT=,D", 2, u"", 1, 0, true, false},
+        {u"HOST,type=s,sort=s", 2, u"", 2, 2, false, false},
         // TEXT= takes the whole rest: the SORT=S behind it is filter text, no option.
-        {u"FTPROFILE HOST,SORT=D,TEXT=TXT,SORT=S", 2, u"TXT,SORT=S", 1, 1, false, false},
-        {u"FTPROFILE HOST,TEXT='*.TXT',SORT=N", 2, u"'*.TXT',SORT=N", 1, 0, false, false},
+        {u"HOST,SORT=D,TEXT=TXT,SORT=S", 2, u"TXT,SORT=S", 1, 1, false, false},
+        {u"HOST,TEXT='*.TXT',SORT=N", 2, u"'*.TXT',SORT=N", 1, 0, false, false},
     };
     for (const Fall& f : faelle) {
         ftprofilwahl = FtProfilWahl{};
-        EXPECT_EQ(0, Zeile(f.zeile)) << kalw::U16ToUtf8(f.zeile);
+        EXPECT_EQ(0, Waehle(f.zeile)) << kalw::U16ToUtf8(f.zeile);
         EXPECT_EQ(f.ebene, ftprofilwahl.ebene) << kalw::U16ToUtf8(f.zeile);
         EXPECT_EQ(f.filter, ftprofilwahl.filter) << kalw::U16ToUtf8(f.zeile);
         EXPECT_EQ(f.art, ftprofilwahl.art) << kalw::U16ToUtf8(f.zeile);
@@ -89,18 +102,18 @@ TEST_F(FtProfileKdo, WrongArgumentsFailWithTheirMessage) {
         std::u16string text;
     };
     const Fall faelle[] = {
-        {u"FTPROFILE", Get_ResString(3703)},
-        {u"FTPROFILE host", kalw::Str_Format(Get_ResString(3705), u"host")},
-        {u"FTPROFILE 2NUR3", kalw::Str_Format(Get_ResString(3705), u"NUR3")},
-        {u"FTPROFILE HOST,SIZE=1", Get_ResString(3704)},
-        {u"FTPROFILE HOST,SORT=X", Get_ResString(3704)},
-        {u"FTPROFILE HOST,TYPE=Q", Get_ResString(3704)},
+        {u"", Get_ResString(3703)},
+        {u"host", kalw::Str_Format(Get_ResString(3705), u"host")},
+        {u"2NUR3", kalw::Str_Format(Get_ResString(3705), u"NUR3")},
+        {u"HOST,SIZE=1", Get_ResString(3704)},
+        {u"HOST,SORT=X", Get_ResString(3704)},
+        {u"HOST,TYPE=Q", Get_ResString(3704)},
         // The rest "*.TXT,SORT=N" is the filter, and a plain word of a filter
         // must not begin with '*' (a conjunction): quoted it is a literal.
-        {u"FTPROFILE HOST,TEXT=*.TXT,SORT=N", Get_ResString(3704)},
+        {u"HOST,TEXT=*.TXT,SORT=N", Get_ResString(3704)},
     };
     for (const Fall& f : faelle) {
-        EXPECT_NE(0, Zeile(f.zeile)) << kalw::U16ToUtf8(f.zeile);
+        EXPECT_NE(0, Waehle(f.zeile)) << kalw::U16ToUtf8(f.zeile);
         ASSERT_EQ(1u, host.boxesShown.size()) << kalw::U16ToUtf8(f.zeile);
         EXPECT_EQ(f.text, host.boxesShown[0].text) << kalw::U16ToUtf8(f.zeile);
         EXPECT_EQ(0, ftprofilwahl.ebene);

@@ -450,15 +450,33 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
     EXPECT_EQ(u"Baum-Fenster", Menue_Name(ID_LEISTE_BAUM));
 }
 
-// An entry not built yet says so in message 3592, naming itself as the menu does.
+// An entry not built yet stands in its menu and says so in message 3592,
+// naming itself as the menu does.
 TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
+    const struct {
+        const char16_t* menue;
+        int id;
+        const char16_t* name;
+    } faelle[] = {
+        {u"&Extras", 32973, u"User-Toolbar..."},
+        {u"&Extras", 32975, u"MY-Profiles..."},
+        {u"&Optionen", 32774, u"Einstellungen..."},
+    };
     Aufzeichner ziel;
     ziel.aufzeichnen = false;
     ziel.lage.view = view;
-    host.boxesShown.clear();
-    Menue_Befehl(ziel, 32973); // Extras > User-Toolbar...
-    ASSERT_EQ(1u, Boxen().size());
-    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), u"User-Toolbar..."), Boxen()[0]);
+    for (const auto& f : faelle) {
+        bool steht = false;
+        for (const Menue& m : Menue_Leiste())
+            for (const MenueZeile& z : m.zeilen)
+                steht |=
+                    std::u16string_view(m.titel) == f.menue && z.art == MenueArt::Eintrag && z.id == f.id;
+        EXPECT_TRUE(steht) << f.id;
+        host.boxesShown.clear();
+        Menue_Befehl(ziel, f.id);
+        ASSERT_EQ(1u, Boxen().size()) << f.id;
+        EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), f.name), Boxen()[0]);
+    }
 }
 
 // The engine's own handlings act on the real area; the window's part goes to the
