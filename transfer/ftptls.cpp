@@ -8,7 +8,10 @@
 #include "transfer/ftpsocket.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -74,6 +77,36 @@ void SetzeHostPruefung(SSL* s) {
         SSL_set1_host(s, tlshost.c_str());
 }
 
+// OpenSSL writes to the socket with write(): to a connection the host has
+// dropped that raises SIGPIPE, which would end the program and its unsaved
+// areas. While a TLS call runs, SIGPIPE is blocked on this thread; one it
+// raised is taken back before the old mask returns, so the call just fails.
+class OhneSigpipe {
+  public:
+    OhneSigpipe() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t offen;
+        schonda_ = ::sigpending(&offen) == 0 && sigismember(&offen, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &pipe_, &alt_);
+    }
+    ~OhneSigpipe() {
+        sigset_t offen;
+        if (!schonda_ && ::sigpending(&offen) == 0 && sigismember(&offen, SIGPIPE) == 1) {
+            const timespec sofort{};
+            while (::sigtimedwait(&pipe_, nullptr, &sofort) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &alt_, nullptr);
+    }
+    OhneSigpipe(const OhneSigpipe&) = delete;
+    OhneSigpipe& operator=(const OhneSigpipe&) = delete;
+
+  private:
+    sigset_t pipe_{}, alt_{};
+    bool schonda_ = false; // raised before: not ours to take back
+};
+
 // Waits in slices until fd can be read or written, at most bisms from now.
 int Warte(int fd, bool lesen, bool schreiben, int64_t bisms) {
     const int64_t rest = bisms - FtpSocket_JetztMs();
@@ -128,6 +161,7 @@ void FtpTls_SetzePartner(std::string_view host, const FtpTlsPruefung& pruefung) 
 }
 
 int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
+    const OhneSigpipe sperre; // handshake, alerts and close_notify write too
     Tls_InitOpenSsl();
     const std::string name = kalw::U16ToLatin1(profil.substr(0, TLS_NAME_MAX));
     SSL* s = nullptr;
@@ -259,6 +293,7 @@ int FtpTls_Connect(int fd, int modus, std::u16string_view profil) {
 }
 
 int FtpTls_Read(int fd, SSL* s, char* puffer, int groesse) {
+    const OhneSigpipe sperre;
     int anz = 0;
     if (!s || groesse <= 0) return 0;
     const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
@@ -288,6 +323,7 @@ int FtpTls_Read(int fd, SSL* s, char* puffer, int groesse) {
 int FtpTls_Write(int fd, SSL* s, const char* daten, int laenge) {
     int anz = 0;
     if (!s) return 0;
+    const OhneSigpipe sperre;
     const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
     bool lesen = false;
     while (anz < laenge) {
@@ -322,6 +358,7 @@ int FtpTls_ReadData(int fd, char* puffer) {
 }
 
 int FtpTls_Shutdown(int welche) {
+    const OhneSigpipe sperre;
     if (welche == 1) {
         if (tlsdaten) {
             SSL_shutdown(tlsdaten);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,3 +156,25 @@ TEST(FtpTlsCache, FiftyFirstSessionDropsTheOldest) {
 }
 
 } // namespace
+
+// Incident: a TLS write to a connection the host had dropped raised SIGPIPE and
+// ended the program, its unsaved areas with it. The write fails instead.
+TEST(FtpTlsSchreiben, AConnectionGoneMakesTheWriteFailNotTheProgramEnd) {
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) std::_Exit(3);
+            ::close(fds[1]);
+            Tls_InitOpenSsl();
+            SSL_CTX* ctx = FtpTls_CreateContext(nullptr);
+            SSL* s = ctx ? SSL_new(ctx) : nullptr;
+            if (!s || SSL_set_fd(s, fds[0]) != 1) std::_Exit(4);
+            SSL_set_connect_state(s);
+            // the handshake the write starts goes to the closed end
+            const int n = FtpTls_Write(fds[0], s, "daten", 5);
+            SSL_free(s);
+            SSL_CTX_free(ctx);
+            std::_Exit(n == 0 ? 0 : 5);
+        },
+        testing::ExitedWithCode(0), "");
+}
