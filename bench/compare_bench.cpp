@@ -118,7 +118,7 @@ int Lauf(int n, int d, unsigned char ort) {
     const double tbau = Sekunden(t0);
     t0 = Uhr::now();
     const double cpu0 = Cpu_Sekunden();
-    const short rc = Get_ErsteView(doktab[1])->Ausf_KdoZeile(u"COMPARE 2 LIST 9", KDOMODUS_INTERN, nullptr);
+    const short rc = Ausf_KdoZeile(*Get_ErsteView(doktab[1]), u"COMPARE 2 LIST 9", KDOMODUS_INTERN, nullptr);
     const double tvergl = Sekunden(t0);
     const double cpuvergl = Cpu_Sekunden() - cpu0;
     const int liste = doktab[9] ? doktab[9]->m_satzanz : 0;

@@ -58,7 +58,7 @@ bool Fuelle(int arb, int32_t n) {
 
 bool Kdo(int arb, const std::u16string& zeile, int erwartet, int32_t groesse) {
     const auto t0 = Uhr::now();
-    const short rc = Get_ErsteView(Arb(arb))->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+    const short rc = Ausf_KdoZeile(*Get_ErsteView(Arb(arb)), zeile.c_str(), KDOMODUS_INTERN, nullptr);
     const double s = Sekunden(t0);
     const int anz = doktab[arb] ? doktab[arb]->m_satzanz : 0;
     std::printf("  %-34s %8.3f s   area %d now %d records\n", kalw::U16ToUtf8(zeile).c_str(), s, arb, anz);

@@ -88,7 +88,7 @@ CKalView* Bereich(const std::string& pfad, const char16_t* optionen) {
     if (Create_Arb(1) < 0 || !doktab[1]) return nullptr;
     CKalView* v = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"'" + optionen;
-    if (v->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0) return nullptr;
+    if (Ausf_KdoZeile(*v, zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0) return nullptr;
     return v;
 }
 

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
                   {"FSTAT folder/*.txt", u"FSTAT '" + d + u"/*.txt'"}};
     for (const auto& l : laeufe) {
         t0 = Uhr::now();
-        const short rc = view->Ausf_KdoZeile(l.zeile.c_str(), KDOMODUS_INTERN, nullptr);
+        const short rc = Ausf_KdoZeile(*view, l.zeile.c_str(), KDOMODUS_INTERN, nullptr);
         std::printf("%-40s %.3f s (rc %d), %d lines, %lld bytes\n", l.titel, Sekunden(t0), rc,
                     doktab[9] ? doktab[9]->m_satzanz : 0, static_cast<long long>(fstatbytes));
         fehler |= rc;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     std::u16string op = u"'" + d + u"/*.*',L";
     t0 = Uhr::now();
     dateilauf = 1;
-    const int rc = Kdo_Fstat(doktab[0], view, u"RF", op.data(), static_cast<int>(op.size()));
+    const int rc = Kdo_AufrufView(Kdo_Fstat, doktab[0], view, u"RF", op.data(), static_cast<int>(op.size()));
     std::printf("%-40s %.3f s (rc %d), %d records in list 0\n", "listing for READ (RF, L)", Sekunden(t0), rc,
                 satzlisten[0].anzahl);
     Free_SatzListe(0);

@@ -43,7 +43,7 @@ std::string ProgVerz() {
 
 void Phase(CKalView* view, const char* name, const std::u16string& kdo, int32_t anzahl) {
     const auto t0 = Uhr::now();
-    const short rc = view->Ausf_KdoZeile(kdo.c_str(), KDOMODUS_INTERN, nullptr);
+    const short rc = Ausf_KdoZeile(*view, kdo.c_str(), KDOMODUS_INTERN, nullptr);
     const double s = Sekunden(t0);
     std::printf("%-34s rc=%d  %8.3f s  %12.0f records/s\n", name, rc, s, anzahl / s);
 }

@@ -9,6 +9,7 @@
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "platform/uihost.h"
 
 #include <chrono>
@@ -26,7 +27,8 @@ double Sekunden(Uhr::time_point seit) {
 
 double Schritt(CKalDoc* d, const char16_t* wort, std::u16string arg, int32_t anzahl) {
     const auto t0 = Uhr::now();
-    const int rc = Kdo_Reformat(d, nullptr, wort, arg.data(), static_cast<int>(arg.size()));
+    KdoZiel allein(d);
+    const int rc = Kdo_Reformat(allein, wort, arg.data(), static_cast<int>(arg.size()));
     const double t = Sekunden(t0);
     std::printf("%-9s %-4s %7.3f s  %6.2f us/record  -> %d records  rc %d\n",
                 std::string(wort, wort + 1).c_str(), std::string(arg.begin(), arg.end()).c_str(), t,

@@ -13,6 +13,7 @@
 #include "core/satz.h"
 #include "core/undo.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 
@@ -36,12 +37,12 @@ void Zeige(const char* was, double t, int32_t anzahl, int rc) {
     std::printf("%-22s %7.3f s  %6.3f us/record  rc %d\n", was, t, 1e6 * t / anzahl, rc);
 }
 
-double Kommando(CKalDoc* d, const char16_t* wort, std::u16string arg, int32_t anzahl,
-                int (*handler)(CKalDoc*, CKalView*, const char16_t*, char16_t*, int)) {
+double Kommando(CKalDoc* d, const char16_t* wort, std::u16string arg, int32_t anzahl, KdoFunktion handler) {
     const std::u16string zeile = std::u16string(wort) + u" " + arg;
     const auto t0 = Uhr::now();
     Open_UndoText(0, zeile.c_str(), d);
-    const int rc = handler(d, nullptr, wort, arg.data(), static_cast<int>(arg.size()));
+    KdoZiel allein(d);
+    const int rc = handler(allein, wort, arg.data(), static_cast<int>(arg.size()));
     Close_Undo(d, 0);
     const double t = Sekunden(t0);
     Zeige(std::string(zeile.begin(), zeile.end()).c_str(), t, anzahl, rc);

@@ -70,7 +70,7 @@ bool Geordnet(CKalDoc* d, int von, int bis) {
 
 bool Kdo(CKalDoc* d, const std::u16string& zeile) {
     const auto t0 = Uhr::now();
-    const short rc = Get_ErsteView(d)->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+    const short rc = Ausf_KdoZeile(*Get_ErsteView(d), zeile.c_str(), KDOMODUS_INTERN, nullptr);
     std::printf("  %-34s %8.3f s\n", kalw::U16ToUtf8(zeile).c_str(), Sekunden(t0));
     if (rc != 0) std::fprintf(stderr, "unexpected: result %d\n", rc);
     return rc == 0;

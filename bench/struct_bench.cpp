@@ -119,7 +119,7 @@ void Struct(benchmark::State& state, int nr, int sprache, const std::vector<std:
             int soll) {
     CKalView* v = Bereich(nr, sprache, muster);
     for (auto _ : state) {
-        const short rc = v->Ausf_KdoZeile(u"STRUCT", KDOMODUS_INTERN, nullptr);
+        const short rc = Ausf_KdoZeile(*v, u"STRUCT", KDOMODUS_INTERN, nullptr);
         if (rc != soll) state.SkipWithError("STRUCT failed");
     }
     state.SetItemsProcessed(state.iterations() * SAETZE);

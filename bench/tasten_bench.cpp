@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     if (Create_Arb(1) < 0 || !doktab[1]) return 1;
     view = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"',O";
-    if (view->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0 || doktab[1]->m_satzanz != n) {
+    if (Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0 || doktab[1]->m_satzanz != n) {
         std::fprintf(stderr, "READ failed: %d records\n", doktab[1]->m_satzanz);
         return 1;
     }

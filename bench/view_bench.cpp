@@ -117,7 +117,7 @@ CKalView* Lies(const std::string& pfad, const char16_t* optionen, int n, double*
     CKalView* v = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"'" + optionen;
     const auto t = Uhr::now();
-    const short rc = v->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+    const short rc = Ausf_KdoZeile(*v, zeile.c_str(), KDOMODUS_INTERN, nullptr);
     *ms = Seit(t);
     if (rc != 0 || doktab[1]->m_satzanz != n) {
         std::fprintf(stderr, "READ failed: %d, %d records\n", rc, doktab[1]->m_satzanz);

@@ -99,7 +99,9 @@ int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* vi
     return 0;
 }
 
-int Kdo_Ziffer(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Ziffer(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     std::u16string ganz = kdowort ? kdowort : u"";
     const int versatz = static_cast<int>(ganz.size());
     if (text && laenge > 0) ganz.append(text, static_cast<size_t>(laenge));
@@ -120,7 +122,7 @@ int Kdo_Ziffer(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
     return 0;
 }
 
-int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_SetF(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     const std::u16string op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (op.empty() || op[0] != u'(') return Meld_Fehler(MELD_3021);
     const char16_t* e = nullptr;
@@ -155,9 +157,10 @@ int Kdo_SetF(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     int rc = 0;
     if (!zeile.empty()) {
         if (zeile[0] != u'+' && zeile[0] != u'-') zeile.insert(zeile.begin(), u'#');
-        rc = zv->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
+        rc = Ausf_KdoZeile(*zv, zeile.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
     }
-    if (rc == 0 && !blaettern.empty()) rc = zv->Ausf_KdoZeile(blaettern.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
+    if (rc == 0 && !blaettern.empty())
+        rc = Ausf_KdoZeile(*zv, blaettern.c_str(), KDOMODUS_INTERN, nullptr) ? 1 : 0;
     if (rc == 0 && spalte > 0) zv->Set_ErsteSpalte(spalte - 1);
     if (doktab[n]) doktab[n]->UpdateViews(nullptr, 0, nullptr);
     return rc;

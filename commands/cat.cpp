@@ -28,7 +28,8 @@ bool Lies_VarNr(const char16_t*& p, char16_t buchstabe, int& nr) {
 
 } // namespace
 
-int Kdo_Cat(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Cat(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     const std::u16string arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));
     const char16_t* p = arg.c_str();
     int a = 0, b = 0, k = 0;

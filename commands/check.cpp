@@ -21,7 +21,7 @@ namespace {
 constexpr int ZEILNUM_RECHTS = 2; // line number right-aligned with leading blanks
 } // namespace
 
-int Kdo_Check(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Check(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     const size_t komma = op.find(u',');
     const std::u16string_view modus = op.substr(0, komma);

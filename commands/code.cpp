@@ -26,7 +26,9 @@ constexpr std::u16string_view STANDARD = u"STANDARD=";
 
 } // namespace
 
-int Kdo_Code(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Code(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     Reset_CodeFehler();
     int rc = 1;
     bool gemeldet = false; // the conversion has reported its own failure

@@ -233,7 +233,9 @@ bool Column_Zeile(const std::u16string& alt, std::u16string& neu, const SpaltenA
 
 } // namespace
 
-int Kdo_Column(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Column(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     const std::u16string_view arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));
     SpaltenAuftrag a;

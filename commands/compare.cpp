@@ -795,7 +795,8 @@ uint32_t Compare_Hash(const char16_t* text, int count) {
     return w;
 }
 
-int Kdo_Compare(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Compare(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     if (!text || laenge < 1 || laenge > 25) return Meld_ERRNr(MELD_3021), 1;
     std::u16string t(text, static_cast<size_t>(laenge));
     Conv_UpperUni(t.data(), t.data(), std::min(laenge, 30));

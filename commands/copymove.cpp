@@ -448,7 +448,9 @@ int Kopierer::Ausfuehren() {
 
 } // namespace
 
-int Kdo_CopyMove(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_CopyMove(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     Auftrag a;
     a.move = kdowort && casetab2[kdowort[0]] == u'M';

@@ -108,7 +108,8 @@ std::vector<std::pair<size_t, size_t>> Felder(std::u16string_view text, std::u16
 
 } // namespace
 
-int Kdo_Cut(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int) {
+int Kdo_Cut(KdoZiel& ziel, const char16_t*, char16_t* text, int) {
+    CKalDoc* doc = ziel.Dok();
     CutAuftrag a;
     if (!text || !Lies_Auftrag(text, doc, a)) {
         Meld_ERRNr(MELD_3021);

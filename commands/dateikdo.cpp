@@ -113,7 +113,8 @@ std::map<std::u16string, std::u16string>& Umgebungsliste() {
 }
 } // namespace
 
-int Kdo_SetEnv(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_SetEnv(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     const std::u16string arg(Argument(text, laenge));
     if (arg.empty()) {
         Prot_Text(u"------------ Begin List of Environment-Variables ------------", 0, 1);
@@ -176,7 +177,9 @@ int Lies_VarZiel(const char16_t*& p) {
 
 } // namespace
 
-int Kdo_Create(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Create(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     const std::u16string arg(Argument(text, laenge));
     const char16_t* p = arg.c_str();
@@ -251,7 +254,9 @@ int Kdo_Create(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
 
 // ---- ERASE, RD, RMDIR, UNSAVE ------------------------------------------------------
 
-int Kdo_Erase(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Erase(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const std::u16string arg(Argument(text, laenge));
     std::u16string name;
     const char16_t* ende = nullptr;
@@ -273,7 +278,8 @@ int Kdo_Erase(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
 
 // ---- MD, MKDIR ---------------------------------------------------------------------
 
-int Kdo_Mkdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Mkdir(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     const std::u16string arg(Argument(text, laenge));
     std::u16string name;
     const char16_t* ende = nullptr;
@@ -293,7 +299,8 @@ int Kdo_Mkdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
 
 // ---- COPYFILE, MOVEFILE ------------------------------------------------------------
 
-int Kdo_CopyMoveFile(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_CopyMoveFile(KdoZiel& kziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = kziel.Dok();
     const bool verschieben = kdowort && (kdowort[0] == u'M' || kdowort[0] == u'm');
     const std::u16string arg(Argument(text, laenge));
     std::u16string quelle, ziel;
@@ -358,7 +365,8 @@ CKalDoc* Lies_ArbWahl(std::u16string& op, CKalDoc* doc, bool& ok) {
 
 } // namespace
 
-int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Chdir(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     std::u16string op(Argument(text, laenge));
     int rc = 0;
     if (op == u"?") {
@@ -424,7 +432,8 @@ int Kdo_Chdir(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laen
 
 // ---- SD, SHOWDIR --------------------------------------------------------------------
 
-int Kdo_ShowDir(CKalDoc* doc, CKalView*, const char16_t*, char16_t*, int) {
+int Kdo_ShowDir(KdoZiel& ziel, const char16_t*, char16_t*, int) {
+    CKalDoc* doc = ziel.Dok();
     if (doc && Check_MultiFile(doc))
         kalw::Ui().MainCommand(kalw::MainCommandId::FileList);
     else

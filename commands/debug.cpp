@@ -100,7 +100,9 @@ void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
 
 } // namespace
 
-int Kdo_Debug(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int) {
+int Kdo_Debug(KdoZiel& kziel, const char16_t*, char16_t* text, int) {
+    CKalDoc* doc = kziel.Dok();
+    CKalView* view = Ziel_View(kziel);
     DebugAuftrag a;
     if (!doc || !text || !Lies_Auftrag(text, doc, a)) {
         Meld_ERRNr(MELD_3021);

@@ -273,11 +273,13 @@ int Loescher::Bereiche(bool mehrfach, bool erster) {
 
 } // namespace
 
-int Kdo_Delete(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Delete(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     const std::u16string t(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const std::u16string_view wort(kdowort ? kdowort : u"");
-    if (!t.empty() && t[0] == u'=') return Kdo_Delimit(doc, view, kdowort, text, laenge);
+    if (!t.empty() && t[0] == u'=') return Kdo_Aufruf(Kdo_Delimit, doc, view, kdowort, text, laenge);
     if (Gleich_OhneFall(wort, u"DAV") || Gleich_OhneFall(t, u"AV")) {
         Alle_VariablenLeeren();
         return 0;

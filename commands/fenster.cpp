@@ -142,7 +142,8 @@ int Fenster_MenueKdo(CKalView* view, int id) {
     }
 }
 
-int Kdo_View(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_View(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     const std::u16string_view op = Operand(text, laenge);
     if (op.empty() || !doc) return Fehler();
     if (Gross(op[0]) == u'C') {
@@ -162,7 +163,8 @@ int Kdo_View(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laeng
     return 0;
 }
 
-int Kdo_WinSize(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_WinSize(KdoZiel& kziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(kziel);
     const std::u16string_view op = Operand(text, laenge);
     std::u16string gross;
     for (char16_t c : op)
@@ -202,7 +204,8 @@ int Kdo_WinSize(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int l
     return 0;
 }
 
-int Kdo_Drop(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Drop(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     std::u16string_view op = Operand(text, laenge);
     if (!doc) return 1;
     if (op.empty() || Gross(op[0]) == u'N') {

@@ -105,11 +105,11 @@ void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel)
 
 } // namespace
 
-int Kdo_Marke(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+int Kdo_Marke(KdoZiel&, const char16_t*, char16_t*, int) {
     return Check_ProzModus(0) ? 0 : 1;
 }
 
-int Kdo_Goto(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Goto(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     if (!Check_ProzModus(0)) return 1;
     CKalDoc* area = prozarbtab[prozstufe - 1];
     std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);

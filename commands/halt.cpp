@@ -17,7 +17,9 @@
 #include <climits>
 #include <string_view>
 
-int Kdo_Halt(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Halt(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (doinputaktiv) return Ausf_Return(doc, view, kdowort, text, laenge);
 
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);

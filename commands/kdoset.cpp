@@ -718,9 +718,10 @@ int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohT
         std::u16string rest(arg.substr(1));
         const char16_t wort[2] = {text[0], 0};
         setaufruf = 1;
-        const int rc = text[0] == u'+'
-                           ? Kdo_Plus(doc, view, wort, rest.data(), static_cast<int>(rest.size()))
-                           : Kdo_Minus(doc, view, wort, rest.data(), static_cast<int>(rest.size()));
+        const int rc =
+            text[0] == u'+'
+                ? Kdo_Aufruf(Kdo_Plus, doc, view, wort, rest.data(), static_cast<int>(rest.size()))
+                : Kdo_Aufruf(Kdo_Minus, doc, view, wort, rest.data(), static_cast<int>(rest.size()));
         setaufruf = 0;
         return rc;
     }
@@ -888,7 +889,9 @@ std::u16string Format_ZahlFeld(int64_t wert, int flags) {
 
 // ---- The handler ----
 
-int Kdo_Set(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Set(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     RohText roh;
     // The dispatcher's buffers hold this argument as typed: the one handed in,

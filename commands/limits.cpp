@@ -9,6 +9,7 @@
 #include "fileio/dateiatt.h"
 #include "commands/dateiname.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "platform/format.h"
@@ -28,7 +29,8 @@ std::u16string Res(int id) {
 
 } // namespace
 
-int Kdo_Limits(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Limits(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     if (!doc) return 0;
     Set_BottomTab(2);
     std::u16string meld;

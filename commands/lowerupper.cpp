@@ -56,7 +56,9 @@ int Lower_Modus(CKalView* view, std::u16string_view arg) {
 
 } // namespace
 
-int Kdo_LowerUpper(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_LowerUpper(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc || !kdowort) return 1;
     const bool gross = kdowort[0] == u'U';
     const std::u16string_view arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));

@@ -55,7 +55,9 @@ void Loesche_ZeichenMarken(CKalDoc* doc, const FarRef& r, uint8_t bit) {
 
 } // namespace
 
-int Kdo_Dmr(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
+int Kdo_Dmr(KdoZiel& ziel, const char16_t*, char16_t*, int) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc || !view) return 1;
     const uint8_t bit = view->m_viewbit;
     bool geloescht = false;
@@ -66,7 +68,9 @@ int Kdo_Dmr(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
     return 0;
 }
 
-int Kdo_Dma(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Dma(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     auto gross = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
     const bool alle = op.size() == 3 && gross(op[0]) == u'A' && gross(op[1]) == u'L' && gross(op[2]) == u'L';

@@ -469,7 +469,7 @@ int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_
     if (neu && Ist_Markierart(b.art) && autofindreset && !prozstufe && !batchmodus && !startkdomodus &&
         !b.sv) {
         char16_t leer[1] = {0};
-        Kdo_Dma(doc, l.view, u"DMA", leer, 0);
+        Kdo_Aufruf(Kdo_Dma, doc, l.view, u"DMA", leer, 0);
     }
     bool zielok = true;
     if (Ist_Kopierart(b.art)) zielok = Ziel_Vorbereiten(l);
@@ -522,7 +522,9 @@ unsigned char onantwortlaeuft = 0; // the loop below runs: answers given at once
 
 } // namespace
 
-int Kdo_On(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_On(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     const unsigned char altdq = doppelquote;
     int rc = On_Lauf(doc, view, kdowort ? kdowort : u"ON", text, laenge);

@@ -81,7 +81,7 @@ int OnQuery_Antwort(short antwort, CKalDoc* doc) {
     const std::u16string undotext = u"ON " + doc->m_ontext;
     Open_UndoText(0, undotext.c_str(), doc);
     char16_t leer[1] = {0};
-    const int rc = Kdo_On(doc, Get_LaufView(doc), u"QON", leer, 0);
+    const int rc = Kdo_Aufruf(Kdo_On, doc, Get_LaufView(doc), u"QON", leer, 0);
     Close_Undo(doc, 0);
     return rc;
 }

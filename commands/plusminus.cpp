@@ -132,10 +132,14 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
 
 } // namespace
 
-int Kdo_Plus(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Plus(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Positionieren(doc, view, kdowort, text, laenge, 1);
 }
 
-int Kdo_Minus(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Minus(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Positionieren(doc, view, kdowort, text, laenge, -1);
 }

@@ -232,7 +232,9 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
     return false;
 }
 
-int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
+int Kdo_PlusPlus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc || !view) return 1;
     view->Set_LangVersatz(0);
     const FarRef letzt = Get_LetzterSatz(doc);
@@ -261,7 +263,9 @@ int Kdo_PlusPlus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) 
     return 0;
 }
 
-int Kdo_MinusMinus(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
+int Kdo_MinusMinus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc || !view) return 1;
     view->Set_LangVersatz(0);
     const FarRef erst = Get_ErsterSatz(doc);

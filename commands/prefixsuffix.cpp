@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <string>
 
-int Kdo_PrefixSuffix(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_PrefixSuffix(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc || !kdowort) return 1;
     const bool suffix = kdowort[0] == u'S';
     const std::u16string arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));

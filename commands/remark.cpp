@@ -5,7 +5,7 @@
 #include "interp/kdoausf.h"
 #include "interp/kdohandler.h"
 
-int Kdo_Remark(CKalDoc*, CKalView*, const char16_t* kdowort, char16_t*, int) {
+int Kdo_Remark(KdoZiel&, const char16_t* kdowort, char16_t*, int) {
     if (kdowort && (kdowort[0] == u'R' || kdowort[0] == u'N')) kdorestaus = 1;
     return 0;
 }

@@ -70,7 +70,8 @@ int Loesche_LeerSaetze(CKalDoc* doc) {
     return entfernt;
 }
 
-int Kdo_Renumber(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Renumber(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     if (!doc) return 1;
     doc->m_outlineneu = 0;
     int32_t start = renstart, schritt = renstep;

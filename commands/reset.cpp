@@ -10,7 +10,8 @@
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 
-int Kdo_Reset(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Reset(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     if (text && laenge > 0 && *text) {
         if ((text[0] != u'M' && text[0] != u'm') || !doc) {
             Meld_ERRNr(MELD_3021);

@@ -14,6 +14,7 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 
 // A working buffer of the buffer table for the lifetime of the object.
 class SatztextPuffer {
@@ -92,7 +93,7 @@ int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int la
                     const CKalDoc* doc, bool* expandiert);
 
 // Calls fn(n, treffer) for every string variable n (0..99) in the range list.
-template <class F> void Satztext_VarLauf(CKalView* view, F&& fn) {
+template <class F> void Satztext_VarLauf(KdoZiel* view, F&& fn) {
     for (int n = 0; n < VARI_ANZ; ++n) {
         BereichEintrag* treffer = nullptr;
         if (Check_SatzImBereich(static_cast<uint32_t>(n), &treffer, view)) fn(n, treffer);

@@ -99,50 +99,61 @@ int64_t Lies_Zahl(const char16_t*& p, const char16_t* ende, int64_t sonst) {
 
 } // namespace
 
-int Kdo_El(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_El(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::lang);
 }
 
-int Kdo_Scale(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Scale(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::skala);
 }
 
-int Kdo_Hexa(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Hexa(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::hexa);
 }
 
-int Kdo_Ef(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Ef(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(ziel);
     return Setze_ViewSchalter(view, text, laenge, &ViewSchalter::eingabemodus, 1, 0);
 }
 
 // Word mode off leaves full-screen input on.
-int Kdo_Ew(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Ew(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(ziel);
     return Setze_ViewSchalter(view, text, laenge, &ViewSchalter::eingabemodus, 2, 1);
 }
 
-int Kdo_Ei(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Ei(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(ziel);
     return Setze_ViewSchalter<unsigned char>(view, text, laenge, &ViewSchalter::einrueck, 1, 0);
 }
 
-int Kdo_Es(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Es(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     return Setze_Schalter<unsigned char>(text, laenge, &seqmodus, 1, 0);
 }
 
-int Kdo_Resins(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Resins(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     return Setze_Schalter<unsigned char>(text, laenge, &insertreset, 1, 0);
 }
 
-int Kdo_Erpr(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Erpr(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     return Setze_Schalter<unsigned char>(text, laenge, &protokollerase, 1, 0);
 }
 
-int Kdo_Trace(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Trace(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     return Setze_Schalter<unsigned char>(text, laenge, &debugwrite, 1, 0);
 }
 
 // SHOWLOW and SL switch the lower-case display; SHOWNIL with an operand picks
 // how characters without a glyph are entered (F, S or P).
-int Kdo_ShowLow(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_ShowLow(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (kdowort && std::u16string_view(kdowort) == u"SHOWNIL" && text && laenge > 0) {
         const std::u16string g = Gross(text, laenge, 1);
         const size_t i = std::u16string_view(u"FSP").find(g[0]);
@@ -155,12 +166,14 @@ int Kdo_ShowLow(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t*
 
 // EDIT letter[=]value hands the value to the switch the letter names; without
 // operand it ends sequential editing.
-int Kdo_Edit(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Edit(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!text || laenge <= 0) {
         seqmodus = 0;
         return 0;
     }
-    using Schalterkdo = int (*)(CKalDoc*, CKalView*, const char16_t*, char16_t*, int);
+    using Schalterkdo = KdoFunktion;
     struct Weiter {
         const char16_t* kuerzel; // upper-cased start of the operand
         const char16_t* wort;
@@ -177,13 +190,15 @@ int Kdo_Edit(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
         char16_t* rest = text + n;
         int restlen = laenge - n;
         Ohne_Gleich(rest, restlen);
-        return w.kdo(doc, view, w.wort, rest, restlen);
+        return Kdo_Aufruf(w.kdo, doc, view, w.wort, rest, restlen);
     }
     return Meld_Fehler(MELD_3021);
 }
 
 // INDEX [ON|6|8|L|OFF]: the line-number column; the grid is measured anew.
-int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Index(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     int modus = 1;
     if (text && laenge > 0) {
         const std::u16string g = Gross(text, laenge, 5);
@@ -208,7 +223,7 @@ int Kdo_Index(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int
 
 // SEARCH-OPTION CASELESS[=ON|OFF]. CASELESS alone makes searching respect case,
 // as CASELESS=OFF does.
-int Kdo_SearchOption(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_SearchOption(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     if (!text || laenge <= 0 || Gross(text, laenge, 8) != u"CASELESS") return Meld_Fehler(MELD_3021);
     const std::u16string_view op(text, static_cast<size_t>(laenge));
     const size_t gleich = op.find(u'=');
@@ -228,7 +243,7 @@ int Kdo_SearchOption(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int l
 
 // BEEP [n][,count][,duration]: n up to 50 picks a system sound, above 50 a tone
 // of n Hz. Never fails.
-int Kdo_Beep(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Beep(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     int64_t n = -1;
     int64_t anzahl = 1, dauer = 300;
     if (text && laenge > 0) {

@@ -44,19 +44,25 @@ int Rechts_Grenze(const CKalView* view) {
 
 } // namespace
 
-int Kdo_LinksMax(CKalDoc* doc, CKalView* view, const char16_t*, char16_t*, int) {
+int Kdo_LinksMax(KdoZiel& ziel, const char16_t*, char16_t*, int) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (view) Setze_Spalte(doc, view, 0);
     return 0;
 }
 
-int Kdo_Links(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Links(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!view) return 0;
     const int schritt = Schritt(view, text, laenge);
     Setze_Spalte(doc, view, std::max(0, view->m_erstespalte - schritt));
     return 0;
 }
 
-int Kdo_Rechts(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Rechts(KdoZiel& kziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = kziel.Dok();
+    CKalView* view = Ziel_View(kziel);
     if (!view) return 0;
     const int schritt = Schritt(view, text, laenge);
     const int64_t ziel = static_cast<int64_t>(view->m_erstespalte) + schritt;
@@ -64,7 +70,9 @@ int Kdo_Rechts(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, in
     return 0;
 }
 
-int Kdo_RechtsMax(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_RechtsMax(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!view || !doc) return 0;
     const int halb = view->m_raster.datenspalten / 2;
     const int grenze = static_cast<int>(maxsatzlen) - halb + 5;

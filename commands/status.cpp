@@ -242,7 +242,9 @@ int Status_Fsend(const FsendHeader& kopf, std::u16string_view einzug) {
     return l.abbruch ? 1 : 0;
 }
 
-int Kdo_Status(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Status(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     Set_BottomTab(2);
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     const size_t komma = op.find(u',');

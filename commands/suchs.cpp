@@ -39,12 +39,14 @@ int Ruf_Kdo(const char16_t* wort, CKalDoc* doc, CKalView* view, std::u16string a
     KdoFunktion f = zeile->funktion;
     if (kdohandlerwahl)
         if (KdoFunktion ersatz = kdohandlerwahl(zeile)) f = ersatz;
-    return f(doc, view, wort, arg.data(), static_cast<int>(arg.size())) ? 1 : 0;
+    return Kdo_Aufruf(f, doc, view, wort, arg.data(), static_cast<int>(arg.size())) ? 1 : 0;
 }
 
 } // namespace
 
-int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_S(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc || !view || doc->m_satzanz <= 0) return 0;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     struct Taste {
@@ -112,7 +114,7 @@ int Kdo_S(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int lae
     return 0;
 }
 
-int Kdo_WordWrap(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+int Kdo_WordWrap(KdoZiel&, const char16_t*, char16_t*, int) {
     Meld_MSGNr(MELD_3009);
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "interp/textoperand.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void Setze_Begrenzer(const std::u16string& satz) {
 
 } // namespace
 
-int Kdo_Symbols(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Symbols(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     std::u16string_view op = Operand(text, laenge);
     char16_t multi = multipatternakt[0], einzel = singlepatternakt[0];
     if (op.empty()) {
@@ -71,7 +72,7 @@ int Kdo_Symbols(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     return 0;
 }
 
-int Kdo_Quote(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Quote(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view op = Operand(text, laenge);
     if (op.empty() || op.size() > 3) return Meld_Fehler(MELD_3021);
     char16_t neu[3] = {quotezeichen[0], quotezeichen2[0], stringsubst[0]};
@@ -88,7 +89,8 @@ int Kdo_Quote(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) 
     return 0;
 }
 
-int Kdo_Delimit(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Delimit(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     std::u16string_view op = Operand(text, laenge);
     if (op.empty() || op[0] != u'=') return Meld_Fehler(MELD_3021);
     op.remove_prefix(1);

@@ -104,7 +104,8 @@ int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKa
     return n;
 }
 
-int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Ht(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(ziel);
     if (!view) return 1;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     ViewSchalter s = view->m_schalter;
@@ -139,7 +140,9 @@ int Kdo_Ht(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge
     return 0;
 }
 
-int Kdo_Tabs(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Tabs(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!view || !doc) return 1;
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     auto gross = [&](size_t i) { return i < op.size() && op[i] >= u'a' && op[i] <= u'z' ? op[i] - 32 : op[i]; };

@@ -29,7 +29,9 @@ std::u16string Operand_Kopf(const char16_t* text, int laenge) {
 
 } // namespace
 
-int Kdo_Undo(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Undo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 0;
     const std::u16string kopf = Operand_Kopf(text, laenge);
     if (!kopf.empty() && kopf[0] == u'?') {
@@ -65,7 +67,9 @@ int Kdo_Undo(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int 
     return 0;
 }
 
-int Kdo_Redo(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Redo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 0;
     if (doc->m_redoanz == 0) {
         Meld_MSGNr(3107);

@@ -83,7 +83,7 @@ void Wait_Takt() {
     waitabbruch = 1;
 }
 
-int Kdo_Wait(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Wait(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     long n = 0;
     if (!op.empty()) {
@@ -117,7 +117,8 @@ int Kdo_Wait(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
     return 0;
 }
 
-int Kdo_MsgBox(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_MsgBox(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     if (!text || laenge <= 0) return Fehler();
     std::vector<char16_t> puf(static_cast<size_t>(maxsatzlen) + 2);
     short len = 0;

@@ -46,7 +46,9 @@ int Zeige_Ab(CKalDoc* doc, CKalView* view, int32_t zeilnum) {
 }
 } // namespace
 
-int Kdo_ZeilenSymbol(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_ZeilenSymbol(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const char16_t zeichen = kdowort ? kdowort[0] : 0;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     if (zeichen != variablesign[0] && zeichen != u'#')
@@ -58,7 +60,7 @@ int Kdo_ZeilenSymbol(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
     }
     if (arg.find(u'=') != std::u16string::npos) {
         std::u16string satz = variablesign[0] + arg;
-        return Kdo_Set(doc, view, u"SET", satz.data(), static_cast<int>(satz.size()));
+        return Kdo_Aufruf(Kdo_Set, doc, view, u"SET", satz.data(), static_cast<int>(satz.size()));
     }
     const char16_t art = arg[0] >= u'a' && arg[0] <= u'z' ? static_cast<char16_t>(arg[0] - 32) : arg[0];
     if (art == u'L') return Zeilnr_Kdo(doc, view, variablesign[0] + arg);

@@ -205,7 +205,7 @@ int LenFieldHeader_Auswerten(CKalDoc* doc, CKalView* view) {
     Unlink_Satz(doc, erster);
     Mem_FreeSatz(erster, 1, doc);
     // Kdo_Code fails silently on a keyword that does not begin with 'C'.
-    Kdo_Code(doc, view, u"DODE", name.data(), static_cast<int>(name.size()));
+    Kdo_AufrufView(Kdo_Code, doc, view, u"DODE", name.data(), static_cast<int>(name.size()));
     return 0;
 }
 

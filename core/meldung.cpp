@@ -175,7 +175,7 @@ void Meld_Stelle(const char16_t* text) {
     ProtZeile(u"   >>> ", stelle);
     if (meldstufe > 1) {
         char16_t flsip[] = u"FLSIP";
-        Kdo_Status(nullptr, nullptr, u"X", flsip, 5);
+        Kdo_Aufruf(Kdo_Status, nullptr, static_cast<KdoZiel*>(nullptr), u"X", flsip, 5);
     }
 }
 

@@ -568,7 +568,7 @@ void CEigDial::Hol_Werte(bool ausnotify) {
 int CEigDial::Kdo_Nach(const std::u16string& zeile, int16_t wert) {
     Set_VarI(99, wert);
     const std::shared_ptr<bool> lebt = m_lebt;
-    if (CKalView* view = EigDial_KdoView()) view->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+    if (CKalView* view = EigDial_KdoView()) Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr);
     // The line may have closed this dialog (out=n,close): then nothing more of it.
     if (!*lebt || m_beendet) return 1;
     const int64_t ergebnis = Get_VarI(99);

@@ -118,7 +118,7 @@ int Ads_SammleDateien(std::u16string_view verz, std::deque<std::u16string>& list
     return fehler;
 }
 
-int Kdo_Ads(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Ads(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view operand(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const size_t komma = operand.find(u',');
     std::u16string verz(operand.substr(0, komma));

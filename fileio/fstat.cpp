@@ -321,7 +321,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
         // The listing shown is compacted: widen it back before new lines join it.
         const int n = view->m_kompaktspalte;
         std::u16string t = kalw::Str_Format(u"%dO&I' '*%d", n, 254 - n);
-        Kdo_Column(ziel, view, u"COL", t.data(), static_cast<int>(t.size()));
+        Kdo_Aufruf(Kdo_Column, ziel, view, u"COL", t.data(), static_cast<int>(t.size()));
         view->Kompakt_Vergessen();
     }
     SatzListe* liste = Get_SatzListe(0);
@@ -344,7 +344,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
     // The whole target is sorted, as SORT does it, lines it already held included.
     if (sortieren) {
         char16_t leer[1] = {0};
-        Kdo_Sort(ziel, view, u"ISORT", leer, 0);
+        Kdo_Aufruf(Kdo_Sort, ziel, view, u"ISORT", leer, 0);
     }
     ziel->m_fstatart = l.art;
     if (doc && doc != ziel) *ziel->m_ferninfo = *doc->m_ferninfo;
@@ -478,7 +478,9 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
 
 } // namespace
 
-int Kdo_Fstat(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Fstat(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (maxsatzlen < FSTAT_MINSATZ) {
         Meld_MSG(kalw::Str_Format(Get_ResString(MELD_3234), FSTAT_MINSATZ, maxsatzlen));
         return 0;

@@ -285,7 +285,7 @@ int Ende_Lauf(CKalDoc* doc, CKalView* view, const LeseLauf& lauf) {
         Meld_ERRNr(MELD_3485);
         Clear_Arb(doc);
         char16_t leer[] = u"";
-        Kdo_Reset(doc, view, u"RESET", leer, 0);
+        Kdo_Aufruf(Kdo_Reset, doc, view, u"RESET", leer, 0);
     }
     Erm_AutoCode(doc, 0, AUTOCODE_WAHLMULTI);
     if (readzaehlvar < 100) Set_VarI(readzaehlvar, lauf.gelesen);
@@ -350,8 +350,8 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
     std::u16string fstat =
         kalw::Str_Format(u"%s%s%s,L%s", quotezeichen, a.name, quotezeichen, a.subdir ? u",SUB" : u"");
     dateilauf = 1;
-    const int rc =
-        Kdo_Fstat(doc, view, a.subdir ? u"RF" : u"NF", fstat.data(), static_cast<int>(fstat.size()));
+    const int rc = Kdo_Aufruf(Kdo_Fstat, doc, view, a.subdir ? u"RF" : u"NF", fstat.data(),
+                              static_cast<int>(fstat.size()));
     SatzListe* liste = &satzlisten[0];
     if (rc || !dateilauf) {
         dateilauf = 0;
@@ -478,7 +478,7 @@ int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
     const bool istread = Beginnt_Wort(kdowort, u"REA");
     if (!istread &&
         ((arg.empty() && doc->m_satzanz > 0) || (!arg.empty() && arg[0] >= u'0' && arg[0] <= u'9')))
-        return Kdo_Renumber(doc, view, kdowort, text, laenge);
+        return Kdo_Aufruf(Kdo_Renumber, doc, view, kdowort, text, laenge);
     if ((arg.empty() && doc->m_satzanz == 0) || arg == u"?") {
         if (!prozstufe && !batchmodus) Show_WeitereFiles(0);
         return 0;
@@ -536,11 +536,13 @@ void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung) {
     char16_t* wort = richtung == 0 ? sxt : txs;
     // Only the form of the same data changes: an area that was not modified stays so.
     const bool geaendert = doc->IsModified();
-    Kdo_SttTts(doc, view, wort, wort, 3);
+    Kdo_Aufruf(Kdo_SttTts, doc, view, wort, wort, 3);
     if (!geaendert) doc->Reset_Modif();
 }
 
-int Kdo_Read(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Read(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     try {
         return Read_Kommando(doc, view, kdowort, text, laenge);
     } catch (const std::exception&) { // no memory for a name or a list

@@ -586,7 +586,9 @@ int Reformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer
 
 } // namespace
 
-int Kdo_Reformat(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Reformat(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     assert(doc && kdowort);
     const Befehlsrahmen rahmen(doc);
     if (doc->m_satzanz == 0) return 0;

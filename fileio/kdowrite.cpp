@@ -356,7 +356,9 @@ int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned cha
     return Frage_Box(frage) == ID_YES ? 1 : 2;
 }
 
-int Kdo_Write(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
     const unsigned char altsatzende = doc->m_satzende;
     doc->m_dateiatt.Init();

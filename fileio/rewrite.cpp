@@ -26,6 +26,8 @@
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
+#include "view/kalview.h"
 #include "interp/satzhilf.h"
 #include "interp/textoperand.h"
 #include "platform/datei.h"
@@ -222,7 +224,9 @@ bool Ist_MultiArb(CKalDoc* doc, char16_t* puffer) {
 
 } // namespace
 
-int Kdo_Rewrite(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Rewrite(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Ausf_Rewrite(doc, view, kdowort, text, laenge);
 }
 
@@ -464,7 +468,8 @@ int Rewrite_SchreibDatei(CKalDoc* staging, const std::u16string& ziel, int ueber
     // The staging area is nobody's file: WRITE must not take it for its own.
     staging->m_dateiname.clear();
     schreibsaetze = schreibbytes = 0;
-    const int rc = Kdo_Write(staging, Get_ErsteView(staging), u"WRITE", kdo.data(), static_cast<int>(kdo.size()));
+    const int rc = Kdo_Aufruf(Kdo_Write, staging, Get_ErsteView(staging), u"WRITE", kdo.data(),
+                              static_cast<int>(kdo.size()));
     staging->m_dateiname.clear();
     if (saetze) *saetze = schreibsaetze;
     if (bytes) *bytes = schreibbytes;

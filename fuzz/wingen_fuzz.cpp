@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ende == std::u16string::npos) ende = text.size();
         // The command field holds 1024 units; the dispatcher cuts what is longer.
         const std::u16string zeile = u"WINGEN " + text.substr(anfang, std::min<size_t>(ende - anfang, 1000));
-        view->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+        Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr);
         Pruefe_Tabellen();
         anfang = ende + 1;
     }

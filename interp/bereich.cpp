@@ -310,8 +310,8 @@ int Explizite_Bereiche(const char16_t* p, int spalten, CKalDoc* doc, int svzulas
 }
 
 // Whole records marked: walks from the remembered record up to zeilnum.
-int Auswahl_Satz(uint32_t zeilnum, CKalView* view, BereichEintrag** treffer) {
-    CKalDoc* doc = view->GetDocument();
+int Auswahl_Satz(uint32_t zeilnum, KdoZiel* view, BereichEintrag** treffer) {
+    CKalDoc* doc = view->Dok();
     if (!doc) return 0;
     FarRef r = doc->m_erstsatz;
     if (auswahlstand.doc == doc) {
@@ -362,7 +362,7 @@ int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulass
     return rc;
 }
 
-int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, CKalView* view) {
+int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, KdoZiel* view) {
     if (treffer) *treffer = nullptr;
     if (bereichart == BEREICHART_KEINER) return 1;
     if (bereichart == BEREICHART_EXPLIZIT) {

@@ -17,6 +17,7 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 
 constexpr int BEREICH_MAX = 10;               // ranges of one operand
 constexpr int SPALTEN_MAX = 100;              // column pairs of one operand
@@ -73,7 +74,7 @@ int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulass
 // (0). treffer (may be null) receives the matching entry with its columns, null
 // when no range was given. A match from the view's selection is valid until the
 // next call.
-int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, CKalView* view);
+int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, KdoZiel* view);
 
 // -1 when the record lies before the range, 0 inside, 1 after it. With no range
 // given 0; with a selection -1 for outside, and a match from whole-record marking

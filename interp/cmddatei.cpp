@@ -116,7 +116,7 @@ short Ausf_CmdDateiZeile(CKalDoc* doc, const char16_t* zeile) {
         Meld_InternError(kalw::Str_Format(u"Ausf_CmdDateiZeile: work area %d has no view", doc->m_doknum));
         return 1;
     }
-    return view->Ausf_KdoZeile(zeile, KDOMODUS_INTERN, nullptr);
+    return Ausf_KdoZeile(*view, zeile, KDOMODUS_INTERN, nullptr);
 }
 
 short Ausf_InitShutDateien(int modus) {

@@ -1,6 +1,6 @@
 // The execution entry, the executor and the dispatcher of command lines. They
-// are methods of the view because each view carries the buffers of the command
-// running in it; the keyword, the command record and the follow-up line are
+// run on a command target (interp/kdoziel.h) because each view carries the
+// buffers of the command running in it; the keyword, the command record and the follow-up line are
 // shared and describe the innermost command of a nested run. The executor
 // splits from a copy of its line, so a nested run that reuses this view's
 // buffers cannot disturb the commands still to come.
@@ -20,12 +20,12 @@
 #include "interp/kdomem.h"
 #include "interp/kdotab.h"
 #include "interp/kdotext.h"
+#include "interp/kdoziel.h"
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
 #include "lang/outline_seam.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <array>
@@ -103,7 +103,7 @@ void Pruef_Neunumer(CKalDoc* doc) {
 
 } // namespace
 
-short CKalView::Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl) {
+short Ausf_KdoZeile(KdoZiel& z, const char16_t* text, int modus, short* anzahl) {
     // An autosave copy is being written: a command now would change the area under
     // the copy. Said in the status line, since a box would pump every event.
     if (eingabesperre > 0) {
@@ -113,46 +113,46 @@ short CKalView::Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl) {
         return 1;
     }
     folgekdoflag = 0;
-    const short rc = Ausf_KdoIntern(text, modus, anzahl);
+    const short rc = Ausf_KdoIntern(z, text, modus, anzahl);
     if (folgekdoflag != 1) return rc;
     // The follow-up runs once; a nested line must not find the request again.
     folgekdoflag = 0;
     std::array<char16_t, KDOTEXT_LEN> folge{};
     std::copy_n(folgekdo, KDOTEXT_LEN - 1, folge.begin());
-    const short rc2 = Ausf_KdoIntern(folge.data(), KDOMODUS_INTERN, nullptr);
+    const short rc2 = Ausf_KdoIntern(z, folge.data(), KDOMODUS_INTERN, nullptr);
     folgekdoflag = 0;
     return rc2;
 }
 
-short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
+short Ausf_KdoIntern(KdoZiel& z, const char16_t* text, int modus, short* anzahl) {
     Reset_CodeFehler();
     short zaehler = 0;
     if (anzahl) *anzahl = 0;
     const bool tastatur = modus == KDOMODUS_TASTATUR;
-    CKalDoc* doc = GetDocument();
+    CKalDoc* doc = z.Dok();
     // The line as it is split; the command field stays the user's text.
     std::array<char16_t, KDOTEXT_LEN> zeile{};
     int n = 0;
     if (tastatur) {
-        if (text != m_kdofeld) {
-            std::fill_n(m_kdofeld, KDOFELD_LEN, u' ');
+        if (text != z.m_kdofeld) {
+            std::fill_n(z.m_kdofeld, KDOFELD_LEN, u' ');
             for (int i = 0; text && i < KDOFELD_LEN && text[i]; ++i)
-                m_kdofeld[i] = text[i];
+                z.m_kdofeld[i] = text[i];
         }
         int blanks = 0;
-        while (blanks < KDOFELD_LEN && Blank(m_kdofeld[blanks]))
+        while (blanks < KDOFELD_LEN && Blank(z.m_kdofeld[blanks]))
             ++blanks;
         if (blanks == KDOFELD_LEN) {
             Pruef_Neunumer(doc);
             return 0;
         }
         if (blanks) {
-            std::copy(m_kdofeld + blanks, m_kdofeld + KDOFELD_LEN, m_kdofeld);
-            std::fill(m_kdofeld + KDOFELD_LEN - blanks, m_kdofeld + KDOFELD_LEN, u' ');
+            std::copy(z.m_kdofeld + blanks, z.m_kdofeld + KDOFELD_LEN, z.m_kdofeld);
+            std::fill(z.m_kdofeld + KDOFELD_LEN - blanks, z.m_kdofeld + KDOFELD_LEN, u' ');
         }
         kalw::Ui().WaitCursor(true);
         for (int i = 0; i < KDOFELD_LEN; ++i)
-            zeile[static_cast<size_t>(i)] = m_kdofeld[i] ? m_kdofeld[i] : u' ';
+            zeile[static_cast<size_t>(i)] = z.m_kdofeld[i] ? z.m_kdofeld[i] : u' ';
         n = Kopie_OhneEndBlanks(zeile.data(), zeile.data(), KDOFELD_LEN, u' ');
     } else {
         if (!text || text[0] == u' ') return 0;
@@ -167,25 +167,25 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     Trace_Schreib(kalw::Str_Format(tastatur ? u"(%2d) Keybrd-Cmdo:" : u"(%2d) Intern-Cmdo:", doknum).c_str(),
                   zeile.data(), tastatur ? TRACE_TASTATUR : TRACE_INTERN);
 
-    std::fill_n(m_kdo.text, KDOTEXT_LEN, u' ');
+    std::fill_n(z.m_kdo.text, KDOTEXT_LEN, u' ');
     if (tastatur) Prot_Leeren(1);
 
-    CKalView* ziel = this;
+    KdoZiel* ziel = &z;
     int fehlerstart = -1; // where in the line the failing command began
     // A NOTE in a nested line (a procedure line) ends that line only: the flag of
     // the line that called it comes back when this line ends.
     const unsigned char restausvorher = kdorestaus;
     kdorestaus = 0;
-    // Step 8: the command stands in m_kdo.text; it runs in the view that has the focus.
+    // Step 8: the command stands in z.m_kdo.text; it runs in the view that has the focus.
     auto verteilen = [&](int laenge) -> short {
-        if (!prozstufe && !batchmodus && Fokus_View()) ziel = Fokus_View();
-        if (ziel != this) std::copy_n(m_kdo.text, KDOTEXT_LEN, ziel->m_kdo.text);
+        if (!prozstufe && !batchmodus && Fokus_Ziel()) ziel = Fokus_Ziel();
+        if (ziel != &z) std::copy_n(z.m_kdo.text, KDOTEXT_LEN, ziel->m_kdo.text);
         ++zaehler;
-        return kdorestaus ? 0 : ziel->Ausf_Kdo(laenge, modus);
+        return kdorestaus ? 0 : Ausf_Kdo(*ziel, laenge, modus);
     };
 
     if (Ist_ParamsZeile(zeile.data(), n)) {
-        std::copy_n(zeile.data(), n + 1, m_kdo.text);
+        std::copy_n(zeile.data(), n + 1, z.m_kdo.text);
         if (verteilen(n)) fehlerstart = 0;
     } else {
         const char16_t quote = quotezeichen[0];
@@ -198,15 +198,15 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
             if (i < n && (inquote || c != trenner)) {
                 if (c == quote) inquote = !inquote;
                 if (c != u' ') leer = false;
-                m_kdo.text[k++] = c;
+                z.m_kdo.text[k++] = c;
                 continue;
             }
-            m_kdo.text[k] = 0;
+            z.m_kdo.text[k] = 0;
             if (!leer && verteilen(k)) {
                 fehlerstart = start;
                 break;
             }
-            std::fill_n(m_kdo.text, KDOTEXT_LEN, u' ');
+            std::fill_n(z.m_kdo.text, KDOTEXT_LEN, u' ');
             k = 0;
             leer = true;
             start = i + 1;
@@ -221,10 +221,10 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     if (fehlerstart < 0) {
         if (tastatur) {
             if (n >= LETZTKDO_MIN) {
-                std::copy_n(m_kdofeld, KDOFELD_LEN, m_kdo.letzt);
-                if (n < KDOFELD_LEN) m_kdo.letzt[n] = u' ';
+                std::copy_n(z.m_kdofeld, KDOFELD_LEN, z.m_kdo.letzt);
+                if (n < KDOFELD_LEN) z.m_kdo.letzt[n] = u' ';
             }
-            std::fill_n(m_kdofeld, KDOFELD_LEN, u' ');
+            std::fill_n(z.m_kdofeld, KDOFELD_LEN, u' ');
         }
         Show_CodeFehler();
         return 0;
@@ -232,28 +232,28 @@ short CKalView::Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl) {
     if (tastatur && fehlerstart > 0) {
         // The failing command and the ones behind it stay for correction, as the
         // handler left the field (a recall may have replaced it).
-        std::copy(m_kdofeld + fehlerstart, m_kdofeld + KDOFELD_LEN, m_kdofeld);
-        std::fill(m_kdofeld + KDOFELD_LEN - fehlerstart, m_kdofeld + KDOFELD_LEN, u' ');
+        std::copy(z.m_kdofeld + fehlerstart, z.m_kdofeld + KDOFELD_LEN, z.m_kdofeld);
+        std::fill(z.m_kdofeld + KDOFELD_LEN - fehlerstart, z.m_kdofeld + KDOFELD_LEN, u' ');
     }
     Show_CodeFehler();
     return 1;
 }
 
-short CKalView::Ausf_Kdo(int laenge, int modus) {
+short Ausf_Kdo(KdoZiel& z, int laenge, int modus) {
     laenge = std::clamp(laenge, 0, KDOTEXT_LEN - 1);
-    m_kdo.text[laenge] = 0;
-    char16_t* p = m_kdo.text;
+    z.m_kdo.text[laenge] = 0;
+    char16_t* p = z.m_kdo.text;
     while (*p == u' ')
         ++p;
     if (!prozstufe && modus == KDOMODUS_TASTATUR)
-        CmdMem_Eintragen(static_cast<int>(m_kdo.text + laenge - p), p);
-    m_kdo.prefix = Is_KdoPrefix(*p) ? 1 : 0;
-    if (m_kdo.prefix) ++p;
+        CmdMem_Eintragen(static_cast<int>(z.m_kdo.text + laenge - p), p);
+    z.m_kdo.prefix = Is_KdoPrefix(*p) ? 1 : 0;
+    if (z.m_kdo.prefix) ++p;
     while (*p == u' ')
         ++p;
     // The undo entry names the command without its prefix character.
     const char16_t* kdoanfang = p;
-    const int kdolaenge = static_cast<int>(m_kdo.text + laenge - p);
+    const int kdolaenge = static_cast<int>(z.m_kdo.text + laenge - p);
 
     const int wortlaenge = std::min(KDOWORT_LEN, kdolaenge);
     Conv_UpperUni(kdowort, p, wortlaenge);
@@ -264,17 +264,17 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3007), std::u16string_view(kdowort)));
         return 1;
     }
-    m_kdo.zeile = zeile;
+    z.m_kdo.zeile = zeile;
     kdowort[treffer] = 0;
 
     char16_t* roh = p + treffer;
     while (*roh == u' ')
         ++roh;
-    m_kdo.roh = roh;
-    const int rohlaenge = static_cast<int>(m_kdo.text + laenge - roh);
+    z.m_kdo.roh = roh;
+    const int rohlaenge = static_cast<int>(z.m_kdo.text + laenge - roh);
     int paramlaenge = 0;
     if (Rohe_Zeile(zeile)) {
-        std::copy_n(roh, rohlaenge + 1, m_kdo.param);
+        std::copy_n(roh, rohlaenge + 1, z.m_kdo.param);
         paramlaenge = rohlaenge;
     } else {
         const std::u16string_view wort(zeile->wort);
@@ -282,21 +282,21 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
             char16_t* strich = std::find(roh, roh + rohlaenge, u'-');
             if (strich != roh + rohlaenge) *strich = u' ';
         }
-        paramlaenge = Param_OhneBlanks(m_kdo.norm, roh, rohlaenge, u' ', m_kdo.pos, 0);
+        paramlaenge = Param_OhneBlanks(z.m_kdo.norm, roh, rohlaenge, u' ', z.m_kdo.pos, 0);
         if (zeile->optionen)
-            paramlaenge = Kuerze_Optionen(m_kdo.norm, static_cast<short>(paramlaenge), m_kdo.param,
-                                          zeile->optionen, m_kdo.pos, 0);
+            paramlaenge = Kuerze_Optionen(z.m_kdo.norm, static_cast<short>(paramlaenge), z.m_kdo.param,
+                                          zeile->optionen, z.m_kdo.pos, 0);
         else
-            std::copy_n(m_kdo.norm, paramlaenge + 1, m_kdo.param);
+            std::copy_n(z.m_kdo.norm, paramlaenge + 1, z.m_kdo.param);
     }
 
-    CKalDoc* doc = GetDocument();
+    CKalDoc* doc = z.Dok();
     if (doc) {
         doc->m_undovorher = doc->m_undoanz;
         Open_UndoText(kdolaenge, kdoanfang, doc);
     }
     *kdokontext = KdoKontext{doc,
-                             this,
+                             &z,
                              kdowort,
                              kdokontext->prozzeile,
                              kdokontext->prozzeilnum,
@@ -306,14 +306,14 @@ short CKalView::Ausf_Kdo(int laenge, int modus) {
     KdoFunktion funktion = zeile->funktion;
     if (kdohandlerwahl)
         if (KdoFunktion ersatz = kdohandlerwahl(zeile)) funktion = ersatz;
-    const int ergebnis = funktion ? funktion(doc, this, kdowort, m_kdo.param, paramlaenge) : 1;
+    const int ergebnis = funktion ? funktion(z, kdowort, z.m_kdo.param, paramlaenge) : 1;
     if (doc) {
         Close_Undo(doc, 0);
         doc->m_undonachher = doc->m_undoanz;
         // A command that ran past the maximum record length and left exactly one
         // entry is taken back at once, so no record is left cut.
         if (doc->m_satzueberlauf && doc->m_undonachher > 0 && doc->m_undovorher == doc->m_undonachher - 1 &&
-            Exec_Undo(doc, this, 0) == 0) {
+            Exec_Undo(doc, dynamic_cast<kalw::CViewBase*>(&z), 0) == 0) {
             doc->m_undonachrueck = doc->m_undoanz;
             if (doc->m_undoanz == doc->m_undovorher) doc->m_satzueberlauf = 0;
         }

@@ -1,5 +1,5 @@
 // Running command lines. Every line, whatever its source, enters through
-// CKalView::Ausf_KdoZeile (view/kalview.h): the executor traces and remembers
+// Ausf_KdoZeile below: the executor traces and remembers
 // it, splits it at the command separator outside quotes, and the dispatcher
 // looks each command up in the command table, prepares its argument text, opens
 // an undo entry, calls the handler and reduces its result to 0 or 1.
@@ -13,6 +13,7 @@
 #include "interp/kdopuffer.h"
 
 struct KdoTabEintrag;
+class KdoZiel;
 
 constexpr int KDOWORT_LEN = 30; // characters of kdowort before its terminator
 
@@ -37,3 +38,19 @@ extern unsigned char kdorestaus;
 // Lets tests put a handler of their own in place of a row's (the table's rows
 // are constant). Null: every row runs its own handler; a null answer too.
 extern KdoFunktion (*kdohandlerwahl)(const KdoTabEintrag* zeile);
+
+// Command execution on the target ziel (its area and the view the line was
+// entered in).
+//
+// The one execution entry for command lines from every source. Mode 0: the
+// command field (ziel.m_kdofeld; any other text is first copied there); mode 1:
+// internal (procedures, command files, dialogs ...); mode 2: internal and entered
+// into the command memory. Internal texts are NUL-terminated, at most 1024
+// characters are read. Runs a follow-up line a handler left in folgekdo once
+// afterwards (in mode 1). anzahl (may be null) receives the number of commands
+// dispatched. Returns 0, or 1 when a command failed (it has been reported).
+short Ausf_KdoZeile(KdoZiel& ziel, const char16_t* text, int modus, short* anzahl);
+// The executor: the entry without the follow-up line.
+short Ausf_KdoIntern(KdoZiel& ziel, const char16_t* text, int modus, short* anzahl);
+// The dispatcher: runs the single command of laenge characters in ziel.m_kdo.text. 0 or 1.
+short Ausf_Kdo(KdoZiel& ziel, int laenge, int modus);

@@ -93,7 +93,7 @@ int Schreib_Liste(std::u16string_view listenname, const std::vector<std::u16stri
 
 } // namespace
 
-int Ausf_Dialog(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Ausf_Dialog(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     if (dialogmodus) {
         Meld_ERRNr(MELD_3174);
         return 1;
@@ -118,11 +118,15 @@ int Ausf_Dialog(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     return 0;
 }
 
-int Kdo_Dialog(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
-    return Ausf_Dialog(doc, view, kdowort, text, laenge);
+int Kdo_Dialog(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
+    return Kdo_Aufruf(Ausf_Dialog, doc, view, kdowort, text, laenge);
 }
 
-int Kdo_DialogBox(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_DialogBox(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const std::u16string arg(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     const size_t komma = arg.find(u',');
     if (komma == std::u16string::npos) return DialogBox_Fehler();
@@ -192,7 +196,7 @@ int Kdo_DialogBox(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text,
     return rc;
 }
 
-int Kdo_Test(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+int Kdo_Test(KdoZiel&, const char16_t*, char16_t*, int) {
     const std::string text = "abcdefghijklmnopq";
     std::printf("**%s**%s**%s**", text.c_str(), text.substr(0, 4).c_str(), text.substr(3, 4).c_str());
     std::fflush(stdout);

@@ -232,7 +232,9 @@ bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b
 
 } // namespace
 
-int Kdo_If(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_If(KdoZiel& kziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = kziel.Dok();
+    CKalView* view = Ziel_View(kziel);
     if (folgeaktion) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u"IF"));
         return 1;
@@ -260,10 +262,12 @@ int Kdo_If(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text
     } else {
         return Meld_ERRNr(MELD_3021), 1;
     }
-    return Kdo_Goto(doc, view, u"GOTO", ziel.data(), static_cast<int>(ziel.size()));
+    return Kdo_Aufruf(Kdo_Goto, doc, view, u"GOTO", ziel.data(), static_cast<int>(ziel.size()));
 }
 
-int Kdo_Return(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Return(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Ausf_Return(doc, view, kdowort, text, laenge);
 }
 
@@ -283,5 +287,5 @@ int Ausf_Return(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t*
         return 0;
     }
     char16_t leer[1] = {0};
-    return Kdo_Halt(doc, view, kdowort, text ? text : leer, text ? laenge : 0);
+    return Kdo_Aufruf(Kdo_Halt, doc, view, kdowort, text ? text : leer, text ? laenge : 0);
 }

@@ -187,7 +187,7 @@ short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_vie
     aus.clear();
     if (!view) return -1;
     const auto kdo = [view](const std::u16string& zeile) {
-        return view->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) == 0;
+        return Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr) == 0;
     };
     windefinput = 1;
     if (!kdo(u"VAR S M='*inputprompt'")) {
@@ -248,16 +248,20 @@ short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_vie
     return ergebnis;
 }
 
-int Kdo_Input(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
-    return Kdo_InputNew(doc, view, kdowort, text, laenge);
+int Kdo_Input(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
+    return Kdo_Aufruf(Kdo_InputNew, doc, view, kdowort, text, laenge);
 }
 
-int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_InputNew(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const std::u16string_view arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));
     InputArgument teile;
     std::u16string name;
     if (arg.empty() || arg == u"6" || arg == u"8" || !Zerlege_Argument(arg, doc, teile, name))
-        return Kdo_Index(doc, view, kdowort, text, laenge);
+        return Kdo_Aufruf(Kdo_Index, doc, view, kdowort, text, laenge);
     if (folgeaktion) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u""));
         return 1;
@@ -340,7 +344,7 @@ int Kdo_InputNew(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t
     std::u16string dotext = kalw::Str_Format(drucken ? u"%d%sP" : u"%d%s", arbnr, teile.params);
     inputpfadtab[inputstufe] = pfad;
     ++inputstufe;
-    Kdo_Do(doc, view, u"DO", dotext.data(), static_cast<int>(dotext.size()));
+    Kdo_Aufruf(Kdo_Do, doc, view, u"DO", dotext.data(), static_cast<int>(dotext.size()));
 
     Free_VariDataStufe();
     if (!dialogmodus) {

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 struct KdoKontext {
     CKalDoc* doc = nullptr;              // area of the command (dispatcher)
-    CKalView* view = nullptr;            // its view; m_kdo.param holds the argument text (dispatcher)
+    KdoZiel* view = nullptr;             // its target; m_kdo.param holds the argument text (dispatcher)
     const char16_t* kdowort = nullptr;   // the keyword (dispatcher)
     const char16_t* prozzeile = nullptr; // text of the procedure line being run (procedures)
     int32_t prozzeilnum = 0;             // its line number, 1/10000 units (procedures)
@@ -20,7 +20,7 @@ struct KdoKontext {
 
 extern KdoKontext* kdokontext; // never null
 
-constexpr int KDOPARAM_LEN = 1025; // units of a view's argument buffer (CKalView::m_kdo.param)
+constexpr int KDOPARAM_LEN = 1025; // units of a view's argument buffer (KdoZiel::m_kdo.param)
 // The argument text of the command's view: a buffer of KDOPARAM_LEN units,
 // terminated unless full; null without a view.
 const char16_t* Kdo_ParamPuffer(const KdoKontext& k);

@@ -154,7 +154,8 @@ int Markiere(CKalDoc* doc, const char16_t* text) {
 
 } // namespace
 
-int Kdo_Mark(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int) {
+int Kdo_Mark(KdoZiel& ziel, const char16_t*, char16_t* text, int) {
+    CKalDoc* doc = ziel.Dok();
     const int rc = Markiere(doc, text);
     // A call from the host covers this one command only, whatever its outcome.
     markvonplugin = 0;

@@ -25,7 +25,7 @@ constexpr int MENUEIDS[] = {KALW_NOCHNICHT(KALW_NOCHNICHT_OHNE, KALW_NOCHNICHT_I
 } // namespace
 
 #define KALW_NOCHNICHT_KDO(name)                                                                             \
-    int Kdo_##name(CKalDoc*, CKalView*, const char16_t* kdowort, char16_t*, int) {                           \
+    int Kdo_##name(KdoZiel&, const char16_t* kdowort, char16_t*, int) {                                      \
         return Kdo_NichtVerfuegbar(kdowort, u"" #name);                                                      \
     }
 KALW_NOCHNICHT(KALW_NOCHNICHT_KDO, KALW_NOCHNICHT_OHNE)

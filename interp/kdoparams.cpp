@@ -144,7 +144,7 @@ int Weiter(const Wert& w, KdoFunktion kdo, const char16_t* wort) {
     char16_t* p = w.roh;
     int n = w.rohlen;
     if (n > 0 && *p == u'=') ++p, --n;
-    return kdo(w.doc, w.view, wort, p, n);
+    return Kdo_Aufruf(kdo, w.doc, w.view, wort, p, n);
 }
 
 struct Eintrag {
@@ -182,7 +182,9 @@ const Eintrag eintraege[] = {
 
 } // namespace
 
-int Kdo_Params(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Params(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (kdowort && std::u16string_view(kdowort) == u"PARAMS") return 0;
     if (!text || laenge <= 0 || !*text) {
         Meld_ERRNr(MELD_3021);

@@ -96,7 +96,9 @@ int Drucke_Saetze(CKalDoc* doc, CKalView* view, bool mitprefix, std::vector<char
 
 } // namespace
 
-int Kdo_Print(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Print(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     std::vector<char16_t> puf;
     try {
         puf.assign(static_cast<size_t>(maxsatzlen) + 2, 0);

@@ -110,7 +110,9 @@ int Listen(const std::u16string& norm) {
 
 } // namespace
 
-int Kdo_Proc(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Proc(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     return Ausf_Proc(doc, view, kdowort, text, laenge);
 }
 

@@ -114,7 +114,8 @@ int Lade_UserFunktion(const std::u16string& lib, const std::u16string& entry, Us
     return 0;
 }
 
-int Kdo_Run(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Run(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     if (!text || laenge <= 0 || Gross_Ascii(text[0]) != u'E' || text[1] != u'=') return ParamFehler();
     const char16_t* p = text + 2;
     std::u16string entry;

@@ -110,7 +110,9 @@ bool Lies_Param(const std::u16string& arg, SeqParam& sp, std::u16string& bereich
 
 } // namespace
 
-int Kdo_Sequence(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Sequence(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     SatztextArbeit arbeit;
     SatztextPuffer neupuf(static_cast<size_t>(satzpuflen + 1) * sizeof(char16_t));

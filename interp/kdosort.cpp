@@ -760,7 +760,9 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
 
 // ---- the handler ------------------------------------------------------------------
 
-int Kdo_Sort(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Sort(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (!doc) return 1;
     if (doc->m_satzanz <= 1) return 0;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);

@@ -88,7 +88,8 @@ int Starte(const std::vector<std::u16string>& argumente, bool warten, char16_t f
 
 } // namespace
 
-int Kdo_System(CKalDoc* doc, CKalView*, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_System(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     char16_t fenster = u' ';
     bool batch = true;
     const bool prozedur = prozstufe > 0 || batchmodus > 0;
@@ -220,7 +221,9 @@ CKalView* Such_View(int arb, int viewnr) {
 
 } // namespace
 
-int Kdo_Split(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Split(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     const std::u16string arg = text && laenge > 0 ? std::u16string(text, static_cast<size_t>(laenge)) : u"";
     bool vertikal = false;
     for (size_t i = 0; i < arg.size() && i < 20; ++i)

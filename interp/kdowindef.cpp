@@ -110,7 +110,8 @@ int WinDef_Zeile(WinDefSatz& s, const char16_t* p, CKalDoc* doc) {
 
 } // namespace
 
-int Kdo_WinDef(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Kdo_WinDef(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     WinDefSatz& s = WinDef_Satz();
     if (s.anz < 0) WinDef_Leeren(s);
     const std::u16string arg(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
@@ -132,7 +133,8 @@ int Kdo_WinDef(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int lae
     return WinDef_Fehler();
 }
 
-int Kdo_WinOut(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_WinOut(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(ziel);
     WinDefSatz& s = WinDef_Satz();
     if (s.anz <= 0) return 1;
     CDefineDialog& dlg = s.dlg;

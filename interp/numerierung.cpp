@@ -178,9 +178,10 @@ int Arb_NeuNumerieren(CKalDoc* doc, int modus, int hinweis) {
     if (schritt) {
         std::u16string_view s(schritt);
         s.copy(argument, s.size());
-        Kdo_Renumber(doc, nullptr, u"DEN", argument, static_cast<int>(s.size()));
+        Kdo_Aufruf(Kdo_Renumber, doc, static_cast<KdoZiel*>(nullptr), u"DEN", argument,
+                   static_cast<int>(s.size()));
     } else {
-        Kdo_Renumber(doc, nullptr, u"REN", argument, 0);
+        Kdo_Aufruf(Kdo_Renumber, doc, static_cast<KdoZiel*>(nullptr), u"REN", argument, 0);
     }
     doc->m_neunumer = 0;
     return 1;

@@ -59,7 +59,7 @@ int Druck_Zeile(const char16_t* prefix, const char16_t* zeile, const CKalDoc* pr
 void Druck_Status(const CKalDoc* prozdoc) {
     if (!Druckt(prozdoc) || meldstufe <= STATUSMELDSTUFE) return;
     char16_t flsip[] = u"FLSIP";
-    Kdo_Status(nullptr, nullptr, u"X", flsip, 5);
+    Kdo_Aufruf(Kdo_Status, nullptr, static_cast<KdoZiel*>(nullptr), u"X", flsip, 5);
 }
 
 bool Beginnt_Ohne(const char16_t* text, std::u16string_view wort) {
@@ -118,7 +118,7 @@ short Ausf_ProzZeile(const char16_t* zeile, CKalDoc* datadoc, int32_t zeilnum, C
     CKalDoc* vorher = laufprozarb;
     laufprozarb = prozdoc;
     view->m_kdo.prozzeile.Setze(prozdoc, prozzeilref);
-    short rc = view->Ausf_KdoZeile(feld.data(), KDOMODUS_INTERN, nullptr);
+    short rc = Ausf_KdoZeile(*view, feld.data(), KDOMODUS_INTERN, nullptr);
 
     if (folgeaktion == 2) {
         if (Beginnt_Ohne(folgetext, u"INPUT") || Beginnt_Ohne(folgetext, u"DO")) {
@@ -127,7 +127,7 @@ short Ausf_ProzZeile(const char16_t* zeile, CKalDoc* datadoc, int32_t zeilnum, C
             std::array<char16_t, KDOTEXT_LEN> folge{};
             for (int i = 0; i < KDOTEXT_LEN - 1 && folgetext[i]; ++i)
                 folge[static_cast<size_t>(i)] = folgetext[i];
-            rc = view->Ausf_KdoZeile(folge.data(), KDOMODUS_INTERN, nullptr);
+            rc = Ausf_KdoZeile(*view, folge.data(), KDOMODUS_INTERN, nullptr);
         }
     } else if (folgeaktion == 1) {
         const std::u16string daten = folgetext;

@@ -14,6 +14,8 @@
 #include "commands/status.h"
 #include "core/protokoll.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
+#include "view/kalview.h"
 #include "interp/textoperand.h"
 #include "platform/format.h"
 #include "platform/sicherspeichern.h"
@@ -460,15 +462,15 @@ int Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
     if (!live || Read_VariData(live.get()) || Speich_Name(live.get(), ANZEIGE_SET)) return 1;
     const std::u16string operand(text, static_cast<size_t>(laenge));
     char16_t leer[1] = {0};
-    int rc = Kdo_Delete(doc, view, u"DAV", leer, 0) ? 1 : 0;
+    int rc = Kdo_Aufruf(Kdo_Delete, doc, view, u"DAV", leer, 0) ? 1 : 0;
     if (rc == 0) {
         // A set that cannot be loaded fails the command too: its error was reported.
         rc = Load_VariData(doc, view, kdowort, text, laenge) ? 1 : 0;
         if (rc == 0) {
             Prot_Zeile16(u"Content of Variables of " + operand);
             char16_t sta[1] = {0};
-            if (Kdo_Status(doc, view, u"STA", sta, 0)) rc = 1;
-            if (Kdo_Delete(doc, view, u"DAV", leer, 0)) rc = 1;
+            if (Kdo_Aufruf(Kdo_Status, doc, view, u"STA", sta, 0)) rc = 1;
+            if (Kdo_Aufruf(Kdo_Delete, doc, view, u"DAV", leer, 0)) rc = 1;
         }
     }
     VariSetKnoten* k = Such_VariDataName(ANZEIGE_SET);
@@ -477,7 +479,9 @@ int Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char
     return rc;
 }
 
-int Kdo_Var(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Kdo_Var(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     if (laenge <= 0 || !text) {
         Melde_Parameterfehler();
         return 1;

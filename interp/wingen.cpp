@@ -871,7 +871,9 @@ void Berechne_EigDialGroesse(EigDialDef& def) {
     def.height = Wg_Kurz(miny + unten);
 }
 
-int Kdo_WinGen(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_WinGen(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     size_t n = 0;
     if (text && laenge > 0)
         while (n < static_cast<size_t>(laenge) && text[n])

@@ -17,7 +17,9 @@ const char16_t* Syhili_SprachName(int n) {
     return Syhili_SprachTab[n - 1].nameshort.c_str();
 }
 
-int Kdo_Shl(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Shl(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     std::u16string_view arg(text, static_cast<size_t>(std::max(laenge, 0)));
     while (!arg.empty() && arg.front() == u' ')
         arg.remove_prefix(1);

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <string>
 
-int Kdo_Struct(CKalDoc* doc, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_Struct(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     std::u16string_view arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     while (!arg.empty() && arg.front() == u' ')
         arg.remove_prefix(1);

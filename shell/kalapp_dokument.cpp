@@ -105,7 +105,8 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
     int rc = 1;
     if (container) {
         std::u16string operand = Dateioperand(name) + u",A1(1)";
-        rc = Kdo_Fstat(doc, Get_ErsteView(doc), u"IN", operand.data(), static_cast<int>(operand.size()));
+        rc = Kdo_Aufruf(Kdo_Fstat, doc, Get_ErsteView(doc), u"IN", operand.data(),
+                        static_cast<int>(operand.size()));
         ZipName z;
         const size_t len = std::min(name.size(), std::size(z.archiv) - 1);
         std::copy_n(name.begin(), len, z.archiv);
@@ -113,7 +114,8 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
         doc->m_arbart = ARBART_CONTAINER;
     } else {
         std::u16string operand = Dateioperand(name);
-        rc = Kdo_Read(doc, Get_ErsteView(doc), u"READ", operand.data(), static_cast<int>(operand.size()));
+        rc = Kdo_Aufruf(Kdo_Read, doc, Get_ErsteView(doc), u"READ", operand.data(),
+                        static_cast<int>(operand.size()));
     }
     vorwahldoknum = -1;
     if (rc != 0) return nullptr;

@@ -193,7 +193,8 @@ int Starte_Do(char16_t* puffer, const char16_t* pfad, CKalDoc* datenarb) {
     }
     operand.copy(puffer, operand.size());
     puffer[operand.size()] = 0;
-    kdodateido(datenarb, Get_ErsteView(datenarb), u"DO", puffer, static_cast<int>(operand.size()));
+    Kdo_Aufruf(kdodateido, datenarb, Get_ErsteView(datenarb), u"DO", puffer,
+               static_cast<int>(operand.size()));
     return 0;
 }
 

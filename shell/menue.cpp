@@ -571,7 +571,7 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     case H::Rueckgaengig:
     case H::Wiederherstellen:
         if (view) {
-            view->Ausf_KdoZeile(h == H::Rueckgaengig ? u"UNDO" : u"REDO", 2, nullptr);
+            Ausf_KdoZeile(*view, h == H::Rueckgaengig ? u"UNDO" : u"REDO", 2, nullptr);
             // Undo positions the view and asks for an update of every area.
             Update_AlleArb();
         }

@@ -410,11 +410,11 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     if (leeren) {
         // The "*old" versions of library elements go behind their elements.
         char16_t vor[] = u"&C'/*old)'t')*old)'";
-        Kdo_On(ziel, view, u"ON", vor, static_cast<int>(std::size(vor) - 1));
+        Kdo_Aufruf(Kdo_On, ziel, view, u"ON", vor, static_cast<int>(std::size(vor) - 1));
         char16_t leer[1] = {0};
-        Kdo_Sort(ziel, view, u"ISORT", leer, 0);
+        Kdo_Aufruf(Kdo_Sort, ziel, view, u"ISORT", leer, 0);
         char16_t nach[] = u"&C')*old)'t'/*old)'";
-        Kdo_On(ziel, view, u"ON", nach, static_cast<int>(std::size(nach) - 1));
+        Kdo_Aufruf(Kdo_On, ziel, view, u"ON", nach, static_cast<int>(std::size(nach) - 1));
         if (!prozstufe && !batchmodus && op.listform == u' ' && profart && view)
             Kompakt_Dateiliste(ziel, view);
     }

@@ -107,7 +107,7 @@ bool Sprach_Wahl(CKalView* v, int sprache) {
 }
 
 bool Toolbar_Kdo(CKalView* v, const char16_t* zeile, bool aktualisieren) {
-    v->Ausf_KdoZeile(zeile, 2, nullptr);
+    Ausf_KdoZeile(*v, zeile, 2, nullptr);
     if (aktualisieren && v->GetDocument()) v->GetDocument()->UpdateViews();
     return true;
 }

@@ -72,7 +72,7 @@ void Kompakt_Dateiliste(CKalDoc* doc, CKalView* view) {
     std::u16string text = kalw::Str_Format(u"%s:%d-%d:", wholearea, c + 3, LOESCH_BIS);
     const unsigned char undovorher = undoaus;
     undoaus = 1;
-    const int rc = Kdo_Delete(doc, view, u"D", text.data(), static_cast<int>(text.size()));
+    const int rc = Kdo_Aufruf(Kdo_Delete, doc, view, u"D", text.data(), static_cast<int>(text.size()));
     undoaus = undovorher;
     if (rc == 0) view->m_kompaktspalte = c + 3;
 }
@@ -269,7 +269,8 @@ int Dateiliste_Fstat(CKalDoc* doc, CKalView* view, std::u16string_view name, int
         break;
     }
     const short arbart = doc->m_arbart;
-    const int rc = Kdo_Fstat(doc, view, neu ? u"IN" : u"IA", text.data(), static_cast<int>(text.size()));
+    const int rc =
+        Kdo_Aufruf(Kdo_Fstat, doc, view, neu ? u"IN" : u"IA", text.data(), static_cast<int>(text.size()));
     doc->m_arbart = arbart;
     if (arbart == 1 && !verzeichnis) {
         *doc->m_ferninfo = ZipName{};
@@ -309,7 +310,7 @@ int Dateiliste_Anhaengen(CKalView* view, CKalDoc* doc) {
             // The full name column comes back before the new lines join the listing.
             const int n = view->m_kompaktspalte;
             std::u16string t = kalw::Str_Format(u"%dO&I' '*%d", n, 254 - n);
-            Kdo_Column(doc, view, u"COL", t.data(), static_cast<int>(t.size()));
+            Kdo_Aufruf(Kdo_Column, doc, view, u"COL", t.data(), static_cast<int>(t.size()));
             view->m_kompaktspalte = -1;
         }
         const SatzKopf* l = Get_Satz(doc->m_letztsatz, doc);

@@ -806,7 +806,8 @@ int Druck_Befehl(CKalView& view, int id) {
     }
 }
 
-int Kdo_List(CKalDoc*, CKalView* view, const char16_t*, char16_t* text, int laenge) {
+int Kdo_List(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalView* view = Ziel_View(ziel);
     if (!view) return 1;
     std::u16string arg(text, static_cast<size_t>(std::max(laenge, 0)));
     ListAuftrag a;

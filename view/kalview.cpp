@@ -50,24 +50,9 @@ Canvas::~Canvas() = default;
 ViewFenster::~ViewFenster() = default;
 
 CKalView::CKalView() {
-    std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
-    std::fill(std::begin(m_kdo.letzt), std::end(m_kdo.letzt), u' ');
     const size_t plaetze = static_cast<size_t>(std::max(bildschirmhoehe, 64) / 2);
     m_segtab.reserve(plaetze);
     m_zeiltab.reserve(plaetze);
-}
-
-void CKalView::Set_SeleGrenzen(int32_t zeilvon, int32_t zeilbis, int spaltvon, int spaltbis) {
-    m_sele.zeilvon = zeilvon;
-    m_sele.zeilbis = zeilbis;
-    m_sele.spaltvon = spaltvon;
-    m_sele.spaltbis = spaltbis;
-}
-
-void CKalView::Set_KdoFeld(std::u16string_view text) {
-    const size_t n = std::min(text.size(), static_cast<size_t>(KDOFELD_LEN));
-    std::copy_n(text.begin(), n, m_kdofeld);
-    std::fill(m_kdofeld + n, m_kdofeld + KDOFELD_LEN, u' ');
 }
 
 CKalView::~CKalView() {
@@ -241,4 +226,20 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
         }
         r = k->naechster;
     }
+}
+
+void CKalView::Zeichen_Tippen(unsigned taste) {
+    // Typed as a key is: the view's own character handler, then the paint the
+    // next key reads.
+    OnChar(taste, 1, 0);
+    if (Fokus_View() == this && m_fenster) m_fenster->Jetzt_Malen();
+}
+
+int CKalView::Zeilen_Kopieren(const std::vector<std::u16string>& zeilen) {
+    return Get_DataSource(nullptr, nullptr, 1, &zeilen);
+}
+
+int Kdo_AufrufView(KdoFunktion f, CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text,
+                   int laenge) {
+    return Kdo_Aufruf(f, doc, static_cast<KdoZiel*>(view), kdowort, text, laenge);
 }

@@ -12,7 +12,8 @@
 #include "core/satz.h"
 #include "core/kalglobals.h"
 #include "core/satzanker.h"
-#include "interp/kdopuffer.h"
+#include "interp/kdoausf.h"
+#include "interp/kdoziel.h"
 #include "view/canvas.h"
 #include "view/druck.h"
 #include "view/viewgruppen.h"
@@ -103,13 +104,9 @@ struct BildSatz {
     int16_t zeilen;  // screen rows it takes (1 outside long-record mode)
 };
 
-class CKalView : public kalw::CViewBase {
-  private:
-    // The top record and its position; written only through Set_TopSatz (the
-    // store moves it with the records). Declared first: m_topsatz and
-    // m_topnummer below refer to it.
-    SatzAnker m_topanker{SatzAnker::FOLGT, true};
-
+// The view is the command target of the commands entered in it (interp/kdoziel.h):
+// the state commands use is its KdoZiel part, and it answers their window requests.
+class CKalView : public kalw::CViewBase, public KdoZiel {
   public:
     CKalView();
     ~CKalView() override;
@@ -125,72 +122,19 @@ class CKalView : public kalw::CViewBase {
     // false for any other hint.
     bool Kern_Auftrag(intptr_t hint, void* obj);
 
-    // Number of the view within its work area (document)
-    unsigned char m_viewnr = 0; // 1..8, 0 = none yet
+    // The work area, as a command target.
+    CKalDoc* Eigen_Dok() const override { return GetDocument(); }
+    bool Ist_View() const override { return true; }
+    // The requests of the command target that only the dialogs send.
+    void Zeichen_Tippen(unsigned taste) override;
+    int Zeilen_Kopieren(const std::vector<std::u16string>& zeilen) override;
 
-    // The view's state in groups (view/viewgruppen.h). Code outside view/ reads
-    // them and changes them through the setters below.
-    ViewRaster m_raster;     // the grid and what the last paint showed
-    ViewCursor m_cursor;     // cursor, caret and focus
-    ViewSele m_sele;         // the selections
-    ViewSchalter m_schalter; // display and input switches
-    // What code outside view/ changes, said as what it wants. The switches: a
-    // writer copies m_schalter, changes the copy and hands it back whole.
-    void Set_Schalter(const ViewSchalter& neu) { m_schalter = neu; }
-    // The range operands' bounds of the selection (lines and columns, inclusive).
-    void Set_SeleGrenzen(int32_t zeilvon, int32_t zeilbis, int spaltvon, int spaltbis);
-    // The command field becomes text, blank-filled (at most KDOFELD_LEN characters).
-    void Set_KdoFeld(std::u16string_view text);
-    // The first data column shown; the long-record offset of the top record.
-    void Set_ErsteSpalte(int spalte) { m_erstespalte = spalte; }
-    void Set_LangVersatz(int versatz) { m_langversatz = versatz; }
-    // Hit positioning: the records the top was moved back by, and the hit a
-    // question shows (display column and length, -1 none).
-    void Set_FindPosAnz(int anzahl) { m_findposanz = anzahl; }
-    void Set_AnzTreffer(int spalte, int laenge) {
-        m_anztrefferspalte = spalte;
-        m_anztrefferlaenge = laenge;
-    }
-    // The directory listing shown is no longer compacted.
-    void Kompakt_Vergessen() { m_kompaktspalte = -1; }
-    // Whether Shift is held when a Window-menu command runs.
-    void Set_Umschalt(bool gehalten) { m_umschalt = gehalten ? 1 : 0; }
+    ViewCursor m_cursor; // cursor, caret and focus (the other groups are the KdoZiel's)
 
-    // The buffers of the command running in this view: the interpreter's
-    // (interp/kdopuffer.h); kdowort and kdokontext are shared (interp/kdoausf.h).
-    KdoPuffer m_kdo;
-
-    // Command execution (dispatcher; interp/kdoausf.cpp).
-    //
-    // The one execution entry for command lines from every source. Mode 0: the
-    // command field (m_kdofeld; any other text is first copied there); mode 1:
-    // internal (procedures, command files, dialogs ...); mode 2: internal and entered
-    // into the command memory. Internal texts are NUL-terminated, at most 1024
-    // characters are read. Runs a follow-up line a handler left in folgekdo once
-    // afterwards (in mode 1). anzahl (may be null) receives the number of commands
-    // dispatched. Returns 0, or 1 when a command failed (it has been reported).
-    short Ausf_KdoZeile(const char16_t* text, int modus, short* anzahl);
-    // The executor: the entry without the follow-up line.
-    short Ausf_KdoIntern(const char16_t* text, int modus, short* anzahl);
-    // The dispatcher: runs the single command of laenge characters in m_kdo.text. 0 or 1.
-    short Ausf_Kdo(int laenge, int modus);
-
-    // Positions in the work area: record anchors the store moves with the
-    // records (core/satzanker.h), bound to the view's area
-    const SatzAnker& m_topsatz = m_topanker;          // record on the first data row
-    const int32_t& m_topnummer = m_topanker.Nummer(); // its 0-based position; 0 also: not counted
-    // The one writer of the top record: satz and its 0-based position in the
-    // area, 0 when the caller has not counted it. Debug builds check the pair.
-    void Set_TopSatz(const FarRef& satz, int nummer);
-    // True when m_topnummer is 0 or the exact position of m_topsatz (the
-    // painter trusts the pair; tests and debug checks ask here).
-    bool TopPaar_Stimmt() const;
     // After undo or redo: the cursor goes on satz (cursor kind 3); when satz is
     // not among the records on screen, the top record moves findposition records
     // above it. A record no longer in the area: no cursor record (kind 5).
     void Posit_NachUndo(const FarRef& satz);
-    int m_erstespalte = 0;
-    unsigned char m_viewbit = 1; // this view's bit in the records' selection and mark bytes
     // ---- Selections (view/sele.cpp) ----
     // Removes selections of this view: mode 1 the data area's, 2 the command
     // field's, 3 both. 1 when something was removed.
@@ -199,7 +143,7 @@ class CKalView : public kalw::CViewBase {
     // anything went, all views of the area are redrawn. 1 when anything went.
     int Reset_SeleDok(int modus, int alleviews);
     // Nonzero when the view has a selection in the data area.
-    int Test_Sele();
+    int Test_Sele() override;
     // 1 when the column lies in the column selection, the command-field column in
     // the command-field selection, the position in the character selection.
     int InSpaltenSele(int spalte);
@@ -209,7 +153,7 @@ class CKalView : public kalw::CViewBase {
     // is none (index = tabanz) or the TABS positions do not apply.
     short Get_NextTabPos(int spalte, int& index);
     // Tidies the records shown (mode 3 after undo and redo): removes empty placeholders.
-    int Check_WinSaetze(int modus);
+    int Check_WinSaetze(int modus) override;
     // The line-command pass (view/zeilenkdo.h): checks the mark column and runs
     // its line commands; *lief = 1 when any ran. Results of ZeilenKdo::Pruefen.
     int Mark_Pruefen(short* lief);
@@ -220,39 +164,24 @@ class CKalView : public kalw::CViewBase {
     // Copy, Cut, Delete, Deselect and Erase are enabled while this is true.
     bool OnUpdateSel();
     // Saves every modified work area (File Save, or Save As for an area without a name).
-    void Save_AllArb();
-
-    // The command field that operands and the command memory read
-    char16_t m_kdofeld[KDOFELD_LEN] = {}; // the command field, blank-filled (NUL counts as blank)
+    void Save_AllArb() override;
 
     // Mark column of the records on screen (interpreter helpers)
     // Blanks the mark-column characters of the m_raster.datenzeilen records from the top
     // record on (nothing with the setting MarkColumnAll); when any changed, the
     // area's views get HINT_MARKSPALTE. Returns the number changed.
     int Reset_MarkSpalte();
-    // Directory listings (FSTAT): the column at which the listing shown was
-    // compacted; -1 or 0 when it is not compacted
-    int m_kompaktspalte = -1;
     // Computes the grid anew; with messen the font is measured first. 1 when it
     // measured the font, 0 when it used the cached cell size.
-    unsigned char Calc_WinSize(unsigned char messen);
+    unsigned char Calc_WinSize(unsigned char messen) override;
 
-    // Hit positioning and the + - ++ -- commands (the view acts on these at its
-    // next update; the scroll operations are the view's own)
-    int m_langversatz = 0;       // long-record display: columns of the top record above the window
-    int m_anztrefferspalte = -1; // display column of the hit a question shows, -1 none
-    int m_anztrefferlaenge = -1; // its length, -1 none
-    int m_findposanz = 0;        // records Set_FindPos last moved the top back by
     // Scrolls: direction 1 left, 2 right (n columns), 3 up, 4 down (n records),
     // 7/8 up/down in long-record steps, 5 to column n, 6 to record position n.
-    void Scroll_Win(int richtung, int n, int voll);
-    void Scroll_SeiteHoch();
-    void Scroll_SeiteRunter();
+    void Scroll_Win(int richtung, int n, int voll) override;
+    void Scroll_SeiteHoch() override;
+    void Scroll_SeiteRunter() override;
     // Keeps the cursor inside the visible part (and places the caret when asked).
-    void Check_CursPos(int zeigen);
-
-    // The Window menu's next/previous commands
-    unsigned char m_umschalt = 0; // Shift is held (toolbar next/previous buttons)
+    void Check_CursPos(int zeigen) override;
 
     // ---- Life of the view (view) ----
     // The window that hosts the view; null for a view without one. Not owned.
@@ -374,7 +303,7 @@ class CKalView : public kalw::CViewBase {
     // marks within 100 records around the range, other modes only add.
     void Sele_SatzBereich(const FarRef& von, const FarRef& bis, int modus);
     // Marks (ein) or unmarks one record of the area as selected in this view, keeping the count.
-    void Sele_Satz(SatzKopf* k, bool ein);
+    void Sele_Satz(SatzKopf* k, bool ein) override;
 
     // ---- Clipboard: copy (view/kopieren.cpp) ----
     // Fills the internal clipboard list and puts a new data source on the
@@ -660,6 +589,11 @@ class CKalView : public kalw::CViewBase {
     int OnPrint(DruckZiel& ziel, DruckInfo& info, int seite);
     void OnEndPrinting();
 };
+
+// The edit view a command target is; null for a target without a view.
+inline CKalView* Ziel_View(KdoZiel& ziel) {
+    return ziel.Ist_View() ? static_cast<CKalView*>(&ziel) : nullptr;
+}
 
 // focusview as the edit view it is; null when no view has had the focus.
 inline CKalView* Fokus_View() {

@@ -12,31 +12,10 @@
 #include <algorithm>
 #include <cassert>
 
-namespace {
-// Debug builds check the top pair by walking back at most this far, so a long
-// area stays usable there.
-constexpr int32_t TOPPRUEF_GRENZE = 1 << 16;
-} // namespace
-
 void CKalView::OnDocumentChanged() {
     CKalDoc* doc = GetDocument();
-    m_topanker.Binde(doc);
-    for (SatzAnker* a : {&m_cursor.satz, &m_sele.anker, &m_sele.anf, &m_sele.end})
-        a->Binde(doc);
-}
-
-void CKalView::Set_TopSatz(const FarRef& satz, int nummer) {
-    m_topanker.Setze(satz, nummer);
-#ifndef NDEBUG
-    const int32_t pos = Satz_Position(GetDocument(), satz, TOPPRUEF_GRENZE);
-    // -2: too far to check; -1: a placeholder row behind the last record, which
-    // the view counts on from the area's end and the chain walk cannot place.
-    assert(m_topnummer == 0 || pos < 0 || pos == m_topnummer);
-#endif
-}
-
-bool CKalView::TopPaar_Stimmt() const {
-    return m_topnummer == 0 || Satz_Position(GetDocument(), m_topsatz) == m_topnummer;
+    Anker_Binden(doc);
+    m_cursor.satz.Binde(doc);
 }
 
 void CKalView::Posit_NachUndo(const FarRef& satz) {

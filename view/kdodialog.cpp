@@ -15,7 +15,7 @@ int Kdo_DialogLauf(CKalView* view, kalw::DialogModel& dlg,
         const KdoWahl wahl = compose(ergebnis);
         if (wahl.art == KdoWahl::Ende) break;
         if (wahl.art == KdoWahl::Wieder) continue;
-        const short rc = view->Ausf_KdoZeile(wahl.text.c_str(), 2, nullptr);
+        const short rc = Ausf_KdoZeile(*view, wahl.text.c_str(), 2, nullptr);
         if (alle) {
             alleupdate = 1;
             Update_AlleArb();

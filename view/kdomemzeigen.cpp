@@ -28,7 +28,7 @@ void CKalView::OnCmdMemShow() {
     }
     if (embeddingmodus && protokollerase) pluginleeren = 1;
     kalw::Ui().WaitCursor(true);
-    const short erg = Ausf_KdoZeile(zeile, 2, nullptr);
+    const short erg = Ausf_KdoZeile(*this, zeile, 2, nullptr);
     kalw::Ui().WaitCursor(false);
     m_cursor.imkdofeld = 1;
     m_cursor.inmarkspalte = 0;

@@ -58,7 +58,7 @@ void CKalView::OnKdoMenue(int id) {
     case ID_KDO_GEHEZU:
         return OnKdoGeheZu();
     case ID_KDO_DMA:
-        Ausf_KdoZeile(u"DMA", 2, nullptr);
+        Ausf_KdoZeile(*this, u"DMA", 2, nullptr);
         if (CKalDoc* doc = GetDocument()) doc->UpdateViews();
         return;
     default:

@@ -39,7 +39,7 @@ void On_Markieren(CKalDoc* doc, CKalView* view, std::u16string text) {
     const unsigned char alt = autofindreset;
     autofindreset = 0;
     text.push_back(0);
-    Kdo_On(doc, view, u"OP", text.data(), static_cast<int>(text.size()) - 1);
+    Kdo_Aufruf(Kdo_On, doc, view, u"OP", text.data(), static_cast<int>(text.size()) - 1);
     autofindreset = alt;
 }
 
@@ -64,7 +64,7 @@ void CKalView::Paar_Auswaehlen(const FarRef& anf, int anfspalte, const FarRef& e
                                bool mehrsatz) {
     Reset_SeleDok(3, 1);
     char16_t leer[1] = {0};
-    Kdo_Dma(GetDocument(), this, u"DMA", leer, 0);
+    Kdo_Dma(*this, u"DMA", leer, 0);
     m_sele.anf = anf;
     m_sele.anfspalte = anfspalte;
     m_sele.end = end;

@@ -300,7 +300,7 @@ void CKalView::OnRewriteDialog() {
     while (dlg.DoModal() == kalw::ID_OK) {
         rewrfehlerindex = dlg.m_fehlerindex;
         const std::u16string kdo = dlg.Kommando();
-        const short rc = Ausf_KdoZeile(kdo.c_str(), 2, nullptr);
+        const short rc = Ausf_KdoZeile(*this, kdo.c_str(), 2, nullptr);
         doc->UpdateViews();
         if (rc == 0) break;
     }

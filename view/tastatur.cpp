@@ -236,7 +236,7 @@ void CKalView::Enter_Lauf() {
     switch (c) {
     case 0: {
         Alle_InKdoFeld();
-        const short erg = Ausf_KdoZeile(m_kdofeld, KDOMODUS_TASTATUR, nullptr);
+        const short erg = Ausf_KdoZeile(*this, m_kdofeld, KDOMODUS_TASTATUR, nullptr);
         m_cursor.imkdofeld = 1;
         m_cursor.inmarkspalte = 0;
         m_cursor.art = SEG_KDOFELD;

@@ -128,7 +128,7 @@ void CKalView::On_KeyDown(unsigned vk, unsigned flags) {
     // The search keys run their commands directly, without a command line.
     auto suche = [&](auto handler, const char16_t* wort, char16_t* text, int laenge) {
         Reset_MarkSpalte();
-        handler(doc, this, wort, text, laenge);
+        handler(*this, wort, text, laenge);
         Invalidate_View(false);
     };
     switch (taste) {

@@ -56,7 +56,7 @@ CKalView* Bereich(const std::string& verz, const std::string& pfad) {
     if (Create_Arb(1) < 0 || !doktab[1]) return nullptr;
     CKalView* v = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"'";
-    if (v->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0) return nullptr;
+    if (Ausf_KdoZeile(*v, zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0) return nullptr;
     widget->resize(800, 600);
     widget->show();
     QApplication::processEvents();

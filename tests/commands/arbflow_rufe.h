@@ -22,7 +22,8 @@ struct Ruf {
 inline std::vector<Ruf> rufe;
 inline std::vector<std::u16string> gefangen; // keywords of the rows caught
 
-inline int Merke_Ruf(CKalDoc* doc, CKalView*, const char16_t* wort, char16_t* text, int laenge) {
+inline int Merke_Ruf(KdoZiel& ziel, const char16_t* wort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     rufe.push_back({wort, std::u16string(text ? text : u"", static_cast<size_t>(laenge)),
                     doc ? doc->m_doknum : -1, letztetaste});
     return 0;

@@ -338,10 +338,10 @@ TEST_F(OnFilter, TheSCommandsKeywordReadsNoModifiers) {
     Fuelle(1, {u"ab", u"qa"});
     View(1)->m_schalter.klein = 1;
     char16_t gut[] = u"& F 'a'";
-    EXPECT_EQ(0, Kdo_On(doktab[1], View(1), u"OS", gut, 7));
+    EXPECT_EQ(0, Kdo_Aufruf(Kdo_On, doktab[1], View(1), u"OS", gut, 7));
     EXPECT_EQ("*[a]b|*q[a]", Marken(1));
     char16_t schlecht[] = u"& F Q 'a'";
-    EXPECT_EQ(1, Kdo_On(doktab[1], View(1), u"OS", schlecht, 9));
+    EXPECT_EQ(1, Kdo_Aufruf(Kdo_On, doktab[1], View(1), u"OS", schlecht, 9));
     EXPECT_EQ(Meldung(3021), Boxen());
 }
 
@@ -353,7 +353,7 @@ TEST_F(OnFilter, OnlyTheCommandLineAndTheSCommandReportNothingFound) {
         Standard();
         Fuelle(1, {u"ab"});
         char16_t text[] = u"& F 'q'";
-        EXPECT_EQ(0, Kdo_On(doktab[1], View(1), wort, text, 7)) << U8(wort);
+        EXPECT_EQ(0, Kdo_Aufruf(Kdo_On, doktab[1], View(1), wort, text, 7)) << U8(wort);
         EXPECT_EQ(meldung ? Meldung(3047) : "", Boxen()) << U8(wort);
     }
 }

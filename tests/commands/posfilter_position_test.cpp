@@ -50,10 +50,10 @@ class Position : public ProzTest {
         return k ? k->zeilnum / 10000 : 0;
     }
     void Treffer(int zeile) { Get_Satz(Satz(zeile), d)->markbits |= v->m_viewbit; }
-    int Taste(int taste, int (*kdo)(CKalDoc*, CKalView*, const char16_t*, char16_t*, int)) {
+    int Taste(int taste, KdoFunktion kdo) {
         letztetaste = taste;
         char16_t leer[1] = {};
-        const int erg = kdo(d, v, u"", leer, 0);
+        const int erg = Kdo_Aufruf(kdo, d, v, u"", leer, 0);
         letztetaste = 0;
         return erg;
     }
@@ -67,7 +67,7 @@ TEST_F(Position, MarkedRecordsAreVisitedWithTheFindPositionOffset) {
     Get_Satz(Satz(12), d)->markbits = 0x02; // another view's hit does not count
     Treffer(14);
     char16_t mark[] = u"17,S,'look here'";
-    ASSERT_EQ(0, Kdo_Mark(d, v, u"MARK", mark, 16));
+    ASSERT_EQ(0, Kdo_Aufruf(Kdo_Mark, d, v, u"MARK", mark, 16));
 
     struct Schritt {
         int taste;

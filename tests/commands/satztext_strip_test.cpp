@@ -113,10 +113,10 @@ TEST_F(Tabs, TypedCommandsClearTheTabFlagInternalCallsKeepIt) {
     CKalDoc* d = doktab[1];
     d->m_tabexpandiert = 1;
     char16_t arg[] = u"SXT";
-    EXPECT_EQ(0, Kdo_SttTts(d, View(1), u"SXT", arg, 3)); // its text is no range: the whole area
+    EXPECT_EQ(0, Kdo_Aufruf(Kdo_SttTts, d, View(1), u"SXT", arg, 3)); // its text is no range: the whole area
     EXPECT_EQ("a\tb\nc\td", Bild(1));
     EXPECT_EQ(1, d->m_tabexpandiert);
-    EXPECT_EQ(0, Kdo_SttTts(d, View(1), u"TXS", arg, 0));
+    EXPECT_EQ(0, Kdo_Aufruf(Kdo_SttTts, d, View(1), u"TXS", arg, 0));
     EXPECT_EQ("a       b\nc       d", Bild(1));
     EXPECT_EQ(1, d->m_tabexpandiert);
     EXPECT_EQ(0, Kdo(1, u"STT 2"));

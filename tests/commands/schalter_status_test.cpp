@@ -162,7 +162,7 @@ TEST_F(Status, ErrorReportFormIndentsEveryLine) {
     Fuelle(3, {u"a"});
     doktab[3]->m_aktsatz = doktab[3]->m_erstsatz;
     char16_t flsip[] = u"FLSIP";
-    EXPECT_EQ(0, Kdo_Status(nullptr, nullptr, u"X", flsip, 5));
+    EXPECT_EQ(0, Kdo_Aufruf(Kdo_Status, nullptr, static_cast<KdoZiel*>(nullptr), u"X", flsip, 5));
     const Zeilen z = ProtZeilen();
     ASSERT_EQ(5u, z.size()); // integers, areas, the closing line
     for (const std::string& zeile : z)

@@ -54,7 +54,7 @@ class CodeconvTest : public storetest::StoreTest {
 
     // Runs CODE with the argument (as the dispatcher hands it: a writable buffer).
     int Code(CKalDoc* d, std::u16string arg, const char16_t* wort = u"CODE", CKalView* view = nullptr) {
-        return Kdo_Code(d, view, wort, arg.data(), static_cast<int>(arg.size()));
+        return Kdo_Aufruf(Kdo_Code, d, view, wort, arg.data(), static_cast<int>(arg.size()));
     }
 
   private:

@@ -55,9 +55,9 @@ class UndoTest : public StoreTest {
         ASSERT_EQ(0, Open_UndoText(0, zeile.c_str(), d));
         const int n = static_cast<int>(operand.size());
         if (wort == u"UNDO")
-            EXPECT_EQ(0, Kdo_Undo(d, v, wort.c_str(), operand.data(), n));
+            EXPECT_EQ(0, Kdo_Aufruf(Kdo_Undo, d, v, wort.c_str(), operand.data(), n));
         else
-            EXPECT_EQ(0, Kdo_Redo(d, v, wort.c_str(), operand.data(), n));
+            EXPECT_EQ(0, Kdo_Aufruf(Kdo_Redo, d, v, wort.c_str(), operand.data(), n));
         Close_Undo(d, 0);
     }
 

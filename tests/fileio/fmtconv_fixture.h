@@ -70,7 +70,7 @@ class FmtTest : public CodeconvTest {
         aktdoc = d;
         kdokontext->doc = d;
         kdokontext->kdowort = wort;
-        return Kdo_Reformat(d, view, wort, arg.data(), static_cast<int>(arg.size()));
+        return Kdo_Aufruf(Kdo_Reformat, d, view, wort, arg.data(), static_cast<int>(arg.size()));
     }
 
     static char Typ(int ende) {

@@ -32,7 +32,8 @@ class FmtLesen : public FmtTest {
     int Read(CKalDoc* d, const std::string& arg) {
         std::u16string t = kalw::NameFromNative(arg);
         aktdoc = d;
-        return Kdo_Read(d, nullptr, u"READ", t.data(), static_cast<int>(t.size()));
+        return Kdo_Aufruf(Kdo_Read, d, static_cast<KdoZiel*>(nullptr), u"READ", t.data(),
+                          static_cast<int>(t.size()));
     }
     static std::string Bytefolge(const std::u16string& s) {
         std::string b;

@@ -32,7 +32,7 @@ class FmtZeile : public FmtTest {
         return d;
     }
     short Zeile(const std::u16string& zeile) {
-        return view.Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+        return Ausf_KdoZeile(view, zeile.c_str(), KDOMODUS_INTERN, nullptr);
     }
 };
 

@@ -212,14 +212,14 @@ TEST_F(FstatTest, OpeningAFolderReplacesTheListingWithoutAQuestion) {
     Fuelle(9, {u"alt"});
     doktab[9]->SetModifiedFlag(true);
     std::u16string op = u"'" + Dir() + u"',S";
-    ASSERT_EQ(0, Kdo_Fstat(Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
+    ASSERT_EQ(0, Kdo_Aufruf(Kdo_Fstat, Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
     EXPECT_TRUE(host.boxesShown.empty()) << Boxen();
     EXPECT_EQ("a.txt", Bild(9));
     EXPECT_EQ(0, dateilauf);
     // Nothing found: the area stays, marked as a listing area.
     doktab[9]->m_arbart = 0;
     op = u"'" + Dir() + u"/*.none',S";
-    EXPECT_EQ(1, Kdo_Fstat(Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
+    EXPECT_EQ(1, Kdo_Aufruf(Kdo_Fstat, Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
     EXPECT_EQ("a.txt", Bild(9));
     EXPECT_EQ(1, doktab[9]->m_arbart);
 }
@@ -236,7 +236,8 @@ TEST_F(FstatTest, RecursiveWalkIsBreadthFirstAndSkipsLinkLoops) {
     std::filesystem::create_directory_symlink(dir, dir + "/schleife");
     std::u16string op = u"'" + Dir() + u"/*.txt',L";
     dateilauf = 1;
-    ASSERT_EQ(0, Kdo_Fstat(Arb(0), View(0), u"RF", op.data(), static_cast<int>(op.size()))) << Boxen();
+    ASSERT_EQ(0, Kdo_Aufruf(Kdo_Fstat, Arb(0), View(0), u"RF", op.data(), static_cast<int>(op.size())))
+        << Boxen();
     const std::string v = dir + "/";
     // Pattern pass, folder pass of each folder; folders descended into carry mark 3.
     const std::vector<std::pair<std::string, int>> erwartet = {

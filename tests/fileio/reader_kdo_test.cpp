@@ -27,7 +27,8 @@ class ReaderKdo : public ReaderTest {
   protected:
     int Kdo(CKalDoc* d, const char16_t* wort, const std::string& arg) {
         std::u16string t = U(arg);
-        return Kdo_Read(d, nullptr, wort, t.data(), static_cast<int>(t.size()));
+        return Kdo_Aufruf(Kdo_Read, d, static_cast<KdoZiel*>(nullptr), wort, t.data(),
+                          static_cast<int>(t.size()));
     }
     // 'path' of a file of the test folder.
     std::string Q(const std::string& name) const { return "'" + (tmp / name) + "'"; }

@@ -91,7 +91,8 @@ class WriterTest : public CodeconvTest {
     int Write(CKalDoc* d, const std::u16string& arg) {
         std::u16string puf = arg;
         puf.push_back(0);
-        return Kdo_Write(d, nullptr, u"WRITE", puf.data(), static_cast<int>(arg.size()));
+        return Kdo_Aufruf(Kdo_Write, d, static_cast<KdoZiel*>(nullptr), u"WRITE", puf.data(),
+                          static_cast<int>(arg.size()));
     }
     // WRITE 'pfad' followed by the options text.
     int WriteNach(CKalDoc* d, const std::string& pfad, const std::u16string& optionen = u",O") {

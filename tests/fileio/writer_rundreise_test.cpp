@@ -31,7 +31,8 @@ class WriterRundreise : public WriterLeseTest {
     int Read(CKalDoc* d, const string& pfad, const std::u16string& optionen = u"") {
         std::u16string arg = u"'" + kalw::NameFromNative(pfad) + u"'" + optionen;
         arg.push_back(0);
-        return Kdo_Read(d, nullptr, u"READ", arg.data(), static_cast<int>(arg.size() - 1));
+        return Kdo_Aufruf(Kdo_Read, d, static_cast<KdoZiel*>(nullptr), u"READ", arg.data(),
+                          static_cast<int>(arg.size() - 1));
     }
 
     // The reader core on pfad in CHAR with a length-field kind or fixed records.

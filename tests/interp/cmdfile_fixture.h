@@ -35,7 +35,7 @@
 // The procedure-file runs of the runner: "Run_KdoDatei 0 <first line>", the first
 // line of the file it loaded into its work area and started DO on.
 inline std::vector<std::u16string> shellseamaufrufe;
-inline int Do_Recorder(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+inline int Do_Recorder(KdoZiel&, const char16_t*, char16_t*, int) {
     std::u16string erste;
     if (CKalDoc* arb = doktab[ARB_KDODATEI]; arb && !Ref_Null(arb->m_erstsatz)) {
         if (const SatzKopf* k = Get_Satz(arb->m_erstsatz, arb); k && k->laenge > 0) {
@@ -57,7 +57,8 @@ inline Zeilen kdoprotokoll;
 // What the test handler does besides logging (null: succeed).
 inline std::function<int(CKalDoc*, std::u16string_view wort, std::u16string_view param)> kdoverhalten;
 
-inline int Log_Handler(CKalDoc* doc, CKalView*, const char16_t* wort, char16_t* text, int laenge) {
+inline int Log_Handler(KdoZiel& ziel, const char16_t* wort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     const std::u16string param(text, static_cast<size_t>(laenge));
     kdoprotokoll.emplace_back(doc ? doc->m_doknum : short{-1}, std::u16string(wort) + u"(" + param + u")");
     return kdoverhalten ? kdoverhalten(doc, wort, param) : 0;

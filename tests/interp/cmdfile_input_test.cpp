@@ -104,7 +104,7 @@ class Input : public CmdFileTest {
         std::vector<char16_t> text(arg.begin(), arg.end());
         text.push_back(0);
         if (inputstufe == 0) gesehen.clear();
-        return Kdo_InputNew(d, ErsteView(d), u"INPUT", text.data(), static_cast<int>(arg.size()));
+        return Kdo_Aufruf(Kdo_InputNew, d, ErsteView(d), u"INPUT", text.data(), static_cast<int>(arg.size()));
     }
     int Rufe(const std::u16string& arg) { return Rufe(doc, arg); }
 

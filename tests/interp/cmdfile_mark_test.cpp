@@ -39,7 +39,7 @@ class Mark : public CmdFileTest {
     int Rufe(const std::u16string& arg) {
         std::vector<char16_t> text(arg.begin(), arg.end());
         text.push_back(0);
-        return Kdo_Mark(doc, ErsteView(doc), u"MARK", text.data(), static_cast<int>(arg.size()));
+        return Kdo_Aufruf(Kdo_Mark, doc, ErsteView(doc), u"MARK", text.data(), static_cast<int>(arg.size()));
     }
     // Marker letter and note of a record: "E:note", "E" without note, "-" without marker.
     std::u16string Marke(size_t i) {

@@ -28,7 +28,9 @@ using Verhalten = std::function<int(CKalDoc*, CKalView*, const char16_t*, char16
 inline std::vector<Aufruf> aufrufe;
 inline Verhalten verhalten;
 
-inline int Test_Handler(CKalDoc* doc, CKalView* view, const char16_t* wort, char16_t* text, int laenge) {
+inline int Test_Handler(KdoZiel& ziel, const char16_t* wort, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
+    CKalView* view = Ziel_View(ziel);
     aufrufe.push_back({wort, std::u16string(text, static_cast<size_t>(laenge)), view});
     if (verhalten) return verhalten(doc, view, wort, text, laenge);
     return std::u16string_view(wort).starts_with(u"CH") ? 1 : 0;
@@ -64,12 +66,12 @@ class DispatchTest : public storetest::StoreTest {
     }
 
     short Intern(const std::u16string& zeile, short* anzahl = nullptr, int modus = KDOMODUS_INTERN) {
-        return view.Ausf_KdoZeile(zeile.c_str(), modus, anzahl);
+        return Ausf_KdoZeile(view, zeile.c_str(), modus, anzahl);
     }
     short Tastatur(const std::u16string& zeile, short* anzahl = nullptr) {
         std::fill(std::begin(view.m_kdofeld), std::end(view.m_kdofeld), u' ');
         std::copy(zeile.begin(), zeile.end(), view.m_kdofeld);
-        return view.Ausf_KdoZeile(view.m_kdofeld, KDOMODUS_TASTATUR, anzahl);
+        return Ausf_KdoZeile(view, view.m_kdofeld, KDOMODUS_TASTATUR, anzahl);
     }
     // A 1024-character field without its trailing blanks (NUL counts as blank).
     static std::u16string Ohne_EndBlanks(const char16_t* feld) {

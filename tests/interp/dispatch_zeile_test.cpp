@@ -147,7 +147,7 @@ TEST_F(DispatchZeile, NoteStopsTheLineContinueDoesNot) {
 // A comment line of a procedure used to end the line that called the procedure.
 TEST_F(DispatchZeile, ANoteInANestedLineEndsOnlyThatLine) {
     verhalten = [this](CKalDoc*, CKalView*, const char16_t*, char16_t* text, int) {
-        if (text[0] == u'1') return static_cast<int>(view.Ausf_KdoZeile(u"NOTE inner;BEEP 9", 1, nullptr));
+        if (text[0] == u'1') return static_cast<int>(Ausf_KdoZeile(view, u"NOTE inner;BEEP 9", 1, nullptr));
         return 0;
     };
     EXPECT_EQ(0, Intern(u"BEEP 1;BEEP 2"));

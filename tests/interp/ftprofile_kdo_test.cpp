@@ -48,7 +48,7 @@ class FtProfileKdo : public storetest::StoreTest {
     }
     int Zeile(const std::u16string& z) {
         host.boxesShown.clear();
-        return view.Ausf_KdoZeile(z.c_str(), 2, nullptr);
+        return Ausf_KdoZeile(view, z.c_str(), 2, nullptr);
     }
     int Waehle(std::u16string_view arg) {
         host.boxesShown.clear();

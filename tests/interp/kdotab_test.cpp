@@ -13,6 +13,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdotab.h"
+#include "interp/kdoziel.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -255,7 +256,8 @@ TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
     const KdoTabEintrag* z = nullptr;
     ASSERT_EQ(7, KdoTab_Suchen(u"SDFTEST", &z));
     char16_t arg[] = u"1-2";
-    EXPECT_EQ(1, z->funktion(nullptr, nullptr, u"SDFTEST", arg, 3));
+    KdoZiel ohne;
+    EXPECT_EQ(1, z->funktion(ohne, u"SDFTEST", arg, 3));
     SetUi(nullptr);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);

@@ -263,7 +263,7 @@ TEST_F(ProzBefehle, ResetClearsTheErrorFlags) {
     host.boxesShown.clear();
     speichermangel = 1;
     char16_t leer[1] = {};
-    EXPECT_EQ(0, Kdo_Reset(Arb(0), View(0), u"RESET", leer, 0));
+    EXPECT_EQ(0, Kdo_Aufruf(Kdo_Reset, Arb(0), View(0), u"RESET", leer, 0));
     EXPECT_EQ(0, speichermangel);
     EXPECT_EQ("Schalter für Speicheranforderungsfehler wurde rückgesetzt", Boxen());
 }

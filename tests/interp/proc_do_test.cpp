@@ -325,7 +325,7 @@ TEST_F(ProzDo, TheProcedureLineAnchorStaysOnItsLine) {
 
 // DIALOG is not built: a handler of the test plays its part, suspending the
 // procedure as DIALOG does.
-int Dialog_Haelt(CKalDoc*, CKalView*, const char16_t*, char16_t*, int) {
+int Dialog_Haelt(KdoZiel&, const char16_t*, char16_t*, int) {
     dialogmodus = dialogunterbr = 1;
     return 0;
 }

@@ -102,7 +102,7 @@ class ProzTest : public ::testing::Test {
 
     // Runs a command line in area n as procedures and command files do.
     short Kdo(int n, const std::u16string& zeile) {
-        return View(n)->Ausf_KdoZeile(zeile.c_str(), KDOMODUS_INTERN, nullptr);
+        return Ausf_KdoZeile(*View(n), zeile.c_str(), KDOMODUS_INTERN, nullptr);
     }
 
     // The texts of an area's records, one a line; with nummern "zeilnum:text".

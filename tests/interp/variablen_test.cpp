@@ -79,7 +79,7 @@ class Variablen : public ::testing::Test {
         std::u16string norm(arg.size() + 1, u'\0');
         const short n = Kuerze_Optionen(arg.c_str(), static_cast<short>(arg.size()), norm.data(), z->optionen,
                                         nullptr, 0);
-        return Kdo_Var(nullptr, nullptr, u"VAR", norm.data(), n);
+        return Kdo_Aufruf(Kdo_Var, nullptr, static_cast<KdoZiel*>(nullptr), u"VAR", norm.data(), n);
     }
     // A file of the test folder as a quoted operand.
     std::u16string Datei(const char* name) { return u"'" + NameFromNative((dir / name).string()) + u"'"; }

@@ -100,7 +100,8 @@ TEST_F(StrukturTest, StructChoosesByArgumentOrLanguage) {
         EXPECT_EQ(f.prot, Verbunden(ProtZeilen()));
         // The handler's own result tells the faults apart.
         std::u16string arg = f.zeile + 6;
-        EXPECT_EQ(f.rc, Kdo_Struct(doktab[1], View(1), u"STRUCT", arg.data(), static_cast<int>(arg.size())));
+        EXPECT_EQ(f.rc, Kdo_Aufruf(Kdo_Struct, doktab[1], View(1), u"STRUCT", arg.data(),
+                                   static_cast<int>(arg.size())));
     }
 }
 

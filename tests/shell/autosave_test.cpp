@@ -563,7 +563,7 @@ TEST_F(Autosave, ACopyIsOneStateOfItsAreaWhateverCommandArrivesMeanwhile) {
         int gelaufen = 0;
         // Whichever pump the writer hands a turn, the command arrives there once.
         const auto kommando = [&] {
-            if (gelaufen++ == 0) rc = Get_ErsteView(doc)->Ausf_KdoZeile(f.kdo, KDOMODUS_INTERN, nullptr);
+            if (gelaufen++ == 0) rc = Ausf_KdoZeile(*Get_ErsteView(doc), f.kdo, KDOMODUS_INTERN, nullptr);
         };
         host.onPump = kommando;
         host.onPassivePump = kommando;

@@ -71,7 +71,7 @@ class AppProbe : public CKalApp {
 };
 
 // The DO the command-file runner starts, recorded with its operand.
-int Do_Recorder(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Do_Recorder(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     shellseamaufrufe.push_back(u"DO " + std::u16string(text, static_cast<size_t>(laenge)));
     return 0;
 }

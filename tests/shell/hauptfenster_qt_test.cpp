@@ -400,7 +400,7 @@ TEST_F(QtRahmen, TheEditMenuEnablesTheSelectionCommandsOnlyWithASelection) {
     fenster->Befehl(32838);
     EXPECT_FALSE(fenster->Aktion(32838)->isEnabled());
     // Rückgängig follows the undo stack, not the selection.
-    ASSERT_EQ(0, v->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*v, u"DELETE 1", 0, nullptr));
     EXPECT_TRUE(frei(57643));
 }
 
@@ -433,7 +433,7 @@ TEST_F(QtRahmen, AKeyRunsWhatTheTableEnablesNowNotWhatItsActionLastShowed) {
     EXPECT_FALSE(fenster->Taste_Befehl(strgc)) << "without a selection the key is the view's";
     // An edit since the last tick: Ctrl+Z undoes it.
     CKalDoc* doc = v->GetDocument();
-    ASSERT_EQ(0, v->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*v, u"DELETE 1", 0, nullptr));
     ASSERT_EQ(1, doc->m_satzanz);
     const QKeyEvent strgz(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(fenster->Taste_Befehl(strgz));
@@ -589,7 +589,7 @@ TEST_F(QtRahmen, UndoFromTheMenuShowsTheRestoredRecordAtOnce) {
     CKalView* v = fenster->Menue_View();
     ASSERT_NE(nullptr, v);
     CKalDoc* doc = v->GetDocument();
-    ASSERT_EQ(0, v->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*v, u"DELETE 1", 0, nullptr));
     Update_AlleArb();
     ASSERT_EQ(2, doc->m_satzanz);
     ASSERT_NE(doc->m_erstsatz, FarRef{});

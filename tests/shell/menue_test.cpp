@@ -120,9 +120,9 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
 
     // A recording target with a view that has a selection and both undo stacks,
     // so the rules tested again when a command runs let every id through.
-    ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
-    ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 2", 0, nullptr));
-    ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 2", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*view, u"UNDO", 0, nullptr));
     ASSERT_GT(doc->m_undoanz, 0);
     ASSERT_GT(doc->m_redoanz, 0);
     view->m_sele.zeilen = 1;
@@ -239,10 +239,10 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
     };
     auto zeilen = [this](MenueLage&) { view->m_sele.zeilen = 1; };
     auto zeichen = [this](MenueLage&) { view->m_sele.art = 2; };
-    auto undo = [this](MenueLage&) { ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr)); };
+    auto undo = [this](MenueLage&) { ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 1", 0, nullptr)); };
     auto redo = [this](MenueLage&) {
-        ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
-        ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr));
+        ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 1", 0, nullptr));
+        ASSERT_EQ(0, Ausf_KdoZeile(*view, u"UNDO", 0, nullptr));
     };
     auto hexa = [this](MenueLage&) { view->m_schalter.hexa = 1; };
     // The start-up read the shipped languages: these rows stand for a run without any.
@@ -367,7 +367,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
     for (const Fall& f : faelle) {
         // Each row on a fresh area: the edits of one row do not reach the next.
         while (doc->m_undoanz > 0)
-            ASSERT_EQ(0, view->Ausf_KdoZeile(u"UNDO", 0, nullptr)) << f.was;
+            ASSERT_EQ(0, Ausf_KdoZeile(*view, u"UNDO", 0, nullptr)) << f.was;
         Clear_Redo(doc, 1);
         ASSERT_EQ(3, doc->m_satzanz) << f.was;
         Selektion_Weg();
@@ -491,7 +491,7 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     EXPECT_NE(hexa, view->m_schalter.hexa);
     EXPECT_EQ(1, ziel.zustaende);
     // Undo from the menu brings a deleted record back.
-    ASSERT_EQ(0, view->Ausf_KdoZeile(u"DELETE 1", 0, nullptr));
+    ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 1", 0, nullptr));
     ASSERT_EQ(2, doc->m_satzanz);
     Menue_Befehl(ziel, ID_RUECKGAENGIG);
     EXPECT_EQ(3, doc->m_satzanz);

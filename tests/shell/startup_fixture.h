@@ -12,6 +12,7 @@
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
+#include "interp/kdoziel.h"
 #include "interp/prozedur.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -38,7 +39,8 @@ namespace starttest {
 inline std::vector<std::u16string> dolaeufe;
 inline std::function<void()> dotut;
 
-inline int Do_Recorder(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+inline int Do_Recorder(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
+    CKalDoc* doc = ziel.Dok();
     std::u16string eintrag = u"DO " + std::u16string(text, static_cast<size_t>(laenge));
     eintrag += u" @" + kalw::AsciiToU16(doc ? std::to_string(doc->m_doknum) : "-");
     dolaeufe.push_back(eintrag);
