@@ -6,13 +6,13 @@
 // question about unsaved changes holds the end up. INOSAVE and ISAVE decide
 // whether the command memory, settings and program keys are written at the
 // end; the number becomes the program's exit code, also after errors.
+#include "core/shelldienste.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
 #include "interp/prozedur.h"
-#include "shell/kalapp.h"
 
 #include <climits>
 #include <string_view>
@@ -63,6 +63,6 @@ int Kdo_Halt(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge)
         waitabbruch = 1;
         return 0;
     }
-    Post_ProgEnde();
+    Dienst_ProgEnde();
     return 0;
 }

@@ -6,6 +6,7 @@
 // column. The dispatcher shortens the option words, so the W arrives as 'w'.
 #include "commands/satztext_intern.h"
 
+#include "core/shelldienste.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -15,7 +16,6 @@
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "interp/textoperand.h"
-#include "shell/kalapp.h"
 
 #include <algorithm>
 #include <string>
@@ -29,7 +29,7 @@ namespace {
 int Update_Speichern() {
     const unsigned char vorher = kdolaeuft;
     kdolaeuft = 2;
-    theApp.SaveAllModified();
+    Dienst_AlleSichern();
     kdolaeuft = vorher;
     return 0;
 }

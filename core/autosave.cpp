@@ -11,6 +11,7 @@
 // runtime folder shows. The folder itself must be the user's own, as the private
 // temporary folder must. While a copy is written (eingabesperre) the message pump
 // lets the window repaint but starts nothing, so the copy is one state of its area.
+#include "core/shelldienste.h"
 #include "core/autosave.h"
 
 #include "core/codetab.h"
@@ -33,7 +34,6 @@
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
 #include "platform/zeit.h"
-#include "shell/kalapp.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -294,7 +294,7 @@ void Wiederherstellen(const std::u16string& asv, const Info& info) {
     // An internal read: the copy's name goes neither to the command memory nor to
     // the recent files.
     internlesen = 1;
-    CKalDoc* doc = theApp.OpenDocumentFile(asv);
+    CKalDoc* doc = Dienst_DateiOeffnen(asv);
     internlesen = 0;
     stdopenmode = ort;
     if (!doc) return;

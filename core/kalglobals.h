@@ -88,6 +88,11 @@ extern std::u16string programmdatei; // full path of the program file
 extern std::u16string rechnername;   // computer name; the user name when it is empty
 extern std::u16string benutzername;  // the user's logon name
 extern int prozessnr;                // process id
+// Name templates of this instance's temporary and batch files: the ten x become the
+// process id at start-up, "yy" is filled in by their users.
+extern std::u16string tmpvorlage1; // "KALW_xxxxxxxxxx_@1yy.TMP"
+extern std::u16string tmpvorlage2; // "KALW_xxxxxxxxxx_@2yy.TMP"
+extern std::u16string batvorlage;  // "KALW_xxxxxxxxxx_@4yy.BAT"
 
 // Values recorded for the special variables: the user toolbar's position when it
 // starts a command, and the transfer-profile entry last clicked in the tree (shell)

@@ -7,6 +7,15 @@ namespace {
 TreeAktionDienst treeaktiondienst = nullptr;
 ProgEndeDienst progendedienst = nullptr;
 VerzFrageDienst verzfragedienst = nullptr;
+AlleSichernDienst allesicherndienst = nullptr;
+WeitDateiDienst weitdateidienst = nullptr;
+DateiOeffnenDienst dateioeffnendienst = nullptr;
+
+template <class D> D Tausche(D& platz, D neu) {
+    const D alt = platz;
+    platz = neu;
+    return alt;
+}
 
 } // namespace
 
@@ -38,4 +47,28 @@ void Dienst_ProgEnde() {
 
 int Dienst_VerzFrage(std::u16string_view label, std::u16string& verz) {
     return verzfragedienst ? verzfragedienst(label, verz) : -1;
+}
+
+AlleSichernDienst Set_AlleSichernDienst(AlleSichernDienst dienst) {
+    return Tausche(allesicherndienst, dienst);
+}
+
+WeitDateiDienst Set_WeitDateiDienst(WeitDateiDienst dienst) {
+    return Tausche(weitdateidienst, dienst);
+}
+
+DateiOeffnenDienst Set_DateiOeffnenDienst(DateiOeffnenDienst dienst) {
+    return Tausche(dateioeffnendienst, dienst);
+}
+
+bool Dienst_AlleSichern() {
+    return allesicherndienst ? allesicherndienst() : false;
+}
+
+int Dienst_WeitDatei(int oeffnen, int index) {
+    return weitdateidienst ? weitdateidienst(oeffnen, index) : 0;
+}
+
+CKalDoc* Dienst_DateiOeffnen(const std::u16string& pfad) {
+    return dateioeffnendienst ? dateioeffnendienst(pfad) : nullptr;
 }

@@ -1,7 +1,9 @@
 // What core code asks of the shell above it: the dispatcher of the tree window
 // and tab strip (MainFrame_TreeAktion, shell/treeaktion.h), the orderly end of
 // the program (Post_ProgEnde, shell/kalapp.h) and the dialog that asks for a
-// directory to be created (Frage_Verzeichnis, dialogs/frageverzeichnis.h). Each shell source installs its
+// directory to be created (Frage_Verzeichnis, dialogs/frageverzeichnis.h), and
+// the application's file services (CKalApp: save all, open a recent file, open
+// a file). Each shell source installs its
 // function when it is part of the program (at static initialisation, so before
 // the first work area exists); a test that lacks it may install its own. Without
 // one the calls do nothing, as the shell's functions do without a main window.
@@ -9,6 +11,8 @@
 
 #include <string>
 #include <string_view>
+
+class CKalDoc;
 
 // Action codes of the dispatcher.
 enum TreeAktion {
@@ -37,12 +41,22 @@ using ProgEndeDienst = void (*)();
 // Asks for a directory (label: what it is for; verz: the proposal, and the
 // answer): 1 answered, 0 cancelled.
 using VerzFrageDienst = int (*)(std::u16string_view label, std::u16string& verz);
+// The application's file services: save every modified area (false when the
+// user kept one open or a run refuses it), open entry index of the
+// last-used-files list (0 nothing opened), open a file into a work area (null
+// after the failure was reported).
+using AlleSichernDienst = bool (*)();
+using WeitDateiDienst = int (*)(int oeffnen, int index);
+using DateiOeffnenDienst = CKalDoc* (*)(const std::u16string& pfad);
 
 // Installs (null: removes) a service; the previous one is returned, so a test
 // can put it back.
 TreeAktionDienst Set_TreeAktionDienst(TreeAktionDienst dienst);
 ProgEndeDienst Set_ProgEndeDienst(ProgEndeDienst dienst);
 VerzFrageDienst Set_VerzFrageDienst(VerzFrageDienst dienst);
+AlleSichernDienst Set_AlleSichernDienst(AlleSichernDienst dienst);
+WeitDateiDienst Set_WeitDateiDienst(WeitDateiDienst dienst);
+DateiOeffnenDienst Set_DateiOeffnenDienst(DateiOeffnenDienst dienst);
 
 // Calls the installed dispatcher; 0 without one.
 int Dienst_TreeAktion(int code, void* objekt);
@@ -51,3 +65,7 @@ void Dienst_ProgEnde();
 // Asks the installed dialog for a directory: 1 answered (in verz), 0 cancelled,
 // -1 without one.
 int Dienst_VerzFrage(std::u16string_view label, std::u16string& verz);
+// The file services; without them: false, 0 and null.
+bool Dienst_AlleSichern();
+int Dienst_WeitDatei(int oeffnen, int index);
+CKalDoc* Dienst_DateiOeffnen(const std::u16string& pfad);

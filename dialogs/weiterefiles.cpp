@@ -3,11 +3,12 @@
 // their list order, so the line and the entry it opens agree.
 #include "dialogs/weiterefiles.h"
 
+#include "core/kalglobals.h"
+#include "core/shelldienste.h"
 #include "core/codetab.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
-#include "shell/kalapp.h"
 
 #include <algorithm>
 
@@ -60,5 +61,5 @@ void WeitereFiles_Zeigen(unsigned char flag) {
     dlg.m_flag = flag;
     dlg.Init();
     if (dlg.DoModal() != kalw::ID_OK) return;
-    if (const int eintrag = dlg.Eintrag(); eintrag >= 0) theApp.Open_WeitFile(dlg.m_flag ? 2 : 1, eintrag);
+    if (const int eintrag = dlg.Eintrag(); eintrag >= 0) Dienst_WeitDatei(dlg.m_flag ? 2 : 1, eintrag);
 }

@@ -10,6 +10,7 @@
 // behind the current line's number. The state a nested DO overwrites (the
 // pending GOTO and RETURN, the loop value, the current line) is given back to
 // the outer level when the inner one ends.
+#include "core/shelldienste.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -25,7 +26,6 @@
 #include "interp/msgpump.h"
 #include "interp/prozedur.h"
 #include "platform/format.h"
-#include "shell/kalapp.h"
 #include "view/kalview.h"
 
 #include <cstdlib>
@@ -359,7 +359,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         if (!batchmodus) {
             alleupdate = 1;
             Update_AlleArb();
-            if (endeanford) Post_ProgEnde();
+            if (endeanford) Dienst_ProgEnde();
         }
     }
     aussen.Zurueck();

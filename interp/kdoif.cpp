@@ -7,6 +7,7 @@
 // E, TRUE to T ...), but IF upper-cases what it compares itself, since the cut
 // words keep the user's spelling. Texts are compared without the case rule of
 // text operands: S'abc'='ABC' is false, V compares upper-cased.
+#include "core/shelldienste.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -20,7 +21,6 @@
 #include "interp/textoperand.h"
 #include "interp/zeilnum.h"
 #include "platform/format.h"
-#include "shell/kalapp.h"
 #include "shell/kdodatei.h"
 #include "view/kalview.h"
 
@@ -279,7 +279,7 @@ int Ausf_Return(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t*
         const int nr = unten ? unten->m_doknum : 0;
         if (Create_Arb(nr) >= 0) Zeige_ArbFenster(doktab[nr]);
         Run_KdoDatei(1, nullptr);
-        if (endeanford) Post_ProgEnde();
+        if (endeanford) Dienst_ProgEnde();
         return 0;
     }
     if (prozstufe != 0) {

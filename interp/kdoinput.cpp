@@ -6,6 +6,7 @@
 // case-sensitive.
 #include "interp/kdoinput.h"
 
+#include "core/shelldienste.h"
 #include "core/meldnr.h"
 #include "core/optionen.h"
 #include "core/kaldoc.h"
@@ -27,7 +28,6 @@
 #include "kalcode/kodedatei.h"
 #include "platform/datei.h"
 #include "platform/format.h"
-#include "shell/kalapp.h"
 #include "transfer/ftvariablen.h"
 #include "view/dateiliste.h"
 #include "view/kalview.h"
@@ -130,7 +130,7 @@ void Ende_Input() {
         if (CKalDoc* d = doktab[n]) d->m_alsdaten = d->m_alsproz = 0;
     alleupdate = 1;
     Update_AlleArb();
-    if (endeanford) Post_ProgEnde();
+    if (endeanford) Dienst_ProgEnde();
 }
 
 } // namespace

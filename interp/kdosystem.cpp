@@ -23,7 +23,6 @@
 #include "platform/tempverz.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
-#include "shell/kalapp.h"
 #include "view/kalview.h"
 
 #include <vector>

@@ -193,7 +193,10 @@ namespace {
 // Core code asks for the end and for a directory through its services
 // (core/shelldienste.h).
 [[maybe_unused]] const bool dienstangemeldet =
-    (Set_ProgEndeDienst(Post_ProgEnde), Set_VerzFrageDienst(Frage_Verzeichnis), true);
+    (Set_ProgEndeDienst(Post_ProgEnde), Set_VerzFrageDienst(Frage_Verzeichnis),
+     Set_AlleSichernDienst([] { return theApp.SaveAllModified(); }),
+     Set_WeitDateiDienst([](int oeffnen, int index) { return theApp.Open_WeitFile(oeffnen, index); }),
+     Set_DateiOeffnenDienst([](const std::u16string& pfad) { return theApp.OpenDocumentFile(pfad); }), true);
 
 } // namespace
 

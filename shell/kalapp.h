@@ -145,11 +145,6 @@ extern unsigned char initfertig;    // 1 once InitInstance completed; ExitInstan
 extern std::u16string stationsname; // computer name, or the user name when it is empty (47 characters)
 extern std::u16string startverz;    // the current directory at start-up
 extern char16_t plattform;          // 'N' (the only platform family here)
-// Name templates of this instance's temporary and batch files: the ten x become the
-// process id at start-up, "yy" is filled in by their users.
-extern std::u16string tmpvorlage1; // "KALW_xxxxxxxxxx_@1yy.TMP"
-extern std::u16string tmpvorlage2; // "KALW_xxxxxxxxxx_@2yy.TMP"
-extern std::u16string batvorlage;  // "KALW_xxxxxxxxxx_@4yy.BAT"
 
 // Application state of the command line (the scanner sets them).
 constexpr size_t INSTANZNAME_MAX = 16;

@@ -39,7 +39,6 @@
 #include "platform/tempverz.h"
 #include "platform/ustring.h"
 #include "platform/uihost.h"
-#include "shell/kalapp.h"
 #include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftprofil.h"
