@@ -23,13 +23,11 @@ using clipstrom::SpeicherClip;
 bool Einfuegen(int arb, const ClipObjekt& clip, short format, const char* was, int32_t n) {
     if (!doktab[arb]) Create_Arb(arb);
     CKalView* v = Get_ErsteView(doktab[arb]);
-    clipart = 3;
-    clipeinf = 1;
-    clipsatz = nullref;
-    clipspalte = 0;
+    EinfZiel ziel;
+    ziel.art = 3;
     const auto t0 = Uhr::now();
     const double c0 = Bench_Cpu();
-    const int rc = v->Einf_ClipDaten(clip, format, 0);
+    const int rc = v->Einf_ClipDaten(clip, format, ziel, 0);
     const double s = std::chrono::duration<double>(Uhr::now() - t0).count();
     std::printf("  %-30s %8.3f s (CPU %.3f s)   area %d now %d records\n", was, s, Bench_Cpu() - c0, arb,
                 doktab[arb]->m_satzanz);

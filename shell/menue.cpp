@@ -28,7 +28,6 @@
 #include "view/kontextmenue.h"
 #include "view/multidatei.h"
 #include "view/schrift.h"
-#include "view/zwischenablage.h"
 #include "core/meldtab.h"
 #include "dialogs/zeichentabelle.h"
 #include "core/meldung.h"
@@ -482,9 +481,10 @@ MenueZustand Menue_Zustand(const MenueLage& l, int id) {
     case R::Zwischenablage:
         return {l.zwischenablage, false};
     case R::KontextEinf:
-        return {l.view && clipart != 0 && l.zwischenablage, false};
+        return {l.view && l.view->m_kontextziel.art != 0 && l.zwischenablage, false};
     case R::KontextUeber:
-        return {l.view && clipart != 0 && l.zwischenablage && l.view->m_sele.art == 0, false};
+        return {l.view && l.view->m_kontextziel.art != 0 && l.zwischenablage && l.view->m_sele.art == 0,
+                false};
     case R::Abbruch:
         return {Abbruch_Moeglich(), false};
     case R::Schalter:

@@ -23,6 +23,9 @@ constexpr int16_t LAENGE_VERSTECKT = -3;
 // Null when no header could be had. Placeholders are never recorded for undo.
 FarRef Platzhalter_Anhaengen(CKalDoc* doc);
 
+// Deletes the command field's selection of view (view/loeschsele.cpp); 1.
+int Loesch_SelKdo(CKalView* view);
+
 // Painting of the command row inside a paint (view/zeichnen.cpp).
 void Maler_Position(CKalView& view, Canvas& canvas);
 void Maler_KdoFeld(CKalView& view, Canvas& canvas);

@@ -7,7 +7,6 @@
 #include "core/textschreiber.h"
 #include "interp/kdotext.h"
 #include "view/kalview.h"
-#include "view/zwischenablage.h"
 
 #include <algorithm>
 #include <utility>
@@ -132,7 +131,8 @@ bool Tabs_Gelten(const CKalView* view) {
     return tabsein && view->m_schalter.tabanz > 0 && view->m_schalter.tabzeichen == u'\t';
 }
 
-int Loesch_TabSpalten(std::u16string& text, int c1, int c2, CKalView* view, int auspaste, char16_t leer) {
+int Loesch_TabSpalten(std::u16string& text, int c1, int c2, CKalView* view, int auspaste, char16_t leer,
+                      EinfZiel* paste) {
     const int n = static_cast<int>(text.size());
     c2 = std::min(c2, n);
     if (c1 >= c2) return n;
@@ -151,7 +151,7 @@ int Loesch_TabSpalten(std::u16string& text, int c1, int c2, CKalView* view, int 
     int ziel = c1; // where the text from c2 moves to
     if (!einfeld) {
         if (auspaste) {
-            cliptabfrei = 1;
+            if (paste) paste->tabsfrei = 1;
             text.erase(static_cast<size_t>(c1), static_cast<size_t>(c2 - c1));
             return static_cast<int>(text.size());
         }

@@ -10,6 +10,7 @@
 
 class CKalDoc;
 class CKalView;
+struct EinfZiel;
 
 struct AnzeigeText {
     std::u16string text; // the display text
@@ -59,5 +60,7 @@ bool Tabs_Gelten(const CKalView* view);
 // one field only the text up to the field's end moves left; across fields the
 // rest of the first field is blanked and the last field's rest moves to its
 // start (with auspaste the plain removal is taken instead and the paste that
-// follows ignores the TABS positions). Returns the new length.
-int Loesch_TabSpalten(std::u16string& text, int c1, int c2, CKalView* view, int auspaste, char16_t leer);
+// follows, at paste when given, ignores the TABS positions). Returns the new
+// length.
+int Loesch_TabSpalten(std::u16string& text, int c1, int c2, CKalView* view, int auspaste, char16_t leer,
+                      EinfZiel* paste);

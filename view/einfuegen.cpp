@@ -1,6 +1,8 @@
 // Pasting: the data of the clipboard, a drop or a text element goes piece by
 // piece into the command field, as whole records, as text at a column or as
-// columns of successive records. Every change of a paste is one undo entry.
+// columns of successive records, at the target its caller built. Every change
+// of a paste is one undo entry. Also the Edit commands that paste from the
+// keyboard's cursor or at the target the context menu prepared.
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -13,6 +15,7 @@
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
 #include "platform/uihost.h"
+#include "view/ansicht_intern.h"
 #include "view/anzeigetext.h"
 #include "view/clipleser.h"
 #include "view/kalview.h"
@@ -50,7 +53,8 @@ void Ueber_Ab(std::u16string& d, int c, const std::u16string& p, char16_t leer) 
 
 class ClipEinf {
   public:
-    ClipEinf(CKalView* view, CKalDoc* doc) : v(view), doc(doc), leer(doc->m_fuellzeichen) {}
+    ClipEinf(CKalView* view, CKalDoc* doc, const EinfZiel& ziel)
+        : v(view), doc(doc), leer(doc->m_fuellzeichen), ziel(ziel) {}
     // Places the pieces: 1 done. On a failure part-way the changes booked
     // after marke are taken back (zurueck); where nothing records them, what
     // was placed stays.
@@ -71,7 +75,7 @@ class ClipEinf {
     }
     int Stop(int spalte) {
         int index = 0;
-        return Tabs_Gelten(v) && !cliptabfrei ? v->Get_NextTabPos(spalte, index) : 0;
+        return Tabs_Gelten(v) && !ziel.tabsfrei ? v->Get_NextTabPos(spalte, index) : 0;
     }
     void Weiter() {
         letzter = w;
@@ -85,6 +89,7 @@ class ClipEinf {
     CKalView* v;
     CKalDoc* doc;
     char16_t leer;
+    const EinfZiel& ziel;
     int modus = 0;
     bool einf = true;
     int spalte = 0;
@@ -261,21 +266,21 @@ int ClipEinf::Spalten(const ClipStueck& s) {
 }
 
 int ClipEinf::Lauf(std::string_view daten, short format, const UndoMarke& marke) {
-    modus = clipart;
-    einf = clipeinf != 0;
-    spalte = std::max<int>(clipspalte, 0);
-    const FarRef ziel = clipsatz;
+    modus = ziel.art;
+    einf = ziel.einfuegen != 0;
+    spalte = std::max<int>(ziel.spalte, 0);
+    const FarRef zielsatz = ziel.satz;
     const bool privat = format == CLIPF_ZEILEN || format == CLIPF_SPALTEN;
     if (modus != 1) {
-        w = ziel;
+        w = zielsatz;
         n = Get_NextSatz(w, doc, nullptr);
         if (doc->m_satzanz == 0) {
             spalte = 0;
             if (modus == 3) modus = 2, einf = true;
         }
         if (modus == 2 && einf) {
-            n = ziel;
-            w = Get_PrevSatz(ziel, doc, nullptr);
+            n = zielsatz;
+            w = Get_PrevSatz(zielsatz, doc, nullptr);
         }
         if ((modus == 2 && einf) || (modus == 3 && einf && Brauchbar(w))) {
             Init_EinfNumer(doc, w);
@@ -337,7 +342,6 @@ int ClipEinf::Lauf(std::string_view daten, short format, const UndoMarke& marke)
     if (r < 0) rc = 0;
     if (!rc && Undo_ZurueckZu(doc, marke) == 0) {
         zurueck = true;
-        cliptabfrei = 0;
         return 0;
     }
     if (!Ref_Null(restsatz)) letzterneu = restsatz; // the last of the block in list order
@@ -347,13 +351,13 @@ int ClipEinf::Lauf(std::string_view daten, short format, const UndoMarke& marke)
             folge = Get_NextSatz(folge, doc, nullptr);
         Numer_EingefSaetze(doc, folge, 0);
     }
-    if (modus == 2 && einf && !Ref_Null(ersterneu) && ziel == alttop) v->Set_TopSatz(ersterneu, alttopnummer);
+    if (modus == 2 && einf && !Ref_Null(ersterneu) && zielsatz == alttop)
+        v->Set_TopSatz(ersterneu, alttopnummer);
     if (rc && cursorafterdata && modus >= 3 && !Ref_Null(cursorsatz)) {
         v->m_cursor.satz = cursorsatz;
         v->Set_Caretsperre();
         if (v->Posit_WinCursor(cursorsatz, cursorspalte)) v->Invalidate_View(false);
     }
-    cliptabfrei = 0;
     return rc;
 }
 
@@ -372,35 +376,133 @@ std::optional<kalw::GeteilteBytes> Clip_Holen(const ClipObjekt& daten, short for
     return inhalt;
 }
 
-int CKalView::Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen) {
-    if (!GetDocument() || clipart == 0) return 0;
+int CKalView::Einf_ClipDaten(const ClipObjekt& daten, short format, const EinfZiel& ziel, int undooffen) {
+    if (!GetDocument() || ziel.art == 0) return 0;
     const std::optional<kalw::GeteilteBytes> inhalt = Clip_Holen(daten, format);
-    return inhalt ? Einf_ClipBytes(*inhalt, format, undooffen, nullptr) : 0;
+    return inhalt ? Einf_ClipBytes(*inhalt, format, ziel, undooffen, nullptr) : 0;
 }
 
-int CKalView::Einf_ClipBytes(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
-                             const UndoMarke* anfang) {
+int CKalView::Einf_ClipBytes(const kalw::GeteilteBytes& inhalt, short format, const EinfZiel& ziel,
+                             int undooffen, const UndoMarke* anfang) {
     CKalDoc* doc = GetDocument();
-    if (!doc || clipart == 0) return 0;
+    if (!doc || ziel.art == 0) return 0;
     Reset_CodeFehler();
     if (!undooffen) Open_UndoText(0, Get_ResString(MELD_3106), doc);
     const UndoMarke marke = anfang ? *anfang : Undo_Marke(doc);
     kalw::Ui().WaitCursor(true);
-    if (clipart != 1 && !Get_Satz(clipsatz, doc)) {
+    EinfZiel z = ziel;
+    if (z.art != 1 && !Get_Satz(z.satz, doc)) {
         FarRef neu;
-        if (Einf_LeerSatz(LEERSATZ_ENDE, doc, &neu, ZEILNUM_LEERSATZ, nullptr, nullptr) == 0) clipsatz = neu;
+        if (Einf_LeerSatz(LEERSATZ_ENDE, doc, &neu, ZEILNUM_LEERSATZ, nullptr, nullptr) == 0) z.satz = neu;
     }
-    ClipEinf lauf(this, doc);
+    ClipEinf lauf(this, doc, z);
     const int rc = lauf.Lauf(inhalt.bytes, format, marke);
     if (lauf.zurueck) kalw::Ui().SetStatusText(Get_ResString(MELD_3190));
-    const SatzKopf* k = Get_Satz(clipsatz, doc);
-    if (k && k->laenge == LAENGE_LEERSATZ) {
-        Satz_Loeschen(doc, clipsatz, 0);
-        clipsatz = nullref;
-    }
+    const SatzKopf* k = Get_Satz(z.satz, doc);
+    if (k && k->laenge == LAENGE_LEERSATZ) Satz_Loeschen(doc, z.satz, 0);
     if (!undooffen) Close_Undo(doc, 0);
     doc->m_maxsatzgueltig = 0;
     kalw::Ui().WaitCursor(false);
     Show_CodeFehler();
     return rc;
+}
+
+int CKalView::Einf_Ausfuehren(const kalw::GeteilteBytes& inhalt, short format, const EinfZiel& ziel,
+                              int undooffen, const UndoMarke* anfang) {
+    CKalDoc* doc = GetDocument();
+    const int rc = Einf_ClipBytes(inhalt, format, ziel, undooffen, anfang);
+    if (undooffen) Close_Undo(doc, 0);
+    if (!rc) Beep_Warn();
+    if (ziel.art == 1) {
+        Show_FilePos(u"Einf_Ausfuehren");
+    } else {
+        Check_WinSaetze(2);
+        doc->UpdateViews();
+    }
+    return rc;
+}
+
+int CKalView::OnEditInsOvrTast(int einfuegen) {
+    CKalDoc* doc = GetDocument();
+    const ClipAblage ablage;
+    const short format = Get_ClipFormat(ablage);
+    // Faulty data is refused before the selection goes.
+    const std::optional<kalw::GeteilteBytes> inhalt =
+        doc && format != CLIPF_KEINS ? Clip_Holen(ablage, format) : std::nullopt;
+    if (!inhalt) {
+        Beep_Warn();
+        return 0;
+    }
+    EinfZiel ziel;
+    ziel.einfuegen = einfuegen ? 1 : 0;
+    int offen = 0;
+    UndoMarke anfang;
+    if (m_cursor.imkdofeld) {
+        if (m_sele.kdosel) {
+            Open_UndoText(0, Get_ResString(MELD_3105), doc);
+            Loesch_SelKdo(this);
+            Close_Undo(doc, 0);
+        }
+        ziel.art = 1;
+        ziel.spalte = static_cast<short>(m_cursor.kdospalte);
+    } else {
+        if (Ref_Null(m_cursor.satz)) {
+            Beep_Warn();
+            return 0;
+        }
+        if (m_sele.zeilen > 0 || m_sele.art) {
+            Open_UndoText(0, Get_ResString(MELD_3193), doc);
+            offen = 1;
+            anfang = Undo_Marke(doc);
+            Loesch_Sele(doc, 1, &ziel);
+            doc->UpdateViews();
+        } else if (m_sele.spalten) {
+            Meld_ERRNr(MELD_3191);
+            return 0;
+        }
+        ziel.satz = m_cursor.satz;
+        if (m_cursor.inmarkspalte) {
+            ziel.art = 2;
+        } else {
+            ziel.art = format == CLIPF_SPALTEN ? 4 : 3;
+            ziel.spalte = static_cast<short>(m_cursor.spalte);
+        }
+    }
+    return Einf_Ausfuehren(*inhalt, format, ziel, offen, offen ? &anfang : nullptr);
+}
+
+int CKalView::OnEditInsOvrMouse(int einfuegen) {
+    CKalDoc* doc = GetDocument();
+    const ClipAblage ablage;
+    const short format = Get_ClipFormat(ablage);
+    const std::optional<kalw::GeteilteBytes> inhalt =
+        doc && m_kontextziel.art != 0 && format != CLIPF_KEINS ? Clip_Holen(ablage, format) : std::nullopt;
+    if (!inhalt) {
+        Beep_Warn();
+        return 0;
+    }
+    EinfZiel ziel = m_kontextziel;
+    ziel.einfuegen = einfuegen ? 1 : 0;
+    int offen = 0;
+    UndoMarke anfang;
+    if (ziel.selloesch) {
+        if (m_sele.zeilen <= 0 && !m_sele.art) {
+            Meld_ERRNr(MELD_3191);
+            return 0;
+        }
+        Open_UndoText(0, Get_ResString(MELD_3193), doc);
+        offen = 1;
+        anfang = Undo_Marke(doc);
+        Loesch_Sele(doc, 1, &ziel);
+        doc->UpdateViews();
+    }
+    return Einf_Ausfuehren(*inhalt, format, ziel, offen, offen ? &anfang : nullptr);
+}
+
+void CKalView::OnEditEinfuegen(int einfuegen) {
+    OnEditInsOvrTast(einfuegen);
+}
+
+void CKalView::OnKontextEinfuegen(int einfuegen) {
+    OnEditInsOvrMouse(einfuegen);
 }

@@ -16,6 +16,7 @@
 #include "interp/kdoziel.h"
 #include "view/canvas.h"
 #include "view/druck.h"
+#include "view/einfziel.h"
 #include "view/viewgruppen.h"
 
 #include <functional>
@@ -318,39 +319,44 @@ class CKalView : public kalw::CViewBase, public KdoZiel {
 
     // ---- Clipboard: delete and paste (view/einfuegen.cpp, view/loeschsele.cpp) ----
     // Deletes this view's selection; without undooffen in an undo entry of its
-    // own. 0 when there was none.
-    int Loesch_Sele(CKalDoc* doc, int undooffen);
-    // Pastes the object's data of format (CLIPF_*) at the paste target (clipart,
-    // clipsatz ...: view/zwischenablage.h); without undooffen in an undo entry
-    // of its own. 1 on success. Faulty data changes nothing (Clip_Holen); a
-    // failure part-way takes the paste's changes back where the undo entry
-    // records them (message 3190 in the status line).
-    int Einf_ClipDaten(const ClipObjekt& daten, short format, int undooffen);
+    // own. ziel: the target of the paste that follows, which the deletion keeps
+    // valid (off deleted records, to where deleted characters began; it ignores
+    // the TABS positions when the deletion did). 0 when there was none.
+    int Loesch_Sele(CKalDoc* doc, int undooffen, EinfZiel* ziel = nullptr);
+    // Pastes the object's data of format (CLIPF_*) at ziel; without undooffen
+    // in an undo entry of its own. 1 on success, 0 for a target of art 0.
+    // Faulty data changes nothing (Clip_Holen); a failure part-way takes the
+    // paste's changes back where the undo entry records them (message 3190 in
+    // the status line).
+    int Einf_ClipDaten(const ClipObjekt& daten, short format, const EinfZiel& ziel, int undooffen);
     // The same with the data fetched and checked by Clip_Holen. anfang: the
     // place in the caller's open entry a failure takes the records back to (a
     // deletion of the selection before the paste); null: the paste's start.
-    int Einf_ClipBytes(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
+    int Einf_ClipBytes(const kalw::GeteilteBytes& inhalt, short format, const EinfZiel& ziel, int undooffen,
                        const UndoMarke* anfang);
     // The Edit commands: Cut (the copy first, then the deletion), Delete, and
     // paste (einfuegen 1) or overwrite (0) from the keyboard's cursor or at the
-    // target the context menu prepared (clipart ...; with clipselloesch the
+    // target the context menu prepared (m_kontextziel; with selloesch the
     // selection goes first). A beep when nothing was done.
     void OnEditAusschneiden();
     void OnEditLoeschen();
     void OnEditEinfuegen(int einfuegen);
     void OnKontextEinfuegen(int einfuegen);
     // The pastes themselves: 1 pasted, 0 not (beeped or reported).
-    int OnEditInsOvrTast();
-    int OnEditInsOvrMouse();
+    int OnEditInsOvrTast(int einfuegen);
+    int OnEditInsOvrMouse(int einfuegen);
     // Ctrl+D: deletes the cursor record (a beep in the command field).
     void OnSatzLoeschen();
     // Ctrl+T: the TABS positions on or off; every area is redrawn.
     void OnTabsSchalter();
-    // Pastes, closes the undo entry the caller opened (undooffen; a failure
-    // takes the records back to anfang in it), beeps on failure and redraws
-    // the command field or tidies and updates the views.
-    int Einf_Ausfuehren(const kalw::GeteilteBytes& inhalt, short format, int undooffen,
+    // Pastes at ziel, closes the undo entry the caller opened (undooffen; a
+    // failure takes the records back to anfang in it), beeps on failure and
+    // redraws the command field or tidies and updates the views.
+    int Einf_Ausfuehren(const kalw::GeteilteBytes& inhalt, short format, const EinfZiel& ziel, int undooffen,
                         const UndoMarke* anfang);
+    // The target the last context menu prepared for its paste entries (its
+    // einfuegen is the entry's); art 0 before the first.
+    EinfZiel m_kontextziel;
 
     // ---- Mouse, focus, drag and drop (view/maus.cpp, view/kontext.cpp, view/fokus.cpp, view/ziehen.cpp)
     // ----

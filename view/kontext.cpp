@@ -140,7 +140,7 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
     m_maus.ziehbereit = 0;
     m_sele.ziehart = 0;
     if (m_fenster) m_fenster->MausFangen(false);
-    clipselloesch = 0;
+    m_kontextziel.selloesch = 0;
     const short format = Get_ClipFormat(ClipAblage());
     if (m_fenster) m_fenster->Rahmen_Aktivieren();
     menue.zeilen.clear();
@@ -162,21 +162,21 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
     const bool text = art == SEG_DATEN || art == SEG_DATEN_NUE || (art >= SEG_HEX12 && art <= SEG_HEX4) ||
                       art == SEG_HEX0_NUE || art == SEG_HEXTEXT || art == SEG_HEXTEXT_NUE;
     if (art == SEG_MARKE || art == SEG_ZEILNR || art == SEG_MARKE_UE) {
-        clipart = 2;
-        if (k && (k->selebits & m_viewbit)) clipselloesch = 1;
+        m_kontextziel.art = 2;
+        if (k && (k->selebits & m_viewbit)) m_kontextziel.selloesch = 1;
         ziel = o.satz;
     } else if (art == SEG_KDOFELD) {
-        clipart = 1;
-        clipspalte = static_cast<short>(o.spalte);
+        m_kontextziel.art = 1;
+        m_kontextziel.spalte = static_cast<short>(o.spalte);
         menue.Trenner();
         menue.Eintrag(ID_SONDERZEICHEN, Get_ResString(ID_SONDERZEICHEN));
     } else if (art == SEG_SKALA) {
         ziel = doc->m_erstsatz;
-        clipspalte = static_cast<short>(o.spalte);
-        clipart = format == CLIPF_SPALTEN ? 4 : 0;
+        m_kontextziel.spalte = static_cast<short>(o.spalte);
+        m_kontextziel.art = format == CLIPF_SPALTEN ? 4 : 0;
     } else if (text && k) {
-        clipspalte = static_cast<short>(o.spalte);
-        clipart = format == CLIPF_SPALTEN ? 4 : 3;
+        m_kontextziel.spalte = static_cast<short>(o.spalte);
+        m_kontextziel.art = format == CLIPF_SPALTEN ? 4 : 3;
         if (!InZeichenSele(o.satz, o.spalte) && !InSpaltenSele(o.spalte) && !(k->selebits & m_viewbit)) {
             rklicksatz = o.satz;
             rklickzeile = o.zeile;
@@ -184,8 +184,8 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
             ziel = o.satz;
         } else {
             ziel = m_cursor.satz;
-            clipspalte = static_cast<short>(m_cursor.spalte);
-            clipselloesch = 1;
+            m_kontextziel.spalte = static_cast<short>(m_cursor.spalte);
+            m_kontextziel.selloesch = 1;
         }
         menue.Trenner();
         menue.Eintrag(ID_SONDERZEICHEN, Get_ResString(ID_SONDERZEICHEN));
@@ -193,7 +193,7 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
         Beep_Info();
         return false;
     }
-    clipsatz = ziel;
+    m_kontextziel.satz = ziel;
     if ((art == SEG_MARKE || art == SEG_ZEILNR || art == SEG_MARKE_UE || text) && k && k->laenge >= 0 &&
         Check_MultiFile(doc) && Multi_Datei(doc, o.satz)) {
         menue.Trenner();

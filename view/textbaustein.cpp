@@ -94,14 +94,12 @@ int CKalView::Einf_TextElement(const TextBaustein& element) {
     // Each text is pasted at the cursor as it stands after the one before.
     const auto einfuegen = [&](const std::u16string& text, unsigned char dahinter) {
         if (text.empty() || rc) return;
-        clipart = 3;
-        clipeinf = 1;
-        clipsatz = m_cursor.satz;
-        clipspalte = static_cast<short>(m_cursor.spalte);
-        cliptabfrei = 0;
-        clipselloesch = 0;
+        EinfZiel ziel;
+        ziel.art = 3;
+        ziel.satz = m_cursor.satz;
+        ziel.spalte = static_cast<short>(m_cursor.spalte);
         cursorafterdata = dahinter;
-        if (Einf_ClipDaten(TextBauClip(text), CLIPF_UNICODE, 0) != 1) rc = 1;
+        if (Einf_ClipDaten(TextBauClip(text), CLIPF_UNICODE, ziel, 0) != 1) rc = 1;
     };
     einfuegen(element.vor, 1);
     einfuegen(element.nach, 0);

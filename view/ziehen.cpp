@@ -109,7 +109,6 @@ int CKalView::OnDragOver(const ClipObjekt& daten, unsigned tasten, int x, int y)
 
 bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
     if (wirkung != ZIEH_KOPIE && wirkung != ZIEH_VERSCHIEBEN) return false;
-    cliptabfrei = 0;
     CKalDoc* doc = GetDocument();
     if (!doc) return false;
     const MausOrt o = Maus_Ort(x, y, 1);
@@ -132,23 +131,23 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
             return false;
         }
     }
-    clipeinf = 1;
-    FarRef ziel = o.satz;
+    EinfZiel ziel;
+    ziel.satz = o.satz;
     ziehvorher = 0;
     if (o.art == SEG_SKALA) {
-        clipspalte = static_cast<short>(o.spalte);
+        ziel.spalte = static_cast<short>(o.spalte);
         if (quelle && o.spalte < Linke_Spalte(*quelle)) ziehvorher = 1;
-        ziel = doc->m_erstsatz;
-        clipart = 4;
-    } else if (Ref_Null(ziel) || o.art == SEG_KDOFELD) {
-        clipart = 1;
-        clipspalte = static_cast<short>(o.art == SEG_KDOFELD ? o.spalte : m_cursor.kdoerstespalte + o.zelle);
+        ziel.satz = doc->m_erstsatz;
+        ziel.art = 4;
+    } else if (Ref_Null(ziel.satz) || o.art == SEG_KDOFELD) {
+        ziel.art = 1;
+        ziel.spalte = static_cast<short>(o.art == SEG_KDOFELD ? o.spalte : m_cursor.kdoerstespalte + o.zelle);
     } else if (o.art == SEG_MARKE || o.art == SEG_MARKE_UE || o.art == SEG_ZEILNR) {
-        clipart = 2;
+        ziel.art = 2;
     } else {
-        clipspalte = static_cast<short>(o.spalte);
+        ziel.spalte = static_cast<short>(o.spalte);
         if (quelle && o.spalte < Linke_Spalte(*quelle)) ziehvorher = 1;
-        clipart = format == CLIPF_SPALTEN ? 4 : 3;
+        ziel.art = format == CLIPF_SPALTEN ? 4 : 3;
     }
     // A paste failing part-way takes the records back to here, the selection
     // deleted for it included.
@@ -158,26 +157,23 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
         // the anchor moves on to the record that follows, and the paste never
         // lands on a removed record.
         // The deletion places the paste target at the start of what it deleted;
-        // a drop keeps its own.
+        // a drop keeps its own and takes only the deletion's TABS rule.
         SatzAnker anker(SatzAnker::FOLGT);
-        if (clipart != 1) anker.Setze(doc, ziel);
-        const unsigned char art = clipart;
-        const short spalte = clipspalte;
-        quelle->Loesch_Sele(doc, 1);
-        clipart = art;
-        clipspalte = spalte;
-        if (clipart != 1) ziel = anker;
+        if (ziel.art != 1) anker.Setze(doc, ziel.satz);
+        EinfZiel geloescht = ziel;
+        quelle->Loesch_Sele(doc, 1, &geloescht);
+        ziel.tabsfrei = geloescht.tabsfrei;
+        if (ziel.art != 1) ziel.satz = anker;
     }
-    clipsatz = ziel;
     if (!quelle) Open_UndoKdo(doc);
-    const int ok = Einf_ClipBytes(*inhalt, format, 1, quelle ? &anfang : nullptr);
+    const int ok = Einf_ClipBytes(*inhalt, format, ziel, 1, quelle ? &anfang : nullptr);
     if (!quelle) Close_Undo(doc, 0);
     if (!ok) {
         Check_WinSaetze(2);
         doc->UpdateViews();
         return false;
     }
-    if (clipart == 1) {
+    if (ziel.art == 1) {
         Show_FilePos(u"OnDrop");
     } else {
         Check_WinSaetze(2);

@@ -14,12 +14,6 @@ int clipzeichen = 0;
 short clipformat = CLIPF_KEINS;
 short clipbreite = 0;
 
-unsigned char clipart = 0;
-unsigned char clipeinf = 1;
-FarRef clipsatz{};
-short clipspalte = 0;
-unsigned char cliptabfrei = 0;
-unsigned char clipselloesch = 0;
 unsigned char kdoselziehen = 0;
 
 Rechteck ziehrect{};

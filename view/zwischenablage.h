@@ -1,7 +1,7 @@
 // The clipboard of the edit view: the internal clipboard list that a copy
-// fills, the formats it is offered in, the paste target that every paste
-// (Edit menu, context menu, drop, text elements) sets before it runs, and the
-// data object a paste reads (the clipboard, or the data of a drop).
+// fills, the formats it is offered in, and the data object a paste reads (the
+// clipboard, or the data of a drop). Where a paste goes is its EinfZiel
+// (view/einfziel.h).
 //
 // The private formats "KALW-Zeilen" and "KALW-Spalten" travel between two
 // running editors as the MIME types below; their stream is a sequence of
@@ -63,13 +63,6 @@ extern int clipzeichen;  // sum of the entries' lengths
 extern short clipformat; // CLIPF_ZEILEN, CLIPF_SPALTEN or CLIPF_UNICODE
 extern short clipbreite; // width of the rectangle or column selection copied last
 
-// The paste target, set by whoever starts a paste.
-extern unsigned char clipart;       // 0 none, 1 command field, 2 whole records, 3 text at a column, 4 columns
-extern unsigned char clipeinf;      // 1 insert, 0 overwrite
-extern FarRef clipsatz;             // target record
-extern short clipspalte;            // target column (display column, or command-field column)
-extern unsigned char cliptabfrei;   // 1 = this paste ignores the TABS positions
-extern unsigned char clipselloesch; // 1 = the context-menu paste deletes the selection first
 // 1 when the command-field selection was last extended by the mouse: a drag of it only copies.
 extern unsigned char kdoselziehen;
 

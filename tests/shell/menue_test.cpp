@@ -29,7 +29,6 @@
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/schrift.h"
-#include "view/zwischenablage.h"
 
 #include <algorithm>
 #include <functional>
@@ -259,13 +258,13 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
     auto vollbild = [this](MenueLage&) { view->m_schalter.eingabemodus = 1; };
     auto einfuegen = [this](MenueLage&) { view->m_schalter.eingabemodus = 0; };
     auto ablage = [](MenueLage& l) { l.zwischenablage = true; };
-    auto kontextziel = [](MenueLage& l) {
+    auto kontextziel = [this](MenueLage& l) {
         l.zwischenablage = true;
-        clipart = 3;
+        view->m_kontextziel.art = 3;
     };
     auto kontextzeichen = [this](MenueLage& l) {
         l.zwischenablage = true;
-        clipart = 3;
+        view->m_kontextziel.art = 3;
         view->m_sele.art = 2;
     };
     auto wait = [](MenueLage&) { waitlaeuft = 1; };
@@ -374,7 +373,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         view->m_schalter.hexa = 0;
         view->m_schalter.eingabemodus = 0;
         waitlaeuft = 0;
-        clipart = 0;
+        view->m_kontextziel = {};
         Prog_Objekte().letztedateien.clear();
         MenueLage l;
         l.view = view;
@@ -384,7 +383,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         EXPECT_EQ(f.gehakt, z.gehakt) << f.was << ": " << f.id;
     }
     waitlaeuft = 0;
-    clipart = 0;
+    view->m_kontextziel = {};
 }
 
 // A command whose entry showed a stale state is tested again when it runs: a key

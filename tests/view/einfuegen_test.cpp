@@ -143,11 +143,13 @@ class EinfuegenTest : public AnsichtTest {
         }
         return v;
     }
+    EinfZiel ziel;
     void Ziel(int art, int einf, int satz, int spalte) {
-        clipart = static_cast<unsigned char>(art);
-        clipeinf = static_cast<unsigned char>(einf);
-        clipsatz = satz < 0 ? nullref : Satz(1, satz);
-        clipspalte = static_cast<short>(spalte);
+        ziel = {};
+        ziel.art = static_cast<unsigned char>(art);
+        ziel.einfuegen = static_cast<unsigned char>(einf);
+        ziel.satz = satz < 0 ? nullref : Satz(1, satz);
+        ziel.spalte = static_cast<short>(spalte);
     }
     // A fresh area 1 of "line two" and "drei", the clipboard offering the data
     // as the type, the status line empty.
@@ -313,7 +315,7 @@ TEST_F(EinfuegenTest, PasteTableModesAndFormats) {
         clip.daten[Clip_Mime(f.format)] = f.daten;
         clipbreite = f.breite;
         Ziel(f.art, f.einf, f.satz, f.spalte);
-        EXPECT_EQ(1, v->Einf_ClipDaten(clip, f.format, 0)) << f.was;
+        EXPECT_EQ(1, v->Einf_ClipDaten(clip, f.format, ziel, 0)) << f.was;
         EXPECT_EQ(f.danach, Saetze(1)) << f.was;
         EXPECT_EQ(1, d->m_undoanz) << f.was;
         // Line numbers stay ascending.
@@ -335,7 +337,7 @@ TEST_F(EinfuegenTest, EmptyAreaLongLinesAndTheCommandField) {
     // An empty area takes the pieces as whole records; LF alone separates them.
     clip.daten[MIME_TEXT] = "eins\nzwei\ndrei\n";
     Ziel(3, 1, -1, 5);
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     EXPECT_EQ((std::vector<std::string>{"eins/0", "zwei/0", "drei/0"}), Saetze(1));
     EXPECT_EQ(3, d->m_satzanz);
 
@@ -346,7 +348,7 @@ TEST_F(EinfuegenTest, EmptyAreaLongLinesAndTheCommandField) {
     Fuelle(1, {u"x"});
     clip.daten[MIME_TEXT] = std::string(static_cast<size_t>(maxsatzlen) * 2 + 5, 'a') + "\n";
     Ziel(2, 1, 0, 0);
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     const std::vector<std::string> s = Saetze(1);
     ASSERT_EQ(4u, s.size());
     EXPECT_EQ(std::string(static_cast<size_t>(maxsatzlen), 'a') + "/1", s[0]);
@@ -357,13 +359,13 @@ TEST_F(EinfuegenTest, EmptyAreaLongLinesAndTheCommandField) {
     v->Set_KdoFeld(u"ABCDEF");
     clip.daten[MIME_TEXT] = "xy\nzz";
     Ziel(1, 1, 0, 2);
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     EXPECT_EQ(u"ABxyCDEF  ", std::u16string(v->m_kdofeld, 10));
-    clipeinf = 0;
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    ziel.einfuegen = 0;
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     EXPECT_EQ(u"ABxyCDEF  ", std::u16string(v->m_kdofeld, 10));
-    clipspalte = 7;
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    ziel.spalte = 7;
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     EXPECT_EQ(u"ABxyCDExy ", std::u16string(v->m_kdofeld, 10));
 }
 
@@ -391,7 +393,7 @@ TEST_F(EinfuegenTest, AFaultyStreamIsRefusedBeforeAnythingChanges) {
         clip.daten[MIME_ZEILEN] = faul;
         clip.daten[MIME_SPALTEN] = faul;
         Ziel(f.art, f.einf, 0, f.spalte);
-        EXPECT_EQ(0, v->Einf_ClipDaten(clip, f.art == 4 ? CLIPF_SPALTEN : CLIPF_ZEILEN, 0)) << f.was;
+        EXPECT_EQ(0, v->Einf_ClipDaten(clip, f.art == 4 ? CLIPF_SPALTEN : CLIPF_ZEILEN, ziel, 0)) << f.was;
         EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), Saetze(1)) << f.was;
         EXPECT_EQ(0, doktab[1]->m_undoanz) << f.was << ": no undo entry for nothing";
         EXPECT_EQ(Get_ResString(MELD_3189), host.statusText) << f.was;
@@ -466,10 +468,9 @@ TEST_F(EinfuegenTest, TabsPositionsLimitTheInsertion) {
     SpeicherClip clip;
     clip.daten[MIME_TEXT] = "xyz";
     Ziel(3, 1, 0, 2);
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     // Only the field up to column 10 moves; what is pushed past it is lost.
     EXPECT_EQ((std::vector<std::string>{"01xyz23456ABCDEF/0"}), Saetze(1));
-    EXPECT_EQ(0, cliptabfrei);
 }
 
 TEST_F(EinfuegenTest, PastedTabsAndBlanksKeepTheirStoredForm) {
@@ -478,7 +479,7 @@ TEST_F(EinfuegenTest, PastedTabsAndBlanksKeepTheirStoredForm) {
     SpeicherClip clip;
     clip.daten[MIME_TEXT] = "\t  x";
     Ziel(3, 1, 0, 1);
-    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, 0));
+    EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     EXPECT_EQ((std::vector<std::string>{"a\t  xb\tcd/0"}), Saetze(1));
 }
 
@@ -555,10 +556,10 @@ TEST_F(EinfuegenTest, DeletedRecordsMoveThePasteTarget) {
     Fuelle(1, {u"a", u"b", u"c", u"d"});
     CKalView* v = View(1);
     v->Sele_SatzBereich(Satz(1, 1), Satz(1, 2), 0);
-    clipsatz = Satz(1, 1);
+    ziel.satz = Satz(1, 1);
     const FarRef d = Satz(1, 3);
-    EXPECT_EQ(1, v->Loesch_Sele(doktab[1], 0));
-    EXPECT_EQ(d, clipsatz) << "a target deleted with the selection is never pasted into";
+    EXPECT_EQ(1, v->Loesch_Sele(doktab[1], 0, &ziel));
+    EXPECT_EQ(d, ziel.satz) << "a target deleted with the selection is never pasted into";
     EXPECT_EQ(d, FarRef(v->m_cursor.satz));
 }
 
@@ -581,19 +582,18 @@ TEST_F(EinfuegenTest, TabFieldRule) {
         Tabs({10, 20});
         CKalView* v = View(1);
         CKalDoc* d = doktab[1];
-        cliptabfrei = 0;
+        EinfZiel paste;
         v->m_sele.anf.Setze(d, Satz(1, 0));
         v->m_sele.end.Setze(d, Satz(1, 0));
         v->m_sele.anfspalte = f.c1;
         v->m_sele.endspalte = f.c2;
         v->m_sele.art = 1;
         if (f.auspaste) Open_UndoText(0, u"x", d);
-        EXPECT_EQ(1, v->Loesch_Sele(d, f.auspaste)) << f.was;
+        EXPECT_EQ(1, v->Loesch_Sele(d, f.auspaste, &paste)) << f.was;
         if (f.auspaste) Close_Undo(d, 0);
         EXPECT_EQ(std::vector<std::string>{f.danach}, Saetze(1)) << f.was;
-        EXPECT_EQ(f.tabfrei, cliptabfrei) << f.was;
+        EXPECT_EQ(f.tabfrei, paste.tabsfrei) << f.was;
     }
-    cliptabfrei = 0;
 }
 
 class ZaehlHost : public kalw::HeadlessUiHost {

@@ -14,6 +14,7 @@
 #include "core/undo.h"
 #include "dialogs/dialoghost.h"
 #include "fileio/leser.h"
+#include "interp/kdotext.h"
 #include "view/kontextmenue.h"
 #include "view/maus.h"
 #include "view/zwischenablage.h"
@@ -69,8 +70,7 @@ class Maus : public AnsichtTest {
         scrollspeed = scrollalt;
         ziehview = nullptr;
         kdoselziehen = 0;
-        clipart = 0;
-        clipsatz = nullref;
+        tabsein = 0;
         rklicksatz = nullref;
         AnsichtTest::TearDown();
     }
@@ -100,6 +100,24 @@ class Maus : public AnsichtTest {
     void Klick(int x, int y, unsigned t = 0) {
         Runter(x, y, L | t);
         Hoch(x, y, t);
+    }
+    // Selects columns von to bis - 1 of screen row 0 with the mouse and moves
+    // them by a drag of the view's own data, dropped on column ziel of row 0.
+    void Spalten_Verschieben(int von, int bis, int ziel) {
+        CKalView* v = V();
+        Runter(Px(von), Py(0));
+        Zieh(Px(bis), Py(0), L);
+        Hoch(Px(bis), Py(0));
+        ASSERT_EQ(1, v->m_sele.art);
+        bildtest::TestFenster& fenster = F(1);
+        fenster.ziehantwort = ZIEH_VERSCHIEBEN;
+        fenster.beimziehen = [&] {
+            ZiehDaten d;
+            for (const std::string& m : fenster.ziehquelle->Formate())
+                d.m[m] = fenster.ziehquelle->Liefern(m);
+            EXPECT_TRUE(v->OnDrop(d, ZIEH_VERSCHIEBEN, Px(ziel), Py(0)));
+        };
+        v->Start_Drag();
     }
     // The record at screen row r and whether this view selects it.
     FarRef Satz(int r) { return V()->m_zeiltab[static_cast<size_t>(r)].satz; }
@@ -372,9 +390,9 @@ TEST_F(Maus, TheContextMenuSetsThePasteTargetAndOffersTheFileOfAMultiFileArea) {
     EXPECT_EQ(1, multiendnr);
     EXPECT_EQ(Satz(0), multianf);
     EXPECT_EQ(Satz(3), multiend);
-    EXPECT_EQ(3, clipart);
-    EXPECT_EQ(1, clipspalte);
-    EXPECT_EQ(Satz(2), clipsatz);
+    EXPECT_EQ(3, v->m_kontextziel.art);
+    EXPECT_EQ(1, v->m_kontextziel.spalte);
+    EXPECT_EQ(Satz(2), v->m_kontextziel.satz);
     EXPECT_EQ(Satz(2), rklicksatz);
     EXPECT_EQ(1000 + Px(1) + 1, F(1).menuepunkte[0].x);
     EXPECT_EQ(500 + Py(2) + 1, F(1).menuepunkte[0].y);
@@ -388,16 +406,16 @@ TEST_F(Maus, TheContextMenuSetsThePasteTargetAndOffersTheFileOfAMultiFileArea) {
     Zieh(Px(2), Py(1), L);
     Hoch(Px(2), Py(1));
     v->OnRButtonDown(MAUS_RECHTS, Px(1), Py(1));
-    EXPECT_EQ(1, clipselloesch);
+    EXPECT_EQ(1, v->m_kontextziel.selloesch);
     EXPECT_TRUE(Ref_Null(rklicksatz));
     EXPECT_EQ(1, v->m_sele.art);
     // The line numbers: whole records; the command field: its column.
     v->OnRButtonDown(MAUS_RECHTS, NRX, Py(5));
-    EXPECT_EQ(2, clipart);
-    EXPECT_EQ(1, clipselloesch) << "the click selected the record, which the paste replaces";
+    EXPECT_EQ(2, v->m_kontextziel.art);
+    EXPECT_EQ(1, v->m_kontextziel.selloesch) << "the click selected the record, which the paste replaces";
     v->OnRButtonDown(MAUS_RECHTS, 7 * ZB + 2, 9 * ZH + 4);
-    EXPECT_EQ(1, clipart);
-    EXPECT_EQ(7, clipspalte);
+    EXPECT_EQ(1, v->m_kontextziel.art);
+    EXPECT_EQ(7, v->m_kontextziel.spalte);
     // The position display takes no input: no menu.
     const size_t n = F(1).menues.size();
     v->OnRButtonDown(MAUS_RECHTS, 107 * ZB + 2, 9 * ZH + 4);
@@ -517,17 +535,16 @@ TEST_F(Maus, TheDragDropSettingRefusesOrAsks) {
     CKalView* v = Bereit({u"0123456789"});
     ZiehDaten text;
     text.m[MIME_TEXT] = "x";
-    clipart = 0;
     dragdrop = 2;
     EXPECT_FALSE(v->OnDrop(text, ZIEH_KOPIE, Px(3), Py(0)));
-    EXPECT_EQ(0, clipart) << "a refused drop sets up no target";
+    EXPECT_EQ("0123456789", Bild(1)) << "a refused drop pastes nothing";
     EXPECT_TRUE(dialoge.shown.empty());
     dragdrop = 1;
     dialoge.answers.push_back({kalw::ID_CANCEL, nullptr});
     EXPECT_FALSE(v->OnDrop(text, ZIEH_KOPIE, Px(3), Py(0)));
     ASSERT_EQ(1u, dialoge.shown.size());
     EXPECT_EQ(kalw::DialogKind::FragDragDrop, dialoge.shown[0].kind);
-    EXPECT_EQ(0, clipart);
+    EXPECT_EQ("0123456789", Bild(1));
     // A drop on no segment and one of no effect are refused at once.
     dragdrop = 0;
     EXPECT_FALSE(v->OnDrop(text, ZIEH_KEINE, Px(3), Py(0)));
@@ -544,14 +561,14 @@ TEST_F(Maus, AMoveLeftOfTheSelectionDeletesBeforeThePasteRightOfItAfter) {
     spalten.m[MIME_SPALTEN] = clipstrom::Eintrag(1, u"ab", 0, 0) + clipstrom::Ende(0);
     ziehview = v;
     ziehdok = Arb(1)->m_doknum;
+    clipbreite = 2; // the width of the columns dragged
+    // The columns go in at the column dropped on, once the selection "456" went.
     v->OnDrop(spalten, ZIEH_VERSCHIEBEN, Px(1), Py(0));
     EXPECT_EQ(1, ziehvorher);
-    EXPECT_EQ(1, clipspalte);
-    EXPECT_EQ(4, clipart);
-    EXPECT_EQ(Satz(0), clipsatz);
+    EXPECT_EQ("0ab123789", Bild(1));
     v->OnDrop(spalten, ZIEH_VERSCHIEBEN, Px(9), Py(0));
     EXPECT_EQ(0, ziehvorher);
-    EXPECT_EQ(9, clipspalte);
+    EXPECT_EQ("0ab123789ab", Bild(1));
     // From another area (no drag of this process): never deleted here.
     ziehview = nullptr;
     v->OnDrop(spalten, ZIEH_VERSCHIEBEN, Px(1), Py(0));
@@ -573,24 +590,49 @@ TEST_F(Maus, AMoveWithinARecordKeepsItsTargetColumn) {
     for (const Fall& f : faelle) {
         Neu();
         CKalView* v = Bereit({u"0123456789"});
-        Runter(Px(4), Py(0));
-        Zieh(Px(7), Py(0), L);
-        Hoch(Px(7), Py(0));
-        ASSERT_EQ(1, v->m_sele.art) << f.was;
-        bildtest::TestFenster& fenster = F(1);
-        fenster.ziehantwort = ZIEH_VERSCHIEBEN;
-        fenster.beimziehen = [&] {
-            ZiehDaten d;
-            for (const std::string& m : fenster.ziehquelle->Formate())
-                d.m[m] = fenster.ziehquelle->Liefern(m);
-            EXPECT_TRUE(v->OnDrop(d, ZIEH_VERSCHIEBEN, Px(f.zielspalte), Py(0))) << f.was;
-        };
-        v->Start_Drag();
+        SCOPED_TRACE(f.was);
+        Spalten_Verschieben(4, 7, f.zielspalte);
         EXPECT_EQ(f.danach, Bild(1)) << f.was;
         // One undo entry holds the deletion and the paste.
         ASSERT_EQ(0, Exec_Undo(Arb(1), v, 0)) << f.was;
         EXPECT_EQ("0123456789", Bild(1)) << f.was;
     }
+}
+
+// Each paste goes where its own gesture aimed, whatever ran before it: the
+// context menu's paste at the place right-clicked after a keyboard paste went
+// elsewhere, and a keyboard paste by the TABS fields after a move whose
+// deletion across fields left the TABS rule of its paste behind.
+TEST_F(Maus, EachPasteLandsAtItsOwnTarget) {
+    CKalView* v = Bereit({u"0123456789", u"abcdef"});
+    auto ablage = std::make_shared<clipstrom::SpeicherQuelle>();
+    ablage->daten[MIME_TEXT] = "XY";
+    host.SetClipboard(ablage);
+    v->OnRButtonDown(MAUS_RECHTS, Px(3), Py(1));
+    ASSERT_EQ(1u, F(1).menues.size());
+    Klick(Px(1), Py(0));
+    v->OnEditEinfuegen(1);
+    EXPECT_EQ("0XY123456789\nabcdef", Bild(1));
+    v->OnKontextEinfuegen(1);
+    EXPECT_EQ("0XY123456789\nabcXYdef", Bild(1)) << "the context menu's paste goes where it was opened";
+
+    Neu();
+    v = Bereit({u"0123456789ABCDEFGHIJKLMNO"}, 60);
+    tabsein = 1;
+    v->m_schalter.tabzeichen = u'\t';
+    v->m_schalter.tabanz = 2;
+    v->m_schalter.tabpos[0] = 10;
+    v->m_schalter.tabpos[1] = 20;
+    // Columns 8 to 11 cross the field end at 10; dropped right of them, they
+    // are deleted after the paste.
+    Spalten_Verschieben(8, 12, 22);
+    ASSERT_EQ(0, Exec_Undo(Arb(1), v, 0));
+    ASSERT_EQ("0123456789ABCDEFGHIJKLMNO", Bild(1));
+    ablage->daten[MIME_TEXT] = "xyz";
+    host.SetClipboard(ablage); // the drag put its own data there
+    Klick(Px(2), Py(0));
+    v->OnEditEinfuegen(1);
+    EXPECT_EQ("01xyz23456ABCDEFGHIJKLMNO", Bild(1)) << "only the field up to column 10 moves";
 }
 
 // Found under X: after records were dropped or pasted, the free lines below the
@@ -620,13 +662,12 @@ TEST_F(Maus, FreeLinesStayOpenForInputAfterADropOrAPaste) {
             ASSERT_TRUE(v->OnDrop(text, ZIEH_KOPIE, Px(0), Py(2))) << f.was;
         } else {
             Klick(Px(0), Py(2));
-            clipart = 3;
-            clipeinf = 1;
-            clipsatz = v->m_cursor.satz;
-            clipspalte = 0;
+            EinfZiel ziel;
+            ziel.art = 3;
+            ziel.satz = v->m_cursor.satz;
             const std::optional<kalw::GeteilteBytes> inhalt = Clip_Holen(text, CLIPF_TEXT);
             ASSERT_TRUE(inhalt);
-            v->Einf_Ausfuehren(*inhalt, CLIPF_TEXT, 0, nullptr);
+            v->Einf_Ausfuehren(*inhalt, CLIPF_TEXT, ziel, 0, nullptr);
         }
         EXPECT_EQ("a\nb\nX", Bild(1)) << f.was;
         const bildtest::Schirm b = Male(1);
