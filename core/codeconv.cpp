@@ -7,6 +7,7 @@
 // same are left alone, so a conversion of mostly plain text keeps no copies.
 #include "core/codeconv.h"
 
+#include "core/arbhilf.h"
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"

@@ -24,6 +24,7 @@
 
 class CDriveData;
 class CKalView;
+class KdoZiel;
 class SatzAnker;
 struct GotoCache;
 struct HostVerbindung;
@@ -341,7 +342,7 @@ public:
     unsigned char m_datengeschrieben = 0; // a data line was written here since the last positioning
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
-    std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+    std::shared_ptr<KdoZiel> m_laufview;      // target made for procedure lines when the area has no view
     // Line-number commands (area digits with a prefix or a step)
     unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
 

@@ -5,6 +5,7 @@
 // so nothing here writes bytes itself. A save refused by a question returns
 // false without a message and leaves the area modified; a failed write has been
 // reported once, with the file name and the system's reason.
+#include "core/arbhilf.h"
 #include "core/autosave.h"
 #include "core/dokdatei.h"
 #include "fileio/dateimenue.h"

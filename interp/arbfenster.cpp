@@ -7,16 +7,23 @@
 #include "core/kalglobals.h"
 #include "core/fensterlage.h"
 #include "core/progobjekte.h"
+#include "interp/kdoziel.h"
 #include "interp/msgpump.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 
-CKalView* Get_ErsteView(CKalDoc* doc) {
+KdoZiel* Get_ErstesZiel(CKalDoc* doc) {
     if (!doc || doc->Views().empty()) return nullptr;
-    return dynamic_cast<CKalView*>(doc->Views().front());
+    return dynamic_cast<KdoZiel*>(doc->Views().front());
 }
+
+namespace {
+// The frame of the area's first (edit) view is what UiHost shows, hides and raises.
+kalw::CViewBase* Erstes_Fenster(CKalDoc* doc) {
+    return Get_ErstesZiel(doc) ? doc->Views().front() : nullptr;
+}
+} // namespace
 
 int Create_Arb(int n) {
     if (n < 0 || n > ARB_INTERNLETZT) return -1;
@@ -34,7 +41,8 @@ int Create_Arb(int n) {
         if (vorher) {
             Zeige_ArbFenster(vorher);
             if (uwintyp) {
-                if (CKalView* v = Get_ErsteView(vorher)) kalw::Ui().ShowFrame(v, kalw::FrameShow::Maximize);
+                if (kalw::CViewBase* v = Erstes_Fenster(vorher))
+                    kalw::Ui().ShowFrame(v, kalw::FrameShow::Maximize);
                 Msg_Pump(0);
             }
         }
@@ -53,7 +61,7 @@ int Aktiv_Arb(int n) {
 
 int Zeige_ArbFenster(CKalDoc* doc) {
     if (!doc) return 1;
-    CKalView* v = Get_ErsteView(doc);
+    kalw::CViewBase* v = Erstes_Fenster(doc);
     if (!v) return 0;
     BringFrameToTop(v);
     // Without windows no frame takes the focus, which is what makes its area the
@@ -72,7 +80,7 @@ void BringFrameToTop(kalw::CViewBase* fenster) {
 
 int Hide_ArbFenster(CKalDoc* doc, int verstecken) {
     if (!doc) return 1;
-    if (CKalView* v = Get_ErsteView(doc))
+    if (kalw::CViewBase* v = Erstes_Fenster(doc))
         kalw::Ui().ShowFrame(v, verstecken ? kalw::FrameShow::Hide : kalw::FrameShow::Minimize);
     return 0;
 }

@@ -18,10 +18,9 @@
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
-#include "shell/cmdzeile.h"
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 #include "transfer/ftvariablen.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <cstdio>
 #include <memory>
@@ -110,7 +109,7 @@ short Ausf_CmdDatei(const char16_t* name) {
 }
 
 short Ausf_CmdDateiZeile(CKalDoc* doc, const char16_t* zeile) {
-    CKalView* view = Get_ErsteView(doc);
+    KdoZiel* view = Get_ErstesZiel(doc);
     if (!view) {
         // Every area the document list makes has its view; one without cannot run commands.
         Meld_InternError(kalw::Str_Format(u"Ausf_CmdDateiZeile: work area %d has no view", doc->m_doknum));

@@ -1,7 +1,7 @@
 // Command files: text files of command lines, run line by line in the current
 // work area. The start-command file of -c and the start-up and shut-down files
 // KALINITCMD and KALSHUTCMD are such files; KALINIT and KALSHUT are procedure
-// files, run by the application's procedure-file runner (shell/kdodatei.h).
+// files, run by the application's procedure-file runner (interp/kdodatei.h).
 #pragma once
 
 // Longest line of a command file in bytes; a longer one continues as the next line.

@@ -240,6 +240,29 @@ short Ausf_KdoIntern(KdoZiel& z, const char16_t* text, int modus, short* anzahl)
 }
 
 short Ausf_Kdo(KdoZiel& z, int laenge, int modus) {
+    // A command dispatched while another one runs (a procedure line, DO, a
+    // follow-up of IF) gives the enclosing command its record and keyword back
+    // when it ends, so that command goes on reading its own. The outermost
+    // command's record stays after it, for what is reported after the line.
+    static int laufend = 0; // commands being dispatched, nested ones included
+    struct Stufe {
+        bool verschachtelt = laufend > 0;
+        KdoKontext kontext = *kdokontext;
+        std::array<char16_t, KDOWORT_LEN + 1> wort;
+        Stufe() {
+            std::copy_n(kdowort, KDOWORT_LEN + 1, wort.begin());
+            ++laufend;
+        }
+        ~Stufe() {
+            --laufend;
+            if (!verschachtelt) return;
+            *kdokontext = kontext;
+            std::copy_n(wort.begin(), KDOWORT_LEN + 1, kdowort);
+        }
+        Stufe(const Stufe&) = delete;
+        Stufe& operator=(const Stufe&) = delete;
+    } const stufe;
+
     laenge = std::clamp(laenge, 0, KDOTEXT_LEN - 1);
     z.m_kdo.text[laenge] = 0;
     char16_t* p = z.m_kdo.text;

@@ -23,8 +23,8 @@
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "platform/uihost.h"
-#include "shell/kdodatei.h"
-#include "view/kalview.h"
+#include "interp/kdodatei.h"
+#include "interp/kdoziel.h"
 
 #include <cstdio>
 #include <string>
@@ -120,13 +120,13 @@ int Ausf_Dialog(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
 
 int Kdo_Dialog(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Kdo_Aufruf(Ausf_Dialog, doc, view, kdowort, text, laenge);
 }
 
 int Kdo_DialogBox(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string arg(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     const size_t komma = arg.find(u',');
     if (komma == std::u16string::npos) return DialogBox_Fehler();
@@ -192,7 +192,8 @@ int Kdo_DialogBox(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     } else {
         Set_VarI(c, 0);
     }
-    Set_FocusView(view);
+    kalw::CViewBase* fokus = view ? view->Basis_View() : nullptr;
+    Set_FocusView(fokus);
     return rc;
 }
 

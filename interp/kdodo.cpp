@@ -26,7 +26,7 @@
 #include "interp/msgpump.h"
 #include "interp/prozedur.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <cstdlib>
 #include <new>
@@ -243,17 +243,17 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
 
 int Kdo_Do(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Ausf_Do(doc, view, kdowort, text, laenge);
 }
 
 int Kdo_End(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Ausf_End(doc, view, kdowort, text, laenge);
 }
 
-short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+short Ausf_Do(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (view) view->m_kdo.prozzeile = nullref;
     prozzeilref = nullref;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
@@ -307,7 +307,10 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
         return 1;
     }
     if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Meld_Fehler(MELD_3021);
-    if (CKalView* v = Get_ErsteView(prozdoc)) v->m_kdo.prozzeile = nullref;
+    if (KdoZiel* v = Get_ErstesZiel(prozdoc))
+        v->m_kdo.prozzeile = nullref;
+    else if (prozdoc->m_laufview)
+        prozdoc->m_laufview->m_kdo.prozzeile = nullref;
     if (*rest == u',') ++rest;
     if (Ausw_ProzParams(rest, &rest, prozdoc)) return Meld_Fehler(MELD_3021);
     const bool ausserhalb = prozstufe == 0 && batchmodus == 0;
@@ -346,8 +349,8 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     prozdoc->m_alsproz = 0;
     if (prozstufe > 0) --prozstufe;
     if (prozstufe == 0) {
-        if (datastufe && Fokus_View() && Fokus_View()->GetDocument()) {
-            const int fokus = Fokus_View()->GetDocument()->m_doknum;
+        if (datastufe && Fokus_Ziel() && Fokus_Ziel()->Eigen_Dok()) {
+            const int fokus = Fokus_Ziel()->Eigen_Dok()->m_doknum;
             if (fokus >= 0 && fokus <= ARB_PROTOKOLL) Aktiv_Arb(fokus);
         }
         if (!batchmodus) {
@@ -367,7 +370,7 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
     return ergebnis;
 }
 
-short Ausf_End(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+short Ausf_End(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (dialogmodus) return static_cast<short>(Ausf_Return(doc, view, kdowort, text, laenge));
     if (prozstufe == 0 && datastufe == 0 && !Check_ProzModus(1)) return 1;
     if (datastufe < 1) return static_cast<short>(Meld_Fehler(MELD_3180));

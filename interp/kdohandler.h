@@ -10,7 +10,6 @@
 
 class CKalDoc;
 class KdoZiel;
-class CKalView;
 
 using KdoFunktion = int (*)(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge);
 
@@ -19,9 +18,6 @@ using KdoFunktion = int (*)(KdoZiel& ziel, const char16_t* kdowort, char16_t* te
 // target of doc alone that takes the view's switches and bit.
 int Kdo_Aufruf(KdoFunktion f, CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text,
                int laenge);
-// The same for callers that still hold the view as a CKalView (view/kalview.cpp).
-int Kdo_AufrufView(KdoFunktion f, CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text,
-                   int laenge);
 
 // Sorted by name; several rows share a handler and tell their keywords apart by its first letter.
 int Kdo_Ads(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge);

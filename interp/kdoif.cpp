@@ -21,8 +21,8 @@
 #include "interp/textoperand.h"
 #include "interp/zeilnum.h"
 #include "platform/format.h"
-#include "shell/kdodatei.h"
-#include "view/kalview.h"
+#include "interp/kdodatei.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <string>
@@ -121,7 +121,7 @@ bool Vergl_Int(const char16_t* p, Bedingung& b) {
 }
 
 // Form 8 (L): line numbers, or a record that exists or is selected.
-bool Vergl_Zeile(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b) {
+bool Vergl_Zeile(const char16_t* p, CKalDoc* datadoc, KdoZiel* view, Bedingung& b) {
     const char16_t* e = p;
     const int32_t x = Ausw_Zeilennummer(p, nullptr, &e, datadoc, 1);
     if (!e || e == p) return false;
@@ -197,7 +197,7 @@ bool Dialog_Form(const char16_t* p, Bedingung& b) {
     return true;
 }
 
-bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b) {
+bool Auswerten(const char16_t* p, CKalDoc* datadoc, KdoZiel* view, Bedingung& b) {
     if (Beginnt(p, u"WINGEN")) return Dialog_Form(p, b);
     if (*p == u'.') return Flag_Form(p, datadoc, b);
     switch (Gross_Zeichen(*p)) {
@@ -234,7 +234,7 @@ bool Auswerten(const char16_t* p, CKalDoc* datadoc, CKalView* view, Bedingung& b
 
 int Kdo_If(KdoZiel& kziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = kziel.Dok();
-    CKalView* view = Ziel_View(kziel);
+    KdoZiel* view = kziel.Sicht();
     if (folgeaktion) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3399), kdowort ? kdowort : u"IF"));
         return 1;
@@ -267,11 +267,11 @@ int Kdo_If(KdoZiel& kziel, const char16_t* kdowort, char16_t* text, int laenge) 
 
 int Kdo_Return(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Ausf_Return(doc, view, kdowort, text, laenge);
 }
 
-int Ausf_Return(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Ausf_Return(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (dialogmodus == 1) {
         batchmodus = 1;
         dialogmodus = 0;

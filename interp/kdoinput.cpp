@@ -29,8 +29,7 @@
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "transfer/ftvariablen.h"
-#include "view/dateiliste.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -183,7 +182,7 @@ int Lese_ProzDatei(kalw::Datei& datei, CKalDoc* doc) {
     return rc;
 }
 
-short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_view pfad) {
+short Zeige_InputFenster(std::u16string& aus, KdoZiel* view, std::u16string_view pfad) {
     aus.clear();
     if (!view) return -1;
     const auto kdo = [view](const std::u16string& zeile) {
@@ -194,7 +193,7 @@ short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_vie
         windefinput = 0;
         return -1;
     }
-    const ProzParamTab* tab = view->GetDocument() ? view->GetDocument()->m_hilfspuf.get() : nullptr;
+    const ProzParamTab* tab = view->Eigen_Dok() ? view->Eigen_Dok()->m_hilfspuf.get() : nullptr;
     const int anz = tab ? tab->anz : 0;
     short ergebnis = 0;
     if (anz > INPUT_PARAMMAX) {
@@ -250,13 +249,13 @@ short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_vie
 
 int Kdo_Input(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Kdo_Aufruf(Kdo_InputNew, doc, view, kdowort, text, laenge);
 }
 
 int Kdo_InputNew(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string_view arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));
     InputArgument teile;
     std::u16string name;
@@ -332,7 +331,7 @@ int Kdo_InputNew(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
             kdo && Ausw_ProzParams(teile.params.empty() ? nullptr : teile.params.c_str(), &ende, inarb) == 0;
         if (kdo && !params_ok) Meld_ERRNr(MELD_3021);
         std::u16string formular;
-        if (!params_ok || Zeige_InputFenster(formular, Get_ErsteView(inarb), pfad) != 0) {
+        if (!params_ok || Zeige_InputFenster(formular, Get_ErstesZiel(inarb), pfad) != 0) {
             inarb->m_kodiert = 0;
             batchmodus = batchalt;
             Ende_Input();

@@ -10,7 +10,7 @@
 #include <string_view>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 namespace kalw {
 class Datei;
 }
@@ -39,4 +39,4 @@ int Lese_ProzDatei(kalw::Datei& datei, CKalDoc* doc);
 // value quoted with the quote character doubled inside; empty when the procedure
 // declares nothing), -1 on failure (more than 16 parameters: "More than 16
 // Parameters"), else the form was cancelled.
-short Zeige_InputFenster(std::u16string& aus, CKalView* view, std::u16string_view pfad);
+short Zeige_InputFenster(std::u16string& aus, KdoZiel* view, std::u16string_view pfad);

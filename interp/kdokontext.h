@@ -1,5 +1,7 @@
-// The record of the command being executed. It always describes the innermost
-// command: a nested run overwrites it and nothing restores it.
+// The record of the command being executed. It describes the innermost
+// command: a nested command (a procedure line, DO, a follow-up line) fills it
+// for its own run and gives it back when it ends, so the enclosing command reads
+// its own again. After the outermost command it still describes that one.
 #pragma once
 
 #include <cstdint>

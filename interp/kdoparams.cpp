@@ -33,7 +33,7 @@ struct Wert {
     char16_t* roh;
     int rohlen;
     CKalDoc* doc;
-    CKalView* view;
+    KdoZiel* view;
 };
 constexpr int UNGUELTIG = -1;
 
@@ -184,7 +184,7 @@ const Eintrag eintraege[] = {
 
 int Kdo_Params(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (kdowort && std::u16string_view(kdowort) == u"PARAMS") return 0;
     if (!text || laenge <= 0 || !*text) {
         Meld_ERRNr(MELD_3021);

@@ -46,7 +46,7 @@ int Schreib_Zeile(const std::u16string& prefix, const char16_t* text, int laenge
 }
 
 // String variables are written as they are stored, in UNICODE.
-int Drucke_Variablen(CKalView* view, bool mitprefix, std::vector<char16_t>& puf) {
+int Drucke_Variablen(KdoZiel* view, bool mitprefix, std::vector<char16_t>& puf) {
     for (int i = 0; i < std::max<int>(bereichanz, 1); ++i) {
         BereichEintrag* b = bereichanz > 0 ? &bereichtab[i] : nullptr;
         for (uint32_t n = b ? b->zeilvon : 0; n <= SV_LETZTE; ++n) {
@@ -63,7 +63,7 @@ int Drucke_Variablen(CKalView* view, bool mitprefix, std::vector<char16_t>& puf)
     return 0;
 }
 
-int Drucke_Saetze(CKalDoc* doc, CKalView* view, bool mitprefix, std::vector<char16_t>& puf) {
+int Drucke_Saetze(CKalDoc* doc, KdoZiel* view, bool mitprefix, std::vector<char16_t>& puf) {
     for (int i = 0; i < std::max<int>(bereichanz, 1); ++i) {
         BereichEintrag* b = bereichanz > 0 ? &bereichtab[i] : nullptr;
         FarRef r = b && b->zeilvon > 0 ? Find_SatzZeilnum(doc, static_cast<int32_t>(b->zeilvon), 1, 0)
@@ -98,7 +98,7 @@ int Drucke_Saetze(CKalDoc* doc, CKalView* view, bool mitprefix, std::vector<char
 
 int Kdo_Print(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     std::vector<char16_t> puf;
     try {
         puf.assign(static_cast<size_t>(maxsatzlen) + 2, 0);

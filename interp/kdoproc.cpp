@@ -18,7 +18,7 @@
 #include "interp/prozedur.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 #include <vector>
@@ -112,11 +112,11 @@ int Listen(const std::u16string& norm) {
 
 int Kdo_Proc(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Ausf_Proc(doc, view, kdowort, text, laenge);
 }
 
-short Ausf_Proc(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge) {
+short Ausf_Proc(CKalDoc*, KdoZiel*, const char16_t*, char16_t* text, int laenge) {
     std::u16string roh(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     while (!roh.empty() && roh.back() == u' ')
         roh.pop_back();
@@ -142,8 +142,8 @@ short Ausf_Proc(CKalDoc*, CKalView*, const char16_t*, char16_t* text, int laenge
     const int rc = Create_Arb(ziel);
     if (rc < 0 || !doktab[ziel]) return 1;
     if (rc == 1) {
-        if (Fokus_View() && Fokus_View()->GetDocument()) {
-            const int fokus = Fokus_View()->GetDocument()->m_doknum;
+        if (Fokus_Ziel() && Fokus_Ziel()->Eigen_Dok()) {
+            const int fokus = Fokus_Ziel()->Eigen_Dok()->m_doknum;
             if (fokus >= 0 && fokus <= ARB_PROTOKOLL) Aktiv_Arb(fokus);
         }
         Msg_Pump(0);

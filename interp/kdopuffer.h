@@ -1,6 +1,6 @@
 // The buffers of the command running in one view. The interpreter owns their
 // meaning (interp/kdoausf.cpp fills them, handlers read them); each view holds
-// one set (CKalView::m_kdo) because a command line runs in the view that has
+// one set (KdoZiel::m_kdo) because a command line runs in the view that has
 // the focus and a nested line in another view must not overwrite them.
 #pragma once
 

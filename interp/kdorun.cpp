@@ -11,6 +11,7 @@
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "platform/bibliothek.h"

@@ -13,7 +13,7 @@
 #include "core/satz.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,7 +112,7 @@ bool Lies_Param(const std::u16string& arg, SeqParam& sp, std::u16string& bereich
 
 int Kdo_Sequence(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     SatztextArbeit arbeit;
     SatztextPuffer neupuf(static_cast<size_t>(satzpuflen + 1) * sizeof(char16_t));

@@ -26,7 +26,7 @@
 #include "interp/satzhilf.h"
 #include "interp/sortquick.h"
 #include "interp/zeilnum.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -303,7 +303,7 @@ bool Zeilen_Bereich(CKalDoc* doc, uint32_t von, uint32_t bis, int32_t& erster, i
 }
 
 // The first contiguous run of records selected in the view: 0, or a message number.
-int Auswahl_Bereich(CKalDoc* doc, CKalView* view, int32_t& erster, int32_t& letzter, FarRef& rerster,
+int Auswahl_Bereich(CKalDoc* doc, KdoZiel* view, int32_t& erster, int32_t& letzter, FarRef& rerster,
                     FarRef& rletzter) {
     if (!view || !view->Test_Sele()) return 3169;
     erster = letzter = -1;
@@ -762,7 +762,7 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
 
 int Kdo_Sort(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     if (doc->m_satzanz <= 1) return 0;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);

@@ -16,14 +16,15 @@
 #include "core/sondersetz.h"
 #include "interp/kdohandler.h"
 #include "interp/prozstart.h"
+#include "interp/kdoziel.h"
 #include "interp/textoperand.h"
 #include "platform/datei.h"
+#include "platform/docview.h"
 #include "platform/format.h"
 #include "platform/prozess.h"
 #include "platform/tempverz.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <vector>
 
@@ -209,11 +210,11 @@ bool Lies_Fenster(const char16_t*& p, int& arb, int& view) {
     return true;
 }
 
-CKalView* Such_View(int arb, int viewnr) {
+kalw::CViewBase* Such_View(int arb, int viewnr) {
     if (arb < 0 || arb > SPLIT_AREAS || !doktab[arb]) return nullptr;
     for (kalw::CViewBase* v : doktab[arb]->Views()) {
-        auto* kv = dynamic_cast<CKalView*>(v);
-        if (kv && kv->m_viewnr == viewnr) return kv;
+        const auto* kv = dynamic_cast<const KdoZiel*>(v);
+        if (kv && kv->m_viewnr == viewnr) return v;
     }
     return nullptr;
 }
@@ -222,7 +223,7 @@ CKalView* Such_View(int arb, int viewnr) {
 
 int Kdo_Split(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string arg = text && laenge > 0 ? std::u16string(text, static_cast<size_t>(laenge)) : u"";
     bool vertikal = false;
     for (size_t i = 0; i < arg.size() && i < 20; ++i)
@@ -239,15 +240,15 @@ int Kdo_Split(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     if (n > SPLIT_AREAS || m > SPLIT_AREAS) return System_ParamFehler();
     if (m >= 0 && n == m && v == w) return System_ParamFehler();
     if ((n == eigenarb && v == eigenview) || (m == eigenarb && w == eigenview)) return System_ParamFehler();
-    CKalView* erster = Such_View(n, v);
+    kalw::CViewBase* erster = Such_View(n, v);
     if (!erster) return System_ParamFehler();
-    CKalView* zweiter = nullptr;
+    kalw::CViewBase* zweiter = nullptr;
     if (m >= 0 && !(zweiter = Such_View(m, w))) return System_ParamFehler();
 
     for (int a = 0; a <= SPLIT_AREAS; ++a) {
         if (!doktab[a]) continue;
         for (kalw::CViewBase* b : doktab[a]->Views()) {
-            const bool zeigen = b == erster || b == zweiter || b == view;
+            const bool zeigen = b == erster || b == zweiter || (view && b == view->Basis_View());
             kalw::Ui().ShowFrame(b, zeigen ? kalw::FrameShow::Normal : kalw::FrameShow::Minimize);
         }
     }

@@ -9,7 +9,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/modulreset.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +107,22 @@ uint16_t Kopie_OhneEndBlanks(char16_t* dst, const char16_t* src, int laenge, cha
     return static_cast<uint16_t>(laenge);
 }
 
-bool Is_TabExpand(const CKalView* view, const CKalDoc* doc) {
+int String_Quote(std::u16string& ziel, std::u16string_view text) {
+    const char16_t q = quotezeichen && *quotezeichen ? *quotezeichen : u'\'';
+    int n = 0;
+    ziel += q;
+    for (const char16_t c : text) {
+        ziel += c;
+        if (c == q) {
+            ziel += q;
+            ++n;
+        }
+    }
+    ziel += q;
+    return n;
+}
+
+bool Is_TabExpand(const KdoZiel* view, const CKalDoc* doc) {
     if (view && view->m_schalter.hexa) return false;
     if (doc && (doc->m_tabaus || doc->m_fuellzeichen != u' ')) return false;
     return true;
@@ -122,7 +137,7 @@ static short Kopie_Unexpandiert(char16_t* dst, const char16_t* src, char* arten,
 }
 
 short Expand_Tabs(char16_t* dst, const char16_t* src, char* arten, char16_t* arbpuf, int laenge, int maxlen,
-                  int tabweite, char16_t fuell, const CKalView* view, const CKalDoc* doc) {
+                  int tabweite, char16_t fuell, const KdoZiel* view, const CKalDoc* doc) {
     if (tabweite < 1 || !Is_TabExpand(view, doc)) return Kopie_Unexpandiert(dst, src, arten, laenge, maxlen);
     // Measure first: a line that would reach the limit is shown as stored.
     int anz = 0;
@@ -166,7 +181,7 @@ short Expand_Tabs(char16_t* dst, const char16_t* src, char* arten, char16_t* arb
 }
 
 short Compress_Tabs(char16_t* dst, const char16_t* src, int laenge, int tabweite, char16_t fuell,
-                    const CKalView* view, const CKalDoc* doc) {
+                    const KdoZiel* view, const CKalDoc* doc) {
     if (tabweite < 1 || !Is_TabExpand(view, doc)) {
         std::memmove(dst, src, static_cast<size_t>(std::max(laenge, 0)) * sizeof(char16_t));
         return static_cast<short>(std::max(laenge, 0));
@@ -208,13 +223,13 @@ int Get_TextPosAusAnzPos(int n, const char* arten) {
     return text + (n - i);
 }
 
-int Set_TabPositionen(const char16_t* text, const CKalView* view) {
+int Set_TabPositionen(const char16_t* text, const KdoZiel* view) {
     if (!text || !*text || *text == u' ') {
         tabsein = 0;
         return 0;
     }
     const char16_t* p = text;
-    if (!view) view = Fokus_View();
+    if (!view) view = Fokus_Ziel();
     char16_t zeichen = view ? view->m_schalter.htzeichen : u' ';
     if (p[0] == u':' && p[1] && p[2] == u':') {
         if (p[1] == u' ') return 2;
@@ -263,7 +278,7 @@ void Update_AlleArb() {
     alleupdate = 0;
 }
 
-void Set_KdoFeldZahl(CKalView* view) {
+void Set_KdoFeldZahl(KdoZiel* view) {
     if (!kdofeldzahlanf || !view) return;
     kdofeldzahlanf = 0;
     if (echtdoknum == 32) return;

@@ -17,7 +17,7 @@
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 #include <vector>
@@ -134,7 +134,7 @@ int Kdo_WinDef(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 }
 
 int Kdo_WinOut(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     WinDefSatz& s = WinDef_Satz();
     if (s.anz <= 0) return 1;
     CDefineDialog& dlg = s.dlg;
@@ -165,6 +165,7 @@ int Kdo_WinOut(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     // the answers in the fields.
     if (rc == kalw::ID_OK && !dlg.m_bestaetigt) dlg.OnOK();
     Set_VarI(VAR_ERGEBNIS, rc == kalw::ID_OK ? 0 : 1);
-    Set_FocusView(view);
+    kalw::CViewBase* fokus = view ? view->Basis_View() : nullptr;
+    Set_FocusView(fokus);
     return 0;
 }

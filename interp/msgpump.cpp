@@ -10,7 +10,7 @@
 #include "fileio/kdoread.h"
 #include "platform/signalende.h"
 #include "platform/uihost.h"
-#include "shell/signalende.h"
+#include "interp/signalende.h"
 
 void (*msgpumpleerlauf)(long zaehler) = nullptr;
 int msgpumptiefe = 0;

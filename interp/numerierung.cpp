@@ -9,13 +9,14 @@
 #include "core/meldung.h"
 #include "core/satz.h"
 #include "core/undo.h"
+#include "interp/arbfenster.h"
 #include "interp/kdomem.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
+#include "interp/kdoziel.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
 
 #include <string>
 
@@ -31,8 +32,8 @@ int32_t Schritt_AusLuecke(uint32_t luecke) {
 }
 
 void Lange_Zeilnummern(CKalDoc* doc) {
-    if (doc->Views().empty()) return;
-    auto* view = static_cast<CKalView*>(doc->Views().front());
+    KdoZiel* view = Get_ErstesZiel(doc);
+    if (!view) return;
     ViewSchalter s = view->m_schalter;
     s.zeilnrmodus = ZEILNRMODUS_LANG;
     view->Set_Schalter(s);

@@ -20,9 +20,9 @@
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
 #include "interp/kdotext.h"
+#include "interp/kdoziel.h"
 #include "interp/satzhilf.h"
 #include "platform/format.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <array>
@@ -91,24 +91,24 @@ bool Check_ProzModus(int modus) {
     }
 }
 
-CKalView* Get_LaufView(CKalDoc* area) {
+KdoZiel* Get_LaufView(CKalDoc* area) {
     if (!area) return nullptr;
-    if (CKalView* v = Get_ErsteView(area)) return v;
-    try {
-        auto v = std::make_shared<CKalView>();
-        v->AttachDocument(area);
-        area->m_laufview = v;
-        return v.get();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    if (KdoZiel* v = Get_ErstesZiel(area)) return v;
+    if (!area->m_laufview) {
+        try {
+            area->m_laufview = std::make_shared<KdoZiel>(area);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     }
+    return area->m_laufview.get();
 }
 
 short Ausf_ProzZeile(const char16_t* zeile, CKalDoc* datadoc, int32_t zeilnum, CKalDoc* prozdoc) {
     prozzeilnum = zeilnum;
     prozzeile = zeile;
     if (Druckt(prozdoc) && Druck_Zeile(u"cmd: ", zeile, prozdoc)) return 1;
-    CKalView* view = Get_LaufView(datadoc);
+    KdoZiel* view = Get_LaufView(datadoc);
     if (!view) return 1;
 
     std::array<char16_t, KDOTEXT_LEN> feld{};
@@ -222,7 +222,7 @@ void Reset_ProzDatenArb() {
     for (CKalDoc* d : doktab) {
         if (!d) continue;
         d->m_alsdaten = d->m_alsproz = 0;
-        if (CKalView* v = Get_ErsteView(d)) v->Check_WinSaetze(3);
+        if (KdoZiel* v = Get_ErstesZiel(d)) v->Check_WinSaetze(3);
         d->UpdateViews();
     }
 }
@@ -244,7 +244,7 @@ bool Satz_Lebt(const FarRef& ref, CKalDoc* area) {
            k->besitzer == static_cast<uint8_t>(area->m_doknum & 0xFF) && k->laenge != LAENGE_UNLINKED;
 }
 
-void Merk_Folgeaktion(CKalView* view, const char16_t* param, int laenge, int doppelpunkt) {
+void Merk_Folgeaktion(KdoZiel* view, const char16_t* param, int laenge, int doppelpunkt) {
     folgeaktion = 0;
     if (!folgetext || pufgroesse1 < 1) return;
     const size_t platz = static_cast<size_t>(pufgroesse1 - 1);

@@ -13,10 +13,11 @@
 #include "core/satz.h"
 #include "core/sondersetz.h"
 #include "core/strhilf.h"
+#include "interp/arbfenster.h"
 #include "interp/kdotext.h"
+#include "interp/kdoziel.h"
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +39,7 @@ constexpr int LIT_KLEIN = 4;
 // What one evaluation needs to know besides the text.
 struct OperandLage {
     CKalDoc* doc;
-    const CKalView* view; // first view of the area, may be null
+    const KdoZiel* view; // first view of the area, may be null
     bool roh;
     bool klein;      // LOWER mode of the area's view (the default without a view, on without an area)
     bool hexa;       // hexadecimal display of that view
@@ -272,8 +273,8 @@ short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const
     aus[0] = 0;
     if (!text) return -1;
     OperandLage lage{doc, nullptr, roh != 0, true, false, doppelquote != 0, false, 0, false};
-    if (doc && !doc->Views().empty()) {
-        lage.view = static_cast<const CKalView*>(doc->Views().front());
+    if (doc) lage.view = Get_ErstesZiel(doc);
+    if (lage.view) {
         lage.klein = lage.view->m_schalter.klein != 0;
         lage.hexa = lage.view->m_schalter.hexa != 0;
     } else if (doc) {

@@ -20,7 +20,7 @@
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <array>
@@ -263,13 +263,13 @@ WgGeo Wg_Geometrie(std::u16string_view text) {
 
 class WinGenLauf {
   public:
-    WinGenLauf(CKalDoc* doc, CKalView* view, std::u16string_view s, const char16_t* param)
+    WinGenLauf(CKalDoc* doc, KdoZiel* view, std::u16string_view s, const char16_t* param)
         : m_doc(doc), m_view(view), m_s(s), m_param(param) {}
     int Ausfuehren();
 
   private:
     CKalDoc* m_doc;
-    CKalView* m_view;
+    KdoZiel* m_view;
     std::u16string_view m_s;
     const char16_t* m_param; // the handler's argument text, for the positions as typed
     std::u16string m_label;  // of the statement, empty when none
@@ -873,7 +873,7 @@ void Berechne_EigDialGroesse(EigDialDef& def) {
 
 int Kdo_WinGen(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     size_t n = 0;
     if (text && laenge > 0)
         while (n < static_cast<size_t>(laenge) && text[n])

@@ -7,7 +7,6 @@
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/satz.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <string>
@@ -69,21 +68,4 @@ int Pixel_ZuSpalte(int x, int runden, int zellbreite) {
     int spalte = x / zellbreite;
     if (runden && 2 * (x % zellbreite) > zellbreite) ++spalte;
     return spalte;
-}
-
-int CKalView::Reset_MarkSpalte() {
-    CKalDoc* doc = GetDocument();
-    if (markcolumnall || !doc) return 0;
-    int geaendert = 0;
-    FarRef r = m_topsatz;
-    SatzKopf* k = Get_Satz(r, doc);
-    for (int zeile = 0; k && zeile < m_raster.datenzeilen; ++zeile) {
-        if (k->markzeichen != u' ') {
-            k->markzeichen = u' ';
-            ++geaendert;
-        }
-        r = Get_NextSatz(r, doc, &k);
-    }
-    if (geaendert) doc->UpdateAllViews(nullptr, HINT_MARKSPALTE);
-    return geaendert;
 }

@@ -3,6 +3,7 @@
 #include "openft/fsend.h"
 #include "openft/fsend_intern.h"
 
+#include "core/arbhilf.h"
 #include "core/arbverz.h"
 #include "core/codetab.h"
 #include "core/dateidienst.h"

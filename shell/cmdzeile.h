@@ -6,6 +6,8 @@
 // slash word kept is the whole token "/dde".
 #pragma once
 
+#include "interp/kdodatei.h" // startkdo, batchdatei, inputparams
+
 #include <string>
 #include <string_view>
 
@@ -13,10 +15,7 @@
 constexpr size_t CMD_PFADMAX = 255;
 
 extern std::u16string prviniverz;  // -p: folder of the private settings file, with its trailing '/'
-extern std::u16string startkdo;    // -c: the start-command file (one command a line, work area 0)
-extern std::u16string batchdatei;  // -i: the command file
 extern short batchindex;           // -i: index of the token holding the command file's name, 0 none
-extern std::u16string inputparams; // -i: parameter list "(" ... ")", empty when none
 extern unsigned char ddestart;     // started with /dde
 extern int geoeffnet;              // some token opened or started something; never reset
 // Folder against which relative names of a handed-over command line are taken

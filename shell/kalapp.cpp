@@ -346,7 +346,7 @@ bool CKalApp::Schliesse_Hauptfenster() {
         if (CKalDoc* null = doktab[0]; null && kalw::Ui().IsInteractive()) {
             for (const char16_t* arg : {u"A", u"0"}) {
                 std::u16string text(arg);
-                Kdo_Aufruf(Kdo_Drop, null, Get_ErsteView(null), u"DROP", text.data(),
+                Kdo_Aufruf(Kdo_Drop, null, Get_ErstesZiel(null), u"DROP", text.data(),
                            static_cast<int>(text.size()));
             }
         }

@@ -9,6 +9,8 @@
 // last 0, the files, once work areas can be opened.
 #pragma once
 
+#include "interp/kdodatei.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ class CKalApp {
     std::u16string m_cmdzeile;
     // Set by the program (not by tests that start the application in their own
     // process): the start-up catches SIGTERM, SIGHUP and SIGINT once it has decided
-    // to run itself, so they write autosave copies before the end (shell/signalende.h).
+    // to run itself, so they write autosave copies before the end (interp/signalende.h).
     bool m_signalefangen = false;
 
     // The start-up: settings, command line, instance count and hand-over, the main
@@ -149,9 +151,8 @@ extern char16_t plattform;          // 'N' (the only platform family here)
 // Application state of the command line (the scanner sets them).
 constexpr size_t INSTANZNAME_MAX = 16;
 extern std::u16string instanzname;  // instance name, default "STANDARD", at most 16 characters
-extern unsigned char ohneuebergabe; // 1 until -m allows the hand-over to a running instance
 extern unsigned char englisch;      // -L ENG: English user interface
-extern short erstdoknum;            // work area of the first file opened from the command line, -1 none
+// ohneuebergabe and erstdoknum, which the command-file runner reads: interp/kdodatei.h
 
 // Splash window state: a file of the command line is being opened, and a close
 // the splash timer asked for meanwhile; the opener carries the close out through

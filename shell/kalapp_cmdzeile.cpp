@@ -25,18 +25,13 @@
 using kalw::Str_Format;
 
 std::u16string instanzname = u"STANDARD";
-unsigned char ohneuebergabe = 1;
 unsigned char englisch = 0;
-short erstdoknum = -1;
 unsigned char oeffnetdatei = 0;
 unsigned char schliessenoffen = 0;
 void (*splashschliessen)() = nullptr;
 
 std::u16string prviniverz;
-std::u16string startkdo;
-std::u16string batchdatei;
 short batchindex = 0;
-std::u16string inputparams;
 unsigned char ddestart = 0;
 int geoeffnet = 0;
 std::u16string cmdbasisverz;
@@ -44,10 +39,9 @@ std::u16string cmdbasisverz;
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
 const auto anfangswerte_kalapp_cmdzeile = std::make_tuple(
-    Anfangswert(instanzname), Anfangswert(ohneuebergabe), Anfangswert(englisch), Anfangswert(erstdoknum),
-    Anfangswert(oeffnetdatei), Anfangswert(schliessenoffen), Anfangswert(splashschliessen),
-    Anfangswert(prviniverz), Anfangswert(startkdo), Anfangswert(batchdatei), Anfangswert(batchindex),
-    Anfangswert(inputparams), Anfangswert(ddestart), Anfangswert(geoeffnet), Anfangswert(cmdbasisverz));
+    Anfangswert(instanzname), Anfangswert(englisch), Anfangswert(oeffnetdatei), Anfangswert(schliessenoffen),
+    Anfangswert(splashschliessen), Anfangswert(prviniverz), Anfangswert(batchindex), Anfangswert(ddestart),
+    Anfangswert(geoeffnet), Anfangswert(cmdbasisverz));
 } // namespace
 
 void Reset_KdoZeile() {

@@ -12,7 +12,7 @@
 #include "platform/uihost.h"
 #include "platform/zeit.h"
 #include "shell/kalapp.h"
-#include "shell/signalende.h"
+#include "interp/signalende.h"
 #include "view/kalview.h"
 
 TreeAufschub treenachlist;

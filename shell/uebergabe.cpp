@@ -8,7 +8,7 @@
 // in one terminal means nothing in the folder the receiving instance runs in.
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 #include "shell/uebergabe.h"
 
 #include "core/kalglobals.h"

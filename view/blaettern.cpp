@@ -426,3 +426,20 @@ void CKalView::Set_ScrollPos(int neuzaehlen) {
 void CKalView::Show_ScrollBars(int) {
     if (m_fenster) m_fenster->ScrollBars(scrollbarhori != 0, scrollbarvert != 0);
 }
+
+int CKalView::Reset_MarkSpalte() {
+    CKalDoc* doc = GetDocument();
+    if (markcolumnall || !doc) return 0;
+    int geaendert = 0;
+    FarRef r = m_topsatz;
+    SatzKopf* k = Get_Satz(r, doc);
+    for (int zeile = 0; k && zeile < m_raster.datenzeilen; ++zeile) {
+        if (k->markzeichen != u' ') {
+            k->markzeichen = u' ';
+            ++geaendert;
+        }
+        r = Get_NextSatz(r, doc, &k);
+    }
+    if (geaendert) doc->UpdateAllViews(nullptr, HINT_MARKSPALTE);
+    return geaendert;
+}

@@ -186,21 +186,6 @@ bool Is_Dateiliste(const CKalDoc* doc) {
     return doc && doc->m_arbart >= 1 && doc->m_arbart <= 5;
 }
 
-int String_Quote(std::u16string& ziel, std::u16string_view text) {
-    const char16_t q = quotezeichen && *quotezeichen ? *quotezeichen : u'\'';
-    int n = 0;
-    ziel += q;
-    for (const char16_t c : text) {
-        ziel += c;
-        if (c == q) {
-            ziel += q;
-            ++n;
-        }
-    }
-    ziel += q;
-    return n;
-}
-
 std::u16string Dateiliste_Name(CKalDoc* doc, const FarRef& satz, bool ziffer) {
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!k || k->laenge <= 0) return {};

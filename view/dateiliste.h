@@ -1,6 +1,8 @@
 // File-list areas as the edit view shows them (FSTAT listings).
 #pragma once
 
+#include "interp/kdotext.h" // String_Quote
+
 class CKalDoc;
 class CKalView;
 struct FarRef;
@@ -17,10 +19,6 @@ void Kompakt_Dateiliste(CKalDoc* doc, CKalView* view);
 // A work area that holds a listing of files (FSTAT, a ZIP archive, a remote
 // directory): its mark column reads, lists and erases the files named.
 bool Is_Dateiliste(const CKalDoc* doc);
-// Appends text to ziel between two quote characters, each quote character
-// inside doubled; returns the number doubled. A name so quoted cannot end the
-// operand early, whatever it holds.
-int String_Quote(std::u16string& ziel, std::u16string_view text);
 // Lists the folder or archive name into doc by FSTAT from line zeilnum (1/10000
 // units): as a new listing (neu 1) or appended. FSTAT's result.
 int Dateiliste_Fstat(CKalDoc* doc, CKalView* view, std::u16string_view name, int32_t zeilnum, int neu);

@@ -10,6 +10,7 @@
 
 #include "platform/docview.h"
 #include "core/satz.h"
+#include "core/arbhilf.h"
 #include "core/kalglobals.h"
 #include "core/satzanker.h"
 #include "interp/kdoausf.h"
@@ -167,7 +168,7 @@ class CKalView : public kalw::CViewBase, public KdoZiel {
     // Saves every modified work area (File Save, or Save As for an area without a name).
     void Save_AllArb() override;
 
-    // Mark column of the records on screen (interpreter helpers)
+    // Mark column of the records on screen
     // Blanks the mark-column characters of the m_raster.datenzeilen records from the top
     // record on (nothing with the setting MarkColumnAll); when any changed, the
     // area's views get HINT_MARKSPALTE. Returns the number changed.

@@ -3,7 +3,7 @@
 // platform) only a run with a command file makes sense: -c or -i run headless on
 // the same start-up path, the messages go to standard error, and the exit code is
 // the one the command language set. SIGTERM, SIGHUP and SIGINT first write the
-// autosave copies of modified areas (shell/signalende.h).
+// autosave copies of modified areas (interp/signalende.h).
 #include "core/kalglobals.h"
 #include "core/progobjekte.h"
 #include "dialogs/qt/dialoghost_qt.h"

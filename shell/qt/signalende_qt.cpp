@@ -4,7 +4,7 @@
 #include "shell/qt/signalende_qt.h"
 
 #include "platform/signalende.h"
-#include "shell/signalende.h"
+#include "interp/signalende.h"
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -24,7 +24,7 @@
 #include "interp/variablen.h"
 #include "openft/packer.h"
 #include "shell/cmdzeile.h"
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 #include "transfer/sftp.h"
 #include "doc_kontext.h"
 #include "platform/uihost.h"

@@ -18,7 +18,7 @@
 #include "interp/kdotab.h"
 #include "interp/kdotext.h"
 #include "platform/uihost.h"
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 #include "platform/ustring.h"
 #include "tempverz.h"
 #include "view/kalview.h"

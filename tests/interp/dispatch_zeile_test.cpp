@@ -8,7 +8,8 @@
 //  - the argument text: raw rows as typed, others without blanks and with option
 //    words cut, the position map, the first '-' of PARAMS and EDIT; unknown words
 //  - the undo bracket, the automatic undo of an overflowing command
-//  - the focus view as target, follow-up lines, the command record
+//  - the focus view as target, follow-up lines, the command record, which a
+//    nested line gives back to the command that ran it
 //  - the trace lines of typed and internal lines
 #include "dispatch_fixture.h"
 
@@ -315,6 +316,29 @@ TEST_F(DispatchZeile, TheCommandRecordDescribesTheCommand) {
     EXPECT_EQ(u"COPY", std::u16string(gesehen.kdowort));
     EXPECT_EQ(3, gesehen.paramlaenge);
     EXPECT_EQ(u"1,2", std::u16string(view.m_kdo.param));
+}
+
+TEST_F(DispatchZeile, ACommandReadsItsOwnRecordAfterANestedLine) {
+    // A command that runs a line of its own (a procedure, DO) on another area
+    // then reads its record and keyword as before the line.
+    CKalDoc* doc2 = Neue_Arb(DATENORT_M, 1);
+    KdoZiel ander(doc2);
+    KdoKontext gesehen{};
+    std::u16string wortgesehen;
+    verhalten = [&](CKalDoc*, CKalView*, const char16_t* wort, char16_t*, int) {
+        if (wort[0] != u'C') return 0;
+        EXPECT_EQ(0, Ausf_KdoZeile(ander, u"BEEP 12345;BEEP 6", KDOMODUS_INTERN, nullptr));
+        gesehen = *kdokontext;
+        wortgesehen = wort;
+        return 0;
+    };
+    EXPECT_EQ(0, Intern(u"COPY 1 , 2"));
+    EXPECT_EQ("COPY(1,2) BEEP(12345) BEEP(6)", Log());
+    EXPECT_EQ(doc, gesehen.doc);
+    EXPECT_EQ(&view, gesehen.view);
+    EXPECT_EQ(u"COPY", std::u16string(gesehen.kdowort));
+    EXPECT_EQ(u"COPY", wortgesehen);
+    EXPECT_EQ(3, gesehen.paramlaenge);
 }
 
 TEST_F(DispatchZeile, TypedAndInternalLinesAreTraced) {

@@ -27,7 +27,7 @@
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 #include "startup_fixture.h"
 #include "tempverz.h"
 #include "view/kalview.h"

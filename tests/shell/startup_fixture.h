@@ -18,7 +18,7 @@
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 #include "tempverz.h"
 
 #include <cstdlib>

@@ -5,6 +5,16 @@
 
 #include "interp/kdohandler.h"
 
+#include <string>
+
+// The files of the command line that the runner and the start-up run (the
+// scanner of the command line sets them).
+extern std::u16string startkdo;     // -c: the start-command file (one command a line, work area 0)
+extern std::u16string batchdatei;   // -i: the command file
+extern std::u16string inputparams;  // -i: parameter list "(" ... ")", empty when none
+extern unsigned char ohneuebergabe; // 1 until -m allows the hand-over to a running instance
+extern short erstdoknum;            // work area of the first file opened from the command line, -1 none
+
 // The work area the runner loads a command file into.
 constexpr int ARB_KDODATEI = 34;
 

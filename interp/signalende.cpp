@@ -1,7 +1,7 @@
 // Ending on a signal: autosave copies of the modified areas, then the end by the
 // signal itself (see signalende.h). A copy is only written at a point where no
 // command is half done, since the copy is what the next start offers as the area.
-#include "shell/signalende.h"
+#include "interp/signalende.h"
 
 #include "core/autosave.h"
 #include "core/kaldoc.h"

@@ -10,7 +10,7 @@
 // keyed coder. A line that stays longer than the maximum record length after its
 // comment is cut refuses the whole file: running the line cut short, or its rest
 // as a command of its own, could do something the file never said.
-#include "shell/kdodatei.h"
+#include "interp/kdodatei.h"
 
 #include "core/anfangswert.h"
 #include "core/arbhilf.h"
@@ -25,6 +25,7 @@
 #include "interp/satzhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdotext.h"
+#include "interp/kdoziel.h"
 #include "interp/prozedur.h"
 #include "interp/variablen.h"
 #include "interp/zeilenhilfen.h"
@@ -32,10 +33,7 @@
 #include "lang/syhili.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
-#include "shell/cmdzeile.h"
-#include "shell/kalapp.h"
 #include "transfer/ftvariablen.h"
-#include "view/kalview.h"
 #include "platform/datei.h"
 
 #include <cstdio>
@@ -44,10 +42,17 @@
 #include <string_view>
 
 KdoFunktion kdodateido = Kdo_Do;
+std::u16string startkdo;
+std::u16string batchdatei;
+std::u16string inputparams;
+unsigned char ohneuebergabe = 1;
+short erstdoknum = -1;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte_kdodatei = std::make_tuple(Anfangswert(kdodateido));
+const auto anfangswerte_kdodatei =
+    std::make_tuple(Anfangswert(kdodateido), Anfangswert(startkdo), Anfangswert(batchdatei),
+                    Anfangswert(inputparams), Anfangswert(ohneuebergabe), Anfangswert(erstdoknum));
 } // namespace
 
 void Reset_KdoDatei() {
@@ -193,7 +198,7 @@ int Starte_Do(char16_t* puffer, const char16_t* pfad, CKalDoc* datenarb) {
     }
     operand.copy(puffer, operand.size());
     puffer[operand.size()] = 0;
-    Kdo_Aufruf(kdodateido, datenarb, Get_ErsteView(datenarb), u"DO", puffer,
+    Kdo_Aufruf(kdodateido, datenarb, Get_ErstesZiel(datenarb), u"DO", puffer,
                static_cast<int>(operand.size()));
     return 0;
 }
