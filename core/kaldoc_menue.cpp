@@ -10,8 +10,6 @@
 #include "core/satz.h"
 #include "interp/dateihilfen.h"
 #include "fileio/zipzugriff.h"
-#include "fileio/zipname.h"
-#include "fileio/schreiber.h"
 #include "core/kaldoc.h"
 
 #include "core/arbhilf.h"

@@ -10,7 +10,6 @@
 #include "interp/dateihilfen.h"
 #include "fileio/zipzugriff.h"
 #include "fileio/zipname.h"
-#include "fileio/schreiber.h"
 #include "core/kaldoc.h"
 
 #include "core/arbhilf.h"
@@ -23,7 +22,6 @@
 #include "core/satzliste.h"
 #include "core/satz.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "core/strhilf.h"
 #include "fileio/letztedateien.h"
 #include "interp/arbfenster.h"

@@ -25,7 +25,6 @@
 #include "core/satzintern.h"
 #include "core/kalglobals.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "platform/sperre.h"
 #include "platform/format.h"
 #include "platform/ustring.h"

@@ -22,7 +22,6 @@
 #include "core/dateidienst.h"
 #include "core/kalglobals.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "platform/format.h"
 
 #include <algorithm>

@@ -14,7 +14,6 @@
 #include "core/kalglobals.h"
 #include "interp/satzhilf.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "fileio/leser.h"
 #include "openft/fsend.h"
 #include "platform/format.h"

@@ -15,10 +15,8 @@
 #include "core/satztext8.h"
 #include "core/textschreiber.h"
 #include "core/kalglobals.h"
-#include "interp/satzhilf.h"
 #include "interp/kdotext.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 

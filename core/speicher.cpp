@@ -17,7 +17,6 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "core/undo.h"
-#include "interp/kdomem.h"
 #include "platform/speicherstatus.h"
 
 #include <algorithm>

@@ -554,7 +554,7 @@ void FtNeu_SysFehlerText(int fehler) {
 
 int FtNeu_LeseTranslateTab() {
     std::memcpy(ftneu_asc_ebc, FTNEU_ASC_EBC_STD, 256);
-    std::memcpy(ftneu_ebc_asc, FTNEU_EBC_ASC_STD, 256);
+    std::memcpy(ftneu_ebc_asc, FT_EBCDIC_LATIN1, 256);
     const FtNeuAuftrag* a = ftneuauftrag;
     if (!a || a->unixpartner == 1) return 0;
     if (a->translate[0] == 0 || a->translate[0] == ' ') {
@@ -611,7 +611,7 @@ void FtNeu_AscEbc(unsigned char* ziel, const unsigned char* quelle, int n) {
 
 void FtNeu_EbcAscStd(char* ziel, const unsigned char* quelle, int n) {
     for (int i = 0; i < n; ++i)
-        ziel[i] = static_cast<char>(FTNEU_EBC_ASC_STD[quelle[i]]);
+        ziel[i] = static_cast<char>(FT_EBCDIC_LATIN1[quelle[i]]);
     ziel[n > 0 ? n : 0] = 0;
 }
 

@@ -7,6 +7,8 @@
 // One transfer runs at a time: all of this is process-wide state.
 #pragma once
 
+#include "transfer/ebcdiclatin1.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -50,8 +52,7 @@ extern bool ftneuempffehler;             // the last FtNeu_Receive failed
 extern bool ftneudisconnect;             // an S_DISCONNECT came in
 extern unsigned char ftneu_asc_ebc[256]; // working tables, rebuilt at every connect
 extern unsigned char ftneu_ebc_asc[256];
-extern const unsigned char FTNEU_ASC_EBC_STD[256]; // default tables
-extern const unsigned char FTNEU_EBC_ASC_STD[256];
+extern const unsigned char FTNEU_ASC_EBC_STD[256]; // default table; back: FT_EBCDIC_LATIN1
 
 // The whole openFT run over one connection: connect, session, close. 0 success.
 uint16_t FtNeu_Protokoll(FtNeuAuftrag* auftrag);

@@ -2,8 +2,10 @@
 """Finds the includes of our own headers that a source uses nothing of.
 
 A quoted include is a candidate when the source names nothing the header
-itself declares (its macros, types, functions, variables, enumerators, members;
-forward declarations do not count). Each candidate is left out in turn and the
+itself declares at namespace scope (its macros, types, functions, variables,
+enumerators; forward declarations, namespaces and the members, parameters and
+locals of its classes and functions do not count), a name after "." or "->"
+not counting as named. Each candidate is left out in turn and the
 source compiled alone (syntax only, without the precompiled headers, so a
 standard header that only the precompiled set brings is missed at once); one
 whose absence still compiles stays out while the next is tried. A source's own
@@ -31,6 +33,7 @@ ORDNER = ('platform', 'core', 'interp', 'fileio', 'commands', 'view', 'shell',
           'dialogs', 'lang', 'transfer', 'openft', 'kalcode')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 BEZEICHNER = re.compile(r'[A-Za-z_]\w*')
+NAME_ZUGRIFF = re.compile(r'(?:(\.|->)\s*)?([A-Za-z_]\w*)')
 SCHLUESSEL = set("""alignas asm auto bool break case catch char char16_t char32_t char8_t class
   co_await concept const consteval constexpr constinit continue default delete do double else enum
   explicit export extern false float friend goto if for inline int long mutable namespace new
@@ -42,7 +45,7 @@ SCHLUESSEL = set("""alignas asm auto bool break case catch char char16_t char32_
 # declared only spares its include the compile test.
 DEKLARATION = [re.compile(p, re.M) for p in (
     r'#\s*define\s+(\w+)',
-    r'\b(?:class|struct|union|enum(?:\s+class)?|namespace)\s+(\w+)',
+    r'\b(?:class|struct|union|enum(?:\s+class)?)\s+(\w+)',
     r'\busing\s+(\w+)\s*=',
     r'typedef[^;]*?\b(\w+)\s*(?:\[[^\]]*\])?;',
     r'\b(\w+)\s*\(',
@@ -57,6 +60,40 @@ def ohne_kommentare(text):
     return re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
 
 
+OFFEN_BLEIBT = re.compile(r'(?:\bnamespace\b[^;{}]*|\benum\b[^;{}]*|\bextern\s*""\s*)$')
+
+
+def ohne_koerper(text):
+    """The text without the bodies of classes and functions: their members,
+    parameters and locals are no names a source takes from the header, while a
+    source's own locals often share them ("laenge", "text"). The bodies of
+    namespaces and enums stay, since they declare names of the header.
+    Parameter lists go too: a default argument looks like a variable."""
+    text = re.sub(r"'(\\.|[^'\\\n])*'", "''", text)
+    while True:
+        kurz = re.sub(r'\([^()]*\)', '@@', text)
+        if kurz == text:
+            break
+        text = kurz
+    text = text.replace('@@', '()')
+    aus = []
+    tiefe = 0  # depth inside a dropped body
+    for teil in re.split(r'([{}])', text):
+        if teil == '{':
+            if tiefe or not OFFEN_BLEIBT.search(aus[-1].rsplit(';', 1)[-1] if aus else ''):
+                tiefe += 1
+            if tiefe <= 1:
+                aus.append(teil)
+        elif teil == '}':
+            if tiefe:
+                tiefe -= 1
+            if not tiefe:
+                aus.append(teil)
+        elif not tiefe:
+            aus.append(teil)
+    return ''.join(aus)
+
+
 _deklariert = {}
 
 
@@ -69,12 +106,23 @@ def deklariert(kopf):
         except OSError:
             _deklariert[kopf] = None
             return None
-        text = re.sub(r'\b(?:class|struct|union|enum(?:\s+class)?)\s+\w+\s*;', '', text)
+        text = re.sub(r'\b(?:class|struct|union|enum(?:\s+class)?)\s+\w+\s*;', '', ohne_koerper(text))
         namen = set()
         for p in DEKLARATION:
             namen.update(m.group(1) for m in p.finditer(text))
-        _deklariert[kopf] = namen - SCHLUESSEL
+        for m in re.finditer(r'\benum\b[^{;]*\{([^}]*)\}', text):
+            namen.update(re.findall(r'(?:^|,)\s*(\w+)', m.group(1)))
+        # Opening a namespace declares nothing: every header of ours opens kalw.
+        _deklariert[kopf] = namen - SCHLUESSEL - set(re.findall(r'\bnamespace\s+(\w+)', text))
     return _deklariert[kopf]
+
+
+def genannte_namen(text):
+    """The names a source uses on their own: a name after "." or "->" is a
+    member of some object, which does not tell whose header declares it (a
+    member "anzahl" of one header's struct would keep every header declaring a
+    variable "anzahl" included)."""
+    return set(m.group(2) for m in NAME_ZUGRIFF.finditer(text) if not m.group(1))
 
 
 def befehl_fuer(eintrag):
@@ -125,7 +173,7 @@ def pruefe(quelle, befehl):
         zeilen = f.readlines()
     verz = os.path.dirname(quelle)
     stamm = os.path.splitext(os.path.basename(quelle))[0]
-    genannt = set(BEZEICHNER.findall(ohne_kommentare(''.join(zeilen))))
+    genannt = genannte_namen(ohne_kommentare(''.join(zeilen)))
     if not any(kandidat(z, verz, stamm, genannt) for z in zeilen):
         return quelle, []
     if not uebersetzt(befehl, zeilen, verz):

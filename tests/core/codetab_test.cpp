@@ -450,7 +450,7 @@ TEST_F(MitCodepage, Ebcdic8AgreesWithTheTransferTables) {
     for (unsigned b = 0; b < 256; ++b) {
         // The transfer table reads 9F as 80 (and sends 80 as 9F); the code keeps
         // both bytes: 9F is the currency sign, 20 the control 80.
-        const unsigned erwartet = b == 0x9F ? 0xA4 : FTNEU_EBC_ASC_STD[b];
+        const unsigned erwartet = b == 0x9F ? 0xA4 : FT_EBCDIC_LATIN1[b];
         EXPECT_EQ(erwartet, e.zeichen[b].unicode) << "byte " << b;
     }
 }

@@ -105,10 +105,10 @@ TEST(FtNeuPaket, ConnectionConfirmGrantsSizeAndVersion) {
 
 TEST(FtNeuCode, DefaultTablesAreInverseButForTheirTwoExceptions) {
     for (int a = 0; a < 256; ++a) {
-        const int zurueck = FTNEU_EBC_ASC_STD[FTNEU_ASC_EBC_STD[a]];
+        const int zurueck = FT_EBCDIC_LATIN1[FTNEU_ASC_EBC_STD[a]];
         EXPECT_EQ(a == 0xA4 ? 0x80 : a, zurueck) << a;
     }
-    EXPECT_EQ(0x80, FTNEU_EBC_ASC_STD[0x20]);
+    EXPECT_EQ(0x80, FT_EBCDIC_LATIN1[0x20]);
     EXPECT_EQ(0x9F, FTNEU_ASC_EBC_STD[0x80]);
     const char* zeichen = "[\\]{|}~";
     const unsigned char ebcdic[] = {0xBB, 0xBC, 0xBD, 0xFB, 0x4F, 0xFD, 0xFF};
@@ -146,7 +146,7 @@ TEST_F(FtNeuDatei, TranslateTableFileChangesOnlyWhatItsLinesName) {
     EXPECT_EQ(1, FtNeu_LeseTranslateTab());
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(i == 0x5B ? 0xBB : FTNEU_ASC_EBC_STD[i], ftneu_asc_ebc[i]) << i;
-        EXPECT_EQ(i == 0x4F ? 0x7C : i == 0x20 ? 0x99 : FTNEU_EBC_ASC_STD[i], ftneu_ebc_asc[i]) << i;
+        EXPECT_EQ(i == 0x4F ? 0x7C : i == 0x20 ? 0x99 : FT_EBCDIC_LATIN1[i], ftneu_ebc_asc[i]) << i;
     }
     // The tables are rebuilt from the defaults each time: a missing file
     // leaves them, a UNIX partner or a blank name reads nothing.
@@ -166,7 +166,7 @@ TEST_F(FtNeuDatei, TranslateTableFileChangesOnlyWhatItsLinesName) {
         auftrag.unixpartner = f.unix;
         EXPECT_EQ(0, FtNeu_LeseTranslateTab()) << f.name;
         EXPECT_EQ(0, std::memcmp(ftneu_asc_ebc, FTNEU_ASC_EBC_STD, 256)) << f.name;
-        EXPECT_EQ(0, std::memcmp(ftneu_ebc_asc, FTNEU_EBC_ASC_STD, 256)) << f.name;
+        EXPECT_EQ(0, std::memcmp(ftneu_ebc_asc, FT_EBCDIC_LATIN1, 256)) << f.name;
         if (f.meldung) {
             EXPECT_TRUE(Hat(f.meldung)) << Alles();
         }

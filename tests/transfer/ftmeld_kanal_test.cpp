@@ -6,6 +6,7 @@
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/puffertab.h"
+#include "transfer/ebcdiclatin1.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftvariablen.h"
 
@@ -228,6 +229,21 @@ TEST_F(FtMeldKanal, EbcdicTextLine) {
     std::vector<unsigned char> lang(1100, 0xF1);
     EXPECT_EQ(1, Ft_Dump(lang.data(), static_cast<int>(lang.size()), 102));
     EXPECT_EQ("HALLO  \n" + std::string(1030, '1'), Lies(dump));
+}
+
+TEST_F(FtMeldKanal, EbcdicColumnsReadTheOneTransferTable) {
+    // 9F is the currency sign in Latin-1 EBCDIC but reads as 80, as the openFT
+    // client's default table has it; 20 reads as 80 too.
+    const std::pair<unsigned char, unsigned char> punkte[] = {
+        {0x9F, 0x80}, {0x20, 0x80}, {0x40, ' '}, {0xC1, 'A'},  {0x81, 'a'}, {0xF9, '9'},
+        {0x4F, '|'},  {0xBB, '['},  {0xFF, '~'}, {0x5F, 0x9F}, {0x4A, '`'}, {0xE0, 0xD9}};
+    for (auto [ebcdic, latin1] : punkte)
+        EXPECT_EQ(latin1, FT_EBCDIC_LATIN1[ebcdic]) << int(ebcdic);
+    // The dump shows what is not printable ASCII as a blank.
+    DumpAn(10);
+    const unsigned char zeile[] = {0xC1, 0x9F, 0x4F, 0x5F, 0xBB, 0x00};
+    EXPECT_EQ(1, Ft_Dump(zeile, sizeof zeile, 2));
+    EXPECT_EQ("A | [\n", Lies(dump));
 }
 
 TEST_F(FtMeldKanal, PasswordsNeverInTheClear) {
