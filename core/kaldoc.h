@@ -23,7 +23,6 @@
 #include <vector>
 
 class CDriveData;
-class CKalView;
 class SatzAnker;
 struct GotoCache;
 struct HostVerbindung;
@@ -341,7 +340,7 @@ public:
     unsigned char m_datengeschrieben = 0; // a data line was written here since the last positioning
     std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
     std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
-    std::shared_ptr<CKalView> m_laufview;     // view made for procedure lines when the area has none
+    std::shared_ptr<kalw::CViewBase> m_laufview; // view made for procedure lines when the area has none
     // Line-number commands (area digits with a prefix or a step)
     unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
 
@@ -398,7 +397,7 @@ public:
 
     // Edit view: the view of this area that last had the keyboard focus (a new
     // view copies its display switches); null when none. Cleared by that view's end.
-    CKalView* m_letzteview = nullptr;
+    kalw::CViewBase* m_letzteview = nullptr;
 
     // Language support (lang/): the listing an area holds (set by the automatic
     // choice's markers, read by the colouring) and the statement list of "//" lines
