@@ -11,6 +11,7 @@
 #include "lang/syhili_farbe.h"
 #include "lang/syhilidaten.h"
 #include "platform/ustring.h"
+#include "view/kalview.h"
 
 #include <cstdio>
 #include <filesystem>

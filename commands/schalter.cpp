@@ -11,10 +11,10 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
+#include "core/schriftmass.h"
 #include "interp/kdohandler.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"
-#include "view/schrift.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 class CKalDoc;
-class CKalView;
 namespace kalw {
 class CDocBase;
 class CViewBase;
@@ -17,7 +16,7 @@ int Get_ArbNr(CKalDoc* doc);
 // Clears slot n of doktab for 0 <= n <= 70; returns n.
 int Free_ArbNr(int n);
 
-// Only in plug-in mode (embeddingmodus), else 0: a CKalView gets the focus (1); a CKalDoc's
+// Only in plug-in mode (embeddingmodus), else 0: an edit view gets the focus (1); a CKalDoc's
 // first view gets it (2); any other view or document: 15. Null: the remembered focusview
 // gets it (12); none remembered: 13.
 int Set_FocusView(kalw::CViewBase* target);

@@ -23,7 +23,6 @@
 #include <vector>
 
 class CDriveData;
-class CKalView;
 class KdoZiel;
 class SatzAnker;
 struct GotoCache;
@@ -399,7 +398,7 @@ public:
 
     // Edit view: the view of this area that last had the keyboard focus (a new
     // view copies its display switches); null when none. Cleared by that view's end.
-    CKalView* m_letzteview = nullptr;
+    kalw::CViewBase* m_letzteview = nullptr;
 
     // Language support (lang/): the listing an area holds (set by the automatic
     // choice's markers, read by the colouring) and the statement list of "//" lines

@@ -64,7 +64,7 @@ constexpr uint32_t ZEILNUM_GRENZE = 99999999; // 9999.9999: above it the area is
 // The READ handler on "'text'" with the keyword kw (remote names and ZIP elements).
 int Lies_UeberRead(CKalDoc* doc, const char16_t* kw, const std::u16string& arg) {
     std::u16string text = arg;
-    return Kdo_AufrufView(Kdo_Read, doc, Get_ErsteView(doc), kw, text.data(), static_cast<int>(text.size()));
+    return Kdo_Aufruf(Kdo_Read, doc, Get_ErstesZiel(doc), kw, text.data(), static_cast<int>(text.size()));
 }
 
 } // namespace
@@ -113,7 +113,7 @@ bool CKalDoc::Read_Datei(const char16_t* name) {
     const int fehler = errno;
     if (r == 0) {
         Loesche_OpenHeaderEnde(this);
-        Ausw_LenFieldHeader(this, Get_ErsteView(this));
+        Ausw_LenFieldHeader(this, Get_ErstesZiel(this));
         return true;
     }
     Update_LastUsedFiles(std::u16string(n).c_str(), 0);

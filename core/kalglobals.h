@@ -7,7 +7,6 @@
 #include <string>
 
 class CKalDoc;
-class CKalView;
 namespace kalw {
 class CViewBase;
 } // namespace kalw

@@ -30,7 +30,7 @@ enum ResetRang {
     RESET_SFTP = 190,       // transfer/sftp.cpp: the known-hosts file
     RESET_KDOZEILE = 200,   // shell/kalapp_cmdzeile.cpp: what the command line set
     RESET_KDODATEI = 210,   // interp/kdodatei.cpp: the DO runner of command files
-    RESET_SCHRIFT = 220,    // view/schrift.cpp: the measured window font (not who measures it)
+    RESET_SCHRIFT = 220,    // core/schriftmass.cpp: the measured window font (not who measures it)
     RESET_LEERLAUF = 230,   // shell/leerlauf.cpp: deferred tree changes, the second tick, the status pane
     RESET_HILFE = 240,      // shell/hilfe.cpp: the help flags
     RESET_KOPIERPUFFER = 250, // view/zeilenkdo.cpp: the copy buffer of the line commands

@@ -18,10 +18,10 @@ class CKalDoc;
 enum TreeAktion {
     TREE_NEU = 1,         // CKalDoc constructed (not for hidden internal areas)
     TREE_WEG = 2,         // CKalDoc destroyed
-    TREE_VIEWNEU = 3,     // CKalView created
-    TREE_VIEWWEG = 4,     // CKalView of a visible area destroyed
+    TREE_VIEWNEU = 3,     // edit view created
+    TREE_VIEWWEG = 4,     // edit view of a visible area destroyed
     TREE_TITEL = 5,       // a frame's title or panes changed; the object is the frame window
-    TREE_FOKUS = 6,       // CKalView got the focus
+    TREE_FOKUS = 6,       // edit view got the focus
     TREE_BAUEN = 7,       // build the trees of the left bar
     TREE_LINKSTAB = 8,    // the left bar's tab changed
     TREE_REITERKLICK = 9, // a tab of the top strip was clicked

@@ -18,7 +18,7 @@
 #include "platform/tempverz.h"
 #include "platform/ustring.h"
 #include "platform/verzeichnis.h"
-#include "shell/instanzen.h"
+#include "core/instanzen.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdomem.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 
@@ -116,12 +116,12 @@ int CCmdMem::Kopieren() {
     for (int i : m_wahl)
         if (i >= 0 && static_cast<size_t>(i) < m_liste.size())
             zeilen.push_back(m_liste[static_cast<size_t>(i)]);
-    CKalView* view = m_view ? m_view : Fokus_View();
+    KdoZiel* view = m_view ? m_view : Fokus_Ziel();
     if (zeilen.empty() || !view) {
         KdoMem_Piep();
         return KDOMEM_BLEIBT;
     }
-    view->Get_DataSource(nullptr, nullptr, 1, &zeilen);
+    view->Zeilen_Kopieren(zeilen);
     return kalw::ID_CANCEL;
 }
 

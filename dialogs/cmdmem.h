@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CKalView;
+class KdoZiel;
 
 // Control ids of the form.
 constexpr int IDC_KDOMEM_LISTE = 1094;     // the list in stored order
@@ -34,7 +34,7 @@ class CCmdMem : public kalw::DialogModel {
     unsigned char m_sortiert = 0;        // 1 shows the alphabetical list
     std::vector<std::u16string> m_liste; // the lines shown
     std::vector<int> m_wahl;             // the selected lines (indices into m_liste)
-    CKalView* m_view = nullptr;          // copies to the clipboard; null takes the focus view
+    KdoZiel* m_view = nullptr;           // copies to the clipboard; null takes the focus view
 
     // Fills m_liste: every entry newest first, or the entries passing the filter
     // (newest first when opened with F5, else oldest first); when none passes,

@@ -13,10 +13,10 @@
 #include "core/strhilf.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
+#include "interp/kdoziel.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 
@@ -183,9 +183,9 @@ EigDialCtrl* Such_EigDialButton(uint16_t maske, int nr) {
     return nullptr;
 }
 
-CKalView* EigDial_KdoView() {
-    if (CKalView* v = Get_ErsteView(doktab[0])) return v;
-    return Get_ErsteView(lastfocusdoc);
+KdoZiel* EigDial_KdoView() {
+    if (KdoZiel* v = Get_ErstesZiel(doktab[0])) return v;
+    return Get_ErstesZiel(lastfocusdoc);
 }
 
 CEigDial::CEigDial(int nr, std::u16string titel) : m_nr(nr), m_titel(std::move(titel)) {
@@ -554,7 +554,7 @@ void CEigDial::Hol_Werte(bool ausnotify) {
                 Set_VarS(v, t.c_str(), static_cast<int>(t.size()));
             }
         }
-        CKalView* view = Get_ErsteView(doc);
+        KdoZiel* view = Get_ErstesZiel(doc);
         if (!view) continue;
         for (size_t i = 0; i < s.zeilnums.size() && i < s.gewaehlt.size(); ++i) {
             const FarRef r = Find_SatzZeilnum(doc, s.zeilnums[i], 0, 0);
@@ -568,7 +568,7 @@ void CEigDial::Hol_Werte(bool ausnotify) {
 int CEigDial::Kdo_Nach(const std::u16string& zeile, int16_t wert) {
     Set_VarI(99, wert);
     const std::shared_ptr<bool> lebt = m_lebt;
-    if (CKalView* view = EigDial_KdoView()) Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr);
+    if (KdoZiel* view = EigDial_KdoView()) Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr);
     // The line may have closed this dialog (out=n,close): then nothing more of it.
     if (!*lebt || m_beendet) return 1;
     const int64_t ergebnis = Get_VarI(99);

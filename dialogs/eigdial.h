@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-class CKalView;
+class KdoZiel;
 
 // Timers of the dialog: the wait time (def.wait seconds) and the blink phase.
 constexpr int EIGDIAL_WARTETIMER = 1;
@@ -207,4 +207,4 @@ EigDialCtrl* Such_EigDialButton(uint16_t maske, int nr);
 
 // The view that runs the dialogs' command lines: the first of work area 0, else
 // the one of the area that had the focus last.
-CKalView* EigDial_KdoView();
+KdoZiel* EigDial_KdoView();

@@ -3,11 +3,10 @@
 #include "dialogs/zeichentabelle.h"
 
 #include "core/meldung.h"
+#include "core/schriftmass.h"
+#include "interp/kdoziel.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
-#include "view/schrift.h"
-#include "view/viewfenster.h"
 
 #include <algorithm>
 #include <memory>
@@ -341,12 +340,9 @@ int CZeichNsa::Einfuegen() {
     switch (m_art) {
     case ZEICH_MENUE:
     case ZEICH_KONTEXT: {
-        CKalView* view = Fokus_View();
+        KdoZiel* view = Fokus_Ziel();
         if (!view) break;
-        // Typed as a key is: the view's own character handler, then the paint
-        // the next key reads.
-        view->OnChar(zeichen, 1, 0);
-        if (Fokus_View() == view && view->m_fenster) view->m_fenster->Jetzt_Malen();
+        view->Zeichen_Tippen(zeichen);
         return 0;
     }
     case ZEICH_OPTSONDER1:
@@ -379,7 +375,7 @@ void CZeichNsa::Geschlossen() {
     if (zeichnsadlg == this) zeichnsadlg = nullptr;
 }
 
-void Zeich_Oeffnen(CKalView* view, int art) {
+void Zeich_Oeffnen(KdoZiel* view, int art) {
     if (!view) return;
     if (zeichnsadlg) {
         zeichnsadlg->m_art = art;
@@ -395,6 +391,6 @@ void Zeich_Oeffnen(CKalView* view, int art) {
     kalw::Dialogs().ShowModeless(std::move(dlg));
 }
 
-void Zeich_ViewWeg(const CKalView* view) {
+void Zeich_ViewWeg(const KdoZiel* view) {
     if (zeichnsadlg && zeichnsadlg->m_ziel == view) zeichnsadlg->m_ziel = nullptr;
 }

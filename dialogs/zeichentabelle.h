@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class CKalView;
+class KdoZiel;
 class SchriftQuelle;
 struct SchriftWahl;
 
@@ -58,7 +58,7 @@ class CZeichNsa : public kalw::ModelessModel {
     static constexpr int BLOCKKARTE = 65536; // code points with a block number
 
     int m_art = 0;              // ZEICH_*: who opened it
-    CKalView* m_ziel = nullptr; // the view that opened it; cleared when that view goes
+    KdoZiel* m_ziel = nullptr;  // the view that opened it; cleared when that view goes
     int m_wahl = -1;            // the selected cell 0..255 of the grid, -1 none
     int m_altwahl = -1;         // the cell selected before
     int m_versatz = 0;          // glyph index of the grid's first cell, a multiple of 16
@@ -130,6 +130,6 @@ extern CZeichNsa* zeichnsadlg;
 
 // Commands 33037 (ZEICH_KONTEXT) and 33039 (ZEICH_MENUE) of a view: opens the
 // table, or brings the open one to the front, for this view.
-void Zeich_Oeffnen(CKalView* view, int art);
+void Zeich_Oeffnen(KdoZiel* view, int art);
 // A view goes: the table no longer names it as its target.
-void Zeich_ViewWeg(const CKalView* view);
+void Zeich_ViewWeg(const KdoZiel* view);

@@ -4,10 +4,10 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "lang/outline_seam.h"
 #include "lang/syhili.h"
 #include "lang/syhilidaten.h"
-#include "view/kalview.h"
 
 #include <algorithm>
 #include <string>
@@ -19,7 +19,7 @@ const char16_t* Syhili_SprachName(int n) {
 
 int Kdo_Shl(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     std::u16string_view arg(text, static_cast<size_t>(std::max(laenge, 0)));
     while (!arg.empty() && arg.front() == u' ')
         arg.remove_prefix(1);

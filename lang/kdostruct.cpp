@@ -5,6 +5,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 #include "lang/klammer.h"
 #include "lang/sdfstruktur.h"
 #include "lang/syhilidaten.h"
@@ -14,7 +15,7 @@
 
 int Kdo_Struct(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     std::u16string_view arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     while (!arg.empty() && arg.front() == u' ')
         arg.remove_prefix(1);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // The pair the last search found: the opening and the closing bracket.
 struct Klammer_Fund {
@@ -25,7 +25,7 @@ extern Klammer_Fund klammerfund;
 // bracket at display column spalte of it. 0 no error (or no partner), 1 no
 // working buffer, 2 no usable bracket there, 3 bracket error (check) or nesting
 // deeper than 256 (search), 4 partner found (klammerfund).
-int Klammer_Pruefen(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalte);
+int Klammer_Pruefen(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte);
 
 // 1 opening bracket, 2 closing bracket, 0 other (Unicode).
 int Klammer_Art(char16_t c);
@@ -35,7 +35,7 @@ char16_t Klammer_Partner(char16_t c);
 // The language kind that the checks go by: the area's when highlighting
 // applies in the view (shlok, a language, the view's switch, no batch run),
 // else none.
-int Syhili_PruefArt(CKalDoc* doc, CKalView* view);
+int Syhili_PruefArt(CKalDoc* doc, KdoZiel* view);
 // Writes text to the output protocol, one line per "\n" (none after a final
 // one), the first with the time in front.
 void Syhili_ProtZeilen(std::u16string_view text);
@@ -48,7 +48,7 @@ struct Syhili_Anzeige {
     // Makes room for the longest record; false when there is no memory.
     bool Bereit();
     // Reads satz into text; its display length (0 for none).
-    int Lesen(CKalDoc* doc, CKalView* view, const FarRef& satz);
+    int Lesen(CKalDoc* doc, KdoZiel* view, const FarRef& satz);
 };
 
 // One collected structure statement of a C/C++ area.

@@ -19,7 +19,7 @@
 #include "lang/syhili_farbe.h"
 #include "lang/syhilidaten.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -450,7 +450,7 @@ std::u16string SDF_ZeilenText(CKalDoc* doc, size_t eintrag) {
     return s;
 }
 
-int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
+int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
                  int abbrechbar) {
     if (!doc) return 0;
     Set_BottomTab(2);

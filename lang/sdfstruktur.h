@@ -13,7 +13,7 @@
 #include <vector>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // The texts of the collected statements, each stored once: an entry holds
 // offsets into it, so the list of a long procedure (one entry for every
@@ -97,7 +97,7 @@ extern SDF_Partner sdfpartner;
 // modus 2 with the area's collection flag. 0 done (with or without a fault
 // reported), 1 no memory, 2 no SDF highlighting, 4 query: partner found,
 // 333 aborted because input waits.
-int Check_SDFNeu(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
+int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
                  int abbrechbar);
 
 // The engine's report of a command found at position pos of the statement it

@@ -221,8 +221,8 @@ int Syhili_KlassOperand(const char16_t* zeile, int pos, int* namelen, int* zuanz
     return auf && zu ? 8 : auf ? 3 : zu ? 5 : 16;
 }
 
-int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen,
-                      const char* arten, int laenge, const FarRef& satz) {
+int Syhili_ColorZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t* klassen, const char* arten,
+                      int laenge, const FarRef& satz) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
     Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
     if (sp.keywords.index.empty() || laenge <= 0) return 1;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // Fills klassen[0..laenge) with the ClassWords of one display line of doc's
 // language (the caller clears it first; a position once set is never
@@ -18,8 +18,8 @@ class CKalView;
 // arten its position kinds (tab fill; NUL-terminated, may be null), satz the
 // record. 0, or 1 when the language has no keywords or laenge is not positive.
 // Work buffers are kept between calls: nothing is allocated per line.
-int Syhili_ColorZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen,
-                      const char* arten, int laenge, const FarRef& satz);
+int Syhili_ColorZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t* klassen, const char* arten,
+                      int laenge, const FarRef& satz);
 
 // Whether a change of one record may change the colours of others in doc: C/C++
 // block comments, SDF statements over several records and listing bounds.
@@ -46,7 +46,7 @@ int Syhili_CppFaerbe(int32_t zeilnum, int laenge, uint16_t* klassen, const char*
 
 // The SDF engine (lang/syhili_sdf.cpp). Colours a line of an SDF language as
 // part of its whole statement (continuation records included).
-int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, int laenge,
+int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t* klassen, int laenge,
                     const FarRef& satz);
 
 // The record and column of position pos of the statement coloured last.

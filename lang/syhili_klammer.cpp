@@ -12,7 +12,7 @@
 #include "core/protokoll.h"
 #include "lang/syhilidaten.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <array>
 #include <string_view>
@@ -72,7 +72,7 @@ char16_t Klammer_Partner(char16_t c) {
     return i < 0 ? 0 : KLAMMER_UNI[i ^ 1];
 }
 
-int Syhili_PruefArt(CKalDoc* doc, CKalView* view) {
+int Syhili_PruefArt(CKalDoc* doc, KdoZiel* view) {
     if (!doc || !shlok || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN || batchmodus)
         return SHLART_KEINE;
     if (!view || !view->m_schalter.syhili) return SHLART_KEINE;
@@ -106,7 +106,7 @@ bool Syhili_Anzeige::Bereit() {
     return true;
 }
 
-int Syhili_Anzeige::Lesen(CKalDoc* doc, CKalView* view, const FarRef& satz) {
+int Syhili_Anzeige::Lesen(CKalDoc* doc, KdoZiel* view, const FarRef& satz) {
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!k || k->laenge <= 0) return 0;
     const int tab = view && !view->m_schalter.hexa ? view->m_schalter.tabweite : 0;
@@ -115,7 +115,7 @@ int Syhili_Anzeige::Lesen(CKalDoc* doc, CKalView* view, const FarRef& satz) {
         0, static_cast<int>(Get_SatzTextTab(satz, text.data(), doc, tab, arten.data(), roh.data(), &laenge)));
 }
 
-int Klammer_Pruefen(CKalDoc* doc, CKalView* view, const FarRef& satz, int16_t spalte) {
+int Klammer_Pruefen(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte) {
     if (!doc) return 1;
     Syhili_Anzeige puffer;
     if (!puffer.Bereit()) return 1;

@@ -2,8 +2,8 @@
 // are painted in.
 #include "lang/syhili.h"
 
+#include "core/schriftmass.h"
 #include "lang/syhilidaten.h"
-#include "view/schrift.h"
 
 unsigned int syhilischriftstand = 0;
 

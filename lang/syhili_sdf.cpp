@@ -13,7 +13,7 @@
 #include "lang/sdfstruktur.h"
 #include "lang/syhili_wahl.h"
 #include "lang/syhilidaten.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,7 +58,7 @@ struct SdfArbeit {
     bool gemerkt = false;
     bool endegueltig = false; // the last segment is this paint's or check run's
     const CKalDoc* merkdoc = nullptr;
-    const CKalView* merkview = nullptr;
+    const KdoZiel* merkview = nullptr;
 };
 SdfArbeit& Sdf() {
     static SdfArbeit a;
@@ -76,7 +76,7 @@ bool Beginnt_Ohne_Fall(std::u16string_view w, std::u16string_view vorsatz) {
 }
 
 // The display text of a record as the painter shows it, in Unicode; its length.
-int Sdf_SatzText(CKalDoc* doc, CKalView* view, const FarRef& r, std::u16string& aus) {
+int Sdf_SatzText(CKalDoc* doc, KdoZiel* view, const FarRef& r, std::u16string& aus) {
     const SatzKopf* k = Get_Satz(r, doc);
     aus.clear();
     if (!k || k->laenge <= 0) return 0;
@@ -355,7 +355,7 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
 // Collects the statement that holds the painted record (its text given) into
 // the segment table and colours it into a.klassen; the painted record's
 // segment, -1 when it lies beyond the table.
-int Sdf_Anweisung(CKalDoc* doc, CKalView* view, Syhili_Sprache& sp, const char16_t* text, int laenge,
+int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_t* text, int laenge,
                   const FarRef& satz) {
     SdfArbeit& a = Sdf();
     std::u16string zeile;
@@ -454,7 +454,7 @@ int Syhili_SdfKommando(CKalDoc* doc, const char16_t* text, uint16_t* klassen, in
     return Sdf_Kommando(doc, Syhili_SprachTab[doc->m_sprache - 1], text, klassen, laenge);
 }
 
-int Syhili_SdfZeile(CKalDoc* doc, CKalView* view, const char16_t* text, uint16_t* klassen, int laenge,
+int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t* klassen, int laenge,
                     const FarRef& satz) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 0;
     Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];

@@ -47,7 +47,7 @@
 #include "platform/verzeichnis.h"
 #include "shell/cmdzeile.h"
 #include "shell/hauptfenster.h"
-#include "shell/instanzen.h"
+#include "core/instanzen.h"
 #include "shell/leerlauf.h"
 #include "shell/pfade.h"
 #include "shell/programminfo.h"
@@ -264,7 +264,7 @@ bool CKalApp::InitInstance() {
         m_uebergeben = true;
         return false;
     }
-    Instanz_Anmelden();
+    Instanz_Anmelden(instanzname);
     // Only now: a sender waiting for its hand-over's answer ends on a signal at once.
     if (m_signalefangen) kalw::Signal_Einrichten();
 

@@ -126,7 +126,7 @@ void CKalView::OnInitialUpdate() {
 
     // A further view shows the area as the view that last had the focus does,
     // except for the line-number mode and the highlighting, which start afresh.
-    const CKalView* vorbild = doc ? doc->m_letzteview : nullptr;
+    const CKalView* vorbild = doc ? static_cast<const CKalView*>(doc->m_letzteview) : nullptr;
     if (m_viewnr != 1 && vorbild && vorbild != this) {
         const int zeilnrmodus = m_schalter.zeilnrmodus;
         m_schalter = vorbild->m_schalter;

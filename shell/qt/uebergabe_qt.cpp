@@ -2,7 +2,7 @@
 #include "shell/qt/uebergabe_qt.h"
 
 #include "platform/ustring.h"
-#include "shell/instanzen.h"
+#include "core/instanzen.h"
 #include "shell/kalapp.h"
 #include "shell/uebergabe.h"
 

@@ -45,7 +45,7 @@ inline std::string Klassenbild(const uint16_t* k, int n) {
 
 // The classes of record r as the view shows it (tabs expanded to 8), coloured
 // as the painter colours it.
-inline std::vector<uint16_t> Satzklassen(CKalDoc* d, CKalView* v, const FarRef& r) {
+inline std::vector<uint16_t> Satzklassen(CKalDoc* d, KdoZiel* v, const FarRef& r) {
     std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
     std::vector<char> arten(anz.size() + 1);
     int32_t laenge = 0;

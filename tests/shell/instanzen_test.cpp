@@ -9,7 +9,7 @@
 
 #include "core/kalglobals.h"
 #include "platform/ustring.h"
-#include "shell/instanzen.h"
+#include "core/instanzen.h"
 #include "shell/kalapp.h"
 #include "platform/testverz.h"
 #include "tempverz.h"
@@ -50,7 +50,7 @@ class Instanz {
             close(ende[1]);
             prozessnr = getpid();
             instanzname = name;
-            const char rc = static_cast<char>(Instanz_Anmelden());
+            const char rc = static_cast<char>(Instanz_Anmelden(instanzname));
             if (write(an[1], &rc, 1) != 1) _exit(2);
             // A byte, not the end of the pipe: later children hold copies of its write end.
             char c;
@@ -144,7 +144,7 @@ TEST_F(Instanzen, ProgramStartedByAnInstanceDoesNotKeepItsLock) {
     if (kind == 0) {
         prozessnr = getpid();
         instanzname = u"SPAWN";
-        if (Instanz_Anmelden() != 0) _exit(1);
+        if (Instanz_Anmelden(instanzname) != 0) _exit(1);
         pid_t schlaf = 0;
         char* args[] = {const_cast<char*>("sleep"), const_cast<char*>("60"), nullptr};
         if (posix_spawnp(&schlaf, "sleep", nullptr, nullptr, args, environ) != 0) _exit(1);
@@ -176,7 +176,7 @@ TEST_F(Instanzen, AnyInstanceNameStaysInsideTheFolder) {
 TEST_F(Instanzen, OwnInstanceCountsUntilItSignsOff) {
     prozessnr = getpid();
     instanzname = u"EIGEN";
-    ASSERT_EQ(0, Instanz_Anmelden());
+    ASSERT_EQ(0, Instanz_Anmelden(instanzname));
     EXPECT_EQ(1, Count_Instanzen(1, u"EIGEN"));
     Instanz_Abmelden();
     EXPECT_EQ(0, Count_Instanzen(1, u"EIGEN"));

@@ -22,7 +22,7 @@
 #include "interp/kdomem.h"
 #include "platform/sperre.h"
 #include "shell/hauptfenster.h"
-#include "shell/instanzen.h"
+#include "core/instanzen.h"
 
 #include <fcntl.h>
 #include <source_location>

@@ -19,7 +19,7 @@
 #include "core/puffertab.h"
 #include "platform/sperre.h"
 #include "shell/hauptfenster.h"
-#include "shell/instanzen.h"
+#include "core/instanzen.h"
 #include "shell/qt/uebergabe_qt.h"
 #include "shell/uebergabe.h"
 #include "qtargs.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Creates and locks this instance's lock file from prozessnr and instanzname.
+// Creates and locks this instance's lock file from prozessnr and the instance name.
 // Returns 0 or an errno value (the runtime folder or the file refused).
-int Instanz_Anmelden();
+int Instanz_Anmelden(std::u16string_view name);
 // Removes this instance's lock file and releases its lock.
 void Instanz_Abmelden();
 // This instance's lock file's path without ".lock" while it is registered, else

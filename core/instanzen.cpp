@@ -5,8 +5,7 @@
 // Instance names can hold any character; in file names every character other than
 // letters, digits, '-', '_' and '.' is written %XXXX, so a name stays one file name
 // inside the runtime folder.
-#include "shell/instanzen.h"
-#include "shell/kalapp.h"
+#include "core/instanzen.h"
 
 #include "core/kalglobals.h"
 #include "platform/sperre.h"
@@ -54,10 +53,10 @@ std::u16string Praefix(int pid) {
 
 } // namespace
 
-int Instanz_Anmelden() {
+int Instanz_Anmelden(std::u16string_view name) {
     std::u16string verz;
     if (const int rc = kalw::Sperre_GetLaufzeitVerz(verz)) return rc;
-    const std::u16string ziel = verz + u'/' + Praefix(prozessnr) + NameKodiert(instanzname);
+    const std::u16string ziel = verz + u'/' + Praefix(prozessnr) + NameKodiert(name);
     const int rc = eigensperre.Lock(ziel + std::u16string(ENDUNG));
     eigenziel = rc == 0 ? ziel : std::u16string();
     return rc;
