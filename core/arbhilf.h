@@ -5,6 +5,7 @@
 #include <cstddef>
 
 class CKalDoc;
+class CKalView;
 namespace kalw {
 class CDocBase;
 class CViewBase;
