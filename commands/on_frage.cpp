@@ -13,7 +13,7 @@
 #include "interp/kdohandler.h"
 #include "interp/prozedur.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <iterator>
 #include <optional>
@@ -31,8 +31,8 @@ int OnQuery_TextNr(int art) {
     return fragetexte[art];
 }
 
-int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc,
-                  CKalView* view, const char* arten) {
+int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc, KdoZiel* view,
+                  const char* arten) {
     (void)arten;
     if (doc->m_onalle) return 1;
     if (doc->m_onende) return 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // How the handler was entered (the keyword), kept with the stored command so a
 // resumed command behaves like the one that asked.
@@ -55,7 +55,7 @@ struct OnBefehl {
 // Parses the stored command text of doc into b (the range into the global range
 // list). Returns 0, or 1 after the failure was reported (2: a filter list file
 // could not be read, nothing further reported).
-int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& text, OnEintritt eintritt, bool neu,
+int On_Parse(CKalDoc* doc, KdoZiel* view, const std::u16string& text, OnEintritt eintritt, bool neu,
              OnBefehl& b);
 
 // Reads the modifier letters at text: returns the position behind them and sets
@@ -65,8 +65,8 @@ int Ausw_OnOptionen(const char16_t* text, unsigned char* alle, bool* rueck, bool
 
 // The question step before acting on a hit. modus 0 a record, 1 a record with
 // its first hit, 2 one hit. Returns 1 act, 0 skip, 2 question shown.
-int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc,
-                  CKalView* view, const char* arten);
+int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc, KdoZiel* view,
+                  const char* arten);
 
 // ---- The run of one command, shared by the walk (on.cpp) and the actions
 // on hits (on_aktion.cpp) ----
@@ -109,7 +109,7 @@ struct Hit {
 
 struct OnLauf {
     CKalDoc* doc = nullptr;
-    CKalView* view = nullptr;
+    KdoZiel* view = nullptr;
     OnBefehl b;
     bool neu = true;
     OnEintritt eintritt = ONEIN_ON;

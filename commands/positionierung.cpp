@@ -18,7 +18,7 @@
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "interp/zeilenhilfen.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,12 +27,12 @@
 
 namespace {
 
-bool Ist_Markiert(const SatzKopf* k, const CKalView* view) {
+bool Ist_Markiert(const SatzKopf* k, const KdoZiel* view) {
     return k->laenge >= 0 && ((k->markbits & view->m_viewbit) || k->markerbits);
 }
 
 // The display length of the record with its tabs expanded for the view.
-int Anzeige_Laenge(const FarRef& satz, CKalView* view, CKalDoc* area, const SatzKopf* k,
+int Anzeige_Laenge(const FarRef& satz, KdoZiel* view, CKalDoc* area, const SatzKopf* k,
                    std::vector<char>* arten) {
     static std::vector<char16_t> text, anzeige, arbeit;
     static std::vector<char> art;
@@ -63,7 +63,7 @@ void Neu_Zeichnen(CKalDoc* area) {
 
 } // namespace
 
-int Get_SatzZeilen(const FarRef& satz, CKalView* view, CKalDoc* area) {
+int Get_SatzZeilen(const FarRef& satz, KdoZiel* view, CKalDoc* area) {
     if (!view || !area) return 1;
     if (view->m_schalter.hexa) return area->m_code == codeunicode ? 6 : 4;
     if (!view->m_schalter.lang) return 1;
@@ -75,7 +75,7 @@ int Get_SatzZeilen(const FarRef& satz, CKalView* view, CKalDoc* area) {
     return std::max(zeilen, 1);
 }
 
-void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
+void Set_FindPos(CKalDoc* area, KdoZiel* view, FarRef* satz) {
     if (!area || !view || !satz) return;
     // A count left from an earlier placing must not move a later Reset_FindPos.
     view->Set_FindPosAnz(0);
@@ -116,7 +116,7 @@ void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
     *satz = r;
 }
 
-void Reset_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
+void Reset_FindPos(CKalDoc* area, KdoZiel* view, FarRef* satz) {
     if (!area || !view || !satz || view->m_findposanz == 0) return;
     const bool multi = Check_MultiFile(area) == 1;
     FarRef r = *satz;
@@ -130,7 +130,7 @@ void Reset_FindPos(CKalDoc* area, CKalView* view, FarRef* satz) {
     view->Set_FindPosAnz(0);
 }
 
-void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus, int spalte, int laenge) {
+void Set_TrefferPos(CKalDoc* area, KdoZiel* view, const FarRef& satz, int modus, int spalte, int laenge) {
     if (!area || !view) return;
     const SatzKopf* k = Get_Satz(satz, area);
     if (!k) return;
@@ -204,7 +204,7 @@ void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus
     area->m_neumessen = 1;
 }
 
-bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts) {
+bool Suche_MarkSatz(CKalDoc* area, KdoZiel* view, FarRef start, bool vorwaerts) {
     const bool multi = Check_MultiFile(area) == 1;
     const std::u16string gemerkt = area->m_aktdateiname;
     for (FarRef r = start; !Ref_Null(r);) {
@@ -234,7 +234,7 @@ bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts)
 
 int Kdo_PlusPlus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !view) return 1;
     view->Set_LangVersatz(0);
     const FarRef letzt = Get_LetzterSatz(doc);
@@ -265,7 +265,7 @@ int Kdo_PlusPlus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
 
 int Kdo_MinusMinus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !view) return 1;
     view->Set_LangVersatz(0);
     const FarRef erst = Get_ErsterSatz(doc);

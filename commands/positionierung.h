@@ -6,7 +6,7 @@
 #include "core/satz.h"
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // Key codes that select the marked-record mode of + - ++ -- (letztetaste).
 constexpr int TASTE_F3 = 0x72;       // +
@@ -21,20 +21,20 @@ extern unsigned char seqmodus; // core/kalglobals.h
 
 // Moves *satz back so that the hit appears FindPosition records below the top
 // (fewer when the window is small); m_findposanz receives the records moved.
-void Set_FindPos(CKalDoc* area, CKalView* view, FarRef* satz);
+void Set_FindPos(CKalDoc* area, KdoZiel* view, FarRef* satz);
 // Undoes the last Set_FindPos: *satz moves forward by m_findposanz records (the
 // current file follows them), then m_findposanz is 0.
-void Reset_FindPos(CKalDoc* area, CKalView* view, FarRef* satz);
+void Reset_FindPos(CKalDoc* area, KdoZiel* view, FarRef* satz);
 // Screen rows the record takes in the view.
-int Get_SatzZeilen(const FarRef& satz, CKalView* view, CKalDoc* area);
+int Get_SatzZeilen(const FarRef& satz, KdoZiel* view, CKalDoc* area);
 
 // Places the view for the hit of a pending question (ON): modus 1 or 2 with the
 // hit's text column spalte (from 0) and length, modus 0 without a hit. Sets the
 // top record, m_erstespalte / m_langversatz and the hit members; flags a redraw.
-void Set_TrefferPos(CKalDoc* area, CKalView* view, const FarRef& satz, int modus, int spalte, int laenge);
+void Set_TrefferPos(CKalDoc* area, KdoZiel* view, const FarRef& satz, int modus, int spalte, int laenge);
 
 // The marked-record search: from start on (start included) in the direction, the
 // first record that carries the view's hit bit or a marker becomes the top record
 // (moved back by Set_FindPos) and its note goes to the status line. Without one
 // nothing moves and the current-file name is what it was. True when one was found.
-bool Suche_MarkSatz(CKalDoc* area, CKalView* view, FarRef start, bool vorwaerts);
+bool Suche_MarkSatz(CKalDoc* area, KdoZiel* view, FarRef start, bool vorwaerts);

@@ -11,7 +11,7 @@
 #include "core/speicher.h"
 #include "core/kalglobals.h"
 #include "interp/kdotext.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <cstring>
 
@@ -35,7 +35,7 @@ int Satztext_ParamFehler() {
     return 1;
 }
 
-int Satztext_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen) {
+int Satztext_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzulassen) {
     const int rc = Ausw_Bereich(text, spalten, view, svzulassen);
     if (rc == BEREICH_OK) return 0;
     if (rc == BEREICH_KEINEAUSWAHL) return 1;
@@ -46,7 +46,7 @@ char16_t Satztext_TabZeichen(const CKalDoc* doc) {
     return doc && doc->m_fuellzeichen == EBCDIC_BLANK ? EBCDIC_TAB : u'\t';
 }
 
-int Satztext_Tabweite(const CKalView* view) {
+int Satztext_Tabweite(const KdoZiel* view) {
     return view && view->m_schalter.tabweite > 0 ? view->m_schalter.tabweite : 8;
 }
 
@@ -57,7 +57,7 @@ bool Satztext_Beginnt(std::u16string_view text, std::u16string_view wort) {
     return true;
 }
 
-int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int laenge, const CKalView* view,
+int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int laenge, const KdoZiel* view,
                     const CKalDoc* doc, bool* expandiert) {
     const char16_t blank = doc ? doc->m_fuellzeichen : u' ';
     // One more than the record length, so a line that expands to exactly the

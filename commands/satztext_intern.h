@@ -13,7 +13,6 @@
 #include <string_view>
 
 class CKalDoc;
-class CKalView;
 class KdoZiel;
 
 // A working buffer of the buffer table for the lifetime of the object.
@@ -45,7 +44,7 @@ struct SatztextArbeit {
 // Parses the range operand (Ausw_Bereich with the command's two flags). 0 on
 // success; 1 on failure, reported: a missing selection by the range parser
 // alone (3169), every other fault as ERR 3021.
-int Satztext_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen);
+int Satztext_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzulassen);
 
 // ERR 3021 "Ungültige oder fehlende Parameter"; returns 1.
 int Satztext_ParamFehler();
@@ -53,13 +52,13 @@ int Satztext_ParamFehler();
 // The tab character of the area's code: 5 in an EBCDIC area (blank 0x40), else 9.
 char16_t Satztext_TabZeichen(const CKalDoc* doc);
 // The tab width of the view, 8 without one.
-int Satztext_Tabweite(const CKalView* view);
+int Satztext_Tabweite(const KdoZiel* view);
 
 // Calls fn(satz, kopf, treffer) for every record of one entry of the range
 // list, from the record of the entry's first line on; treffer is the matching
 // entry with its columns (null when no range was given). A nonzero result of
 // fn ends the walk and is returned; else 0. fn must not unlink records.
-template <class F> int Satztext_LaufEintrag(CKalDoc* doc, CKalView* view, BereichEintrag* eintrag, F&& fn) {
+template <class F> int Satztext_LaufEintrag(CKalDoc* doc, KdoZiel* view, BereichEintrag* eintrag, F&& fn) {
     FarRef r = Find_SatzZeilnum(doc, static_cast<int32_t>(eintrag->zeilvon), 1, 0);
     while (!Ref_Null(r)) {
         SatzKopf* kopf = Get_Satz(r, doc);
@@ -77,7 +76,7 @@ template <class F> int Satztext_LaufEintrag(CKalDoc* doc, CKalView* view, Bereic
 }
 
 // The same over every entry of the range list in list order (at least one).
-template <class F> int Satztext_Lauf(CKalDoc* doc, CKalView* view, F&& fn) {
+template <class F> int Satztext_Lauf(CKalDoc* doc, KdoZiel* view, F&& fn) {
     const int anz = bereichanz > 0 ? bereichanz : 1;
     for (int i = 0; i < anz; ++i)
         if (const int rc = Satztext_LaufEintrag(doc, view, &bereichtab[i], fn)) return rc;
@@ -89,7 +88,7 @@ template <class F> int Satztext_Lauf(CKalDoc* doc, CKalView* view, F&& fn) {
 // holds satzpuflen units, arten satzpuflen bytes. Returns the display length;
 // *expandiert tells whether tab positions were made, that is whether the line
 // must be compressed again (Compress_Tabs) before it is stored.
-int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int laenge, const CKalView* view,
+int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int laenge, const KdoZiel* view,
                     const CKalDoc* doc, bool* expandiert);
 
 // Calls fn(n, treffer) for every string variable n (0..99) in the range list.

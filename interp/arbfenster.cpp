@@ -18,6 +18,11 @@ CKalView* Get_ErsteView(CKalDoc* doc) {
     return dynamic_cast<CKalView*>(doc->Views().front());
 }
 
+KdoZiel* Get_ErstesZiel(CKalDoc* doc) {
+    if (!doc || doc->Views().empty()) return nullptr;
+    return dynamic_cast<KdoZiel*>(doc->Views().front());
+}
+
 int Create_Arb(int n) {
     if (n < 0 || n > ARB_INTERNLETZT) return -1;
     if (CKalDoc* doc = doktab[n]) {

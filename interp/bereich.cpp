@@ -174,7 +174,7 @@ int Lies_Spalten(const char16_t*& p, BereichEintrag& e, int anz) {
 }
 
 // The selection symbol: the view's selection, its bounds written into the view.
-int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
+int Auswahl_Bereich(const char16_t* p, int spalten, KdoZiel* view) {
     ++p;
     if (!view || !view->Test_Sele()) {
         Meld_ERRNr(3169);
@@ -196,7 +196,7 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
         return BEREICH_SPALTENAUSWAHL;
     }
     if (*p) return BEREICH_SYNTAX;
-    CKalDoc* doc = view->GetDocument();
+    CKalDoc* doc = view->Eigen_Dok();
     if (view->m_sele.art == 0) {
         if (!view->m_sele.spalten) return BEREICH_SYNTAX;
         view->Set_SeleGrenzen(0, static_cast<int32_t>(BEREICH_ALLE),
@@ -340,7 +340,7 @@ int Auswahl_Satz(uint32_t zeilnum, KdoZiel* view, BereichEintrag** treffer) {
 
 } // namespace
 
-int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen) {
+int Ausw_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzulassen) {
     bereichart = BEREICHART_KEINER;
     Liste_Leeren();
     const char16_t* p = text ? text : u"";
@@ -351,7 +351,7 @@ int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulass
     } else if (*p == markarea[0]) {
         rc = Auswahl_Bereich(p, spalten, view);
     } else {
-        CKalDoc* doc = view ? view->GetDocument() : aktdoc;
+        CKalDoc* doc = view ? view->Eigen_Dok() : aktdoc;
         rc = Explizite_Bereiche(p, spalten, doc, svzulassen);
     }
     if (rc != BEREICH_OK) {
@@ -391,7 +391,7 @@ int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, KdoZiel* vie
     return 1;
 }
 
-int Vergl_SatzBereich(uint32_t zeilnum, CKalView* view, BereichEintrag* bereich, BereichEintrag** treffer) {
+int Vergl_SatzBereich(uint32_t zeilnum, KdoZiel* view, BereichEintrag* bereich, BereichEintrag** treffer) {
     if (treffer) *treffer = nullptr;
     if (bereichart == BEREICHART_KEINER) return 0;
     if (bereichart == BEREICHART_EXPLIZIT) {

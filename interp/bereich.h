@@ -68,7 +68,7 @@ constexpr int BEREICH_SPALTENAUSWAHL =
 // symbol without whole-record marking the selection's bounds are written into the
 // view. Returns one of BEREICH_*; on failure the list holds explicit ranges
 // without an entry, so that no record lies inside.
-int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen);
+int Ausw_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzulassen);
 
 // Whether the record with line number zeilnum lies in the current ranges (1) or not
 // (0). treffer (may be null) receives the matching entry with its columns, null
@@ -79,7 +79,7 @@ int Check_SatzImBereich(uint32_t zeilnum, BereichEintrag** treffer, KdoZiel* vie
 // -1 when the record lies before the range, 0 inside, 1 after it. With no range
 // given 0; with a selection -1 for outside, and a match from whole-record marking
 // takes over the columns of bereich. treffer as above.
-int Vergl_SatzBereich(uint32_t zeilnum, CKalView* view, BereichEintrag* bereich, BereichEintrag** treffer);
+int Vergl_SatzBereich(uint32_t zeilnum, KdoZiel* view, BereichEintrag* bereich, BereichEintrag** treffer);
 
 // Before a record of doc is deleted: when the selection walk stands on it, the
 // walk steps back to the record before it, so that the next test goes on from

@@ -271,7 +271,7 @@ int Kdo_Return(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laeng
     return Ausf_Return(doc, view, kdowort, text, laenge);
 }
 
-int Ausf_Return(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Ausf_Return(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (dialogmodus == 1) {
         batchmodus = 1;
         dialogmodus = 0;

@@ -107,7 +107,7 @@ uint16_t Kopie_OhneEndBlanks(char16_t* dst, const char16_t* src, int laenge, cha
     return static_cast<uint16_t>(laenge);
 }
 
-bool Is_TabExpand(const CKalView* view, const CKalDoc* doc) {
+bool Is_TabExpand(const KdoZiel* view, const CKalDoc* doc) {
     if (view && view->m_schalter.hexa) return false;
     if (doc && (doc->m_tabaus || doc->m_fuellzeichen != u' ')) return false;
     return true;
@@ -122,7 +122,7 @@ static short Kopie_Unexpandiert(char16_t* dst, const char16_t* src, char* arten,
 }
 
 short Expand_Tabs(char16_t* dst, const char16_t* src, char* arten, char16_t* arbpuf, int laenge, int maxlen,
-                  int tabweite, char16_t fuell, const CKalView* view, const CKalDoc* doc) {
+                  int tabweite, char16_t fuell, const KdoZiel* view, const CKalDoc* doc) {
     if (tabweite < 1 || !Is_TabExpand(view, doc)) return Kopie_Unexpandiert(dst, src, arten, laenge, maxlen);
     // Measure first: a line that would reach the limit is shown as stored.
     int anz = 0;
@@ -166,7 +166,7 @@ short Expand_Tabs(char16_t* dst, const char16_t* src, char* arten, char16_t* arb
 }
 
 short Compress_Tabs(char16_t* dst, const char16_t* src, int laenge, int tabweite, char16_t fuell,
-                    const CKalView* view, const CKalDoc* doc) {
+                    const KdoZiel* view, const CKalDoc* doc) {
     if (tabweite < 1 || !Is_TabExpand(view, doc)) {
         std::memmove(dst, src, static_cast<size_t>(std::max(laenge, 0)) * sizeof(char16_t));
         return static_cast<short>(std::max(laenge, 0));
@@ -208,7 +208,7 @@ int Get_TextPosAusAnzPos(int n, const char* arten) {
     return text + (n - i);
 }
 
-int Set_TabPositionen(const char16_t* text, const CKalView* view) {
+int Set_TabPositionen(const char16_t* text, const KdoZiel* view) {
     if (!text || !*text || *text == u' ') {
         tabsein = 0;
         return 0;

@@ -11,6 +11,7 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 
 // Largest line number that has a text form (9999.9999 in 1/10000 units).
 constexpr int32_t ZEILNUM_MAX = 99999999;
@@ -44,7 +45,7 @@ constexpr char TABART_FUELL = 's';  // a fill position belonging to the tab befo
 // Whether tabs of the area's records are expanded for the view: not when the
 // area shows tabs as stored (m_tabaus), the view shows hexadecimal or the
 // area's blank is not the plain blank. A null area or view does not object.
-bool Is_TabExpand(const CKalView* view, const CKalDoc* doc);
+bool Is_TabExpand(const KdoZiel* view, const CKalDoc* doc);
 
 // Expands the tab characters (9) of src (laenge units) into dst: each tab stays
 // (kind 't') and is followed by fill characters (kind 's') up to the next stop of
@@ -54,13 +55,13 @@ bool Is_TabExpand(const CKalView* view, const CKalDoc* doc);
 // bytes) is NUL-terminated. arbpuf (laenge units) is only used when dst is src.
 // Returns the display length.
 short Expand_Tabs(char16_t* dst, const char16_t* src, char* arten, char16_t* arbpuf, int laenge, int maxlen,
-                  int tabweite, char16_t fuell, const CKalView* view, const CKalDoc* doc);
+                  int tabweite, char16_t fuell, const KdoZiel* view, const CKalDoc* doc);
 // Undoes Expand_Tabs under the same conditions: a tab starts a fill run; fill
 // characters inside the run are dropped, except one at a tab stop (a display
 // position that is a multiple of tabweite), which is kept and ends the run; any
 // other character ends the run. dst may be src. Returns the new length.
 short Compress_Tabs(char16_t* dst, const char16_t* src, int laenge, int tabweite, char16_t fuell,
-                    const CKalView* view, const CKalDoc* doc);
+                    const KdoZiel* view, const CKalDoc* doc);
 
 // Display position (from 0) of text character n of an expanded line. Positions
 // past the end of the NUL-terminated kinds count one for one.
@@ -80,7 +81,7 @@ extern short tabpositionen[TABPOS_MAX + 1]; // ascending, unused ones 0
 // and must exceed the one before. An empty text or one beginning with a blank
 // clears tabsein and keeps the positions. Returns 0 ok, 2 syntax error, 3 not
 // ascending, 4 more than 32 columns; on an error nothing changes.
-int Set_TabPositionen(const char16_t* text, const CKalView* view = nullptr);
+int Set_TabPositionen(const char16_t* text, const KdoZiel* view = nullptr);
 
 // The label of program key n: "F7: ", "F8+A: " ... "F8+Z: ", "F8+0: " ... "F8+9: ";
 // empty outside 0..36.

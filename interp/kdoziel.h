@@ -19,7 +19,8 @@
 class CKalDoc;
 namespace kalw {
 class ClipQuelle;
-}
+class CViewBase;
+} // namespace kalw
 
 class KdoZiel {
   private:
@@ -43,6 +44,9 @@ class KdoZiel {
     virtual bool Ist_View() const { return false; }
     // This target when it is a view, else null (the handlers' "no view").
     KdoZiel* Sicht() { return Ist_View() ? this : nullptr; }
+    // The framework view this target is, for UiHost's frame and focus calls;
+    // null for a target without a view.
+    kalw::CViewBase* Basis_View();
 
     // Number of the view within its work area (document)
     unsigned char m_viewnr = 0; // 1..8, 0 = none yet

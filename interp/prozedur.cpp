@@ -91,7 +91,7 @@ bool Check_ProzModus(int modus) {
     }
 }
 
-CKalView* Get_LaufView(CKalDoc* area) {
+KdoZiel* Get_LaufView(CKalDoc* area) {
     if (!area) return nullptr;
     if (CKalView* v = Get_ErsteView(area)) return v;
     try {
@@ -108,7 +108,7 @@ short Ausf_ProzZeile(const char16_t* zeile, CKalDoc* datadoc, int32_t zeilnum, C
     prozzeilnum = zeilnum;
     prozzeile = zeile;
     if (Druckt(prozdoc) && Druck_Zeile(u"cmd: ", zeile, prozdoc)) return 1;
-    CKalView* view = Get_LaufView(datadoc);
+    KdoZiel* view = Get_LaufView(datadoc);
     if (!view) return 1;
 
     std::array<char16_t, KDOTEXT_LEN> feld{};
@@ -244,7 +244,7 @@ bool Satz_Lebt(const FarRef& ref, CKalDoc* area) {
            k->besitzer == static_cast<uint8_t>(area->m_doknum & 0xFF) && k->laenge != LAENGE_UNLINKED;
 }
 
-void Merk_Folgeaktion(CKalView* view, const char16_t* param, int laenge, int doppelpunkt) {
+void Merk_Folgeaktion(KdoZiel* view, const char16_t* param, int laenge, int doppelpunkt) {
     folgeaktion = 0;
     if (!folgetext || pufgroesse1 < 1) return;
     const size_t platz = static_cast<size_t>(pufgroesse1 - 1);

@@ -22,6 +22,7 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 
 constexpr int PROZPARAM_MAX = 33;       // parameters one procedure may declare
 constexpr int PARAMLISTE_MAX = 1024;    // characters of an actual parameter list
@@ -155,13 +156,13 @@ bool Satz_Lebt(const FarRef& ref, CKalDoc* area);
 
 // The view that command lines of procedures run in: the area's first view, else
 // one made for it and kept with the area. Null when none can be had.
-CKalView* Get_LaufView(CKalDoc* area);
+KdoZiel* Get_LaufView(CKalDoc* area);
 
 // Stores a follow-up behind the colon at index doppelpunkt of the view's argument
 // text, as IF does: a command prefix not followed by another starts a command
 // follow-up (folgeaktion 2, the argument text from the prefix on); anything else
 // is a data line taken from the raw text as typed (folgeaktion 1).
-void Merk_Folgeaktion(CKalView* view, const char16_t* param, int laenge, int doppelpunkt);
+void Merk_Folgeaktion(KdoZiel* view, const char16_t* param, int laenge, int doppelpunkt);
 
 // Bodies of the procedure commands (handlers Kdo_Do, Kdo_End, Kdo_Return,
 // Kdo_Proc; arguments as the handlers get them).
@@ -172,6 +173,6 @@ short Ausf_Do(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* t
 short Ausf_End(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
 // RETURN: ends the running level after the current line, continues a procedure
 // DIALOG suspended, or outside procedures acts as HALT.
-int Ausf_Return(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Ausf_Return(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge);
 // PROC: opens a data level on another area, or lists the areas by their use. 0 or 1.
 short Ausf_Proc(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);

@@ -14,6 +14,7 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 
 constexpr int VARI_ANZ = 100;     // variables of each kind
 constexpr int VARIDATA_ANZ = 400; // entries of a set: blocks F, I, L, S of VARI_ANZ each
@@ -109,7 +110,7 @@ void Free_VariDataStufe();
 
 // The operations of the VAR command, with the handler signature; text is the
 // argument behind the operation letter. Results as Kdo_Var: 0, 1 or 2.
-int Load_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
-int Save_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
-int Release_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
-int Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Load_VariData(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Save_VariData(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Release_VariData(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Display_VariData(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge);

@@ -362,7 +362,7 @@ void Free_VariDataStufe() {
     }
 }
 
-int Load_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Load_VariData(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int laenge) {
     VarArgument arg;
     short liste[VARIDATA_ANZ];
     const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
@@ -382,7 +382,7 @@ int Load_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int 
     return 0;
 }
 
-int Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Save_VariData(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int laenge) {
     VarArgument arg;
     short liste[VARIDATA_ANZ];
     const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
@@ -414,7 +414,7 @@ int Save_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int 
     return rc ? 1 : 0;
 }
 
-int Release_VariData(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Release_VariData(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view argument(text, laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (argument.size() == 3 && Gross_Uni(argument[0]) == u'A' && Gross_Uni(argument[1]) == u'L' &&
         Gross_Uni(argument[2]) == u'L') {
@@ -440,7 +440,7 @@ static void Prot_Zeile16(const std::u16string& text) {
     Prot_PrefixText(u"", 0, text.c_str(), static_cast<int>(text.size()), 1);
 }
 
-int Display_VariData(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Display_VariData(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     if (laenge <= 0) {
         if (!varisets.anfang) {
             Prot_Zeile16(u"No variable-set is existing");
