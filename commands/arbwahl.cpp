@@ -20,7 +20,7 @@
 #include "interp/prozedur.h"
 #include "interp/zeilnum.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 
@@ -62,7 +62,7 @@ int Ausw_ZeilnrMitSchritt(const char16_t* text, CKalDoc* area, const char16_t** 
     return 0;
 }
 
-int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* view, int versatz) {
+int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, KdoZiel* view, int versatz) {
     if (prozstufe > 0 && aktdataarb) area = aktdataarb;
     if (!area || !text) return 1;
     const int32_t altzeile = area->m_zeilschritt[0], altschritt = area->m_zeilschritt[1];
@@ -101,7 +101,7 @@ int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, CKalView* vi
 
 int Kdo_Ziffer(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     std::u16string ganz = kdowort ? kdowort : u"";
     const int versatz = static_cast<int>(ganz.size());
     if (text && laenge > 0) ganz.append(text, static_cast<size_t>(laenge));
@@ -152,7 +152,7 @@ int Kdo_SetF(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     if (Aktiv_Arb(n) < 0) return 1;
     focusdoknum = static_cast<short>(n);
     CKalDoc* ziel = doktab[n];
-    CKalView* zv = Get_ErsteView(ziel);
+    KdoZiel* zv = Get_ErstesZiel(ziel);
     if (!zv) return 0;
     int rc = 0;
     if (!zeile.empty()) {

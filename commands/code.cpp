@@ -14,7 +14,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <string_view>
@@ -28,7 +28,7 @@ constexpr std::u16string_view STANDARD = u"STANDARD=";
 
 int Kdo_Code(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     Reset_CodeFehler();
     int rc = 1;
     bool gemeldet = false; // the conversion has reported its own failure

@@ -149,7 +149,7 @@ int Column_Zerlegen(std::u16string_view arg, SpaltenAuftrag& a, std::u16string& 
 // pass the maximum record length and kuerzen is not set (the line is then left
 // alone); with kuerzen (string variables) the result is cut.
 bool Column_Zeile(const std::u16string& alt, std::u16string& neu, const SpaltenAuftrag& a, char16_t blank,
-                  const CKalView* view, const CKalDoc* doc, bool kuerzen) {
+                  const KdoZiel* view, const CKalDoc* doc, bool kuerzen) {
     const int weite = Satztext_Tabweite(view);
     std::u16string z(static_cast<size_t>(satzpuflen), u'\0');
     std::string k(static_cast<size_t>(satzpuflen), '\0');
@@ -235,7 +235,7 @@ bool Column_Zeile(const std::u16string& alt, std::u16string& neu, const SpaltenA
 
 int Kdo_Column(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     const std::u16string_view arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));
     SpaltenAuftrag a;

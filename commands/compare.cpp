@@ -22,7 +22,7 @@
 #include "interp/satzhilf.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cassert>
@@ -873,7 +873,7 @@ int Kdo_Compare(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
             ld->m_datenort = datenort;
             openmode = datenort;
             undoaus = 1;
-            const CKalView* lv = Get_ErsteView(ld);
+            const KdoZiel* lv = Get_ErstesZiel(ld);
             const int kopie = Copy_SatzListeInArb(ld, lv ? lv->m_viewbit : 1, &satzlisten[0], LISTSCHRITT,
                                                   LISTSCHRITT, vg.puf[2]);
             undoaus = undovorher;

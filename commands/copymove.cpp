@@ -30,7 +30,7 @@
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 #include <vector>
@@ -55,7 +55,7 @@ constexpr int64_t TOZIEL_GRENZE = ZEILNUM_LETZTE - 1;
 struct Auftrag {
     bool move = false;
     CKalDoc* quelle = nullptr;
-    CKalView* quellview = nullptr;
+    KdoZiel* quellview = nullptr;
     std::u16string bereich; // range text, evaluated in the source area
     Ziel ziel = Ziel::Nummer;
     int blockart = 0; // LEERSATZ_* for a block
@@ -125,7 +125,7 @@ bool Lies_ToListe(const char16_t* p, CKalDoc* doc, std::vector<ToZiel>& ziele) {
 
 // Reads the operands. 0, or the message number to report (3021, or -1 when
 // reported already).
-int Lies_Auftrag(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge, Auftrag& a) {
+int Lies_Auftrag(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge, Auftrag& a) {
     const std::u16string t(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const int opt = Such_Option(t);
     const size_t bereichende = opt < 0 ? t.size() : static_cast<size_t>(opt);
@@ -141,7 +141,7 @@ int Lies_Auftrag(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
             Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3039), quellnr));
             return -1;
         }
-        if (a.quelle != doc) a.quellview = Get_ErsteView(a.quelle);
+        if (a.quelle != doc) a.quellview = Get_ErstesZiel(a.quelle);
     }
     a.bereich = t.substr(0, klammer);
     if (a.bereich.empty() && a.quelle == doc) return MELD_3021;
@@ -177,7 +177,7 @@ struct Vorher {
 
 class Kopierer {
   public:
-    Kopierer(CKalDoc* doc, CKalView* view, Auftrag& a) : m_doc(doc), m_view(view), m_a(a), m_q(a.quelle) {}
+    Kopierer(CKalDoc* doc, KdoZiel* view, Auftrag& a) : m_doc(doc), m_view(view), m_a(a), m_q(a.quelle) {}
     ~Kopierer() { Marken_Loeschen(); }
     Kopierer(const Kopierer&) = delete;
     Kopierer& operator=(const Kopierer&) = delete;
@@ -202,7 +202,7 @@ class Kopierer {
     void Bewegte_Loeschen();
 
     CKalDoc* m_doc;
-    CKalView* m_view;
+    KdoZiel* m_view;
     Auftrag& m_a;
     CKalDoc* m_q;
     std::vector<char16_t> m_puf;        // one record text
@@ -450,7 +450,7 @@ int Kopierer::Ausfuehren() {
 
 int Kdo_CopyMove(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     Auftrag a;
     a.move = kdowort && casetab2[kdowort[0]] == u'M';

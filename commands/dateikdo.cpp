@@ -34,7 +34,7 @@
 #include "platform/uihost.h"
 #include "platform/umgebung.h"
 #include "platform/verzeichnis.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <cerrno>
 #include <map>
@@ -179,7 +179,7 @@ int Lies_VarZiel(const char16_t*& p) {
 
 int Kdo_Create(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     const std::u16string arg(Argument(text, laenge));
     const char16_t* p = arg.c_str();
@@ -248,7 +248,7 @@ int Kdo_Create(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
             doc->UpdateViews();
         }
     }
-    if (embeddingmodus && view) Set_FocusView(view);
+    if (embeddingmodus && view) Set_FocusView(view->Basis_View());
     return rc;
 }
 
@@ -256,7 +256,7 @@ int Kdo_Create(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 
 int Kdo_Erase(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string arg(Argument(text, laenge));
     std::u16string name;
     const char16_t* ende = nullptr;

@@ -24,7 +24,7 @@
 #include "interp/prozedur.h"
 #include "interp/textoperand.h"
 #include "interp/zeilnum.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <vector>
@@ -87,8 +87,8 @@ FarRef Such_Ziel(CKalDoc* doc, const DebugAuftrag& a) {
 
 // Puts the target about in the middle of the view: up to half of its data rows
 // above it.
-void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
-    if (!view || view->GetDocument() != doc) return;
+void Positioniere(CKalDoc* doc, KdoZiel* view, const FarRef& ziel) {
+    if (!view || view->Eigen_Dok() != doc) return;
     FarRef top = ziel;
     for (int i = 0; i < view->m_raster.datenzeilen / 2; ++i) {
         const SatzKopf* k = Get_Satz(top, doc);
@@ -102,7 +102,7 @@ void Positioniere(CKalDoc* doc, CKalView* view, const FarRef& ziel) {
 
 int Kdo_Debug(KdoZiel& kziel, const char16_t*, char16_t* text, int) {
     CKalDoc* doc = kziel.Dok();
-    CKalView* view = Ziel_View(kziel);
+    KdoZiel* view = kziel.Sicht();
     DebugAuftrag a;
     if (!doc || !text || !Lies_Auftrag(text, doc, a)) {
         Meld_ERRNr(MELD_3021);

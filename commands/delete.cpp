@@ -22,7 +22,7 @@
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <string>
@@ -54,7 +54,7 @@ bool In_Spalten(int pos, const BereichEintrag* b) {
 
 class Loescher {
   public:
-    Loescher(CKalDoc* doc, CKalView* view) : m_doc(doc), m_view(view) {}
+    Loescher(CKalDoc* doc, KdoZiel* view) : m_doc(doc), m_view(view) {}
 
     // 0, or 1 when a buffer or a new text could not be had.
     int Bereiche(bool mehrfach, bool erster);
@@ -76,7 +76,7 @@ class Loescher {
     Stand Lauf_Mehrfach(int i, bool erster);
 
     CKalDoc* m_doc;
-    CKalView* m_view;
+    KdoZiel* m_view;
     int m_anzahl = 0;                   // records and variables deleted or changed
     std::vector<char16_t> m_text;       // a record text
     std::vector<char16_t> m_anzeige[2]; // display lines (tabs expanded)
@@ -275,7 +275,7 @@ int Loescher::Bereiche(bool mehrfach, bool erster) {
 
 int Kdo_Delete(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     const std::u16string t(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const std::u16string_view wort(kdowort ? kdowort : u"");

@@ -19,7 +19,7 @@
 #include "interp/prozedur.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 #include <string_view>
@@ -55,21 +55,21 @@ void Drop_Arb(CKalDoc* area, bool markebehalten) {
 
 } // namespace
 
-int Get_ViewNummer(const CKalView* view) {
+int Get_ViewNummer(const KdoZiel* view) {
     if (!view) return 0;
     if (view->m_viewnr) return view->m_viewnr;
-    const CKalDoc* doc = view->GetDocument();
+    const CKalDoc* doc = view->Eigen_Dok();
     if (!doc) return 1;
     const auto& v = doc->Views();
     for (size_t i = 0; i < v.size(); ++i)
-        if (v[i] == view) return static_cast<int>(i) + 1;
+        if (dynamic_cast<const KdoZiel*>(v[i]) == view) return static_cast<int>(i) + 1;
     return 1;
 }
 
-CKalView* Get_ViewMitNummer(CKalDoc* area, int nummer) {
+KdoZiel* Get_ViewMitNummer(CKalDoc* area, int nummer) {
     if (!area) return nullptr;
     for (kalw::CViewBase* b : area->Views()) {
-        auto* v = dynamic_cast<CKalView*>(b);
+        auto* v = dynamic_cast<KdoZiel*>(b);
         if (v && Get_ViewNummer(v) == nummer) return v;
     }
     return nullptr;
@@ -93,8 +93,8 @@ CKalDoc* Get_NextArb(int richtung, CKalDoc* area) {
     return area;
 }
 
-int Fenster_MenueKdo(CKalView* view, int id) {
-    CKalDoc* doc = view ? view->GetDocument() : nullptr;
+int Fenster_MenueKdo(KdoZiel* view, int id) {
+    CKalDoc* doc = view ? view->Eigen_Dok() : nullptr;
     if (id == ID_NAECHSTER_ARBVIEW) id = view && view->m_umschalt ? ID_NAECHSTER_ARB : ID_NAECHSTE_VIEW;
     if (id == ID_VORHERIGER_ARBVIEW) id = view && view->m_umschalt ? ID_VORHERIGER_ARB : ID_VORHERIGE_VIEW;
     switch (id) {
@@ -114,16 +114,16 @@ int Fenster_MenueKdo(CKalView* view, int id) {
         if (!doc) return 1;
         const bool vor = id == ID_NAECHSTE_VIEW;
         const int nr = Get_ViewNummer(view);
-        CKalView* ziel = Get_ViewMitNummer(doc, vor ? nr + 1 : nr - 1);
+        KdoZiel* ziel = Get_ViewMitNummer(doc, vor ? nr + 1 : nr - 1);
         if (!ziel && doc->Views().size() > 1) {
-            auto* erst = dynamic_cast<CKalView*>(doc->Views().front());
-            auto* letzt = dynamic_cast<CKalView*>(doc->Views().back());
+            auto* erst = dynamic_cast<KdoZiel*>(doc->Views().front());
+            auto* letzt = dynamic_cast<KdoZiel*>(doc->Views().back());
             // Backward there is nothing to wrap to when the last view is view 1.
             ziel = vor ? erst : (Get_ViewNummer(letzt) == 1 ? nullptr : letzt);
         }
         if (ziel && ziel != view) {
-            BringFrameToTop(ziel);
-            kalw::Ui().FocusView(ziel);
+            BringFrameToTop(ziel->Basis_View());
+            kalw::Ui().FocusView(ziel->Basis_View());
             return 0;
         }
         id = vor ? ID_NAECHSTER_ARB : ID_VORHERIGER_ARB;
@@ -152,8 +152,8 @@ int Kdo_View(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         return 0;
     }
     if (op.size() != 1 || op[0] < u'1' || op[0] > u'0' + VIEW_MAX) return Fehler();
-    if (CKalView* v = Get_ViewMitNummer(doc, op[0] - u'0')) {
-        BringFrameToTop(v);
+    if (KdoZiel* v = Get_ViewMitNummer(doc, op[0] - u'0')) {
+        BringFrameToTop(v->Basis_View());
         return 0;
     }
     // A further window of the area, as the framework's New Window makes it.
@@ -164,7 +164,7 @@ int Kdo_View(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 }
 
 int Kdo_WinSize(KdoZiel& kziel, const char16_t*, char16_t* text, int laenge) {
-    CKalView* view = Ziel_View(kziel);
+    KdoZiel* view = kziel.Sicht();
     const std::u16string_view op = Operand(text, laenge);
     std::u16string gross;
     for (char16_t c : op)
@@ -188,18 +188,18 @@ int Kdo_WinSize(KdoZiel& kziel, const char16_t*, char16_t* text, int laenge) {
     for (; i < gross.size() && gross[i] >= u'0' && gross[i] <= u'9'; ++i, ++stellen)
         if (stellen < 3) n = n * 10 + (gross[i] - u'0');
     if (stellen == 0 || stellen > 2 || n > ARB_PROTOKOLL || !doktab[n]) return Fehler();
-    CKalView* ziel = Get_ErsteView(doktab[n]);
+    KdoZiel* ziel = Get_ErstesZiel(doktab[n]);
     if (i < gross.size()) {
         if (gross[i] != u'V' || i + 2 != gross.size() || gross[i + 1] < u'1' || gross[i + 1] > u'0' + VIEW_MAX)
             return Fehler();
         ziel = Get_ViewMitNummer(doktab[n], gross[i + 1] - u'0');
     }
     if (!ziel) return Fehler();
-    kalw::Ui().ShowFrame(ziel, art);
+    kalw::Ui().ShowFrame(ziel->Basis_View(), art);
     if (art == kalw::FrameShow::Minimize) {
-        if (view && view != ziel) BringFrameToTop(view);
+        if (view && view != ziel) BringFrameToTop(view->Basis_View());
     } else {
-        BringFrameToTop(ziel);
+        BringFrameToTop(ziel->Basis_View());
     }
     return 0;
 }

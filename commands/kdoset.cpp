@@ -27,7 +27,7 @@
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"
 #include "platform/ustring.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -140,7 +140,7 @@ struct Ziel {
 };
 
 // Writes a text value (program's internal code) into #S or the record target.
-int Schreib_Text(const Ziel& z, std::u16string_view wert, CKalDoc* doc, CKalView* view) {
+int Schreib_Text(const Ziel& z, std::u16string_view wert, CKalDoc* doc, KdoZiel* view) {
     if (z.art == u'S') {
         std::u16string alt(static_cast<size_t>(satzpuflen) + 1, u' ');
         alt.resize(static_cast<size_t>(z.spalte > 0 ? Get_VarS(z.nr, alt.data(), false) : 0));
@@ -551,7 +551,7 @@ int32_t Zeilennummer_Ausdruck(const char16_t* op, CKalDoc* doc) {
 // "#Snn" gives the variable's name ("#S" and two digits); otherwise a
 // line-number operand gives the text form makes of it.
 template <class Form>
-int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* view, Form form) {
+int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, KdoZiel* view, Form form) {
     int nr = 0;
     if (const char16_t* e = Lies_Var(p, u'S', &nr)) {
         if (!Ende(e)) return Meld_Fehler(MELD_3021);
@@ -569,7 +569,7 @@ int Name_Oder_Zeilnr(const Ziel& z, const char16_t* p, CKalDoc* doc, CKalView* v
 // Formatted values that go to #S or into a record: C, V, D, T (and for #S the
 // further forms). Returns 0 done, 1 failed (reported), 2 not such a form.
 int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc,
-                     CKalView* view) {
+                     KdoZiel* view) {
     const char16_t* op = text + p;
     const char16_t c = Gross_Ascii(op[0]);
     std::u16string wert;
@@ -605,7 +605,7 @@ int Setze_Formatiert(const Ziel& z, const char16_t* text, int p, const RohText& 
     return 2;
 }
 
-int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc, CKalView* view) {
+int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc, KdoZiel* view) {
     const char16_t* op = text + p;
     std::u16string gross;
     for (int i = 0; i < GROSS_ANZ && op[i]; ++i)
@@ -661,7 +661,7 @@ int Setze_S(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     return Schreib_Text(z, wert, doc, view);
 }
 
-int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc, CKalView* view) {
+int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKalDoc* doc, KdoZiel* view) {
     const char16_t* op = text + p;
     const char16_t c = Gross_Ascii(op[0]);
     int nr = 0;
@@ -706,7 +706,7 @@ int Setze_L(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
     return 0;
 }
 
-int Set_Ausf(CKalDoc* doc, CKalView* view, const std::u16string& arg, const RohText& roh) {
+int Set_Ausf(CKalDoc* doc, KdoZiel* view, const std::u16string& arg, const RohText& roh) {
     const char16_t* text = arg.c_str();
     if (arg.empty()) return Meld_Fehler(MELD_3021);
     if (Ist_Ziffer(text[0]) || (text[0] == u'.' && Ist_Ziffer(text[1]))) {
@@ -891,7 +891,7 @@ std::u16string Format_ZahlFeld(int64_t wert, int flags) {
 
 int Kdo_Set(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     RohText roh;
     // The dispatcher's buffers hold this argument as typed: the one handed in,

@@ -6,7 +6,7 @@
 #include <string>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // Set while SET runs the + or - command, so that they know where they come from.
 extern unsigned char setaufruf;

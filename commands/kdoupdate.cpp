@@ -12,7 +12,6 @@
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/kdoziel.h"
-#include "view/kalview.h"
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "interp/textoperand.h"
@@ -70,7 +69,7 @@ bool Einzelne_Zeile() {
 
 int Kdo_Update(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string arg(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (arg.empty()) return Update_Speichern();
     if (arg[0] == u'C' || arg[0] == u'c') return Update_Spalten(arg.c_str());

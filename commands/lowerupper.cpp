@@ -12,7 +12,7 @@
 #include "core/kaldoc.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <cstring>
 #include <string_view>
@@ -28,7 +28,7 @@ int Disp_Wert(std::u16string_view wert) {
 
 // The mode forms of LOWER: 0 or 1 when the operand was one (the command ends),
 // -1 when it is a range. A faulty form changes neither mode.
-int Lower_Modus(CKalView* view, std::u16string_view arg) {
+int Lower_Modus(KdoZiel* view, std::u16string_view arg) {
     int klein = -1, anzeige = -1;
     if (arg.empty() || (arg.size() == 2 && Satztext_Beginnt(arg, u"ON"))) {
         klein = anzeige = 1;
@@ -58,7 +58,7 @@ int Lower_Modus(CKalView* view, std::u16string_view arg) {
 
 int Kdo_LowerUpper(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !kdowort) return 1;
     const bool gross = kdowort[0] == u'U';
     const std::u16string_view arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));

@@ -14,7 +14,7 @@
 #include "core/speicher.h"
 #include "core/textschreiber.h"
 #include "interp/kdohandler.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <string_view>
 #include <vector>
@@ -57,7 +57,7 @@ void Loesche_ZeichenMarken(CKalDoc* doc, const FarRef& r, uint8_t bit) {
 
 int Kdo_Dmr(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !view) return 1;
     const uint8_t bit = view->m_viewbit;
     bool geloescht = false;
@@ -70,7 +70,7 @@ int Kdo_Dmr(KdoZiel& ziel, const char16_t*, char16_t*, int) {
 
 int Kdo_Dma(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     auto gross = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
     const bool alle = op.size() == 3 && gross(op[0]) == u'A' && gross(op[1]) == u'L' && gross(op[2]) == u'L';

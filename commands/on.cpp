@@ -37,7 +37,7 @@
 #include "interp/variablen.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -335,7 +335,7 @@ void Ziel_Abschluss(OnLauf& l) {
         Arb_NeuNumerieren(z, 1, 0);
     }
     l.doc->m_onkopieletzt = l.letztkopie;
-    if (CKalView* v = Get_ErsteView(z)) v->Check_WinSaetze(3);
+    if (KdoZiel* v = Get_ErstesZiel(z)) v->Check_WinSaetze(3);
     z->UpdateViews();
     if (l.zielundo) Close_Undo(z, 0);
 }
@@ -397,7 +397,7 @@ OnEintritt Eintritt(const char16_t* kdowort) {
     return ONEIN_ON;
 }
 
-int On_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const char16_t* text, int laenge) {
+int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t* text, int laenge) {
     const bool neu = kdowort && (kdowort[0] == u'O' || kdowort[0] == u'o');
     OnLauf l;
     l.doc = doc;
@@ -524,7 +524,7 @@ unsigned char onantwortlaeuft = 0; // the loop below runs: answers given at once
 
 int Kdo_On(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     const unsigned char altdq = doppelquote;
     int rc = On_Lauf(doc, view, kdowort ? kdowort : u"ON", text, laenge);

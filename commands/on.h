@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 struct BereichEintrag;
 
 // ON kinds (CKalDoc::m_onart), by the command form after the range: ONART_PRINT

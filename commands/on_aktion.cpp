@@ -22,7 +22,7 @@
 #include "interp/variablen.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,7 +183,7 @@ bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum,
     l.letztkopie = neu;
     if (l.b.frage) {
         // The user sees the copy before the next question.
-        if (CKalView* v = Get_ErsteView(z)) v->Check_WinSaetze(3);
+        if (KdoZiel* v = Get_ErstesZiel(z)) v->Check_WinSaetze(3);
         z->UpdateViews();
     }
     l.zustand = std::max(l.zustand, static_cast<int>(ZUST_KOPIE));

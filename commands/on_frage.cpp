@@ -13,7 +13,7 @@
 #include "interp/kdohandler.h"
 #include "interp/prozedur.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <iterator>
 #include <optional>

@@ -19,7 +19,7 @@
 #include "interp/prozedur.h"
 #include "interp/satzhilf.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ int32_t Nachbar_Zeilnum(CKalDoc* doc, FarRef r, int richtung) {
     }
 }
 
-int Zeile_Setzen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge,
+int Zeile_Setzen(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge,
                  int richtung) {
     const int32_t akt = doc->m_zeilschritt[0];
     int64_t neu = static_cast<int64_t>(akt) + richtung * static_cast<int64_t>(doc->m_zeilschritt[1]);
@@ -82,7 +82,7 @@ int Zeilen_Anzahl(const char16_t* text, int laenge) {
     return static_cast<int>(std::min<int64_t>(n, 2000000000));
 }
 
-int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge,
+int Positionieren(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge,
                   int richtung) {
     if (!doc || !view) return 1;
     if (!text) laenge = 0;
@@ -134,12 +134,12 @@ int Positionieren(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
 
 int Kdo_Plus(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Positionieren(doc, view, kdowort, text, laenge, 1);
 }
 
 int Kdo_Minus(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Positionieren(doc, view, kdowort, text, laenge, -1);
 }

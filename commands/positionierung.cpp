@@ -18,7 +18,7 @@
 #include "interp/kdotext.h"
 #include "interp/satzhilf.h"
 #include "interp/zeilenhilfen.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -234,7 +234,7 @@ bool Suche_MarkSatz(CKalDoc* area, KdoZiel* view, FarRef start, bool vorwaerts) 
 
 int Kdo_PlusPlus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     CKalDoc* doc = ziel.Dok();
-    KdoZiel* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !view) return 1;
     view->Set_LangVersatz(0);
     const FarRef letzt = Get_LetzterSatz(doc);
@@ -265,7 +265,7 @@ int Kdo_PlusPlus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
 
 int Kdo_MinusMinus(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     CKalDoc* doc = ziel.Dok();
-    KdoZiel* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !view) return 1;
     view->Set_LangVersatz(0);
     const FarRef erst = Get_ErsterSatz(doc);

@@ -6,7 +6,6 @@
 #include "core/satz.h"
 
 class CKalDoc;
-class CKalView;
 class KdoZiel;
 
 // Key codes that select the marked-record mode of + - ++ -- (letztetaste).

@@ -18,7 +18,7 @@
 
 int Kdo_PrefixSuffix(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !kdowort) return 1;
     const bool suffix = kdowort[0] == u'S';
     const std::u16string arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));

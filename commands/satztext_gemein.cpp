@@ -11,7 +11,7 @@
 #include "core/speicher.h"
 #include "core/kalglobals.h"
 #include "interp/kdotext.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <cstring>
 

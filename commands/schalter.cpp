@@ -14,7 +14,7 @@
 #include "core/schriftmass.h"
 #include "interp/kdohandler.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,7 +58,7 @@ template <class T> int Setze_Schalter(const char16_t* text, int laenge, T* ziel,
 
 // A switch of the view (none without a view): the view takes the changed set.
 template <class T>
-int Setze_ViewSchalter(CKalView* view, const char16_t* text, int laenge, T ViewSchalter::*glied, T ein,
+int Setze_ViewSchalter(KdoZiel* view, const char16_t* text, int laenge, T ViewSchalter::*glied, T ein,
                        T aus) {
     if (!view) return Setze_Schalter<T>(text, laenge, nullptr, ein, aus);
     ViewSchalter s = view->m_schalter;
@@ -68,7 +68,7 @@ int Setze_ViewSchalter(CKalView* view, const char16_t* text, int laenge, T ViewS
 }
 
 // A switch of the view's display: repainted afterwards.
-int Setze_Anzeige(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge,
+int Setze_Anzeige(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge,
                   unsigned char ViewSchalter::*glied) {
     if (Setze_ViewSchalter(view, text, laenge, glied, static_cast<unsigned char>(1),
                            static_cast<unsigned char>(0)))
@@ -101,35 +101,35 @@ int64_t Lies_Zahl(const char16_t*& p, const char16_t* ende, int64_t sonst) {
 
 int Kdo_El(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::lang);
 }
 
 int Kdo_Scale(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::skala);
 }
 
 int Kdo_Hexa(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Setze_Anzeige(doc, view, text, laenge, &ViewSchalter::hexa);
 }
 
 int Kdo_Ef(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Setze_ViewSchalter(view, text, laenge, &ViewSchalter::eingabemodus, 1, 0);
 }
 
 // Word mode off leaves full-screen input on.
 int Kdo_Ew(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Setze_ViewSchalter(view, text, laenge, &ViewSchalter::eingabemodus, 2, 1);
 }
 
 int Kdo_Ei(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     return Setze_ViewSchalter<unsigned char>(view, text, laenge, &ViewSchalter::einrueck, 1, 0);
 }
 
@@ -153,7 +153,7 @@ int Kdo_Trace(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
 // how characters without a glyph are entered (F, S or P).
 int Kdo_ShowLow(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (kdowort && std::u16string_view(kdowort) == u"SHOWNIL" && text && laenge > 0) {
         const std::u16string g = Gross(text, laenge, 1);
         const size_t i = std::u16string_view(u"FSP").find(g[0]);
@@ -168,7 +168,7 @@ int Kdo_ShowLow(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laen
 // operand it ends sequential editing.
 int Kdo_Edit(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!text || laenge <= 0) {
         seqmodus = 0;
         return 0;
@@ -198,7 +198,7 @@ int Kdo_Edit(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 // INDEX [ON|6|8|L|OFF]: the line-number column; the grid is measured anew.
 int Kdo_Index(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     int modus = 1;
     if (text && laenge > 0) {
         const std::u16string g = Gross(text, laenge, 5);

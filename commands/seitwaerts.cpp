@@ -6,7 +6,7 @@
 #include "core/satz.h"
 #include "fileio/leser.h"
 #include "interp/kdohandler.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +16,7 @@
 namespace {
 
 // Sets the first visible column and repaints when it changed.
-void Setze_Spalte(CKalDoc* doc, CKalView* view, int spalte) {
+void Setze_Spalte(CKalDoc* doc, KdoZiel* view, int spalte) {
     if (view->m_erstespalte == spalte) return;
     view->Set_ErsteSpalte(spalte);
     if (doc) doc->UpdateViews(nullptr, HINT_ALLESNEU, nullptr);
@@ -24,7 +24,7 @@ void Setze_Spalte(CKalDoc* doc, CKalView* view, int spalte) {
 
 // The step of < and >: the number operand, or the data width less 5 when there
 // is none, it is 0 or unreadable. A window too narrow for that still moves by 1.
-int Schritt(const CKalView* view, const char16_t* text, int laenge) {
+int Schritt(const KdoZiel* view, const char16_t* text, int laenge) {
     int64_t schritt = 0;
     if (text && laenge > 0) {
         const std::u16string op(text, static_cast<size_t>(laenge));
@@ -38,7 +38,7 @@ int Schritt(const CKalView* view, const char16_t* text, int laenge) {
 }
 
 // The rightmost first column > may reach.
-int Rechts_Grenze(const CKalView* view) {
+int Rechts_Grenze(const KdoZiel* view) {
     return std::max(0, static_cast<int>(maxsatzlen) - view->m_raster.datenspalten + 5);
 }
 
@@ -46,14 +46,14 @@ int Rechts_Grenze(const CKalView* view) {
 
 int Kdo_LinksMax(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (view) Setze_Spalte(doc, view, 0);
     return 0;
 }
 
 int Kdo_Links(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!view) return 0;
     const int schritt = Schritt(view, text, laenge);
     Setze_Spalte(doc, view, std::max(0, view->m_erstespalte - schritt));
@@ -62,7 +62,7 @@ int Kdo_Links(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 
 int Kdo_Rechts(KdoZiel& kziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = kziel.Dok();
-    CKalView* view = Ziel_View(kziel);
+    KdoZiel* view = kziel.Sicht();
     if (!view) return 0;
     const int schritt = Schritt(view, text, laenge);
     const int64_t ziel = static_cast<int64_t>(view->m_erstespalte) + schritt;
@@ -72,7 +72,7 @@ int Kdo_Rechts(KdoZiel& kziel, const char16_t*, char16_t* text, int laenge) {
 
 int Kdo_RechtsMax(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!view || !doc) return 0;
     const int halb = view->m_raster.datenspalten / 2;
     const int grenze = static_cast<int>(maxsatzlen) - halb + 5;

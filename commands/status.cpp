@@ -214,7 +214,7 @@ std::u16string Quotiert(std::u16string_view name) {
 }
 
 // The live variables come back from the parked set, which is released.
-void Hole_Geparkte(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
+void Hole_Geparkte(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort) {
     Loesche_Variablen();
     std::u16string laden = u"M=" + Quotiert(PARK_SET);
     Load_VariData(doc, view, kdowort, laden.data(), static_cast<int>(laden.size()));
@@ -244,7 +244,7 @@ int Status_Fsend(const FsendHeader& kopf, std::u16string_view einzug) {
 
 int Kdo_Status(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     Set_BottomTab(2);
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     const size_t komma = op.find(u',');

@@ -4,7 +4,6 @@
 #include <string_view>
 
 class CKalDoc;
-class CKalView;
 class KdoZiel;
 struct FsendHeader;
 

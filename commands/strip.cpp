@@ -34,7 +34,7 @@ void Strip_Grenzen(const char16_t* text, int laenge, char16_t art, char16_t blan
 
 int Kdo_Strip(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
     std::u16string arg(text, static_cast<size_t>(laenge > 0 ? laenge : 0));
     char16_t art = u'R';

@@ -73,7 +73,7 @@ int Laeufe_ZuTabs(const char16_t* text, int len, char16_t* aus, char16_t blank) 
 
 int Kdo_SttTts(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !kdowort) return 1;
     const bool zutabs = kdowort[0] == u'S';
     const bool intern = kdowort[0] && kdowort[1] == u'X';

@@ -20,7 +20,7 @@
 #include "interp/kdotab.h"
 #include "interp/kdotext.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include "commands/positionierung.h"
 
@@ -33,7 +33,7 @@ namespace {
 constexpr int ZEILNUM_OHNEBLANKS = 6;
 
 // Runs the command of the table row for wort with the argument text.
-int Ruf_Kdo(const char16_t* wort, CKalDoc* doc, CKalView* view, std::u16string arg) {
+int Ruf_Kdo(const char16_t* wort, CKalDoc* doc, KdoZiel* view, std::u16string arg) {
     const KdoTabEintrag* zeile = nullptr;
     if (KdoTab_Suchen(wort, &zeile) <= 0 || !zeile || !zeile->funktion) return 1;
     KdoFunktion f = zeile->funktion;
@@ -46,7 +46,7 @@ int Ruf_Kdo(const char16_t* wort, CKalDoc* doc, CKalView* view, std::u16string a
 
 int Kdo_S(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!doc || !view || doc->m_satzanz <= 0) return 0;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     struct Taste {

@@ -19,7 +19,7 @@
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +39,7 @@ TabPuffer Puffer() {
 
 // TABS R: the records (or string variables) of the range get their tab
 // characters spread to the positions.
-int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
+int Tabs_Bereich(CKalDoc* doc, KdoZiel* view, std::u16string_view bereich) {
     if (view->m_schalter.tabanz <= 0) return Meld_Fehler(MELD_3248);
     const std::u16string b(bereich);
     const int brc = Ausw_Bereich(b.c_str(), 0, view, 1);
@@ -81,7 +81,7 @@ int Tabs_Bereich(CKalDoc* doc, CKalView* view, std::u16string_view bereich) {
 
 } // namespace
 
-int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKalView* view, char16_t blank) {
+int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const KdoZiel* view, char16_t blank) {
     int n = 0;
     for (int i = 0; i < laenge && n < maxsatzlen; ++i) {
         if (text[i] != view->m_schalter.tabzeichen) {
@@ -105,7 +105,7 @@ int Set_TabsAusgleich(const char16_t* text, char16_t* aus, int laenge, const CKa
 }
 
 int Kdo_Ht(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!view) return 1;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     ViewSchalter s = view->m_schalter;
@@ -142,7 +142,7 @@ int Kdo_Ht(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 
 int Kdo_Tabs(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (!view || !doc) return 1;
     const std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     auto gross = [&](size_t i) { return i < op.size() && op[i] >= u'a' && op[i] <= u'z' ? op[i] - 32 : op[i]; };

@@ -10,7 +10,7 @@
 #include "core/undo.h"
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::u16string Operand_Kopf(const char16_t* text, int laenge) {
 
 int Kdo_Undo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    kalw::CViewBase* view = ziel.Basis_View();
     if (!doc) return 0;
     const std::u16string kopf = Operand_Kopf(text, laenge);
     if (!kopf.empty() && kopf[0] == u'?') {
@@ -69,7 +69,7 @@ int Kdo_Undo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 
 int Kdo_Redo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    kalw::CViewBase* view = ziel.Basis_View();
     if (!doc) return 0;
     if (doc->m_redoanz == 0) {
         Meld_MSGNr(3107);

@@ -17,7 +17,7 @@
 #include "interp/kdohandler.h"
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +25,7 @@
 namespace {
 constexpr int ERGEBNIS_KDOFELD = 200; // the command field was given the previous command
 
-int Zeilnr_Kdo(CKalDoc* doc, CKalView* view, const std::u16string& text) {
+int Zeilnr_Kdo(CKalDoc* doc, KdoZiel* view, const std::u16string& text) {
     CKalDoc* area = prozstufe > 0 && aktdataarb ? aktdataarb : doc;
     const int rc = Ausw_ZeilnrKdo(text.c_str(), static_cast<int>(text.size()), area, view, -1);
     if (rc > 0) {
@@ -36,7 +36,7 @@ int Zeilnr_Kdo(CKalDoc* doc, CKalView* view, const std::u16string& text) {
 }
 
 // The view's first row becomes the first record whose line number is not below zeilnum.
-int Zeige_Ab(CKalDoc* doc, CKalView* view, int32_t zeilnum) {
+int Zeige_Ab(CKalDoc* doc, KdoZiel* view, int32_t zeilnum) {
     FarRef ziel = Find_SatzZeilnum(doc, zeilnum, 1, 1);
     if (Ref_Null(ziel)) ziel = Find_SatzZeilnum(doc, ZEILNUM_LETZTE, 2, 1);
     if (Ref_Null(ziel)) return 0;
@@ -48,7 +48,7 @@ int Zeige_Ab(CKalDoc* doc, CKalView* view, int32_t zeilnum) {
 
 int Kdo_ZeilenSymbol(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     const char16_t zeichen = kdowort ? kdowort[0] : 0;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     if (zeichen != variablesign[0] && zeichen != u'#')

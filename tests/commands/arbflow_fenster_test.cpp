@@ -163,7 +163,7 @@ TEST_F(ArbFenster, WinsizeSetsTheMainWindowOrAFrame) {
     Arb(0);
     Arb(1);
     Kdo(1, u"VIEW 2");
-    CKalView* v12 = Get_ViewMitNummer(doktab[1], 2);
+    CKalView* v12 = dynamic_cast<CKalView*>(Get_ViewMitNummer(doktab[1], 2));
     ASSERT_NE(nullptr, v12);
     using kalw::FrameShow;
     struct Fall {
@@ -355,7 +355,7 @@ TEST_F(ArbFenster, WindowMenuSwitchesAreasAndViewsWithWrapAround) {
 
     Kdo(0, u"VIEW 2");
     CKalView* v1 = View(0);
-    CKalView* v2 = Get_ViewMitNummer(doktab[0], 2);
+    CKalView* v2 = dynamic_cast<CKalView*>(Get_ViewMitNummer(doktab[0], 2));
     ASSERT_NE(nullptr, v2);
     EXPECT_EQ(0, Fenster_MenueKdo(v1, ID_NAECHSTE_VIEW));
     EXPECT_TRUE(Oben(v2));
