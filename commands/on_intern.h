@@ -11,6 +11,7 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 
 // How the handler was entered (the keyword), kept with the stored command so a
 // resumed command behaves like the one that asked.
@@ -55,7 +56,7 @@ struct OnBefehl {
 // Parses the stored command text of doc into b (the range into the global range
 // list). Returns 0, or 1 after the failure was reported (2: a filter list file
 // could not be read, nothing further reported).
-int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& text, OnEintritt eintritt, bool neu,
+int On_Parse(CKalDoc* doc, KdoZiel* view, const std::u16string& text, OnEintritt eintritt, bool neu,
              OnBefehl& b);
 
 // Reads the modifier letters at text: returns the position behind them and sets

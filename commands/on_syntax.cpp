@@ -273,7 +273,7 @@ int Ausw_OnOptionen(const char16_t* text, unsigned char* alle, bool* rueck, bool
     return i;
 }
 
-int On_Parse(CKalDoc* doc, CKalView* view, const std::u16string& roh, OnEintritt eintritt, bool neu,
+int On_Parse(CKalDoc* doc, KdoZiel* view, const std::u16string& roh, OnEintritt eintritt, bool neu,
              OnBefehl& b) {
     (void)neu;
     // The action letter: the first of f p d c s that is not the S of a #S operand.

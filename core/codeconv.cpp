@@ -157,7 +157,7 @@ constexpr int LENFIELD_NAMELEN = 8; // code name of the named form, padded
 
 namespace {
 
-int LenFieldHeader_Auswerten(CKalDoc* doc, CKalView* view) {
+int LenFieldHeader_Auswerten(CKalDoc* doc, KdoZiel* view) {
     if (Fsend_LeseHeader(doc, view) != 0) return 0;
 
     const FarRef erster = doc->m_erstsatz;
@@ -205,13 +205,13 @@ int LenFieldHeader_Auswerten(CKalDoc* doc, CKalView* view) {
     Unlink_Satz(doc, erster);
     Mem_FreeSatz(erster, 1, doc);
     // Kdo_Code fails silently on a keyword that does not begin with 'C'.
-    Kdo_AufrufView(Kdo_Code, doc, view, u"DODE", name.data(), static_cast<int>(name.size()));
+    Kdo_Aufruf(Kdo_Code, doc, view, u"DODE", name.data(), static_cast<int>(name.size()));
     return 0;
 }
 
 } // namespace
 
-int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view) {
+int Ausw_LenFieldHeader(CKalDoc* doc, KdoZiel* view) {
     assert(doc);
     const int rc = LenFieldHeader_Auswerten(doc, view);
     // Every read file gets its language chosen here, whether it had the header or not:

@@ -13,7 +13,7 @@
 #include <vector>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // ---- UTF-8 of record texts ----
 
@@ -73,7 +73,7 @@ int Erm_AutoCode(CKalDoc* doc, int byte, int step);
 // with a name, silently ignoring an unknown name). In every case it then
 // chooses the highlighting language again. Returns 0, or 3014 when the work
 // buffer cannot be had.
-int Ausw_LenFieldHeader(CKalDoc* doc, CKalView* view);
+int Ausw_LenFieldHeader(CKalDoc* doc, KdoZiel* view);
 
 // Lines of a code combo box, the line index being the code number: main name,
 // two blanks and the note in parentheses for each code including UNICODE;

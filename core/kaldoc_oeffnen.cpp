@@ -115,7 +115,7 @@ bool CKalDoc::Read_Datei(const char16_t* name) {
     const int fehler = errno;
     if (r == 0) {
         Loesche_OpenHeaderEnde(this);
-        Ausw_LenFieldHeader(this, Get_ErsteView(this));
+        Ausw_LenFieldHeader(this, Get_ErstesZiel(this));
         return true;
     }
     Update_LastUsedFiles(std::u16string(n).c_str(), 0);

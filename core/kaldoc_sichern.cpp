@@ -52,7 +52,7 @@ bool Sichern_Fern(CKalDoc* doc) {
     if (Frage_FormatGeaendert(doc, Str_Format(u"%s R=%s", doc->m_fernname, doc->m_fernprofil)) !=
         kalw::ID_YES)
         return false;
-    CKalView* view = Get_ErsteView(doc);
+    KdoZiel* view = Get_ErstesZiel(doc);
     bool ok = false;
     for (;;) {
         WarteCursor warte;

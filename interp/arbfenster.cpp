@@ -7,6 +7,7 @@
 #include "core/kalglobals.h"
 #include "core/fensterlage.h"
 #include "core/progobjekte.h"
+#include "interp/kdoziel.h"
 #include "interp/msgpump.h"
 #include "platform/uihost.h"
 #include "view/kalview.h"
@@ -16,6 +17,11 @@
 CKalView* Get_ErsteView(CKalDoc* doc) {
     if (!doc || doc->Views().empty()) return nullptr;
     return dynamic_cast<CKalView*>(doc->Views().front());
+}
+
+KdoZiel* Get_ErstesZiel(CKalDoc* doc) {
+    if (!doc || doc->Views().empty()) return nullptr;
+    return dynamic_cast<KdoZiel*>(doc->Views().front());
 }
 
 int Create_Arb(int n) {

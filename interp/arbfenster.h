@@ -5,12 +5,15 @@
 
 class CKalDoc;
 class CKalView;
+class KdoZiel;
 namespace kalw {
 class CViewBase;
 }
 
 // The first view of the area's view list; null for a null area or an area without views.
 CKalView* Get_ErsteView(CKalDoc* doc);
+// The same as the command target it is, for code below the views.
+KdoZiel* Get_ErstesZiel(CKalDoc* doc);
 
 // Makes area n (0..70) available: an existing area gets its close flag cleared (0);
 // otherwise a new document takes the number through File New (1). After creating

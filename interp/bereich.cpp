@@ -14,6 +14,7 @@
 #include "core/satz.h"
 #include "interp/variablen.h"
 #include "interp/zeilnum.h"
+#include "interp/kdoziel.h"
 #include "view/kalview.h"
 #include "core/codetab.h"
 
@@ -174,7 +175,7 @@ int Lies_Spalten(const char16_t*& p, BereichEintrag& e, int anz) {
 }
 
 // The selection symbol: the view's selection, its bounds written into the view.
-int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
+int Auswahl_Bereich(const char16_t* p, int spalten, KdoZiel* view) {
     ++p;
     if (!view || !view->Test_Sele()) {
         Meld_ERRNr(3169);
@@ -196,7 +197,7 @@ int Auswahl_Bereich(const char16_t* p, int spalten, CKalView* view) {
         return BEREICH_SPALTENAUSWAHL;
     }
     if (*p) return BEREICH_SYNTAX;
-    CKalDoc* doc = view->GetDocument();
+    CKalDoc* doc = view->Eigen_Dok();
     if (view->m_sele.art == 0) {
         if (!view->m_sele.spalten) return BEREICH_SYNTAX;
         view->Set_SeleGrenzen(0, static_cast<int32_t>(BEREICH_ALLE),
@@ -340,7 +341,7 @@ int Auswahl_Satz(uint32_t zeilnum, KdoZiel* view, BereichEintrag** treffer) {
 
 } // namespace
 
-int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen) {
+int Ausw_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzulassen) {
     bereichart = BEREICHART_KEINER;
     Liste_Leeren();
     const char16_t* p = text ? text : u"";
@@ -351,7 +352,7 @@ int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulass
     } else if (*p == markarea[0]) {
         rc = Auswahl_Bereich(p, spalten, view);
     } else {
-        CKalDoc* doc = view ? view->GetDocument() : aktdoc;
+        CKalDoc* doc = view ? view->Eigen_Dok() : aktdoc;
         rc = Explizite_Bereiche(p, spalten, doc, svzulassen);
     }
     if (rc != BEREICH_OK) {

@@ -68,7 +68,7 @@ constexpr int BEREICH_SPALTENAUSWAHL =
 // symbol without whole-record marking the selection's bounds are written into the
 // view. Returns one of BEREICH_*; on failure the list holds explicit ranges
 // without an entry, so that no record lies inside.
-int Ausw_Bereich(const char16_t* text, int spalten, CKalView* view, int svzulassen);
+int Ausw_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzulassen);
 
 // Whether the record with line number zeilnum lies in the current ranges (1) or not
 // (0). treffer (may be null) receives the matching entry with its columns, null

@@ -29,7 +29,7 @@
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "transfer/ftvariablen.h"
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 #include "view/kalview.h"
 
 #include <algorithm>

@@ -71,6 +71,10 @@ int KdoZiel::Zeilen_Kopieren(const std::vector<std::u16string>&) {
     return 0;
 }
 
+kalw::CViewBase* KdoZiel::Basis_View() {
+    return dynamic_cast<kalw::CViewBase*>(this);
+}
+
 KdoZiel* Fokus_Ziel() {
     return dynamic_cast<KdoZiel*>(focusview);
 }

@@ -19,7 +19,8 @@
 class CKalDoc;
 namespace kalw {
 class ClipQuelle;
-}
+class CViewBase;
+} // namespace kalw
 
 class KdoZiel {
   private:
@@ -43,6 +44,9 @@ class KdoZiel {
     virtual bool Ist_View() const { return false; }
     // This target when it is a view, else null (the handlers' "no view").
     KdoZiel* Sicht() { return Ist_View() ? this : nullptr; }
+    // The framework view this target is, for UiHost's frame and focus calls;
+    // null for a target without a view.
+    kalw::CViewBase* Basis_View();
 
     // Number of the view within its work area (document)
     unsigned char m_viewnr = 0; // 1..8, 0 = none yet
@@ -70,6 +74,8 @@ class KdoZiel {
     }
     // The directory listing shown is no longer compacted.
     void Kompakt_Vergessen() { m_kompaktspalte = -1; }
+    // The listing shown was compacted at column spalte.
+    void Set_KompaktSpalte(int spalte) { m_kompaktspalte = spalte; }
     // Whether Shift is held when a Window-menu command runs.
     void Set_Umschalt(bool gehalten) { m_umschalt = gehalten ? 1 : 0; }
 

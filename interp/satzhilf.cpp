@@ -56,7 +56,7 @@ int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* ar
 }
 
 int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
-                       FarRef* ref, int markieren, CKalView*) {
+                       FarRef* ref, int markieren, KdoZiel*) {
     if (!area) return 1;
     laenge = Laenge_Gekappt(laenge);
     FarRef pos = nullref;

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // A placeholder inserted by Einf_LeerSatz: no text, not counted in m_satzanz;
 // the view removes placeholders when it tidies its records.
@@ -45,7 +45,7 @@ int Einf_SatzNach(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* ar
 // the record; with markieren = 1 the area is marked modified. view is accepted for
 // callers that pass the issuing view. 0, or 1 when text or header could not be had.
 int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDoc* area, int satzende,
-                       FarRef* ref, int markieren, CKalView* view);
+                       FarRef* ref, int markieren, KdoZiel* view);
 
 // The record's line number; when the area's current insertion line lies below it,
 // the current line becomes that number plus the area's step. 0 when the area has

@@ -11,7 +11,7 @@
 #include <string_view>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // The header information as STATUS FSEND lists it (texts as bytes); the first
 // byte of version is 0 while the area has no header.
@@ -74,7 +74,7 @@ void Fsend_Loeschen(HostVerbindung* hv);
 // Right after READ: takes the header records of doc when its first record
 // begins "KALW-HEADER-START" (and removes them). 0 not a file-send file; 1
 // header taken (connected, or no port); 2 the connection failed.
-int Fsend_LeseHeader(CKalDoc* doc, CKalView* view);
+int Fsend_LeseHeader(CKalDoc* doc, KdoZiel* view);
 // The header information of doc; null when its file came without one.
 const FsendHeader* Fsend_GetHeader(const CKalDoc* doc);
 // 1 while the area has a confirmed connection.

@@ -181,7 +181,7 @@ int Fsend_KopfZeile(HostVerbindung& hv, std::string_view z) {
     return FSENDZEILE_GENOMMEN;
 }
 
-int Fsend_LeseHeader(CKalDoc* doc, CKalView* view) {
+int Fsend_LeseHeader(CKalDoc* doc, KdoZiel* view) {
     if (!doc) return 0;
     if (auto tmp = Get_TempPrivat(TEMP_START)) fsendtrace = *tmp + u"/tracefile.fsend.txt";
     Fsend_Trace("----");
@@ -231,7 +231,7 @@ int Fsend_LeseHeader(CKalDoc* doc, CKalView* view) {
         std::u16string code(hv.code, hv.code + std::strlen(hv.code));
         if (!std::string_view(hv.code).starts_with("UTF")) {
             if (code.starts_with(u"STANDARD=") || code.empty() ||
-                Kdo_AufrufView(Kdo_Code, doc, view, u"DODE", code.data(), static_cast<int>(code.size())) != 0)
+                Kdo_Aufruf(Kdo_Code, doc, view, u"DODE", code.data(), static_cast<int>(code.size())) != 0)
                 fehler = Str_Format(Get_ResString(MELD_3390), hv.code);
         }
         if (fehler.empty()) {

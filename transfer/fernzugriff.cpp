@@ -43,8 +43,8 @@
 #include "transfer/ftprofil.h"
 #include "transfer/ftpsshlauf.h"
 #include "transfer/ftvariablen.h"
-#include "view/dateiliste.h"
-#include "view/kalview.h"
+#include "fileio/dateiliste.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -396,7 +396,7 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     }
     if (Create_Arb(zielnr) < 0 || !doktab[zielnr]) return 1;
     CKalDoc* ziel = doktab[zielnr];
-    CKalView* view = Get_ErsteView(ziel);
+    KdoZiel* view = Get_ErstesZiel(ziel);
     if (leeren) Clear_Arb(ziel);
     SatzListe* liste = Get_SatzListe(0);
     std::string zeile;
@@ -438,7 +438,7 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
 }
 
 // The received file into the area.
-int Datei_Einlesen(CKalDoc* doc, CKalView* view, const FernOp& op, char16_t lesemodus, int bereich, int key,
+int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesemodus, int bereich, int key,
                    int profart, int stdcode) {
     const bool binaer = op.uebmodus == u'B' || op.satzformat == u'U';
     if (binaer) doc->m_binaer = 1;
@@ -573,7 +573,7 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode) {
     doc->Set_CodeBlank();
 }
 
-int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
+int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key) {
     if (!doc || !operation || !operation[0]) return 1;
     const char16_t m = Gross_Ascii(operation[0]);
@@ -810,7 +810,7 @@ int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char
     return ergebnis;
 }
 
-int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
+int Get_RemoteStatus(CKalDoc* doc, KdoZiel* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]) {
     std::fill(zeit, zeit + 8, 0);
     std::fill(gelesen, gelesen + 8, 0);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // Runs one remote operation. operation: its first letter selects it (R read, W
 // write, T listing, S status, E erase, N rename, M make and D remove a
@@ -19,7 +19,7 @@ class CKalView;
 // failure, 3061 for an unreadable listing, or the reader's error. A failed
 // transfer counts as a reported error (fehlergemeldet), whatever the output
 // kind of the transfer messages.
-int FernCall(CKalDoc* doc, CKalView* view, const char16_t* operation, const char16_t* text, int laenge,
+int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key);
 
 // Tidies a remote listing just read into area ziel: its records sorted, each
@@ -45,7 +45,7 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode);
 // in the 8-byte remote form (big-endian year, month, day, hour, minute,
 // second, 0, 0); zeros when the transfer cannot tell, also when the query failed
 // (the write that follows reports that itself). Always 0.
-int Get_RemoteStatus(CKalDoc* doc, CKalView* view, std::u16string_view name, unsigned char zeit[8],
+int Get_RemoteStatus(CKalDoc* doc, KdoZiel* view, std::u16string_view name, unsigned char zeit[8],
                      unsigned char gelesen[8]);
 
 // The follow-up command of the MY profile an area came from, after it was

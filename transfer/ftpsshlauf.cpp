@@ -9,6 +9,7 @@
 #include "core/strhilf.h"
 #include "dialogs/ftpassdlg.h"
 #include "dialogs/ftprofdialog.h"
+#include "interp/kdoziel.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "transfer/fernzugriff.h"
@@ -17,7 +18,6 @@
 #include "transfer/ftprofil.h"
 #include "transfer/ftvariablen.h"
 #include "transfer/sftp.h"
-#include "view/kalview.h"
 
 #include <vector>
 
@@ -150,7 +150,7 @@ int Eint_PassTab(const CLogFilPassDlg& dlg, std::u16string_view profil) {
     return 0;
 }
 
-int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view profilname,
+int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profilname,
                     std::u16string_view lokal, std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus,
                     char16_t schreibmodus, char16_t listform, int zeigefehler, char16_t* uebmodusaus) {
     struct Wischer {
@@ -268,6 +268,6 @@ int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view prof
     if (TraceFt())
         Trace_Block(u"-- Nach FT --", lokal, locsucc, remsucc, locfail, userid, nullptr, host, nullptr);
     Set_BottomTab(255);
-    if (view) kalw::Ui().FocusView(view);
+    if (kalw::CViewBase* fenster = view ? view->Basis_View() : nullptr) kalw::Ui().FocusView(fenster);
     return rc;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class CKalView;
+class KdoZiel;
 class CLogFilPassDlg;
 
 // Results of FtpSsh_Transfer besides the clients' own.
@@ -28,7 +28,7 @@ struct FtLaufWerte {
 // (the profile's); schreibmodus N, O or U; listform S, L, M or F. Returns 0,
 // FTLAUF_ABGEBROCHEN, FTLAUF_EXECPASS, FTLAUF_NAMEFALSCH or the client's result.
 // uebmodusaus receives the transfer mode letter used.
-int FtpSsh_Transfer(CKalView* view, char16_t operation, std::u16string_view profil, std::u16string_view lokal,
+int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profil, std::u16string_view lokal,
                     std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus, char16_t schreibmodus,
                     char16_t listform, int zeigefehler, char16_t* uebmodusaus = nullptr);
 
