@@ -739,6 +739,21 @@ bool Sortieren_Quick(SortZustand& z, int32_t erster, int32_t letzter) {
     return ok;
 }
 
+// What SORT does after the sort: 3014 when it ran out of memory, else the area
+// is modified and nothing of it can be taken back.
+int Sort_Abschluss(CKalDoc* doc, bool ok) {
+    if (!ok) {
+        Meld_ERRNr(3014);
+        return 1;
+    }
+    // The items of both stacks name records by place and would put old texts
+    // onto the moved contents.
+    Clear_Undo(doc, 1);
+    Clear_Redo(doc, 1);
+    doc->Set_Modif();
+    return 0;
+}
+
 } // namespace
 
 // The records erster..letzter (indices among the records with text; letzter -1:
@@ -759,25 +774,6 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
 }
 
 // ---- the handler ------------------------------------------------------------------
-
-namespace {
-
-// What SORT does after the sort: 3014 when it ran out of memory, else the area
-// is modified and nothing of it can be taken back.
-int Sort_Abschluss(CKalDoc* doc, bool ok) {
-    if (!ok) {
-        Meld_ERRNr(3014);
-        return 1;
-    }
-    // The items of both stacks name records by place and would put old texts
-    // onto the moved contents.
-    Clear_Undo(doc, 1);
-    Clear_Redo(doc, 1);
-    doc->Set_Modif();
-    return 0;
-}
-
-} // namespace
 
 int Kdo_Sort(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
