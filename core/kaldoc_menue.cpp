@@ -154,7 +154,7 @@ void CKalDoc::OnFileSave() {
         m_fernsichern = 0;
         m_sicherergebnis = ok ? 0 : 1;
     } else if (m_arbart == ARBART_ZIP && m_ferninfo->archiv[0] && m_ferninfo->element[0]) {
-        CKalView* view = Get_ErsteView(this);
+        KdoZiel* view = Get_ErstesZiel(this);
         Tab_UmsetzArb(this, view, 0);
         Zip_WriteElement(*m_ferninfo, this, 0, 0, 0, 1);
         Tab_UmsetzArb(this, view, 1);

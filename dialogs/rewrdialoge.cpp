@@ -11,7 +11,7 @@
 #include "core/meldung.h"
 #include "fileio/leser.h"
 #include "platform/format.h"
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 
 #include <algorithm>
 

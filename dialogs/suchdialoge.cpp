@@ -8,7 +8,7 @@
 #include "core/progobjekte.h"
 #include "dialogs/suchbegriff.h"
 #include "platform/format.h"
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 
 unsigned char suchalle = 0;
 unsigned char suchpattern = 0;

@@ -4,6 +4,7 @@
 #include "fileio/dateimenue.h"
 
 #include "core/dateidienst.h"
+#include "core/dateihilf.h"
 #include "core/arbhilf.h"
 #include "core/autosave.h"
 #include "core/dokdatei.h"
@@ -178,6 +179,20 @@ void Update_LastUsedFiles(const char16_t* name, int hinzu) {
     else if (!liste.empty() && static_cast<int>(liste.size()) >= lastrecentfiles)
         liste.pop_back();
     if (hinzu) liste.emplace_front(name);
+}
+
+void Add_LastUsedFile(std::u16string_view pfad) {
+    if (batchmodus || startkdomodus || prozstufe || internlesen) return;
+    Update_LastUsedFiles(Get_LokalVollPfad(pfad).c_str(), 1);
+}
+
+void Add_RecentQuoted(std::u16string_view name) {
+    // A quoted operand counts up to its closing quote.
+    if (!name.empty() && (name.front() == u'\'' || name.front() == u'"')) {
+        const size_t ende = name.find(name.front(), 1);
+        name = name.substr(1, ende == std::u16string_view::npos ? std::u16string_view::npos : ende - 1);
+    }
+    if (!name.empty()) Add_LastUsedFile(name);
 }
 
 // ---- File menu bodies ----

@@ -23,6 +23,8 @@
 #include "fileio/zipzugriff.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
+#include "interp/kdosort.h"
+#include "interp/kdoziel.h"
 #include "interp/msgpump.h"
 #include "interp/numerierung.h"
 #include "interp/textoperand.h"
@@ -30,8 +32,7 @@
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/verzeichnis.h"
-#include "view/dateiliste.h"
-#include "view/kalview.h"
+#include "fileio/dateiliste.h"
 
 #include <algorithm>
 #include <new>
@@ -311,7 +312,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
     ziel->m_code = stdcode < anzcodes ? stdcode : codeansi;
     ziel->m_subcode = 0;
     ziel->Set_CodeBlank();
-    CKalView* view = Get_ErsteView(ziel);
+    KdoZiel* view = Get_ErstesZiel(ziel);
     const bool interaktiv = !prozstufe && !batchmodus && !startkdomodus;
     const bool breit = interaktiv && !o.art && (l.art == u'F' || l.art == u'M');
     if (o.zeilnum <= 0 && !leeren) Arb_NeuNumerieren(ziel, 1, 0);
@@ -343,8 +344,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
     }
     // The whole target is sorted, as SORT does it, lines it already held included.
     if (sortieren) {
-        char16_t leer[1] = {0};
-        Kdo_Aufruf(Kdo_Sort, ziel, view, u"ISORT", leer, 0);
+        Sort_Arb(ziel);
     }
     ziel->m_fstatart = l.art;
     if (doc && doc != ziel) *ziel->m_ferninfo = *doc->m_ferninfo;
@@ -366,7 +366,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
     return 0;
 }
 
-int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Fstat_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     const char16_t modus = Gross_Ascii(kdowort[0]);
     const bool fuerread = modus == u'R' || modus == u'N';
     std::u16string operand(text && laenge > 0 ? std::u16string_view(text, static_cast<size_t>(laenge)) : u"");
@@ -480,7 +480,7 @@ int Fstat_Lauf(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* 
 
 int Kdo_Fstat(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (maxsatzlen < FSTAT_MINSATZ) {
         Meld_MSG(kalw::Str_Format(Get_ResString(MELD_3234), FSTAT_MINSATZ, maxsatzlen));
         return 0;

@@ -32,9 +32,10 @@
 #include "interp/kdohandler.h"
 #include "interp/msgpump.h"
 #include "interp/textoperand.h"
+#include "interp/kdoziel.h"
 #include "interp/variablen.h"
 #include "lang/syhili.h"
-#include "shell/zuletzt.h"
+#include "fileio/letztedateien.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -192,14 +193,14 @@ const char16_t* Lies_Datei(const char16_t* p, CKalDoc* doc, ReadAuftrag& a) {
 
 // Option T: the tabs read become blanks up to the next tab stop, and writing
 // turns them back (Tab_UmsetzArb).
-void Tab_Umsetzen(CKalDoc* doc, CKalView* view) {
+void Tab_Umsetzen(CKalDoc* doc, KdoZiel* view) {
     doc->m_tabexpandiert = 1;
     Tab_UmsetzArb(doc, view, 1);
 }
 
 // ---- One plain file ---------------------------------------------------------
 
-int Lies_EineDatei(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
+int Lies_EineDatei(CKalDoc* doc, KdoZiel* view, const ReadAuftrag& a) {
     if (a.optO) doc->m_datenort = 2;
     if (a.optP) doc->m_datenort = 3;
     ReadFileParams p;
@@ -279,7 +280,7 @@ void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& na
 }
 
 // The end of a walk: failures empty the area; the counts go to the variables.
-int Ende_Lauf(CKalDoc* doc, CKalView* view, const LeseLauf& lauf) {
+int Ende_Lauf(CKalDoc* doc, KdoZiel* view, const LeseLauf& lauf) {
     dateilauf = 0;
     if (lauf.fehler) {
         Meld_ERRNr(MELD_3485);
@@ -305,7 +306,7 @@ std::u16string Listen_Name(std::u16string z) {
     return z;
 }
 
-int Lies_Liste(CKalDoc* doc, CKalView* view, ReadAuftrag a) {
+int Lies_Liste(CKalDoc* doc, KdoZiel* view, ReadAuftrag a) {
     std::FILE* f = std::fopen(kalw::NameToNative(a.name).c_str(), "rb");
     if (!f) {
         dmsflag = 1;
@@ -346,7 +347,7 @@ bool Vor_Text(const std::u16string& a, const std::u16string& b) {
     return a.size() < b.size();
 }
 
-int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
+int Lies_Verzeichnis(CKalDoc* doc, KdoZiel* view, const ReadAuftrag& a) {
     std::u16string fstat =
         kalw::Str_Format(u"%s%s%s,L%s", quotezeichen, a.name, quotezeichen, a.subdir ? u",SUB" : u"");
     dateilauf = 1;
@@ -393,7 +394,7 @@ int Lies_Verzeichnis(CKalDoc* doc, CKalView* view, const ReadAuftrag& a) {
 
 // ---- ZIP elements and remote files ---------------------------------------------
 
-int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAuftrag& a, const ZipName& zn) {
+int Lies_Zip(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const ReadAuftrag& a, const ZipName& zn) {
     if (Gross_Ascii(kdowort[0]) == u'F') {
         doc->m_arbart = 10;
         *doc->m_ferninfo = zn;
@@ -456,7 +457,7 @@ int Lies_Zip(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const ReadAu
 }
 
 // READ with no operand: the area's file once more, or its remote file.
-int Lies_Nochmal(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
+int Lies_Nochmal(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort) {
     if (!doc->m_fernprofil.empty() && !doc->m_fernname.empty()) {
         std::u16string t =
             kalw::Str_Format(u"%s%s R=%s%s", quotezeichen, doc->m_fernprofil, doc->m_fernname, quotezeichen);
@@ -473,7 +474,7 @@ int Lies_Nochmal(CKalDoc* doc, CKalView* view, const char16_t* kdowort) {
     return Lies_EineDatei(doc, view, a);
 }
 
-int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge) {
+int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge) {
     const std::u16string arg(text, static_cast<size_t>(std::max(laenge, 0)));
     const bool istread = Beginnt_Wort(kdowort, u"REA");
     if (!istread &&
@@ -530,7 +531,7 @@ int Read_Kommando(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_
 
 } // namespace
 
-void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung) {
+void Tab_UmsetzArb(CKalDoc* doc, KdoZiel* view, int richtung) {
     if (!doc || !doc->m_tabexpandiert) return;
     char16_t sxt[] = u"SXT", txs[] = u"TXS";
     char16_t* wort = richtung == 0 ? sxt : txs;
@@ -542,7 +543,7 @@ void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung) {
 
 int Kdo_Read(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     try {
         return Read_Kommando(doc, view, kdowort, text, laenge);
     } catch (const std::exception&) { // no memory for a name or a list

@@ -10,12 +10,12 @@ extern unsigned char dateilauf;
 extern unsigned char readzaehlvar, readfehlervar;
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // For an area whose tabs READ ...,T expanded (m_tabexpandiert): turns the
 // blanks of the expansion back into tabs (richtung 0, before writing) or
 // expands the tabs again (1, after writing). Other areas stay as they are.
-void Tab_UmsetzArb(CKalDoc* doc, CKalView* view, int richtung);
+void Tab_UmsetzArb(CKalDoc* doc, KdoZiel* view, int richtung);
 
 // Directory walks above these ask before reading (unless a batch or unattended run).
 constexpr int READ_FRAGEDATEIEN = 128;

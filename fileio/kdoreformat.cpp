@@ -26,6 +26,7 @@
 #include "interp/bereich.h"
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
+#include "interp/kdoziel.h"
 #include "interp/textoperand.h"
 #include "openft/fsend.h"
 #include "platform/format.h"
@@ -130,7 +131,7 @@ bool Beginnt(std::u16string_view text, std::u16string_view wort) {
 // ---------------------------------------------------------------------------
 // ERS
 
-int Ausf_Ers(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge) {
+int Ausf_Ers(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge) {
     if (laenge <= 0) return Fehler_Parameter();
     const int n = std::min(laenge, ERS_GROSSLEN);
     char16_t gross[ERS_GROSSLEN];
@@ -438,7 +439,7 @@ struct ArbStand {
 // record of kopflaenge characters first). The area keeps its name, kind,
 // data location, code and remote attributes. 0, or 1 when a record could not
 // be inserted (those inserted stay).
-int Arb_Neuaufbau(CKalDoc* doc, CKalView* view, SatzListe* liste, const char16_t* kopf, int kopflaenge) {
+int Arb_Neuaufbau(CKalDoc* doc, KdoZiel* view, SatzListe* liste, const char16_t* kopf, int kopflaenge) {
     Block puf(static_cast<size_t>(satzpuflen));
     if (!puf.get()) return 1;
     const ArbStand stand(doc);
@@ -524,7 +525,7 @@ int Strom_Fuellen(CKalDoc* doc, Strom& s, int modus, const FarRef& ausser, Entne
     return rc;
 }
 
-int Unformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer) {
+int Unformat(CKalDoc* doc, KdoZiel* view, const FormatWahl& w, char16_t* puffer) {
     Setz_Format(doc, w, w.format, true, 0);
 
     ListeRahmen liste;
@@ -559,7 +560,7 @@ FarRef Get_DosEndeSatz(CKalDoc* doc) {
     return Get_SatzText(r, doc, &c) == 0 && c == DOS_DATEIENDE ? r : nullref;
 }
 
-int Reformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer) {
+int Reformat(CKalDoc* doc, KdoZiel* view, const FormatWahl& w, char16_t* puffer) {
     doc->m_satzformat = SATZFORM_SEP;
     // Passed over rather than deleted first, so that a failure leaves every record in place.
     const FarRef dosende = w.dosende ? Get_DosEndeSatz(doc) : nullref;
@@ -588,7 +589,7 @@ int Reformat(CKalDoc* doc, CKalView* view, const FormatWahl& w, char16_t* puffer
 
 int Kdo_Reformat(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     assert(doc && kdowort);
     const Befehlsrahmen rahmen(doc);
     if (doc->m_satzanz == 0) return 0;

@@ -34,11 +34,12 @@
 #include "interp/bereich.h"
 #include "fileio/schreiber.h"
 #include "interp/textoperand.h"
-#include "shell/zuletzt.h"
+#include "fileio/letztedateien.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
-#include "view/kalview.h"
+#include "interp/arbfenster.h"
+#include "interp/kdoziel.h"
 
 #include <cstring>
 #include <ctime>
@@ -150,7 +151,7 @@ int Ausw_Optionen(const char16_t* p, const char16_t* ende, CKalDoc* doc, WriteKd
 }
 
 // Name, range and options. Returns 0, or 1 after the error has been reported.
-int Ausw_WriteKdo(CKalDoc* doc, CKalView* view, const char16_t* text, int laenge, WriteKdo& kdo) {
+int Ausw_WriteKdo(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge, WriteKdo& kdo) {
     const char16_t* p = text;
     const char16_t* ende = text + laenge;
     auto fehler = [] {
@@ -204,7 +205,7 @@ void Meld_SchreibFehler(int rc, std::u16string_view name) {
 }
 
 // A remote write: named, or the area's own remote file.
-int Schreib_Fern(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const std::u16string& name,
+int Schreib_Fern(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const std::u16string& name,
                  const WriteKdo& kdo) {
     if (Frage_FormatGeaendert(doc, name) != ID_YES) return 1;
     Tab_UmsetzArb(doc, view, 0);
@@ -239,7 +240,7 @@ void Add_Recent(CKalDoc* doc, const std::u16string& name) {
 }
 
 // A local file, or a standard stream.
-int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, const WriteKdo& kdo) {
+int Schreib_Lokal(CKalDoc* doc, KdoZiel* view, const std::u16string& name, const WriteKdo& kdo) {
     const bool eigen = !doc->m_dateiname.empty() && name == doc->m_dateiname;
     const bool strom = Ist_StdStrom(name);
     if (Frage_FormatGeaendert(doc, name) != ID_YES) return 1;
@@ -301,7 +302,7 @@ int Schreib_Lokal(CKalDoc* doc, CKalView* view, const std::u16string& name, cons
 }
 
 // WRITE without a name: the area's own target, by the kind of area.
-int Schreib_Eigen(CKalDoc* doc, CKalView* view, const char16_t* kdowort, const WriteKdo& kdo) {
+int Schreib_Eigen(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const WriteKdo& kdo) {
     if (doc->m_arbart == 0 && !doc->m_fernname.empty() && !doc->m_fernprofil.empty()) {
         const std::u16string name = Str_Format(u"%s R=%s M=%c%c%d", doc->m_fernname, doc->m_fernprofil,
                                                doc->m_ftdatentyp, doc->m_ftsatzformat, doc->m_ftsatzlaenge);
@@ -358,7 +359,7 @@ int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned cha
 
 int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
+    KdoZiel* view = ziel.Sicht();
     if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
     const unsigned char altsatzende = doc->m_satzende;
     doc->m_dateiatt.Init();
@@ -370,7 +371,7 @@ int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge
     if (laenge == 3 && Gross_Ascii(text[0]) == u'A' && Gross_Ascii(text[1]) == u'L' &&
         Gross_Ascii(text[2]) == u'L') {
         // The view saves; without one of its own the area's first view does.
-        if (!view && !doc->Views().empty()) view = static_cast<CKalView*>(doc->Views().front());
+        if (!view) view = Get_ErstesZiel(doc);
         if (view) view->Save_AllArb();
         return 0;
     }

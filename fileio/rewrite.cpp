@@ -27,7 +27,6 @@
 #include "interp/dateihilfen.h"
 #include "interp/kdohandler.h"
 #include "interp/kdoziel.h"
-#include "view/kalview.h"
 #include "interp/satzhilf.h"
 #include "interp/textoperand.h"
 #include "platform/datei.h"
@@ -226,11 +225,10 @@ bool Ist_MultiArb(CKalDoc* doc, char16_t* puffer) {
 
 int Kdo_Rewrite(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
-    CKalView* view = Ziel_View(ziel);
-    return Ausf_Rewrite(doc, view, kdowort, text, laenge);
+    return Ausf_Rewrite(doc, ziel.Sicht(), kdowort, text, laenge);
 }
 
-int Ausf_Rewrite(CKalDoc* doc, CKalView*, const char16_t*, char16_t* text, int laenge) {
+int Ausf_Rewrite(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int laenge) {
     Puffer puf(6);
     if (puf.p.size() < 6) return 1;
     char16_t* satzpuf = puf.p[0];
@@ -468,7 +466,7 @@ int Rewrite_SchreibDatei(CKalDoc* staging, const std::u16string& ziel, int ueber
     // The staging area is nobody's file: WRITE must not take it for its own.
     staging->m_dateiname.clear();
     schreibsaetze = schreibbytes = 0;
-    const int rc = Kdo_Aufruf(Kdo_Write, staging, Get_ErsteView(staging), u"WRITE", kdo.data(),
+    const int rc = Kdo_Aufruf(Kdo_Write, staging, Get_ErstesZiel(staging), u"WRITE", kdo.data(),
                               static_cast<int>(kdo.size()));
     staging->m_dateiname.clear();
     if (saetze) *saetze = schreibsaetze;

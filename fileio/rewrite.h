@@ -10,7 +10,7 @@
 #include <string>
 
 class CKalDoc;
-class CKalView;
+class KdoZiel;
 
 // Work areas REWRITE uses besides its own.
 constexpr int ARB_REWRVERGLEICH = 67; // the file as it is on disk now
@@ -39,7 +39,7 @@ extern int64_t schreibsaetze, schreibbytes;
 
 // 0, or 1 when the command could not start (reported). Errors of single files
 // are reported in the protocol and still give 0.
-int Ausf_Rewrite(CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text, int laenge);
+int Ausf_Rewrite(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge);
 
 // WRITE of the staging area into ziel: overwrite option, encoding from the modus
 // character ('2' UTF, '3' UCB, '4' UCL, else CHAR), byte-order mark by kopf

@@ -20,7 +20,6 @@
 #include <string_view>
 
 class CKalDoc;
-class CKalView;
 class OpenPositionen;
 namespace kalw {
 class Datei;

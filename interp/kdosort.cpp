@@ -739,6 +739,21 @@ bool Sortieren_Quick(SortZustand& z, int32_t erster, int32_t letzter) {
     return ok;
 }
 
+// What SORT does after the sort: 3014 when it ran out of memory, else the area
+// is modified and nothing of it can be taken back.
+int Sort_Abschluss(CKalDoc* doc, bool ok) {
+    if (!ok) {
+        Meld_ERRNr(3014);
+        return 1;
+    }
+    // The items of both stacks name records by place and would put old texts
+    // onto the moved contents.
+    Clear_Undo(doc, 1);
+    Clear_Redo(doc, 1);
+    doc->Set_Modif();
+    return 0;
+}
+
 } // namespace
 
 // The records erster..letzter (indices among the records with text; letzter -1:
@@ -821,14 +836,16 @@ int Kdo_Sort(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         ok = Sortieren(z, erster, letzter);
         SortIndex_Frei(doc);
     }
-    if (!ok) {
-        Meld_ERRNr(3014);
-        return 1;
-    }
-    // SORT cannot be taken back: the items of both stacks name records by place
-    // and would put old texts onto the moved contents.
-    Clear_Undo(doc, 1);
-    Clear_Redo(doc, 1);
-    doc->Set_Modif();
-    return 0;
+    return Sort_Abschluss(doc, ok);
+}
+
+int Sort_Arb(CKalDoc* area) {
+    if (!area) return 1;
+    if (area->m_satzanz <= 1) return 0;
+    SortZustand z;
+    z.area = area;
+    z.code = area->m_code;
+    const bool ok = Sortieren(z, 0, -1);
+    SortIndex_Frei(area);
+    return Sort_Abschluss(area, ok);
 }

@@ -49,3 +49,9 @@ void SortIndex_Frei(CKalDoc* area);
 // Reverses the contents of the area's records: the first record with text
 // exchanges with the last, the second with the last but one, and so on.
 void Sort_Umkehren(CKalDoc* area);
+
+// SORT without operands: the records of area by their whole texts, ascending
+// and exact, equal texts keeping their order; the undo and redo stacks are
+// emptied and the area is marked modified. An area of at most one record
+// stays as it is. 0, or 1 after message 3014 (no memory).
+int Sort_Arb(CKalDoc* area);

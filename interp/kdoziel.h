@@ -74,6 +74,8 @@ class KdoZiel {
     }
     // The directory listing shown is no longer compacted.
     void Kompakt_Vergessen() { m_kompaktspalte = -1; }
+    // The listing shown was compacted at column spalte.
+    void Set_KompaktSpalte(int spalte) { m_kompaktspalte = spalte; }
     // Whether Shift is held when a Window-menu command runs.
     void Set_Umschalt(bool gehalten) { m_umschalt = gehalten ? 1 : 0; }
 

@@ -2,7 +2,6 @@
 #include "shell/zuletzt.h"
 
 #include "core/arbhilf.h"
-#include "core/dateihilf.h"
 #include "core/dokdatei.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -67,17 +66,7 @@ bool Zuletzt_Befehl(int kdo) {
 }
 
 void CKalApp::AddToRecentFileList(const std::u16string& pfad) {
-    if (batchmodus || startkdomodus || prozstufe || internlesen) return;
-    Update_LastUsedFiles(Get_LokalVollPfad(pfad).c_str(), 1);
-}
-
-void Add_RecentQuoted(std::u16string_view name) {
-    // A quoted operand counts up to its closing quote.
-    if (!name.empty() && (name.front() == u'\'' || name.front() == u'"')) {
-        const size_t ende = name.find(name.front(), 1);
-        name = name.substr(1, ende == std::u16string_view::npos ? std::u16string_view::npos : ende - 1);
-    }
-    if (!name.empty()) theApp.AddToRecentFileList(std::u16string(name));
+    Add_LastUsedFile(pfad);
 }
 
 int CKalApp::Open_WeitFile(int oeffnen, int index) {

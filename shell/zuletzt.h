@@ -22,7 +22,3 @@ std::vector<ZuletztEintrag> Zuletzt_MenueEintraege();
 // A recent-file command (57616..57631) opens that entry; Further files (32794)
 // runs the further-files dialog while the list is not empty. False for any other id.
 bool Zuletzt_Befehl(int kdo);
-
-// READ and WRITE of a named file outside procedures: the name (quoted or not) goes
-// to the last-used files.
-void Add_RecentQuoted(std::u16string_view name);

@@ -19,17 +19,16 @@
 #include "core/sondersetz.h"
 #include "core/speicher.h"
 #include "core/strhilf.h"
+#include "core/textschreiber.h"
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
 #include "fileio/schreiber.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
-#include "interp/kdoausf.h"
 #include "interp/kdosort.h"
 #include "interp/msgpump.h"
 #include "interp/prozstart.h"
 #include "interp/textoperand.h"
-#include "commands/on.h"
 #include "lang/outline_seam.h"
 #include "lang/syhili.h"
 #include "platform/datei.h"
@@ -44,8 +43,8 @@
 #include "transfer/ftprofil.h"
 #include "transfer/ftpsshlauf.h"
 #include "transfer/ftvariablen.h"
-#include "view/dateiliste.h"
-#include "view/kalview.h"
+#include "fileio/dateiliste.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -363,6 +362,25 @@ int Batch_Lauf(CKalDoc* doc, const std::u16string& batch, char16_t buchstabe, co
     return rc == 0 ? 0 : 1;
 }
 
+// The first "von" of each record of doc becomes "nach" (as long as von), each
+// change stored as a change of the user's (undo item, CHECK protocol, marks gone).
+void Erstes_Ersetzen(CKalDoc* doc, std::u16string von, std::u16string nach) {
+    Conv_Code(von.data(), static_cast<int>(von.size()), doc->m_code, codeunicode);
+    Conv_Code(nach.data(), static_cast<int>(nach.size()), doc->m_code, codeunicode);
+    std::u16string text;
+    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();) {
+        const int laenge = g.Kopf().laenge;
+        if (laenge < static_cast<int>(von.size())) continue;
+        text.resize(static_cast<size_t>(laenge));
+        Get_SatzText(g.Satz(), doc, text.data());
+        const size_t p = text.find(von);
+        if (p == std::u16string::npos) continue;
+        text.replace(p, von.size(), nach);
+        Satztext_Ersetzen(doc, g.Satz(), text.data(), laenge,
+                          SCHREIB_MODIF | SCHREIB_CHECK | SCHREIB_MARKENWEG | SCHREIB_MENGE);
+    }
+}
+
 // The listing file into the target area, one record per line of at least three
 // characters: the profile, " R=" and the line.
 int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
@@ -378,7 +396,7 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     }
     if (Create_Arb(zielnr) < 0 || !doktab[zielnr]) return 1;
     CKalDoc* ziel = doktab[zielnr];
-    CKalView* view = Get_ErsteView(ziel);
+    KdoZiel* view = Get_ErstesZiel(ziel);
     if (leeren) Clear_Arb(ziel);
     SatzListe* liste = Get_SatzListe(0);
     std::string zeile;
@@ -407,13 +425,7 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     }
     ziel->m_arbart = profiltyp == 5 ? 3 : (profiltyp == 0 || profiltyp == 2) ? 5 : 2;
     if (leeren) {
-        // The "*old" versions of library elements go behind their elements.
-        char16_t vor[] = u"&C'/*old)'t')*old)'";
-        Kdo_Aufruf(Kdo_On, ziel, view, u"ON", vor, static_cast<int>(std::size(vor) - 1));
-        char16_t leer[1] = {0};
-        Kdo_Aufruf(Kdo_Sort, ziel, view, u"ISORT", leer, 0);
-        char16_t nach[] = u"&C')*old)'t'/*old)'";
-        Kdo_Aufruf(Kdo_On, ziel, view, u"ON", nach, static_cast<int>(std::size(nach) - 1));
+        Fern_AltHinten(ziel);
         if (!prozstufe && !batchmodus && op.listform == u' ' && profart && view)
             Kompakt_Dateiliste(ziel, view);
     }
@@ -833,4 +845,12 @@ int Run_FolgeKommando(CKalDoc* doc, std::u16string text) {
         Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, text), false, u'I', &fehler);
     std::fill(text.begin(), text.end(), u'\0'); // a password may stand in it
     return rc;
+}
+
+void Fern_AltHinten(CKalDoc* ziel) {
+    // ')' sorts before the characters of names, '/' after some of them ('.',
+    // '-'): the version marks sort with ')' and get their '/' back after it.
+    Erstes_Ersetzen(ziel, u"/*old)", u")*old)");
+    Sort_Arb(ziel);
+    Erstes_Ersetzen(ziel, u")*old)", u"/*old)");
 }

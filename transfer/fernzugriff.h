@@ -22,6 +22,11 @@ class KdoZiel;
 int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key);
 
+// Tidies a remote listing just read into area ziel: its records sorted, each
+// "*old" version of a library element (a name holding "/*old)") right behind
+// its element. Undo and redo are emptied; the area is left modified.
+void Fern_AltHinten(CKalDoc* ziel);
+
 // Ends the first token of text at the first blank outside double quotes (in
 // place) and returns the text behind it (blanks skipped), or null at the end.
 char16_t* Ft_NextToken(char16_t* text);

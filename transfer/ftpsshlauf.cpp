@@ -9,6 +9,7 @@
 #include "core/strhilf.h"
 #include "dialogs/ftpassdlg.h"
 #include "dialogs/ftprofdialog.h"
+#include "interp/kdoziel.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "transfer/fernzugriff.h"
@@ -17,7 +18,6 @@
 #include "transfer/ftprofil.h"
 #include "transfer/ftvariablen.h"
 #include "transfer/sftp.h"
-#include "view/kalview.h"
 
 #include <vector>
 

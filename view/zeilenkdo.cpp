@@ -24,7 +24,7 @@
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "view/ansicht_intern.h"
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 #include "view/kalview.h"
 #include "view/kopierpuffer.h"
 
@@ -51,29 +51,6 @@ using Marke = ZeilMarke;
 bool Ist_Platzhalter(const SatzKopf* k) {
     return k->laenge < 0;
 }
-
-// Where the pass over the mark column begins and how many records it looks at:
-// the records shown, or the whole area with MarkColumnAll (unless aufschirm).
-std::pair<FarRef, int> Mark_Bereich(const CKalView& v, const CKalDoc* doc, bool aufschirm) {
-    if (!aufschirm && markcolumnall && doc->m_satzanz > 0) return {doc->m_erstsatz, INT_MAX};
-    return {v.m_topsatz, v.m_raster.bildsaetze};
-}
-
-} // namespace
-
-std::vector<ZeilMarke> Mark_Saetze(CKalView& v, CKalDoc* doc, std::u16string_view zeichen, bool aufschirm) {
-    std::vector<Marke> aus;
-    auto [r, n] = Mark_Bereich(v, doc, aufschirm);
-    SatzGang g(doc, r);
-    for (int i = 0; i < n && g.Weiter(); ++i) {
-        const char16_t c = g.Kopf().markzeichen;
-        if (c != u' ' && c != 0 && zeichen.find(c) != std::u16string_view::npos)
-            aus.push_back({g.Satz(), i, c});
-    }
-    return aus;
-}
-
-namespace {
 
 void Marke_Weg(CKalDoc* doc, const FarRef& r) {
     if (SatzKopf* k = Get_Satz(r, doc)) k->markzeichen = u' ';

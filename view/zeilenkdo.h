@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/satz.h"
+#include "interp/markspalte.h"
 
 #include <string>
 #include <string_view>
@@ -18,17 +19,6 @@ class CKalView;
 std::u16string_view Mark_Zeichen(const CKalDoc* doc);
 // True when c is a line command of the area.
 bool Mark_Erlaubt(const CKalDoc* doc, char16_t c);
-
-// A record of the mark column's range that carries a line command.
-struct ZeilMarke {
-    FarRef satz;
-    int zeile; // position from the first record scanned
-    char16_t zeichen;
-};
-// The records of the view's range whose mark is one of zeichen: with
-// MarkColumnAll every record of the area, else (and always with aufschirm) the
-// records shown from the top record on.
-std::vector<ZeilMarke> Mark_Saetze(CKalView& view, CKalDoc* doc, std::u16string_view zeichen, bool aufschirm);
 
 // One pass of the line commands over a view's range, made for the pass and
 // dropped after it (the view's Mark_Pruefen and Check_WinSaetze make one).

@@ -138,6 +138,41 @@ TEST_F(FernBatch, FollowUpCommandGetsNamesAsData) {
     EXPECT_FALSE(fs::exists("SPUR"));
 }
 
+// A remote listing puts each "*old" version of a library element right behind
+// its element (an exact "/*old)" only), whatever the LOWER mode of the view;
+// the records keep their line numbers and the listing is unmodified with
+// nothing to undo, also when it fills the area the command ran in.
+TEST_F(FernBatch, ListingPutsOldVersionsBehindTheirElements) {
+    SchreibDatei(daten / "LISTE.BAT", "cp -- \"$RemFile\" \"$LocFile\"\n");
+    ::setenv("DEREDIDI", daten.pfad.c_str(), 1);
+    SchreibDatei(daten / "liste.txt",
+                 "L(B)\nL(A1)\nL(A/*old)\nL(D/*OLD)\nL(A.B)\nL(B/*old)\nL(A)\nL(D)\nL(D1)\n");
+    std::string erwartet;
+    int zeile = 0;
+    for (const char* t :
+         {"L(A)", "L(A/*old)", "L(A.B)", "L(A1)", "L(B)", "L(B/*old)", "L(D)", "L(D/*OLD)", "L(D1)"})
+        erwartet += (erwartet.empty() ? "" : "\n") + std::to_string(++zeile * 10000) + ":LISTE R=" + t;
+    const std::u16string operand = Utf8ToU16("'LISTE R=" + (daten / "liste.txt") + "'");
+    for (const unsigned char klein : {1, 0}) {
+        SCOPED_TRACE(klein ? "LOWER ON" : "LOWER OFF");
+        for (const int n : {1, 2, 9}) {
+            ViewSchalter s = View(n)->m_schalter;
+            s.klein = klein;
+            View(n)->Set_Schalter(s);
+        }
+        ASSERT_EQ(0, Kdo(1, u"FSTAT " + operand)) << Protokoll() << Boxen();
+        EXPECT_EQ(erwartet, Bild(9, true));
+        ASSERT_EQ(0, Kdo(2, u"FSTAT " + operand + u" 1")) << Protokoll() << Boxen();
+        EXPECT_EQ(erwartet, Bild(2, true));
+        for (const int n : {1, 2, 9}) {
+            SCOPED_TRACE(n);
+            EXPECT_FALSE(Arb(n)->m_geaendert);
+            EXPECT_EQ(0, Arb(n)->m_undoanz);
+            EXPECT_EQ(0, Arb(n)->m_redoanz);
+        }
+    }
+}
+
 // Operand errors give the message of the operation and change nothing.
 TEST_F(FernBatch, MalformedOperands) {
     const struct {

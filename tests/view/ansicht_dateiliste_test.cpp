@@ -3,7 +3,7 @@
 // or with a line shorter than the name column stays as it is.
 #include "ansicht_fixture.h"
 
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/meldung.h"
 #include "fileio/zipzugriff.h"
 #include "platform/uihost.h"
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
-// Directory listings shown in a view. Compaction: the name column of a listing
+// Directory listings of a work area. Compaction: the name column of a listing
 // keeps 257 characters for any name, so the blank columns behind the longest
 // name are deleted (DELETE over the whole area, without undo) and the column
 // where the rest of each line now begins is kept in m_kompaktspalte, so that a
 // later listing into the same area can widen it back first. The mark column of
 // a listing is a small file manager: its lines are read, listed, erased.
-#include "view/dateiliste.h"
+#include "fileio/dateiliste.h"
 
 #include "commands/dateiname.h"
 #include "core/arbhilf.h"
@@ -24,14 +24,14 @@
 #include "interp/numerierung.h"
 #include "platform/datei.h"
 #include "platform/uihost.h"
-#include "view/zeilenkdo.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/speicher.h"
 #include "core/undo.h"
 #include "interp/kdohandler.h"
 #include "platform/format.h"
-#include "view/kalview.h"
+#include "interp/kdoziel.h"
+#include "interp/markspalte.h"
 
 #include <algorithm>
 
@@ -44,9 +44,9 @@ constexpr int RAUM_MAX = 251;   // compaction only when the longest name ends be
 
 } // namespace
 
-void Kompakt_Dateiliste(CKalDoc* doc, CKalView* view) {
+void Kompakt_Dateiliste(CKalDoc* doc, KdoZiel* view) {
     if (!view) return;
-    view->m_kompaktspalte = -1;
+    view->Kompakt_Vergessen();
     if (!doc || doc->m_fstatvoll || doc->m_satzanz == 0) return;
     auto* puf = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * static_cast<size_t>(satzpuflen)));
     if (!puf) return;
@@ -74,7 +74,7 @@ void Kompakt_Dateiliste(CKalDoc* doc, CKalView* view) {
     undoaus = 1;
     const int rc = Kdo_Aufruf(Kdo_Delete, doc, view, u"D", text.data(), static_cast<int>(text.size()));
     undoaus = undovorher;
-    if (rc == 0) view->m_kompaktspalte = c + 3;
+    if (rc == 0) view->Set_KompaktSpalte(c + 3);
 }
 
 // ---- line commands of listings ---------------------------------------------
@@ -84,7 +84,7 @@ namespace {
 constexpr int ARBART_ZIPELEMENT = 10; // an area that holds one element read from a listing
 constexpr int32_t ZEILE_EINS = 10000;
 
-bool Ist_Verzeichnis(CKalView* view, CKalDoc* doc, const FarRef& satz) {
+bool Ist_Verzeichnis(KdoZiel* view, CKalDoc* doc, const FarRef& satz) {
     const SatzKopf* k = Get_Satz(satz, doc);
     return k && (k->markbits & view->m_viewbit);
 }
@@ -97,7 +97,7 @@ bool Beginnt_Leer(CKalDoc* doc, const FarRef& satz) {
     return t[0] == doc->m_fuellzeichen || t[0] == u' ';
 }
 
-void Kompakt_Neu(CKalDoc* doc, CKalView* view) {
+void Kompakt_Neu(CKalDoc* doc, KdoZiel* view) {
     // FSTAT may have compacted the listing already; compacting twice would lose the column.
     if (view && view->m_kompaktspalte <= 0) Kompakt_Dateiliste(doc, view);
     doc->Reset_Modif();
@@ -112,8 +112,8 @@ void Zip_Element(std::u16string_view name, ZipName& z) {
 }
 
 // The named file or folder of a listing line into the area ziel.
-void In_Arb(CKalView* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, const std::u16string& name) {
-    CKalView* zielview = Get_ErsteView(ziel);
+void In_Arb(KdoZiel* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, const std::u16string& name) {
+    KdoZiel* zielview = Get_ErstesZiel(ziel);
     if (Ist_Verzeichnis(view, doc, satz)) {
         ziel->m_fstatart = doc->m_fstatart;
         ziel->m_fstatvoll = doc->m_fstatvoll;
@@ -161,7 +161,7 @@ void In_Arb(CKalView* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, con
 }
 
 // Erases the file a line names: 0 when it is gone.
-int Loesche_Eintrag(CKalDoc* doc, CKalView* view, const std::u16string& name) {
+int Loesche_Eintrag(CKalDoc* doc, KdoZiel* view, const std::u16string& name) {
     switch (doc->m_arbart) {
     case 1:
         return Loesche_DateiVerz(name, LOESCH_MELDEN | LOESCH_FRAGEN | LOESCH_FEHLTMELDEN);
@@ -199,7 +199,7 @@ std::u16string Dateiliste_Name(CKalDoc* doc, const FarRef& satz, bool ziffer) {
     return t.substr(a, e == std::u16string::npos ? std::u16string::npos : e - a);
 }
 
-int Dateiliste_Fstat(CKalDoc* doc, CKalView* view, std::u16string_view name, int32_t zeilnum, int neu) {
+int Dateiliste_Fstat(CKalDoc* doc, KdoZiel* view, std::u16string_view name, int32_t zeilnum, int neu) {
     const std::u16string zeile =
         kalw::Str_Format(u"%d", static_cast<int>(static_cast<uint32_t>(zeilnum) / 10000));
     std::u16string n(name);
@@ -265,7 +265,7 @@ int Dateiliste_Fstat(CKalDoc* doc, CKalView* view, std::u16string_view name, int
     return rc;
 }
 
-int Dateiliste_Lesen(CKalView* view, CKalDoc* doc) {
+int Dateiliste_Lesen(KdoZiel* view, CKalDoc* doc) {
     for (const ZeilMarke& m : Mark_Saetze(*view, doc, u"0123456789", true)) {
         const int d = m.zeichen - u'0';
         const std::u16string name = Dateiliste_Name(doc, m.satz, true);
@@ -284,7 +284,7 @@ int Dateiliste_Lesen(CKalView* view, CKalDoc* doc) {
     return 0;
 }
 
-int Dateiliste_Anhaengen(CKalView* view, CKalDoc* doc) {
+int Dateiliste_Anhaengen(KdoZiel* view, CKalDoc* doc) {
     for (const ZeilMarke& m : Mark_Saetze(*view, doc, u"A", false)) {
         SatzKopf* k = Get_Satz(m.satz, doc);
         if (!k) continue;
@@ -296,7 +296,7 @@ int Dateiliste_Anhaengen(CKalView* view, CKalDoc* doc) {
             const int n = view->m_kompaktspalte;
             std::u16string t = kalw::Str_Format(u"%dO&I' '*%d", n, 254 - n);
             Kdo_Aufruf(Kdo_Column, doc, view, u"COL", t.data(), static_cast<int>(t.size()));
-            view->m_kompaktspalte = -1;
+            view->Kompakt_Vergessen();
         }
         const SatzKopf* l = Get_Satz(doc->m_letztsatz, doc);
         const int32_t zeile =
@@ -307,7 +307,7 @@ int Dateiliste_Anhaengen(CKalView* view, CKalDoc* doc) {
     return 0;
 }
 
-int Dateiliste_Datei(CKalView* view, CKalDoc* doc) {
+int Dateiliste_Datei(KdoZiel* view, CKalDoc* doc) {
     for (const ZeilMarke& m : Mark_Saetze(*view, doc, u"FNEK", false)) {
         SatzKopf* k = Get_Satz(m.satz, doc);
         if (!k) continue;
@@ -349,10 +349,9 @@ int Dateiliste_Datei(CKalView* view, CKalDoc* doc) {
             if (k->laenge <= 0) break;
             k->markzeichen = u' ';
             const std::u16string name = Dateiliste_Name(doc, m.satz, false);
-            std::fill(std::begin(view->m_kdofeld), std::end(view->m_kdofeld), u' ');
-            const int n = static_cast<int>(std::min<size_t>(name.size(), KDOFELD_LEN));
-            std::copy_n(name.begin(), n, view->m_kdofeld);
-            Conv_Code(view->m_kdofeld, n, codeunicode, doc->m_code);
+            std::u16string feld = name.substr(0, KDOFELD_LEN);
+            Conv_Code(feld.data(), static_cast<int>(feld.size()), codeunicode, doc->m_code);
+            view->Set_KdoFeld(feld);
             doc->UpdateViews();
             return 200;
         }
