@@ -19,6 +19,7 @@
 #include "core/satzanker.h"
 #include "dialogs/rewrdialoge.h"
 #include "fileio/leser.h"
+#include "fileio/sichern.h"
 #include "fileio/zipzugriff.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
@@ -195,12 +196,14 @@ void CKalView::OnMultiEnde() {
 
 void CKalView::OnMultiSpeichern() {
     CKalDoc* doc = GetDocument();
-    if (Multi_Da(doc)) doc->SaveMultiArb(multianf, multiend, multiname);
+    if (Multi_Da(doc))
+        Sichern(doc, {SichernHerkunft::Mehrdatei, multiname, multianf, multiend, embeddingmodus != 0});
 }
 
 void CKalView::OnMultiSpeichernUnter() {
     CKalDoc* doc = GetDocument();
-    if (Multi_Da(doc)) doc->SaveAsMultiArb(multianf, multiend, multiname);
+    if (Multi_Da(doc))
+        Sichern(doc, {SichernHerkunft::MehrdateiAls, multiname, multianf, multiend, embeddingmodus != 0});
 }
 
 int CKalView::OnMultiFreiKopieren() {
