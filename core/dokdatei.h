@@ -1,15 +1,12 @@
-// Opening, saving and closing work areas (CKalDoc::OnOpenDocument and the
-// others, core/kaldoc.h) and the File menu's bodies: the state they share with
-// the application, the reader and the writer. All of it belongs to the GUI thread.
+// Opening, saving and closing work areas (CKalDoc::OnOpenDocument, fileio/sichern.h,
+// fileio/arbmenue.h): the state they share with the application, the reader and
+// the writer. All of it belongs to the GUI thread.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 class CKalDoc;
-
-// multisichern: the reader reads one file of a multi-file area anew.
-constexpr unsigned char MULTI_SICHERN = 1;
 
 extern std::u16string oeffnedateiname; // the name the application is opening (rebuilds remote names)
 extern CKalDoc* leerarb;               // empty, unnamed area in which File > Open was chosen, else null

@@ -99,7 +99,9 @@ TEST_F(SichernWeg, EachRequestWritesThroughItsOwnRoute) {
 
         EXPECT_EQ(0, Sichern(Arb(1), a)) << Boxen();
         EXPECT_EQ(w.inhalt, lies(w.datei));
-        if (w.bleibt) EXPECT_EQ(alt, lies(w.bleibt));
+        if (w.bleibt) {
+            EXPECT_EQ(alt, lies(w.bleibt));
+        }
         EXPECT_TRUE(host.fileAnswers.empty()) << "the dialog was not asked";
         host.fileAnswers.clear();
     }
