@@ -378,9 +378,7 @@ int Autosave_Arb(CKalDoc* doc) {
     kalw::UiHost& ui = kalw::Ui();
     ui.SetStatusText(u"Autosave " + name);
 
-    const int altwahl = dateiwahl;
     fernzugriff = 1;
-    dateiwahl = 0;
     short rc = 1;
     if (Check_VerzeichnisText(verz, u"", false, VERZ_PRIVAT | VERZ_MELDEN) == 0 &&
         Autosave_VerzPruefen(verz) == 0 && Sperre_Nehmen(verz) && Anlegen_Privat(name)) {
@@ -401,7 +399,6 @@ int Autosave_Arb(CKalDoc* doc) {
         }
     }
     fernzugriff = 0;
-    dateiwahl = altwahl;
     int ergebnis = 0;
     if (rc != 0) {
         Meld_ERR(Str_Format(Get_ResString(MELD_3117), name));
@@ -464,7 +461,6 @@ int Autosave_Wiederherst() {
     const bool lesen = Frage_Box(Str_Format(Get_ResString(MELD_3118), static_cast<int>(dateien.size())),
                                  kalw::BOX_YESNO, kalw::BoxIcon::Question, 0) == kalw::ID_YES;
     for (const std::u16string& asv : dateien) {
-        dateiwahl = 0;
         const std::u16string infoname = InfoName(asv);
         Info info;
         if (kalw::Datei_Exists(infoname)) info = Lies_Info(infoname);

@@ -1,6 +1,6 @@
-// Opening, saving and closing work areas (CKalDoc::OnOpenDocument and the
-// others, core/kaldoc.h) and the File menu's bodies: the state they share with
-// the application, the reader and the writer. All of it belongs to the GUI thread.
+// Opening, saving and closing work areas (CKalDoc::OnOpenDocument, fileio/sichern.h,
+// fileio/arbmenue.h): the state they share with the application, the reader and
+// the writer. All of it belongs to the GUI thread.
 #pragma once
 
 #include <string>
@@ -8,19 +8,8 @@
 
 class CKalDoc;
 
-// How the current open or save was chosen (dateiwahl).
-constexpr int DATEIWAHL_KEINE = 0;
-constexpr int DATEIWAHL_DIALOG = 1;     // the file dialog of Open or Append
-constexpr int DATEIWAHL_SICHERN = 2;    // File > Save
-constexpr int DATEIWAHL_SICHERNALS = 3; // File > Save As
-// multisichern: the current file of a multi-file area is saved (1) or saved as (2).
-constexpr unsigned char MULTI_SICHERN = 1;
-constexpr unsigned char MULTI_SICHERNALS = 2;
-
 extern std::u16string oeffnedateiname; // the name the application is opening (rebuilds remote names)
 extern CKalDoc* leerarb;               // empty, unnamed area in which File > Open was chosen, else null
-extern int dateiwahl;                  // DATEIWAHL_...
-extern unsigned char menusichern;      // 1 while File > Save runs
 extern std::u16string fernpasswort;    // file password of a remote write; cleared after use
 extern unsigned char internlesen;      // 1 while a file is read internally: no recent-list entry
 extern unsigned char weitfileoeffnen;  // 1 while a file is opened from the further-files list

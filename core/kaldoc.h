@@ -266,7 +266,6 @@ public:
     unsigned char m_maxsatzgueltig = 0; // 1 while m_maxsatzlen is valid
     short m_autosavezaehler = 0;        // autosave countdown in seconds
     int m_sicherergebnis = 0;           // last menu save: 0 ok, 2 Save As failed, 3 failed, -1 awaited
-    unsigned char m_fernsichern = 0;    // 1 while a menu save writes back to the remote file
 
     // Event queues of the plug-in host (document): output, outline, marker, double-click
     std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
@@ -292,33 +291,9 @@ public:
     // Reads a file into the area: a remote name and a ZIP element through READ,
     // any other through the reader core. False when nothing usable was read (reported).
     bool Read_Datei(const char16_t* name);
-    // Writes the area to name (null: its own file in plug-in mode), remote,
-    // file-send or local as the area is. False when refused or failed.
-    bool OnSaveDocument(const char16_t* name);
-    // Writes the whole area to name with the writer core; success goes to the
-    // status line, failure is reported. False on failure.
-    bool Write_Datei(const char16_t* name);
-    // May the area close? Refused (3337) while a command or procedure runs;
-    // a modified area asks Yes (save) / No (discard) / Cancel (keep open).
-    bool SaveModified();
-    // Closes a file-send connection of the area, then the area itself.
+    // Closes a file-send connection of the area, then the area itself. Saving
+    // and the File menu's bodies are fileio/sichern.h and fileio/arbmenue.h.
     void OnCloseDocument() override;
-    // File menu and toolbar bodies.
-    void OnFileOpen();
-    void OnFileAppend();
-    void OnFileClose();
-    void OnFileSave();
-    void OnFileSaveAs();
-    void SaveWithStatus(); // File Save with m_sicherergebnis as the caller's result
-    // One file of a multi-file area, the records between its begin and end
-    // records, saved to its own name or under a name asked for (proposing its
-    // own). True when written.
-    bool SaveMultiArb(const FarRef& anf, const FarRef& ende, std::u16string_view name);
-    bool SaveAsMultiArb(const FarRef& anf, const FarRef& ende, std::u16string_view name);
-    // The framework's saves: to the area's file (Save As when it has none), and to
-    // name or, for null, a name chosen in the Save As dialog.
-    bool DoFileSave();
-    bool DoSave(const char16_t* name, bool ersetzen = true);
 
     // Writer state (writer core)
     unsigned char m_schreibt = 0; // 1 while the writer works on the area

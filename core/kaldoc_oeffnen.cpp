@@ -39,17 +39,15 @@ using kalw::Str_Format;
 
 std::u16string oeffnedateiname;
 CKalDoc* leerarb = nullptr;
-int dateiwahl = DATEIWAHL_KEINE;
-unsigned char menusichern = 0;
 std::u16string fernpasswort;
 unsigned char internlesen = 0;
 unsigned char weitfileoeffnen = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte_kaldoc_oeffnen = std::make_tuple(
-    Anfangswert(oeffnedateiname), Anfangswert(leerarb), Anfangswert(dateiwahl), Anfangswert(menusichern),
-    Anfangswert(fernpasswort), Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
+const auto anfangswerte_kaldoc_oeffnen =
+    std::make_tuple(Anfangswert(oeffnedateiname), Anfangswert(leerarb), Anfangswert(fernpasswort),
+                    Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
 } // namespace
 
 void Reset_Oeffnen() {
@@ -176,7 +174,6 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
     doktab[n] = this;
     m_dateiname = echt;
     Merke_DateiZeit(echt, this);
-    if (dateiwahl == DATEIWAHL_DIALOG) letztoeffnenverz = Dok_Verzeichnis(echt);
     SetModifiedFlag(false);
     return true;
 }

@@ -127,10 +127,11 @@ bool Oeffne_Datei(const std::u16string& name, bool nurlesen) {
             return false;
         }
     }
-    dateiwahl = DATEIWAHL_DIALOG;
     const bool ok = ziel->OnOpenDocument(name.c_str());
     vorwahldoknum = -1;
     if (!ok) return true;
+    // A file chosen in the dialog: the next dialog starts in its folder.
+    letztoeffnenverz = Dok_Verzeichnis(ziel->m_dateiname);
     ziel->m_nurlesen = nurlesen ? 1 : 0;
     ziel->m_dateiname = name;
     ziel->SetPathName(name, true);

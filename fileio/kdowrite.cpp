@@ -257,7 +257,6 @@ int Schreib_Lokal(CKalDoc* doc, KdoZiel* view, const std::u16string& name, const
     }
     // A range or an append never makes the file the area's.
     const bool namewechsel = namechangewrite && !kdo.anhaengen && !kdo.bereich;
-    dateiwahl = kdo.hatname ? 3 : 0;
     int64_t saetze = 0, bytes = 0;
     WriteFileParams p;
     p.name = name;
@@ -268,6 +267,7 @@ int Schreib_Lokal(CKalDoc* doc, KdoZiel* view, const std::u16string& name, const
     p.outrecords = &saetze;
     p.outbytes = &bytes;
     p.reopen = namewechsel;
+    p.merkeverz = kdo.hatname;
     Tab_UmsetzArb(doc, view, 0);
     const short rc = Write_FileData(p);
     Tab_UmsetzArb(doc, view, 1);

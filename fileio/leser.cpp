@@ -17,7 +17,6 @@
 #include "core/meldung.h"
 #include "core/modulreset.h"
 #include "core/protokoll.h"
-#include "core/puffertab.h"
 #include "core/satzliste.h"
 #include "core/speicher.h"
 #include "core/satz.h"
@@ -38,16 +37,12 @@
 #include <exception>
 #include <unistd.h>
 
-unsigned char multisichern = 0;
-FarRef multidateibeg{}, multidateiend{};
 unsigned char pipezeile2aus = 0;
 unsigned char fernzugriff = 0;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte_leser =
-    std::make_tuple(Anfangswert(multisichern), Anfangswert(multidateibeg), Anfangswert(multidateiend),
-                    Anfangswert(pipezeile2aus), Anfangswert(fernzugriff));
+const auto anfangswerte_leser = std::make_tuple(Anfangswert(pipezeile2aus), Anfangswert(fernzugriff));
 } // namespace
 
 void Reset_Leser() {
@@ -184,7 +179,7 @@ void Arb_Namenlos(CKalDoc* doc) {
 }
 
 // The name the open headers show: the display name without its quotes, the
-// name of the file being saved or re-read, the ZIP element, or the file.
+// ZIP element, or the file.
 std::u16string Kopf_Name(const LeseLauf& l) {
     if (const char16_t* d = l.par.display) {
         std::u16string_view s(d);
@@ -192,7 +187,6 @@ std::u16string Kopf_Name(const LeseLauf& l) {
         const size_t q = s.rfind(u'\'');
         return std::u16string(q == std::u16string_view::npos ? s : s.substr(0, q));
     }
-    if (multisichern && multidateiname) return multidateiname;
     if (l.doc->m_zipkopf) return l.doc->m_zipkopfname;
     return l.name;
 }

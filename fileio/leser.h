@@ -53,6 +53,10 @@ struct ReadFileParams {
     unsigned char keychar = 0;
     unsigned char location = 1;        // 1 m_datenort decides, 2 OPEN mode, 3 never OPEN mode
     const char16_t* display = nullptr; // name for the open headers, in quotes ('...'), or null
+    // Re-read of one file of a multi-file area: the records go in before neuend,
+    // and the headers neubeg and neuend get the file's status in place.
+    unsigned char neulesen = 0;
+    FarRef neubeg{}, neuend{};
 };
 
 // Reads the file into p.doc. Returns 0 or one of the MELD_ results above; the
@@ -95,10 +99,6 @@ struct OpenHeader {
 // Fills kopf for the file datei (its status, as read in encoding 1..4).
 void Get_OpenHeader(std::u16string_view datei, std::u16string_view name, int encoding, OpenHeader& kopf);
 
-// Callers that read one file of a multi-file area again in place set these
-// (the view's re-read and REWRITE): the begin and end records of that file.
-extern unsigned char multisichern;
-extern FarRef multidateibeg, multidateiend;
 // Set by the SDF test: records of kind '2' of a line protocol are dropped.
 extern unsigned char pipezeile2aus;
 // Set while the remote file access or the autosave works with an area.

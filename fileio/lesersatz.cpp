@@ -437,8 +437,8 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
     int rc = 0;
     if (doc->m_einfuegenr) {
         rc = Einf_SatzMitNummer(nr, t, n, doc, satzende, &ref, 0, nullptr);
-    } else if (multisichern) {
-        rc = Einf_SatzNach(nr, t, n, doc, multidateiend, satzende, &ref);
+    } else if (par.neulesen) {
+        rc = Einf_SatzNach(nr, t, n, doc, par.neuend, satzende, &ref);
     } else if (key) {
         int fehler = 0;
         const int32_t k = Get_IsamKey(t, &fehler);
@@ -481,10 +481,10 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
 
 bool LeseLauf::Kopfsatz(const std::u16string& t, bool ende) {
     const int n = static_cast<int>(std::min<size_t>(t.size(), static_cast<size_t>(maxsatzlen)));
-    if (multisichern) {
+    if (par.neulesen) {
         // The file's own begin or end record gets the new text in place: the
         // records read in between may not be numbered in order yet.
-        const FarRef ziel = ende ? multidateiend : multidateibeg;
+        const FarRef ziel = ende ? par.neuend : par.neubeg;
         const FarRef neu = Get_Satz(ziel, doc) ? Mem_StoreText(t.data(), n, doc) : nullref;
         SatzKopf* k = Get_Satz(ziel, doc);
         if (!k || Ref_Null(neu)) {

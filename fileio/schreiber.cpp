@@ -285,7 +285,7 @@ short SchreibLauf::Oeffnen() {
         ziel.vorschreiben = true;
     }
     if (rc) return Fehler(MELD_SCHR_OEFFNEN, rc);
-    if (dateiwahl == 3 && !fernzugriff) {
+    if (par.merkeverz && !fernzugriff) {
         PfadTeile teile;
         Split_PathName(name, teile);
         letztoeffnenverz = teile.verz;
@@ -317,7 +317,7 @@ short SchreibLauf::Ketten_Laenge(const FarRef& r, const SatzInfo& info, const Be
         FarRef n = r;
         while (vorende == SATZEND_CONT) {
             n = Get_NextSatz(n, doc, nullptr);
-            if (Ref_Null(n) || (multisichern && n == multidateiend)) break;
+            if (Ref_Null(n) || (par.mehrdatei && n == par.mehrend)) break;
             SatzInfo folge;
             if (!Hole_Info(n, doc, folge)) break;
             if (folge.laenge < 0) continue;
@@ -433,7 +433,7 @@ short SchreibLauf::Satz_Fertig(const SatzInfo& info) {
 
 short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
     FarRef r = doc->m_erstsatz;
-    if (multisichern) r = Get_NextSatz(multidateibeg, doc, nullptr);
+    if (par.mehrdatei) r = Get_NextSatz(par.mehrbeg, doc, nullptr);
     fortsetz = 0;
     // After a SORT the texts lie all over memory in record order, and waiting
     // for each took longer than the rest of the write: the texts of the records
@@ -456,7 +456,7 @@ short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
                     __builtin_prefetch(t + k->laenge - 1);
                 }
             }
-        if (multisichern && r == multidateiend) break;
+        if (par.mehrdatei && r == par.mehrend) break;
         SatzInfo info;
         if (!Hole_Info(r, doc, info)) return Fehler(MELD_SCHR_SCHREIBEN, EIO);
         if (info.laenge < 0) continue;

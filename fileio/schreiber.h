@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/meldnr.h"
+#include "core/satz.h"
 #include "fileio/dateiatt.h"
 
 #include <cstddef>
@@ -70,6 +71,9 @@ struct WriteFileParams {
     int64_t* outbytes = nullptr;   // receives the bytes written (may be null)
     short fixlen = 0;              // record length of SCHREIB_FEST
     unsigned char reopen = 0;      // OPEN mode: the area switches to the written file
+    unsigned char merkeverz = 0;   // 1: the target becomes the area's Save As name, its folder the dialogs'
+    unsigned char mehrdatei = 0;   // 1: one file of a multi-file area: the records between
+    FarRef mehrbeg{}, mehrend{};   // its begin and end records
 };
 
 // Writes p.doc. Returns 0, or a MELD_SCHR_ result: nothing has then replaced a

@@ -11,6 +11,7 @@
 #include "core/dateihilf.h"
 #include "core/dokdatei.h"
 #include "core/kaldoc.h"
+#include "fileio/sichern.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/progobjekte.h"
@@ -77,7 +78,7 @@ void CKalApp::File_Neu() {
 bool Alle_Speichern_Fragen() {
     for (int n = 0; n < ARB_USERANZ; ++n) {
         CKalDoc* doc = doktab[n];
-        if (doc && doc->IsModified() && !doc->SaveModified()) return false;
+        if (doc && doc->IsModified() && !Sichern_VorSchliessen(doc)) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "core/arbhilf.h"
 #include "core/kaldoc.h"
+#include "fileio/sichern.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
@@ -112,7 +113,7 @@ void Idle_ArbPflege() {
         Outline_Pflege(doc);
         if (doc->m_schliessen) {
             doc->m_schliessen = 0;
-            if (doc->m_satzanz == 0 && doc->SaveModified()) {
+            if (doc->m_satzanz == 0 && Sichern_VorSchliessen(doc)) {
                 Free_ArbNr(i);
                 doc->OnCloseDocument(); // the area is gone after this
                 anordnungfaellig = fensteranordnung;

@@ -14,7 +14,9 @@
 #include "dialogs/kdofragen.h"
 #include "dialogs/progtast.h"
 #include "dialogs/syhilidialog.h"
+#include "fileio/arbmenue.h"
 #include "fileio/dateimenue.h"
+#include "fileio/sichern.h"
 #include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
 #include "interp/msgpump.h"
@@ -551,16 +553,16 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         File_OpenAllg();
         return;
     case H::DateiAnhaengen:
-        if (doc) doc->OnFileAppend();
+        if (doc) Menue_Anhaengen(doc);
         return;
     case H::DateiSchliessen:
-        if (doc) doc->OnFileClose();
+        if (doc) Menue_Schliessen(doc);
         return;
     case H::DateiSpeichern:
-        if (doc) doc->OnFileSave();
+        if (doc) Menue_Sichern(doc);
         return;
     case H::DateiSpeichernUnter:
-        if (doc) doc->OnFileSaveAs();
+        if (doc) Menue_SichernAls(doc);
         return;
     case H::AllesSpeichern:
         if (view) view->Save_AllArb();

@@ -79,7 +79,6 @@ int CKalApp::Open_WeitFile(int oeffnen, int index) {
     bool neu = false;
     CKalDoc* doc = Leere_OderNeueArb(neu);
     if (!doc) return 0;
-    dateiwahl = DATEIWAHL_KEINE;
     oeffnedateiname = name;
     kalw::Ui().WaitCursor(true);
     // The entry is at the head already; the open must not move it again.

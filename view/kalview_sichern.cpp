@@ -6,14 +6,15 @@
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "fileio/sichern.h"
 
 void CKalView::Save_AllArb() {
     for (int i = 0; i <= ARB_PROTOKOLL; ++i) {
         CKalDoc* doc = doktab[i];
         if (!doc || !doc->IsModified()) continue;
         if (doc->m_dateiname.empty())
-            doc->OnFileSaveAs();
+            Menue_SichernAls(doc);
         else
-            doc->OnFileSave();
+            Menue_Sichern(doc);
     }
 }

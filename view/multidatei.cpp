@@ -19,6 +19,7 @@
 #include "core/satzanker.h"
 #include "dialogs/rewrdialoge.h"
 #include "fileio/leser.h"
+#include "fileio/sichern.h"
 #include "fileio/zipzugriff.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
@@ -57,27 +58,16 @@ bool Multi_Da(CKalDoc* doc) {
     return doc && Get_Satz(multianf, doc) && Get_Satz(multiend, doc) && !multiname.empty();
 }
 
-// The reader's re-read mode for the file between multianf and multiend: the
-// records it reads go in before the end header and both headers get the file's
-// status; put back whatever happens.
+// A file read internally (no recent-list entry) with the area's numbering steps
+// put back whatever happens.
 class NeuLesen {
   public:
     explicit NeuLesen(CKalDoc* doc) : m_doc(doc) {
         std::copy(std::begin(doc->m_zeilschritt), std::end(doc->m_zeilschritt), m_schritte);
-        multisichern = MULTI_SICHERN;
-        multidateibeg = multianf;
-        multidateiend = multiend;
-        if (multidateiname) {
-            const size_t n = std::min<size_t>(multiname.size(), AKTDATEI_LEN - 1);
-            std::copy_n(multiname.begin(), n, multidateiname);
-            multidateiname[n] = 0;
-        }
         internlesen = 1;
     }
     ~NeuLesen() {
         std::copy(std::begin(m_schritte), std::end(m_schritte), m_doc->m_zeilschritt);
-        multisichern = 0;
-        multidateibeg = multidateiend = FarRef{};
         internlesen = 0;
     }
     NeuLesen(const NeuLesen&) = delete;
@@ -195,12 +185,14 @@ void CKalView::OnMultiEnde() {
 
 void CKalView::OnMultiSpeichern() {
     CKalDoc* doc = GetDocument();
-    if (Multi_Da(doc)) doc->SaveMultiArb(multianf, multiend, multiname);
+    if (Multi_Da(doc))
+        Sichern(doc, {SichernHerkunft::Mehrdatei, multiname, multianf, multiend, embeddingmodus != 0});
 }
 
 void CKalView::OnMultiSpeichernUnter() {
     CKalDoc* doc = GetDocument();
-    if (Multi_Da(doc)) doc->SaveAsMultiArb(multianf, multiend, multiname);
+    if (Multi_Da(doc))
+        Sichern(doc, {SichernHerkunft::MehrdateiAls, multiname, multianf, multiend, embeddingmodus != 0});
 }
 
 int CKalView::OnMultiFreiKopieren() {
@@ -269,7 +261,16 @@ int CKalView::OnMultiNeuLesen() {
         }
         if (rc == 0) {
             Erm_AutoCode(doc, 0, AUTOCODE_START);
-            const short lrc = Lese_MehrfachDatei(datei, doc);
+            // The records go in before the end header, both headers get the
+            // file's status and show its name, also for a ZIP element's copy.
+            const std::u16string gezeigt = u"'" + multiname.substr(0, AKTDATEI_LEN - 1) + u"'";
+            const short lrc = Read_FileData({.name = datei,
+                                             .doc = doc,
+                                             .multi = 1,
+                                             .display = gezeigt.c_str(),
+                                             .neulesen = 1,
+                                             .neubeg = multianf,
+                                             .neuend = multiend});
             const int fehler = errno;
             // The area keeps its code: the detection only ends its count.
             Erm_AutoCode(doc, 0, AUTOCODE_WAHL);

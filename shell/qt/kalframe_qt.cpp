@@ -4,6 +4,7 @@
 #include "shell/qt/kalframe_qt.h"
 
 #include "core/kaldoc.h"
+#include "fileio/sichern.h"
 #include "core/kalglobals.h"
 #include "core/satz.h"
 #include "interp/kdotext.h"
@@ -255,7 +256,7 @@ void QtKalFrame::closeEvent(QCloseEvent* e) {
     }
     // The area's last frame: the area closes with it, when it may.
     e->ignore();
-    if (!m_doc->SaveModified()) return;
+    if (!Sichern_VorSchliessen(m_doc)) return;
     m_doc->OnCloseDocument(); // closes this frame through the main window
 }
 

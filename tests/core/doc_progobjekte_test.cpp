@@ -135,7 +135,7 @@ TEST_F(ProgKontext, ResetPutsEveryModulesStateBack) {
         {"handler choice", [] { kdohandlerwahl = Keiner; }, [] { return kdohandlerwahl == nullptr; }});
     PruefeReset({"ranges", [] { zahlbereich = 1; }, [] { return zahlbereich == 0; }});
     PruefeReset({"protocol requests", [] { kdofeldzahlanf = 1; }, [] { return kdofeldzahlanf == 0; }});
-    PruefeReset({"reader", [] { multisichern = 1; }, [] { return multisichern == 0; }});
+    PruefeReset({"reader", [] { pipezeile2aus = 1; }, [] { return pipezeile2aus == 0; }});
     PruefeReset({"READ", [] { readzaehlvar = 3; }, [] { return readzaehlvar == 255; }});
     PruefeReset({"packer", [] { packerfehlerwartezeit = 0; },
                  [] { return packerfehlerwartezeit == PACKER_FEHLERWARTEZEIT; }});

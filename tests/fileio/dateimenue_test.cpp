@@ -3,6 +3,7 @@
 #include "rewrite_fixture.h"
 
 #include "core/dokdatei.h"
+#include "fileio/arbmenue.h"
 #include "core/optionen.h"
 #include "core/progobjekte.h"
 #include "dialogs/aenderfrage.h"
@@ -230,10 +231,10 @@ TEST_F(DateiMenue, OpenWithMoreFilesThanFreeAreasReadsTheFirstOnes) {
 TEST_F(DateiMenue, OpenInAnEmptyUnnamedAreaReadsIntoIt) {
     Schreib(Pfad("e.txt"), "eins\n");
     CKalDoc* leer = Arb(7);
-    leer->OnFileOpen();
+    Menue_Oeffnen(leer);
     EXPECT_EQ(nullptr, leerarb) << "nothing chosen: the empty area is forgotten";
     host.fileAnswers = {{U(Pfad("e.txt"))}};
-    leer->OnFileOpen();
+    Menue_Oeffnen(leer);
     EXPECT_EQ("eins", Bild(7));
     EXPECT_EQ(0, leer->m_nurlesen);
     for (int i = 0; i < ARB_USERANZ; ++i) {

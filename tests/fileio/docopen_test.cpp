@@ -8,6 +8,8 @@
 // - Append: to an empty area (takes the file's name) and to one with records (DATEI.nnn).
 // - Remote write-back answers that it is not available.
 #include "core/dokdatei.h"
+#include "fileio/sichern.h"
+#include "fileio/arbmenue.h"
 #include "fileio/leser.h"
 #include "core/satz.h"
 #include "fileio/schreiber.h"
@@ -47,7 +49,6 @@ class DocOpen : public ::testing::Test {
         host.echoToStderr = false;
         kalw::SetUi(&host);
         Reset_ProgKontext();
-        dateiwahl = DATEIWAHL_KEINE;
         kdolaeuft = 0;
     }
     void TearDown() override {
@@ -131,7 +132,7 @@ TEST_F(DocOpen, SaveWritesTheChangedRecordAndKeepsThePermissions) {
     Aendere(doc, 20000, u"ZWEI");
     ASSERT_TRUE(doc->IsModified());
 
-    doc->OnFileSave();
+    Menue_Sichern(doc);
     EXPECT_EQ("eins\nZWEI\n", LiesDatei(verz / "a.txt"));
     struct stat st {};
     ASSERT_EQ(0, ::stat((verz / "a.txt").c_str(), &st));
@@ -139,7 +140,6 @@ TEST_F(DocOpen, SaveWritesTheChangedRecordAndKeepsThePermissions) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(0, doc->m_sicherergebnis);
     EXPECT_NE(std::u16string::npos, host.statusText.find(u"a.txt"));
-    EXPECT_EQ(0, menusichern);
 }
 
 // The folder of the file went away (and a plain file took its name): Save says so,
@@ -153,7 +153,7 @@ TEST_F(DocOpen, SaveToAVanishedFolderReportsAndKeepsTheAreaModified) {
     std::filesystem::rename(verz / "sub", verz / "weg");
     SchreibDatei(verz / "sub", "kein Ordner\n");
 
-    doc->OnFileSave();
+    Menue_Sichern(doc);
     EXPECT_TRUE(Gemeldet(u"Kein Zugriff auf Laufwerk/Datei"));
     EXPECT_TRUE(Gemeldet(u"a.txt\n\n"));
     EXPECT_EQ("alt\n", LiesDatei(verz / "weg/a.txt"));
@@ -170,7 +170,7 @@ TEST_F(DocOpen, SaveAsWritesTheNewFileAndRemembersTheCommand) {
     namechangesaveas = 1;
     host.fileAnswers.push_back({Pfad("b.txt")});
 
-    doc->OnFileSaveAs();
+    Menue_SichernAls(doc);
     EXPECT_EQ("EINS\n", LiesDatei(verz / "b.txt"));
     EXPECT_EQ("eins\n", LiesDatei(verz / "a.txt"));
     EXPECT_EQ(Pfad("b.txt"), doc->GetPathName());
@@ -187,7 +187,7 @@ TEST_F(DocOpen, SaveOfAnAreaWithoutANameAsksForOne) {
     Aendere(doc, 10000, u"neu");
     host.fileAnswers.push_back({Pfad("neu.txt")});
 
-    doc->OnFileSave();
+    Menue_Sichern(doc);
     EXPECT_TRUE(host.fileAnswers.empty());
     // An area that was never read ends its records with LF.
     EXPECT_EQ("neu\n", LiesDatei(verz / "neu.txt"));
@@ -217,7 +217,7 @@ TEST_F(DocOpen, CloseOfAModifiedAreaAsks) {
         host.boxAnswers = {f.antwort};
         host.boxesShown.clear();
 
-        doc->OnFileClose();
+        Menue_Schliessen(doc);
         ASSERT_EQ(1u, host.boxesShown.size());
         EXPECT_EQ(kalw::BOX_YESNOCANCEL, host.boxesShown[0].buttons);
         EXPECT_EQ(f.datei, LiesDatei(verz / "a.txt"));
@@ -230,7 +230,7 @@ TEST_F(DocOpen, CloseIsRefusedWhileACommandRuns) {
     CKalDoc* doc = Neu();
     ASSERT_NE(nullptr, doc);
     kdolaeuft = 1;
-    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_FALSE(Sichern_VorSchliessen(doc));
     kdolaeuft = 0;
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(u"Prozedur"));
@@ -242,7 +242,7 @@ TEST_F(DocOpen, AppendToAnEmptyAreaTakesTheFilesName) {
     ASSERT_NE(nullptr, doc);
     host.fileAnswers.push_back({Pfad("a.txt")});
 
-    doc->OnFileAppend();
+    Menue_Anhaengen(doc);
     EXPECT_EQ("eins\nzwei\n", Saetze(doc));
     EXPECT_EQ(Pfad("a.txt"), doc->m_dateiname);
     EXPECT_EQ(Pfad("a.txt"), doc->GetPathName());
@@ -259,7 +259,7 @@ TEST_F(DocOpen, AppendToAnAreaWithRecordsNamesItDateiAndMarksIt) {
     ASSERT_NE(nullptr, doc);
     host.fileAnswers.push_back({Pfad("b.txt")});
 
-    doc->OnFileAppend();
+    Menue_Anhaengen(doc);
     EXPECT_EQ("eins\nzwei\n", Saetze(doc));
     EXPECT_TRUE(doc->m_dateiname.empty());
     EXPECT_EQ(kalw::Str_Format(u"DATEI.%.3d", doc->m_doknum), doc->GetPathName());
@@ -267,7 +267,7 @@ TEST_F(DocOpen, AppendToAnAreaWithRecordsNamesItDateiAndMarksIt) {
     EXPECT_EQ(0, doc->m_dateizeit);
     // A later Save asks for a name instead of overwriting the first file.
     host.fileAnswers.push_back({Pfad("c.txt")});
-    doc->OnFileSave();
+    Menue_Sichern(doc);
     EXPECT_EQ("eins\n", LiesDatei(verz / "a.txt"));
     EXPECT_EQ("eins\nzwei\n", LiesDatei(verz / "c.txt"));
 }
@@ -314,11 +314,10 @@ TEST_F(DocOpen, RemoteWriteBackAnswersThatItIsNotAvailable) {
     host.boxAnswers = {kalw::ID_YES};
     fernpasswort = u"geheim";
 
-    doc->OnFileSave();
+    Menue_Sichern(doc);
     EXPECT_EQ(1, doc->m_sicherergebnis);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(fernpasswort.empty());
-    EXPECT_EQ(0, doc->m_fernsichern);
 }
 
 } // namespace

@@ -73,7 +73,6 @@ class ReaderTest : public ::testing::Test {
         prozstufe = batchmodus = 0;
         utfheadles = 2;
         unicodeantwort = 0;
-        multisichern = 0;
         bereichanz = 0;
         bereichart = 0;
         dateilauf = 0;

@@ -332,14 +332,10 @@ TEST_F(ReaderFormat, OneFileOfAMultiFileAreaIsReadAgainInPlace) {
     Unlink_Satz(d, alt);
     Mem_FreeSatz(alt, 1, d);
     SchreibDatei(a, "neu1\nneu2\n");
-    multisichern = 1;
-    multidateibeg = beg;
-    multidateiend = end;
-    const std::u16string gezeigt = U(a);
-    std::copy(gezeigt.begin(), gezeigt.end(), multidateiname);
-    multidateiname[gezeigt.size()] = 0;
+    p.neulesen = 1;
+    p.neubeg = beg;
+    p.neuend = end;
     const short rc = LiesP(d, a, p);
-    multisichern = 0;
     ASSERT_EQ(0, rc);
     const std::string t = Texte(d);
     const size_t n1 = t.find("\nneu1\nneu2\n$$$END###>>>--->>>--- " + a + " size=10 ");

@@ -10,6 +10,7 @@
 //   mounted as TempDir): the WRITE over the file that follows is refused the same way.
 // - A ZIP element read only in part is refused the same way.
 #include "interp/proc_fixture.h"
+#include "fileio/sichern.h"
 #include "tempverz.h"
 #include "ziptest.h"
 
@@ -85,7 +86,10 @@ TEST_F(Unvollstaendig, UnattendedWritesOverThePartlyReadFileAreRefused) {
     } faelle[] = {
         {"WRITE under its name", [&] { return Kdo(1, u"WRITE '" + U(quelle) + u"',O") == 0; }},
         {"WRITE through a link", [&] { return Kdo(1, u"WRITE '" + U(link) + u"',O") == 0; }},
-        {"Save As", [&] { return Arb(1)->Write_Datei(U(quelle).c_str()); }},
+        {"Save As",
+         [&] {
+             return Sichern(Arb(1), {SichernHerkunft::Datei, U(quelle)}) == 0;
+         }},
     };
     const std::string verweigert = U8(Get_ResString(MELD_3581));
     for (const auto& f : faelle) {

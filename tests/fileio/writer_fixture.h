@@ -46,8 +46,6 @@ class WriterTest : public CodeconvTest {
         wrtemp = 0;
         ftmode = 0;
         namechangewrite = 1;
-        dateiwahl = 0;
-        multisichern = 0;
         fernzugriff = 0;
         bereichart = 0;
         bereichanz = 0;

@@ -211,12 +211,12 @@ TEST_F(WriterFormate, AMultiFileAreaEndsEachFilesLastLineBeforeItsEndMarker) {
     ASSERT_EQ(0, Schreib(d, Datei("m.txt")));
     EXPECT_EQ(kalw::U16ToUtf8(beg) + "\nx\ny\n" + kalw::U16ToUtf8(end) + "\n", LiesDatei(Datei("m.txt")));
     // Only the records between a file's begin and end records.
-    multisichern = 1;
-    multidateibeg = d->m_erstsatz;
-    multidateiend = d->m_letztsatz;
-    ASSERT_EQ(0, Schreib(d, Datei("e.txt")));
+    WriteFileParams p;
+    p.mehrdatei = 1;
+    p.mehrbeg = d->m_erstsatz;
+    p.mehrend = d->m_letztsatz;
+    ASSERT_EQ(0, Schreib(d, Datei("e.txt"), p));
     EXPECT_EQ("x\ny", LiesDatei(Datei("e.txt")));
-    multisichern = 0;
 }
 
 } // namespace

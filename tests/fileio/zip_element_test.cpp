@@ -10,6 +10,7 @@
 // - a write killed in the middle leaves only what the start-up clean-up removes;
 // - ERASE of an element; the listing; the removal of emptied temporary folders.
 #include "interp/proc_fixture.h"
+#include "fileio/sichern.h"
 #include "tempverz.h"
 #include "ziptest.h"
 
@@ -143,7 +144,7 @@ TEST_F(ZipElement, ReadAnElementEditItAndWriteItBack) {
 
     // Save of the element area writes without a question.
     Fuelle(1, {u"vier"}, 40000);
-    d->OnFileSave();
+    Menue_Sichern(d);
     EXPECT_EQ("eins\nzwei\ndrei\nvier\n", ziptest::Element(a, "dir/x.txt"));
 }
 

@@ -22,6 +22,7 @@
 #include "startup_fixture.h"
 
 #include "commands/fenster.h"
+#include "fileio/sichern.h"
 #include "core/autosave.h"
 #include "dialogs/dialoghost.h"
 #include "core/inispeicher.h"
@@ -169,7 +170,7 @@ TEST_F(Autosave, ModifiedAreasGetPrivateCopiesWhenTheirCountdownExpires) {
     EXPECT_EQ(0600u, Modus(a)) << "a replaced copy keeps its mode";
 
     // A save makes the copy needless.
-    ASSERT_TRUE(doktab[0]->DoFileSave());
+    ASSERT_TRUE(Sichern(doktab[0], {SichernHerkunft::Eigene}) == 0);
     EXPECT_FALSE(Da(a));
     EXPECT_FALSE(Da(ainfo));
     EXPECT_EQ("ONE\nzwei\n", LiesDatei(tmp / "a.txt"));
@@ -346,7 +347,7 @@ TEST_F(Autosave, TheNextStartBringsBackWhatAKilledInstanceLeft) {
     }
     EXPECT_EQ("eins\nzwei\n", LiesDatei(tmp / "a.txt"));
     // Saved, the recovered work reaches the user's own file and the copy goes.
-    ASSERT_TRUE(a->DoFileSave());
+    ASSERT_TRUE(Sichern(a, {SichernHerkunft::Eigene}) == 0);
     EXPECT_EQ("GEAENDERT\nzwei\n", LiesDatei(tmp / "a.txt"));
     EXPECT_FALSE(Da(Kopie(prozessnr, 0)));
     EXPECT_FALSE(a->IsModified());
@@ -428,7 +429,8 @@ TEST_F(Autosave, ACopyOlderThanItsFileIsAskedAboutWithBothTimes) {
     ASSERT_NE(nullptr, doktab[0]);
     EXPECT_EQ(Liste{u"alt"}, Texte(doktab[0]));
     host.boxesShown.clear();
-    EXPECT_FALSE(doktab[0]->DoFileSave()) << "the newer-file question answers No by default";
+    EXPECT_FALSE(Sichern(doktab[0], {SichernHerkunft::Eigene}) == 0)
+        << "the newer-file question answers No by default";
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(U(tmp / "a.txt")));
     EXPECT_EQ("gespeichert\n", LiesDatei(tmp / "a.txt"));
@@ -494,7 +496,7 @@ TEST_F(AutosaveOrdner, ARecoveryElsewhereSavesIntoTheUsersFileAndKeepsItsReadInt
     // File > Save: no access message, the user's file takes the work, and nothing
     // lands in the folder this run started in.
     host.boxesShown.clear();
-    a->OnFileSave();
+    Menue_Sichern(a);
     EXPECT_TRUE(Boxen().empty()) << kalw::U16ToUtf8(Boxen().empty() ? u"" : Boxen()[0]);
     EXPECT_EQ("EINS\nzwei\n", LiesDatei(arbeit + "/fixed.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(anderswo));

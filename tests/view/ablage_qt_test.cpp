@@ -11,6 +11,7 @@
 #include "qtargs.h"
 
 #include "core/meldnr.h"
+#include "fileio/sichern.h"
 #include "core/meldung.h"
 #include "platform/qt/uihost_qt.h"
 #include "view/qt/kalviewwidget.h"
@@ -114,7 +115,7 @@ class AblageQt : public AnsichtTest {
     }
     // Saves area 1 as Ctrl+S does and reads the file back.
     std::string Gesichert() {
-        doktab[1]->OnFileSave();
+        Menue_Sichern(doktab[1]);
         std::ifstream in(datei, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

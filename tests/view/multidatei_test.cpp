@@ -175,7 +175,6 @@ TEST_F(MultiDatei, ReadingAgainTakesTheFileAsItIsOnDisk) {
         EXPECT_GT(Get_Satz(r, Arb(1))->zeilnum, vorher);
         vorher = Get_Satz(r, Arb(1))->zeilnum;
     }
-    EXPECT_EQ(0, multisichern);
     EXPECT_EQ("", Boxen());
 
     // A file gone from disk: the reader's message names it; the area keeps its records.
@@ -234,7 +233,6 @@ TEST_F(MultiDatei, SavingOneFileWritesOnlyItsRecords) {
     View(1)->OnMultiArb(ID_MULTI_SPEICHERN);
     EXPECT_EQ("b1\nB2\nb3\n", Lies(Pfad("b.txt")));
     EXPECT_EQ("a1\na2\n", Lies(Pfad("a.txt")));
-    EXPECT_EQ(0, multisichern);
 
     // Save As proposes the file's own name and writes under the one chosen.
     host.fileAnswers.push_back(std::vector<std::u16string>{U(Pfad("neu.txt"))});
