@@ -40,7 +40,7 @@ constexpr short ARB_INPUTERST = 34;   // first nested INPUT level
 constexpr short ARB_INPUTLETZT = 49;  // last nested INPUT level
 constexpr short ARB_INTERNERST = 50;  // first internal area
 constexpr short ARB_INTERNLETZT = 70; // last internal area
-constexpr short ARBART_PROTOKOLL = 9; // m_arbart of the output protocol
+constexpr short ARBART_PROTOKOLL = 9; // m_arbstand.arbart of the output protocol
 constexpr int VIEWNUM_ANZ = 8;        // views per work area, numbered 1..8
 constexpr size_t TITEL_MAX = 511;     // longest title: a buffer of 512 with its terminator
 
@@ -76,6 +76,213 @@ struct ViewLage {
 // setting names another.
 unsigned char Get_NeuArbCode();
 
+// ---- The area's state in groups ----
+// Reset_Arb (core/satzliste.cpp) resets the groups marked "emptied" as a whole
+// by assigning {}, so a field added to one starts afresh with every new file;
+// the other groups outlive an emptying. The members keep the names of the
+// fields they were, without the m_.
+
+// The record list (record store). Emptied.
+struct DokListe {
+    int satzanz = 0;
+    FarRef erstsatz{}, letztsatz{}; // first and last record, null when empty
+    int32_t einfanz = 0;            // records linked since the insertion numbering began
+    bool operator==(const DokListe&) const = default;
+};
+
+// What the last file and the commands left of the record format (messages,
+// file commands, record text commands). Emptied.
+struct DokFormStand {
+    unsigned char satzende = 0; // record-end mode
+    unsigned char satzueberlauf = 0;
+    unsigned char formatkdo = 0;
+    unsigned char rangedaten = 0;
+    unsigned char tabexpandiert = 0; // 1 while records hold tabs READ expanded; STT and TTS clear it
+    bool operator==(const DokFormStand&) const = default;
+};
+
+// A file whose read into the area stopped part-way (fileio/unvollstaendig.h).
+struct DokUnvollQuelle {
+    std::u16string name;            // the path, or "archive(element)", as read
+    std::u16string element;         // the element; empty for a plain file
+    uint64_t geraet = 0, inode = 0; // identity of the file (of the archive); 0 when unknown
+    bool operator==(const DokUnvollQuelle&) const = default;
+};
+
+// What the area's file is and how it was read (file layer, reader). Emptied.
+struct DokDateiStand {
+    unsigned char nurlesen = 0; // 1 = opened read-only (title "<%d-R> ")
+    unsigned char binaer = 0, keinconv = 0;
+    unsigned char aendpruefung = 1;
+    int64_t dateizeit = 0;
+    unsigned char ftlesen = 0;                  // READ through a file transfer
+    std::vector<DokUnvollQuelle> unvollquellen; // reads that stopped part-way
+    bool operator==(const DokDateiStand&) const = default;
+};
+
+// Work on the area in progress. Emptied.
+struct DokArbStand {
+    short arbart = 0;
+    unsigned char updatefaellig = 0; // views are due for the next global update
+    void* sortbloecke = nullptr;     // head of the SORT block chain
+    int prozkdoanz = 0;              // procedure commands counted for the tree
+    unsigned char tippen = 0;        // the view is typing into the area
+    unsigned char undoverloren = 0;  // the undo store dropped its oldest entry
+    bool operator==(const DokArbStand&) const = default;
+};
+
+// The keyboard's change log (view/zeileneditor.cpp): the text a run of
+// keystrokes into one record started from, booked as one undo entry. The other
+// members are read only while aendstatus is not 0. Emptied.
+struct DokAendLog {
+    unsigned char aendstatus = 0; // 0 empty, 1 text kept, 2 booked
+    int32_t aendzeile = 0;        // line number of the kept record
+    int16_t aendlaenge = 0;       // kept length; negative for a placeholder
+    FarRef aendsatz{};            // the record
+    unsigned char aendende = 0;   // its record-end type
+    std::u16string aendpuf;       // the kept text
+    bool operator==(const DokAendLog&) const = default;
+};
+
+// Record format, code and line-number step a new file starts with. Emptied
+// when the format is reset; then code takes Get_NeuArbCode() and fuellzeichen
+// its blank, which are settings, not constants.
+struct DokFormat {
+    unsigned char satzformat = 1;              // SATZFORM_SEP
+    char16_t satztrenner[40] = {u'\r', u'\n'}; // record-separator text
+    short satztrennerlen = 2;                  // its length in characters
+    int32_t zeilschritt[2] = {10000, 10000};
+    unsigned char code = 0; // the area's code (index into the code tables)
+    unsigned char subcode = 0;
+    char16_t fuellzeichen = u' '; // the blank of code (Set_CodeBlank)
+    bool operator==(const DokFormat&) const = default;
+};
+
+// Transfer attributes of the area's remote file (remote file access) and their
+// defaults. Emptied unless the reader is filling the area.
+struct DokFernAtt {
+    char16_t ftdatentyp = u' ';
+    char16_t ftsatzformat = u'V';
+    int ftsatzlaenge = 0;
+    int ftzusatz1 = 5, ftzusatz2 = 8;
+    char16_t ftzusatz3 = u'S';
+    int ftzusatz4 = -1;
+    std::u16string fernparam; // further part of the remote name, for the transfer
+    bool operator==(const DokFernAtt&) const = default;
+};
+
+// Undo and redo (undo store; counts around one command: dispatcher). A stack
+// holds its closed entries at 0 .. count-1 (0 the oldest); the entry being
+// recorded is the slot at count. The arrays grow on demand, so the capacity in
+// force may change while the program runs. Cleared by Clear_Undo and Clear_Redo.
+struct DokUndo {
+    std::vector<UndoEintrag> undotab, redotab;
+    short undoanz = 0, redoanz = 0; // closed entries on each stack
+    unsigned char undoein = 0;      // 1 while an entry is open for a command of this area
+    unsigned char undoposten = 0;   // the open undo entry received an item
+    unsigned char redoein = 0;      // 1 while undo builds a redo entry
+    unsigned char redoposten = 0;   // that redo entry received an item
+    unsigned char undoausf = 0;     // an entry of this area is being applied: its stacks stay
+    MemFreiListe undofrei;          // free memory items (paged ones: m_pagundofrei)
+    UndoBuchung undomem, undopag;   // item counts in memory and in the page file
+    short undovorher = 0;           // undoanz before the command
+    short undonachher = 0;          // after it
+    short undonachrueck = 0;        // after the automatic undo of an overflowing command
+};
+
+// Reader state (reader core) and its buffer in the area's file object.
+struct DokLeser {
+    unsigned char gesplittet = 0;   // 1 when lines longer than maxsatzlen were split
+    unsigned char nummerstatus = 0; // 1 line numbers passed 9999.9999; 2 also appended or too many records
+    unsigned char einfuegenr = 0;   // 1: records go in at zeilschritt[0] instead of after the last
+    std::u16string zipkopfname;     // element name for the open headers
+    FarRef maxsatzref{};            // the longest record (cache of m_maxsatzlen)
+    int maxsatzidx = 0;             // its position, from 0
+    int lesepufanz = 0;             // bytes held in m_datei.m_puffer
+    int lesepufpos = 0;             // reader: next byte in the buffer
+    int dateiende = 0;              // 1 when the reader reached the end of the file
+    int lesefehler = 0;             // 1 when a read failed
+};
+
+// Procedure state of the area (procedure runtime, DO, PROC).
+struct DokProz {
+    int loopbeg = 0, loopend = 0, loopstep = 0, loopakt = 0;
+    unsigned char alsproz = 0;              // in use as the procedure area of a running level
+    unsigned char alsdaten = 0;             // in use as the data area of a running level
+    char16_t loopzeichen = u' ';            // loop symbol of the procedure, blank when none
+    unsigned char loopsaetze = 0;           // 1 = the loop walks records of the data area (step in records)
+    unsigned char datengeschrieben = 0;     // a data line was written here since the last positioning
+    unsigned char prozdruck = 0;            // the procedure in this area writes its lines to the protocol
+    std::shared_ptr<ProzParamTab> hilfspuf; // declared and actual parameters, made on first use
+    std::shared_ptr<GotoCache> gotocache;   // GOTO targets of the running procedure, null when empty
+};
+
+// ON command: the stored command, its pending question and its first hit (ON).
+struct DokOn {
+    std::u16string ontext;        // argument text of the last ON command, re-read on resume
+    short onart = 0;              // its kind 1..21
+    unsigned char oneintritt = 0; // keyword it came with: 0 ON, 1 OS, 2 OP, 3 OI
+    unsigned char onfrage = 0;    // 1 while a question of this area waits for its answer
+    short onantwort = 0;          // answer handed in: 0 no, 1 yes, 3 all, 4 end
+    unsigned char onalle = 0, onende = 0, onja = 0, onnein = 0; // derived from the answer
+    FarRef ontreffer{};                                         // record of the hit asked about
+    int32_t ontrefferzeile = 0; // its line number, for when the record went away meanwhile
+    int ontrefferspalte = 0;    // text column (0-based) of that hit
+    int ontrefferlaenge = 0;    // and its length
+    short onbereich = 0;        // range of the command the pending hit lies in
+    short onsofort = -1;        // answer a host without windows gave at once, -1 none
+    FarRef onkopieletzt{};      // last copy the command made in its target (resumed copies follow it)
+    short trefferspalte = 0;    // first hit of the last ON: 1-based first display column
+    short trefferende = 0;      // and the display column of its last character
+};
+
+// Remote files (fern, profil): what the remote file operation keeps for a later
+// WRITE, save or status query. The logon values live in memory only and are
+// wiped when replaced and when the area goes.
+struct DokFern {
+    std::u16string fernprofilalt, fernnamealt, fernparamalt; // identity before a WRITE
+    std::u16string fernlokalletzt;                           // local file of the last transfer
+    unsigned char fernlokalgegeben = 0;                      // the local file was named with L=
+    unsigned char fernlosgeloest = 0;                        // detached from its remote file
+    std::u16string fernlp, fernfp, fernlu, fernla, fernlh, fernta;
+    std::u16string fernblksize, fernlrecl, fernrecfm, fernccs;
+    unsigned char ferndatumgelesen[8] = {}; // remote time when read (remote form)
+    unsigned char ferndatumstatus[8] = {};  // remote time of the last status query
+    // Remote directory of the area (CD ...,n); wins over the global one while switched on
+    std::u16string ferndir;       // a path, " R=" and a transfer-profile name; empty when none
+    unsigned char ferndirein = 0; // ferndir is in effect
+    // The area's own prefix of quoted remote names (Prefix_Dateiname), used
+    // while switched on and not empty
+    std::u16string fernpraefix;
+    unsigned char fernpraefixan = 0;
+};
+
+// A block comment of a C/C++ area: it spans records, so one scan of the whole
+// area (Syhili_CppKommentare) finds them, never a painted line; each painted
+// line looks its up by line number.
+struct DokKommentar {
+    int32_t erste, letzte;   // line numbers; an open end is 0x7FFFFFFF
+    int16_t anfang, schluss; // text columns of "/*" and of "*/" (open: 0x7FFF)
+};
+
+// Language support (lang/): the listing an area holds (set by the automatic
+// choice's markers, read by the colouring), the statement list of "//" lines
+// and the colouring's block comments (lang/syhili_farbe.h).
+struct DokSprachStand {
+    unsigned char listart = 0;           // 0 none, 1 assembler listing, 2 and 3 COBOL listings
+    int32_t listbeg = 0;                 // line number of the listing's start marker, 0 none
+    int32_t listend = 0;                 // and of its end marker
+    unsigned char stmtaktiv = 0;         // the current statement list applies to this area's "//" lines
+    unsigned char stmtgesucht = 0;       // the search for the program found nothing; cleared when modified
+    std::vector<DokKommentar> kommliste; // in line order, never overlapping
+    unsigned char sdfzeile = 0;          // the SDF line flag of the line classified last
+};
+
+// Event queues of the plug-in host: output, outline, marker, double-click.
+struct DokEreignisse {
+    std::vector<std::u16string> ereignis2000, ereignis2001, ereignis2002, ereignis2003;
+};
+
 // The record store's arena, free lists, page file and caches are the
 // SatzSpeicher base (the global store has the same set).
 class CKalDoc : public kalw::CDocBase, public SatzSpeicher {
@@ -87,17 +294,27 @@ public:
 
     // Identity and number
     short m_doknum = 888;
-    short m_arbart = 0;
     int m_sichtbar = 1;
     unsigned char m_viewnum[8] = {};
 
-    // Records
-    int m_satzanz = 0;
-
-    // Record format state (messages, file commands)
-    unsigned char m_satzueberlauf = 0;
-    unsigned char m_formatkdo = 0;
-    unsigned char m_rangedaten = 0;
+    // The groups Reset_Arb empties (see above)
+    DokListe m_liste;
+    DokFormStand m_formstand;
+    DokDateiStand m_dateistand;
+    DokArbStand m_arbstand;
+    DokAendLog m_aendlog;
+    DokFormat m_format;   // only when the format is reset
+    DokFernAtt m_fernatt; // not while the reader fills the area
+    // The groups that outlive an emptying
+    DokUndo m_undo;
+    DokLeser m_leser;
+    DokProz m_proz;
+    DokOn m_on;
+    DokFern m_fern;
+    DokSprachStand m_sprachstand;
+    DokEreignisse m_ereignisse;
+    using UnvollQuelle = DokUnvollQuelle;
+    using KommentarBereich = DokKommentar;
 
     // Operands, special variables and line numbering (operands)
     unsigned char m_tabaus = 0;   // 1 = tab characters are shown as stored, never expanded
@@ -107,18 +324,8 @@ public:
     FarRef m_einfbasis{};         // record after which records are being inserted, null: at the start
     FarRef m_einffolge{};         // record that follows the inserted block
 
-    // Undo counts around one command (dispatcher)
-    short m_undovorher = 0;    // m_undoanz before the command
-    short m_undonachher = 0;   // after it
-    short m_undonachrueck = 0; // after the automatic undo of an overflowing command
-
-    // Procedure state of the area (procedures)
-    int m_loopbeg = 0, m_loopend = 0, m_loopstep = 0, m_loopakt = 0;
-    // Record store (store): the record list and what finds records in it
-    FarRef m_erstsatz{}, m_letztsatz{}; // first and last record, null when empty
-    FarRef m_aktsatz{};                 // current position of the area
-    int32_t m_einfanz = 0;              // records linked since the insertion numbering began
-    int32_t m_zeilschritt[2] = {10000, 10000};
+    // Record store (store): what finds records in the list (m_liste)
+    FarRef m_aktsatz{};                     // current position of the area
     unsigned char m_datenort = stdopenmode; // DATENORT_M, _P or _D
     FarRef m_posring[POSRING_MAX] = {};     // last positions found by line number, most recent first
     short m_posanz = 0;
@@ -140,61 +347,9 @@ public:
     unsigned char m_liest = 0;      // 1 while the reader fills the area
     unsigned char m_schliessen = 0; // the area is to be closed (set after a failed source-file read)
     unsigned char m_namebehalten = 0;
-    std::u16string m_aktdateiname; // current file of a multi-file area
-    int64_t m_dateizeit = 0;
-    unsigned char m_binaer = 0, m_keinconv = 0;
-    unsigned char m_aendpruefung = 1;
+    std::u16string m_aktdateiname;            // current file of a multi-file area
     HostVerbPtr m_hostverb{nullptr, nullptr}; // file-send connection; null until a header was read
-    void* m_treedaten = nullptr;      // its item data
-    void* m_sortbloecke = nullptr;    // head of the SORT block chain
-    int m_prozkdoanz = 0;             // procedure commands counted for the tree
-    unsigned char m_ftlesen = 0;      // READ through a file transfer
-    unsigned char m_tippen = 0;       // the view is typing into the area
-    unsigned char m_undoverloren = 0; // the undo store dropped its oldest entry
-    char16_t m_ftdatentyp = u' ';
-    char16_t m_ftsatzformat = u'V';
-    int m_ftsatzlaenge = 0;
-    // further transfer attributes (remote file access) and their defaults
-    int m_ftzusatz1 = 5, m_ftzusatz2 = 8;
-    char16_t m_ftzusatz3 = u'S';
-    int m_ftzusatz4 = -1;
-
-    // Reader state (reader core)
-    unsigned char m_gesplittet = 0;     // 1 when lines longer than maxsatzlen were split
-    unsigned char m_nummerstatus = 0;   // 1 line numbers passed 9999.9999; 2 also appended or too many records
-    unsigned char m_einfuegenr = 0;     // 1: records go in at m_zeilschritt[0] instead of after the last
-    std::u16string m_zipkopfname;       // element name for the open headers
-    FarRef m_maxsatzref{};              // the longest record (cache of m_maxsatzlen)
-    int m_maxsatzidx = 0;               // its position, from 0
-    // Files whose read into this area stopped part-way (fileio/unvollstaendig.h);
-    // forgotten when the area is emptied.
-    struct UnvollQuelle {
-        std::u16string name;            // the path, or "archive(element)", as read
-        std::u16string element;         // the element; empty for a plain file
-        uint64_t geraet = 0, inode = 0; // identity of the file (of the archive); 0 when unknown
-    };
-    std::vector<UnvollQuelle> m_unvollquellen;
-
-    // Undo and redo (undo store). A stack holds its closed entries at 0 .. count-1
-    // (0 the oldest); the entry being recorded is the slot at count. The arrays
-    // grow on demand, so the capacity in force may change while the program runs.
-    std::vector<UndoEintrag> m_undotab, m_redotab;
-    short m_undoanz = 0, m_redoanz = 0;  // closed entries on each stack
-    unsigned char m_undoein = 0;         // 1 while an entry is open for a command of this area
-    unsigned char m_undoposten = 0;      // the open undo entry received an item
-    unsigned char m_redoein = 0;         // 1 while undo builds a redo entry
-    unsigned char m_redoposten = 0;      // that redo entry received an item
-    unsigned char m_undoausf = 0;        // an entry of this area is being applied: its stacks stay
-    MemFreiListe m_undofrei;             // free memory items (paged ones: m_pagundofrei)
-    // The keyboard's change log (view/zeileneditor.cpp): the text a run of
-    // keystrokes into one record started from, booked as one undo entry.
-    unsigned char m_aendstatus = 0; // 0 empty, 1 text kept, 2 booked
-    int32_t m_aendzeile = 0;        // line number of the kept record
-    int16_t m_aendlaenge = 0;       // kept length; negative for a placeholder
-    FarRef m_aendsatz{};            // the record
-    unsigned char m_aendende = 0;   // its record-end type
-    std::u16string m_aendpuf;       // the kept text
-    UndoBuchung m_undomem, m_undopag;    // item counts in memory and in the page file
+    void* m_treedaten = nullptr;              // its item data
 
     // ---- Life, number, title and modified mark (document) ----
 
@@ -208,7 +363,7 @@ public:
     void DeleteContents() override;
     // The framework's path name, then the title rebuilt with the full path.
     void SetPathName(const std::u16string& path, bool addToRecent = false) override;
-    // True is stored as false while beendenlaeuft; false also clears m_formatkdo and m_rangedaten.
+    // True is stored as false while beendenlaeuft; false also clears formatkdo and rangedaten of m_formstand.
     void SetModifiedFlag(bool modified = true) override;
     // Rebuilds the title from the number and the file name: the full path name with
     // vollpfad, else its last component; at most TITEL_MAX characters.
@@ -224,7 +379,7 @@ public:
     // Frees view number n (1..8): the slots above move down, and the views numbered
     // above n are told (HINT_VIEWNUMFREI) to take their number - 1.
     void Free_ViewNum(int n);
-    // m_fuellzeichen := the blank of m_code.
+    // m_format.fuellzeichen := the blank of m_format.code.
     void Set_CodeBlank();
     // Clears the per-area state flags once a number has been assigned.
     void Init_ArbFlags();
@@ -236,29 +391,19 @@ public:
     const char16_t* m_opendateiname = nullptr; // while OnOpenDocument runs: the name being read
     std::u16string m_fernname;                 // remote file name, without the profile suffix
     std::u16string m_fernprofil;               // transfer profile of that remote file
-    std::u16string m_fernparam;                // further part of the remote name, for the transfer
     unsigned char m_zipkopf = 0;               // 1 = open headers carry the ZIP element's name
     std::unique_ptr<ZipName> m_ferninfo;       // archive and element of a ZIP element area; never null
-    unsigned char m_nurlesen = 0;              // 1 = opened read-only (title "<%d-R> ")
     unsigned char m_anhaengen = 0;             // 1 while File > Append reads into this area
     CDriveData* m_tree_knoten = nullptr;       // tree node (MY profile) the area was opened from
     int m_herkunft = 1;                        // 1 ordinary, 2 opened from a MY profile
     std::vector<char16_t> m_satzpuf;           // record buffer, satzpuflen characters
 
-    // Record format and code (document)
-    unsigned char m_satzformat = 1;               // SATZFORM_SEP
-    char16_t m_satztrenner[40] = {u'\r', u'\n'};  // record-separator text
-    short m_satztrennerlen = 2;                   // its length in characters
+    // Record format (document) beside m_format, kept when the area is emptied
     short m_festlen = 0;                          // fixed record length (format 5)
     unsigned char m_rdwfueller[2] = {0x40, 0x40}; // filler bytes of the record descriptor
-    unsigned char m_satzende = 0;                 // record-end mode
-    unsigned char m_code = 0;                     // the area's code (index into the code tables)
-    unsigned char m_subcode = 0;
-    char16_t m_fuellzeichen = u' '; // the blank of m_code (Set_CodeBlank)
 
     // Modified state (document)
     unsigned char m_geaendert = 0;      // set by Set_Modif, cleared by Reset_Modif (autosave)
-    unsigned char m_updatefaellig = 0;  // views are due for the next global update
     unsigned char m_neumessen = 0;      // views re-measure at the next UpdateViews
     unsigned char m_syhilineu = 0;      // highlighting state is recomputed at idle time
     unsigned char m_outlineneu = 0;     // outline is rebuilt at idle time
@@ -267,10 +412,8 @@ public:
     short m_autosavezaehler = 0;        // autosave countdown in seconds
     int m_sicherergebnis = 0;           // last menu save: 0 ok, 2 Save As failed, 3 failed, -1 awaited
 
-    // Event queues of the plug-in host (document): output, outline, marker, double-click
-    std::vector<std::u16string> m_ereignis2000, m_ereignis2001, m_ereignis2002, m_ereignis2003;
     // Output events for the plug-in host (plug-in host interface; called by the protocol writer)
-    // One entry of m_ereignis2000: the four values as text joined by 0x1A.
+    // One entry of ereignis2000: the four values as text joined by 0x1A.
     void Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2);
     // The entry "-1" 0x1A "-1": the host clears its copy of the protocol.
     void Plugin_AusgLoeschen();
@@ -278,10 +421,6 @@ public:
     // File object and reader/writer state (file reading and writing)
     CDatei m_datei;               // the file open for the area and the shared byte buffer
     CDateiAtt m_dateiatt;         // encoding and header mode the area asked for and remembers
-    int m_lesepufanz = 0;         // bytes held in m_datei.m_puffer
-    int m_lesepufpos = 0;         // reader: next byte in the buffer
-    int m_dateiende = 0;          // 1 when the reader reached the end of the file
-    int m_lesefehler = 0;         // 1 when a read failed
     unsigned char m_exklusiv = 0; // 1 while m_datei.m_exklhandle is open
 
     // ---- Open, save and close (document files) ----
@@ -303,69 +442,25 @@ public:
 
     // Procedure files and markers (INPUT, MARK; the in-use flags belong to the procedures)
     unsigned char m_kodiert = 0;     // 1 while the records come from a coded file: never printed
-    unsigned char m_prozdruck = 0;   // the procedure in this area writes its lines to the protocol
     int64_t m_dateizeitgefragt = 0;  // file time (file-time ticks) the changed-on-disk check last asked about
     // Queues a marker event for the plug-in host: art 1 set (with text), 2 delete;
     // markerart 0 note (N), 1 warning (W), 2 other.
     void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
-    // Procedures (procedure runtime, DO, PROC; the loop values are above)
-    unsigned char m_alsproz = 0;          // in use as the procedure area of a running level
-    unsigned char m_alsdaten = 0;         // in use as the data area of a running level
-    char16_t m_loopzeichen = u' ';        // loop symbol of the procedure, blank when none
-    unsigned char m_loopsaetze = 0;       // 1 = the loop walks records of the data area (step in records)
-    unsigned char m_datengeschrieben = 0; // a data line was written here since the last positioning
-    std::shared_ptr<ProzParamTab> m_hilfspuf; // declared and actual parameters, made on first use
-    std::shared_ptr<GotoCache> m_gotocache;   // GOTO targets of the running procedure, null when empty
+    // Procedures (procedure runtime, DO, PROC; the rest is m_proz)
     std::shared_ptr<KdoZiel> m_laufview;      // target made for procedure lines when the area has no view
     // Line-number commands (area digits with a prefix or a step)
     unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
 
-    // Remote files (fern): what the remote file operation keeps for a later WRITE,
-    // save or status query. The logon values live in memory only and are wiped
-    // when replaced and when the area goes.
-    std::u16string m_fernprofilalt, m_fernnamealt, m_fernparamalt; // identity before a WRITE
-    std::u16string m_fernlokalletzt;                               // local file of the last transfer
-    unsigned char m_fernlokalgegeben = 0;                          // the local file was named with L=
-    unsigned char m_fernlosgeloest = 0;                            // detached from its remote file
-    std::u16string m_fernlp, m_fernfp, m_fernlu, m_fernla, m_fernlh, m_fernta;
-    std::u16string m_fernblksize, m_fernlrecl, m_fernrecfm, m_fernccs;
-    unsigned char m_ferndatumgelesen[8] = {}; // remote time when read (remote form)
-    unsigned char m_ferndatumstatus[8] = {};  // remote time of the last status query
-
-    // Remote directory of the area (CD ...,n); wins over the global one while switched on
-    std::u16string m_ferndir;         // a path, " R=" and a transfer-profile name; empty when none
-    unsigned char m_ferndirein = 0;   // m_ferndir is in effect
-
     // Compare listing (COMPARE): the two areas compared into this one
     short m_verglarb1 = -1, m_verglarb2 = -1;
 
-    // ON command: the stored command, its pending question and its first hit (ON)
-    std::u16string m_ontext;            // argument text of the last ON command, re-read on resume
-    short m_onart = 0;                  // its kind 1..21
-    unsigned char m_oneintritt = 0;     // keyword it came with: 0 ON, 1 OS, 2 OP, 3 OI
-    unsigned char m_onfrage = 0;        // 1 while a question of this area waits for its answer
-    short m_onantwort = 0;              // answer handed in: 0 no, 1 yes, 3 all, 4 end
-    unsigned char m_onalle = 0, m_onende = 0, m_onja = 0, m_onnein = 0; // derived from the answer
-    FarRef m_ontreffer{};               // record of the hit asked about
-    int32_t m_ontrefferzeile = 0;       // its line number, for when the record went away meanwhile
-    int m_ontrefferspalte = 0;          // text column (0-based) of that hit
-    int m_ontrefferlaenge = 0;          // and its length
-    short m_onbereich = 0;              // range of the command the pending hit lies in
-    short m_onsofort = -1;              // answer a host without windows gave at once, -1 none
-    FarRef m_onkopieletzt{};            // last copy the command made in its target (resumed copies follow it)
-    short m_trefferspalte = 0;          // first hit of the last ON: 1-based first display column
-    short m_trefferende = 0;            // and the display column of its last character
-
-    // Record text commands (STRIP ... RENUMBER); the record-length overflow flag
-    // they set is m_satzueberlauf above
-    unsigned char m_tabexpandiert = 0; // 1 while records hold tabs READ expanded; STT and TTS clear it
     // Queues an outline event for the plug-in host: four numbers and a text.
     void Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
 
     // DEBUG (debugging marks)
     FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)
 
-    // SORT's index: the chain hangs at m_sortbloecke (interp/kdosort.cpp)
+    // SORT's index: the chain hangs at m_arbstand.sortbloecke (interp/kdosort.cpp)
     int m_sortblockanz = 0; // blocks in the chain
     // Directory listing (FSTAT): how a listing area was made
     char16_t m_fstatart = u'F';     // kind letter: F full, M medium, L long, S short
@@ -374,28 +469,6 @@ public:
     // Edit view: the view of this area that last had the keyboard focus (a new
     // view copies its display switches); null when none. Cleared by that view's end.
     kalw::CViewBase* m_letzteview = nullptr;
-
-    // Language support (lang/): the listing an area holds (set by the automatic
-    // choice's markers, read by the colouring) and the statement list of "//" lines
-    unsigned char m_listart = 0;     // 0 none, 1 assembler listing, 2 and 3 COBOL listings
-    int32_t m_listbeg = 0;           // line number of the listing's start marker, 0 none
-    int32_t m_listend = 0;           // and of its end marker
-    unsigned char m_stmtaktiv = 0;   // the current statement list applies to this area's "//" lines
-    unsigned char m_stmtgesucht = 0; // the search for the program found nothing; cleared when modified
-    // Language support, colouring (lang/syhili_farbe.h): the block comments of a
-    // C/C++ area span records, so one scan of the whole area (Syhili_CppKommentare)
-    // finds them, never a painted line; each painted line looks its up by line number.
-    struct KommentarBereich {
-        int32_t erste, letzte;   // line numbers; an open end is 0x7FFFFFFF
-        int16_t anfang, schluss; // text columns of "/*" and of "*/" (open: 0x7FFF)
-    };
-    std::vector<KommentarBereich> m_kommliste; // in line order, never overlapping
-    unsigned char m_sdfzeile = 0;              // the SDF line flag of the line classified last
-
-    // Remote files (profil): the area's own prefix of quoted remote names
-    // (Prefix_Dateiname), used while switched on and not empty
-    std::u16string m_fernpraefix;
-    unsigned char m_fernpraefixan = 0;
 };
 
 // Update hints of the edit view (the hint of UpdateViews). 2 and 4 take the

@@ -190,54 +190,24 @@ void CopyNode_Aush(CopyNode* node) {
 
 void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     if (area->m_hostverb) area->m_hostverb->verbunden = area->m_hostverb->aktiv = 0;
-    area->m_nurlesen = 0;
-    area->m_satzanz = 0;
-    if (resetformat) area->m_zeilschritt[0] = area->m_zeilschritt[1] = 10000;
+    area->m_liste = {};
+    area->m_formstand = {};
+    area->m_dateistand = {};
+    area->m_arbstand = {};
+    area->m_aendlog = {};
     area->m_datei.m_att.Init();
     area->m_dateiatt.Init();
-    area->m_erstsatz = area->m_letztsatz = nullref;
-    area->m_einfanz = 0;
-    area->m_sortbloecke = nullptr;
-    area->m_arbart = 0;
-    area->m_updatefaellig = 0;
-    area->m_binaer = 0;
-    area->m_keinconv = 0;
-    area->m_dateizeit = 0;
-    area->m_satzende = 0;
-    area->m_tabexpandiert = 0;
-    area->m_formatkdo = 0;
-    area->m_rangedaten = 0;
-    area->m_satzueberlauf = 0;
-    area->m_unvollquellen.clear();
-    area->m_prozkdoanz = 0;
-    area->m_ftlesen = 0;
-    area->m_tippen = 0;
-    area->m_aendstatus = 0;
-    area->m_undoverloren = 0;
-    area->m_aendpruefung = 1;
-    if (!area->m_liest) {
-        area->m_ftdatentyp = u' ';
-        area->m_ftsatzformat = u'V';
-        area->m_ftsatzlaenge = 0;
-        area->m_ftzusatz1 = 5;
-        area->m_ftzusatz2 = 8;
-        area->m_ftzusatz3 = u'S';
-        area->m_ftzusatz4 = -1;
-        area->m_fernparam.clear();
-    }
+    // While the reader fills the area it reads the file by these attributes.
+    if (!area->m_liest) area->m_fernatt = {};
     if (area->m_treeitem) {
         Dienst_TreeAktion(TREE_WEG, area);
         area->m_treeitem = nullptr;
         area->m_treedaten = nullptr;
     }
     if (resetformat) {
-        area->m_satzformat = 1;
-        area->m_satztrenner[0] = u'\r';
-        area->m_satztrenner[1] = u'\n';
-        area->m_satztrenner[2] = 0;
-        area->m_satztrennerlen = 2;
-        area->m_code = Get_NeuArbCode();
-        area->m_subcode = 0;
+        area->m_format = {};
+        // The code of a new area is a setting, not a constant.
+        area->m_format.code = Get_NeuArbCode();
         area->Set_CodeBlank();
     }
     if (clearundo) {

@@ -169,6 +169,34 @@ TEST_F(StoreListe, ResetArea) {
     v.DetachDocument();
 }
 
+// Every group the reset empties comes back as a new area has it, whatever it
+// held: a group left out of Reset_Arb keeps the values set here.
+TEST_F(StoreListe, ResetAreaEmptiesEveryGroup) {
+    CKalDoc* d = Neue_Arb(DATENORT_M, 5);
+    static int kette; // a SORT chain the reset must forget, never followed
+    d->m_liste = {3, FarRef{1, 2, 0}, FarRef{1, 3, 0}, 7};
+    d->m_formstand = {SATZEND_UNIX, 1, 1, 1, 1};
+    d->m_dateistand = {1, 1, 1, 0, 99, 1, {{u"a", u"b", 1, 2}}};
+    d->m_arbstand = {ARBART_PROTOKOLL, 1, &kette, 4, 1, 1};
+    d->m_aendlog = {1, 10000, 3, FarRef{1, 4, 0}, 2, u"alt"};
+    d->m_format = {5, {u';'}, 1, {7, 7}, 3, 2, u'x'};
+    d->m_fernatt = {u'B', u'F', 80, 1, 2, u'T', 4, u"p"};
+    Reset_Arb(d, 1, 1);
+    EXPECT_EQ(DokListe{}, d->m_liste);
+    EXPECT_EQ(DokFormStand{}, d->m_formstand);
+    EXPECT_EQ(DokDateiStand{}, d->m_dateistand);
+    DokArbStand faellig;
+    faellig.updatefaellig = 1; // set again at the end: the emptied area's views are due
+    EXPECT_EQ(faellig, d->m_arbstand);
+    EXPECT_EQ(DokAendLog{}, d->m_aendlog);
+    EXPECT_EQ(DokFernAtt{}, d->m_fernatt);
+    // The format takes the code a new area gets from the settings.
+    const CKalDoc* neu = Neue_Arb(DATENORT_M, 6);
+    EXPECT_EQ(neu->m_format, d->m_format);
+    EXPECT_EQ(1, d->m_format.satzformat);
+    EXPECT_EQ(10000, d->m_format.zeilschritt[1]);
+}
+
 TEST_F(StoreListe, ClearAreaEmptiesEverything) {
     stdopenmode = 1;
     CKalDoc* d = Neue_Arb(DATENORT_D);
