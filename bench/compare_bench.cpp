@@ -92,7 +92,7 @@ bool Baue(int n, int d) {
 
 int Marken(CKalDoc* d) {
     int n = 0;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
         if (Get_Satz(r, d)->markbits & 1) ++n;
     return n;
 }
@@ -121,7 +121,7 @@ int Lauf(int n, int d, unsigned char ort) {
     const short rc = Ausf_KdoZeile(*Get_ErsteView(doktab[1]), u"COMPARE 2 LIST 9", KDOMODUS_INTERN, nullptr);
     const double tvergl = Sekunden(t0);
     const double cpuvergl = Cpu_Sekunden() - cpu0;
-    const int liste = doktab[9] ? doktab[9]->m_satzanz : 0;
+    const int liste = doktab[9] ? doktab[9]->m_liste.satzanz : 0;
     std::printf("%c %9d records, %4d differences: build %.2f s, COMPARE %.3f s (CPU %.3f s, rc %d), listing "
                 "%d lines, marks %d + %d\n",
                 ort == DATENORT_D ? 'D' : 'M', n, d, tbau, tvergl, cpuvergl, rc, liste, Marken(doktab[1]),

@@ -60,7 +60,7 @@ bool Kdo(int arb, const std::u16string& zeile, int erwartet, int32_t groesse) {
     const auto t0 = Uhr::now();
     const short rc = Ausf_KdoZeile(*Get_ErsteView(Arb(arb)), zeile.c_str(), KDOMODUS_INTERN, nullptr);
     const double s = Sekunden(t0);
-    const int anz = doktab[arb] ? doktab[arb]->m_satzanz : 0;
+    const int anz = doktab[arb] ? doktab[arb]->m_liste.satzanz : 0;
     std::printf("  %-34s %8.3f s   area %d now %d records\n", kalw::U16ToUtf8(zeile).c_str(), s, arb, anz);
     if (rc != 0 || anz != erwartet) {
         std::fprintf(stderr, "unexpected: result %d, %d records instead of %d (size %d)\n", rc, anz, erwartet,

@@ -30,10 +30,10 @@ bool Einfuegen(int arb, const ClipObjekt& clip, short format, const char* was, i
     const int rc = v->Einf_ClipDaten(clip, format, ziel, 0);
     const double s = std::chrono::duration<double>(Uhr::now() - t0).count();
     std::printf("  %-30s %8.3f s (CPU %.3f s)   area %d now %d records\n", was, s, Bench_Cpu() - c0, arb,
-                doktab[arb]->m_satzanz);
-    if (rc != 1 || doktab[arb]->m_satzanz != n) {
-        std::fprintf(stderr, "unexpected: result %d, %d records instead of %d\n", rc, doktab[arb]->m_satzanz,
-                     n);
+                doktab[arb]->m_liste.satzanz);
+    if (rc != 1 || doktab[arb]->m_liste.satzanz != n) {
+        std::fprintf(stderr, "unexpected: result %d, %d records instead of %d\n", rc,
+                     doktab[arb]->m_liste.satzanz, n);
         return false;
     }
     return true;

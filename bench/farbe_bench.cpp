@@ -135,15 +135,15 @@ int main(int argc, char** argv) {
         const auto t = Uhr::now();
         Syhili_CppKommentare(doktab[1]);
         std::printf("block-comment scan of %d records (OPEN mode): %.0f ms, %zu comments\n", n, Seit(t),
-                    doktab[1]->m_kommliste.size());
+                    doktab[1]->m_sprachstand.kommliste.size());
         Vergleich("C, OPEN mode, start", v);
         CKalDoc* doc = doktab[1];
-        FarRef r = doc->m_erstsatz;
+        FarRef r = doc->m_liste.erstsatz;
         for (int i = 0; i < n / 2; ++i)
             r = Get_NextSatz(r, doc, nullptr);
         v->Set_TopSatz(r, n / 2);
         Vergleich("C, OPEN mode, middle", v);
-        r = doc->m_letztsatz;
+        r = doc->m_liste.letztsatz;
         for (int i = 0; i < ZEILEN - 1; ++i)
             r = Get_PrevSatz(r, doc, nullptr);
         v->Set_TopSatz(r, n - ZEILEN);

@@ -67,7 +67,7 @@ inline bool Gefaerbt(CKalDoc* doc, CKalView* v, const char16_t* name, std::u16st
     }
     std::vector<uint16_t> k(zeile.size() + 1, 0);
     Syhili_ColorZeile(doc, v, zeile.data(), k.data(), nullptr, static_cast<int>(zeile.size()),
-                      doc->m_erstsatz);
+                      doc->m_liste.erstsatz);
     if ((k[static_cast<size_t>(spalte)] & 0xFF) == 0) {
         std::fprintf(stderr, "%s: \"%s\" is not coloured at column %d\n", kalw::U16ToUtf8(name).c_str(),
                      kalw::U16ToUtf8(zeile).c_str(), spalte + 1);

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         t0 = Uhr::now();
         const short rc = Ausf_KdoZeile(*view, l.zeile.c_str(), KDOMODUS_INTERN, nullptr);
         std::printf("%-40s %.3f s (rc %d), %d lines, %lld bytes\n", l.titel, Sekunden(t0), rc,
-                    doktab[9] ? doktab[9]->m_satzanz : 0, static_cast<long long>(fstatbytes));
+                    doktab[9] ? doktab[9]->m_liste.satzanz : 0, static_cast<long long>(fstatbytes));
         fehler |= rc;
     }
     std::u16string op = u"'" + d + u"/*.*',L";

@@ -139,7 +139,7 @@ bool Lauf(int32_t n) {
         if (Einf_SatzMitNummer((i + 1) * 10, text, 60, d, 0, nullptr, 0, nullptr) != 0) return false;
     }
     CKalView* v = Get_ErsteView(d);
-    v->Sele_SatzBereich(d->m_erstsatz, d->m_letztsatz, 0);
+    v->Sele_SatzBereich(d->m_liste.erstsatz, d->m_liste.letztsatz, 0);
     if (v->m_sele.zeilen != n) return false;
 
     auto t0 = Uhr::now();

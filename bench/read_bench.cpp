@@ -51,13 +51,13 @@ double Miss(const std::string& pfad, unsigned char ort, const char* art) {
     const auto start = std::chrono::steady_clock::now();
     const short rc = Read_FileData(p);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (rc || doc->m_satzanz != SAETZE) {
-        std::fprintf(stderr, "%s: result %d, %d records\n", art, rc, doc->m_satzanz);
+    if (rc || doc->m_liste.satzanz != SAETZE) {
+        std::fprintf(stderr, "%s: result %d, %d records\n", art, rc, doc->m_liste.satzanz);
         return -1;
     }
     // Touch the last record's text so that OPEN mode pays for one read back.
     std::u16string t(SATZLAENGE, u' ');
-    Get_SatzText(doc->m_letztsatz, doc.get(), t.data());
+    Get_SatzText(doc->m_liste.letztsatz, doc.get(), t.data());
     std::printf("%-12s %8.3f s  %10.0f records/s  %7.1f MB/s\n", art, s, SAETZE / s,
                 SAETZE * (SATZLAENGE + 1.0) / s / 1e6);
     return s;

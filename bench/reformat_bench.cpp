@@ -32,7 +32,7 @@ double Schritt(CKalDoc* d, const char16_t* wort, std::u16string arg, int32_t anz
     const double t = Sekunden(t0);
     std::printf("%-9s %-4s %7.3f s  %6.2f us/record  -> %d records  rc %d\n",
                 std::string(wort, wort + 1).c_str(), std::string(arg.begin(), arg.end()).c_str(), t,
-                1e6 * t / anzahl, d->m_satzanz, rc);
+                1e6 * t / anzahl, d->m_liste.satzanz, rc);
     return t;
 }
 
@@ -40,7 +40,7 @@ double Schritt(CKalDoc* d, const char16_t* wort, std::u16string arg, int32_t anz
 int Pruefe(CKalDoc* d, int32_t anzahl) {
     char16_t puf[1100];
     int32_t i = 0;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
         if (Get_Satz(r, d)->laenge != 80 || Get_SatzText(r, d, puf) != 0) return 1;
         for (int j = 0; j < 80; ++j)
             if (puf[j] != static_cast<char16_t>(u'A' + (i + j) % 26)) return 1;

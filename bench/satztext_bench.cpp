@@ -61,7 +61,7 @@ double Rueckgaengig(CKalDoc* d, int32_t anzahl) {
 int Pruefe(CKalDoc* d, int32_t anzahl) {
     char16_t puf[LAENGE + 8];
     int32_t i = 0;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
         const SatzKopf* k = Get_Satz(r, d);
         if (k->laenge != LAENGE || k->zeilnum != i + 1 || Get_SatzText(r, d, puf) != 0) {
             std::printf("record %d: length %d line %d\n", i, k->laenge, k->zeilnum);
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     CKalDoc* d = new CKalDoc;
     d->m_doknum = 5;
     d->m_datenort = DATENORT_M;
-    d->m_code = codeansi;
+    d->m_format.code = codeansi;
     d->Set_CodeBlank();
     char16_t text[LAENGE];
     for (int32_t i = 0; i < anzahl; ++i) {

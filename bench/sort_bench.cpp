@@ -59,7 +59,7 @@ bool Fuelle(CKalDoc* d, int32_t n) {
 // Whether the area is ordered by columns from..to (1-based) ascending.
 bool Geordnet(CKalDoc* d, int von, int bis) {
     std::u16string alt, neu(LAENGE, u'\0');
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
         Get_SatzText(r, d, neu.data());
         const std::u16string k = neu.substr(static_cast<size_t>(von - 1), static_cast<size_t>(bis - von + 1));
         if (k < alt) return false;

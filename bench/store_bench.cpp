@@ -82,12 +82,12 @@ int Lauf(int ort, int32_t anzahl, int32_t suchen) {
     char16_t puf[100];
     long long summe = 0;
     int32_t n = 0;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
         Get_SatzText(r, d, puf);
         summe += puf[79];
         ++n;
     }
-    for (FarRef r = d->m_letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
+    for (FarRef r = d->m_liste.letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
         --n;
     const double twandern = Sekunden(t0);
     if (n != 0) {

@@ -25,7 +25,7 @@ bool Baue(CKalDoc* d, const std::string& datei) {
     d->m_dateiname = kalw::NameFromNative(datei);
     kalw::DateiInfo info;
     if (kalw::Datei_GetInfo(d->m_dateiname, info) != 0) return false;
-    d->m_dateizeit = kalw::Zeit_ZuFiletime(info.aenderung);
+    d->m_dateistand.dateizeit = kalw::Zeit_ZuFiletime(info.aenderung);
     const char16_t text[] = u"eine Zeile";
     leseaktiv = 1;
     for (int i = 0; i < SAETZE; ++i) {

@@ -77,7 +77,7 @@ void Tippen(benchmark::State& state, bool neuerlauf) {
     Male(view);
     int i = 0;
     for (auto _ : state) {
-        if (neuerlauf) doc->m_aendstatus = 0;
+        if (neuerlauf) doc->m_aendlog.aendstatus = 0;
         view->OnChar(static_cast<unsigned>(u'A' + i % 26), 1, 0);
         Male(view);
         if (++i % 30 == 0) {
@@ -87,7 +87,7 @@ void Tippen(benchmark::State& state, bool neuerlauf) {
             state.ResumeTiming();
         }
     }
-    state.counters["records"] = doc->m_satzanz;
+    state.counters["records"] = doc->m_liste.satzanz;
 }
 
 void BM_TastendruckImLauf(benchmark::State& state) {
@@ -134,15 +134,17 @@ int main(int argc, char** argv) {
     if (Create_Arb(1) < 0 || !doktab[1]) return 1;
     view = Get_ErsteView(doktab[1]);
     const std::u16string zeile = u"READ '" + kalw::NameFromNative(pfad) + u"',O";
-    if (Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0 || doktab[1]->m_satzanz != n) {
-        std::fprintf(stderr, "READ failed: %d records\n", doktab[1]->m_satzanz);
+    if (Ausf_KdoZeile(*view, zeile.c_str(), KDOMODUS_INTERN, nullptr) != 0 ||
+        doktab[1]->m_liste.satzanz != n) {
+        std::fprintf(stderr, "READ failed: %d records\n", doktab[1]->m_liste.satzanz);
         return 1;
     }
     CKalDoc* doc = doktab[1];
     std::printf("READ ...,O of %d records: texts stay in the file (data location %d, headers %s)\n", n,
-                doc->m_datenort, Ref_Art(doc->m_erstsatz) == SATZ_PAG ? "in the page file" : "in memory");
+                doc->m_datenort,
+                Ref_Art(doc->m_liste.erstsatz) == SATZ_PAG ? "in the page file" : "in memory");
     // The window in the middle of the area, every record open for input.
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     for (int i = 0; i < n / 2; ++i)
         r = Get_NextSatz(r, doc, nullptr);
     view->Set_TopSatz(r, n / 2);

@@ -119,8 +119,8 @@ CKalView* Lies(const std::string& pfad, const char16_t* optionen, int n, double*
     const auto t = Uhr::now();
     const short rc = Ausf_KdoZeile(*v, zeile.c_str(), KDOMODUS_INTERN, nullptr);
     *ms = Seit(t);
-    if (rc != 0 || doktab[1]->m_satzanz != n) {
-        std::fprintf(stderr, "READ failed: %d, %d records\n", rc, doktab[1]->m_satzanz);
+    if (rc != 0 || doktab[1]->m_liste.satzanz != n) {
+        std::fprintf(stderr, "READ failed: %d, %d records\n", rc, doktab[1]->m_liste.satzanz);
         return nullptr;
     }
     return v;
@@ -177,7 +177,7 @@ bool Gross(const std::string& verz, int n) {
     if (!v) return false;
     CKalDoc* doc = doktab[1];
     std::printf("READ ...,P of %d records of 40 characters: %.0f ms (headers in the page file: %s)\n", n,
-                lesen, Ref_Art(doc->m_erstsatz) == SATZ_PAG ? "yes" : "no");
+                lesen, Ref_Art(doc->m_liste.erstsatz) == SATZ_PAG ? "yes" : "no");
     Zeiten erst;
     erst.Dazu(Male(v));
     erst.Zeige("first paint after READ ...,P");
@@ -189,18 +189,18 @@ bool Gross(const std::string& verz, int n) {
     };
     voll("full repaint 80x50, OPEN mode, start");
     // The middle and the end, reached by walking from the ends (not timed).
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     for (int i = 0; i < n / 2; ++i)
         r = Get_NextSatz(r, doc, nullptr);
     v->Set_TopSatz(r, n / 2);
     voll("full repaint 80x50, OPEN mode, middle");
-    r = doc->m_letztsatz;
+    r = doc->m_liste.letztsatz;
     for (int i = 0; i < ZEILEN - 1; ++i)
         r = Get_PrevSatz(r, doc, nullptr);
     v->Set_TopSatz(r, n - ZEILEN);
     voll("full repaint 80x50, OPEN mode, end");
     Zeiten seite;
-    v->Set_TopSatz(doc->m_erstsatz, 0);
+    v->Set_TopSatz(doc->m_liste.erstsatz, 0);
     for (int i = 0; i < 500; ++i) {
         const auto t = Uhr::now();
         v->OnVScroll(SB_SEITERUNTER, 0);

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     CKalDoc* d = new CKalDoc;
     d->m_doknum = 10;
     d->m_datenort = DATENORT_M;
-    d->m_code = codeansi;
-    d->m_satzende = 2;
+    d->m_format.code = codeansi;
+    d->m_formstand.satzende = 2;
     auto t0 = Uhr::now();
     if (!Baue(d, anzahl)) {
         std::fprintf(stderr, "the store failed\n");

@@ -31,10 +31,10 @@ CKalView* Aufbauen() {
         Einf_SatzMitNummer((i + 1) * 10000, text, 60, d, 0, nullptr, 0, nullptr);
     }
     int i = 0;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i)
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i)
         Get_Satz(r, d)->markzeichen = i < MARKIERT ? u'C' : u'A';
     CKalView* v = Get_ErsteView(d);
-    v->Set_TopSatz(d->m_erstsatz, 0);
+    v->Set_TopSatz(d->m_liste.erstsatz, 0);
     v->m_raster.bildsaetze = 50;
     return v;
 }
@@ -51,7 +51,7 @@ void BM_EnterMitTausendMarken(benchmark::State& state) {
         v->Check_WinSaetze(4);
         benchmark::DoNotOptimize(rc);
         state.PauseTiming();
-        if (rc != 0 || doktab[1]->m_satzanz != 2 * MARKIERT + 1) state.SkipWithError("pass failed");
+        if (rc != 0 || doktab[1]->m_liste.satzanz != 2 * MARKIERT + 1) state.SkipWithError("pass failed");
         state.ResumeTiming();
     }
     markcolumnall = 0;

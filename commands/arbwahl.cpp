@@ -54,10 +54,10 @@ int Ausw_ZeilnrMitSchritt(const char16_t* text, CKalDoc* area, const char16_t** 
         e = s + 1;
     }
     if (schritt <= 0) return 1;
-    area->m_zeilschritt[0] = zeile;
-    area->m_zeilschritt[1] = schritt;
+    area->m_format.zeilschritt[0] = zeile;
+    area->m_format.zeilschritt[1] = schritt;
     area->m_zeilegesetzt = 1;
-    area->m_datengeschrieben = 0; // the next data line goes exactly there
+    area->m_proz.datengeschrieben = 0; // the next data line goes exactly there
     if (rest) *rest = e;
     return 0;
 }
@@ -65,16 +65,16 @@ int Ausw_ZeilnrMitSchritt(const char16_t* text, CKalDoc* area, const char16_t** 
 int Ausw_ZeilnrKdo(const char16_t* text, int laenge, CKalDoc* area, KdoZiel* view, int versatz) {
     if (prozstufe > 0 && aktdataarb) area = aktdataarb;
     if (!area || !text) return 1;
-    const int32_t altzeile = area->m_zeilschritt[0], altschritt = area->m_zeilschritt[1];
-    const unsigned char altgesetzt = area->m_zeilegesetzt, altgeschrieben = area->m_datengeschrieben;
+    const int32_t altzeile = area->m_format.zeilschritt[0], altschritt = area->m_format.zeilschritt[1];
+    const unsigned char altgesetzt = area->m_zeilegesetzt, altgeschrieben = area->m_proz.datengeschrieben;
     const char16_t* rest = nullptr;
     if (Ausw_ZeilnrMitSchritt(text, area, &rest)) return 1;
     if (!*rest) return 0;
     auto zurueck = [&] {
-        area->m_zeilschritt[0] = altzeile;
-        area->m_zeilschritt[1] = altschritt;
+        area->m_format.zeilschritt[0] = altzeile;
+        area->m_format.zeilschritt[1] = altschritt;
         area->m_zeilegesetzt = altgesetzt;
-        area->m_datengeschrieben = altgeschrieben;
+        area->m_proz.datengeschrieben = altgeschrieben;
     };
     if (*rest != u':' && *rest != u'_') {
         zurueck();

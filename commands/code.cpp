@@ -44,8 +44,8 @@ int Kdo_Code(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge)
                 rc = 0;
             }
         } else if ((code = Get_CodeIndexAlias(arg, &aliaspos, nullptr)) >= 0) {
-            doc->m_subcode = static_cast<unsigned char>(aliaspos);
-            doc->m_code = static_cast<unsigned char>(code);
+            doc->m_format.subcode = static_cast<unsigned char>(aliaspos);
+            doc->m_format.code = static_cast<unsigned char>(code);
             doc->Set_CodeBlank();
             if (code != codeunicode && view) {
                 ViewSchalter s = view->m_schalter;
@@ -62,7 +62,7 @@ int Kdo_Code(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge)
                 // A failed conversion leaves records in the source code; the
                 // area keeps that code rather than claim the target's.
                 if (rc == 0) {
-                    doc->m_code = static_cast<unsigned char>(nach);
+                    doc->m_format.code = static_cast<unsigned char>(nach);
                     doc->Set_CodeBlank();
                 }
             }

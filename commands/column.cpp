@@ -260,7 +260,7 @@ int Kdo_Column(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laeng
     if (oplen + a.c - 1 > maxsatzlen || a.c - 1 + anzahl > maxsatzlen) return Satztext_ParamFehler();
 
     const auto ueberlauf = [&] {
-        if (!doc->m_satzueberlauf) return false;
+        if (!doc->m_formstand.satzueberlauf) return false;
         Meld_SatzlaengeUeber(doc, kdowort ? kdowort : u"", arg);
         return true;
     };
@@ -290,8 +290,8 @@ int Kdo_Column(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laeng
                 if (len < 0) return 0;
                 if (Get_SatzText(satz, doc, t)) return 1;
                 alt.assign(t, static_cast<size_t>(len));
-                if (!Column_Zeile(alt, neu, a, doc->m_fuellzeichen, view, doc, false)) {
-                    doc->m_satzueberlauf = 1;
+                if (!Column_Zeile(alt, neu, a, doc->m_format.fuellzeichen, view, doc, false)) {
+                    doc->m_formstand.satzueberlauf = 1;
                     doc->Reset_Modif();
                     return 0;
                 }

@@ -192,7 +192,7 @@ int Hole_Text(const FarRef& r, CKalDoc* d, char16_t* puf) {
     } else {
         Get_SatzText(r, d, puf);
     }
-    if (vg.trans && d->m_code != vg.code) Conv_Code(puf, n, vg.code, d->m_code);
+    if (vg.trans && d->m_format.code != vg.code) Conv_Code(puf, n, vg.code, d->m_format.code);
     return n;
 }
 
@@ -200,7 +200,7 @@ int Hole_Text(const FarRef& r, CKalDoc* d, char16_t* puf) {
 // translation: then they are the characters themselves. Null otherwise; n is
 // the length Hole_Text would give.
 const uint8_t* Text8_Direkt(const SatzKopf* k, const CKalDoc* d, int& n) {
-    if (vg.trans && d->m_code != vg.code) return nullptr;
+    if (vg.trans && d->m_format.code != vg.code) return nullptr;
     const uint8_t* t = Get_SatzText8(k);
     if (t) n = std::min<int>(k->laenge, maxsatzlen);
     return t;
@@ -305,13 +305,13 @@ uint32_t Crc_Weiter(uint32_t w, const uint8_t* p, size_t n) {
 bool Compare_LineVector(int a) {
     CKalDoc* d = vg.arb[a];
     // The record count gives the size; it grows only if the count was short.
-    size_t kap = static_cast<size_t>(std::max(d->m_satzanz, 0)) + 2;
+    size_t kap = static_cast<size_t>(std::max(d->m_liste.satzanz, 0)) + 2;
     auto* v = static_cast<uint32_t*>(Compare_Voll(sizeof(uint32_t) * kap));
     if (!v) return false;
     vg.hash[a] = v;
     size_t n = 0;
     char16_t* puf = vg.puf[0];
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r);) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r);) {
         SatzKopf* k = Get_Satz(r, d);
         if (!k) break;
         const FarRef naechster = k->naechster;
@@ -824,11 +824,11 @@ int Kdo_Compare(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     if (!d1) return Fehler_Nr(MELD_3039, a1);
     CKalDoc* d2 = doktab[a2];
     if (!d2) return Fehler_Nr(MELD_3039, a2);
-    if (d1->m_satzanz == 0) return Fehler_Nr(MELD_3040, a1);
-    if (d2->m_satzanz == 0) return Fehler_Nr(MELD_3040, a2);
+    if (d1->m_liste.satzanz == 0) return Fehler_Nr(MELD_3040, a1);
+    if (d2->m_liste.satzanz == 0) return Fehler_Nr(MELD_3040, a2);
     openmode = d1->m_datenort == DATENORT_M && d2->m_datenort == DATENORT_M ? DATENORT_M : DATENORT_D;
     const unsigned char datenort = openmode;
-    vg.trans = !d1->m_keinconv && !d2->m_keinconv;
+    vg.trans = !d1->m_dateistand.keinconv && !d2->m_dateistand.keinconv;
     if (tr != std::u16string::npos) {
         const std::u16string_view rest = std::u16string_view(t).substr(tr + 1);
         if (rest.empty() || rest.starts_with(u"ON") || rest.starts_with(u","))
@@ -853,9 +853,9 @@ int Kdo_Compare(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     if (puffer) {
         vg.arb[0] = d1;
         vg.arb[1] = d2;
-        vg.code = d1->m_code == d2->m_code                                 ? d1->m_code
-                  : d1->m_code == codeunicode || d2->m_code == codeunicode ? codeunicode
-                                                                           : codeansi;
+        vg.code = d1->m_format.code == d2->m_format.code                                 ? d1->m_format.code
+                  : d1->m_format.code == codeunicode || d2->m_format.code == codeunicode ? codeunicode
+                                                                                         : codeansi;
         const int ergebnis = Compare_Run();
         undoaus = undovorher;
         switch (ergebnis) {
@@ -868,7 +868,7 @@ int Kdo_Compare(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
                 Clear_Arb(ld);
             }
             if (Create_Arb(liste) < 0 || !(ld = doktab[liste])) break;
-            ld->m_code = static_cast<unsigned char>(vg.code);
+            ld->m_format.code = static_cast<unsigned char>(vg.code);
             ld->Set_CodeBlank();
             ld->m_datenort = datenort;
             openmode = datenort;
@@ -892,7 +892,7 @@ int Kdo_Compare(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
             d1->UpdateViews();
             d2->UpdateViews();
             ld->m_dateiname.clear();
-            ld->m_arbart = ARBART_VERGLEICH;
+            ld->m_arbstand.arbart = ARBART_VERGLEICH;
             ld->m_verglarb1 = static_cast<short>(a1);
             ld->m_verglarb2 = static_cast<short>(a2);
             ld->SetPathName(kalw::Str_Format(u"%s.%.3d", std::u16string(Get_ResString(MELD_3080)), liste),

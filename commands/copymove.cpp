@@ -230,11 +230,11 @@ void Kopierer::Marken_Loeschen() {
 }
 
 void Kopierer::Konvertiere(char16_t* text, int laenge, int vonvariable) const {
-    if (m_doc->m_keinconv || laenge <= 0) return;
+    if (m_doc->m_dateistand.keinconv || laenge <= 0) return;
     if (vonvariable) {
-        Conv_Code(text, laenge, m_doc->m_code, anzcodes);
-    } else if (!m_q->m_keinconv) {
-        Conv_Code(text, laenge, m_doc->m_code, m_q->m_code);
+        Conv_Code(text, laenge, m_doc->m_format.code, anzcodes);
+    } else if (!m_q->m_dateistand.keinconv) {
+        Conv_Code(text, laenge, m_doc->m_format.code, m_q->m_format.code);
     }
 }
 
@@ -371,7 +371,7 @@ void Kopierer::Block_Abschliessen() {
     m_leersatz = nullref;
     if (m_blockkopien == 0) return;
     Init_EinfNumer(m_doc, basis);
-    m_doc->m_einfanz = m_blockkopien;
+    m_doc->m_liste.einfanz = m_blockkopien;
     Numer_EingefSaetze(m_doc, folge, 0);
     if (!checkmodus) return;
     FarRef r = m_erstkopie;
@@ -472,7 +472,7 @@ int Kdo_CopyMove(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
         Meld_ERRNr(MELD_3021);
         return 1;
     }
-    if (a.quelle->m_satzanz == 0 && !svbereich) {
+    if (a.quelle->m_liste.satzanz == 0 && !svbereich) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3040), static_cast<int>(a.quelle->m_doknum)));
         return 1;
     }

@@ -230,7 +230,7 @@ int Kdo_Create(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         if (frage.DoModal() != kalw::ID_OK) return 1;
         satz = frage.m_antwort.substr(0, CREAFRAG_MAX);
         if (satz.size() > static_cast<size_t>(maxsatzlen)) satz.resize(static_cast<size_t>(maxsatzlen));
-        if (varnr < 0) Conv_Code(satz.data(), static_cast<int>(satz.size()), doc->m_code, codeunicode);
+        if (varnr < 0) Conv_Code(satz.data(), static_cast<int>(satz.size()), doc->m_format.code, codeunicode);
     }
 
     int rc = 0;
@@ -239,8 +239,8 @@ int Kdo_Create(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     } else {
         int n = static_cast<int>(satz.size());
         if (view && !view->m_schalter.hexa && n > 0)
-            n = Compress_Tabs(satz.data(), satz.data(), n, view->m_schalter.tabweite, doc->m_fuellzeichen,
-                              view, doc);
+            n = Compress_Tabs(satz.data(), satz.data(), n, view->m_schalter.tabweite,
+                              doc->m_format.fuellzeichen, view, doc);
         FarRef neu = nullref;
         rc = Einf_SatzMitNummer(zeilnum, satz.c_str(), n, doc, SATZEND_AREA, &neu, 1, view) ? 1 : 0;
         if (rc == 0) {
@@ -334,7 +334,7 @@ const char16_t* Ein_Aus(unsigned char ein) {
 // The directory in effect for doc: its remote directory, else the global one,
 // else the process's current directory.
 std::u16string Verz_InKraft(CKalDoc* doc) {
-    if (doc && doc->m_ferndirein) return doc->m_ferndir;
+    if (doc && doc->m_fern.ferndirein) return doc->m_fern.ferndir;
     if (ferndirglobalein) return ferndirglobal;
     std::u16string verz;
     kalw::Verz_GetAktuell(verz);
@@ -373,8 +373,8 @@ int Kdo_Chdir(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         std::u16string lokal;
         kalw::Verz_GetAktuell(lokal);
         Meld_INF(kalw::Str_Format(Get_ResString(MELD_3271), ferndirglobal, Ein_Aus(ferndirglobalein),
-                                  doc ? doc->m_ferndir : std::u16string(), Ein_Aus(doc && doc->m_ferndirein),
-                                  lokal));
+                                  doc ? doc->m_fern.ferndir : std::u16string(),
+                                  Ein_Aus(doc && doc->m_fern.ferndirein), lokal));
     } else if (!op.empty()) {
         rc = [&]() {
             std::u16string pfad;
@@ -391,8 +391,8 @@ int Kdo_Chdir(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
             if (!ok || (!pfad.empty() && !op.empty())) return Param_Fehler();
             if (pfad.empty()) pfad = op;
             if (pfad.empty()) return Param_Fehler();
-            std::u16string& fernverz = wahl ? wahl->m_ferndir : ferndirglobal;
-            unsigned char& fernein = wahl ? wahl->m_ferndirein : ferndirglobalein;
+            std::u16string& fernverz = wahl ? wahl->m_fern.ferndir : ferndirglobal;
+            unsigned char& fernein = wahl ? wahl->m_fern.ferndirein : ferndirglobalein;
 
             if (pfad[0] == u'=') {
                 const std::u16string_view schalter = std::u16string_view(pfad).substr(1);
@@ -412,7 +412,7 @@ int Kdo_Chdir(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
             }
             // A local directory: no remote directory stays in effect for the area.
             ferndirglobalein = 0;
-            if (CKalDoc* a = wahl ? wahl : doc) a->m_ferndirein = 0;
+            if (CKalDoc* a = wahl ? wahl : doc) a->m_fern.ferndirein = 0;
             std::u16string lokal = Expand_EnvVars(pfad);
             if (!lokal.empty() && lokal.back() == u':') lokal += u'/';
             if (Change_Dir(lokal.c_str()) != 0) {

@@ -71,7 +71,7 @@ bool Lies_Auftrag(const char16_t* p, CKalDoc* doc, DebugAuftrag& a) {
 FarRef Such_Ziel(CKalDoc* doc, const DebugAuftrag& a) {
     const bool mehrdatei = Check_MultiFile(doc) != 0;
     int64_t zaehler = 0;
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     while (!Ref_Null(r)) {
         if (mehrdatei) Get_OpenHeaderName(doc, r, nullptr); // keeps the current file name up to date
         const SatzKopf* k = Get_Satz(r, doc);

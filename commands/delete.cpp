@@ -96,7 +96,7 @@ int Loescher::Lies_Anzeige(const FarRef& r, int laenge, int puffer) {
     if (laenge > 0 && Get_SatzText(r, m_doc, m_text.data()) != 0) return -1;
     const short tabweite = m_view ? m_view->m_schalter.tabweite : TABWEITE_OHNEVIEW;
     return Expand_Tabs(m_anzeige[puffer].data(), m_text.data(), m_arten[puffer].data(), nullptr, laenge,
-                       maxsatzlen, tabweite, m_doc->m_fuellzeichen, m_view, m_doc);
+                       maxsatzlen, tabweite, m_doc->m_format.fuellzeichen, m_view, m_doc);
 }
 
 Loescher::Stand Loescher::Spalten_Loeschen(const FarRef& r, int laenge, const BereichEintrag* b) {
@@ -312,7 +312,7 @@ int Kdo_Delete(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laeng
         if (brc == BEREICH_SYNTAX) Meld_ERRNr(MELD_3021); // the others are reported already
         return 1;
     }
-    if (doc->m_satzanz == 0 && !svbereich) return 0;
+    if (doc->m_liste.satzanz == 0 && !svbereich) return 0;
 
     Loescher l(doc, view);
     const int ergebnis = l.Bereiche(mehrfach, erster);

@@ -230,7 +230,7 @@ int Kdo_Drop(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         if (op.size() != 1) return Fehler();
         for (int i = ARB_PROTOKOLL; i >= 1; --i) {
             CKalDoc* a = doktab[i];
-            if (a && !a->m_alsproz && !a->m_alsdaten) Drop_Arb(a, q);
+            if (a && !a->m_proz.alsproz && !a->m_proz.alsdaten) Drop_Arb(a, q);
         }
         return 0;
     }
@@ -246,7 +246,7 @@ int Kdo_Drop(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         if (!op.empty() && op[0] != u',') return Fehler();
         const int nr = in ? ARB_INTERNERST + n : n; // I1..I16 are areas 51..66
         if (CKalDoc* a = doktab[nr]) {
-            if (a->m_alsproz || a->m_alsdaten) {
+            if (a->m_proz.alsproz || a->m_proz.alsdaten) {
                 Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3400), nr));
                 rc = 1;
             } else {

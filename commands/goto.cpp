@@ -62,14 +62,14 @@ std::u16string Label_Name(const FarRef& satz, CKalDoc* area) {
 }
 
 FarRef Such_Label(CKalDoc* area, const std::u16string& name) {
-    for (FarRef r = area->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, area, nullptr))
+    for (FarRef r = area->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, area, nullptr))
         if (Label_Name(r, area) == name) return r;
     return nullref;
 }
 
 // A kept target, verified; null when there is none to trust.
 FarRef Find_GotoZiel(CKalDoc* area, const std::u16string& name, int32_t nummer) {
-    GotoCache* c = area->m_gotocache.get();
+    GotoCache* c = area->m_proz.gotocache.get();
     if (!c || Ref_Null(prozzeilref)) return nullref;
     for (auto it = c->eintraege.begin(); it != c->eintraege.end(); ++it) {
         if (it->zeile != prozzeilref || it->name != name || (name.empty() && it->nummer != nummer)) continue;
@@ -89,8 +89,8 @@ void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel)
     if (!k) return;
     const int32_t nummer = k->zeilnum;
     try {
-        if (!area->m_gotocache) area->m_gotocache = std::make_shared<GotoCache>();
-        GotoCache& c = *area->m_gotocache;
+        if (!area->m_proz.gotocache) area->m_proz.gotocache = std::make_shared<GotoCache>();
+        GotoCache& c = *area->m_proz.gotocache;
         if (c.eintraege.size() < GotoCache::MAX) {
             GotoCache::Eintrag& e = c.eintraege.emplace_back();
             e.zeile.Setze(area, prozzeilref);
@@ -99,7 +99,7 @@ void Add_GotoZiel(CKalDoc* area, const std::u16string& name, const FarRef& ziel)
             e.ziel.Setze(area, ziel);
         }
     } catch (const std::bad_alloc&) {
-        area->m_gotocache.reset(); // only slower without it
+        area->m_proz.gotocache.reset(); // only slower without it
     }
 }
 

@@ -152,7 +152,7 @@ int Schreib_Text(const Ziel& z, std::u16string_view wert, CKalDoc* doc, KdoZiel*
     const int32_t zeilnum = Get_VarL(z.nr);
     if (zeilnum <= 0 || zeilnum > ZEILNUM_MAX) return Meld_Fehler(MELD_3022);
     std::u16string text(wert);
-    if (!text.empty()) Conv_Code(text.data(), static_cast<int>(text.size()), doc->m_code, codeunicode);
+    if (!text.empty()) Conv_Code(text.data(), static_cast<int>(text.size()), doc->m_format.code, codeunicode);
     std::u16string alt;
     int satzende = SATZEND_AREA;
     const FarRef r = Find_SatzZeilnum(doc, zeilnum, 0, 0);
@@ -163,7 +163,7 @@ int Schreib_Text(const Ziel& z, std::u16string_view wert, CKalDoc* doc, KdoZiel*
             Get_SatzText(r, doc, alt.data());
         }
     }
-    const std::u16string neu = Setze_Spalte(std::move(alt), text, z.spalte, doc->m_fuellzeichen);
+    const std::u16string neu = Setze_Spalte(std::move(alt), text, z.spalte, doc->m_format.fuellzeichen);
     FarRef ref{};
     if (Einf_SatzMitNummer(zeilnum, neu.data(), static_cast<int>(neu.size()), doc, satzende, &ref, 1, view))
         return 1;
@@ -474,7 +474,7 @@ int Setze_I(const Ziel& z, const char16_t* text, int p, const RohText& roh, CKal
         w = static_cast<int64_t>(t.size());
     } else if (c == u'R') {
         if (!Ende(op + 1) || !doc) return Meld_Fehler(MELD_3021);
-        w = doc->m_satzanz;
+        w = doc->m_liste.satzanz;
     } else if (c == u'S' && Gross_Ascii(op[1]) == u'T') {
         bool rechts = true;
         int q = 0;

@@ -73,7 +73,7 @@ int Kdo_Update(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     const std::u16string arg(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     if (arg.empty()) return Update_Speichern();
     if (arg[0] == u'C' || arg[0] == u'c') return Update_Spalten(arg.c_str());
-    if (!doc || doc->m_satzanz <= 0) return 0;
+    if (!doc || doc->m_liste.satzanz <= 0) return 0;
 
     size_t w = arg.find(u'w');
     if (w == std::u16string::npos) w = arg.find(u'W');
@@ -87,7 +87,7 @@ int Kdo_Update(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     const std::u16string_view neutext(puf.data(), static_cast<size_t>(textlen));
     if (Satztext_Bereich(bereich.c_str(), 1, view, 0)) return 1;
 
-    const char16_t fuell = doc->m_fuellzeichen;
+    const char16_t fuell = doc->m_format.fuellzeichen;
     // The columns of a record: those its range names, else the UPDATE range.
     const auto spalten = [](const BereichEintrag* treffer, int& von, int& breite) {
         int bis;

@@ -36,31 +36,33 @@ int Kdo_Limits(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     std::u16string meld;
     const FarRef erst = Get_ErsterSatz(doc);
     const FarRef letzt = Get_LetzterSatz(doc);
-    const SatzKopf* ek = doc->m_satzanz > 0 ? Get_Satz(erst, doc) : nullptr;
+    const SatzKopf* ek = doc->m_liste.satzanz > 0 ? Get_Satz(erst, doc) : nullptr;
     const int32_t erstnum = ek ? ek->zeilnum : 0;
     const SatzKopf* lk = ek ? Get_Satz(letzt, doc) : nullptr;
     if (lk)
-        meld = kalw::Str_Format(Res(3037), static_cast<int>(doc->m_doknum), doc->m_satzanz, Zeilnum(erstnum),
-                                Zeilnum(lk->zeilnum));
+        meld = kalw::Str_Format(Res(3037), static_cast<int>(doc->m_doknum), doc->m_liste.satzanz,
+                                Zeilnum(erstnum), Zeilnum(lk->zeilnum));
     else
         meld = kalw::Str_Format(Res(3010), static_cast<int>(doc->m_doknum));
-    meld += kalw::Str_Format(Res(3233), Zeilnum(doc->m_zeilschritt[0]), Zeilnum(doc->m_zeilschritt[1]));
+    meld += kalw::Str_Format(Res(3233), Zeilnum(doc->m_format.zeilschritt[0]),
+                             Zeilnum(doc->m_format.zeilschritt[1]));
 
-    if (doc->m_binaer) {
+    if (doc->m_dateistand.binaer) {
         meld += Res(3219);
     } else {
         meld += Res(3220);
         static const char16_t* const enden[] = {u"", u"DOS", u"UNIX", u"MAC", u"MIXED"};
-        if (doc->m_satzende < 5) meld += enden[doc->m_satzende];
+        if (doc->m_formstand.satzende < 5) meld += enden[doc->m_formstand.satzende];
         meld += u"\n";
     }
-    if (doc->m_keinconv) meld += Res(3221);
-    if (doc->m_nurlesen) meld += Res(3222);
+    if (doc->m_dateistand.keinconv) meld += Res(3221);
+    if (doc->m_dateistand.nurlesen) meld += Res(3222);
 
     std::u16string zusatz = u"   ";
     std::u16string enc;
-    if (doc->m_code == codeunicode && Get_EncodingName(doc->m_dateiatt, enc, 1) == 0) zusatz = u" - " + enc;
-    const std::u16string codename = Get_CodeAlias(doc->m_code, 0, nullptr);
+    if (doc->m_format.code == codeunicode && Get_EncodingName(doc->m_dateiatt, enc, 1) == 0)
+        zusatz = u" - " + enc;
+    const std::u16string codename = Get_CodeAlias(doc->m_format.code, 0, nullptr);
     meld += kalw::Str_Format(Res(3223), codename, zusatz);
 
     if (text && laenge > 0) {
@@ -68,7 +70,7 @@ int Kdo_Limits(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         Conv_UpperUni(&s, text, 1);
         if (s == u'S') {
             int64_t summe = 0;
-            for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+            for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
                 const SatzKopf* k = Get_Satz(r, doc);
                 if (k && k->laenge > 0) summe += k->laenge;
             }

@@ -88,7 +88,7 @@ int Kdo_LowerUpper(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int l
         return 0;
     }
 
-    const int code = doc->m_code;
+    const int code = doc->m_format.code;
     bool geaendert = false;
     const int rc = Satztext_Lauf(doc, view, [&](const FarRef& satz, SatzKopf* kopf, BereichEintrag* treffer) {
         const int len = kopf->laenge;
@@ -103,7 +103,7 @@ int Kdo_LowerUpper(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int l
                 Conv_LowerCode(neu + von, neu + von, bis - von + 1, code);
         });
         if (expandiert)
-            n = Compress_Tabs(neu, neu, n, Satztext_Tabweite(view), doc->m_fuellzeichen, view, doc);
+            n = Compress_Tabs(neu, neu, n, Satztext_Tabweite(view), doc->m_format.fuellzeichen, view, doc);
         if (n == len && std::memcmp(neu, alt, static_cast<size_t>(n) * sizeof(char16_t)) == 0) return 0;
         geaendert = true;
         return Satztext_Ersetzen(doc, satz, neu, n, SCHREIB_MODIF);

@@ -61,7 +61,7 @@ int Kdo_Dmr(KdoZiel& ziel, const char16_t*, char16_t*, int) {
     if (!doc || !view) return 1;
     const uint8_t bit = view->m_viewbit;
     bool geloescht = false;
-    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();)
+    for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();)
         if ((g.Kopf().markbits & bit) && Satz_Loeschen(doc, g.Satz(), SCHREIB_MODIF).rc == 0)
             geloescht = true;
     if (geloescht) doc->UpdateViews(nullptr, 0, nullptr);
@@ -85,7 +85,8 @@ int Kdo_Dma(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     if (!doc) return 1;
     const uint8_t bit = view ? view->m_viewbit : 1;
     SatzKopf* k = nullptr;
-    for (FarRef r = doc->m_erstsatz; (k = Get_Satz(r, doc)) != nullptr; r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; (k = Get_Satz(r, doc)) != nullptr;
+         r = Get_NextSatz(r, doc, nullptr)) {
         if (alle) {
             k->markbits = 0;
             Loesche_Marker(doc, k, false);

@@ -69,7 +69,7 @@ void Bereite_Suche(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
         }
     }
     if (l.b.ohnefall) {
-        Conv_UpperCode(l.suche.data(), quelle, n, l.doc->m_code);
+        Conv_UpperCode(l.suche.data(), quelle, n, l.doc->m_format.code);
         quelle = l.suche.data();
     }
     s.such = quelle; // searched where it stands when nothing had to be joined or folded
@@ -84,7 +84,7 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
     const OnBefehl& b = l.b;
     bool treffer;
     if (Ist_Filterart(b.art)) {
-        const int rc = Check_Sele(s.such, s.slen, SELE_ON, b.alle ? 1 : 0, l.doc->m_code);
+        const int rc = Check_Sele(s.such, s.slen, SELE_ON, b.alle ? 1 : 0, l.doc->m_format.code);
         treffer = rc >= 0;
         if (rc > 0) {
             const int32_t* sp = seletrefferspalte;
@@ -152,10 +152,10 @@ void Walk_Bereich(OnLauf& l, int nr) {
     const bool kopfname = Ist_Markierart(b.art);
     FarRef satz;
     int startspalte = 0;
-    if (!l.neu && nr == doc->m_onbereich) {
-        satz = Satz_Lebt(doc->m_ontreffer, doc) ? doc->m_ontreffer
-                                                : Find_SatzZeilnum(doc, doc->m_ontrefferzeile, 1, 0);
-        if (Ist_Trefferfrage(b.art) && satz == doc->m_ontreffer) startspalte = doc->m_ontrefferspalte;
+    if (!l.neu && nr == doc->m_on.onbereich) {
+        satz = Satz_Lebt(doc->m_on.ontreffer, doc) ? doc->m_on.ontreffer
+                                                   : Find_SatzZeilnum(doc, doc->m_on.ontrefferzeile, 1, 0);
+        if (Ist_Trefferfrage(b.art) && satz == doc->m_on.ontreffer) startspalte = doc->m_on.ontrefferspalte;
     } else {
         satz = Find_SatzZeilnum(doc, static_cast<int32_t>(be.zeilvon), 1, kopfname ? 1 : 0);
     }
@@ -192,9 +192,9 @@ void Walk_Bereich(OnLauf& l, int nr) {
             if (kopfname && !bereichtreffer && s.laenge > 0 && l.text[0] == l.dollar)
                 Get_OpenHeaderName(doc, satz, nullptr);
             Bereite_Suche(l, s, naechst);
-            const int start = satz == doc->m_ontreffer && startspalte > 0 && s.expandiert
+            const int start = satz == doc->m_on.ontreffer && startspalte > 0 && s.expandiert
                                   ? Get_AnzPosAusTextPos(startspalte, l.arten.data())
-                                  : (satz == doc->m_ontreffer ? startspalte : 0);
+                                  : (satz == doc->m_on.ontreffer ? startspalte : 0);
             gefunden = Finde_Treffer(l, s, tb, start);
             l.uebertrag = 0;
             if (gefunden) {
@@ -228,7 +228,7 @@ void Walk_Variablen(OnLauf& l, int nr) {
         l.arten[static_cast<size_t>(s.laenge)] = 0;
         s.alen = s.slen = s.laenge;
         if (l.b.ohnefall)
-            Conv_UpperCode(l.suche.data(), l.anz.data(), s.laenge, l.doc->m_code);
+            Conv_UpperCode(l.suche.data(), l.anz.data(), s.laenge, l.doc->m_format.code);
         else
             std::memcpy(l.suche.data(), l.anz.data(), sizeof(char16_t) * static_cast<size_t>(s.laenge));
         s.such = l.suche.data();
@@ -242,7 +242,7 @@ void Walk_Variablen(OnLauf& l, int nr) {
                 const std::u16string p = kalw::Str_Format(u"#S%.2d ", var);
                 if (Prot_Text(p.c_str(), static_cast<int>(p.size()), 0)) return;
             }
-            if (Prot_CodeText(l.text.data(), s.laenge, 1, l.doc->m_code)) return;
+            if (Prot_CodeText(l.text.data(), s.laenge, 1, l.doc->m_format.code)) return;
             break;
         }
         case ONART_COPY:
@@ -283,7 +283,7 @@ void Walk_Variablen(OnLauf& l, int nr) {
 void Leere_Ziel(CKalDoc* z) {
     bool geaendert = false;
     // The target starts afresh: what ON writes there is no longer its file.
-    for (SatzGang g(z, z->m_erstsatz); g.Weiter();)
+    for (SatzGang g(z, z->m_liste.erstsatz); g.Weiter();)
         geaendert = ::Satz_Loeschen(z, g.Satz(), LOESCH_NEUARB).rc == 0 || geaendert;
     if (geaendert) z->Set_Modif();
 }
@@ -291,7 +291,7 @@ void Leere_Ziel(CKalDoc* z) {
 bool Ziel_Vorbereiten(OnLauf& l) {
     CKalDoc* z = l.ziel = doktab[l.b.ziel];
     if (!z) return false;
-    l.zielundo = Open_UndoKdo(z) == 0 && z->m_undoein;
+    l.zielundo = Open_UndoKdo(z) == 0 && z->m_undo.undoein;
     if (l.b.zielpos) {
         int art = l.b.zielpos == u'F'   ? LEERSATZ_ANFANG
                   : l.b.zielpos == u'L' ? LEERSATZ_ENDE
@@ -299,9 +299,9 @@ bool Ziel_Vorbereiten(OnLauf& l) {
                                         : LEERSATZ_NACH;
         int32_t zeile = l.b.zielzeile;
         // A resumed copy goes on behind its last copy, so the copies keep their order.
-        if (!l.neu && Satz_Lebt(l.doc->m_onkopieletzt, z)) {
+        if (!l.neu && Satz_Lebt(l.doc->m_on.onkopieletzt, z)) {
             art = LEERSATZ_NACH;
-            zeile = Get_Satz(l.doc->m_onkopieletzt, z)->zeilnum;
+            zeile = Get_Satz(l.doc->m_on.onkopieletzt, z)->zeilnum;
         }
         FarRef vorher{};
         if (Einf_LeerSatz(art, z, &l.platzhalter, zeile, &vorher, nullptr) != 0) return false;
@@ -315,7 +315,7 @@ bool Ziel_Vorbereiten(OnLauf& l) {
     }
     // Behind the records the target holds: never onto one of them, which
     // would overwrite it.
-    l.zaehler = z->m_zeilschritt[0];
+    l.zaehler = z->m_format.zeilschritt[0];
     if (const SatzKopf* k = Get_Satz(Get_LetzterSatz(z), z))
         if (static_cast<uint32_t>(l.zaehler) <= static_cast<uint32_t>(k->zeilnum))
             l.zaehler = k->zeilnum + (k->zeilnum + ZEILNUM_EINS <= ZEILNUM_MAX ? ZEILNUM_EINS : 1);
@@ -334,7 +334,7 @@ void Ziel_Abschluss(OnLauf& l) {
     } else if (!l.b.keep && l.zustand >= ZUST_KOPIE) {
         Arb_NeuNumerieren(z, 1, 0);
     }
-    l.doc->m_onkopieletzt = l.letztkopie;
+    l.doc->m_on.onkopieletzt = l.letztkopie;
     if (KdoZiel* v = Get_ErstesZiel(z)) v->Check_WinSaetze(3);
     z->UpdateViews();
     if (l.zielundo) Close_Undo(z, 0);
@@ -361,10 +361,10 @@ void Setze_Ergebnisse(OnLauf& l) {
             doc->m_neumessen = 1;        // the scroll box follows the new top
         }
         if (b.art == ONART_MARK || b.art == ONART_SEARCH) {
-            doc->m_trefferspalte = static_cast<short>(l.erstspalte + 1);
-            doc->m_trefferende = static_cast<short>(l.erstspalte + std::max(l.erstlaenge, 1));
-            Set_VarI(0, doc->m_trefferspalte);
-            Set_VarI(1, doc->m_trefferende);
+            doc->m_on.trefferspalte = static_cast<short>(l.erstspalte + 1);
+            doc->m_on.trefferende = static_cast<short>(l.erstspalte + std::max(l.erstlaenge, 1));
+            Set_VarI(0, doc->m_on.trefferspalte);
+            Set_VarI(1, doc->m_on.trefferende);
         }
     }
     doc->m_wahr = 1;
@@ -373,19 +373,19 @@ void Setze_Ergebnisse(OnLauf& l) {
 
 // The answer bytes of a resumed command.
 void Antwort_Uebernehmen(CKalDoc* doc) {
-    doc->m_onalle = doc->m_onende = doc->m_onja = doc->m_onnein = 0;
-    switch (doc->m_onantwort) {
+    doc->m_on.onalle = doc->m_on.onende = doc->m_on.onja = doc->m_on.onnein = 0;
+    switch (doc->m_on.onantwort) {
     case ONANTWORT_ALLE:
     case ONANTWORT_ENDE:
-        (doc->m_onantwort == ONANTWORT_ALLE ? doc->m_onalle : doc->m_onende) = 1;
-        doc->m_onfrage = 0;
+        (doc->m_on.onantwort == ONANTWORT_ALLE ? doc->m_on.onalle : doc->m_on.onende) = 1;
+        doc->m_on.onfrage = 0;
         kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
         break;
     case ONANTWORT_JA:
-        doc->m_onja = 1;
+        doc->m_on.onja = 1;
         break;
     default:
-        doc->m_onnein = 1;
+        doc->m_on.onnein = 1;
         break;
     }
 }
@@ -409,32 +409,32 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
             Meld_ERRNr(MELD_3021);
             return 1;
         }
-        if (doc->m_onfrage) {
+        if (doc->m_on.onfrage) {
             Meld_ERRNr(MELD_3230);
             return 0;
         }
-        doc->m_ontext.assign(text, static_cast<size_t>(laenge));
-        doc->m_oneintritt = Eintritt(kdowort);
-        doc->m_onalle = doc->m_onende = doc->m_onja = doc->m_onnein = 0;
+        doc->m_on.ontext.assign(text, static_cast<size_t>(laenge));
+        doc->m_on.oneintritt = Eintritt(kdowort);
+        doc->m_on.onalle = doc->m_on.onende = doc->m_on.onja = doc->m_on.onnein = 0;
     } else {
         Antwort_Uebernehmen(doc);
     }
-    l.eintritt = static_cast<OnEintritt>(doc->m_oneintritt);
+    l.eintritt = static_cast<OnEintritt>(doc->m_on.oneintritt);
     truefalsewert = 0;
     doc->m_wahr = 0;
 
-    const int rc = On_Parse(doc, l.view, doc->m_ontext, l.eintritt, neu, l.b);
+    const int rc = On_Parse(doc, l.view, doc->m_on.ontext, l.eintritt, neu, l.b);
     if (rc) {
         // A resumed command that can no longer be read leaves no question behind,
         // or the area would refuse every later ON.
-        if (!neu && doc->m_onfrage) {
-            doc->m_onfrage = 0;
+        if (!neu && doc->m_on.onfrage) {
+            doc->m_on.onfrage = 0;
             kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
         }
         return 1;
     }
     const OnBefehl& b = l.b;
-    doc->m_onart = b.art;
+    doc->m_on.onart = b.art;
     char16_t altname[AKTDATEI_LEN] = {};
     Get_AktDateiName(doc, altname);
 
@@ -455,11 +455,11 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
         l.sb.sprung = l.sprung;
     }
     l.trenner = delimiters;
-    l.trenner += doc->m_fuellzeichen;
+    l.trenner += doc->m_format.fuellzeichen;
     l.trenner += u'\t';
-    Conv_Code(l.trenner.data(), static_cast<int>(l.trenner.size()) - 2, doc->m_code, codestandard);
+    Conv_Code(l.trenner.data(), static_cast<int>(l.trenner.size()) - 2, doc->m_format.code, codestandard);
     l.sb.trenner = l.trenner.c_str();
-    Conv_Code(&l.dollar, 1, doc->m_code, codestandard);
+    Conv_Code(&l.dollar, 1, doc->m_format.code, codestandard);
 
     // Steps before the walk.
     if (b.art == ONART_PRINT) {
@@ -474,14 +474,14 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
     bool zielok = true;
     if (Ist_Kopierart(b.art)) zielok = Ziel_Vorbereiten(l);
 
-    if (zielok && !doc->m_onende) {
-        const int anfang = neu ? 0 : std::clamp<int>(doc->m_onbereich, 0, std::max(0, bereichanz - 1));
+    if (zielok && !doc->m_on.onende) {
+        const int anfang = neu ? 0 : std::clamp<int>(doc->m_on.onbereich, 0, std::max(0, bereichanz - 1));
         for (int r = anfang; r < std::max<int>(bereichanz, 1) && !l.ende; ++r) {
             if (b.sv)
                 Walk_Variablen(l, r);
             else
                 Walk_Bereich(l, r);
-            if (l.frage) doc->m_onbereich = static_cast<short>(r);
+            if (l.frage) doc->m_on.onbereich = static_cast<short>(r);
         }
     } else if (!zielok) {
         l.ohneabschluss = true;
@@ -495,12 +495,13 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
         if (Ist_Kopierart(b.art)) Ziel_Abschluss(l);
         if (l.zustand == ZUST_NICHTS) {
             if (altname[0]) Set_AktDateiName(doc, altname);
-            if (neu && !prozstufe && !batchmodus && !doc->m_onfrage &&
+            if (neu && !prozstufe && !batchmodus && !doc->m_on.onfrage &&
                 (l.eintritt == ONEIN_ON || l.eintritt == ONEIN_OS))
                 Meld_MSGNr(MELD_3047);
         }
-        if (!neu && !fragezeigt && (doc->m_onantwort == ONANTWORT_JA || doc->m_onantwort == ONANTWORT_NEIN)) {
-            doc->m_onfrage = 0;
+        if (!neu && !fragezeigt &&
+            (doc->m_on.onantwort == ONANTWORT_JA || doc->m_on.onantwort == ONANTWORT_NEIN)) {
+            doc->m_on.onfrage = 0;
             kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
             Meld_MSGNr(MELD_3231);
         }
@@ -508,12 +509,12 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
     } else if (Ist_Kopierart(b.art)) {
         Ziel_Abschluss(l);
     }
-    if (!fragezeigt && doc->m_onfrage && !neu) {
+    if (!fragezeigt && doc->m_on.onfrage && !neu) {
         // The command ended without a new question: none is pending any more.
-        doc->m_onfrage = 0;
+        doc->m_on.onfrage = 0;
         kalw::Ui().ShowOnQuery(ONART_KEINEFRAGE, doc->m_doknum, false);
     }
-    doc->m_onja = doc->m_onnein = 0;
+    doc->m_on.onja = doc->m_on.onnein = 0;
     doc->UpdateViews();
     return l.ergebnis;
 }
@@ -532,12 +533,12 @@ int Kdo_On(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     if (onantwortlaeuft) return rc;
     // Answers a host gave at once resume the command here, one after the other.
     onantwortlaeuft = 1;
-    while (doc->m_onsofort >= 0 && doc->m_onfrage) {
-        const short a = doc->m_onsofort;
-        doc->m_onsofort = -1;
+    while (doc->m_on.onsofort >= 0 && doc->m_on.onfrage) {
+        const short a = doc->m_on.onsofort;
+        doc->m_on.onsofort = -1;
         rc = OnQuery_Antwort(a, doc);
     }
-    doc->m_onsofort = -1;
+    doc->m_on.onsofort = -1;
     onantwortlaeuft = 0;
     return rc;
 }

@@ -15,12 +15,12 @@ class CKalDoc;
 class KdoZiel;
 struct BereichEintrag;
 
-// ON kinds (CKalDoc::m_onart), by the command form after the range: ONART_PRINT
+// ON kinds (CKalDoc::m_on.onart), by the command form after the range: ONART_PRINT
 // .. ONART_SATZENDE, named where the question window takes them (platform/uihost.h).
 using kalw::OnArt;
 using enum kalw::OnArt;
 
-// Answers of the question window (CKalDoc::m_onantwort).
+// Answers of the question window (CKalDoc::m_on.onantwort).
 constexpr short ONANTWORT_NEIN = 0;
 constexpr short ONANTWORT_JA = 1;
 constexpr short ONANTWORT_ALLE = 3;

@@ -74,8 +74,9 @@ void Lies_Anzeige(OnLauf& l, SatzDaten& s) {
         return;
     }
     s.anzeige = true;
-    s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
-                         l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    s.alen =
+        Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
+                    l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_format.fuellzeichen, l.view, l.doc);
     l.arten[static_cast<size_t>(s.alen)] = 0;
     s.expandiert = s.alen != s.laenge;
     s.slen = s.alen;
@@ -164,7 +165,7 @@ bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum,
     CKalDoc* z = l.ziel;
     std::vector<char16_t> puf(text, text + laenge);
     puf.push_back(0);
-    Conv_Code(puf.data(), laenge, z->m_code, l.doc->m_code);
+    Conv_Code(puf.data(), laenge, z->m_format.code, l.doc->m_format.code);
     FarRef neu{};
     int rc;
     if (!Ref_Null(l.platzhalter)) {
@@ -212,7 +213,7 @@ void Merke_Erst(OnLauf& l, const FarRef& satz, int32_t zeilnum, int var) {
 
 bool Zu_Lang(OnLauf& l, size_t laenge, bool erreicht) {
     if (laenge < static_cast<size_t>(maxsatzlen) + (erreicht ? 0 : 1)) return false;
-    Meld_SatzlaengeUeber(l.doc, u"ON", l.doc->m_ontext);
+    Meld_SatzlaengeUeber(l.doc, u"ON", l.doc->m_on.ontext);
     l.ergebnis = 1;
     l.ende = true;
     l.ohneabschluss = true;
@@ -293,7 +294,7 @@ int Anzeige_ZuText(OnLauf& l, std::u16string& t) {
     if (t.empty()) return 0;
     const int n =
         Compress_Tabs(t.data(), t.data(), static_cast<int>(t.size()),
-                      l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+                      l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_format.fuellzeichen, l.view, l.doc);
     t.resize(static_cast<size_t>(n));
     return n;
 }
@@ -322,8 +323,9 @@ bool Hole_Uebertrag(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     // This record now holds the whole hit: read it again.
     s.laenge = static_cast<int>(eigen.size());
     std::copy(eigen.begin(), eigen.end(), l.text.begin());
-    s.alen = Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
-                         l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_fuellzeichen, l.view, l.doc);
+    s.alen =
+        Expand_Tabs(l.anz.data(), l.text.data(), l.arten.data(), nullptr, s.laenge, maxsatzlen,
+                    l.view ? l.view->m_schalter.tabweite : 8, l.doc->m_format.fuellzeichen, l.view, l.doc);
     l.arten[static_cast<size_t>(s.alen)] = 0;
     s.expandiert = s.alen != s.laenge;
     return true;
@@ -367,7 +369,7 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
                                                       static_cast<int>(doc->m_doknum));
             if (Prot_TextRef(p.c_str(), static_cast<int>(p.size()), 0, satz)) return false;
         }
-        if (Prot_CodeTextRef(l.text.data(), s.laenge, 1, doc->m_code, satz)) return false;
+        if (Prot_CodeTextRef(l.text.data(), s.laenge, 1, doc->m_format.code, satz)) return false;
         if (b.frage)
             if (CKalDoc* p = doktab[ARB_PROTOKOLL]) p->UpdateViews();
         return true;
@@ -433,7 +435,7 @@ bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {
         break;
     }
     case ONART_SATZENDE: {
-        const int t = k->satzende, m = Recend_Wirksam(doc->m_satzende);
+        const int t = k->satzende, m = Recend_Wirksam(doc->m_formstand.satzende);
         switch (b.endeart) {
         case u'D':
             wahl = t == SATZEND_DOS || (t == SATZEND_AREA && m == RECEND_DOS);

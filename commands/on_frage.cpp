@@ -34,14 +34,14 @@ int OnQuery_TextNr(int art) {
 int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art, CKalDoc* doc, KdoZiel* view,
                   const char* arten) {
     (void)arten;
-    if (doc->m_onalle) return 1;
-    if (doc->m_onende) return 0;
-    if (doc->m_onja) {
-        doc->m_onja = 0;
+    if (doc->m_on.onalle) return 1;
+    if (doc->m_on.onende) return 0;
+    if (doc->m_on.onja) {
+        doc->m_on.onja = 0;
         return 1;
     }
-    if (doc->m_onnein) {
-        doc->m_onnein = 0;
+    if (doc->m_on.onnein) {
+        doc->m_on.onnein = 0;
         return 0;
     }
     // A window that shows no record cannot show the hit; without windows there
@@ -54,14 +54,14 @@ int Frage_Treffer(int modus, const FarRef& satz, int spalte, int laenge, int art
     SatzKopf* k = Get_Satz(satz, doc);
     if (!k) return 0;
     k->viewflag = 1; // the record shows the hit asked about
-    doc->m_ontreffer = satz;
-    doc->m_ontrefferzeile = k->zeilnum;
-    doc->m_ontrefferspalte = modus == 0 ? 0 : spalte;
-    doc->m_ontrefferlaenge = modus == 0 ? 0 : laenge;
-    doc->m_onfrage = 1;
+    doc->m_on.ontreffer = satz;
+    doc->m_on.ontrefferzeile = k->zeilnum;
+    doc->m_on.ontrefferspalte = modus == 0 ? 0 : spalte;
+    doc->m_on.ontrefferlaenge = modus == 0 ? 0 : laenge;
+    doc->m_on.onfrage = 1;
     doc->UpdateViews();
     if (const std::optional<int> a = kalw::Ui().ShowOnQuery(static_cast<OnArt>(art), doc->m_doknum, true))
-        doc->m_onsofort = static_cast<short>(*a);
+        doc->m_on.onsofort = static_cast<short>(*a);
     return 2;
 }
 
@@ -71,14 +71,14 @@ int OnQuery_Antwort(short antwort, CKalDoc* doc) {
         Beep_Info();
         return 1;
     }
-    if (!doc->m_onfrage) {
+    if (!doc->m_on.onfrage) {
         Meld_ERRNr(MELD_3229);
         return 1;
     }
-    doc->m_onantwort = antwort;
-    if (Satz_Lebt(doc->m_ontreffer, doc))
-        if (SatzKopf* k = Get_Satz(doc->m_ontreffer, doc)) k->viewflag = 0;
-    const std::u16string undotext = u"ON " + doc->m_ontext;
+    doc->m_on.onantwort = antwort;
+    if (Satz_Lebt(doc->m_on.ontreffer, doc))
+        if (SatzKopf* k = Get_Satz(doc->m_on.ontreffer, doc)) k->viewflag = 0;
+    const std::u16string undotext = u"ON " + doc->m_on.ontext;
     Open_UndoText(0, undotext.c_str(), doc);
     char16_t leer[1] = {0};
     const int rc = Kdo_Aufruf(Kdo_On, doc, Get_LaufView(doc), u"QON", leer, 0);
@@ -88,6 +88,6 @@ int OnQuery_Antwort(short antwort, CKalDoc* doc) {
 
 void OnQuery_Schliessen() {
     for (int n = 0; n < ARB_USERANZ; ++n)
-        if (CKalDoc* d = doktab[n]; d && d->m_onfrage) OnQuery_Antwort(ONANTWORT_ENDE, d);
+        if (CKalDoc* d = doktab[n]; d && d->m_on.onfrage) OnQuery_Antwort(ONANTWORT_ENDE, d);
     kalw::Ui().ShowOnQuery(ONART_FENSTERZU, -1, false);
 }

@@ -116,11 +116,11 @@ bool Lies_Ziel(Leser& l, CKalDoc* doc, OnBefehl& b) {
         if (b.zielzeile <= 0 || !e || *e) return false;
         l.p = e;
     }
-    const bool leer = z->m_satzanz == 0 && Ref_Null(z->m_erstsatz);
+    const bool leer = z->m_liste.satzanz == 0 && Ref_Null(z->m_liste.erstsatz);
     if (erzeugt == 1 || leer || (!b.old && !b.zielpos)) {
-        z->m_code = doc->m_code;
-        z->m_subcode = doc->m_subcode;
-        z->m_fuellzeichen = doc->m_fuellzeichen;
+        z->m_format.code = doc->m_format.code;
+        z->m_format.subcode = doc->m_format.subcode;
+        z->m_format.fuellzeichen = doc->m_format.fuellzeichen;
     }
     // The data location decides where new records go; it only changes while
     // the target holds none.
@@ -149,7 +149,8 @@ bool Lies_Begriff(Leser& l, CKalDoc* doc, OnBefehl& b) {
     if (!Lies_Text(l, doc, false, b.begriff, &art, &grenze) || b.begriff.empty()) return false;
     b.ohnefall = art == TEXTART_GROSS;
     if (b.ohnefall)
-        Conv_UpperCode(b.begriff.data(), b.begriff.data(), static_cast<int>(b.begriff.size()), doc->m_code);
+        Conv_UpperCode(b.begriff.data(), b.begriff.data(), static_cast<int>(b.begriff.size()),
+                       doc->m_format.code);
     b.wortgrenze = grenze;
     if (*l.p == u',') {
         ++l.p;
@@ -303,7 +304,7 @@ int On_Parse(CKalDoc* doc, KdoZiel* view, const std::u16string& roh, OnEintritt 
     Leser l{nullptr};
     if (b.aktion == u'S') {
         const char16_t* ende = nullptr;
-        const int rc = Save_Sele(norm1.c_str() + pos, SELE_ON, doc->m_code, &ende);
+        const int rc = Save_Sele(norm1.c_str() + pos, SELE_ON, doc->m_format.code, &ende);
         if (rc == 2) return 2;
         if (rc != 0) return Meld_Fehler(MELD_3021);
         norm2 = Normiere(ende ? std::u16string(ende) : std::u16string(), kdoopt_on, false);
@@ -362,7 +363,8 @@ int On_Parse(CKalDoc* doc, KdoZiel* view, const std::u16string& roh, OnEintritt 
                     b.art == ONART_CHANGE))
         return Meld_Fehler(MELD_3021);
     if (b.muster && !b.begriff.empty()) {
-        if (Comp_Muster(b.begriff.data(), static_cast<int>(b.begriff.size()), b.seg, &b.seganz, doc->m_code))
+        if (Comp_Muster(b.begriff.data(), static_cast<int>(b.begriff.size()), b.seg, &b.seganz,
+                        doc->m_format.code))
             return Meld_Fehler(MELD_3021);
     } else {
         b.muster = false;

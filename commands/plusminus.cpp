@@ -38,8 +38,8 @@ int32_t Nachbar_Zeilnum(CKalDoc* doc, FarRef r, int richtung) {
 
 int Zeile_Setzen(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* text, int laenge,
                  int richtung) {
-    const int32_t akt = doc->m_zeilschritt[0];
-    int64_t neu = static_cast<int64_t>(akt) + richtung * static_cast<int64_t>(doc->m_zeilschritt[1]);
+    const int32_t akt = doc->m_format.zeilschritt[0];
+    int64_t neu = static_cast<int64_t>(akt) + richtung * static_cast<int64_t>(doc->m_format.zeilschritt[1]);
     if (seqmodus) {
         // Sequential editing: not beyond the neighbouring existing record.
         const FarRef r = Find_SatzZeilnum(doc, akt, richtung > 0 ? 1 : 2, 0);
@@ -67,8 +67,8 @@ int Zeile_Setzen(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t*
             return 1;
         }
     }
-    doc->m_zeilschritt[0] = static_cast<int32_t>(neu);
-    doc->m_datengeschrieben = 0;
+    doc->m_format.zeilschritt[0] = static_cast<int32_t>(neu);
+    doc->m_proz.datengeschrieben = 0;
     if (folge) Merk_Folgeaktion(view, text, laenge, 0);
     return 0;
 }

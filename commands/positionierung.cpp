@@ -43,9 +43,9 @@ int Anzeige_Laenge(const FarRef& satz, KdoZiel* view, CKalDoc* area, const SatzK
     anzeige.resize(m);
     art.resize(m + 1);
     if (Get_SatzText(satz, area, text.data()) != 0) return k->laenge;
-    const int l =
-        Expand_Tabs(anzeige.data(), text.data(), art.data(), arbeit.data(), k->laenge,
-                    static_cast<int>(m) - 1, view->m_schalter.tabweite, area->m_fuellzeichen, view, area);
+    const int l = Expand_Tabs(anzeige.data(), text.data(), art.data(), arbeit.data(), k->laenge,
+                              static_cast<int>(m) - 1, view->m_schalter.tabweite, area->m_format.fuellzeichen,
+                              view, area);
     if (arten)
         arten->assign(art.begin(), art.begin() + std::min<size_t>(static_cast<size_t>(l) + 1, art.size()));
     return l;
@@ -65,7 +65,7 @@ void Neu_Zeichnen(CKalDoc* area) {
 
 int Get_SatzZeilen(const FarRef& satz, KdoZiel* view, CKalDoc* area) {
     if (!view || !area) return 1;
-    if (view->m_schalter.hexa) return area->m_code == codeunicode ? 6 : 4;
+    if (view->m_schalter.hexa) return area->m_format.code == codeunicode ? 6 : 4;
     if (!view->m_schalter.lang) return 1;
     const SatzKopf* k = Get_Satz(satz, area);
     if (!k || k->laenge <= 0 || view->m_raster.datenspalten <= 0) return 1;

@@ -55,10 +55,10 @@ int Kdo_PrefixSuffix(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int
             Set_VarS(n, t, std::min(verbinde(len), maxsatzlen));
         });
     } else {
-        if (doc->m_satzanz == 0) return 0;
+        if (doc->m_liste.satzanz == 0) return 0;
         bool geaendert = false;
         int rc = 0;
-        if (!doc->m_satzueberlauf) {
+        if (!doc->m_formstand.satzueberlauf) {
             rc = Satztext_Lauf(doc, view, [&](const FarRef& satz, SatzKopf* kopf, BereichEintrag*) {
                 const int len = kopf->laenge;
                 if (len < 0) return 0;
@@ -75,7 +75,7 @@ int Kdo_PrefixSuffix(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int
         if (geaendert) doc->UpdateViews();
         if (rc) return 1;
     }
-    if (doc->m_satzueberlauf) {
+    if (doc->m_formstand.satzueberlauf) {
         Meld_SatzlaengeUeber(doc, kdowort, operand);
         return 1;
     }

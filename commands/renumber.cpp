@@ -55,7 +55,7 @@ int Ren_Operand(const char16_t* text, CKalDoc* doc, int32_t& start, int32_t& sch
 
 int Loesche_LeerSaetze(CKalDoc* doc) {
     int entfernt = 0;
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     while (!Ref_Null(r)) {
         const SatzKopf* kopf = Get_Satz(r, doc);
         if (!kopf) break;
@@ -80,26 +80,26 @@ int Kdo_Renumber(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
         if (Ren_Operand(arg.c_str(), doc, start, schritt)) return Satztext_ParamFehler();
     }
     if (start <= 0 || schritt <= 0) return Satztext_ParamFehler();
-    if (doc->m_satzanz == 0) return 0;
+    if (doc->m_liste.satzanz == 0) return 0;
 
     Loesche_LeerSaetze(doc);
-    doc->m_zeilschritt[1] = schritt;
+    doc->m_format.zeilschritt[1] = schritt;
     doc->m_zeilegesetzt = 0; // the numbering replaces what a line-number command set
     int64_t zeilnum = start;
     bool komplett = true;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r);) {
         SatzKopf* kopf = Get_Satz(r, doc);
         if (!kopf) break;
         if (zeilnum > ZEILNUM_MAX) {
             komplett = false;
-            doc->m_nummerstatus = NUMMER_UNGEORDNET;
+            doc->m_leser.nummerstatus = NUMMER_UNGEORDNET;
             break;
         }
         kopf->zeilnum = static_cast<int32_t>(zeilnum);
         zeilnum += schritt;
         r = kopf->naechster;
     }
-    if (komplett) doc->m_zeilschritt[0] = static_cast<int32_t>(zeilnum);
+    if (komplett) doc->m_format.zeilschritt[0] = static_cast<int32_t>(zeilnum);
 
     if (embeddingmodus) {
         Outline_Aufbau(doc, OUTLINE_PLUGIN);

@@ -43,7 +43,7 @@ int Satztext_Bereich(const char16_t* text, int spalten, KdoZiel* view, int svzul
 }
 
 char16_t Satztext_TabZeichen(const CKalDoc* doc) {
-    return doc && doc->m_fuellzeichen == EBCDIC_BLANK ? EBCDIC_TAB : u'\t';
+    return doc && doc->m_format.fuellzeichen == EBCDIC_BLANK ? EBCDIC_TAB : u'\t';
 }
 
 int Satztext_Tabweite(const KdoZiel* view) {
@@ -59,7 +59,7 @@ bool Satztext_Beginnt(std::u16string_view text, std::u16string_view wort) {
 
 int Satztext_Expand(char16_t* anzeige, char* arten, const char16_t* text, int laenge, const KdoZiel* view,
                     const CKalDoc* doc, bool* expandiert) {
-    const char16_t blank = doc ? doc->m_fuellzeichen : u' ';
+    const char16_t blank = doc ? doc->m_format.fuellzeichen : u' ';
     // One more than the record length, so a line that expands to exactly the
     // maximum is still expanded.
     const int n = Expand_Tabs(anzeige, text, arten, nullptr, laenge, maxsatzlen + 1, Satztext_Tabweite(view),

@@ -100,8 +100,8 @@ int Kdo_RechtsMax(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     const int laengste = Get_LaengsterSatz(doc);
     if (laengste - halb > 0 && laengste - halb < grenze) Setze_Spalte(doc, view, laengste - halb);
     if (laenge > 1 && (text[1] == u'P' || text[1] == u'p') && doc->m_maxsatzgueltig &&
-        !Ref_Null(doc->m_maxsatzref)) {
-        view->Set_TopSatz(doc->m_maxsatzref, doc->m_maxsatzidx);
+        !Ref_Null(doc->m_leser.maxsatzref)) {
+        view->Set_TopSatz(doc->m_leser.maxsatzref, doc->m_leser.maxsatzidx);
         doc->UpdateViews(nullptr, HINT_ALLESNEU, nullptr);
     }
     return 0;

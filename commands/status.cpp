@@ -171,24 +171,24 @@ bool Liste_Bereiche(Liste& l) {
     for (int n = ARB_USERANZ - 1; n >= 0; --n) {
         CKalDoc* d = doktab[n];
         if (!d) continue;
-        if (besonders(d->m_loopakt) || besonders(d->m_loopbeg) || besonders(d->m_loopend) ||
-            besonders(d->m_loopstep)) {
+        if (besonders(d->m_proz.loopakt) || besonders(d->m_proz.loopbeg) || besonders(d->m_proz.loopend) ||
+            besonders(d->m_proz.loopstep)) {
             if (!l.Kopf(kopf, u"Procedure - Variables")) return false;
             char schritt[32];
-            std::snprintf(schritt, sizeof schritt, "%+.8d", d->m_loopstep);
+            std::snprintf(schritt, sizeof schritt, "%+.8d", d->m_proz.loopstep);
             if (!l.Zeile(kalw::Str_Format(u"(%2d) loop: act=%s, beg=%s, end=%s step=%s", n,
-                                          Zeilnum(d->m_loopakt), Zeilnum(d->m_loopbeg), Zeilnum(d->m_loopend),
-                                          Breit(schritt))))
+                                          Zeilnum(d->m_proz.loopakt), Zeilnum(d->m_proz.loopbeg),
+                                          Zeilnum(d->m_proz.loopend), Breit(schritt))))
                 return false;
         }
-        const int32_t erst = Zeilnum_Von(d->m_erstsatz, d);
-        const int32_t letzt = Zeilnum_Von(d->m_letztsatz, d);
+        const int32_t erst = Zeilnum_Von(d->m_liste.erstsatz, d);
+        const int32_t letzt = Zeilnum_Von(d->m_liste.letztsatz, d);
         const int32_t akt = Zeilnum_Von(d->m_aktsatz, d);
-        if (d->m_zeilschritt[0] != EINS || !Ref_Null(d->m_erstsatz) || !Ref_Null(d->m_letztsatz) ||
-            letzt != akt) {
+        if (d->m_format.zeilschritt[0] != EINS || !Ref_Null(d->m_liste.erstsatz) ||
+            !Ref_Null(d->m_liste.letztsatz) || letzt != akt) {
             if (!l.Kopf(kopf, u"Procedure - Variables")) return false;
             if (!l.Zeile(kalw::Str_Format(u"(%2d)         *=%s   %%=%s   $=%s    ?=%s", n,
-                                          Zeilnum(d->m_zeilschritt[0]), Zeilnum(erst), Zeilnum(letzt),
+                                          Zeilnum(d->m_format.zeilschritt[0]), Zeilnum(erst), Zeilnum(letzt),
                                           Zeilnum(akt))))
                 return false;
         }

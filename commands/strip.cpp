@@ -63,7 +63,7 @@ int Kdo_Strip(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         return 0;
     }
 
-    const char16_t blank = doc->m_fuellzeichen;
+    const char16_t blank = doc->m_format.fuellzeichen;
     const char16_t tab = Satztext_TabZeichen(doc);
     bool geaendert = false;
     const int rc = Satztext_Lauf(doc, view, [&](const FarRef& satz, SatzKopf* kopf, BereichEintrag*) {

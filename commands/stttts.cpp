@@ -97,7 +97,7 @@ int Kdo_SttTts(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laeng
     char16_t* alt = puf.alt();
     char16_t* neu = puf.neu();
     const int weite = Satztext_Tabweite(view);
-    const char16_t blank = doc->m_fuellzeichen;
+    const char16_t blank = doc->m_format.fuellzeichen;
 
     bool geaendert = false;
     const int rc = Satztext_Lauf(doc, view, [&](const FarRef& satz, SatzKopf* kopf, BereichEintrag*) {
@@ -116,7 +116,7 @@ int Kdo_SttTts(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laeng
         geaendert = true;
         return Satztext_Ersetzen(doc, satz, neu, n, SCHREIB_MODIF);
     });
-    if (!intern) doc->m_tabexpandiert = 0;
+    if (!intern) doc->m_formstand.tabexpandiert = 0;
     if (geaendert) doc->UpdateViews();
     return rc ? 1 : 0;
 }

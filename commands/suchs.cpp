@@ -47,7 +47,7 @@ int Ruf_Kdo(const char16_t* wort, CKalDoc* doc, KdoZiel* view, std::u16string ar
 int Kdo_S(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
     KdoZiel* view = ziel.Sicht();
-    if (!doc || !view || doc->m_satzanz <= 0) return 0;
+    if (!doc || !view || doc->m_liste.satzanz <= 0) return 0;
     std::u16string_view op(text ? text : u"", text && laenge > 0 ? static_cast<size_t>(laenge) : 0);
     struct Taste {
         std::u16string_view op;
@@ -79,7 +79,7 @@ int Kdo_S(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     const std::u16string suche(op.substr(i));
 
     const bool multi = Check_MultiFile(doc) != 0;
-    FarRef start = Ref_Null(view->m_topsatz) ? doc->m_erstsatz : view->m_topsatz;
+    FarRef start = Ref_Null(view->m_topsatz) ? doc->m_liste.erstsatz : view->m_topsatz;
     if (rueckwaerts) start = Get_PrevSatz(start, doc, nullptr);
     FarRef erst = nullref, letzt = nullref;
     int gezaehlt = 0;

@@ -47,7 +47,7 @@ int Tabs_Bereich(CKalDoc* doc, KdoZiel* view, std::u16string_view bereich) {
     if (brc != BEREICH_OK) return 1; // the range parser has reported it
     TabPuffer ein = Puffer(), aus = Puffer();
     if (!ein || !aus) return 1;
-    const char16_t blank = doc->m_fuellzeichen ? doc->m_fuellzeichen : u' ';
+    const char16_t blank = doc->m_format.fuellzeichen ? doc->m_format.fuellzeichen : u' ';
     if (svbereich) {
         for (int i = 0; i < bereichanz; ++i)
             for (uint32_t n = bereichtab[i].zeilvon; n <= bereichtab[i].zeilbis && n < VARI_ANZ; ++n) {
@@ -59,7 +59,7 @@ int Tabs_Bereich(CKalDoc* doc, KdoZiel* view, std::u16string_view bereich) {
     }
     bool geaendert = false;
     SatzKopf* k = nullptr;
-    for (FarRef r = doc->m_erstsatz; (k = Get_Satz(r, doc)) != nullptr;) {
+    for (FarRef r = doc->m_liste.erstsatz; (k = Get_Satz(r, doc)) != nullptr;) {
         const FarRef naechster = k->naechster;
         if (k->laenge >= 0 && Check_SatzImBereich(static_cast<uint32_t>(k->zeilnum), nullptr, view)) {
             const int len = k->laenge;

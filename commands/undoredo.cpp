@@ -35,7 +35,7 @@ int Kdo_Undo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     if (!doc) return 0;
     const std::u16string kopf = Operand_Kopf(text, laenge);
     if (!kopf.empty() && kopf[0] == u'?') {
-        if (doc->m_undoanz == 0) {
+        if (doc->m_undo.undoanz == 0) {
             Meld_MSGNr(3104);
         } else {
             List_UndoRedo(doc, view, 0);
@@ -58,7 +58,7 @@ int Kdo_Undo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         undoanz_aktiv = 0;
         return 0;
     }
-    if (doc->m_undoanz == 0) {
+    if (doc->m_undo.undoanz == 0) {
         Meld_MSGNr(3104);
         return 0;
     }
@@ -71,7 +71,7 @@ int Kdo_Redo(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
     kalw::CViewBase* view = ziel.Basis_View();
     if (!doc) return 0;
-    if (doc->m_redoanz == 0) {
+    if (doc->m_undo.redoanz == 0) {
         Meld_MSGNr(3107);
         return 0;
     }

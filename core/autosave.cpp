@@ -181,8 +181,9 @@ bool Schreibe_Info(CKalDoc* doc, const std::u16string& name) {
     for (const std::u16string* t : {&dateiname, &doc->m_fernname, &doc->m_fernprofil})
         text += kalw::NameToNative(*t).substr(0, INFOZEILE_MAX - 1) + '\n';
     char zahlen[96];
-    std::snprintf(zahlen, sizeof zahlen, "%lld\n%d\n%d\n", static_cast<long long>(doc->m_dateizeit),
-                  static_cast<int>(doc->m_code), static_cast<int>(doc->m_doknum));
+    std::snprintf(zahlen, sizeof zahlen, "%lld\n%d\n%d\n",
+                  static_cast<long long>(doc->m_dateistand.dateizeit), static_cast<int>(doc->m_format.code),
+                  static_cast<int>(doc->m_doknum));
     text += zahlen;
     const std::string ziel = kalw::NameToNative(name);
     const std::string temp = ziel + ".tmp";
@@ -300,11 +301,11 @@ void Wiederherstellen(const std::u16string& asv, const Info& info) {
     if (!doc) return;
     if (!info.unsicher.empty()) doc->m_dateiname2 = info.unsicher; // Save As proposes it
     doc->m_dateiname = info.dateiname.empty() ? std::u16string() : Eigener_TempName(info.dateiname);
-    doc->m_dateizeit = info.dateizeit;
+    doc->m_dateistand.dateizeit = info.dateizeit;
     doc->m_fernname = info.fernname;
     doc->m_fernprofil = info.fernprofil;
     if (info.code >= 0 && info.code < 256) {
-        doc->m_code = static_cast<unsigned char>(info.code);
+        doc->m_format.code = static_cast<unsigned char>(info.code);
         doc->Set_CodeBlank();
     }
     if (doc->m_dateiname.empty()) {
@@ -368,11 +369,11 @@ bool Ist_AutosaveKopie(std::u16string_view name) {
 }
 
 int Autosave_Arb(CKalDoc* doc) {
-    if (!doc || doc->m_satzueberlauf || Autosave_Verz().empty() || batchmodus || startkdomodus || dateilauf ||
-        embeddingmodus)
+    if (!doc || doc->m_formstand.satzueberlauf || Autosave_Verz().empty() || batchmodus || startkdomodus ||
+        dateilauf || embeddingmodus)
         return 1;
     if (doc->m_liest || doc->m_schreibt) return 1;
-    if (doc->m_satzende == 0) doc->m_satzende = 1;
+    if (doc->m_formstand.satzende == 0) doc->m_formstand.satzende = 1;
     const std::u16string verz = Autosave_Verz();
     const std::u16string name = Autosave_Name(prozessnr, doc->m_doknum);
     kalw::UiHost& ui = kalw::Ui();
@@ -389,12 +390,12 @@ int Autosave_Arb(CKalDoc* doc) {
             // header, each unit as it stands (the recovery gives the area its code
             // back from the info file), so no conversion can cut a unit either.
             const CDateiAtt alt = doc->m_dateiatt;
-            const unsigned char code = doc->m_code;
+            const unsigned char code = doc->m_format.code;
             doc->m_dateiatt.m_header = HEADER_ON;
             doc->m_dateiatt.m_encoding = ENCODING_UTF;
-            doc->m_code = codeunicode;
+            doc->m_format.code = codeunicode;
             rc = Schreibe_Kopie(doc, name);
-            doc->m_code = code;
+            doc->m_format.code = code;
             doc->m_dateiatt = alt;
         }
     }
@@ -440,7 +441,8 @@ int Autosave_Alle() {
     int geschrieben = 0;
     for (int i = 0; i < ARB_USERANZ; ++i) {
         CKalDoc* doc = doktab[i];
-        if (!doc || !doc->IsModified() || doc->m_satzanz == 0 || doc->m_liest || doc->m_schreibt) continue;
+        if (!doc || !doc->IsModified() || doc->m_liste.satzanz == 0 || doc->m_liest || doc->m_schreibt)
+            continue;
         // m_geaendert: changed since its last copy.
         if (!doc->m_geaendert && kalw::Datei_Exists(Autosave_Name(prozessnr, doc->m_doknum))) continue;
         if (Autosave_Arb(doc) != 0) continue;

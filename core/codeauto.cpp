@@ -61,9 +61,9 @@ int AutoCode_Wahl() {
 
 int Erm_AutoCode(CKalDoc* doc, int byte, int step) {
     assert(doc);
-    if (doc->m_keinconv || prozstufe != 0 || batchmodus != 0 || startkdomodus != 0 || stdcode != anzcodes ||
-        doc->m_code == codeunicode)
-        return doc->m_code;
+    if (doc->m_dateistand.keinconv || prozstufe != 0 || batchmodus != 0 || startkdomodus != 0 ||
+        stdcode != anzcodes || doc->m_format.code == codeunicode)
+        return doc->m_format.code;
     switch (step) {
     case AUTOCODE_START:
         AutoCode_Start();
@@ -75,5 +75,5 @@ int Erm_AutoCode(CKalDoc* doc, int byte, int step) {
         AutoCode_Zaehl(byte);
         break;
     }
-    return doc->m_code;
+    return doc->m_format.code;
 }

@@ -57,10 +57,10 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
     if (!alt.get() || !neu.get()) return 1;
 
     doc->Set_Modif();
-    doc->m_formatkdo = modus == CONVART_CODE ? 1 : modus == CONVART_UTF8 ? 2 : 3;
+    doc->m_formstand.formatkdo = modus == CONVART_CODE ? 1 : modus == CONVART_UTF8 ? 2 : 3;
 
     int rc = 0;
-    FarRef satz = doc->m_erstsatz;
+    FarRef satz = doc->m_liste.erstsatz;
     while (rc == 0 && !Ref_Null(satz)) {
         SatzKopf* kopf = Get_Satz(satz, doc);
         if (!kopf) {
@@ -119,13 +119,13 @@ int Conv_ArbCode(int nach, int von, CKalDoc* doc, char modus) {
 
     if (modus == CONVART_UTF8) {
         if (rc == 0) {
-            doc->m_code = codeunicode;
+            doc->m_format.code = codeunicode;
             doc->m_dateiatt.m_encoding = ENCODING_UTF;
             doc->m_dateiatt.m_header = HEADER_OFF;
             doc->Set_CodeBlank();
         }
     } else if (modus != CONVART_CODE) {
-        doc->m_code = codeansi;
+        doc->m_format.code = codeansi;
         doc->Set_CodeBlank();
     }
     return rc;
@@ -161,7 +161,7 @@ namespace {
 int LenFieldHeader_Auswerten(CKalDoc* doc, KdoZiel* view) {
     if (Fsend_LeseHeader(doc, view) != 0) return 0;
 
-    const FarRef erster = doc->m_erstsatz;
+    const FarRef erster = doc->m_liste.erstsatz;
     const SatzKopf* kopf = Get_Satz(erster, doc);
     if (!kopf) return 0;
     const int laenge = kopf->laenge;

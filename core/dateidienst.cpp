@@ -93,7 +93,7 @@ bool Beginnt_Mit(CKalDoc* area, const FarRef& r, const char16_t* marke) {
 int Check_MultiFile(CKalDoc* area) {
     if (!area) return 0;
     int ok = 0;
-    if (area->m_satzanz > 0) {
+    if (area->m_liste.satzanz > 0) {
         // Placeholders of the view are passed over at both ends.
         ok = Beginnt_Mit(area, Get_ErsterSatz(area), openheaderbeg) &&
              Beginnt_Mit(area, Get_LetzterSatz(area), openheaderend);

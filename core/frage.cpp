@@ -33,7 +33,7 @@ int Frage_Box(std::u16string_view text, int buttons, BoxIcon icon, int defaultBu
 }
 
 int Frage_LeereDatei(CKalDoc* doc) {
-    if (doc && doc->m_satzanz > 0) return ID_YES;
+    if (doc && doc->m_liste.satzanz > 0) return ID_YES;
     const std::u16string fmt = Get_ResString(3408);
     return Frage_Box(Str_Format(fmt, doc ? doc->m_doknum : 0));
 }

@@ -71,7 +71,7 @@ CKalDoc::CKalDoc() : m_ferninfo(std::make_unique<ZipName>()) {
     if (!stumm) Dienst_TreeAktion(TREE_NEU, this);
     // Room for the terminator and record end, as every record work buffer has.
     m_satzpuf.assign(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 1)), u'\0');
-    m_code = Get_NeuArbCode();
+    m_format.code = Get_NeuArbCode();
     Set_CodeBlank();
     Reset_Arb(this, 0, 1);
 }
@@ -88,7 +88,7 @@ CKalDoc::~CKalDoc() {
     if (std::all_of(doktab, doktab + ARB_PROTOKOLL + 1, [](const CKalDoc* d) { return d == nullptr; }))
         kalw::Ui().ShowOnQuery(kalw::ONART_KEINEFRAGE, -1, false);
     // The logon values of a remote file leave no copy in freed memory.
-    for (std::u16string* geheim : {&m_fernlp, &m_fernfp})
+    for (std::u16string* geheim : {&m_fern.fernlp, &m_fern.fernfp})
         std::fill(geheim->begin(), geheim->end(), u'\0');
     // The read buffer, names, record buffer, ZIP name and event queues go with their members.
 }
@@ -115,8 +115,8 @@ void CKalDoc::DeleteContents() {
     if (beendenlaeuft || m_anhaengen) return;
     Clear_Undo(this, 2);
     Clear_Redo(this, 2);
-    m_code = Get_NeuArbCode();
-    m_subcode = 0;
+    m_format.code = Get_NeuArbCode();
+    m_format.subcode = 0;
     m_tree_knoten = nullptr;
     m_datei.m_att.Init();
     m_dateiatt.Init();
@@ -125,7 +125,7 @@ void CKalDoc::DeleteContents() {
     // file, returns its members to their start values and nulls the views' positions.
     Speicher_Loeschen(this);
     m_herkunft = 1;
-    m_satzueberlauf = 0;
+    m_formstand.satzueberlauf = 0;
     m_ferninfo->archiv[0] = u'\0';
     m_ferninfo->element[0] = u'\0';
 }
@@ -141,10 +141,10 @@ void CKalDoc::SetModifiedFlag(bool modified) {
     // Closing the main window never marks an area modified.
     CDocBase::SetModifiedFlag(modified && !beendenlaeuft);
     // A change may have added the command line that starts a program.
-    if (modified) m_stmtgesucht = 0;
+    if (modified) m_sprachstand.stmtgesucht = 0;
     if (!modified) {
-        m_formatkdo = 0;
-        m_rangedaten = 0;
+        m_formstand.formatkdo = 0;
+        m_formstand.rangedaten = 0;
     }
 }
 
@@ -160,11 +160,11 @@ void CKalDoc::Doknum_Filename(bool vollpfad) {
         return;
     }
 
-    std::u16string titel = Str_Format(m_nurlesen ? u"<%d-R> " : u"<%d> ", n);
+    std::u16string titel = Str_Format(m_dateistand.nurlesen ? u"<%d-R> " : u"<%d> ", n);
     const std::u16string_view archiv = ZipTeil(m_ferninfo->archiv);
     const std::u16string_view element = ZipTeil(m_ferninfo->element);
     if (!m_fernname.empty() && !m_fernprofil.empty()) {
-        const std::u16string fern = u"R=" + m_fernprofil + u' ' + m_fernparam;
+        const std::u16string fern = u"R=" + m_fernprofil + u' ' + m_fernatt.fernparam;
         const std::u16string lokal = u"L=" + m_dateiname;
         titel += m_fernname + u' ';
         titel += Tree_LokalZuerst(m_tree_knoten) ? lokal + u' ' + fern : fern + u' ' + lokal;
@@ -182,9 +182,9 @@ void CKalDoc::Doknum_Filename(bool vollpfad) {
 }
 
 void CKalDoc::Set_Modif() {
-    if (m_arbart == ARBART_PROTOKOLL || m_doknum >= ARB_INTERNERST || m_satzanz == 0) return;
+    if (m_arbstand.arbart == ARBART_PROTOKOLL || m_doknum >= ARB_INTERNERST || m_liste.satzanz == 0) return;
     m_geaendert = 1;
-    m_updatefaellig = 1;
+    m_arbstand.updatefaellig = 1;
     if (!IsModified()) {
         SetModifiedFlag(true);
         // The mark only when the flag took (not while the main window closes), and
@@ -197,8 +197,8 @@ void CKalDoc::Set_Modif() {
 }
 
 void CKalDoc::Reset_Modif() {
-    m_updatefaellig = 1;
-    if (m_arbart == ARBART_PROTOKOLL) return;
+    m_arbstand.updatefaellig = 1;
+    if (m_arbstand.arbart == ARBART_PROTOKOLL) return;
     m_geaendert = 0;
     if (IsModified()) {
         SetModifiedFlag(false);
@@ -229,11 +229,11 @@ void CKalDoc::Free_ViewNum(int n) {
 
 void CKalDoc::Set_CodeBlank() {
     // The standard-code marker (and anything past the table) has no row: a plain blank.
-    m_fuellzeichen = m_code < anzcodes ? Get_CodeTab()[m_code].blank : u' ';
+    m_format.fuellzeichen = m_format.code < anzcodes ? Get_CodeTab()[m_format.code].blank : u' ';
 }
 
 void CKalDoc::Init_ArbFlags() {
-    m_updatefaellig = 0;
+    m_arbstand.updatefaellig = 0;
     m_geaendert = 0;
     m_autosavezaehler = 0;
 }

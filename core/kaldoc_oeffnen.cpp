@@ -165,8 +165,8 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
 
     m_doknum = static_cast<short>(n);
     Init_ArbFlags();
-    if (m_satzanz > 0) {
-        const SatzKopf* letzter = Get_Satz(m_letztsatz, this);
+    if (m_liste.satzanz > 0) {
+        const SatzKopf* letzter = Get_Satz(m_liste.letztsatz, this);
         if (letzter && static_cast<uint32_t>(letzter->zeilnum) > ZEILNUM_GRENZE)
             Arb_NeuNumerieren(this, 1, 0);
     }

@@ -197,8 +197,8 @@ void Meld_InternError(std::u16string_view text) {
     if (prozstufe != 0) {
         t += Str_Format(u"Stufe=%d prozarb=%d dataarb=%d ", prozstufe, DokNr(k.prozdoc), DokNr(k.datadoc));
         if (k.prozdoc)
-            t += Str_Format(u"\nloop beg=%d end=%d step=%d akt=%d ", k.prozdoc->m_loopbeg,
-                            k.prozdoc->m_loopend, k.prozdoc->m_loopstep, k.prozdoc->m_loopakt);
+            t += Str_Format(u"\nloop beg=%d end=%d step=%d akt=%d ", k.prozdoc->m_proz.loopbeg,
+                            k.prozdoc->m_proz.loopend, k.prozdoc->m_proz.loopstep, k.prozdoc->m_proz.loopakt);
         t += Str_Format(u"zeilnum=%d ", k.prozzeilnum);
         t += Str_Format(u"\nzeile=%s ", k.prozzeile ? k.prozzeile : u"");
     }
@@ -207,7 +207,7 @@ void Meld_InternError(std::u16string_view text) {
 
 void Meld_SatzlaengeUeber(CKalDoc* doc, std::u16string_view keyword, std::u16string_view args) {
     if (doc) {
-        doc->m_satzueberlauf = 1;
+        doc->m_formstand.satzueberlauf = 1;
         doc->Reset_Modif();
     }
     const std::u16string fmt = Get_ResString(3488);
@@ -286,9 +286,10 @@ const char16_t* Get_ErrnoText() {
 // ---- Questions ----
 
 int Frage_ArbUeberschreib(CKalDoc* doc) {
-    if (!doc || !doc->IsModified() || doc->m_satzanz <= 0) return ID_YES;
+    if (!doc || !doc->IsModified() || doc->m_liste.satzanz <= 0) return ID_YES;
     const std::u16string fmt = Get_ResString(3015);
-    return Frage(Str_Format(fmt, static_cast<int>(doc->m_doknum), static_cast<int32_t>(doc->m_satzanz)));
+    return Frage(
+        Str_Format(fmt, static_cast<int>(doc->m_doknum), static_cast<int32_t>(doc->m_liste.satzanz)));
 }
 
 int Frage_DateiUeberschreib(std::u16string_view filename) {
@@ -307,14 +308,14 @@ int Frage_DateiUeberschreib(std::u16string_view filename) {
 int Frage_FormatGeaendert(CKalDoc* doc, std::u16string_view filename) {
     if (Frage_Selbstbeantwortet() || !doc) return ID_YES;
     const std::u16string kurz = Kuerz_Pfad(filename, 70);
-    if (doc->m_rangedaten) {
+    if (doc->m_formstand.rangedaten) {
         const std::u16string fmt = Get_ResString(3368);
         if (Frage(Str_Format(fmt, kurz)) != ID_YES) return ID_NO;
-        doc->m_rangedaten = 0;
+        doc->m_formstand.rangedaten = 0;
     }
-    if (doc->m_formatkdo == 0) return ID_YES;
+    if (doc->m_formstand.formatkdo == 0) return ID_YES;
     static const char16_t* const kdoworte[] = {u"CODE", u"REFORMAT", u"UNFORMAT", u"WORDWRAP", u"ERS"};
-    const unsigned k = doc->m_formatkdo;
+    const unsigned k = doc->m_formstand.formatkdo;
     const char16_t* wort = k <= std::size(kdoworte) ? kdoworte[k - 1] : u"";
     const std::u16string fmt = Get_ResString(3068);
     return Frage(Str_Format(fmt, kurz, wort));

@@ -114,7 +114,7 @@ CKalDoc* ProtArb_Bereit() {
 }
 
 void ProtArb_Einrichten(CKalDoc* arb) {
-    arb->m_arbart = ARBART_PROTOKOLL;
+    arb->m_arbstand.arbart = ARBART_PROTOKOLL;
     const std::u16string name = Get_ResString(MELD_3056);
     arb->m_dateiname = name;
     arb->SetPathName(name, false);
@@ -124,7 +124,7 @@ void ProtArb_Einrichten(CKalDoc* arb) {
 // Appends to the area's last record, which stays within maxsatzlen. The record
 // or null when nothing could be stored.
 FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
-    const FarRef ref = arb->m_letztsatz;
+    const FarRef ref = arb->m_liste.letztsatz;
     SatzKopf* k = Get_Satz(ref, arb);
     if (!Satz_Gueltig(k)) return nullref;
     const int32_t altlen = std::max<int32_t>(k->laenge, 0);
@@ -141,7 +141,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
         return nullref;
     }
     const FarRef alttext = k->text;
-    if (k->laenge < 0) arb->m_satzanz++; // a placeholder becomes a counted record
+    if (k->laenge < 0) arb->m_liste.satzanz++; // a placeholder becomes a counted record
     k->text = neutext;
     k->laenge = static_cast<int16_t>(neulen);
     // Without memory for a side block the line keeps no link; it is still written.
@@ -154,7 +154,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
 // could not be had (a stored text is given back).
 FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
     uint32_t zeilnum = ZEILNUM_GANZ;
-    if (const SatzKopf* letzt = Get_Satz(arb->m_letztsatz, arb))
+    if (const SatzKopf* letzt = Get_Satz(arb->m_liste.letztsatz, arb))
         zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
     const auto laenge = static_cast<int32_t>(zeile.size());
     // A byte a character in a memory area unless a free cell waits: a listing
@@ -190,7 +190,7 @@ int Seitenweise(CKalDoc* arb, bool imfenster) {
     bool voll = true;
     const SatzKopf* k = Get_Satz(lage.topsatz, arb);
     if (!Satz_Gueltig(k)) {
-        voll = arb->m_satzanz >= schritte;
+        voll = arb->m_liste.satzanz >= schritte;
     } else {
         for (int i = 0; i < schritte && voll; ++i) {
             k = Get_Satz(k->naechster, arb);
@@ -207,7 +207,7 @@ int Seitenweise(CKalDoc* arb, bool imfenster) {
             return 1;
         }
     }
-    Top_Setzen(arb, arb->m_letztsatz, 0); // not counted yet
+    Top_Setzen(arb, arb->m_liste.letztsatz, 0); // not counted yet
     arb->m_neumessen = 1;
     return 0;
 }
@@ -219,12 +219,13 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
     if (neu && ausgsichtbar) Zeige_ArbFenster(aktdoc);
     if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
     if (neu) ProtArb_Einrichten(arb);
-    arb->m_code = anzeigecode;
+    arb->m_format.code = anzeigecode;
 
     if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
 
-    const FarRef satz = !protzeileende && !Ref_Null(arb->m_letztsatz) ? Satz_Anhaengen(arb, zeile, verweis)
-                                                                      : Satz_Neu(arb, zeile, verweis);
+    const FarRef satz = !protzeileende && !Ref_Null(arb->m_liste.letztsatz)
+                            ? Satz_Anhaengen(arb, zeile, verweis)
+                            : Satz_Neu(arb, zeile, verweis);
     if (Ref_Null(satz)) return 0;
     arb->m_maxsatzgueltig = 0; // a record changed length
 
@@ -238,7 +239,7 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
 
     if (!aktdoc) return 0;
     if (neu) {
-        Top_Setzen(arb, arb->m_erstsatz, 0);
+        Top_Setzen(arb, arb->m_liste.erstsatz, 0);
         arb->m_neumessen = 1;
         return 0;
     }
@@ -326,7 +327,7 @@ std::u16string Zeit_Text() {
 // Numbers the area from 0.0100 in steps of 0.0100, as RENUMBER 0.01 would.
 void Arb_Renumerieren(CKalDoc* arb) {
     int32_t zeilnum = 0;
-    for (SatzKopf* k = Get_Satz(arb->m_erstsatz, arb); k; k = Get_Satz(k->naechster, arb)) {
+    for (SatzKopf* k = Get_Satz(arb->m_liste.erstsatz, arb); k; k = Get_Satz(k->naechster, arb)) {
         zeilnum += RENUM_SCHRITT;
         k->zeilnum = zeilnum;
     }
@@ -334,15 +335,15 @@ void Arb_Renumerieren(CKalDoc* arb) {
 
 void Prot_Kuerzen(CKalDoc* arb) {
     bool geloescht = false;
-    while (arb->m_satzanz > protzeilen) {
-        const FarRef erst = arb->m_erstsatz;
+    while (arb->m_liste.satzanz > protzeilen) {
+        const FarRef erst = arb->m_liste.erstsatz;
         if (Ref_Null(erst) || erst == protstartsatz) break;
         Unlink_Satz(arb, erst);
         Mem_FreeSatz(erst, 1, arb);
         geloescht = true;
     }
     if (!geloescht) return;
-    const SatzKopf* letzt = Get_Satz(arb->m_letztsatz, arb);
+    const SatzKopf* letzt = Get_Satz(arb->m_liste.letztsatz, arb);
     if (letzt && static_cast<uint32_t>(letzt->zeilnum) > RENUM_GRENZE) Arb_Renumerieren(arb);
 }
 
@@ -502,7 +503,7 @@ void Prot_Abschluss(int art) {
         protmerken = 0;
         protstartsatz = nullref;
         if (!protseitenweise) {
-            Top_Setzen(arb, arb->m_erstsatz, 0);
+            Top_Setzen(arb, arb->m_liste.erstsatz, 0);
         }
         arb->m_neumessen = 1;
         break;
@@ -593,6 +594,6 @@ void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* 
                                                    static_cast<int>(doc->m_doknum));
     Prot_Text(prefix.c_str(), static_cast<int>(prefix.size()), 0);
     // A length of 0 would mean "up to the terminator" to the protocol writer.
-    Prot_CodeText(text, laenge > 0 && text ? laenge : -1, 1, doc->m_code);
+    Prot_CodeText(text, laenge > 0 && text ? laenge : -1, 1, doc->m_format.code);
     if (SatzKopf* k = Get_Satz(satz, doc)) k->markbits |= 1; // view 1's hit mark
 }

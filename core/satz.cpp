@@ -80,12 +80,12 @@ void Frei_Anhaengen(CKalDoc* area, const FarRef& ref) {
 // Sets a's next and b's previous link (either may be null: then the area's end).
 void Verbinde(CKalDoc* area, const FarRef& a, const FarRef& b) {
     if (Ref_Null(a)) {
-        area->m_erstsatz = b;
+        area->m_liste.erstsatz = b;
     } else if (SatzKopf* k = Get_Satz(a, area)) {
         k->naechster = b;
     }
     if (Ref_Null(b)) {
-        area->m_letztsatz = a;
+        area->m_liste.letztsatz = a;
     } else if (SatzKopf* k = Get_Satz(b, area)) {
         k->vorher = a;
     }
@@ -117,10 +117,10 @@ void Hinweis_Aufbauen(CKalDoc* area) {
     area->m_zeilhinwok = 0;
     area->m_zeilhinwaend = 0;
     try {
-        v.reserve(static_cast<size_t>(area->m_satzanz / HINWEIS_ABSTAND + 1));
+        v.reserve(static_cast<size_t>(area->m_liste.satzanz / HINWEIS_ABSTAND + 1));
         int32_t n = 0;
-        SatzKopf* k = Get_Satz(area->m_erstsatz, area);
-        FarRef ref = area->m_erstsatz;
+        SatzKopf* k = Get_Satz(area->m_liste.erstsatz, area);
+        FarRef ref = area->m_liste.erstsatz;
         while (k) {
             if (k->laenge >= 0 && n++ % HINWEIS_ABSTAND == 0) {
                 uint32_t z = static_cast<uint32_t>(k->zeilnum);
@@ -128,7 +128,7 @@ void Hinweis_Aufbauen(CKalDoc* area) {
                     // Not in line-number order: search as the ring says, and try again only after
                     // work in proportion to the area, since every try walks it all.
                     v.clear();
-                    area->m_zeilhinwaend = -(area->m_satzanz / 16);
+                    area->m_zeilhinwaend = -(area->m_liste.satzanz / 16);
                     return;
                 }
                 v.push_back({z, ref});
@@ -146,8 +146,8 @@ void Hinweis_Aufbauen(CKalDoc* area) {
 
 // A verified checkpoint near zeilnum; false when there is none to trust.
 bool Hinweis_Start(CKalDoc* area, uint32_t zeilnum, FarRef* start, uint32_t* startzeil) {
-    if (area->m_satzanz < HINWEIS_MIN) return false;
-    if (area->m_zeilhinwok ? area->m_zeilhinwaend > area->m_satzanz / 2 + 256
+    if (area->m_liste.satzanz < HINWEIS_MIN) return false;
+    if (area->m_zeilhinwok ? area->m_zeilhinwaend > area->m_liste.satzanz / 2 + 256
                            : ++area->m_zeilhinwaend >= HINWEIS_VERSUCHE)
         Hinweis_Aufbauen(area);
     if (!area->m_zeilhinwok) return false;
@@ -269,11 +269,11 @@ FarRef Satz_MitText(CKalDoc* area, FarRef r, bool vorwaerts) {
 } // namespace
 
 FarRef Get_ErsterSatz(CKalDoc* area) {
-    return area && area->m_satzanz ? Satz_MitText(area, area->m_erstsatz, true) : nullref;
+    return area && area->m_liste.satzanz ? Satz_MitText(area, area->m_liste.erstsatz, true) : nullref;
 }
 
 FarRef Get_LetzterSatz(CKalDoc* area) {
-    return area ? Satz_MitText(area, area->m_letztsatz, false) : nullref;
+    return area ? Satz_MitText(area, area->m_liste.letztsatz, false) : nullref;
 }
 
 FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf) {
@@ -467,13 +467,13 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     if (!area) return;
     SatzKopf* k = Get_Satz(neu, area);
     if (!k) return;
-    const bool leer = Ref_Null(area->m_erstsatz);
+    const bool leer = Ref_Null(area->m_liste.erstsatz);
     if (!leer && (modus < 1 || modus > 5)) return; // links nothing, so counts nothing
     if (k->laenge >= 0) {
-        area->m_einfanz++;
-        area->m_satzanz++;
+        area->m_liste.einfanz++;
+        area->m_liste.satzanz++;
     } else if (k->laenge == LAENGE_OHNETEXT) {
-        area->m_einfanz++;
+        area->m_liste.einfanz++;
     }
     k->markbits = 0;
     k->markerbits = 0;
@@ -490,22 +490,22 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     area->m_zeilhinwaend++;
     if (leer) {
         k->vorher = k->naechster = nullref;
-        area->m_erstsatz = area->m_letztsatz = neu;
+        area->m_liste.erstsatz = area->m_liste.letztsatz = neu;
         Anker_Einf(area, neu, nullref, nullref);
         return;
     }
     FarRef a = nullref, b = nullref; // insert between a and b
     switch (modus) {
     case 1:
-        b = area->m_erstsatz;
+        b = area->m_liste.erstsatz;
         break;
     case 5:
-        a = area->m_letztsatz;
+        a = area->m_liste.letztsatz;
         break;
     case 2: {
         FarRef p = Get_LetzterSatz(area);
         if (Ref_Null(p)) {
-            b = area->m_erstsatz;
+            b = area->m_liste.erstsatz;
         } else {
             a = p;
             b = Nachfolger(area, p);
@@ -515,7 +515,7 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     case 3: {
         SatzKopf* p = Get_Satz(pos, area);
         if (!p || Ref_Null(p->vorher)) {
-            b = area->m_erstsatz;
+            b = area->m_liste.erstsatz;
         } else {
             a = p->vorher;
             b = pos;
@@ -525,14 +525,14 @@ void Einf_Satz(CKalDoc* area, int modus, const FarRef& neu, const FarRef& pos) {
     case 4: {
         SatzKopf* p = Get_Satz(pos, area);
         if (!p) {
-            b = area->m_erstsatz;
+            b = area->m_liste.erstsatz;
         } else if (!Ref_Null(p->naechster)) {
             a = pos;
             b = p->naechster;
         } else if (!Ref_Null(Get_LetzterSatz(area))) {
-            a = area->m_letztsatz;
+            a = area->m_liste.letztsatz;
         } else {
-            b = area->m_erstsatz;
+            b = area->m_liste.erstsatz;
         }
         break;
     }
@@ -548,8 +548,8 @@ void Unlink_Satz(CKalDoc* area, FarRef ref, bool behalten) {
     if (embeddingmodus && k->markerbits) area->Plugin_DelMarkerZeile(Satz_Zusatz(*k).markerpos);
     bool geleert = false;
     if (k->laenge >= 0) {
-        area->m_satzanz--;
-        geleert = area->m_satzanz == 0;
+        area->m_liste.satzanz--;
+        geleert = area->m_liste.satzanz == 0;
     }
     if (!area->m_zeilhinweise.empty()) Hinweis_Entfernen(area, static_cast<uint32_t>(k->zeilnum), ref);
     Free_SatzText2(ref, area);
@@ -568,14 +568,14 @@ void Unlink_Satz(CKalDoc* area, FarRef ref, bool behalten) {
         if (Ref_Null(p) && Ref_Null(n)) {
             // The area is still the user's file: a save writes it empty, undo brings
             // the records back into the format and code they came from.
-            area->m_einfanz = 0;
+            area->m_liste.einfanz = 0;
             area->m_posanz = 0;
             Hinweis_Leeren(area);
             area->UpdateAllViews(nullptr, HINT_ARBLEER);
         }
         return;
     }
-    if (geleert) area->m_zeilschritt[0] = area->m_zeilschritt[1] = 10000;
+    if (geleert) area->m_format.zeilschritt[0] = area->m_format.zeilschritt[1] = 10000;
     if (Ref_Null(p) && Ref_Null(n)) {
         Reset_Arb(area, geleert, geleert);
         if (geleert) area->m_posanz = 0;
@@ -713,7 +713,7 @@ FarRef Wandern(CKalDoc* area, FarRef r, uint32_t startzeil, uint32_t L, int modu
 FarRef Find_SatzZeilnum(CKalDoc* area, int32_t zeilnum, int modus, int kopfflag) {
     if (!area || modus < 0 || modus > 2) return nullref;
     if (kopfflag && !Check_MultiFile(area)) kopfflag = 0;
-    if (area->m_satzanz == 0) return nullref;
+    if (area->m_liste.satzanz == 0) return nullref;
     const uint32_t L = static_cast<uint32_t>(zeilnum);
     FarRef erg = nullref;
     bool nurkoepfe = true;
@@ -734,7 +734,7 @@ FarRef Find_SatzZeilnum(CKalDoc* area, int32_t zeilnum, int modus, int kopfflag)
 }
 
 int32_t Get_ZeilnumRelativ(int32_t zeilnum, char16_t richtung, int n, CKalDoc* area) {
-    if (!area || area->m_satzanz == 0) return 0;
+    if (!area || area->m_liste.satzanz == 0) return 0;
     FarRef r = Find_SatzZeilnum(area, zeilnum, 0, 0);
     if (Ref_Null(r)) return 0;
     for (int i = 0; i < n; ++i) {
@@ -759,9 +759,9 @@ void Speicher_Loeschen(CKalDoc* area) {
     area->m_pagsatzfrei = area->m_pagzellfrei = area->m_pagundofrei = PagFreiListe{};
     area->m_pagende = area->m_pagbasis = 64;
     area->m_pagsatzanz = area->m_pagzellanz = 0;
-    area->m_erstsatz = area->m_letztsatz = area->m_aktsatz = nullref;
-    area->m_satzanz = 0;
-    area->m_einfanz = 0;
+    area->m_liste.erstsatz = area->m_liste.letztsatz = area->m_aktsatz = nullref;
+    area->m_liste.satzanz = 0;
+    area->m_liste.einfanz = 0;
     area->m_posanz = 0;
     area->m_datenort = stdopenmode;
     Hinweis_Leeren(area);

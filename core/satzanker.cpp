@@ -156,7 +156,7 @@ int32_t Satz_Position(CKalDoc* area, const FarRef& ref, int32_t grenze) {
     for (;;) {
         const SatzKopf* k = Get_Satz(r, area);
         if (!k || k->laenge == LAENGE_UNLINKED || k->frei) return -1;
-        if (Ref_Null(k->vorher)) return r == area->m_erstsatz ? n : -1;
+        if (Ref_Null(k->vorher)) return r == area->m_liste.erstsatz ? n : -1;
         if (n >= grenze) return -2;
         r = k->vorher;
         ++n;

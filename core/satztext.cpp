@@ -478,7 +478,7 @@ int GetSatzFromZelle(const FarRef& text, char16_t* puffer, int32_t laenge, CKalD
 FarRef Mem_StoreTabText(const char16_t* anzeige, int32_t anzlaenge, CKalDoc* area, int tabweite,
                         char16_t* arbpuf, int32_t* laenge) {
     const int32_t n =
-        Compress_Tabs(arbpuf, anzeige, anzlaenge, tabweite, area->m_fuellzeichen, nullptr, area);
+        Compress_Tabs(arbpuf, anzeige, anzlaenge, tabweite, area->m_format.fuellzeichen, nullptr, area);
     if (laenge) *laenge = n;
     return Mem_StoreText(arbpuf, n, area);
 }
@@ -490,6 +490,6 @@ int32_t Get_SatzTextTab(const FarRef& satz, char16_t* anzeige, CKalDoc* area, in
     if (laenge) *laenge = n;
     if (n < 0) return n;
     Get_SatzText(satz, area, text);
-    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, tabweite, area->m_fuellzeichen,
+    return Expand_Tabs(anzeige, text, arten, tabpuffer, n, maxsatzlen, tabweite, area->m_format.fuellzeichen,
                        nullptr, area);
 }

@@ -160,7 +160,7 @@ const SondVariable sondtab[] = {
     {u"RElem", false, [](const SondLage& l) { return u16string(FernTeile(l.doc->m_fernname).inhalt); }},
     {u"RTyp", false, [](const SondLage& l) { return FernTeile(l.doc->m_fernname).Typ(); }},
     {u"RVers", false, [](const SondLage& l) { return FernTeile(l.doc->m_fernname).Vers(); }},
-    {u"RParam", false, [](const SondLage& l) { return l.doc->m_fernparam; }},
+    {u"RParam", false, [](const SondLage& l) { return l.doc->m_fernatt.fernparam; }},
     {u"RProfil", false, [](const SondLage& l) { return l.doc->m_fernprofil; }},
     {u"Procnum", false,
      [](const SondLage&) { return prozstufe > 0 ? Doknum_Text(prozarbtab[prozstufe - 1]) : u16string(); }},

@@ -52,7 +52,7 @@ int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, in
     k->text = neu;
     k->laenge = static_cast<int16_t>(n);
     if (satzende >= 0) k->satzende = static_cast<uint8_t>(satzende);
-    if (altlaenge == LAENGE_OHNETEXT) doc->m_satzanz++; // a placeholder became a record
+    if (altlaenge == LAENGE_OHNETEXT) doc->m_liste.satzanz++; // a placeholder became a record
     Undo_EintrModif(alt, altlaenge, zeilnum, satz, doc, altende);
     if (altlaenge != n) doc->m_maxsatzgueltig = 0;
     if (art & SCHREIB_MODIF) doc->Set_Modif();
@@ -99,6 +99,6 @@ SatzAenderung Satz_Loeschen(CKalDoc* doc, FarRef satz, unsigned art) {
     if (Ref_Art(doc->m_aktsatz) && doc->m_aktsatz == satz) doc->m_aktsatz = nullref;
     Unlink_Satz(doc, satz, !(art & LOESCH_NEUARB));
     if (!behalten) Mem_FreeSatz(satz, 1, doc);
-    a.geleert = doc->m_satzanz == 0;
+    a.geleert = doc->m_liste.satzanz == 0;
     return a;
 }

@@ -21,7 +21,7 @@ int32_t Endelaenge(const CKalDoc* area, uint8_t satzende) {
     default:
         break;
     }
-    switch (Recend_Wirksam(area->m_satzende)) {
+    switch (Recend_Wirksam(area->m_formstand.satzende)) {
     case RECEND_DOS:
         return 2;
     case RECEND_UNIX:
@@ -37,13 +37,13 @@ int32_t Endelaenge(const CKalDoc* area, uint8_t satzende) {
 
 int Umrech_PosSatz(int modus, CKalDoc* area, int32_t* a, int32_t* b, FarRef* ref) {
     if (!a || !b) return 2;
-    if (!area || Ref_Null(area->m_erstsatz)) return 5;
+    if (!area || Ref_Null(area->m_liste.erstsatz)) return 5;
     if (modus < UMRECH_ZEILNUM || modus > UMRECH_OFFSET) return 1;
     if (modus == UMRECH_ORDINAL && *a <= 0) return 3;
     int64_t offset = 0;
     int32_t c = 0;
     SatzKopf* k = nullptr;
-    for (FarRef r = area->m_erstsatz; (k = Get_Satz(r, area)) != nullptr;
+    for (FarRef r = area->m_liste.erstsatz; (k = Get_Satz(r, area)) != nullptr;
          r = Get_NextSatz(r, area, nullptr), ++c) {
         bool treffer = false;
         if (modus == UMRECH_ZEILNUM) {

@@ -51,10 +51,10 @@ struct Stapel {
     short& anz;
 };
 Stapel Undo_Stapel(CKalDoc* doc) {
-    return {doc->m_undotab, doc->m_undoanz};
+    return {doc->m_undo.undotab, doc->m_undo.undoanz};
 }
 Stapel Redo_Stapel(CKalDoc* doc) {
-    return {doc->m_redotab, doc->m_redoanz};
+    return {doc->m_undo.redotab, doc->m_undo.redoanz};
 }
 
 // Room for every entry, the open slot and the capacity in force.
@@ -124,7 +124,7 @@ void Stapel_Schliessen(Stapel s, unsigned char& posten) {
 }
 
 UndoBuchung& Buchung(CKalDoc* doc, const FarRef& ref) {
-    return Ref_Art(ref) == SATZ_PAG ? doc->m_undopag : doc->m_undomem;
+    return Ref_Art(ref) == SATZ_PAG ? doc->m_undo.undopag : doc->m_undo.undomem;
 }
 
 void Posten_Leeren(UndoPosten* p) {
@@ -190,7 +190,8 @@ int Posten_Schreiben(uint8_t art, FarRef alttext, int laenge, int32_t wert, cons
         }
         return 1;
     };
-    if (!doc || !Undo_Aktiv() || undoaus || !doc->m_undoein || doc->m_undoausf) return nicht(alttext);
+    if (!doc || !Undo_Aktiv() || undoaus || !doc->m_undo.undoein || doc->m_undo.undoausf)
+        return nicht(alttext);
     const FarRef original = alttext;
     if (mittext && !Text_Sichern(&alttext, laenge, doc)) return nicht(original);
     SatzKopf* k = Get_Satz(satz, doc);
@@ -214,8 +215,8 @@ int Posten_Schreiben(uint8_t art, FarRef alttext, int laenge, int32_t wert, cons
     p->satzende = static_cast<uint8_t>(mittext ? satzende : 0);
     p->status = 0;
     if (art == UNDO_LOESCH) k->frei = SATZ_BEHALTEN;
-    Undo_Anhaengen(doc->m_undotab[static_cast<size_t>(doc->m_undoanz)], ref, doc);
-    doc->m_undoposten = 1;
+    Undo_Anhaengen(doc->m_undo.undotab[static_cast<size_t>(doc->m_undo.undoanz)], ref, doc);
+    doc->m_undo.undoposten = 1;
     return 0;
 }
 
@@ -225,11 +226,11 @@ int Posten_Schreiben(uint8_t art, FarRef alttext, int laenge, int32_t wert, cons
 // Entries
 
 int Open_Undo(int laenge, const char16_t* text, CKalDoc* doc, int textbehalten) {
-    if (!doc || !Undo_Aktiv() || doc->m_undoein || doc->m_undoausf) return 0;
+    if (!doc || !Undo_Aktiv() || doc->m_undo.undoein || doc->m_undo.undoausf) return 0;
     const size_t n = laenge > 0 ? static_cast<size_t>(laenge) : Text_Laenge(text);
     bool gekuerzt = false;
     if (Stapel_Oeffnen(Undo_Stapel(doc), doc, text, n, &gekuerzt) != 0) return 1;
-    if (gekuerzt) doc->m_undoverloren = 1;
+    if (gekuerzt) doc->m_arbstand.undoverloren = 1;
     if (!textbehalten) {
         try {
             letztkdo.assign(text ? text : u"", n);
@@ -237,8 +238,8 @@ int Open_Undo(int laenge, const char16_t* text, CKalDoc* doc, int textbehalten) 
             letztkdo.clear();
         }
     }
-    doc->m_undoposten = 0;
-    doc->m_undoein = 1;
+    doc->m_undo.undoposten = 0;
+    doc->m_undo.undoein = 1;
     return 0;
 }
 
@@ -254,44 +255,44 @@ int Open_UndoKdo(CKalDoc* doc) {
 // Closes whenever an entry is open, also when recording was switched off
 // meanwhile (UNDO OFF inside the bracket), so that no slot stays half open.
 void Close_Undo(CKalDoc* doc, int /*flag*/) {
-    if (!doc || !doc->m_undoein || doc->m_undoausf) return;
-    doc->m_undoein = 0;
-    Stapel_Schliessen(Undo_Stapel(doc), doc->m_undoposten);
+    if (!doc || !doc->m_undo.undoein || doc->m_undo.undoausf) return;
+    doc->m_undo.undoein = 0;
+    Stapel_Schliessen(Undo_Stapel(doc), doc->m_undo.undoposten);
 }
 
 UndoMarke Undo_Marke(CKalDoc* doc) {
     UndoMarke m;
-    if (!doc || !Undo_Aktiv() || undoaus || !doc->m_undoein || doc->m_undoausf) return m;
-    const size_t i = static_cast<size_t>(doc->m_undoanz);
-    if (doc->m_undotab.size() <= i || !doc->m_undotab[i].text) return m;
+    if (!doc || !Undo_Aktiv() || undoaus || !doc->m_undo.undoein || doc->m_undo.undoausf) return m;
+    const size_t i = static_cast<size_t>(doc->m_undo.undoanz);
+    if (doc->m_undo.undotab.size() <= i || !doc->m_undo.undotab[i].text) return m;
     m.gilt = true;
-    m.letzt = doc->m_undotab[i].letzt;
+    m.letzt = doc->m_undo.undotab[i].letzt;
     return m;
 }
 
 int Open_UndoFuerRedo(const char16_t* text, CKalDoc* doc) {
     if (!doc || undoanz_aktiv == 0) return 1;
     if (Stapel_Oeffnen(Undo_Stapel(doc), doc, text, Text_Laenge(text), nullptr) != 0) return 1;
-    doc->m_undoposten = 0;
+    doc->m_undo.undoposten = 0;
     return 0;
 }
 
 int Open_RedoFuerUndo(const char16_t* text, CKalDoc* doc) {
     if (!doc || undoanz_aktiv == 0) return 1;
     if (Stapel_Oeffnen(Redo_Stapel(doc), doc, text, Text_Laenge(text), nullptr) != 0) return 1;
-    doc->m_redoposten = 0;
-    doc->m_redoein = 1;
+    doc->m_undo.redoposten = 0;
+    doc->m_undo.redoein = 1;
     return 0;
 }
 
 void Close_UndoFuerRedo(CKalDoc* doc) {
-    if (doc) Stapel_Schliessen(Undo_Stapel(doc), doc->m_undoposten);
+    if (doc) Stapel_Schliessen(Undo_Stapel(doc), doc->m_undo.undoposten);
 }
 
 void Close_RedoFuerUndo(CKalDoc* doc) {
-    if (!doc || !doc->m_redoein) return;
-    doc->m_redoein = 0;
-    Stapel_Schliessen(Redo_Stapel(doc), doc->m_redoposten);
+    if (!doc || !doc->m_undo.redoein) return;
+    doc->m_undo.redoein = 0;
+    Stapel_Schliessen(Redo_Stapel(doc), doc->m_undo.redoposten);
 }
 
 void Free_UndoEintrag(UndoEintrag* e, int modus, CKalDoc* doc) {
@@ -339,24 +340,24 @@ void Stapel_Leeren(Stapel s, CKalDoc* doc, int modus, bool offen, unsigned char&
 // Once no entry holds an item, forgets the item free lists: after mode 2 the
 // record store is deleted and its arena with them.
 void Buchung_Leeren(CKalDoc* doc) {
-    if (doc->m_undoanz || doc->m_redoanz) return;
-    if (doc->m_undoein && doc->m_undoposten) return;
-    doc->m_undofrei = MemFreiListe{};
+    if (doc->m_undo.undoanz || doc->m_undo.redoanz) return;
+    if (doc->m_undo.undoein && doc->m_undo.undoposten) return;
+    doc->m_undo.undofrei = MemFreiListe{};
     doc->m_pagundofrei = PagFreiListe{};
-    doc->m_undomem = doc->m_undopag = UndoBuchung{};
+    doc->m_undo.undomem = doc->m_undo.undopag = UndoBuchung{};
 }
 
 } // namespace
 
 void Clear_Undo(CKalDoc* doc, int modus) {
-    if (!doc || doc->m_undoausf) return;
-    Stapel_Leeren(Undo_Stapel(doc), doc, modus, doc->m_undoein, doc->m_undoposten);
+    if (!doc || doc->m_undo.undoausf) return;
+    Stapel_Leeren(Undo_Stapel(doc), doc, modus, doc->m_undo.undoein, doc->m_undo.undoposten);
     if (modus == 2) Buchung_Leeren(doc);
 }
 
 void Clear_Redo(CKalDoc* doc, int modus) {
-    if (!doc || doc->m_undoausf) return;
-    Stapel_Leeren(Redo_Stapel(doc), doc, modus, false, doc->m_redoposten);
+    if (!doc || doc->m_undo.undoausf) return;
+    Stapel_Leeren(Redo_Stapel(doc), doc, modus, false, doc->m_undo.redoposten);
     if (modus == 2) Buchung_Leeren(doc);
 }
 
@@ -406,8 +407,8 @@ FarRef Undo_AllocPosten(CKalDoc* doc, UndoPosten** posten) {
                 }
                 if (!(p = Get_Undo(ref, doc))) return nullref;
                 Posten_Leeren(p);
-                doc->m_undopag.belegt++;
-                doc->m_undopag.frei--;
+                doc->m_undo.undopag.belegt++;
+                doc->m_undo.undopag.frei--;
                 if (posten) *posten = p;
                 return ref;
             }
@@ -417,12 +418,12 @@ FarRef Undo_AllocPosten(CKalDoc* doc, UndoPosten** posten) {
         if (!p) return nullref;
         doc->m_pagende += UNDOPOSTEN_LEN;
         Posten_Leeren(p);
-        doc->m_undopag.erzeugt++;
-        doc->m_undopag.belegt++;
+        doc->m_undo.undopag.erzeugt++;
+        doc->m_undo.undopag.belegt++;
         if (posten) *posten = p;
         return Ref_Datei(SATZ_PAG, off);
     }
-    MemFreiListe& l = doc->m_undofrei;
+    MemFreiListe& l = doc->m_undo.undofrei;
     if (l.kopf != 0) {
         p = reinterpret_cast<UndoPosten*>(Mem_Adresse(l.kopf));
         if (p->frei != 1) {
@@ -437,17 +438,17 @@ FarRef Undo_AllocPosten(CKalDoc* doc, UndoPosten** posten) {
             l.kopf = p->naechster.adr;
             reinterpret_cast<UndoPosten*>(Mem_Adresse(l.kopf))->vorher = nullref;
         }
-        doc->m_undomem.frei--;
+        doc->m_undo.undomem.frei--;
     } else {
         int32_t g = 0;
         const uint32_t h = Mem_AllocTeil(UNDOPOSTEN_LEN, doc, &g);
         if (!h) return nullref;
         ref = Ref_Speicher(SATZ_MEM, h);
         p = reinterpret_cast<UndoPosten*>(Mem_Adresse(h));
-        doc->m_undomem.erzeugt++;
+        doc->m_undo.undomem.erzeugt++;
     }
     Posten_Leeren(p);
-    doc->m_undomem.belegt++;
+    doc->m_undo.undomem.belegt++;
     if (posten) *posten = p;
     return ref;
 }
@@ -479,7 +480,7 @@ void Free_Posten(const FarRef& ref, CKalDoc* doc) {
         l.ende = off;
         return;
     }
-    MemFreiListe& l = doc->m_undofrei;
+    MemFreiListe& l = doc->m_undo.undofrei;
     if (l.kopf == 0) {
         p->vorher = nullref;
         l.kopf = l.ende = ref.adr;

@@ -29,36 +29,36 @@ namespace {
 // Marks the area as being applied and sets the open command entry aside.
 class Ausfuehrung {
   public:
-    explicit Ausfuehrung(CKalDoc* doc) : m_doc(doc), m_alt(doc->m_undoausf) {
-        doc->m_undoausf = 1;
-        const size_t i = static_cast<size_t>(doc->m_undoanz);
-        if (doc->m_undoein && doc->m_undotab.size() > i) {
-            m_geparkt = std::move(doc->m_undotab[i]);
-            doc->m_undotab[i] = UndoEintrag{};
-            m_posten = doc->m_undoposten;
-            doc->m_undoposten = 0;
+    explicit Ausfuehrung(CKalDoc* doc) : m_doc(doc), m_alt(doc->m_undo.undoausf) {
+        doc->m_undo.undoausf = 1;
+        const size_t i = static_cast<size_t>(doc->m_undo.undoanz);
+        if (doc->m_undo.undoein && doc->m_undo.undotab.size() > i) {
+            m_geparkt = std::move(doc->m_undo.undotab[i]);
+            doc->m_undo.undotab[i] = UndoEintrag{};
+            m_posten = doc->m_undo.undoposten;
+            doc->m_undo.undoposten = 0;
             m_park = true;
         }
     }
     ~Ausfuehrung() {
         if (m_park) {
-            const size_t i = static_cast<size_t>(m_doc->m_undoanz);
+            const size_t i = static_cast<size_t>(m_doc->m_undo.undoanz);
             bool platz = true;
             try {
-                if (m_doc->m_undotab.size() <= i) m_doc->m_undotab.resize(i + 1);
+                if (m_doc->m_undo.undotab.size() <= i) m_doc->m_undo.undotab.resize(i + 1);
             } catch (...) {
                 platz = false;
             }
             if (platz) {
-                m_doc->m_undotab[i] = std::move(m_geparkt);
-                m_doc->m_undoposten = m_posten;
+                m_doc->m_undo.undotab[i] = std::move(m_geparkt);
+                m_doc->m_undo.undoposten = m_posten;
             } else { // no slot: the command goes on without an entry
                 Free_UndoEintrag(&m_geparkt, 0, m_doc);
-                m_doc->m_undoein = 0;
-                m_doc->m_undoposten = 0;
+                m_doc->m_undo.undoein = 0;
+                m_doc->m_undo.undoposten = 0;
             }
         }
-        m_doc->m_undoausf = m_alt;
+        m_doc->m_undo.undoausf = m_alt;
     }
     Ausfuehrung(const Ausfuehrung&) = delete;
     Ausfuehrung& operator=(const Ausfuehrung&) = delete;
@@ -73,7 +73,8 @@ class Ausfuehrung {
 
 // Upper bound of a walk over items or kept records: each exists at most once.
 int64_t Schritt_Grenze(CKalDoc* doc) {
-    return static_cast<int64_t>(doc->m_undomem.erzeugt) + doc->m_undopag.erzeugt + doc->m_satzanz + 16;
+    return static_cast<int64_t>(doc->m_undo.undomem.erzeugt) + doc->m_undo.undopag.erzeugt +
+           doc->m_liste.satzanz + 16;
 }
 
 bool Im_Bereich(const SatzKopf* k) {
@@ -112,7 +113,7 @@ void EinfLauf::Ende() {
     if (m_anzahl <= 0) return;
     CKalDoc* d = m_doc;
     uint32_t unten = 0;
-    FarRef r = d->m_erstsatz;
+    FarRef r = d->m_liste.erstsatz;
     if (!Ref_Null(m_anker)) {
         SatzKopf* a = Get_Satz(m_anker, d);
         if (!a) return;
@@ -138,7 +139,7 @@ void EinfLauf::Ende() {
     if (f && static_cast<uint32_t>(f->zeilnum) <= unten) passt = false;
     if (passt) return;
     Init_EinfNumer(d, m_anker);
-    d->m_einfanz = m_anzahl;
+    d->m_liste.einfanz = m_anzahl;
     Numer_EingefSaetze(d, folge, 0);
 }
 
@@ -170,11 +171,11 @@ bool Spiegel_Anhaengen(UndoLauf& l, UndoPosten q, uint8_t art) {
     *p = q;
     CKalDoc* d = l.doc;
     if (l.redo) {
-        Undo_Anhaengen(d->m_undotab[static_cast<size_t>(d->m_undoanz)], ref, d);
-        d->m_undoposten = 1;
+        Undo_Anhaengen(d->m_undo.undotab[static_cast<size_t>(d->m_undo.undoanz)], ref, d);
+        d->m_undo.undoposten = 1;
     } else {
-        Undo_Anhaengen(d->m_redotab[static_cast<size_t>(d->m_redoanz)], ref, d);
-        d->m_redoposten = 1;
+        Undo_Anhaengen(d->m_undo.redotab[static_cast<size_t>(d->m_undo.redoanz)], ref, d);
+        d->m_undo.redoposten = 1;
     }
     return true;
 }
@@ -200,7 +201,7 @@ bool Text_Tauschen(UndoLauf& l, const UndoPosten& n, uint8_t spiegelart) {
     if (!Spiegel_Anhaengen(l, q, spiegelart)) Mem_FreeZellen(q.alttext, q.laenge, d);
     if (!(k = Get_Satz(n.satz, d))) return false;
     // A placeholder given text, or the reverse, changes the count of records.
-    if (Im_Bereich(k) && (k->laenge >= 0) != (n.laenge >= 0)) d->m_satzanz += n.laenge >= 0 ? 1 : -1;
+    if (Im_Bereich(k) && (k->laenge >= 0) != (n.laenge >= 0)) d->m_liste.satzanz += n.laenge >= 0 ? 1 : -1;
     k->text = n.alttext;
     k->laenge = n.laenge;
     k->satzende = n.satzende;
@@ -304,8 +305,8 @@ bool Posten_Anwenden(UndoLauf& l, const UndoPosten& n) {
 // Applies entry K of a stack (index from the oldest) and removes it.
 int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
     Ausfuehrung ausf(doc);
-    std::vector<UndoEintrag>& tab = redo ? doc->m_redotab : doc->m_undotab;
-    short& anz = redo ? doc->m_redoanz : doc->m_undoanz;
+    std::vector<UndoEintrag>& tab = redo ? doc->m_undo.redotab : doc->m_undo.undotab;
+    short& anz = redo ? doc->m_undo.redoanz : doc->m_undo.undoanz;
     const int idx = anz - 1 - a;
     int nicht = 0;
     {
@@ -327,7 +328,7 @@ int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
                 const UndoPosten n = *p;
                 bool ok = false;
                 if (n.status == 0) {
-                    doc->m_updatefaellig = 1;
+                    doc->m_arbstand.updatefaellig = 1;
                     doc->m_neumessen = 1;
                     ok = Posten_Anwenden(l, n);
                 }
@@ -345,7 +346,7 @@ int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
                 Close_UndoFuerRedo(doc);
             else
                 Close_RedoFuerUndo(doc);
-            if (angewendet) doc->m_updatefaellig = 1; // emptying the area on the way clears it
+            if (angewendet) doc->m_arbstand.updatefaellig = 1; // emptying the area on the way clears it
             nicht = l.nicht;
         }
     }
@@ -364,24 +365,24 @@ int Eintrag_Ausfuehren(CKalDoc* doc, kalw::CViewBase* view, int a, bool redo) {
 } // namespace
 
 int Exec_Undo(CKalDoc* doc, kalw::CViewBase* view, int a) {
-    if (!doc || doc->m_undoausf || a < 0 || a >= doc->m_undoanz) return 1;
-    doc->m_aendstatus = 0; // the next keystroke starts a run of its own
+    if (!doc || doc->m_undo.undoausf || a < 0 || a >= doc->m_undo.undoanz) return 1;
+    doc->m_aendlog.aendstatus = 0; // the next keystroke starts a run of its own
     return Eintrag_Ausfuehren(doc, view, a, false);
 }
 
 int Exec_Redo(CKalDoc* doc, kalw::CViewBase* view, int a) {
-    if (!doc || doc->m_undoausf || a < 0 || a >= doc->m_redoanz) return 1;
-    doc->m_aendstatus = 0;
+    if (!doc || doc->m_undo.undoausf || a < 0 || a >= doc->m_undo.redoanz) return 1;
+    doc->m_aendlog.aendstatus = 0;
     return Eintrag_Ausfuehren(doc, view, a, true);
 }
 
 int Undo_ZurueckZu(CKalDoc* doc, const UndoMarke& marke) {
     if (!marke.gilt || !Undo_Marke(doc).gilt) return 1;
-    UndoEintrag& e = doc->m_undotab[static_cast<size_t>(doc->m_undoanz)];
+    UndoEintrag& e = doc->m_undo.undotab[static_cast<size_t>(doc->m_undo.undoanz)];
     // Applied like an entry, but nothing is mirrored: the changes are gone as if
     // never made. The writers book nothing meanwhile.
-    const unsigned char ausf = doc->m_undoausf;
-    doc->m_undoausf = 1;
+    const unsigned char ausf = doc->m_undo.undoausf;
+    doc->m_undo.undoausf = 1;
     int nicht = 0;
     {
         UndoLauf l(doc, nullptr, false, false);
@@ -393,7 +394,7 @@ int Undo_ZurueckZu(CKalDoc* doc, const UndoMarke& marke) {
                 break;
             }
             const UndoPosten n = *p;
-            doc->m_updatefaellig = 1;
+            doc->m_arbstand.updatefaellig = 1;
             doc->m_neumessen = 1;
             if (n.status != 0 || !Posten_Anwenden(l, n)) {
                 ++l.nicht;
@@ -405,11 +406,11 @@ int Undo_ZurueckZu(CKalDoc* doc, const UndoMarke& marke) {
         l.einf.Ende();
         nicht = l.nicht;
     }
-    doc->m_undoausf = ausf;
+    doc->m_undo.undoausf = ausf;
     e.letzt = marke.letzt;
     if (Ref_Null(marke.letzt)) {
         e.erst = nullref;
-        doc->m_undoposten = 0; // an entry left without items is dropped when it closes
+        doc->m_undo.undoposten = 0; // an entry left without items is dropped when it closes
     } else if (UndoPosten* m = Get_Undo(marke.letzt, doc)) {
         m->naechster = nullref;
     }
@@ -428,7 +429,7 @@ void Refresh_NachUndo(CKalDoc* doc, kalw::CViewBase* view, int redo) {
 
 void Ausf_UndoListe(CKalDoc* doc, kalw::CViewBase* view, int redo, const std::vector<int>& auswahl, int bis) {
     auto ausfuehren = [&](int a) { return redo ? Exec_Redo(doc, view, a) : Exec_Undo(doc, view, a); };
-    const short& anz = redo ? doc->m_redoanz : doc->m_undoanz;
+    const short& anz = redo ? doc->m_undo.redoanz : doc->m_undo.undoanz;
     if (bis >= 0) {
         for (int i = 0; i <= bis && anz > 0; ++i)
             ausfuehren(0);
@@ -449,8 +450,8 @@ void List_UndoRedo(CKalDoc* doc, kalw::CViewBase* view, int redo) {
     if (!doc) return;
     std::vector<int> auswahl;
     int bis = -1;
-    const int rc = Dlg_Undomem(redo ? doc->m_redotab : doc->m_undotab, redo ? doc->m_redoanz : doc->m_undoanz,
-                               redo, &auswahl, &bis);
+    const int rc = Dlg_Undomem(redo ? doc->m_undo.redotab : doc->m_undo.undotab,
+                               redo ? doc->m_undo.redoanz : doc->m_undo.undoanz, redo, &auswahl, &bis);
     if (rc == 2 && bis >= 0)
         Ausf_UndoListe(doc, view, redo, {}, bis);
     else if (rc == 1)

@@ -599,7 +599,7 @@ int CEigDial::Ausf_Aktion(int eintrag, bool ausnotify) {
             Box_Warnung(kalw::Str_Format(Get_ResString(MELD_3674), static_cast<int>(e.procarea)));
             return 99;
         }
-        if (proz->m_alsproz || proz->m_alsdaten) {
+        if (proz->m_proz.alsproz || proz->m_proz.alsdaten) {
             Box_Warnung(Get_ResString(MELD_3675));
             return 99;
         }

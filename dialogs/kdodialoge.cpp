@@ -170,7 +170,7 @@ std::u16string CCmdVergleich::Kommando() const {
 
 void CCmdFormat::Vorbesetzen(const CKalDoc* doc) {
     if (!doc) return;
-    switch (doc->m_satzformat) {
+    switch (doc->m_format.satzformat) {
     case SATZFORM_FIX:
         m_format = FMT_RS;
         m_satzlaenge = kalw::Str_Format(u"%d", doc->m_festlen);
@@ -188,8 +188,8 @@ void CCmdFormat::Vorbesetzen(const CKalDoc* doc) {
     default:
         break;
     }
-    const std::u16string_view t(doc->m_satztrenner,
-                                static_cast<size_t>(std::clamp<short>(doc->m_satztrennerlen, 0, 40)));
+    const std::u16string_view t(doc->m_format.satztrenner,
+                                static_cast<size_t>(std::clamp<short>(doc->m_format.satztrennerlen, 0, 40)));
     if (t == u"\n") {
         m_format = FMT_UNIX;
     } else if (t == u"\x15") {

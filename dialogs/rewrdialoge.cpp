@@ -51,7 +51,7 @@ void CRewrList::Init(CKalDoc* doc, const FarRef& top) {
     std::u16string text;
     int32_t nummer = 0;
     bool topgesehen = false;
-    SatzGang gang(doc, doc->m_erstsatz);
+    SatzGang gang(doc, doc->m_liste.erstsatz);
     for (; gang.Weiter(); ++nummer) {
         if (gang.Satz() == top) {
             topgesehen = true;

@@ -39,7 +39,7 @@ std::u16string Dateidialog_Filter() {
 }
 
 void Menue_Oeffnen(CKalDoc* doc) {
-    if (doc->m_satzanz == 0 && doc->m_dateiname.empty()) leerarb = doc;
+    if (doc->m_liste.satzanz == 0 && doc->m_dateiname.empty()) leerarb = doc;
     File_OpenAllg();
 }
 
@@ -52,7 +52,7 @@ void Menue_Anhaengen(CKalDoc* doc) {
     const std::vector<std::u16string> namen = kalw::Ui().FileDialog(r);
     if (namen.empty()) return;
 
-    const bool hatteSaetze = doc->m_satzanz > 0;
+    const bool hatteSaetze = doc->m_liste.satzanz > 0;
     const short nummer = doc->m_doknum;
     vorwahldoknum = nummer;
     doc->m_anhaengen = 1;
@@ -80,7 +80,7 @@ void Menue_Anhaengen(CKalDoc* doc) {
         doc->m_dateiname.clear();
         doc->SetPathName(Str_Format(u"%s.%.3d", Get_ResString(MELD_3080), nummer), false);
         doc->Set_Modif();
-        doc->m_dateizeit = 0;
+        doc->m_dateistand.dateizeit = 0;
     }
     doc->UpdateViews();
     if (embeddingmodus) Set_FocusView(doc);

@@ -47,12 +47,12 @@ constexpr int RAUM_MAX = 251;   // compaction only when the longest name ends be
 void Kompakt_Dateiliste(CKalDoc* doc, KdoZiel* view) {
     if (!view) return;
     view->Kompakt_Vergessen();
-    if (!doc || doc->m_fstatvoll || doc->m_satzanz == 0) return;
+    if (!doc || doc->m_fstatvoll || doc->m_liste.satzanz == 0) return;
     auto* puf = static_cast<char16_t*>(Mem_AllocTab(sizeof(char16_t) * static_cast<size_t>(satzpuflen)));
     if (!puf) return;
     int c = 0;
     bool kurz = false;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r) && !kurz; r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r) && !kurz; r = Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         if (k->laenge < 0) continue;
@@ -62,7 +62,7 @@ void Kompakt_Dateiliste(CKalDoc* doc, KdoZiel* view) {
         }
         Get_SatzText(r, doc, puf);
         for (int i = NAME_ENDE; i >= 1; --i)
-            if (puf[i] != doc->m_fuellzeichen) {
+            if (puf[i] != doc->m_format.fuellzeichen) {
                 c = std::max(c, i);
                 break;
             }
@@ -94,7 +94,7 @@ bool Beginnt_Leer(CKalDoc* doc, const FarRef& satz) {
     if (!k || k->laenge <= 0) return true;
     std::u16string t(static_cast<size_t>(k->laenge), u' ');
     Get_SatzText(satz, doc, t.data());
-    return t[0] == doc->m_fuellzeichen || t[0] == u' ';
+    return t[0] == doc->m_format.fuellzeichen || t[0] == u' ';
 }
 
 void Kompakt_Neu(CKalDoc* doc, KdoZiel* view) {
@@ -117,12 +117,12 @@ void In_Arb(KdoZiel* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, cons
     if (Ist_Verzeichnis(view, doc, satz)) {
         ziel->m_fstatart = doc->m_fstatart;
         ziel->m_fstatvoll = doc->m_fstatvoll;
-        ziel->m_arbart = doc->m_arbart;
+        ziel->m_arbstand.arbart = doc->m_arbstand.arbart;
         Dateiliste_Fstat(ziel, zielview, name, ZEILE_EINS, 1);
         Kompakt_Neu(ziel, zielview);
         return;
     }
-    switch (doc->m_arbart) {
+    switch (doc->m_arbstand.arbart) {
     case 1: {
         char16_t pfad[DATEINAME_LEN] = {};
         Copy_FileName(pfad, name.c_str());
@@ -141,8 +141,8 @@ void In_Arb(KdoZiel* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, cons
         Zip_Element(name, *doc->m_ferninfo);
         *ziel->m_ferninfo = *doc->m_ferninfo;
         if (Zip_ReadElement(*ziel->m_ferninfo, ziel, u'M', 0, 0, 0) != 0) return;
-        ziel->m_arbart = ARBART_ZIPELEMENT;
-        const SatzKopf* l = Get_Satz(ziel->m_letztsatz, ziel);
+        ziel->m_arbstand.arbart = ARBART_ZIPELEMENT;
+        const SatzKopf* l = Get_Satz(ziel->m_liste.letztsatz, ziel);
         if (l && static_cast<uint32_t>(l->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX))
             Arb_NeuNumerieren(ziel, 1, 0);
         ziel->UpdateViews();
@@ -162,7 +162,7 @@ void In_Arb(KdoZiel* view, CKalDoc* doc, const FarRef& satz, CKalDoc* ziel, cons
 
 // Erases the file a line names: 0 when it is gone.
 int Loesche_Eintrag(CKalDoc* doc, KdoZiel* view, const std::u16string& name) {
-    switch (doc->m_arbart) {
+    switch (doc->m_arbstand.arbart) {
     case 1:
         return Loesche_DateiVerz(name, LOESCH_MELDEN | LOESCH_FRAGEN | LOESCH_FEHLTMELDEN);
     case 4: {
@@ -183,7 +183,7 @@ int Loesche_Eintrag(CKalDoc* doc, KdoZiel* view, const std::u16string& name) {
 } // namespace
 
 bool Is_Dateiliste(const CKalDoc* doc) {
-    return doc && doc->m_arbart >= 1 && doc->m_arbart <= 5;
+    return doc && doc->m_arbstand.arbart >= 1 && doc->m_arbstand.arbart <= 5;
 }
 
 std::u16string Dateiliste_Name(CKalDoc* doc, const FarRef& satz, bool ziffer) {
@@ -193,7 +193,7 @@ std::u16string Dateiliste_Name(CKalDoc* doc, const FarRef& satz, bool ziffer) {
     Get_SatzText(satz, doc, t.data());
     size_t a = 0;
     if (ziffer)
-        while (a < t.size() && t[a] == doc->m_fuellzeichen)
+        while (a < t.size() && t[a] == doc->m_format.fuellzeichen)
             ++a;
     const size_t e = t.find(u"     ", a);
     return t.substr(a, e == std::u16string::npos ? std::u16string::npos : e - a);
@@ -219,7 +219,7 @@ int Dateiliste_Fstat(CKalDoc* doc, KdoZiel* view, std::u16string_view name, int3
     const std::u16string rest = zeile + u"(1)" + art;
     std::u16string text;
     bool verzeichnis = false;
-    switch (doc->m_arbart) {
+    switch (doc->m_arbstand.arbart) {
     case 1: {
         kalw::DateiInfo info;
         verzeichnis = kalw::Datei_GetInfo(n, info) == 0 && (info.attribute & kalw::ATTR_VERZEICHNIS);
@@ -253,14 +253,14 @@ int Dateiliste_Fstat(CKalDoc* doc, KdoZiel* view, std::u16string_view name, int3
         text += rest;
         break;
     }
-    const short arbart = doc->m_arbart;
+    const short arbart = doc->m_arbstand.arbart;
     const int rc =
         Kdo_Aufruf(Kdo_Fstat, doc, view, neu ? u"IN" : u"IA", text.data(), static_cast<int>(text.size()));
-    doc->m_arbart = arbart;
+    doc->m_arbstand.arbart = arbart;
     if (arbart == 1 && !verzeichnis) {
         *doc->m_ferninfo = ZipName{};
         std::copy_n(n.begin(), std::min<size_t>(n.size(), ZIPNAME_LEN - 1), doc->m_ferninfo->archiv);
-        doc->m_arbart = 4;
+        doc->m_arbstand.arbart = 4;
     }
     return rc;
 }
@@ -298,7 +298,7 @@ int Dateiliste_Anhaengen(KdoZiel* view, CKalDoc* doc) {
             Kdo_Aufruf(Kdo_Column, doc, view, u"COL", t.data(), static_cast<int>(t.size()));
             view->Kompakt_Vergessen();
         }
-        const SatzKopf* l = Get_Satz(doc->m_letztsatz, doc);
+        const SatzKopf* l = Get_Satz(doc->m_liste.letztsatz, doc);
         const int32_t zeile =
             l ? static_cast<int32_t>((static_cast<uint32_t>(l->zeilnum) / 10000 + 1) * 10000) : ZEILE_EINS;
         Dateiliste_Fstat(doc, view, name, zeile, 0);
@@ -350,7 +350,7 @@ int Dateiliste_Datei(KdoZiel* view, CKalDoc* doc) {
             k->markzeichen = u' ';
             const std::u16string name = Dateiliste_Name(doc, m.satz, false);
             std::u16string feld = name.substr(0, KDOFELD_LEN);
-            Conv_Code(feld.data(), static_cast<int>(feld.size()), codeunicode, doc->m_code);
+            Conv_Code(feld.data(), static_cast<int>(feld.size()), codeunicode, doc->m_format.code);
             view->Set_KdoFeld(feld);
             doc->UpdateViews();
             return 200;

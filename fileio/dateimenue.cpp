@@ -132,7 +132,7 @@ bool Oeffne_Datei(const std::u16string& name, bool nurlesen) {
     if (!ok) return true;
     // A file chosen in the dialog: the next dialog starts in its folder.
     letztoeffnenverz = Dok_Verzeichnis(ziel->m_dateiname);
-    ziel->m_nurlesen = nurlesen ? 1 : 0;
+    ziel->m_dateistand.nurlesen = nurlesen ? 1 : 0;
     ziel->m_dateiname = name;
     ziel->SetPathName(name, true);
     Merke_Kdo(u"READ", name);
@@ -146,15 +146,15 @@ bool Oeffne_Datei(const std::u16string& name, bool nurlesen) {
 void Lies_Neu(CKalDoc* doc) {
     const unsigned char encoding = doc->m_dateiatt.m_encoding;
     const std::u16string name = doc->m_dateiname, fernname = doc->m_fernname, fernprofil = doc->m_fernprofil,
-                         fernparam = doc->m_fernparam, ferndir = doc->m_ferndir;
+                         fernparam = doc->m_fernatt.fernparam, ferndir = doc->m_fern.ferndir;
     Clear_Arb(doc);
     doc->m_dateiatt.m_encoding = encoding;
     if (doc->Read_Datei(name.c_str())) {
         doc->m_dateiname = name;
         doc->m_fernname = fernname;
         doc->m_fernprofil = fernprofil;
-        doc->m_fernparam = fernparam;
-        doc->m_ferndir = ferndir;
+        doc->m_fernatt.fernparam = fernparam;
+        doc->m_fern.ferndir = ferndir;
         doc->Doknum_Filename(true);
         Outline_Aufbau(doc, 0);
     }
@@ -287,24 +287,24 @@ bool Check_FilesChanged(int) {
     aendpruefunglaeuft = 1;
     for (int i = 0; i < ARB_USERANZ; ++i) {
         CKalDoc* doc = doktab[i];
-        if (!doc || !doc->m_aendpruefung || doc->m_liest || doc->m_schreibt) continue;
+        if (!doc || !doc->m_dateistand.aendpruefung || doc->m_liest || doc->m_schreibt) continue;
         if (Fsend_Aktiv(doc)) {
             Fsend_PruefLastUpd(doc, 0);
             continue;
         }
-        if (doc->m_dateizeit == 0 || doc->m_dateiname.empty()) continue;
+        if (doc->m_dateistand.dateizeit == 0 || doc->m_dateiname.empty()) continue;
         const int64_t t = Datei_Ticks(doc->m_dateiname);
         if (t == 0) {
-            doc->m_aendpruefung = 0;
+            doc->m_dateistand.aendpruefung = 0;
             continue;
         }
-        if (t <= doc->m_dateizeit || t == doc->m_dateizeitgefragt) continue;
+        if (t <= doc->m_dateistand.dateizeit || t == doc->m_dateizeitgefragt) continue;
         doc->m_dateizeitgefragt = t;
         CCheckModify frage;
         frage.m_dateiname = Kuerz_Pfad(doc->m_dateiname, 70);
         frage.m_meldung = Str_Format(Get_ResString(doc->IsModified() ? MELD_3359 : MELD_3360),
                                      static_cast<int>(doc->m_doknum));
-        frage.m_zeitgelesen = Zeit_Ticks(doc->m_dateizeit);
+        frage.m_zeitgelesen = Zeit_Ticks(doc->m_dateistand.dateizeit);
         frage.m_zeitgeaendert = Zeit_Ticks(t);
         const int antwort = frage.DoModal();
         // The dialog pumps messages: the area may be gone when it returns.
@@ -312,7 +312,7 @@ bool Check_FilesChanged(int) {
         if (antwort == kalw::ID_YES)
             Lies_Neu(doc);
         else if (antwort == AENDFRAGE_NICHTMEHR)
-            doc->m_aendpruefung = 0;
+            doc->m_dateistand.aendpruefung = 0;
     }
     aendzaehler = 0;
     aendpruefunglaeuft = 0;

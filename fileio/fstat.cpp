@@ -309,8 +309,8 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
     dateilauf = 0;
     if (Create_Arb(zielnr) < 0 || !doktab[zielnr]) return 1;
     CKalDoc* ziel = doktab[zielnr];
-    ziel->m_code = stdcode < anzcodes ? stdcode : codeansi;
-    ziel->m_subcode = 0;
+    ziel->m_format.code = stdcode < anzcodes ? stdcode : codeansi;
+    ziel->m_format.subcode = 0;
     ziel->Set_CodeBlank();
     KdoZiel* view = Get_ErstesZiel(ziel);
     const bool interaktiv = !prozstufe && !batchmodus && !startkdomodus;
@@ -361,7 +361,7 @@ int Ausgabe(CKalDoc* doc, const char16_t* kdowort, FstatLauf& l, const Optionen&
         ziel->UpdateViews();
         Zeige_ArbFenster(ziel);
     }
-    ziel->m_arbart = o.archiv ? 4 : 1;
+    ziel->m_arbstand.arbart = o.archiv ? 4 : 1;
     ziel->Reset_Modif();
     return 0;
 }
@@ -416,7 +416,8 @@ int Fstat_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* t
     const int zielnr = o.zeilnum > 0 && doc ? doc->m_doknum : FSTAT_ZIELARB;
     CKalDoc* ziel = zielnr >= 0 && zielnr <= ARB_PROTOKOLL ? doktab[zielnr] : nullptr;
     bool leeren = false;
-    if (modus == u'F' && ziel && !(ziel->m_arbart >= 1 && ziel->m_arbart <= 5 && o.zeilnum > 0)) {
+    if (modus == u'F' && ziel &&
+        !(ziel->m_arbstand.arbart >= 1 && ziel->m_arbstand.arbart <= 5 && o.zeilnum > 0)) {
         if (Frage_ArbUeberschreib(ziel) != kalw::ID_YES) {
             fehlerflag = 1;
             return 1;
@@ -444,7 +445,7 @@ int Fstat_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* t
 
     if (l.anzahl <= 0) {
         Meld_MSGNr(MELD_3017);
-        if (modus == u'I' && ziel) ziel->m_arbart = 1;
+        if (modus == u'I' && ziel) ziel->m_arbstand.arbart = 1;
         dateilauf = 0;
         if (!fuerread) Free_SatzKette(liste);
         fehlerflag = 1;

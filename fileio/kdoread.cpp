@@ -194,7 +194,7 @@ const char16_t* Lies_Datei(const char16_t* p, CKalDoc* doc, ReadAuftrag& a) {
 // Option T: the tabs read become blanks up to the next tab stop, and writing
 // turns them back (Tab_UmsetzArb).
 void Tab_Umsetzen(CKalDoc* doc, KdoZiel* view) {
-    doc->m_tabexpandiert = 1;
+    doc->m_formstand.tabexpandiert = 1;
     Tab_UmsetzArb(doc, view, 1);
 }
 
@@ -234,7 +234,7 @@ int Lies_EineDatei(CKalDoc* doc, KdoZiel* view, const ReadAuftrag& a) {
 // Takes the records that a failed read appended after letzter out of the area.
 void Entferne_Ab(CKalDoc* doc, const FarRef& letzter) {
     for (;;) {
-        const FarRef r = doc->m_letztsatz;
+        const FarRef r = doc->m_liste.letztsatz;
         if (Ref_Null(r) || r == letzter) break;
         Unlink_Satz(doc, r);
         Mem_FreeSatz(r, 1, doc);
@@ -259,15 +259,15 @@ void Lies_MehrDatei(CKalDoc* doc, const ReadAuftrag& a, const std::u16string& na
     p.key = a.optK;
     p.location = a.Ort();
     for (int versuch = nochmal ? 2 : 1; versuch > 0; --versuch) {
-        const FarRef letzter = doc->m_letztsatz;
-        const int satzanz = doc->m_satzanz;
+        const FarRef letzter = doc->m_liste.letztsatz;
+        const int satzanz = doc->m_liste.satzanz;
         const short rc = Read_FileData(p);
         const int fehler = errno;
         if (rc == 0 || rc == MELD_ZULANG) {
             ++lauf.gelesen;
             return;
         }
-        if (doc->m_satzanz != satzanz) Entferne_Ab(doc, letzter);
+        if (doc->m_liste.satzanz != satzanz) Entferne_Ab(doc, letzter);
         if (versuch == 1) {
             std::u16string sys;
             Get_SysFehlerText(fehler, sys);
@@ -396,7 +396,7 @@ int Lies_Verzeichnis(CKalDoc* doc, KdoZiel* view, const ReadAuftrag& a) {
 
 int Lies_Zip(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const ReadAuftrag& a, const ZipName& zn) {
     if (Gross_Ascii(kdowort[0]) == u'F') {
-        doc->m_arbart = 10;
+        doc->m_arbstand.arbart = 10;
         *doc->m_ferninfo = zn;
         doc->m_dateiname = a.name;
         doc->SetPathName(a.name, true);
@@ -407,7 +407,7 @@ int Lies_Zip(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const ReadAuf
     if (element.find_first_of(u"*?") == std::u16string_view::npos) {
         const int rc = Zip_ReadElement(zn, doc, a.Modus(), 0, a.bereich, a.optK);
         if (rc == 0) {
-            doc->m_arbart = 10;
+            doc->m_arbstand.arbart = 10;
             if (a.optT) Tab_Umsetzen(doc, view);
         }
         return rc;
@@ -437,8 +437,8 @@ int Lies_Zip(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const ReadAuf
         std::copy_n(e.data(), n, z.element);
         z.element[n] = 0;
         doc->m_zipkopf = 1;
-        doc->m_zipkopfname = kalw::Str_Format(u"%s(%s)", zn.archiv, e);
-        kalw::Ui().SetStatusText(doc->m_zipkopfname);
+        doc->m_leser.zipkopfname = kalw::Str_Format(u"%s(%s)", zn.archiv, e);
+        kalw::Ui().SetStatusText(doc->m_leser.zipkopfname);
         rc = Zip_ReadElement(z, doc, a.Modus(), 1, 0, a.optK);
         doc->m_zipkopf = 0;
         if (rc) break;
@@ -478,9 +478,9 @@ int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t
     const std::u16string arg(text, static_cast<size_t>(std::max(laenge, 0)));
     const bool istread = Beginnt_Wort(kdowort, u"REA");
     if (!istread &&
-        ((arg.empty() && doc->m_satzanz > 0) || (!arg.empty() && arg[0] >= u'0' && arg[0] <= u'9')))
+        ((arg.empty() && doc->m_liste.satzanz > 0) || (!arg.empty() && arg[0] >= u'0' && arg[0] <= u'9')))
         return Kdo_Aufruf(Kdo_Renumber, doc, view, kdowort, text, laenge);
-    if ((arg.empty() && doc->m_satzanz == 0) || arg == u"?") {
+    if ((arg.empty() && doc->m_liste.satzanz == 0) || arg == u"?") {
         if (!prozstufe && !batchmodus) Show_WeitereFiles(0);
         return 0;
     }
@@ -521,7 +521,7 @@ int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t
         doc->m_dateiname = a.name;
         doc->SetPathName(a.name, true);
         doc->m_namebehalten = 1;
-        doc->m_arbart = 0;
+        doc->m_arbstand.arbart = 0;
         return 0;
     }
     if (a.name.find_first_of(u"*?") != std::u16string::npos || a.subdir)
@@ -532,7 +532,7 @@ int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t
 } // namespace
 
 void Tab_UmsetzArb(CKalDoc* doc, KdoZiel* view, int richtung) {
-    if (!doc || !doc->m_tabexpandiert) return;
+    if (!doc || !doc->m_formstand.tabexpandiert) return;
     char16_t sxt[] = u"SXT", txs[] = u"TXS";
     char16_t* wort = richtung == 0 ? sxt : txs;
     // Only the form of the same data changes: an area that was not modified stays so.

@@ -153,7 +153,7 @@ int Ausf_Ers(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge) {
                                            {u"RUNIX", SATZEND_UNIX}};
     for (const Endwort& w : MODUSWORTE) {
         if (Beginnt(wort, w.wort)) {
-            doc->m_satzende = static_cast<unsigned char>(w.wert);
+            doc->m_formstand.satzende = static_cast<unsigned char>(w.wert);
             return 0;
         }
     }
@@ -166,7 +166,7 @@ int Ausf_Ers(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge) {
     const int brc = Ausw_Bereich(bereich.c_str(), 0, view, 0);
     if (brc == BEREICH_SYNTAX) return Fehler_Parameter();
     if (brc != BEREICH_OK) return 1; // reported by the range parser
-    if (typ->wort[0] == u'R') doc->m_satzende = RECEND_MIXED;
+    if (typ->wort[0] == u'R') doc->m_formstand.satzende = RECEND_MIXED;
 
     bool geaendert = false;
     for (FarRef r = Get_ErsterSatz(doc); !Ref_Null(r);) {
@@ -182,7 +182,7 @@ int Ausf_Ers(CKalDoc* doc, KdoZiel* view, const char16_t* text, int laenge) {
     }
     if (geaendert) {
         doc->Set_Modif();
-        doc->m_formatkdo = 5;
+        doc->m_formstand.formatkdo = 5;
     }
     return 0;
 }
@@ -234,8 +234,8 @@ int Ausw_FormatOperand(CKalDoc* doc, bool unformat, const char16_t* text, int la
     if (laenge <= 0) {
         if (!unformat) return Fehler_Parameter();
         w.format = SATZFORM_SEP;
-        w.trennerlen = std::min<short>(doc->m_satztrennerlen, TRENNER_MAX);
-        std::memcpy(w.trenner, doc->m_satztrenner, sizeof(char16_t) * w.trennerlen);
+        w.trennerlen = std::min<short>(doc->m_format.satztrennerlen, TRENNER_MAX);
+        std::memcpy(w.trenner, doc->m_format.satztrenner, sizeof(char16_t) * w.trennerlen);
         w.festlen = doc->m_festlen;
         return 0;
     }
@@ -402,27 +402,28 @@ int Strom_Abschnitt(Strom& s, SatzListe* liste) {
 // What the rebuild keeps of the area across emptying it.
 struct ArbStand {
     explicit ArbStand(const CKalDoc* doc)
-        : arbart(doc->m_arbart), datenort(doc->m_datenort), exklusiv(doc->m_exklusiv), code(doc->m_code),
-          subcode(doc->m_subcode), ftdatentyp(doc->m_ftdatentyp), ftsatzformat(doc->m_ftsatzformat),
-          ftsatzlaenge(doc->m_ftsatzlaenge), fernparam(doc->m_fernparam), ferninfo(*doc->m_ferninfo) {
+        : arbart(doc->m_arbstand.arbart), datenort(doc->m_datenort), exklusiv(doc->m_exklusiv),
+          code(doc->m_format.code), subcode(doc->m_format.subcode), ftdatentyp(doc->m_fernatt.ftdatentyp),
+          ftsatzformat(doc->m_fernatt.ftsatzformat), ftsatzlaenge(doc->m_fernatt.ftsatzlaenge),
+          fernparam(doc->m_fernatt.fernparam), ferninfo(*doc->m_ferninfo) {
         std::memcpy(rdwfueller, doc->m_rdwfueller, sizeof rdwfueller);
         if (doc->m_hostverb) hostverb = *doc->m_hostverb;
     }
     void Zurueck(CKalDoc* doc) const {
-        doc->m_arbart = arbart;
+        doc->m_arbstand.arbart = arbart;
         doc->m_datenort = datenort;
         std::memcpy(doc->m_rdwfueller, rdwfueller, sizeof rdwfueller);
         if (doc->m_hostverb) *doc->m_hostverb = hostverb;
         *doc->m_ferninfo = ferninfo;
     }
     void Zurueck_Code(CKalDoc* doc) const {
-        doc->m_code = code;
-        doc->m_subcode = subcode;
+        doc->m_format.code = code;
+        doc->m_format.subcode = subcode;
         doc->Set_CodeBlank();
-        doc->m_ftdatentyp = ftdatentyp;
-        doc->m_ftsatzformat = ftsatzformat;
-        doc->m_ftsatzlaenge = ftsatzlaenge;
-        doc->m_fernparam = fernparam;
+        doc->m_fernatt.ftdatentyp = ftdatentyp;
+        doc->m_fernatt.ftsatzformat = ftsatzformat;
+        doc->m_fernatt.ftsatzlaenge = ftsatzlaenge;
+        doc->m_fernatt.fernparam = fernparam;
         *doc->m_ferninfo = ferninfo;
     }
 
@@ -494,14 +495,14 @@ int Arb_Neuaufbau(CKalDoc* doc, KdoZiel* view, SatzListe* liste, const char16_t*
 
 void Setz_Format(CKalDoc* doc, const FormatWahl& w, unsigned char format, bool binaer,
                  unsigned char formatkdo) {
-    doc->m_satzformat = format;
-    std::memcpy(doc->m_satztrenner, w.trenner, sizeof(char16_t) * w.trennerlen);
-    doc->m_satztrenner[w.trennerlen] = 0;
-    doc->m_satztrennerlen = w.trennerlen;
+    doc->m_format.satzformat = format;
+    std::memcpy(doc->m_format.satztrenner, w.trenner, sizeof(char16_t) * w.trennerlen);
+    doc->m_format.satztrenner[w.trennerlen] = 0;
+    doc->m_format.satztrennerlen = w.trennerlen;
     doc->m_festlen = w.festlen;
     doc->m_ldwert = w.ldwert;
-    doc->m_binaer = doc->m_keinconv = binaer ? 1 : 0;
-    if (formatkdo) doc->m_formatkdo = formatkdo;
+    doc->m_dateistand.binaer = doc->m_dateistand.keinconv = binaer ? 1 : 0;
+    if (formatkdo) doc->m_formstand.formatkdo = formatkdo;
 }
 
 // Appends every text record of doc except ausser to the stream in mode modus;
@@ -540,7 +541,7 @@ int Unformat(CKalDoc* doc, KdoZiel* view, const FormatWahl& w, char16_t* puffer)
     char16_t kopf[LENFELDKOPF_BUCHSTABE];
     const bool mitkopf = w.kopf && w.format == SATZFORM_LF2;
     if (mitkopf) {
-        const LenFieldHeader bytes = Bilde_LenFieldHeader(doc->m_code);
+        const LenFieldHeader bytes = Bilde_LenFieldHeader(doc->m_format.code);
         const auto* b = reinterpret_cast<const uint8_t*>(&bytes);
         for (int i = 0; i < LENFELDKOPF_BUCHSTABE; ++i)
             kopf[i] = b[i];
@@ -561,7 +562,7 @@ FarRef Get_DosEndeSatz(CKalDoc* doc) {
 }
 
 int Reformat(CKalDoc* doc, KdoZiel* view, const FormatWahl& w, char16_t* puffer) {
-    doc->m_satzformat = SATZFORM_SEP;
+    doc->m_format.satzformat = SATZFORM_SEP;
     // Passed over rather than deleted first, so that a failure leaves every record in place.
     const FarRef dosende = w.dosende ? Get_DosEndeSatz(doc) : nullref;
 
@@ -592,7 +593,7 @@ int Kdo_Reformat(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
     KdoZiel* view = ziel.Sicht();
     assert(doc && kdowort);
     const Befehlsrahmen rahmen(doc);
-    if (doc->m_satzanz == 0) return 0;
+    if (doc->m_liste.satzanz == 0) return 0;
     if (!text) laenge = 0;
     if (kdowort[0] == u'E') return Ausf_Ers(doc, view, text, laenge);
     const bool unformat = kdowort[0] == u'U';

@@ -78,9 +78,9 @@ bool Ausw_FtAttribute(const char16_t*& p, const char16_t* ende, CKalDoc* doc) {
         if (static_cast<size_t>(p - anfang) >= FTATTR_MAX) return false;
         const char16_t c = Gross_Ascii(*p++);
         if (c == u'B' || c == u'T') {
-            doc->m_ftdatentyp = c;
+            doc->m_fernatt.ftdatentyp = c;
         } else if (c == u'F' || c == u'U' || c == u'V') {
-            doc->m_ftsatzformat = c;
+            doc->m_fernatt.ftsatzformat = c;
         } else if (c >= u'0' && c <= u'9') {
             laenge = (laenge < 0 ? 0 : laenge * 10) + (c - u'0');
             if (laenge > 99999) return false;
@@ -88,7 +88,7 @@ bool Ausw_FtAttribute(const char16_t*& p, const char16_t* ende, CKalDoc* doc) {
             return false;
         }
     }
-    if (laenge >= 0) doc->m_ftsatzlaenge = laenge;
+    if (laenge >= 0) doc->m_fernatt.ftsatzlaenge = laenge;
     return true;
 }
 
@@ -229,7 +229,7 @@ int Schreib_Fern(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const std
 int Schreib_Zip(CKalDoc* doc, const ZipName& zip, const WriteKdo& kdo) {
     const int rc = Zip_WriteElement(zip, doc, kdo.anhaengen, kdo.bereich, kdo.key, kdo.ueberschreiben);
     if (rc == 0) {
-        doc->m_arbart = 10;
+        doc->m_arbstand.arbart = 10;
         doc->Doknum_Filename(true);
     }
     return rc;
@@ -246,7 +246,7 @@ int Schreib_Lokal(CKalDoc* doc, KdoZiel* view, const std::u16string& name, const
     if (Frage_FormatGeaendert(doc, name) != ID_YES) return 1;
     bool fragen = !kdo.ueberschreiben && !kdo.anhaengen && doc->m_herkunft != 2 && !strom;
     if (eigen) {
-        const int neuer = Check_FileNewer(name, doc->m_dateizeit, doc);
+        const int neuer = Check_FileNewer(name, doc->m_dateistand.dateizeit, doc);
         if (neuer == 2) return 1;
         if (neuer == 1) fragen = false;
     }
@@ -303,16 +303,17 @@ int Schreib_Lokal(CKalDoc* doc, KdoZiel* view, const std::u16string& name, const
 
 // WRITE without a name: the area's own target, by the kind of area.
 int Schreib_Eigen(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const WriteKdo& kdo) {
-    if (doc->m_arbart == 0 && !doc->m_fernname.empty() && !doc->m_fernprofil.empty()) {
-        const std::u16string name = Str_Format(u"%s R=%s M=%c%c%d", doc->m_fernname, doc->m_fernprofil,
-                                               doc->m_ftdatentyp, doc->m_ftsatzformat, doc->m_ftsatzlaenge);
-        if (doc->m_ftsatzformat == u'U') {
+    if (doc->m_arbstand.arbart == 0 && !doc->m_fernname.empty() && !doc->m_fernprofil.empty()) {
+        const std::u16string name =
+            Str_Format(u"%s R=%s M=%c%c%d", doc->m_fernname, doc->m_fernprofil, doc->m_fernatt.ftdatentyp,
+                       doc->m_fernatt.ftsatzformat, doc->m_fernatt.ftsatzlaenge);
+        if (doc->m_fernatt.ftsatzformat == u'U') {
             Meld_ERR(u"NO REWRITE of Files with RECFORM=UNDEF possible");
             return 1;
         }
         return Schreib_Fern(doc, view, kdowort, name, kdo);
     }
-    if (doc->m_arbart == 10 && doc->m_ferninfo->archiv[0] && doc->m_ferninfo->element[0]) {
+    if (doc->m_arbstand.arbart == 10 && doc->m_ferninfo->archiv[0] && doc->m_ferninfo->element[0]) {
         if (Frage_FormatGeaendert(doc, doc->m_dateiname) != ID_YES) return 1;
         return Schreib_Zip(doc, *doc->m_ferninfo, kdo);
     }
@@ -360,12 +361,12 @@ int Check_RemoteNewer(CKalDoc* doc, std::u16string_view name, const unsigned cha
 int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
     KdoZiel* view = ziel.Sicht();
-    if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
-    const unsigned char altsatzende = doc->m_satzende;
+    if (doc->m_formstand.satzende == 0) doc->m_formstand.satzende = RECEND_UNIX;
+    const unsigned char altsatzende = doc->m_formstand.satzende;
     doc->m_dateiatt.Init();
     // A UNICODE area is never narrowed to CHAR; a file read as UTF-16 stays UTF-16.
     const unsigned char dateienc = doc->m_datei.m_att.m_encoding;
-    if (doc->m_code == codeunicode && dateienc != ENCODING_UCB && dateienc != ENCODING_UCL)
+    if (doc->m_format.code == codeunicode && dateienc != ENCODING_UCB && dateienc != ENCODING_UCL)
         doc->m_dateiatt.m_encoding = ENCODING_UTF;
     if (Frage_LeereDatei(doc) != ID_YES) return 1;
     if (laenge == 3 && Gross_Ascii(text[0]) == u'A' && Gross_Ascii(text[1]) == u'L' &&
@@ -377,17 +378,17 @@ int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge
     }
     WriteKdo kdo;
     if (Ausw_WriteKdo(doc, view, text, laenge, kdo)) return 1;
-    if (doc->m_satzueberlauf) {
+    if (doc->m_formstand.satzueberlauf) {
         Meld_ERRNr(MELD_SCHR_UEBERLAUF);
         return 1;
     }
     if (kdo.satzende == 1) {
-        doc->m_satzende = 1;
-        doc->m_code = codedos;
+        doc->m_formstand.satzende = 1;
+        doc->m_format.code = codedos;
         doc->Set_CodeBlank();
     } else if (kdo.satzende == 2) {
-        doc->m_satzende = 2;
-        doc->m_code = codeunix;
+        doc->m_formstand.satzende = 2;
+        doc->m_format.code = codeunix;
         doc->Set_CodeBlank();
     }
     int rc = 0;
@@ -400,6 +401,6 @@ int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge
         rc = Schreib_Zip(doc, zip, kdo);
     else
         rc = Schreib_Lokal(doc, view, kdo.name, kdo);
-    if (kdo.satzende) doc->m_satzende = altsatzende;
+    if (kdo.satzende) doc->m_formstand.satzende = altsatzende;
     return rc;
 }

@@ -54,23 +54,23 @@ KALW_MODULRESET(RESET_LESER, Reset_Leser)
 
 int Leser_PufferFuellen(CKalDoc* doc, int handle, bool stdinflag) {
     unsigned char* p = doc->m_datei.m_puffer;
-    const int rest = std::max(0, doc->m_lesepufanz - doc->m_lesepufpos);
-    if (rest) std::memmove(p, p + doc->m_lesepufpos, static_cast<size_t>(rest));
-    doc->m_lesepufpos = 0;
-    doc->m_lesepufanz = rest;
+    const int rest = std::max(0, doc->m_leser.lesepufanz - doc->m_leser.lesepufpos);
+    if (rest) std::memmove(p, p + doc->m_leser.lesepufpos, static_cast<size_t>(rest));
+    doc->m_leser.lesepufpos = 0;
+    doc->m_leser.lesepufanz = rest;
     ssize_t r;
     do {
         r = ::read(handle, p + rest, static_cast<size_t>(DATEI_PUFDATEN - rest));
     } while (r < 0 && errno == EINTR);
     if (r > 0) {
-        doc->m_lesepufanz = rest + static_cast<int>(r);
-        p[doc->m_lesepufanz] = 0;
+        doc->m_leser.lesepufanz = rest + static_cast<int>(r);
+        p[doc->m_leser.lesepufanz] = 0;
         return static_cast<int>(r);
     }
     if (r == 0 || stdinflag)
-        doc->m_dateiende = 1;
+        doc->m_leser.dateiende = 1;
     else
-        doc->m_lesefehler = 1;
+        doc->m_leser.lesefehler = 1;
     return 0;
 }
 
@@ -80,13 +80,14 @@ int Get_DateiZeichen(CKalDoc* doc, int stdinflag, int* unitlen, int openmode) {
                                   : doc->m_datei.m_handle;
     const unsigned char enc = doc->m_datei.m_att.m_encoding;
     const int bytes = enc == ENCODING_UCB || enc == ENCODING_UCL ? 2 : 1;
-    while (doc->m_lesepufanz - doc->m_lesepufpos < bytes && !doc->m_dateiende && !doc->m_lesefehler)
+    while (doc->m_leser.lesepufanz - doc->m_leser.lesepufpos < bytes && !doc->m_leser.dateiende &&
+           !doc->m_leser.lesefehler)
         Leser_PufferFuellen(doc, handle, stdinflag != 0);
-    const int rest = doc->m_lesepufanz - doc->m_lesepufpos;
-    const unsigned char* p = doc->m_datei.m_puffer + doc->m_lesepufpos;
-    if (rest >= bytes || (rest == 1 && doc->m_dateiende)) {
+    const int rest = doc->m_leser.lesepufanz - doc->m_leser.lesepufpos;
+    const unsigned char* p = doc->m_datei.m_puffer + doc->m_leser.lesepufpos;
+    if (rest >= bytes || (rest == 1 && doc->m_leser.dateiende)) {
         const int n = std::min(rest, bytes);
-        doc->m_lesepufpos += n;
+        doc->m_leser.lesepufpos += n;
         *unitlen = n;
         if (n == 1) return p[0];
         return enc == ENCODING_UCB ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8);
@@ -96,15 +97,15 @@ int Get_DateiZeichen(CKalDoc* doc, int stdinflag, int* unitlen, int openmode) {
 }
 
 void Init_LesePuffer(CKalDoc* doc) {
-    doc->m_lesepufanz = doc->m_lesepufpos = 0;
-    doc->m_dateiende = doc->m_lesefehler = 0;
+    doc->m_leser.lesepufanz = doc->m_leser.lesepufpos = 0;
+    doc->m_leser.dateiende = doc->m_leser.lesefehler = 0;
 }
 
 int Is_DateiEnde(CKalDoc* doc) {
-    return doc->m_dateiende;
+    return doc->m_leser.dateiende;
 }
 int Is_LeseFehler(CKalDoc* doc) {
-    return doc->m_lesefehler;
+    return doc->m_leser.lesefehler;
 }
 
 // ---- The longest-record cache -----------------------------------------------
@@ -121,7 +122,7 @@ short Get_LaengsterSatz(CKalDoc* doc) {
     FarRef bestref = nullref;
     int idx = 0, bestidx = 0;
     SatzKopf* k = nullptr;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, &k), ++idx) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, &k), ++idx) {
         k = Get_Satz(r, doc);
         if (!k) break;
         if (k->laenge > best) {
@@ -132,8 +133,8 @@ short Get_LaengsterSatz(CKalDoc* doc) {
     }
     if (Ref_Null(bestref)) return 0;
     doc->m_maxsatzlen = best;
-    doc->m_maxsatzref = bestref;
-    doc->m_maxsatzidx = bestidx;
+    doc->m_leser.maxsatzref = bestref;
+    doc->m_leser.maxsatzidx = bestidx;
     doc->m_maxsatzgueltig = 1;
     return best;
 }
@@ -175,7 +176,7 @@ void Arb_Namenlos(CKalDoc* doc) {
     doc->m_dateiname.clear();
     doc->SetPathName(
         kalw::Str_Format(u"%s.%.3d", Get_ResString(MELD_DATEINAME), static_cast<int>(doc->m_doknum)));
-    doc->m_dateizeit = 0;
+    doc->m_dateistand.dateizeit = 0;
 }
 
 // The name the open headers show: the display name without its quotes, the
@@ -187,7 +188,7 @@ std::u16string Kopf_Name(const LeseLauf& l) {
         const size_t q = s.rfind(u'\'');
         return std::u16string(q == std::u16string_view::npos ? s : s.substr(0, q));
     }
-    if (l.doc->m_zipkopf) return l.doc->m_zipkopfname;
+    if (l.doc->m_zipkopf) return l.doc->m_leser.zipkopfname;
     return l.name;
 }
 
@@ -202,7 +203,7 @@ struct ArbRest {
         dateiname = d->m_dateiname;
         fernname = d->m_fernname;
         fernprofil = d->m_fernprofil;
-        fernparam = d->m_fernparam;
+        fernparam = d->m_fernatt.fernparam;
     }
     void Setze(CKalDoc* d) const {
         d->m_dateiatt = dateiatt;
@@ -210,7 +211,7 @@ struct ArbRest {
         d->m_dateiname = dateiname;
         d->m_fernname = fernname;
         d->m_fernprofil = fernprofil;
-        d->m_fernparam = fernparam;
+        d->m_fernatt.fernparam = fernparam;
     }
 };
 
@@ -249,8 +250,8 @@ bool Pass_Oeffnen(LeseLauf& l) {
     l.lenfeld = l.stdinflag ? 0 : datei.m_att.m_lenfeld;
     l.unitbytes = l.enc == ENCODING_UCB || l.enc == ENCODING_UCL ? 2 : 1;
     if (l.enc != ENCODING_CHAR) {
-        doc->m_code = codeunicode;
-        doc->m_subcode = 0;
+        doc->m_format.code = codeunicode;
+        doc->m_format.subcode = 0;
     }
     return true;
 }
@@ -283,7 +284,7 @@ bool Lies_Passes(LeseLauf& l, bool& kopf) {
             if (!l.Kopfsatz(oh.Text(false), false)) return false;
         }
         if (l.par.lenkind && !l.lenfeld) l.lenfeld = l.par.lenkind;
-        if (doc->m_ftsatzformat == u'U') l.lenfeld = 4;
+        if (doc->m_fernatt.ftsatzformat == u'U') l.lenfeld = 4;
         if (l.binaer) l.lenfeld = 0; // binary records hold the bytes as they are, length fields too
         l.bytebis = -1;
         if (l.akt && l.binaer) {
@@ -306,7 +307,7 @@ bool Lies_Passes(LeseLauf& l, bool& kopf) {
             ok = l.Pass_Text();
         if (l.vorlauf) Mem_Vorlauf(doc, 0); // the pass is over: nothing more is known
         l.vorlauf = false;
-        if (doc->m_lesefehler) {
+        if (doc->m_leser.lesefehler) {
             l.ergebnis = MELD_LESEN;
             l.fehlerno = errno;
             dmsflag = 1;
@@ -334,13 +335,13 @@ void Neustart_Binaer(LeseLauf& l) {
     rest.Merke(doc);
     Clear_Arb(doc);
     rest.Setze(doc);
-    doc->m_binaer = doc->m_keinconv = 1;
+    doc->m_dateistand.binaer = doc->m_dateistand.keinconv = 1;
     l.binaer = true;
     l.neustart = false;
     l.zeilnum = l.schritt;
     l.ueberlauf = l.gesplittet = l.gemischt = false;
     l.ersteende = 0;
-    doc->m_satzende = 0;
+    doc->m_formstand.satzende = 0;
     doc->m_maxsatzlen = -1;
     doc->m_maxsatzgueltig = 0;
 }
@@ -356,11 +357,11 @@ void Lese_Ende(LeseLauf& l) {
     if (ok && !l.multi) {
         const int code = Erm_AutoCode(doc, 0, AUTOCODE_WAHL);
         if (l.leervorher && code >= 0) {
-            doc->m_code = static_cast<unsigned char>(code);
-            doc->m_subcode = 0;
+            doc->m_format.code = static_cast<unsigned char>(code);
+            doc->m_format.subcode = 0;
         }
     }
-    if (l.par.bereich) doc->m_rangedaten = 1;
+    if (l.par.bereich) doc->m_formstand.rangedaten = 1;
     if (ok && l.multi) {
         OpenHeader oh;
         Get_OpenHeader(l.name, Kopf_Name(l), l.enc, oh);
@@ -375,7 +376,7 @@ void Lese_Ende(LeseLauf& l) {
         doc->m_dateiname = l.name;
         doc->SetPathName(l.name, true);
         if (fernzugriff)
-            doc->m_dateizeit = 0;
+            doc->m_dateistand.dateizeit = 0;
         else
             Merke_DateiZeit(l.name, doc);
     } else {
@@ -383,14 +384,14 @@ void Lese_Ende(LeseLauf& l) {
         if (!l.multi) doc->Set_Modif();
     }
     if (l.ueberlauf)
-        doc->m_nummerstatus =
-            (!l.multi && !l.par.bereich && !l.leervorher) || doc->m_satzanz > 99999999 ? 2 : 1;
-    if (doc->m_satzanz > 0) {
-        const int32_t s = doc->m_zeilschritt[1] > 0 ? doc->m_zeilschritt[1] : 10000;
+        doc->m_leser.nummerstatus =
+            (!l.multi && !l.par.bereich && !l.leervorher) || doc->m_liste.satzanz > 99999999 ? 2 : 1;
+    if (doc->m_liste.satzanz > 0) {
+        const int32_t s = doc->m_format.zeilschritt[1] > 0 ? doc->m_format.zeilschritt[1] : 10000;
         SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
         const int64_t letzte = k ? static_cast<uint32_t>(k->zeilnum) : 0;
-        doc->m_einfuegenr = 0;
-        doc->m_zeilschritt[0] =
+        doc->m_leser.einfuegenr = 0;
+        doc->m_format.zeilschritt[0] =
             static_cast<int32_t>(std::min<int64_t>(s * ((letzte + s) / s), ZEILNUM_UNLINKED - 1));
     }
     if (ok && (l.zukurz || l.falschnr || l.nichtaufst))
@@ -398,7 +399,7 @@ void Lese_Ende(LeseLauf& l) {
                                   l.nichtaufst));
     if (l.restbytes >= 0) Meld_Datei(MELD_RESTSATZ, l.name, l.restbytes);
     if (l.restbyte) Meld_Datei(MELD_RESTBYTE, l.name, 1);
-    if (l.gesplittet) doc->m_gesplittet = 1;
+    if (l.gesplittet) doc->m_leser.gesplittet = 1;
 }
 
 // Steps 2 to 12 of a read whose buffers are there.
@@ -408,25 +409,26 @@ void Lies_Schritte(LeseLauf& l) {
     kalw::DateiInfo info;
     if (!l.stdinflag && kalw::Datei_GetInfo(l.name, info) == 0) l.groesse = info.groesse;
     l.schritt = Schritt_AusGroesse(l.groesse);
-    if (l.openmodus && !doc->m_einfuegenr) doc->m_zeilschritt[0] = doc->m_zeilschritt[1] = l.schritt;
+    if (l.openmodus && !doc->m_leser.einfuegenr)
+        doc->m_format.zeilschritt[0] = doc->m_format.zeilschritt[1] = l.schritt;
     // Binary chunks: 64 bytes, or the size in millions rounded up to 16, within a record.
     const int64_t mio = (l.groesse + 999999) / 1000000;
     l.chunklen = static_cast<int>(std::min<int64_t>(std::max<int64_t>(64, (mio + 15) / 16 * 16), maxsatzlen));
 
     // Start line
-    l.leervorher = doc->m_satzanz == 0;
+    l.leervorher = doc->m_liste.satzanz == 0;
     if (!l.leervorher) {
         if (l.openmodus && doc->m_exklusiv) {
             l.ergebnis = MELD_OPENBELEGT;
             l.fehlerno = 0;
             dmsflag = 1;
-        } else if (!doc->m_einfuegenr) {
-            const int64_t s = doc->m_zeilschritt[1] > 0 ? doc->m_zeilschritt[1] : 10000;
+        } else if (!doc->m_leser.einfuegenr) {
+            const int64_t s = doc->m_format.zeilschritt[1] > 0 ? doc->m_format.zeilschritt[1] : 10000;
             SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
             const int64_t letzte = k ? static_cast<uint32_t>(k->zeilnum) : 0;
             l.zeilnum = s * ((letzte + s) / s);
         } else {
-            l.zeilnum = doc->m_zeilschritt[0];
+            l.zeilnum = doc->m_format.zeilschritt[0];
         }
     } else {
         // The views of an empty area may hold its placeholder rows in the list; they
@@ -436,7 +438,7 @@ void Lies_Schritte(LeseLauf& l) {
         Clear_Undo(doc, 2);
         Clear_Redo(doc, 2);
         if (l.openmodus) Schliesse_Exklusiv(doc);
-        l.zeilnum = doc->m_zeilschritt[0];
+        l.zeilnum = doc->m_format.zeilschritt[0];
     }
     if (l.zeilnum <= 0) l.zeilnum = l.schritt;
 
@@ -484,8 +486,8 @@ short Read_FileData(const ReadFileParams& p) {
     l.spalt = static_cast<char16_t*>(Mem_AllocTab(puflen));
     unicodeantwort = 0;
     doc->m_dateiatt.m_encoding = p.encoding;
-    if (l.modus == u'R') doc->m_binaer = doc->m_keinconv = 0;
-    if (l.modus == u'B') doc->m_binaer = doc->m_keinconv = 1;
+    if (l.modus == u'R') doc->m_dateistand.binaer = doc->m_dateistand.keinconv = 0;
+    if (l.modus == u'B') doc->m_dateistand.binaer = doc->m_dateistand.keinconv = 1;
     if (!l.multi) Erm_AutoCode(doc, 0, AUTOCODE_START);
     Show_Progress(2, 0, 0);
 
@@ -517,9 +519,9 @@ short Read_FileData(const ReadFileParams& p) {
         Arb_Namenlos(doc);
         doc->Reset_Modif();
     }
-    if (doc->m_updatefaellig) {
+    if (doc->m_arbstand.updatefaellig) {
         doc->UpdateAllViews(nullptr);
-        doc->m_updatefaellig = 0;
+        doc->m_arbstand.updatefaellig = 0;
     }
     leseaktiv = 0;
     unicodeantwort = 0;

@@ -70,7 +70,7 @@ class LeseLauf {
     bool vorlauf = false;   // the rest of the file goes into the area's arena (Mem_Vorlauf)
 
     // File offset of the next unread byte.
-    int64_t Offset() const { return skip + basis + doc->m_lesepufpos; }
+    int64_t Offset() const { return skip + basis + doc->m_leser.lesepufpos; }
     int Byte();    // next byte, -1 at the end
     int Einheit(); // next unit (unitbytes), -1 at the end
 

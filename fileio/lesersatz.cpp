@@ -56,46 +56,46 @@ int Utf8_Offen(const char16_t* roh, int n) {
 
 int LeseLauf::Nachladen(int bytes) {
     for (;;) {
-        const int rest = doc->m_lesepufanz - doc->m_lesepufpos;
+        const int rest = doc->m_leser.lesepufanz - doc->m_leser.lesepufpos;
         if (rest >= bytes) break;
-        if (doc->m_dateiende || doc->m_lesefehler) {
-            if (rest == 1 && doc->m_dateiende) { // a UTF-16 file ending with one byte: keep it
+        if (doc->m_leser.dateiende || doc->m_leser.lesefehler) {
+            if (rest == 1 && doc->m_leser.dateiende) { // a UTF-16 file ending with one byte: keep it
                 restbyte = true;
-                return doc->m_datei.m_puffer[doc->m_lesepufpos++];
+                return doc->m_datei.m_puffer[doc->m_leser.lesepufpos++];
             }
             return -1;
         }
         if (vorlauf) Mem_Vorlauf(doc, groesse - Offset());
-        basis += doc->m_lesepufpos;
+        basis += doc->m_leser.lesepufpos;
         Leser_PufferFuellen(doc, handle, stdinflag);
     }
-    const unsigned char* p = doc->m_datei.m_puffer + doc->m_lesepufpos;
-    doc->m_lesepufpos += bytes;
+    const unsigned char* p = doc->m_datei.m_puffer + doc->m_leser.lesepufpos;
+    doc->m_leser.lesepufpos += bytes;
     if (bytes == 1) return p[0];
     return enc == ENCODING_UCB ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8);
 }
 
 inline int LeseLauf::Byte() {
-    const int pos = doc->m_lesepufpos;
-    if (pos < doc->m_lesepufanz) {
-        doc->m_lesepufpos = pos + 1;
+    const int pos = doc->m_leser.lesepufpos;
+    if (pos < doc->m_leser.lesepufanz) {
+        doc->m_leser.lesepufpos = pos + 1;
         return doc->m_datei.m_puffer[pos];
     }
     return Nachladen(1);
 }
 
 inline int LeseLauf::Einheit() {
-    const int pos = doc->m_lesepufpos;
+    const int pos = doc->m_leser.lesepufpos;
     const unsigned char* p = doc->m_datei.m_puffer + pos;
     if (unitbytes == 1) {
-        if (pos < doc->m_lesepufanz) {
-            doc->m_lesepufpos = pos + 1;
+        if (pos < doc->m_leser.lesepufanz) {
+            doc->m_leser.lesepufpos = pos + 1;
             return p[0];
         }
         return Nachladen(1);
     }
-    if (pos + 1 < doc->m_lesepufanz) {
-        doc->m_lesepufpos = pos + 2;
+    if (pos + 1 < doc->m_leser.lesepufanz) {
+        doc->m_leser.lesepufpos = pos + 2;
         return enc == ENCODING_UCB ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8);
     }
     return Nachladen(2);
@@ -163,8 +163,9 @@ bool LeseLauf::Pass_Text() {
         // Bytes that are neither CR nor LF go into the record in one run, as long
         // as the record stays clear of its limit and the code detection is done.
         if (schnell && !cr && autozaehl > AUTOCODE_MAXBYTES && n < maxsatzlen - 4) {
-            const unsigned char* p = doc->m_datei.m_puffer + doc->m_lesepufpos;
-            int k = std::max(0, std::min(doc->m_lesepufanz - doc->m_lesepufpos, maxsatzlen - 4 - n));
+            const unsigned char* p = doc->m_datei.m_puffer + doc->m_leser.lesepufpos;
+            int k =
+                std::max(0, std::min(doc->m_leser.lesepufanz - doc->m_leser.lesepufpos, maxsatzlen - 4 - n));
             // The record end is found by the library's wide byte search, and the
             // bytes before it are widened in a loop without an exit.
             if (const void* lf = std::memchr(p, LF, static_cast<size_t>(k)))
@@ -175,7 +176,7 @@ bool LeseLauf::Pass_Text() {
                 roh[n + i] = p[i];
             if (k > 0) {
                 n += k;
-                doc->m_lesepufpos += k;
+                doc->m_leser.lesepufpos += k;
                 gelesen = true;
                 if (enc == ENCODING_UTF) pending = Utf8_Offen(roh, n);
             }
@@ -191,13 +192,13 @@ bool LeseLauf::Pass_Text() {
             const int art = cr ? 1 : 2;
             if (!ersteende) {
                 ersteende = art;
-                doc->m_satzende = static_cast<unsigned char>(art);
-                if (stdcode == anzcodes && doc->m_code != codeunicode)
-                    doc->m_code = art == 1 ? codeansi : codeunix;
+                doc->m_formstand.satzende = static_cast<unsigned char>(art);
+                if (stdcode == anzcodes && doc->m_format.code != codeunicode)
+                    doc->m_format.code = art == 1 ? codeansi : codeunix;
             } else if (art != ersteende && !gemischt) {
                 gemischt = true;
-                doc->m_satzende = 4;
-                if (stdcode == anzcodes && doc->m_code != codeunicode) doc->m_code = codeansi;
+                doc->m_formstand.satzende = 4;
+                if (stdcode == anzcodes && doc->m_format.code != codeunicode) doc->m_format.code = codeansi;
             }
             const int64_t rest = Offset() - static_cast<int64_t>(cr ? 2 : 1) * unitbytes - start;
             if (!Satz(roh, n, cr ? SATZEND_DOS : SATZEND_UNIX, start, true, rest)) return false;
@@ -216,7 +217,7 @@ bool LeseLauf::Pass_Text() {
         }
         if (!Anfuegen(n, u, pending, start)) return false;
     }
-    if (doc->m_lesefehler) return false;
+    if (doc->m_leser.lesefehler) return false;
     if (cr && !Anfuegen(n, CR, pending, start)) return false;
     if (gelesen) return Satz(roh, n, SATZEND_CONT, start, true, Offset() - start);
     return true;
@@ -249,7 +250,7 @@ bool LeseLauf::Pass_Binaer() {
             start = Offset();
         }
     }
-    if (doc->m_lesefehler) return false;
+    if (doc->m_leser.lesefehler) return false;
     return n == 0 || Satz(roh, n, SATZEND_CONT, start, dateitext, -1);
 }
 
@@ -289,7 +290,7 @@ bool LeseLauf::Daten(int64_t laenge, int satzende, int64_t start, int64_t recsta
         roh[n++] = static_cast<char16_t>(u);
         if (utf) pending = folge ? pending - 1 : Folgebytes(u);
     }
-    if (doc->m_lesefehler) return false;
+    if (doc->m_leser.lesefehler) return false;
     imsatz = gelesen < laenge;
     return Rest_Satz(n, satzende, stueck, dateitext, recstart);
 }
@@ -297,15 +298,15 @@ bool LeseLauf::Daten(int64_t laenge, int satzende, int64_t start, int64_t recsta
 // Stores the last record of a pass; when the file ended inside it and it was
 // stored, the message tells how many bytes it holds from recstart on.
 bool LeseLauf::Rest_Satz(int n, int satzende, int64_t offset, bool dateitext, int64_t recstart) {
-    const int vorher = doc->m_satzanz;
+    const int vorher = doc->m_liste.satzanz;
     const bool ok = Satz(roh, n, satzende, offset, dateitext, -1);
-    if (imsatz && doc->m_satzanz > vorher) restbytes = Offset() - recstart;
+    if (imsatz && doc->m_liste.satzanz > vorher) restbytes = Offset() - recstart;
     return ok;
 }
 
 bool LeseLauf::Pass_Lenfeld() {
-    const int feld = doc->m_ftsatzformat == u'U' || lenfeld != 2 ? 4 : 2;
-    const int satzende = doc->m_ftdatentyp == u'U' ? SATZEND_DOS : SATZEND_AREA;
+    const int feld = doc->m_fernatt.ftsatzformat == u'U' || lenfeld != 2 ? 4 : 2;
+    const int satzende = doc->m_fernatt.ftdatentyp == u'U' ? SATZEND_DOS : SATZEND_AREA;
     for (;;) {
         const int64_t start = Offset();
         uint32_t laenge = 0;
@@ -316,7 +317,7 @@ bool LeseLauf::Pass_Lenfeld() {
             roh[anz] = static_cast<char16_t>(b);
             laenge = (laenge << 8) | static_cast<uint32_t>(b);
         }
-        if (doc->m_lesefehler) return false;
+        if (doc->m_leser.lesefehler) return false;
         if (anz == 0) return true;
         if (anz < feld) { // the file ends inside a length field: its bytes are kept
             imsatz = true;
@@ -337,9 +338,9 @@ bool LeseLauf::Pass_Fest(int64_t laenge) {
     for (;;) {
         const int64_t start = Offset();
         // Look for the end of the file before a record begins.
-        if (doc->m_lesepufpos >= doc->m_lesepufanz) {
-            basis += doc->m_lesepufpos;
-            if (Leser_PufferFuellen(doc, handle, stdinflag) <= 0) return !doc->m_lesefehler;
+        if (doc->m_leser.lesepufpos >= doc->m_leser.lesepufanz) {
+            basis += doc->m_leser.lesepufpos;
+            if (Leser_PufferFuellen(doc, handle, stdinflag) <= 0) return !doc->m_leser.lesefehler;
         }
         const bool ok = Daten(laenge, SATZEND_AREA, start, start);
         if (!ok || imsatz) return ok;
@@ -388,7 +389,7 @@ bool LeseLauf::Satz(char16_t* u, int n, int satzende, int64_t offset, bool datei
         t = text;
         n = m;
     }
-    if (modus == u'S') n = Laenge_OhneEndBlanks(t, n, doc->m_fuellzeichen);
+    if (modus == u'S') n = Laenge_OhneEndBlanks(t, n, doc->m_format.fuellzeichen);
     if (key && n < 8) { // decoding or stripping left no whole key
         ++zukurz;
         dmsflag = 1;
@@ -412,7 +413,7 @@ bool LeseLauf::Satz(char16_t* u, int n, int satzende, int64_t offset, bool datei
             if (len <= 0 || m + len > maxsatzlen) break;
             for (int k = 0; k < len; ++k) {
                 const int q = kl + von + k;
-                spalt[m + k] = q < n ? t[q] : doc->m_fuellzeichen;
+                spalt[m + k] = q < n ? t[q] : doc->m_format.fuellzeichen;
             }
             m += len;
         }
@@ -435,7 +436,7 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
     const int32_t nr = static_cast<int32_t>(std::min<int64_t>(zeilnum, ZEILNUM_UNLINKED - 1));
     FarRef ref = nullref;
     int rc = 0;
-    if (doc->m_einfuegenr) {
+    if (doc->m_leser.einfuegenr) {
         rc = Einf_SatzMitNummer(nr, t, n, doc, satzende, &ref, 0, nullptr);
     } else if (par.neulesen) {
         rc = Einf_SatzNach(nr, t, n, doc, par.neuend, satzende, &ref);

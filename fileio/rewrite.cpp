@@ -136,7 +136,7 @@ void Fehler_Datei(RewriteLauf& l, const std::u16string& name, CKalDoc* staging, 
     CKalDoc* f = doktab[l.fehlerarb];
     Rewrite_KopiereFehler(l.begtext.c_str(), l.begpos, f, l.doc, l.fehlerzeile);
     l.fehlerzeile += ZEILNUM_EINS;
-    for (FarRef r = staging->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, staging, nullptr)) {
+    for (FarRef r = staging->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, staging, nullptr)) {
         const SatzKopf* k = Get_Satz(r, staging);
         if (!k || k->laenge < 0) continue;
         const std::u16string text(SatzText(r, staging, puffer, k->laenge));
@@ -169,7 +169,8 @@ FarRef Mit_Text(FarRef r, CKalDoc* area) {
 // records without an end of their own (added ones) leave it to the area's mode.
 unsigned char Datei_Satzende(CKalDoc* staging, unsigned char arbmodus) {
     int art = -1; // the one end kind met so far; -2 several
-    for (FarRef r = staging->m_erstsatz; !Ref_Null(r) && art != -2; r = Get_NextSatz(r, staging, nullptr)) {
+    for (FarRef r = staging->m_liste.erstsatz; !Ref_Null(r) && art != -2;
+         r = Get_NextSatz(r, staging, nullptr)) {
         const SatzKopf* k = Get_Satz(r, staging);
         if (!k) break;
         if (k->satzende != SATZEND_DOS && k->satzende != SATZEND_UNIX && k->satzende != SATZEND_MAC) continue;
@@ -212,7 +213,7 @@ unsigned char Datei_Kopf(const std::u16string& name, char16_t modus) {
 // A multi-file area: at least two records, the first a complete begin record,
 // and the store's own test of its first and last records.
 bool Ist_MultiArb(CKalDoc* doc, char16_t* puffer) {
-    if (!doc || doc->m_satzanz < 2) return false;
+    if (!doc || doc->m_liste.satzanz < 2) return false;
     const FarRef erst = Get_ErsterSatz(doc);
     const SatzKopf* k = Get_Satz(erst, doc);
     if (!k || k->laenge < 2 * MARKE_LEN) return false;
@@ -237,7 +238,7 @@ int Ausf_Rewrite(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int la
         Meld_ERRNr(MELD_3079);
         return 0;
     }
-    if (doc->m_satzende == 0) doc->m_satzende = RECEND_UNIX;
+    if (doc->m_formstand.satzende == 0) doc->m_formstand.satzende = RECEND_UNIX;
     ProtNr(MELD_3425, 1);
 
     RewriteLauf l;
@@ -298,7 +299,7 @@ int Ausf_Rewrite(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int la
     }
 
     bool abbruch = false;
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     while (!Ref_Null(r) && !abbruch) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
@@ -403,9 +404,9 @@ int Ausf_Rewrite(CKalDoc* doc, KdoZiel*, const char16_t*, char16_t* text, int la
         }
         if (!schreiben) continue;
 
-        staging->m_code = doc->m_code;
+        staging->m_format.code = doc->m_format.code;
         // Each file keeps its own record ends, whatever the other files of the area have.
-        staging->m_satzende = Datei_Satzende(staging, doc->m_satzende);
+        staging->m_formstand.satzende = Datei_Satzende(staging, doc->m_formstand.satzende);
         int64_t saetze = 0, bytes = 0;
         if (Rewrite_SchreibDatei(staging, ziel, l.ueberschreiben, &saetze, &bytes, modus,
                                  Datei_Kopf(name, modus)) != 0) {
@@ -531,9 +532,9 @@ int Rewrite_Vergleich(const std::u16string& name, char16_t* puf1, char16_t* puf2
     }
     internlesen = 0;
     if (rc) return rc;
-    if (vergleich->m_satzanz != staging->m_satzanz) return REWR_ANZAHL;
-    FarRef a = vergleich->m_erstsatz, b = staging->m_erstsatz;
-    for (int64_t i = 0; i < staging->m_satzanz; ++i) {
+    if (vergleich->m_liste.satzanz != staging->m_liste.satzanz) return REWR_ANZAHL;
+    FarRef a = vergleich->m_liste.erstsatz, b = staging->m_liste.erstsatz;
+    for (int64_t i = 0; i < staging->m_liste.satzanz; ++i) {
         a = Mit_Text(a, vergleich);
         b = Mit_Text(b, staging);
         if (Ref_Null(a) && Ref_Null(b)) return REWR_BEIDEENDE;

@@ -133,7 +133,7 @@ int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc
         // The area's own record end: a stream that ends with it needs no separator.
         char16_t ende[2] = {u'\r', u'\n'};
         int endelen = 2;
-        if (const unsigned char modus = Recend_Wirksam(doc->m_satzende);
+        if (const unsigned char modus = Recend_Wirksam(doc->m_formstand.satzende);
             modus == RECEND_UNIX || modus == RECEND_MAC)
             endelen = Get_SatzEndeText(SATZEND_AREA, modus, ende);
         if (!Endet_Mit(strom, pos, text, laenge) && !Endet_Mit(strom, pos, ende, endelen)) {
@@ -158,7 +158,7 @@ int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc
     anhaengstand = 1;
     if (satzlaenge > maxsatzlen) return -1;
 
-    const int format = modus == FORMATSATZ_SATZENDE ? SATZFORM_SEP : doc->m_satzformat;
+    const int format = modus == FORMATSATZ_SATZENDE ? SATZFORM_SEP : doc->m_format.satzformat;
     if (format == SATZFORM_FIX && satzlaenge != doc->m_festlen) return -1;
 
     // Formats with a length field: the field first, unless an earlier field covers this record.
@@ -180,10 +180,11 @@ int Append_FormatSatz(const FarRef& satz, int pos, char16_t* strom, CKalDoc* doc
 
     if (format == SATZFORM_SEP) {
         if (modus == FORMATSATZ_SATZENDE) {
-            pos += Get_SatzEndeText(satzende, doc->m_satzende, strom + pos);
+            pos += Get_SatzEndeText(satzende, doc->m_formstand.satzende, strom + pos);
         } else {
-            std::memcpy(strom + pos, doc->m_satztrenner, sizeof(char16_t) * doc->m_satztrennerlen);
-            pos += doc->m_satztrennerlen;
+            std::memcpy(strom + pos, doc->m_format.satztrenner,
+                        sizeof(char16_t) * doc->m_format.satztrennerlen);
+            pos += doc->m_format.satztrennerlen;
         }
     }
     return pos;

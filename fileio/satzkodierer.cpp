@@ -115,16 +115,16 @@ int Direkt(SchreibZiel& ziel, const char* p, size_t n, int* written) {
 }
 
 int Puffer_Raus(SchreibZiel& ziel, CKalDoc* doc, int* written) {
-    if (!doc || doc->m_lesepufanz <= 0) return 1;
-    const size_t n = static_cast<size_t>(doc->m_lesepufanz);
-    doc->m_lesepufanz = 0;
+    if (!doc || doc->m_leser.lesepufanz <= 0) return 1;
+    const size_t n = static_cast<size_t>(doc->m_leser.lesepufanz);
+    doc->m_leser.lesepufanz = 0;
     return Direkt(ziel, reinterpret_cast<const char*>(doc->m_datei.m_puffer), n, written);
 }
 
 int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, const char* daten, size_t n, int* written) {
     *written = static_cast<int>(n);
     if (!doc) return Direkt(ziel, daten, n, written);
-    if (doc->m_lesepufanz + n >= static_cast<size_t>(DATEI_PUFDATEN)) {
+    if (doc->m_leser.lesepufanz + n >= static_cast<size_t>(DATEI_PUFDATEN)) {
         int w = 0;
         if (!Puffer_Raus(ziel, doc, &w)) {
             *written = w;
@@ -133,8 +133,8 @@ int Ausgeben(SchreibZiel& ziel, CKalDoc* doc, const char* daten, size_t n, int* 
         // A part as large as the whole buffer goes out at once.
         if (n >= static_cast<size_t>(DATEI_PUFDATEN)) return Direkt(ziel, daten, n, written);
     }
-    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_lesepufanz, daten, n);
-    doc->m_lesepufanz += static_cast<int>(n);
+    if (n) std::memcpy(doc->m_datei.m_puffer + doc->m_leser.lesepufanz, daten, n);
+    doc->m_leser.lesepufanz += static_cast<int>(n);
     return 1;
 }
 
@@ -182,7 +182,7 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
     if (!written) written = &dummy;
     *written = 0;
     if (mode == SATZ_PUFFERNEU) {
-        if (doc) doc->m_lesepufanz = 0;
+        if (doc) doc->m_leser.lesepufanz = 0;
         return 1;
     }
     if (mode == SATZ_PUFFERRAUS) return Puffer_Raus(ziel, doc, written);
@@ -196,7 +196,7 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
     }
     CDateiAtt& att = ziel.att;
     const unsigned char enc = att.m_encoding ? att.m_encoding : static_cast<unsigned char>(ENCODING_CHAR);
-    const bool zuUnicode = convert && doc && enc != ENCODING_CHAR && doc->m_code != codeunicode;
+    const bool zuUnicode = convert && doc && enc != ENCODING_CHAR && doc->m_format.code != codeunicode;
     const int lenfeld = convert ? att.m_lenfeldschreib : 0;
     char16_t key[KEY_ZIFFERN] = {};
     int keylen = 0;
@@ -206,8 +206,8 @@ int Write_Satz(SchreibZiel& ziel, char16_t* data, int count, int* written, int m
             ++keylen;
         }
     if (zuUnicode) {
-        Conv_Code(key, keylen, codeunicode, doc->m_code);
-        Conv_Code(data, count, codeunicode, doc->m_code);
+        Conv_Code(key, keylen, codeunicode, doc->m_format.code);
+        Conv_Code(data, count, codeunicode, doc->m_format.code);
     }
     teil.Platz(static_cast<size_t>(lenfeld));
     Kodiere(key, keylen, enc, teil);
@@ -249,7 +249,7 @@ int Write_IsamKey(int32_t zeilnum, SchreibZiel& ziel, CKalDoc* doc, int* written
     int n = 0;
     for (char16_t c : form)
         if (c != u'.' && n < KEY_ZIFFERN) key[n++] = c;
-    if (doc && doc->m_code != codeunicode) Conv_Code(key, n, doc->m_code, codeunicode);
+    if (doc && doc->m_format.code != codeunicode) Conv_Code(key, n, doc->m_format.code, codeunicode);
     if (now) return Write_Satz(ziel, key, n, written, SATZ_AUSGABE, doc, 1, 1) ? 0 : 1;
     std::copy(key, key + ISAMKEY_LEN, ziel.att.m_isamkey);
     if (written) *written = KEY_ZIFFERN;

@@ -207,10 +207,11 @@ short SchreibLauf::Vorbereiten() {
     openmodus = doc->m_exklusiv != 0;
     const bool ganz = !par.append && !par.range && par.recmode == SCHREIB_TEXT;
     umstellen = openmodus && !stdhandle && ganz && (par.reopen || eigen);
-    if (umstellen && !neupos.Reservieren(static_cast<size_t>(std::max<int32_t>(doc->m_satzanz, 0))))
+    if (umstellen && !neupos.Reservieren(static_cast<size_t>(std::max<int32_t>(doc->m_liste.satzanz, 0))))
         return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
-    satzendemodus = Recend_Wirksam(doc->m_satzende);
-    if (!prozstufe && !batchmodus && !par.intern && !par.nomark && !fernzugriff) doc->m_aendpruefung = 1;
+    satzendemodus = Recend_Wirksam(doc->m_formstand.satzende);
+    if (!prozstufe && !batchmodus && !par.intern && !par.nomark && !fernzugriff)
+        doc->m_dateistand.aendpruefung = 1;
 
     // The file's own attributes, overridden by what the area asked for; the
     // file object itself keeps them until the write is done, because an
@@ -409,7 +410,7 @@ short SchreibLauf::Satz(const FarRef& r, const SatzInfo& info, const BereichEint
         if (par.key && !fortsetzung) Write_IsamKey(info.zeilnum, ziel, doc, nullptr, 0);
         if (par.recmode == SCHREIB_FEST && par.fixlen > 0) {
             if (n < par.fixlen) {
-                std::fill(t + n, t + par.fixlen, doc->m_fuellzeichen);
+                std::fill(t + n, t + par.fixlen, doc->m_format.fuellzeichen);
                 ++zukurz;
             } else if (n > par.fixlen) {
                 ++zulang;
@@ -427,12 +428,12 @@ short SchreibLauf::Satz_Fertig(const SatzInfo& info) {
         if (short rc = Satzende(info.satzende)) return rc;
     vorlen2 = vorlen1;
     vorlen1 = info.laenge;
-    if (saetze % FORTSCHRITT_TAKT == 0) Show_Progress(1, saetze, doc->m_satzanz);
+    if (saetze % FORTSCHRITT_TAKT == 0) Show_Progress(1, saetze, doc->m_liste.satzanz);
     return 0;
 }
 
 short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     if (par.mehrdatei) r = Get_NextSatz(par.mehrbeg, doc, nullptr);
     fortsetz = 0;
     // After a SORT the texts lie all over memory in record order, and waiting
@@ -473,7 +474,7 @@ short SchreibLauf::Wechsel_OpenDatei() {
     // One offset was kept for each record written: another count means that
     // the area changed since (a command run while the write pumped messages),
     // and it keeps reading its old file rather than take offsets of others.
-    if (neupos.Anzahl() != static_cast<size_t>(std::max<int32_t>(doc->m_satzanz, 0)))
+    if (neupos.Anzahl() != static_cast<size_t>(std::max<int32_t>(doc->m_liste.satzanz, 0)))
         return Fehler(MELD_SCHR_WIEDEROEFF, ECANCELED);
     // The old descriptor stays until the new file is open, so the area can
     // read its texts whatever happens here.
@@ -534,7 +535,7 @@ short SchreibLauf::Lauf() {
         if (backupverknuepft) Trenne_Backup(name, backup);
         return rc;
     }
-    Show_Progress(1, doc->m_satzanz, doc->m_satzanz);
+    Show_Progress(1, doc->m_liste.satzanz, doc->m_liste.satzanz);
     if (par.outrecords) *par.outrecords = saetze;
     if (par.outbytes) *par.outbytes = bytes;
 
@@ -554,7 +555,7 @@ short SchreibLauf::Lauf() {
     if (!par.intern) Show_CodeFehler();
     if (zukurz || zulang) {
         Meld_ERR(Str_Format(Get_ResString(MELD_FESTLAENGE), par.fixlen, zukurz, zulang));
-        doc->m_dateizeit = 0;
+        doc->m_dateistand.dateizeit = 0;
     }
     return rc;
 }
@@ -569,7 +570,7 @@ short Write_FileData(const WriteFileParams& p) {
     doc->m_maxsatzlen = -1;
     doc->m_maxsatzgueltig = 0;
     Reset_CodeFehler();
-    if (doc->m_satzueberlauf) {
+    if (doc->m_formstand.satzueberlauf) {
         Meld_ERR(Str_Format(Get_ResString(MELD_SATZLAENGE), u"WRITE", p.name));
         kalw::Fehler_Set(ECANCELED);
         return MELD_SCHR_UEBERLAUF;
@@ -595,7 +596,7 @@ bool Update_OpenPositions(CKalDoc* doc, const OpenPositionen& neupos) {
     if (!doc || !doc->m_exklusiv) return true;
     OpenPositionen::Leser leser(neupos);
     uint64_t pos = 0;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k || k->laenge < 0) continue;
         if (!leser.Naechster(pos)) return false;

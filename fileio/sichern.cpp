@@ -154,7 +154,7 @@ bool Sichern_Fern(CKalDoc* doc) {
 
 bool Sichern_Lokal(CKalDoc* doc, const std::u16string& name, const SichernAuftrag& a, bool als) {
     if (Frage_FormatGeaendert(doc, name) != kalw::ID_YES) return false;
-    if (Check_FileNewer(name, doc->m_dateizeit, doc) == CHECK_NEIN) return false;
+    if (Check_FileNewer(name, doc->m_dateistand.dateizeit, doc) == CHECK_NEIN) return false;
     bool ok;
     {
         WarteCursor warte;
@@ -255,7 +255,7 @@ int Sichern_Menue(CKalDoc* doc, const SichernAuftrag& a) {
         doc->m_sicherergebnis = ok ? 0 : 1;
         return ok ? 0 : 1;
     }
-    if (doc->m_arbart == ARBART_ZIP && doc->m_ferninfo->archiv[0] && doc->m_ferninfo->element[0]) {
+    if (doc->m_arbstand.arbart == ARBART_ZIP && doc->m_ferninfo->archiv[0] && doc->m_ferninfo->element[0]) {
         KdoZiel* view = Get_ErstesZiel(doc);
         Tab_UmsetzArb(doc, view, 0);
         const int rc = Zip_WriteElement(*doc->m_ferninfo, doc, 0, 0, 0, 1);
@@ -264,7 +264,8 @@ int Sichern_Menue(CKalDoc* doc, const SichernAuftrag& a) {
     }
     if (doc->m_dateiname.empty()) return Sichern_Als(doc, a);
     kalw::DateiInfo info;
-    if (doc->IsModified() && doc->m_dateizeit != 0 && kalw::Datei_GetInfo(doc->GetPathName(), info) != 0)
+    if (doc->IsModified() && doc->m_dateistand.dateizeit != 0 &&
+        kalw::Datei_GetInfo(doc->GetPathName(), info) != 0)
         Meld_ERR(Str_Format(Get_ResString(MELD_3560), doc->GetPathName())); // the save still goes on
     const bool ok = Sichern_EigeneDatei(doc, a);
     Run_ProfileAfterWrite(doc);
@@ -312,7 +313,7 @@ bool Sichern_VorSchliessen(CKalDoc* doc) {
         Box_Warnung(Get_ResString(MELD_3337));
         return false;
     }
-    if (doc->m_fernname.empty() && doc->IsModified() && doc->m_dateizeit != 0) {
+    if (doc->m_fernname.empty() && doc->IsModified() && doc->m_dateistand.dateizeit != 0) {
         kalw::DateiInfo info;
         if (kalw::Datei_GetInfo(doc->GetPathName(), info) != 0)
             Meld_ERR(Str_Format(Get_ResString(MELD_3560), doc->GetPathName()));

@@ -56,14 +56,14 @@ bool Unbeaufsichtigt() {
 void Unvoll_Merken(CKalDoc* doc, std::u16string_view name) {
     if (!doc || name.empty()) return;
     Quelle q = Quelle_Von(name);
-    for (const Quelle& a : doc->m_unvollquellen)
+    for (const Quelle& a : doc->m_dateistand.unvollquellen)
         if (Gleich(a, q)) return;
-    doc->m_unvollquellen.push_back(std::move(q));
+    doc->m_dateistand.unvollquellen.push_back(std::move(q));
 }
 
 void Unvoll_Umbenennen(CKalDoc* doc, std::u16string_view alt, std::u16string_view neu) {
     if (!doc) return;
-    auto& liste = doc->m_unvollquellen;
+    auto& liste = doc->m_dateistand.unvollquellen;
     const auto it = std::find_if(liste.begin(), liste.end(), [&](const Quelle& q) { return q.name == alt; });
     if (it == liste.end()) return;
     liste.erase(it);
@@ -71,10 +71,11 @@ void Unvoll_Umbenennen(CKalDoc* doc, std::u16string_view alt, std::u16string_vie
 }
 
 bool Unvoll_Erlaubt(CKalDoc* doc, std::u16string_view ziel) {
-    if (!doc || doc->m_unvollquellen.empty()) return true;
+    if (!doc || doc->m_dateistand.unvollquellen.empty()) return true;
     const Quelle z = Quelle_Von(ziel);
-    const bool betroffen = std::any_of(doc->m_unvollquellen.begin(), doc->m_unvollquellen.end(),
-                                       [&](const Quelle& q) { return Gleich(q, z); });
+    const bool betroffen =
+        std::any_of(doc->m_dateistand.unvollquellen.begin(), doc->m_dateistand.unvollquellen.end(),
+                    [&](const Quelle& q) { return Gleich(q, z); });
     if (!betroffen) return true;
     if (Unbeaufsichtigt()) {
         if (exitcode == 0) exitcode = 1; // the run ends with the refusal known
@@ -85,7 +86,7 @@ bool Unvoll_Erlaubt(CKalDoc* doc, std::u16string_view ziel) {
 }
 
 void Unvoll_Geschrieben(CKalDoc* doc, std::u16string_view ziel) {
-    if (!doc || doc->m_unvollquellen.empty()) return;
+    if (!doc || doc->m_dateistand.unvollquellen.empty()) return;
     const Quelle z = Quelle_Von(ziel);
-    std::erase_if(doc->m_unvollquellen, [&](const Quelle& q) { return Gleich(q, z); });
+    std::erase_if(doc->m_dateistand.unvollquellen, [&](const Quelle& q) { return Gleich(q, z); });
 }

@@ -78,17 +78,17 @@ Ergebnis Lies(const std::string& pfad, ReadFileParams p, unsigned char ort, bool
     if (zweimal && (e.rc == 0 || e.rc == MELD_ZULANG)) e.rc = Read_FileData(p);
     e.lenfeld = doc->m_datei.m_att.m_lenfeld;
     e.enc = doc->m_datei.m_att.m_encoding;
-    e.binaer = doc->m_binaer;
+    e.binaer = doc->m_dateistand.binaer;
     int anzahl = 0;
     SatzKopf* k = nullptr;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc.get(), &k), ++anzahl) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc.get(), &k), ++anzahl) {
         k = Get_Satz(r, doc.get());
         if (!k || k->laenge < 0 || k->laenge > maxsatzlen) std::abort();
         Satz s{std::u16string(static_cast<size_t>(k->laenge), u'\0'), k->satzende};
         if (Get_SatzText(r, doc.get(), s.text.data()) != 0) std::abort();
         e.saetze.push_back(std::move(s));
     }
-    if (anzahl != doc->m_satzanz) std::abort();
+    if (anzahl != doc->m_liste.satzanz) std::abort();
     return e;
 }
 

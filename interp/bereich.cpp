@@ -313,7 +313,7 @@ int Explizite_Bereiche(const char16_t* p, int spalten, CKalDoc* doc, int svzulas
 int Auswahl_Satz(uint32_t zeilnum, KdoZiel* view, BereichEintrag** treffer) {
     CKalDoc* doc = view->Dok();
     if (!doc) return 0;
-    FarRef r = doc->m_erstsatz;
+    FarRef r = doc->m_liste.erstsatz;
     if (auswahlstand.doc == doc) {
         const SatzKopf* k = Get_Satz(auswahlstand.satz, doc);
         if (k && k->frei == 0 && k->laenge >= 0 && static_cast<uint32_t>(k->zeilnum) <= zeilnum)

@@ -46,7 +46,7 @@ int Merke_DateiZeit(std::u16string_view pfad, CKalDoc* doc) {
     kalw::DateiInfo info;
     int64_t zeit = 0;
     if (!fernzugriff && kalw::Datei_GetInfo(pfad, info) == 0) zeit = kalw::Zeit_ZuFiletime(info.aenderung);
-    doc->m_dateizeit = doc->m_dateizeitgefragt = zeit;
+    doc->m_dateistand.dateizeit = doc->m_dateizeitgefragt = zeit;
     return zeit == 0 ? 1 : 0;
 }
 
@@ -75,7 +75,7 @@ int Oeffne_MehrfachDateien(const std::vector<std::u16string>& namen, CKalDoc* do
     if (!doc || namen.empty()) return -1;
     if (namen.size() == 1) {
         if (!doc->OnOpenDocument(namen[0].c_str())) return -1;
-        doc->m_nurlesen = nurlesen ? 1 : 0;
+        doc->m_dateistand.nurlesen = nurlesen ? 1 : 0;
         doc->m_dateiname = namen[0];
         doc->SetPathName(namen[0]);
         Arb_NeuNumerieren(doc, 0, 0);
@@ -84,7 +84,7 @@ int Oeffne_MehrfachDateien(const std::vector<std::u16string>& namen, CKalDoc* do
     }
     std::vector<std::u16string> sortiert = namen;
     std::sort(sortiert.begin(), sortiert.end());
-    const bool leervorher = doc->m_satzanz == 0;
+    const bool leervorher = doc->m_liste.satzanz == 0;
     Erm_AutoCode(doc, 0, AUTOCODE_START);
     dateilauf = 1;
     int gelesen = 0;
@@ -106,9 +106,9 @@ int Oeffne_MehrfachDateien(const std::vector<std::u16string>& namen, CKalDoc* do
     dateilauf = 0;
     // The bytes stay as read; the code chosen from all the files names their meaning.
     const int code = Erm_AutoCode(doc, 0, AUTOCODE_WAHLMULTI);
-    if (leervorher && code >= 0 && code != doc->m_code) {
-        doc->m_code = static_cast<unsigned char>(code);
-        doc->m_subcode = 0;
+    if (leervorher && code >= 0 && code != doc->m_format.code) {
+        doc->m_format.code = static_cast<unsigned char>(code);
+        doc->m_format.subcode = 0;
         doc->Set_CodeBlank();
     }
     return gelesen;

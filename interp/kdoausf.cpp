@@ -93,7 +93,7 @@ bool Ist_ParamsZeile(const char16_t* zeile, int n) {
 // End of a line: an area whose numbers ran past 9999.9999 is renumbered.
 void Pruef_Neunumer(CKalDoc* doc) {
     if (!doc) return;
-    if (doc->m_satzanz > 0 && doc->m_neunumer == 0) {
+    if (doc->m_liste.satzanz > 0 && doc->m_neunumer == 0) {
         const SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
         if (k && static_cast<uint32_t>(k->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX)) doc->m_neunumer = 2;
     }
@@ -315,7 +315,7 @@ short Ausf_Kdo(KdoZiel& z, int laenge, int modus) {
 
     CKalDoc* doc = z.Dok();
     if (doc) {
-        doc->m_undovorher = doc->m_undoanz;
+        doc->m_undo.undovorher = doc->m_undo.undoanz;
         Open_UndoText(kdolaenge, kdoanfang, doc);
     }
     *kdokontext = KdoKontext{doc,
@@ -332,13 +332,14 @@ short Ausf_Kdo(KdoZiel& z, int laenge, int modus) {
     const int ergebnis = funktion ? funktion(z, kdowort, z.m_kdo.param, paramlaenge) : 1;
     if (doc) {
         Close_Undo(doc, 0);
-        doc->m_undonachher = doc->m_undoanz;
+        doc->m_undo.undonachher = doc->m_undo.undoanz;
         // A command that ran past the maximum record length and left exactly one
         // entry is taken back at once, so no record is left cut.
-        if (doc->m_satzueberlauf && doc->m_undonachher > 0 && doc->m_undovorher == doc->m_undonachher - 1 &&
+        if (doc->m_formstand.satzueberlauf && doc->m_undo.undonachher > 0 &&
+            doc->m_undo.undovorher == doc->m_undo.undonachher - 1 &&
             Exec_Undo(doc, dynamic_cast<kalw::CViewBase*>(&z), 0) == 0) {
-            doc->m_undonachrueck = doc->m_undoanz;
-            if (doc->m_undoanz == doc->m_undovorher) doc->m_satzueberlauf = 0;
+            doc->m_undo.undonachrueck = doc->m_undo.undoanz;
+            if (doc->m_undo.undoanz == doc->m_undo.undovorher) doc->m_formstand.satzueberlauf = 0;
         }
     }
     return ergebnis == 0 ? 0 : 1;

@@ -160,7 +160,7 @@ void Nach_Do(const char16_t* pfad, short altbatch) {
     if (!unterbrochen) {
         if (geladen) {
             if (CKalDoc* arb = Arb34()) {
-                arb->m_alsproz = 0;
+                arb->m_proz.alsproz = 0;
                 arb->m_schliessen = 1; // the idle work closes it
                 Clear_Arb(arb);
             }
@@ -237,12 +237,12 @@ int Lauf_Laden(const char16_t* pfad) {
     CKalDoc* datenarb = doktab[nr];
     Prot_Leeren(2);
     dataarbtab[0] = datenarb;
-    datenarb->m_alsdaten = 1;
+    datenarb->m_proz.alsdaten = 1;
     datastufe = 1;
     kontextnr = static_cast<short>(nr);
 
     if (Create_Arb(ARB_KDODATEI) < 0) {
-        datenarb->m_alsdaten = 0;
+        datenarb->m_proz.alsdaten = 0;
         datastufe = 0;
         Prot_Abschluss(2);
         return Abbruch(pfad, altbatch);
@@ -252,7 +252,7 @@ int Lauf_Laden(const char16_t* pfad) {
     Hide_ArbFenster(arb, 1);
     const int rc = Lade_Datei(datei.get(), name, arb);
     datei.reset();
-    datenarb->m_alsdaten = 0;
+    datenarb->m_proz.alsdaten = 0;
     datastufe = 0;
     if (rc != 0) {
         Clear_Arb(arb);

@@ -35,7 +35,7 @@ namespace {
 // The -i command file runs in its work area as a procedure.
 bool IDatei_Laeuft() {
     const CKalDoc* arb = doktab[ARB_KDODATEI];
-    return arb && arb->m_alsproz;
+    return arb && arb->m_proz.alsproz;
 }
 
 int DialogBox_Fehler() {

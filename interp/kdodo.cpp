@@ -39,7 +39,8 @@ namespace {
 struct Gestalt {
     int satzanz = 0;
     FarRef erst{}, letzt{};
-    explicit Gestalt(const CKalDoc* d) : satzanz(d->m_satzanz), erst(d->m_erstsatz), letzt(d->m_letztsatz) {}
+    explicit Gestalt(const CKalDoc* d)
+        : satzanz(d->m_liste.satzanz), erst(d->m_liste.erstsatz), letzt(d->m_liste.letztsatz) {}
     bool operator==(const Gestalt&) const = default;
 };
 
@@ -92,12 +93,13 @@ void Pumpen() {
 
 // The next loop value; false when the loop is over.
 bool Naechster_Wert(CKalDoc* prozdoc, CKalDoc* datadoc) {
-    const int32_t akt = prozdoc->m_loopakt, end = prozdoc->m_loopend, step = prozdoc->m_loopstep;
+    const int32_t akt = prozdoc->m_proz.loopakt, end = prozdoc->m_proz.loopend,
+                  step = prozdoc->m_proz.loopstep;
     // The test is made on the value before the step, so a step that misses the
     // end value gives one pass beyond it (1, 5, 9, 13 for 1 to 10 by 4).
     if (!((akt < end && step >= 0) || (akt > end && step <= 0))) return false;
-    if (!prozdoc->m_loopsaetze) {
-        prozdoc->m_loopakt = akt + step;
+    if (!prozdoc->m_proz.loopsaetze) {
+        prozdoc->m_proz.loopakt = akt + step;
         return true;
     }
     const bool vor = step >= 0;
@@ -111,7 +113,7 @@ bool Naechster_Wert(CKalDoc* prozdoc, CKalDoc* datadoc) {
         if (!k) return false;
         if (k->laenge >= 0) --n;
     }
-    prozdoc->m_loopakt = k->zeilnum;
+    prozdoc->m_proz.loopakt = k->zeilnum;
     return true;
 }
 
@@ -158,7 +160,7 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
     const short dix = datastufe;
     for (;;) {
         if (interrzaehler) break;
-        FarRef satz = prozdoc->m_erstsatz;
+        FarRef satz = prozdoc->m_liste.erstsatz;
         if (dialogfortsetz) {
             dialogfortsetz = 0;
             const ProzHalt& h = prozhalt;
@@ -174,7 +176,7 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
             prozstufe = h.prozstufe;
             satz = Satz_Lebt(h.naechste, prozdoc) ? h.naechste : nullref;
         }
-        const ProzParamTab* tab = prozdoc->m_hilfspuf.get();
+        const ProzParamTab* tab = prozdoc->m_proz.hilfspuf.get();
         while (!Ref_Null(satz) && !interrzaehler) {
             SatzKopf* k = Get_Satz(satz, prozdoc);
             if (!k) break;
@@ -193,8 +195,8 @@ short Lauf(CKalDoc* prozdoc, CKalDoc* datadoc, std::vector<char16_t>& puf) {
             }
             const int n = Ersetze_ProzParam(puf.data(), laenge, tab);
             puf[static_cast<size_t>(n)] = 0;
-            loopzeichen = prozdoc->m_loopzeichen;
-            loopwert = prozdoc->m_loopakt;
+            loopzeichen = prozdoc->m_proz.loopzeichen;
+            loopwert = prozdoc->m_proz.loopakt;
             aktdataarb = dataarbtab[datastufe] ? dataarbtab[datastufe] : datadoc;
             Pumpen();
             const char16_t* p = puf.data();
@@ -261,13 +263,13 @@ short Ausf_Do(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* te
     const char16_t c = Gross_Zeichen(*p);
     if (c == u'P') {
         if (laufprozarb) {
-            laufprozarb->m_prozdruck = 1;
+            laufprozarb->m_proz.prozdruck = 1;
             protdateiproz = Gross_Zeichen(p[1]) == u'F';
         }
         return 0;
     }
     if (c == u'N') {
-        if (laufprozarb) laufprozarb->m_prozdruck = 0;
+        if (laufprozarb) laufprozarb->m_proz.prozdruck = 0;
         return 0;
     }
 
@@ -298,15 +300,15 @@ short Ausf_Do(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* te
     }
     CKalDoc* prozdoc = doktab[nr];
     if (!prozdoc) return Meld_Fehler(MELD_3021);
-    if (!Code_Erlaubt(prozdoc->m_code)) {
+    if (!Code_Erlaubt(prozdoc->m_format.code)) {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3370), nr));
         return 1;
     }
-    if ((prozdoc->m_alsproz || prozdoc->m_alsdaten) && !dialogfortsetz) {
+    if ((prozdoc->m_proz.alsproz || prozdoc->m_proz.alsdaten) && !dialogfortsetz) {
         Meld_ArbBelegt(prozdoc);
         return 1;
     }
-    if (prozdoc == doc || prozdoc->m_satzanz <= 0) return Meld_Fehler(MELD_3021);
+    if (prozdoc == doc || prozdoc->m_liste.satzanz <= 0) return Meld_Fehler(MELD_3021);
     if (KdoZiel* v = Get_ErstesZiel(prozdoc))
         v->m_kdo.prozzeile = nullref;
     else if (prozdoc->m_laufview)
@@ -331,10 +333,10 @@ short Ausf_Do(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* te
     Reset_GotoCache(prozdoc);
     const AeussereStufe aussen;
     dataarbtab[ausserhalb ? 0 : datastufe] = doc;
-    if (doc) doc->m_alsdaten = 1;
+    if (doc) doc->m_proz.alsdaten = 1;
     speichermangel = 0;
     prozarbtab[prozstufe] = prozdoc;
-    prozdoc->m_alsproz = 1;
+    prozdoc->m_proz.alsproz = 1;
     ++prozstufe;
     gotoziel = nullref;
     gotoarb = nullptr;
@@ -346,7 +348,7 @@ short Ausf_Do(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* te
     Reset_GotoCache(prozdoc);
     prozzeilref = nullref;
     prozende = 0;
-    prozdoc->m_alsproz = 0;
+    prozdoc->m_proz.alsproz = 0;
     if (prozstufe > 0) --prozstufe;
     if (prozstufe == 0) {
         if (datastufe && Fokus_Ziel() && Fokus_Ziel()->Eigen_Dok()) {
@@ -354,7 +356,7 @@ short Ausf_Do(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* te
             if (fokus >= 0 && fokus <= ARB_PROTOKOLL) Aktiv_Arb(fokus);
         }
         if (!batchmodus) {
-            if (doc) doc->m_alsdaten = 0;
+            if (doc) doc->m_proz.alsdaten = 0;
             datastufe = 0;
         }
         prozabbruch = 0;
@@ -374,7 +376,7 @@ short Ausf_End(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t* t
     if (dialogmodus) return static_cast<short>(Ausf_Return(doc, view, kdowort, text, laenge));
     if (prozstufe == 0 && datastufe == 0 && !Check_ProzModus(1)) return 1;
     if (datastufe < 1) return static_cast<short>(Meld_Fehler(MELD_3180));
-    if (CKalDoc* d = dataarbtab[datastufe]) d->m_alsdaten = 0;
+    if (CKalDoc* d = dataarbtab[datastufe]) d->m_proz.alsdaten = 0;
     dataarbtab[datastufe] = nullptr;
     --datastufe;
     return 0;

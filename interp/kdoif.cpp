@@ -176,7 +176,7 @@ bool Flag_Form(const char16_t* p, CKalDoc* datadoc, Bedingung& b) {
         b.wahr = !gesetzt;
         break;
     default:
-        b.wahr = !area || area->m_satzanz == 0;
+        b.wahr = !area || area->m_liste.satzanz == 0;
         break;
     }
     b.aktion = p + 1;

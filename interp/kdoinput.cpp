@@ -119,14 +119,14 @@ bool Erste_IstKdo(CKalDoc* doc) {
 // next lower INPUT area prints. Coded procedures never print.
 bool Druckt(int arbnr, bool printoption) {
     if (printoption) return true;
-    return arbnr > ARB_INPUTERST && doktab[arbnr - 1] && doktab[arbnr - 1]->m_prozdruck;
+    return arbnr > ARB_INPUTERST && doktab[arbnr - 1] && doktab[arbnr - 1]->m_proz.prozdruck;
 }
 
 // What every INPUT does at its end, whether the procedure ran or not.
 void Ende_Input() {
     if (lastfocusdoc) Aktiv_Arb(lastfocusdoc->m_doknum);
     for (int n = 0; n <= ARB_PROTOKOLL; ++n)
-        if (CKalDoc* d = doktab[n]) d->m_alsdaten = d->m_alsproz = 0;
+        if (CKalDoc* d = doktab[n]) d->m_proz.alsdaten = d->m_proz.alsproz = 0;
     alleupdate = 1;
     Update_AlleArb();
     if (endeanford) Dienst_ProgEnde();
@@ -193,7 +193,7 @@ short Zeige_InputFenster(std::u16string& aus, KdoZiel* view, std::u16string_view
         windefinput = 0;
         return -1;
     }
-    const ProzParamTab* tab = view->Eigen_Dok() ? view->Eigen_Dok()->m_hilfspuf.get() : nullptr;
+    const ProzParamTab* tab = view->Eigen_Dok() ? view->Eigen_Dok()->m_proz.hilfspuf.get() : nullptr;
     const int anz = tab ? tab->anz : 0;
     short ergebnis = 0;
     if (anz > INPUT_PARAMMAX) {
@@ -283,17 +283,17 @@ int Kdo_InputNew(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
     const int arbnr = ARB_INPUTERST + inputstufe;
     // The area of this level may hold the running procedure itself (the command
     // file of -i lives in area 34): emptying it would silently end that procedure.
-    if (CKalDoc* belegt = doktab[arbnr]; belegt && (belegt->m_alsproz || belegt->m_alsdaten)) {
+    if (CKalDoc* belegt = doktab[arbnr]; belegt && (belegt->m_proz.alsproz || belegt->m_proz.alsdaten)) {
         Meld_ArbBelegt(belegt);
         return 1;
     }
     aktdataarb = doc;
     dataarbtab[datastufe] = doc;
-    doc->m_alsdaten = 1;
+    doc->m_proz.alsdaten = 1;
     Create_Arb(arbnr);
     CKalDoc* inarb = doktab[arbnr];
     if (!inarb) {
-        doc->m_alsdaten = 0;
+        doc->m_proz.alsdaten = 0;
         Ende_Input();
         return 1;
     }
@@ -304,7 +304,7 @@ int Kdo_InputNew(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
 
     dateiabbruch = 0;
     const int leserc = Lese_ProzDatei(datei, inarb);
-    doc->m_alsdaten = 0;
+    doc->m_proz.alsdaten = 0;
     dateiabbruch = 0;
     datei.Close();
     // Part of a procedure must never run as if it were all of it.

@@ -80,7 +80,7 @@ FarRef Such_Satz(CKalDoc* doc, const MarkAuftrag& a) {
     if (!a.satznummer) return Find_SatzZeilnum(doc, static_cast<int32_t>(a.n), 0, 0);
     int64_t zaehler = 0;
     SatzKopf* k = nullptr;
-    for (FarRef r = doc->m_erstsatz; (k = Get_Satz(r, doc)) != nullptr; r = Get_NextSatz(r, doc, &k)) {
+    for (FarRef r = doc->m_liste.erstsatz; (k = Get_Satz(r, doc)) != nullptr; r = Get_NextSatz(r, doc, &k)) {
         if (k->laenge >= 0 && ++zaehler == a.n) return r;
     }
     return nullref;

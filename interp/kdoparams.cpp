@@ -170,11 +170,12 @@ const Eintrag eintraege[] = {
     {u"H", [](const Wert& w) { return Weiter(w, Kdo_Hexa, u"HEXA"); }},
     {u"SC", [](const Wert& w) { return Weiter(w, Kdo_Scale, u"SCALE"); }},
     {u"W=", Winupd},
-    {u"T=", [](const Wert& w) { return w.doc ? Schalter(w, u"YN", w.doc->m_keinconv) : UNGUELTIG; }},
+    {u"T=",
+     [](const Wert& w) { return w.doc ? Schalter(w, u"YN", w.doc->m_dateistand.keinconv) : UNGUELTIG; }},
     {u"R=",
      [](const Wert& w) {
          if (!w.doc) return UNGUELTIG;
-         const int rc = Schalter(w, u"NY", w.doc->m_nurlesen);
+         const int rc = Schalter(w, u"NY", w.doc->m_dateistand.nurlesen);
          if (rc == 0) w.doc->Doknum_Filename(true);
          return rc;
      }},

@@ -67,7 +67,7 @@ int Drucke_Saetze(CKalDoc* doc, KdoZiel* view, bool mitprefix, std::vector<char1
     for (int i = 0; i < std::max<int>(bereichanz, 1); ++i) {
         BereichEintrag* b = bereichanz > 0 ? &bereichtab[i] : nullptr;
         FarRef r = b && b->zeilvon > 0 ? Find_SatzZeilnum(doc, static_cast<int32_t>(b->zeilvon), 1, 0)
-                                       : doc->m_erstsatz;
+                                       : doc->m_liste.erstsatz;
         while (!Ref_Null(r)) {
             const SatzKopf* k = Get_Satz(r, doc);
             if (!k) break;
@@ -86,7 +86,7 @@ int Drucke_Saetze(CKalDoc* doc, KdoZiel* view, bool mitprefix, std::vector<char1
                     mitprefix ? kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(zeilnum, ZEILNUM_KURZ),
                                                  static_cast<int>(doc->m_doknum))
                               : std::u16string();
-                if (Schreib_Zeile(prefix, puf.data(), len, treffer, doc->m_code, r)) return 1;
+                if (Schreib_Zeile(prefix, puf.data(), len, treffer, doc->m_format.code, r)) return 1;
             }
             r = naechster;
         }

@@ -151,7 +151,7 @@ short Ausf_Proc(CKalDoc*, KdoZiel*, const char16_t*, char16_t* text, int laenge)
     CKalDoc* area = doktab[ziel];
     if (!area) return 1;
     area->m_schliessen = 0;
-    if (area->m_alsproz || area->m_alsdaten) {
+    if (area->m_proz.alsproz || area->m_proz.alsdaten) {
         Meld_ArbBelegt(area);
         return 1;
     }
@@ -159,7 +159,7 @@ short Ausf_Proc(CKalDoc*, KdoZiel*, const char16_t*, char16_t* text, int laenge)
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_ZUTIEF), DATASTUFE_MAX));
         return 1;
     }
-    area->m_alsdaten = 1;
+    area->m_proz.alsdaten = 1;
     ++datastufe;
     dataarbtab[datastufe] = area;
     return 0;

@@ -197,7 +197,7 @@ int Kdo_Run(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     UserDllInfo info{};
     info.version = 1;
     info.meldung = meldung.data();
-    const int code = doc ? doc->m_code : codestandard;
+    const int code = doc ? doc->m_format.code : codestandard;
     info.codeart = code == codeunicode ? u'U' : u'C';
     if (const char16_t* name = Get_CodeName(code)) {
         for (int i = 0; name[i] && i < 20; ++i)

@@ -133,7 +133,7 @@ int Kdo_Sequence(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     if (Satztext_Bereich(bereich.c_str(), 0, view, 0)) return 1;
 
     const bool hexa = view && view->m_schalter.hexa;
-    const char16_t blank = doc->m_fuellzeichen;
+    const char16_t blank = doc->m_format.fuellzeichen;
     const int spalte = sp.spalte - 1;
     const int tabweite = Satztext_Tabweite(view);
     char16_t* alt = arbeit.alt();
@@ -166,7 +166,7 @@ int Kdo_Sequence(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
                 !std::lexicographical_compare(vorher, vorher + sp.breite, feld, feld + sp.breite)) {
                 const std::u16string nr = std::u16string(Format_Zeilennummer(zeilnum, 1)) + u" ";
                 Prot_PrefixText(nr.c_str(), static_cast<int>(nr.size()), nullptr, 0, 0);
-                Prot_CodeTextRef(alt, altlen, 1, doc->m_code, r);
+                Prot_CodeTextRef(alt, altlen, 1, doc->m_format.code, r);
                 if (SatzKopf* k = Get_Satz(r, doc)) k->markbits |= 1;
             }
             std::copy_n(feld, sp.breite, vorher);
@@ -181,7 +181,7 @@ int Kdo_Sequence(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
         if (ziffern.size() < static_cast<size_t>(sp.breite))
             ziffern.insert(0, static_cast<size_t>(sp.breite) - ziffern.size(), u'0');
         ziffern.resize(static_cast<size_t>(sp.breite));
-        Conv_Code(ziffern.data(), sp.breite, doc->m_code, codeunicode);
+        Conv_Code(ziffern.data(), sp.breite, doc->m_format.code, codeunicode);
         if (sp.art == SeqArt::Zaehler) {
             const int64_t summe = static_cast<int64_t>(zaehler) + sp.schritt;
             if (summe < 0 || summe > static_cast<int64_t>(UINT32_MAX)) ueberlauf = true;

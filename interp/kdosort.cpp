@@ -39,7 +39,7 @@
 namespace {
 
 SortBlock* Erster_Block(CKalDoc* area) {
-    return static_cast<SortBlock*>(area->m_sortbloecke);
+    return static_cast<SortBlock*>(area->m_arbstand.sortbloecke);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ SortBlock* SortIndex_Neu(CKalDoc* area) {
     SortBlock* erster = Erster_Block(area);
     if (!erster) {
         b->vorher = b; // the only block is also the last
-        area->m_sortbloecke = b;
+        area->m_arbstand.sortbloecke = b;
     } else {
         SortBlock* letzter = erster->vorher;
         letzter->naechster = b;
@@ -80,7 +80,7 @@ int SortIndex_Add(const FarRef& satz, CKalDoc* area) {
 
 int SortIndex_Fuellen(CKalDoc* area) {
     if (!area) return 1;
-    for (FarRef r = area->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, area, nullptr)) {
+    for (FarRef r = area->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, area, nullptr)) {
         const SatzKopf* k = Get_Satz(r, area);
         if (!k) break;
         if (k->laenge >= 0 && SortIndex_Add(r, area) != 0) return 1;
@@ -105,7 +105,7 @@ void SortIndex_Frei(CKalDoc* area) {
         Mem_Free(b);
         b = n;
     }
-    area->m_sortbloecke = nullptr;
+    area->m_arbstand.sortbloecke = nullptr;
     area->m_sortblockanz = 0;
 }
 
@@ -129,7 +129,7 @@ FarRef Naechster_MitText(FarRef r, CKalDoc* area, bool vorwaerts) {
 void Sort_Umkehren(CKalDoc* area) {
     if (!area) return;
     FarRef vorn = Get_ErsterSatz(area), hinten = Get_LetzterSatz(area);
-    for (int i = 0, n = area->m_satzanz / 2; i < n && !Ref_Null(vorn) && !Ref_Null(hinten); ++i) {
+    for (int i = 0, n = area->m_liste.satzanz / 2; i < n && !Ref_Null(vorn) && !Ref_Null(hinten); ++i) {
         if (vorn == hinten) break;
         Satz_InhaltTausch(area, vorn, hinten);
         vorn = Naechster_MitText(vorn, area, true);
@@ -283,7 +283,7 @@ bool Zeilen_Bereich(CKalDoc* doc, uint32_t von, uint32_t bis, int32_t& erster, i
                     FarRef& rerster, FarRef& rletzter) {
     erster = letzter = -1;
     int32_t i = 0;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         if (k->laenge >= 0) {
@@ -308,7 +308,7 @@ int Auswahl_Bereich(CKalDoc* doc, KdoZiel* view, int32_t& erster, int32_t& letzt
     if (!view || !view->Test_Sele()) return 3169;
     erster = letzter = -1;
     int32_t i = 0;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k || k->laenge == -2) break;
         if (k->laenge >= 0) {
@@ -779,12 +779,12 @@ int Kdo_Sort(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
     KdoZiel* view = ziel.Sicht();
     if (!doc) return 1;
-    if (doc->m_satzanz <= 1) return 0;
+    if (doc->m_liste.satzanz <= 1) return 0;
     const std::u16string arg(text ? text : u"", text ? static_cast<size_t>(std::max(laenge, 0)) : 0);
     const char16_t* p = arg.c_str();
     SortZustand z;
     z.area = doc;
-    z.code = doc->m_code;
+    z.code = doc->m_format.code;
 
     FarRef rerster = Get_ErsterSatz(doc), rletzter = Get_LetzterSatz(doc);
     int32_t erster = 0, letzter = -1; // -1: up to the last record
@@ -841,10 +841,10 @@ int Kdo_Sort(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
 
 int Sort_Arb(CKalDoc* area) {
     if (!area) return 1;
-    if (area->m_satzanz <= 1) return 0;
+    if (area->m_liste.satzanz <= 1) return 0;
     SortZustand z;
     z.area = area;
-    z.code = area->m_code;
+    z.code = area->m_format.code;
     const bool ok = Sortieren(z, 0, -1);
     SortIndex_Frei(area);
     return Sort_Abschluss(area, ok);

@@ -5,7 +5,7 @@
 // (interp/kdohandler.h).
 //
 // The sort index holds the references of the area's records in a chain of
-// blocks of 1000 entries hanging at CKalDoc::m_sortbloecke, so that no single
+// blocks of 1000 entries hanging at CKalDoc::m_arbstand.sortbloecke, so that no single
 // allocation grows with the area; it exists only while one SORT runs.
 #pragma once
 

@@ -124,7 +124,7 @@ int String_Quote(std::u16string& ziel, std::u16string_view text) {
 
 bool Is_TabExpand(const KdoZiel* view, const CKalDoc* doc) {
     if (view && view->m_schalter.hexa) return false;
-    if (doc && (doc->m_tabaus || doc->m_fuellzeichen != u' ')) return false;
+    if (doc && (doc->m_tabaus || doc->m_format.fuellzeichen != u' ')) return false;
     return true;
 }
 
@@ -271,9 +271,9 @@ std::u16string Get_ProgTastName(int n) {
 void Update_AlleArb() {
     for (int i = 0; i <= 32; ++i) {
         CKalDoc* doc = doktab[i];
-        if (!doc || !(doc->m_updatefaellig || alleupdate)) continue;
+        if (!doc || !(doc->m_arbstand.updatefaellig || alleupdate)) continue;
         doc->UpdateViews();
-        doc->m_updatefaellig = 0;
+        doc->m_arbstand.updatefaellig = 0;
     }
     alleupdate = 0;
 }

@@ -9,7 +9,7 @@
 #include <climits>
 
 std::pair<FarRef, int> Mark_Bereich(const KdoZiel& v, const CKalDoc* doc, bool aufschirm) {
-    if (!aufschirm && markcolumnall && doc->m_satzanz > 0) return {doc->m_erstsatz, INT_MAX};
+    if (!aufschirm && markcolumnall && doc->m_liste.satzanz > 0) return {doc->m_liste.erstsatz, INT_MAX};
     return {v.m_topsatz, v.m_raster.bildsaetze};
 }
 

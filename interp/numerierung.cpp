@@ -70,12 +70,12 @@ void Numer_Behalten(CKalDoc* doc, FarRef r, uint32_t lauf, int32_t schritt, int3
 
 void Init_EinfNumer(CKalDoc* doc, const FarRef& basis) {
     doc->m_einfbasis = basis;
-    doc->m_einfanz = 0;
+    doc->m_liste.einfanz = 0;
     doc->m_einffolge = nullref;
 }
 
 int Numer_EingefSaetze(CKalDoc* doc, const FarRef& folge, int behalten) {
-    const int32_t anz = doc->m_einfanz;
+    const int32_t anz = doc->m_liste.einfanz;
     doc->m_einffolge = folge;
     if (anz <= 0) return 0;
     uint32_t basis = 0;
@@ -87,7 +87,7 @@ int Numer_EingefSaetze(CKalDoc* doc, const FarRef& folge, int behalten) {
         if (!k) return 1;
         basis = static_cast<uint32_t>(k->zeilnum);
         const SatzKopf* f = Ref_Null(folge) ? nullptr : Get_Satz(folge, doc);
-        if (f && doc->m_satzanz > 0) {
+        if (f && doc->m_liste.satzanz > 0) {
             uint32_t luecke = (static_cast<uint32_t>(f->zeilnum) - basis) / static_cast<uint32_t>(anz);
             if (luecke > 1) --luecke;
             schritt = Schritt_AusLuecke(luecke);
@@ -95,10 +95,10 @@ int Numer_EingefSaetze(CKalDoc* doc, const FarRef& folge, int behalten) {
         erstenr = f ? basis + static_cast<uint32_t>(schritt) : (basis + 10000) / 10000 * 10000;
         erster = Get_NextSatz(doc->m_einfbasis, doc, nullptr);
     } else {
-        if (doc->m_satzanz == 0 || Ref_Null(Get_ErsterSatz(doc))) return 1;
+        if (doc->m_liste.satzanz == 0 || Ref_Null(Get_ErsterSatz(doc))) return 1;
         schritt = anz < 100 ? 100 : 1;
         erstenr = static_cast<uint32_t>(schritt);
-        erster = doc->m_erstsatz;
+        erster = doc->m_liste.erstsatz;
     }
     if (behalten) {
         // The inserted records and the one behind them are walked in any case.
@@ -119,11 +119,11 @@ int Numer_EingefSaetze(CKalDoc* doc, const FarRef& folge, int behalten) {
 }
 
 void Korr_Zeilennummern(CKalDoc* doc) {
-    if (prozstufe || batchmodus || !doc || doc->m_satzanz == 0) return;
-    if (doc->m_satzanz > 99999) Lange_Zeilnummern(doc);
+    if (prozstufe || batchmodus || !doc || doc->m_liste.satzanz == 0) return;
+    if (doc->m_liste.satzanz > 99999) Lange_Zeilnummern(doc);
     bool erster = true;
     uint32_t vorher = 0;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r);) {
         SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         if (!erster && static_cast<uint32_t>(k->zeilnum) <= vorher)
@@ -132,8 +132,8 @@ void Korr_Zeilennummern(CKalDoc* doc) {
         erster = false;
         r = k->naechster;
     }
-    doc->m_updatefaellig = 1;
-    doc->m_einfanz = 0;
+    doc->m_arbstand.updatefaellig = 1;
+    doc->m_liste.einfanz = 0;
     doc->m_einfbasis = nullref;
     doc->m_einffolge = nullref;
 }
@@ -147,16 +147,16 @@ int Arb_NeuNumerieren(CKalDoc* doc, int modus, int hinweis) {
         const std::u16string nr = kalw::AsciiToU16(ziffern);
         const std::u16string ganz = nr.substr(0, nr.size() - 4);
         const std::u16string dezimal = nr.substr(nr.size() - 4);
-        std::u16string text =
-            kalw::Str_Format(Get_ResString(3012), ganz, dezimal, kalw::Str_Format(u"%d", doc->m_satzanz));
+        std::u16string text = kalw::Str_Format(Get_ResString(3012), ganz, dezimal,
+                                               kalw::Str_Format(u"%d", doc->m_liste.satzanz));
         text += kalw::Str_Format(Get_ResString(3011), doc->m_doknum);
         text += Get_ResString(3013);
         kalw::Ui().SetStatusText(text);
     }
-    const int64_t n = static_cast<int64_t>(doc->m_satzanz) + (modus == 2 ? 300 : 0);
+    const int64_t n = static_cast<int64_t>(doc->m_liste.satzanz) + (modus == 2 ? 300 : 0);
     if (n > ZEILNUM_MAXANZ) {
         Meld_ERR(kalw::Str_Format(u"Too many records in workarea\nto show correct line-numbers:\n%ld",
-                                  static_cast<long>(doc->m_satzanz)));
+                                  static_cast<long>(doc->m_liste.satzanz)));
         return 0;
     }
     const char16_t* schritt = nullptr;

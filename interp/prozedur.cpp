@@ -46,14 +46,14 @@ namespace {
 constexpr int STATUSMELDSTUFE = 2;  // above it every printed line is followed by the STATUS listing
 
 bool Druckt(const CKalDoc* prozdoc) {
-    return prozdoc && prozdoc->m_prozdruck && !prozdoc->m_kodiert;
+    return prozdoc && prozdoc->m_proz.prozdruck && !prozdoc->m_kodiert;
 }
 
 // "cmd: " or "dta: " and the line, in the procedure's code. 1 when the output was cancelled.
 int Druck_Zeile(const char16_t* prefix, const char16_t* zeile, const CKalDoc* prozdoc) {
     std::u16string t(prefix);
     t += zeile;
-    return Prot_CodeText(t.c_str(), static_cast<int>(t.size()), 1, prozdoc->m_code);
+    return Prot_CodeText(t.c_str(), static_cast<int>(t.size()), 1, prozdoc->m_format.code);
 }
 
 void Druck_Status(const CKalDoc* prozdoc) {
@@ -155,17 +155,18 @@ short Einf_DatenZeile(const char16_t* zeile, CKalDoc* datadoc, CKalDoc* prozdoc)
     // line goes one step on. An emptied area starts at its insertion line again.
     // Summed in 64 bits: a number near the top must not wrap; past ZEILNUM_MAX
     // the area is renumbered below anyway.
-    if (datadoc->m_datengeschrieben && datadoc->m_satzanz > 0)
-        datadoc->m_zeilschritt[0] = static_cast<int32_t>(std::min<int64_t>(
-            static_cast<int64_t>(datadoc->m_zeilschritt[0]) + datadoc->m_zeilschritt[1], INT32_MAX));
+    if (datadoc->m_proz.datengeschrieben && datadoc->m_liste.satzanz > 0)
+        datadoc->m_format.zeilschritt[0] = static_cast<int32_t>(std::min<int64_t>(
+            static_cast<int64_t>(datadoc->m_format.zeilschritt[0]) + datadoc->m_format.zeilschritt[1],
+            INT32_MAX));
     const unsigned char undovorher = undoaus;
     undoaus = 1;
-    const int rc = Einf_SatzMitNummer(datadoc->m_zeilschritt[0], daten, laenge, datadoc, SATZEND_AREA,
+    const int rc = Einf_SatzMitNummer(datadoc->m_format.zeilschritt[0], daten, laenge, datadoc, SATZEND_AREA,
                                       nullptr, hinterprefix ? 0 : 1, nullptr);
     undoaus = undovorher;
     if (rc) return PROZ_DATENFEHLER;
-    datadoc->m_datengeschrieben = 1;
-    if (datadoc->m_zeilschritt[0] > ZEILNUM_MAX) datadoc->m_neunumer = 1;
+    datadoc->m_proz.datengeschrieben = 1;
+    if (datadoc->m_format.zeilschritt[0] > ZEILNUM_MAX) datadoc->m_neunumer = 1;
     Druck_Status(prozdoc);
     return 0;
 }
@@ -181,19 +182,19 @@ std::u16string Liste_Arbeitsbereiche(int art) {
             bool ja = false;
             switch (art) {
             case ARBLISTE_FREI:
-                ja = d && d->m_satzanz == 0;
+                ja = d && d->m_liste.satzanz == 0;
                 break;
             case ARBLISTE_BENUTZT:
-                ja = d && d->m_satzanz > 0;
+                ja = d && d->m_liste.satzanz > 0;
                 break;
             case ARBLISTE_UNBENUTZT:
                 ja = !d;
                 break;
             case ARBLISTE_PROZ:
-                ja = d && d->m_alsproz;
+                ja = d && d->m_proz.alsproz;
                 break;
             case ARBLISTE_DATEN:
-                ja = d && d->m_alsdaten;
+                ja = d && d->m_proz.alsdaten;
                 break;
             default:
                 break;
@@ -212,7 +213,7 @@ std::u16string Liste_Arbeitsbereiche(int art) {
 }
 
 int Meld_ArbBelegt(CKalDoc* area) {
-    const std::u16string als = Get_ResString(area->m_alsproz ? MELD_3179 : MELD_3178);
+    const std::u16string als = Get_ResString(area->m_proz.alsproz ? MELD_3179 : MELD_3178);
     Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3177), static_cast<int>(area->m_doknum), als));
     return 0;
 }
@@ -221,14 +222,14 @@ void Reset_ProzDatenArb() {
     // Every slot: INPUT and internal areas serve as procedure areas too.
     for (CKalDoc* d : doktab) {
         if (!d) continue;
-        d->m_alsdaten = d->m_alsproz = 0;
+        d->m_proz.alsdaten = d->m_proz.alsproz = 0;
         if (KdoZiel* v = Get_ErstesZiel(d)) v->Check_WinSaetze(3);
         d->UpdateViews();
     }
 }
 
 void Reset_GotoCache(CKalDoc* area) {
-    if (area) area->m_gotocache.reset();
+    if (area) area->m_proz.gotocache.reset();
 }
 
 bool Satz_Lebt(const FarRef& ref, CKalDoc* area) {

@@ -50,7 +50,7 @@ struct ProzParam {
     uint8_t schluessel = 0; // 1 = keyword parameter (declared with '=' and a default)
 };
 
-// The parameter table of a procedure area (CKalDoc::m_hilfspuf). The entries
+// The parameter table of a procedure area (CKalDoc::m_proz.hilfspuf). The entries
 // point into the two buffers, so the buffers never grow after Init_ParamTab.
 struct ProzParamTab {
     ProzParam eintraege[PROZPARAM_MAX];

@@ -65,18 +65,18 @@ int Init_ParamTab(ProzParamTab* tab) {
 
 ProzParamTab* Get_ParamTab(CKalDoc* area) {
     if (!area) return nullptr;
-    if (!area->m_hilfspuf) {
+    if (!area->m_proz.hilfspuf) {
         try {
-            area->m_hilfspuf = std::make_shared<ProzParamTab>();
+            area->m_proz.hilfspuf = std::make_shared<ProzParamTab>();
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
-        if (Init_ParamTab(area->m_hilfspuf.get())) {
-            area->m_hilfspuf.reset();
+        if (Init_ParamTab(area->m_proz.hilfspuf.get())) {
+            area->m_proz.hilfspuf.reset();
             return nullptr;
         }
     }
-    return area->m_hilfspuf.get();
+    return area->m_proz.hilfspuf.get();
 }
 
 short Ersetze_ProzParam(char16_t* text, int laenge, const ProzParamTab* tab) {
@@ -179,7 +179,7 @@ int Ausw_ProzDeklaration(CKalDoc* area, const char16_t* text, int laenge) {
 
 int Ausw_ParamListe(const char16_t* text, const char16_t** ende, CKalDoc* area) {
     if (!text || *text != u'(') return 1;
-    ProzParamTab* tab = area ? area->m_hilfspuf.get() : nullptr;
+    ProzParamTab* tab = area ? area->m_proz.hilfspuf.get() : nullptr;
     if (!tab || tab->werte.size() < PARAMLISTE_MAX + 1) return 1;
     const char16_t quote = quotezeichen[0];
     const char16_t* zu = text + 1;
@@ -284,8 +284,8 @@ int Ausw_ProzParams(const char16_t* text, const char16_t** ende, CKalDoc* area) 
 }
 
 int Ausw_DoSchleife(const char16_t* text, CKalDoc* prozdoc, CKalDoc* datadoc) {
-    prozdoc->m_loopzeichen = u' ';
-    prozdoc->m_loopsaetze = 0;
+    prozdoc->m_proz.loopzeichen = u' ';
+    prozdoc->m_proz.loopsaetze = 0;
     int32_t beg = EINS, end = EINS, step = EINS;
     const char16_t* p = text ? text : u"";
     if (*p && *p != u'P' && *p != u'p') {
@@ -320,23 +320,23 @@ int Ausw_DoSchleife(const char16_t* text, CKalDoc* prozdoc, CKalDoc* datadoc) {
                 if (!k || k->laenge < 0) return 1;
             }
             step /= EINS;
-            prozdoc->m_loopsaetze = 1;
+            prozdoc->m_proz.loopsaetze = 1;
         }
-        prozdoc->m_loopzeichen = symbol;
+        prozdoc->m_proz.loopzeichen = symbol;
     }
     if ((step > 0 && end < beg) || (step < 0 && end > beg)) return 1;
-    prozdoc->m_prozdruck = 0;
+    prozdoc->m_proz.prozdruck = 0;
     if (*p == u'P' || *p == u'p') {
         ++p;
-        prozdoc->m_prozdruck = 1;
+        prozdoc->m_proz.prozdruck = 1;
         protdateiproz = *p == u'F' || *p == u'f';
         if (protdateiproz) ++p;
     }
     if (*p) return 1;
-    prozdoc->m_loopbeg = beg;
-    prozdoc->m_loopend = end;
-    prozdoc->m_loopstep = step;
-    prozdoc->m_loopakt = beg;
+    prozdoc->m_proz.loopbeg = beg;
+    prozdoc->m_proz.loopend = end;
+    prozdoc->m_proz.loopstep = step;
+    prozdoc->m_proz.loopakt = beg;
     return 0;
 }
 

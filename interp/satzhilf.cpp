@@ -28,7 +28,7 @@ int Einf_LeerSatz(int art, CKalDoc* area, FarRef* neu, int32_t zeilnum, FarRef* 
     if (!area || art < LEERSATZ_ANFANG || art > LEERSATZ_NACH) return 1;
     int modus = art == LEERSATZ_ANFANG ? 1 : 2;
     FarRef pos = nullref;
-    if ((art == LEERSATZ_VOR || art == LEERSATZ_NACH) && !Ref_Null(area->m_erstsatz)) {
+    if ((art == LEERSATZ_VOR || art == LEERSATZ_NACH) && !Ref_Null(area->m_liste.erstsatz)) {
         const FarRef genau = art == LEERSATZ_NACH ? Find_SatzZeilnum(area, zeilnum, 0, 0) : nullref;
         if (!Ref_Null(genau)) {
             pos = genau;
@@ -60,7 +60,7 @@ int Einf_SatzMitNummer(int32_t zeilnum, const char16_t* text, int laenge, CKalDo
     if (!area) return 1;
     laenge = Laenge_Gekappt(laenge);
     FarRef pos = nullref;
-    if (area->m_satzanz && zeilnum != 0) {
+    if (area->m_liste.satzanz && zeilnum != 0) {
         const SatzKopf* l = Get_Satz(Get_LetzterSatz(area), area);
         if (l && static_cast<uint32_t>(l->zeilnum) >= static_cast<uint32_t>(zeilnum))
             pos = Find_SatzZeilnum(area, zeilnum, 1, 0);
@@ -84,8 +84,8 @@ int32_t Update_AktZeile(CKalDoc* area, const FarRef& satz) {
     const SatzKopf* k = Get_Satz(satz, area);
     if (!k) return 0;
     const int32_t zeilnum = k->zeilnum;
-    if (static_cast<uint32_t>(area->m_zeilschritt[0]) < static_cast<uint32_t>(zeilnum))
-        area->m_zeilschritt[0] = zeilnum + area->m_zeilschritt[1];
+    if (static_cast<uint32_t>(area->m_format.zeilschritt[0]) < static_cast<uint32_t>(zeilnum))
+        area->m_format.zeilschritt[0] = zeilnum + area->m_format.zeilschritt[1];
     return zeilnum;
 }
 

@@ -165,10 +165,10 @@ int Term_Satztext(const char16_t*& p, const OperandLage& lage, Term& term) {
     const char16_t* e = p;
     const int32_t nr = Ausw_Zeilennummer(p, nullptr, &e, doc, 1);
     if (nr <= 0) return 0;
-    term.code = doc->m_code;
-    term.fuell = doc->m_fuellzeichen;
+    term.code = doc->m_format.code;
+    term.fuell = doc->m_format.fuellzeichen;
     term.text.clear();
-    const FarRef satz = doc->m_satzanz > 0 ? Find_SatzZeilnum(doc, nr, 0, 0) : nullref;
+    const FarRef satz = doc->m_liste.satzanz > 0 ? Find_SatzZeilnum(doc, nr, 0, 0) : nullref;
     const SatzKopf* kopf = Ref_Null(satz) ? nullptr : Get_Satz(satz, doc);
     if (!kopf) {
         if (!ignorezeilfehler) return -1;
@@ -186,12 +186,12 @@ int Term_Satztext(const char16_t*& p, const OperandLage& lage, Term& term) {
             std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 1);
             const int tabweite = lage.view ? lage.view->m_schalter.tabweite : 8;
             const short n = Expand_Tabs(anzeige.data(), text.data(), arten.data(), nullptr, laenge,
-                                        maxsatzlen, tabweite, doc->m_fuellzeichen, lage.view, doc);
+                                        maxsatzlen, tabweite, doc->m_format.fuellzeichen, lage.view, doc);
             term.text.assign(anzeige.data(), static_cast<size_t>(n));
         }
         if (lage.gross)
             Conv_UpperCode(term.text.data(), term.text.data(), static_cast<int>(term.text.size()),
-                           doc->m_code);
+                           doc->m_format.code);
     }
     p = e;
     return 1;
@@ -283,7 +283,7 @@ short Ausw_TextOperand(const char16_t* text, char16_t* aus, short* auslen, const
         lage.klein = lowmode != 0;
     }
     lage.gross = !lage.roh && !lage.hexa && (!lage.klein || !casesensitive);
-    const int ergcode = codemodus == 1 && doc ? doc->m_code : codeunicode;
+    const int ergcode = codemodus == 1 && doc ? doc->m_format.code : codeunicode;
 
     std::u16string ergebnis;
     const char16_t* p = text;

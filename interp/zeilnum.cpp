@@ -65,7 +65,7 @@ int64_t Lies_Symbol(const char16_t*& p, CKalDoc* doc) {
     }
     if (c == u'*') {
         ++p;
-        return doc ? doc->m_zeilschritt[0] : 0;
+        return doc ? doc->m_format.zeilschritt[0] : 0;
     }
     return -1;
 }

@@ -98,12 +98,12 @@ int Outline_CppStruktur(CKalDoc* doc, int abbrechbar) {
     }
     // "#" and the blank in the area's code, as the upper-cased copy holds them.
     char16_t zeichen[2] = {u'#', u' '};
-    if (doc->m_code != codeunicode) {
+    if (doc->m_format.code != codeunicode) {
         const int fehler = codefehler;
-        Conv_Code(zeichen, 2, doc->m_code, codeunicode);
+        Conv_Code(zeichen, 2, doc->m_format.code, codeunicode);
         codefehler = fehler;
     }
-    SatzGang g(doc, doc->m_erstsatz);
+    SatzGang g(doc, doc->m_liste.erstsatz);
     while (g.Weiter()) {
         if (abbrechbar && Msg_Pump(3)) break;
         const int n = g.Kopf().laenge;
@@ -111,11 +111,11 @@ int Outline_CppStruktur(CKalDoc* doc, int abbrechbar) {
         if (static_cast<size_t>(n) + 2 > text.size()) continue; // longer than any record may be
         Get_SatzText(g.Satz(), doc, text.data());
         if (text[0] != zeichen[0]) continue; // cheap test before the copies
-        Conv_UpperCode(gross.data(), text.data(), n, doc->m_code);
+        Conv_UpperCode(gross.data(), text.data(), n, doc->m_format.code);
         if (gross[0] != zeichen[0]) continue;
         const int ende =
             static_cast<int>(std::find(gross.begin(), gross.begin() + n, zeichen[1]) - gross.begin());
-        if (doc->m_code != codeunicode) Conv_Code(text.data(), ende, codeunicode, doc->m_code);
+        if (doc->m_format.code != codeunicode) Conv_Code(text.data(), ende, codeunicode, doc->m_format.code);
         const std::u16string_view wort(text.data(), static_cast<size_t>(ende));
         for (const Cpp_Direktive& d : CPP_DIREKTIVEN)
             if (Syhili_GleichOhneFall(wort, d.text)) {

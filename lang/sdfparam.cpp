@@ -334,11 +334,11 @@ int Syhili_SucheProgramm(CKalDoc* doc, Syhili_Sprache& sprache, const FarRef& sa
         int st = Syhili_ErmProgramm(w[0], 1, sprache, nullptr);
         if (st == 2) st = w.size() > 1 ? Syhili_ErmProgramm(w[1], 2, sprache, nullptr) : 0;
         if (st == 4) {
-            doc->m_stmtaktiv = 1;
+            doc->m_sprachstand.stmtaktiv = 1;
             return 0;
         }
     }
-    doc->m_stmtgesucht = 1;
+    doc->m_sprachstand.stmtgesucht = 1;
     return 1;
 }
 
@@ -365,7 +365,7 @@ int Syhili_SdfProgBloecke(CKalDoc* doc, char16_t* ausgabe, int kapazitaet, int* 
         ++n;
         offen = false;
     };
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) continue; // a record's length never reaches 32,768
         const int32_t zeile = k->zeilnum;

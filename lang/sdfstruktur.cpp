@@ -485,7 +485,7 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
     sdfzeilstatus = 0;
     Syhili_StmtTab.fehlend.clear();
     int weiter = 0; // continuation records of the last statement still to pass over
-    SatzGang g(doc, doc->m_erstsatz);
+    SatzGang g(doc, doc->m_liste.erstsatz);
     while (g.Weiter()) {
         if (abbrechbar && Msg_Pump(3)) {
             freigeben();

@@ -132,7 +132,7 @@ void Andere_Strings(const Syhili_Sprache& sp, const char16_t* t, int laenge, uin
 bool Syhili_UeberZeilen(const CKalDoc* doc) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return false;
     const uint8_t kind = Syhili_SprachTab[doc->m_sprache - 1].kind;
-    return kind == SHLART_CPP || kind == SHLART_SDF || doc->m_listart != 0;
+    return kind == SHLART_CPP || kind == SHLART_SDF || doc->m_sprachstand.listart != 0;
 }
 
 void Syhili_AssFelder(const char16_t* zeile, int laenge, int* opspalte, int* operandspalte, int* bemspalte) {
@@ -231,7 +231,7 @@ int Syhili_ColorZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_
     char16_t* t = a.kopie.data();
     std::copy(text, text + laenge, t);
     t[laenge] = 0;
-    if (doc->m_code != codeunicode) Conv_Code(t, laenge, codeunicode, doc->m_code);
+    if (doc->m_format.code != codeunicode) Conv_Code(t, laenge, codeunicode, doc->m_format.code);
 
     if (sp.kind == SHLART_SDF) return Syhili_SdfZeile(doc, view, t, klassen, laenge, satz);
 
@@ -241,12 +241,12 @@ int Syhili_ColorZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_
     int32_t zeilnum = 0;
     if (const SatzKopf* k = Get_Satz(satz, doc)) zeilnum = k->zeilnum;
 
-    if (doc->m_listart) {
+    if (doc->m_sprachstand.listart) {
         const uint32_t z = static_cast<uint32_t>(zeilnum);
-        if (doc->m_listbeg && z <= static_cast<uint32_t>(doc->m_listbeg)) return 0;
-        if (doc->m_listend && z >= static_cast<uint32_t>(doc->m_listend)) return 0;
+        if (doc->m_sprachstand.listbeg && z <= static_cast<uint32_t>(doc->m_sprachstand.listbeg)) return 0;
+        if (doc->m_sprachstand.listend && z >= static_cast<uint32_t>(doc->m_sprachstand.listend)) return 0;
         int schub;
-        if (doc->m_listart == 1) {
+        if (doc->m_sprachstand.listart == 1) {
             if (laenge > 10 && t[10] == u'>') {
                 Syhili_Faerben(klassen, 0, laenge, kommentar);
                 return 0;

@@ -126,7 +126,7 @@ int Klammer_Pruefen(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spa
     for (auto& sorte : paare)
         for (Klammer_Paar& p : sorte)
             p = Klammer_Paar{};
-    const std::array<char16_t, Z_ANZ> z = Zeichen_ImCode(doc->m_code);
+    const std::array<char16_t, Z_ANZ> z = Zeichen_ImCode(doc->m_format.code);
 
     const bool suche = !Ref_Null(satz);
     int64_t zaehler[3] = {0, 0, 0};
@@ -144,7 +144,7 @@ int Klammer_Pruefen(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spa
     }
     char16_t quote = 0;
     bool block = false;
-    SatzGang g(doc, doc->m_erstsatz);
+    SatzGang g(doc, doc->m_liste.erstsatz);
     while (!gefunden && g.Weiter()) {
         if (g.Kopf().laenge <= 0) continue;
         const int n = puffer.Lesen(doc, view, g.Satz());

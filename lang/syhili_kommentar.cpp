@@ -22,7 +22,7 @@ constexpr int16_t KOMM_OFFENSPALTE = 0x7FFF;
 
 int Syshili_CppSave(int32_t erste, int32_t letzte, uint32_t spalten, CKalDoc* doc) {
     try {
-        auto& l = doc->m_kommliste;
+        auto& l = doc->m_sprachstand.kommliste;
         // Room for 100 at first, then doubled: growing by a fixed step copied
         // the whole list again every 100 comments, quadratic in a large area.
         if (l.size() == l.capacity()) l.reserve(std::max<size_t>(100, l.capacity() * 2));
@@ -44,12 +44,12 @@ int Syhili_CppKommentare(CKalDoc* doc) {
     } catch (const std::bad_alloc&) {
         return -1; // the previous list stays
     }
-    doc->m_kommliste.clear();
+    doc->m_sprachstand.kommliste.clear();
     bool offen = false;
     int32_t erste = 0;
     int16_t anfang = 0;
     bool voll = false;
-    SatzGang g(doc, doc->m_erstsatz);
+    SatzGang g(doc, doc->m_liste.erstsatz);
     while (g.Weiter()) {
         const SatzKopf& k = g.Kopf();
         if (k.laenge <= 0) continue;
@@ -102,7 +102,7 @@ int Syhili_CppKommentare(CKalDoc* doc) {
 
 int Syhili_CppFaerbe(int32_t zeilnum, int laenge, uint16_t* klassen, const char* arten, CKalDoc* doc,
                      uint16_t klasse) {
-    const auto& l = doc->m_kommliste;
+    const auto& l = doc->m_sprachstand.kommliste;
     if (l.empty() || !klasse) return 0;
     const uint32_t z = static_cast<uint32_t>(zeilnum);
     // The entries are in line order and do not overlap: those that touch z end

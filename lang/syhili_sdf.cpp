@@ -92,7 +92,7 @@ int Sdf_SatzText(CKalDoc* doc, KdoZiel* view, const FarRef& r, std::u16string& a
     const int anz =
         std::max(0, static_cast<int>(Get_SatzTextTab(r, a.satzanz.data(), doc, tab, a.arten.data(),
                                                      a.satztext.data(), &laenge)));
-    if (doc->m_code != codeunicode) Conv_Code(a.satzanz.data(), anz, codeunicode, doc->m_code);
+    if (doc->m_format.code != codeunicode) Conv_Code(a.satzanz.data(), anz, codeunicode, doc->m_format.code);
     aus.assign(a.satzanz.data(), static_cast<size_t>(anz));
     return anz;
 }
@@ -256,16 +256,16 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
                 int slot = 0;
                 const int st = Syhili_ErmProgramm(wort, wortnr, sp, &slot);
                 if (st != 1) sdfprogstatus = static_cast<unsigned char>(st);
-                doc->m_stmtaktiv = 0;
+                doc->m_sprachstand.stmtaktiv = 0;
             } else if (modus == 2 && erstes) {
                 if (sdfprogstatus == 4) {
-                    doc->m_stmtaktiv = 1;
-                } else if (sdfprogstatus <= 1 && !doc->m_stmtgesucht) {
+                    doc->m_sprachstand.stmtaktiv = 1;
+                } else if (sdfprogstatus <= 1 && !doc->m_sprachstand.stmtgesucht) {
                     if (Syhili_SucheProgramm(doc, sp, sdfmalsatz) == 0 || sdfprogstatus == 4) {
-                        doc->m_stmtaktiv = 1;
+                        doc->m_sprachstand.stmtaktiv = 1;
                     } else {
-                        doc->m_stmtgesucht = 1;
-                        doc->m_stmtaktiv = 0;
+                        doc->m_sprachstand.stmtgesucht = 1;
+                        doc->m_sprachstand.stmtaktiv = 0;
                     }
                 }
             }
@@ -279,7 +279,7 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
             int name = 0, zu = 0;
             const int art = Syhili_KlassOperand(w1, p, &name, &zu);
             const Syhili_WortPuffer* param = stufen[stufe];
-            const unsigned char stmt = doc->m_stmtaktiv;
+            const unsigned char stmt = doc->m_sprachstand.stmtaktiv;
             // A function call: in the parameters and the language's keywords; its
             // own parameters become the next level unless the "(" closes at once.
             auto aufruf = [&]() {
@@ -345,7 +345,7 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
             return 0;
         }
         if (erstes ? !zwei : zwei) continue;
-        if (modus == 2 && doc->m_stmtaktiv) cw = static_cast<uint16_t>(cw & 0xFF);
+        if (modus == 2 && doc->m_sprachstand.stmtaktiv) cw = static_cast<uint16_t>(cw & 0xFF);
         const int len = elen + (w1[p + elen] == u' ' ? 1 : 0);
         Syhili_Faerben(klassen, p, std::min(p + len, laenge), cw);
     }
@@ -463,8 +463,8 @@ int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t*
         sdfprogstatus = 0; // a new paint knows no program yet
         a.gemerkt = a.endegueltig = false;
     }
-    doc->m_sdfzeile = static_cast<unsigned char>(Syhili_IstSDFZeile(text, laenge));
-    if (!doc->m_sdfzeile) return 0;
+    doc->m_sprachstand.sdfzeile = static_cast<unsigned char>(Syhili_IstSDFZeile(text, laenge));
+    if (!doc->m_sprachstand.sdfzeile) return 0;
     sdfmalsatz = satz;
     int gemalt = -1;
     if (a.gemerkt && !sdfpruefmodus && a.merkdoc == doc && a.merkview == view)

@@ -48,7 +48,7 @@ bool Hat(u16string_view t, u16string_view w, size_t ab = 0) {
 
 // Stores a listing marker: the kind always, a line number only when none is stored.
 void Listen_Marke(CKalDoc* doc, int art, int32_t* ziel, int32_t zeilnum) {
-    doc->m_listart = static_cast<unsigned char>(art);
+    doc->m_sprachstand.listart = static_cast<unsigned char>(art);
     if (ziel && !*ziel) *ziel = zeilnum;
 }
 
@@ -57,7 +57,7 @@ void Listen_Marke(CKalDoc* doc, int art, int32_t* ziel, int32_t zeilnum) {
 int Marken(u16string_view z, int kind, CKalDoc* doc, int32_t zeilnum) {
     if (kind == SHLART_ASS) {
         if (Hat(z, u" LOCTN  OBJECT CODE    ADDR1    ADDR2 ", 2)) {
-            Listen_Marke(doc, 1, &doc->m_listbeg, zeilnum);
+            Listen_Marke(doc, 1, &doc->m_sprachstand.listbeg, zeilnum);
             return MARKE;
         }
         if (Hat(z, u"THIS PROGRAM WAS ASSEMBLED BY ASSEMB", 2)) {
@@ -65,21 +65,21 @@ int Marken(u16string_view z, int kind, CKalDoc* doc, int32_t zeilnum) {
             return MARKE;
         }
         if (Hat(z, u"FLAGS IN ", 2) && Hat(z, u" STATEMENTS,", 16)) {
-            Listen_Marke(doc, 1, &doc->m_listend, zeilnum);
+            Listen_Marke(doc, 1, &doc->m_sprachstand.listend, zeilnum);
             return MARKE;
         }
         return 0;
     }
     if (Hat(z, u"ACOBOL85  ") && Hat(z, u" SOURCE LISTING ", 56)) {
-        Listen_Marke(doc, 2, &doc->m_listbeg, zeilnum);
+        Listen_Marke(doc, 2, &doc->m_sprachstand.listbeg, zeilnum);
         return MARKE;
     }
     if (Hat(z, u"ACOBOL2000  ") && Hat(z, u" SOURCE LISTING ", 56)) {
-        Listen_Marke(doc, 3, &doc->m_listbeg, zeilnum);
+        Listen_Marke(doc, 3, &doc->m_sprachstand.listbeg, zeilnum);
         return MARKE;
     }
     if (Hat(z, u"SOURCE LIBRARY", 3)) {
-        Listen_Marke(doc, 3, &doc->m_listend, zeilnum);
+        Listen_Marke(doc, 3, &doc->m_sprachstand.listend, zeilnum);
         return MARKE;
     }
     return 0;
@@ -221,18 +221,18 @@ void Syhili_PruefZeile(CKalDoc* doc, const FarRef& satz, int laenge, Syhili_Erke
     const int32_t zeilnum = k->zeilnum;
     u16string t(static_cast<size_t>(laenge) + 2, u' ');
     if (Get_SatzText(satz, doc, t.data() + 1) != 0) return;
-    Conv_Code(t.data() + 1, laenge, codeunicode, doc->m_code);
+    Conv_Code(t.data() + 1, laenge, codeunicode, doc->m_format.code);
     t[static_cast<size_t>(laenge) + 1] = u' ';
     const int p = Syhili_PruefWorte(t.data(), b, laenge + 2, doc, zeilnum);
     if (p > 0) b.treffer += p;
 }
 
 int Syhili_ErmInhalt(CKalDoc* doc) {
-    if (!doc || doc->m_satzanz <= 0 || Ref_Null(doc->m_erstsatz)) return -1;
+    if (!doc || doc->m_liste.satzanz <= 0 || Ref_Null(doc->m_liste.erstsatz)) return -1;
     const u16string_view letzte = Letzte_Komponente(doc->m_dateiname);
     if (Syhili_GleichOhneFall(letzte, u"shl.ini")) return -1;
-    doc->m_listart = 0;
-    doc->m_listbeg = doc->m_listend = 0;
+    doc->m_sprachstand.listart = 0;
+    doc->m_sprachstand.listbeg = doc->m_sprachstand.listend = 0;
     for (Syhili_ErkennBeschr& b : Beschreiber) {
         b.treffer = b.geprueft = b.wortzeilen = b.trennzeilen = 0;
         // Returns false when the descriptor is done (an assembler line too long).
@@ -250,14 +250,14 @@ int Syhili_ErmInhalt(CKalDoc* doc) {
             }
             return true;
         };
-        FarRef r = doc->m_erstsatz;
+        FarRef r = doc->m_liste.erstsatz;
         bool weiter = true;
         for (int n = 0; weiter && n < b.anfang && !Ref_Null(r); ++n) {
             weiter = pruefe(r);
             r = Get_NextSatz(r, doc, nullptr);
         }
         if (!weiter || Ref_Null(r)) continue;
-        r = doc->m_letztsatz;
+        r = doc->m_liste.letztsatz;
         for (int n = 0; weiter && n < b.ende && !Ref_Null(r); ++n) {
             weiter = pruefe(r);
             r = Get_PrevSatz(r, doc, nullptr);

@@ -80,7 +80,7 @@ std::string KopfText(CKalDoc* doc, const FarRef& satz, const SatzKopf& kopf, std
 int Kopf_Schluessel(CKalDoc* doc, std::u16string& fehler) {
     std::vector<char16_t> puf;
     int32_t vorher = 0;
-    SatzGang g(doc, doc->m_erstsatz);
+    SatzGang g(doc, doc->m_liste.erstsatz);
     while (g.Weiter()) {
         const SatzKopf& k = g.Kopf();
         if (k.laenge < 0) continue;
@@ -93,7 +93,7 @@ int Kopf_Schluessel(CKalDoc* doc, std::u16string& fehler) {
         Get_SatzText(g.Satz(), doc, puf.data());
         char16_t schluessel[ISAMKEY_LEN] = {};
         std::copy(puf.begin(), puf.begin() + 8, schluessel);
-        Conv_Code(schluessel, 8, codeansi, doc->m_code);
+        Conv_Code(schluessel, 8, codeansi, doc->m_format.code);
         if (!std::all_of(schluessel, schluessel + 8, [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
             fehler = Str_Format(Get_ResString(MELD_3387), static_cast<int64_t>(nr));
             return 1;
@@ -203,7 +203,7 @@ int Fsend_LeseHeader(CKalDoc* doc, KdoZiel* view) {
     std::u16string fehler;
     bool ende = false;
     while (!ende) {
-        const FarRef satz = doc->m_erstsatz;
+        const FarRef satz = doc->m_liste.erstsatz;
         const SatzKopf* sk = Get_Satz(satz, doc);
         if (!sk) {
             fehler = Get_ResString(MELD_FSEND_INTERN);

@@ -140,7 +140,7 @@ int Temp_Satz(std::FILE* f, std::vector<unsigned char>& satz, size_t satzmax, si
 // The line number of the nr-th record (from 1) the writer put into the
 // temporary file: it leaves out placeholders.
 int32_t Temp_Zeilnum(CKalDoc* doc, size_t nr) {
-    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();)
+    for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();)
         if (g.Kopf().laenge >= 0 && --nr == 0) return g.Kopf().zeilnum;
     return 0;
 }

@@ -44,7 +44,7 @@ enum class MainCommandId : int {
 };
 // What the ON question window is asked to show (ShowOnQuery): the question about a
 // hit of one of the ON command forms 1..21 (also the kind an area keeps in
-// CKalDoc::m_onart), or a state of the window itself.
+// CKalDoc::m_on.onart), or a state of the window itself.
 enum OnArt : short {
     ONART_FENSTERZU = -1,  // close the window
     ONART_KEINEFRAGE = 0,  // no question waits for the area any more (the window stays and says so)

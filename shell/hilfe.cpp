@@ -58,7 +58,7 @@ constexpr uint32_t FELD_DATEN_NUE = 0x28009, FELD_DATEN_NUE_LISTE = 0x28014;
 
 // Areas whose records are file names or listings: their mark column has help of its own.
 bool IstListenArb(const CKalDoc* doc) {
-    return doc && doc->m_arbart >= 1 && doc->m_arbart <= 5;
+    return doc && doc->m_arbstand.arbart >= 1 && doc->m_arbstand.arbart <= 5;
 }
 
 bool IstViewFeld(uint32_t id) {

@@ -132,7 +132,7 @@ void Prot_NachStderr() {
         if (voll) std::fwrite(block.data(), 1, voll, stderr);
         voll = 0;
     };
-    for (FarRef r = prot->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, prot, nullptr)) {
+    for (FarRef r = prot->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, prot, nullptr)) {
         const SatzKopf* k = Get_Satz(r, prot);
         if (!k) break;
         if (k->laenge < 0) continue;

@@ -51,7 +51,7 @@ int Waehle_Arb() {
     if (n == -1) {
         n = Get_LeereArb();
         if (n < 0) n = Get_ArbNr(nullptr);
-    } else if (n < 0 || n >= DOKTAB_SLOTS || (doktab[n] && doktab[n]->m_satzanz > 0)) {
+    } else if (n < 0 || n >= DOKTAB_SLOTS || (doktab[n] && doktab[n]->m_liste.satzanz > 0)) {
         n = Get_ArbNr(nullptr);
     }
     if (n < 0) Meld_ERRNr(MELD_3008);
@@ -62,7 +62,7 @@ int Waehle_Arb() {
 
 int Get_LeereArb() {
     for (int n = 0; n < ARB_USERANZ; ++n)
-        if (doktab[n] && doktab[n]->m_satzanz == 0 && doktab[n]->m_dateiname.empty()) return n;
+        if (doktab[n] && doktab[n]->m_liste.satzanz == 0 && doktab[n]->m_dateiname.empty()) return n;
     return -1;
 }
 
@@ -112,7 +112,7 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
         const size_t len = std::min(name.size(), std::size(z.archiv) - 1);
         std::copy_n(name.begin(), len, z.archiv);
         *doc->m_ferninfo = z;
-        doc->m_arbart = ARBART_CONTAINER;
+        doc->m_arbstand.arbart = ARBART_CONTAINER;
     } else {
         std::u16string operand = Dateioperand(name);
         rc = Kdo_Aufruf(Kdo_Read, doc, Get_ErsteView(doc), u"READ", operand.data(),

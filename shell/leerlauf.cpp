@@ -81,7 +81,7 @@ void Outline_Pflege(CKalDoc* doc) {
     if (!doc->m_outlineneu) return;
     if (embeddingmodus) {
         // The host asks for the outline itself once told; one request is enough.
-        if (doc->m_ereignis2001.empty())
+        if (doc->m_ereignisse.ereignis2001.empty())
             doc->Plugin_AddOutline(OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN,
                                    OUTLINE_AUFFRISCHEN, {});
         doc->m_outlineneu = 0;
@@ -113,7 +113,7 @@ void Idle_ArbPflege() {
         Outline_Pflege(doc);
         if (doc->m_schliessen) {
             doc->m_schliessen = 0;
-            if (doc->m_satzanz == 0 && Sichern_VorSchliessen(doc)) {
+            if (doc->m_liste.satzanz == 0 && Sichern_VorSchliessen(doc)) {
                 Free_ArbNr(i);
                 doc->OnCloseDocument(); // the area is gone after this
                 anordnungfaellig = fensteranordnung;

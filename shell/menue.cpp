@@ -477,9 +477,9 @@ MenueZustand Menue_Zustand(const MenueLage& l, int id) {
     case R::UeberKontext:
         return {l.view && l.view->Ueberschreibbar_Frei(true), false};
     case R::Undo:
-        return {Doc(l) && Doc(l)->m_undoanz > 0, false};
+        return {Doc(l) && Doc(l)->m_undo.undoanz > 0, false};
     case R::Redo:
-        return {Doc(l) && Doc(l)->m_redoanz > 0, false};
+        return {Doc(l) && Doc(l)->m_undo.redoanz > 0, false};
     case R::Zwischenablage:
         return {l.zwischenablage, false};
     case R::KontextEinf:

@@ -7,20 +7,22 @@
 #include <string>
 
 void CKalDoc::Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2) {
-    m_ereignis2000.push_back(kalw::Str_Format(u"%s\x1A%d\x1A%d\x1A%s", text1, zahl1, zahl2, text2));
+    m_ereignisse.ereignis2000.push_back(
+        kalw::Str_Format(u"%s\x1A%d\x1A%d\x1A%s", text1, zahl1, zahl2, text2));
 }
 
 void CKalDoc::Plugin_AusgLoeschen() {
-    m_ereignis2000.push_back(u"-1\x1A-1");
+    m_ereignisse.ereignis2000.push_back(u"-1\x1A-1");
 }
 
 void CKalDoc::Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text) {
-    m_ereignis2001.push_back(
+    m_ereignisse.ereignis2001.push_back(
         kalw::Str_Format(u"%d\x1A%d\x1A%d\x1A%d\x1A%s", zahl1, zahl2, zahl3, zahl4, text));
 }
 
 void CKalDoc::Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text) {
-    m_ereignis2002.push_back(kalw::Str_Format(u"%d\x1A%ld\x1A%d\x1A%s", art, zeile, markerart, text));
+    m_ereignisse.ereignis2002.push_back(
+        kalw::Str_Format(u"%d\x1A%ld\x1A%d\x1A%s", art, zeile, markerart, text));
 }
 
 void CKalDoc::Plugin_DelMarkerZeile(int32_t) {}

@@ -19,8 +19,8 @@ void Autosave_Takt() {
     if (batchmodus || prozstufe || embeddingmodus || autosavetime == 0 || leseaktiv || kdolaeuft) return;
     for (int i = 0; i < ARB_USERANZ; ++i) {
         CKalDoc* doc = doktab[i];
-        if (!doc || doc->m_liest || doc->m_schreibt || doc->m_satzanz == 0 || doc->m_alsproz ||
-            doc->m_alsdaten)
+        if (!doc || doc->m_liest || doc->m_schreibt || doc->m_liste.satzanz == 0 || doc->m_proz.alsproz ||
+            doc->m_proz.alsdaten)
             continue;
         if (doc->m_autosavezaehler < autosavetime) {
             ++doc->m_autosavezaehler;

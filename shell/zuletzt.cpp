@@ -90,7 +90,7 @@ int CKalApp::Open_WeitFile(int oeffnen, int index) {
     kalw::Ui().WaitCursor(false);
     if (!geoeffnet) {
         // An area made for this entry goes again (the idle work closes it).
-        if (neu && doc->m_satzanz == 0) doc->m_schliessen = 1;
+        if (neu && doc->m_liste.satzanz == 0) doc->m_schliessen = 1;
         return 0;
     }
 

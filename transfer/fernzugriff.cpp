@@ -365,10 +365,10 @@ int Batch_Lauf(CKalDoc* doc, const std::u16string& batch, char16_t buchstabe, co
 // The first "von" of each record of doc becomes "nach" (as long as von), each
 // change stored as a change of the user's (undo item, CHECK protocol, marks gone).
 void Erstes_Ersetzen(CKalDoc* doc, std::u16string von, std::u16string nach) {
-    Conv_Code(von.data(), static_cast<int>(von.size()), doc->m_code, codeunicode);
-    Conv_Code(nach.data(), static_cast<int>(nach.size()), doc->m_code, codeunicode);
+    Conv_Code(von.data(), static_cast<int>(von.size()), doc->m_format.code, codeunicode);
+    Conv_Code(nach.data(), static_cast<int>(nach.size()), doc->m_format.code, codeunicode);
     std::u16string text;
-    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();) {
+    for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();) {
         const int laenge = g.Kopf().laenge;
         if (laenge < static_cast<int>(von.size())) continue;
         text.resize(static_cast<size_t>(laenge));
@@ -423,7 +423,7 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
         Meld_ERRNr(MELD_3014);
         return 1;
     }
-    ziel->m_arbart = profiltyp == 5 ? 3 : (profiltyp == 0 || profiltyp == 2) ? 5 : 2;
+    ziel->m_arbstand.arbart = profiltyp == 5 ? 3 : (profiltyp == 0 || profiltyp == 2) ? 5 : 2;
     if (leeren) {
         Fern_AltHinten(ziel);
         if (!prozstufe && !batchmodus && op.listform == u' ' && profart && view)
@@ -441,7 +441,7 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
 int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesemodus, int bereich, int key,
                    int profart, int stdcode) {
     const bool binaer = op.uebmodus == u'B' || op.satzformat == u'U';
-    if (binaer) doc->m_binaer = 1;
+    if (binaer) doc->m_dateistand.binaer = 1;
     ReadFileParams p;
     p.name = op.lokal;
     p.doc = doc;
@@ -466,7 +466,7 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     if (rc == MELD_ZULANG) Meld_MSG(Str_Format(u"%s\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal)));
     Loesche_OpenHeaderEnde(doc);
     if (binaer && profart == 2 && stdcode >= 0 && stdcode < anzcodes) {
-        doc->m_code = static_cast<unsigned char>(stdcode);
+        doc->m_format.code = static_cast<unsigned char>(stdcode);
         doc->Set_CodeBlank();
     }
     Syhili_AutoDetect(doc);
@@ -561,14 +561,15 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode) {
     if (!doc) return;
     int aliaspos = 0;
     CodeEintrag* eintrag = nullptr;
-    const int code =
-        ftmode && !doc->m_fernccs.empty() ? Get_CodeIndexAlias(doc->m_fernccs, &aliaspos, &eintrag) : -1;
+    const int code = ftmode && !doc->m_fern.fernccs.empty()
+                         ? Get_CodeIndexAlias(doc->m_fern.fernccs, &aliaspos, &eintrag)
+                         : -1;
     if (code >= 0) {
-        doc->m_code = static_cast<unsigned char>(code);
-        doc->m_subcode = static_cast<unsigned char>(aliaspos);
+        doc->m_format.code = static_cast<unsigned char>(code);
+        doc->m_format.subcode = static_cast<unsigned char>(aliaspos);
     } else {
-        doc->m_code = static_cast<unsigned char>(standardcode);
-        doc->m_subcode = 0;
+        doc->m_format.code = static_cast<unsigned char>(standardcode);
+        doc->m_format.subcode = 0;
     }
     doc->Set_CodeBlank();
 }
@@ -605,14 +606,15 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         if (m == u'T' && !Listziel_Lesen(rest, op)) return Operand_Fehler(m);
         if (m == u'T' && (!doc || op.zeilnum <= 0)) {
             CKalDoc* ziel = doktab[FERN_ZIELARB];
-            if (ziel && ziel->m_satzanz > 0 && !(ziel->m_arbart >= 1 && ziel->m_arbart <= 5) &&
+            if (ziel && ziel->m_liste.satzanz > 0 &&
+                !(ziel->m_arbstand.arbart >= 1 && ziel->m_arbstand.arbart <= 5) &&
                 Frage_ArbUeberschreib(ziel) != kalw::ID_YES)
                 return 1;
         }
         if (m == u'W') {
-            doc->m_fernprofilalt = doc->m_fernprofil;
-            doc->m_fernnamealt = doc->m_fernname;
-            doc->m_fernparamalt = doc->m_fernparam;
+            doc->m_fern.fernprofilalt = doc->m_fernprofil;
+            doc->m_fern.fernnamealt = doc->m_fernname;
+            doc->m_fern.fernparamalt = doc->m_fernatt.fernparam;
         }
         // The file password the WRITE or tree dialog has just asked for.
         if (op.fp.empty() && !fernpasswort.empty()) op.fp = fernpasswort;
@@ -622,28 +624,28 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             return Operand_Fehler(m);
         if (m != u'R' && m != u'W' && m != u'S' && m != u'F') return Operand_Fehler(m);
         if (m == u'W') {
-            doc->m_fernprofilalt = doc->m_fernprofil;
-            doc->m_fernnamealt = doc->m_fernname;
-            doc->m_fernparamalt = doc->m_fernparam;
+            doc->m_fern.fernprofilalt = doc->m_fernprofil;
+            doc->m_fern.fernnamealt = doc->m_fernname;
+            doc->m_fern.fernparamalt = doc->m_fernatt.fernparam;
         }
         op.profil = doc->m_fernprofil;
         op.fern = doc->m_fernname;
-        op.param = doc->m_fernparam;
+        op.param = doc->m_fernatt.fernparam;
         op.lokal = doc->m_dateiname;
-        op.lokalgegeben = doc->m_fernlokalgegeben != 0;
-        op.lp = doc->m_fernlp;
-        op.fp = doc->m_fernfp;
-        op.lu = doc->m_fernlu;
-        op.la = doc->m_fernla;
-        op.lh = doc->m_fernlh;
-        op.ta = doc->m_fernta;
-        op.blksize = doc->m_fernblksize;
-        op.lrecl = doc->m_fernlrecl;
-        op.recfm = doc->m_fernrecfm;
-        op.ccs = doc->m_fernccs;
-        op.uebmodus = doc->m_ftdatentyp;
-        op.satzformat = doc->m_ftsatzformat;
-        op.satzlaenge = doc->m_ftsatzlaenge;
+        op.lokalgegeben = doc->m_fern.fernlokalgegeben != 0;
+        op.lp = doc->m_fern.fernlp;
+        op.fp = doc->m_fern.fernfp;
+        op.lu = doc->m_fern.fernlu;
+        op.la = doc->m_fern.fernla;
+        op.lh = doc->m_fern.fernlh;
+        op.ta = doc->m_fern.fernta;
+        op.blksize = doc->m_fern.fernblksize;
+        op.lrecl = doc->m_fern.fernlrecl;
+        op.recfm = doc->m_fern.fernrecfm;
+        op.ccs = doc->m_fern.fernccs;
+        op.uebmodus = doc->m_fernatt.ftdatentyp;
+        op.satzformat = doc->m_fernatt.ftsatzformat;
+        op.satzlaenge = doc->m_fernatt.ftsatzlaenge;
         if (m == u'W' && !prozstufe && !batchmodus && !fernpasswort.empty()) {
             Ft_Wische(op.fp);
             op.fp = fernpasswort;
@@ -659,10 +661,10 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
 
     if (m == u'F') {
         doc->m_fernname.clear();
-        std::fill(std::begin(doc->m_ferndatumgelesen), std::end(doc->m_ferndatumgelesen), 0);
-        std::fill(std::begin(doc->m_ferndatumstatus), std::end(doc->m_ferndatumstatus), 0);
-        doc->m_arbart = 0;
-        doc->m_fernlosgeloest = 1;
+        std::fill(std::begin(doc->m_fern.ferndatumgelesen), std::end(doc->m_fern.ferndatumgelesen), 0);
+        std::fill(std::begin(doc->m_fern.ferndatumstatus), std::end(doc->m_fern.ferndatumstatus), 0);
+        doc->m_arbstand.arbart = 0;
+        doc->m_fern.fernlosgeloest = 1;
         doc->Doknum_Filename(true);
         return 0;
     }
@@ -691,36 +693,36 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         // The area keeps what a later WRITE or status query needs.
         doc->m_fernprofil = op.profil;
         doc->m_fernname = op.fern;
-        doc->m_fernparam = op.param;
-        doc->m_fernlokalgegeben = op.lokalgegeben;
-        Ft_Wische(doc->m_fernlp);
-        Ft_Wische(doc->m_fernfp);
-        doc->m_fernlp = op.lp;
-        doc->m_fernfp = op.fp;
-        doc->m_fernlu = op.lu;
-        doc->m_fernla = op.la;
-        doc->m_fernlh = op.lh;
-        doc->m_fernta = op.ta;
-        doc->m_fernblksize = op.blksize;
-        doc->m_fernlrecl = op.lrecl;
-        doc->m_fernrecfm = op.recfm;
-        doc->m_fernccs = op.ccs;
-        if (op.satzformat != u' ') doc->m_ftsatzformat = op.satzformat;
-        if (op.satzlaenge > 0) doc->m_ftsatzlaenge = op.satzlaenge;
+        doc->m_fernatt.fernparam = op.param;
+        doc->m_fern.fernlokalgegeben = op.lokalgegeben;
+        Ft_Wische(doc->m_fern.fernlp);
+        Ft_Wische(doc->m_fern.fernfp);
+        doc->m_fern.fernlp = op.lp;
+        doc->m_fern.fernfp = op.fp;
+        doc->m_fern.fernlu = op.lu;
+        doc->m_fern.fernla = op.la;
+        doc->m_fern.fernlh = op.lh;
+        doc->m_fern.fernta = op.ta;
+        doc->m_fern.fernblksize = op.blksize;
+        doc->m_fern.fernlrecl = op.lrecl;
+        doc->m_fern.fernrecfm = op.recfm;
+        doc->m_fern.fernccs = op.ccs;
+        if (op.satzformat != u' ') doc->m_fernatt.ftsatzformat = op.satzformat;
+        if (op.satzlaenge > 0) doc->m_fernatt.ftsatzlaenge = op.satzlaenge;
     }
-    doc->m_fernlokalletzt = op.lokal;
+    doc->m_fern.fernlokalletzt = op.lokal;
 
     if (m == u'R' || m == u'T') Loesche_DateiVerz(op.lokal, 0);
 
     if (m == u'W') {
-        if (op.uebmodus == u' ') op.uebmodus = doc->m_ftdatentyp == u'B' ? u'B' : u' ';
+        if (op.uebmodus == u' ') op.uebmodus = doc->m_fernatt.ftdatentyp == u'B' ? u'B' : u' ';
         const bool wargeaendert = doc->IsModified();
         if (!Datei_Schreiben(doc, op, bereich, key)) return 1;
         if (wargeaendert) doc->SetModifiedFlag(true);
         if (op.lokalgegeben)
             Merke_DateiZeit(op.lokal, doc);
         else
-            doc->m_dateizeit = 0;
+            doc->m_dateistand.dateizeit = 0;
     }
 
     int rc;
@@ -733,7 +735,7 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
                              op.listform == u' ' ? u'S' : op.listform, zeigefehler, &uebmodus);
         Ft_OeffneSperre(operation, doc);
         op.uebmodus = uebmodus;
-        doc->m_ftdatentyp = uebmodus;
+        doc->m_fernatt.ftdatentyp = uebmodus;
     } else {
         std::u16string batch;
         if (!SuchDateiPfad(op.profil, &batch, u".BAT")) {
@@ -756,9 +758,9 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         Show_StatusText(
             Str_Format(Get_ResString(MELD_3410), Operationswort(m, operation), op.profil, op.fern));
         if (m == u'W') {
-            doc->m_fernprofil = doc->m_fernprofilalt;
-            doc->m_fernname = doc->m_fernnamealt;
-            doc->m_fernparam = doc->m_fernparamalt;
+            doc->m_fernprofil = doc->m_fern.fernprofilalt;
+            doc->m_fernname = doc->m_fern.fernnamealt;
+            doc->m_fernatt.fernparam = doc->m_fern.fernparamalt;
         }
         return 1;
     }
@@ -766,7 +768,7 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
     int ergebnis = 0;
     switch (m) {
     case u'S':
-        if (profart == 2) std::copy_n(ftfernzeit, 8, doc->m_ferndatumstatus);
+        if (profart == 2) std::copy_n(ftfernzeit, 8, doc->m_fern.ferndatumstatus);
         break;
     case u'T':
         ergebnis = Liste_Einlesen(doc, op, profart, prof ? prof->m_proftyp : -1);
@@ -785,8 +787,8 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         ergebnis = Datei_Einlesen(doc, view, op, modus, bereich, key, profart, prof ? prof->m_stdcode : -1);
         if (ergebnis == 0 || ergebnis == MELD_ZULANG) {
             ergebnis = 0;
-            doc->m_arbart = 0;
-            doc->m_ftlesen = 1;
+            doc->m_arbstand.arbart = 0;
+            doc->m_dateistand.ftlesen = 1;
             doc->Doknum_Filename(true);
             if (op.fern[0] != u'|')
                 Show_StatusText(Str_Format(Get_ResString(MELD_3321), Kuerz_Pfad(op.fern)));
@@ -797,16 +799,16 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         break;
     }
     if (m == u'W' && !namechangewrite) {
-        doc->m_fernprofil = doc->m_fernprofilalt;
-        doc->m_fernname = doc->m_fernnamealt;
-        doc->m_fernparam = doc->m_fernparamalt;
+        doc->m_fernprofil = doc->m_fern.fernprofilalt;
+        doc->m_fernname = doc->m_fern.fernnamealt;
+        doc->m_fernatt.fernparam = doc->m_fern.fernparamalt;
         if (!doc->m_fernname.empty()) doc->Doknum_Filename(true);
     }
     // The remote file's time after this read or write is the one a later
     // write compares with, as long as the area keeps that file.
     if (profart == 2 && ergebnis == 0 && (m == u'R' || m == u'W') && doc->m_fernname == op.fern)
-        std::copy_n(ftfernzeit, 8, doc->m_ferndatumgelesen);
-    Trace_FtText(Str_Format(u"Ende FernCall CCS-Name aus Arb: %s", doc->m_fernccs), 4);
+        std::copy_n(ftfernzeit, 8, doc->m_fern.ferndatumgelesen);
+    Trace_FtText(Str_Format(u"Ende FernCall CCS-Name aus Arb: %s", doc->m_fern.fernccs), 4);
     return ergebnis;
 }
 
@@ -816,13 +818,13 @@ int Get_RemoteStatus(CKalDoc* doc, KdoZiel* view, std::u16string_view name, unsi
     std::fill(gelesen, gelesen + 8, 0);
     if (!doc || doc->m_fernprofil.empty() || doc->m_fernname.empty() || name != doc->m_fernname) return 0;
     // The status query must not change the record format the area keeps.
-    const char16_t satzformat = doc->m_ftsatzformat;
+    const char16_t satzformat = doc->m_fernatt.ftsatzformat;
     const int rc = FernCall(doc, view, u"STATUS", u"", 0, u' ', 1, 0, 0);
-    doc->m_ftsatzformat = satzformat;
+    doc->m_fernatt.ftsatzformat = satzformat;
     // A query that failed knows no time; the write that follows reports its own failure.
     if (rc == 0) {
-        std::copy_n(doc->m_ferndatumstatus, 8, zeit);
-        std::copy_n(doc->m_ferndatumgelesen, 8, gelesen);
+        std::copy_n(doc->m_fern.ferndatumstatus, 8, zeit);
+        std::copy_n(doc->m_fern.ferndatumgelesen, 8, gelesen);
     }
     return 0;
 }

@@ -373,8 +373,8 @@ int Ft_EchoExpand(std::u16string& text) {
 int Prefix_Dateiname(CKalDoc* doc, std::u16string_view name, std::u16string& ergebnis) {
     ergebnis.assign(name);
     const std::u16string* praefix = nullptr;
-    if (doc != nullptr && doc->m_fernpraefixan && !doc->m_fernpraefix.empty())
-        praefix = &doc->m_fernpraefix;
+    if (doc != nullptr && doc->m_fern.fernpraefixan && !doc->m_fern.fernpraefix.empty())
+        praefix = &doc->m_fern.fernpraefix;
     else if (fernpraefixan && !fernpraefix.empty())
         praefix = &fernpraefix;
     const char16_t quote = quotezeichen != nullptr && *quotezeichen ? *quotezeichen : u'\'';

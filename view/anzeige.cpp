@@ -86,7 +86,7 @@ void Eingabemodus(CKalView* v, int modus) {
 bool Code_Wahl(CKalView* v, int code) {
     CKalDoc* doc = v->GetDocument();
     if (!doc || code < 0 || code >= anzcodes) return true;
-    doc->m_code = static_cast<unsigned char>(code);
+    doc->m_format.code = static_cast<unsigned char>(code);
     doc->Set_CodeBlank();
     doc->UpdateViews();
     const std::u16string t = kalw::Str_Format(u"CODE %s", Get_CodeAlias(code, 0, nullptr));
@@ -293,7 +293,8 @@ AnsichtZustand Ansicht_Zustand(const CKalView* v, int id) {
         z.gehakt = v->m_sele.rechteck;
         break;
     default:
-        if (id >= ID_ANZ_CODE && id <= ID_ANZ_CODE_LETZT) z.gehakt = doc && doc->m_code == id - ID_ANZ_CODE;
+        if (id >= ID_ANZ_CODE && id <= ID_ANZ_CODE_LETZT)
+            z.gehakt = doc && doc->m_format.code == id - ID_ANZ_CODE;
         if (id >= ID_ANZ_SPRACHE && id <= ID_ANZ_SPRACHE_LETZT) {
             z.aktiv = syhili;
             z.gehakt = doc && doc->m_sprache == id - ID_ANZ_SPRACHE;

@@ -29,7 +29,7 @@ bool AnzeigeText::Laden(CKalView* view, CKalDoc* doc, const FarRef& satz) {
     text.assign(gross, u'\0');
     arten.assign(gross + 1, '\0');
     const int anzlen = Expand_Tabs(text.data(), roh.data(), arten.data(), nullptr, n, satzpuflen,
-                                   view->m_schalter.tabweite, doc->m_fuellzeichen, view, doc);
+                                   view->m_schalter.tabweite, doc->m_format.fuellzeichen, view, doc);
     text.resize(static_cast<size_t>(anzlen));
     arten.resize(static_cast<size_t>(anzlen));
     return true;
@@ -41,7 +41,7 @@ void AnzeigeText::Auffuellen(int spalte, char16_t leer) {
 
 int AnzeigeText::Speichern(CKalView* view, CKalDoc* doc, const FarRef& satz, int startspalte, int ende,
                            bool suchmarke) {
-    const char16_t leer = doc->m_fuellzeichen;
+    const char16_t leer = doc->m_format.fuellzeichen;
     if (!view->m_schalter.hexa) {
         // Text placed on the fill of a tab: the tab becomes a blank, so the columns
         // before the start keep their places.
@@ -82,14 +82,14 @@ std::u16string Anzeige_Ab(CKalView* view, CKalDoc* doc, const std::u16string& te
     std::string arten(static_cast<size_t>(max) + 2, '\0');
     const int n =
         Expand_Tabs(anz.data(), quelle.data(), arten.data(), nullptr, static_cast<int>(quelle.size()), max,
-                    view->m_schalter.tabweite, doc->m_fuellzeichen, view, doc);
+                    view->m_schalter.tabweite, doc->m_format.fuellzeichen, view, doc);
     return anz.substr(static_cast<size_t>(spalte), static_cast<size_t>(std::max(n - spalte, 0)));
 }
 
 std::u16string Anzeige_Gespeichert(CKalView* view, CKalDoc* doc, std::u16string text) {
     if (view->m_schalter.hexa || text.find(u'\t') == std::u16string::npos) return text;
     const int n = Compress_Tabs(text.data(), text.data(), static_cast<int>(text.size()),
-                                view->m_schalter.tabweite, doc->m_fuellzeichen, view, doc);
+                                view->m_schalter.tabweite, doc->m_format.fuellzeichen, view, doc);
     text.resize(static_cast<size_t>(n));
     return text;
 }

@@ -44,7 +44,7 @@ FarRef Gehe(CKalDoc* doc, FarRef r, int n, bool vor, bool multi, int* gegangen) 
 
 // The last record that carries text (the last position the window may start at).
 FarRef Letzter_Satz(CKalDoc* doc) {
-    FarRef r = doc->m_letztsatz;
+    FarRef r = doc->m_liste.letztsatz;
     for (const SatzKopf* k = Get_Satz(r, doc); k && k->laenge < 0 && !Ref_Null(k->vorher);
          k = Get_Satz(r, doc))
         r = k->vorher;
@@ -71,14 +71,14 @@ int Position_Zaehlen(CKalDoc* doc, FarRef r, bool multi) {
     for (;;) {
         const SatzKopf* z = Get_Satz(zurueck, doc);
         if (!z || Ref_Null(z->vorher)) return n;
-        if (vor == ende) return std::max(doc->m_satzanz - 1 - n, 0);
+        if (vor == ende) return std::max(doc->m_liste.satzanz - 1 - n, 0);
         const SatzKopf* v = Get_Satz(vor, doc);
         if (!v || Ref_Null(v->naechster)) {
             // r lies behind the last record with text: count back to it.
             int d = 0;
             for (FarRef x = r; x != ende && !Ref_Null(x); x = Get_PrevSatz(x, doc, nullptr))
                 ++d;
-            return doc->m_satzanz - 1 + d;
+            return doc->m_liste.satzanz - 1 + d;
         }
         zurueck = z->vorher;
         vor = v->naechster;
@@ -102,9 +102,10 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
     if (embeddingmodus) voll = 1;
-    if (Ref_Null(m_topsatz)) Set_TopSatz(doc->m_erstsatz, 0); // not painted yet: the window starts at the top
+    if (Ref_Null(m_topsatz))
+        Set_TopSatz(doc->m_liste.erstsatz, 0); // not painted yet: the window starts at the top
     const bool relativ = richtung != 5 && richtung != 6;
-    if (relativ && (n <= 0 || doc->m_satzanz == 0)) return;
+    if (relativ && (n <= 0 || doc->m_liste.satzanz == 0)) return;
     const bool multi = Check_MultiFile(doc) == 1;
     const bool festzeilen =
         !m_schalter.lang || m_schalter.hexa; // rows keep one height: pixels may be shifted
@@ -180,8 +181,8 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
             }
             m_langversatz = 0;
         }
-        if (m_topnummer >= doc->m_satzanz - 1) return;
-        n = std::min(n, doc->m_satzanz - 1 - m_topnummer);
+        if (m_topnummer >= doc->m_liste.satzanz - 1) return;
+        n = std::min(n, doc->m_liste.satzanz - 1 - m_topnummer);
         if (festzeilen && !m_schalter.hexa && n < m_raster.datenzeilen) {
             const int oben = m_schalter.skala ? m_raster.zellhoehe : 0;
             const int breite = m_fenster ? m_fenster->ClientBreite() : 0;
@@ -199,8 +200,8 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
         if (n != m_erstespalte) Scroll_Win(n < m_erstespalte ? 1 : 2, std::abs(n - m_erstespalte), 1);
         break;
     case 6: {
-        if (doc->m_satzanz == 0) return;
-        n = std::clamp(n, 0, doc->m_satzanz - 1);
+        if (doc->m_liste.satzanz == 0) return;
+        n = std::clamp(n, 0, doc->m_liste.satzanz - 1);
         if (multi) {
             // The current file follows every record passed: walk.
             if (m_topnummer == 0) Top_Zaehlen(multi);
@@ -213,11 +214,11 @@ void CKalView::Scroll_Win(int richtung, int n, int voll) {
             FarRef satz;
             int nummer;
         };
-        Start start{doc->m_erstsatz, 0};
-        const bool topbekannt = m_topnummer > 0 || m_topsatz == doc->m_erstsatz;
+        Start start{doc->m_liste.erstsatz, 0};
+        const bool topbekannt = m_topnummer > 0 || m_topsatz == doc->m_liste.erstsatz;
         if (topbekannt && std::abs(n - m_topnummer) < n) start = {m_topsatz, m_topnummer};
-        if (doc->m_satzanz - 1 - n < std::abs(n - start.nummer))
-            start = {Letzter_Satz(doc), doc->m_satzanz - 1};
+        if (doc->m_liste.satzanz - 1 - n < std::abs(n - start.nummer))
+            start = {Letzter_Satz(doc), doc->m_liste.satzanz - 1};
         if (topbekannt && n == m_topnummer) break;
         const FarRef ziel =
             Gehe(doc, start.satz, std::abs(n - start.nummer), n > start.nummer, false, nullptr);
@@ -292,7 +293,7 @@ void CKalView::Scroll_SeiteRunter() {
 
 void CKalView::Scroll_HKdo(int code, int pos, int invalidieren) {
     CKalDoc* doc = GetDocument();
-    if (!doc || doc->m_satzanz == 0 || m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) return;
+    if (!doc || doc->m_liste.satzanz == 0 || m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) return;
     const int laengste = std::max<int>(doc->m_maxsatzgueltig ? doc->m_maxsatzlen : Get_LaengsterSatz(doc), 1);
     switch (code) {
     case SB_ZEILEHOCH:
@@ -329,7 +330,7 @@ void CKalView::Scroll_VKdo(int code, int pos, int invalidieren) {
     if (!doc) return;
     if (Check_WinSaetze(2)) doc->UpdateViews();
     Reset_MarkSpalte();
-    if (doc->m_satzanz == 0 || m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) return;
+    if (doc->m_liste.satzanz == 0 || m_raster.datenzeilen <= 0 || m_raster.datenspalten <= 0) return;
     switch (code) {
     case SB_ZEILEHOCH:
         Scroll_Win(7, 1, 0);
@@ -351,9 +352,10 @@ void CKalView::Scroll_VKdo(int code, int pos, int invalidieren) {
     case SB_POSITION:
     case SB_ZIEHEN:
         m_langversatz = 0;
-        Scroll_Win(
-            6, std::min(static_cast<int>(int64_t{pos} * doc->m_satzanz / SCROLL_SKALA), doc->m_satzanz - 1),
-            0);
+        Scroll_Win(6,
+                   std::min(static_cast<int>(int64_t{pos} * doc->m_liste.satzanz / SCROLL_SKALA),
+                            doc->m_liste.satzanz - 1),
+                   0);
         break;
     case SB_ANFANG:
         m_langversatz = 0;
@@ -361,7 +363,7 @@ void CKalView::Scroll_VKdo(int code, int pos, int invalidieren) {
         break;
     case SB_ENDE:
         m_langversatz = 0;
-        Scroll_Win(6, doc->m_satzanz - 1, 0);
+        Scroll_Win(6, doc->m_liste.satzanz - 1, 0);
         break;
     default:
         break;
@@ -414,7 +416,7 @@ void CKalView::Set_ScrollPos(int neuzaehlen) {
     int v = 0, h = 0;
     if (scrollbarvert) {
         if (!Ref_Null(m_topsatz) && (doc->m_neumessen || neuzaehlen)) Top_Zaehlen(false);
-        v = Skaliert(m_topnummer, doc->m_satzanz);
+        v = Skaliert(m_topnummer, doc->m_liste.satzanz);
     }
     if (scrollbarhori && m_erstespalte) {
         const int laengste = doc->m_maxsatzgueltig ? doc->m_maxsatzlen : Get_LaengsterSatz(doc);

@@ -95,7 +95,7 @@ char16_t Skalazeichen(int spalte) {
 int Ebcdic_Byte(char16_t c, const CKalDoc* doc) {
     const int fehler = codefehler;
     char16_t b = c;
-    if (doc->m_code != codeebcdic8) Conv_Code(&b, 1, codeebcdic8, doc->m_code);
+    if (doc->m_format.code != codeebcdic8) Conv_Code(&b, 1, codeebcdic8, doc->m_format.code);
     codefehler = fehler;
     return b & 0xFF;
 }
@@ -376,7 +376,9 @@ bool SeitenSetzer::Seite(int n) {
         Syhili_LadeFarben(doc);
         sdfzeilstatus = 0;
     }
-    code = doc->m_code < anzcodes && doc->m_code != codeunicode ? &Get_CodeTab()[doc->m_code] : nullptr;
+    code = doc->m_format.code < anzcodes && doc->m_format.code != codeunicode
+               ? &Get_CodeTab()[doc->m_format.code]
+               : nullptr;
     if (job.list) {
         Bereich_Laden(job.auftrag);
         listbis = bereichart == BEREICHART_EXPLIZIT ? 0 : UINT32_MAX;
@@ -396,7 +398,7 @@ bool SeitenSetzer::Seite(int n) {
         if (sv)
             kopf = u"Ausdruck von Zeichenfolgevariablen";
         else if (!doc->m_fernname.empty() && !doc->m_fernprofil.empty())
-            kopf = doc->m_fernname + u" R=" + doc->m_fernprofil + u' ' + doc->m_fernparam + u" L=" +
+            kopf = doc->m_fernname + u" R=" + doc->m_fernprofil + u' ' + doc->m_fernatt.fernparam + u" L=" +
                    doc->m_dateiname;
         else
             kopf = kalw::Str_Format(u"Dateiname: %s", doc->m_dateiname);
@@ -616,9 +618,9 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
     job.stumm = job.ausgegeben = 0;
     // The marker in the area's code.
     job.seitenmarke.assign(SEITENMARKE, SEITENMARKE_LEN);
-    if (doc->m_code != codeunicode && doc->m_code != codeansi) {
+    if (doc->m_format.code != codeunicode && doc->m_format.code != codeansi) {
         const int fehler = codefehler;
-        Conv_Code(job.seitenmarke.data(), SEITENMARKE_LEN, doc->m_code, codeansi);
+        Conv_Code(job.seitenmarke.data(), SEITENMARKE_LEN, doc->m_format.code, codeansi);
         codefehler = fehler;
     }
     job.seitenzaehler = 1;
@@ -662,7 +664,7 @@ int CKalView::OnBeginPrinting(DruckZiel& ziel, DruckInfo& info) {
 
     // The options in force.
     DruckOptionen& o = job.opt;
-    const bool uni = doc->m_code == codeunicode;
+    const bool uni = doc->m_format.code == codeunicode;
     if (job.list) {
         o = job.auftrag.opt;
         o.hexa4 = usepicforprn ? printhexaart != 0 : uni;

@@ -54,7 +54,7 @@ void Ueber_Ab(std::u16string& d, int c, const std::u16string& p, char16_t leer) 
 class ClipEinf {
   public:
     ClipEinf(CKalView* view, CKalDoc* doc, const EinfZiel& ziel)
-        : v(view), doc(doc), leer(doc->m_fuellzeichen), ziel(ziel) {}
+        : v(view), doc(doc), leer(doc->m_format.fuellzeichen), ziel(ziel) {}
     // Places the pieces: 1 done. On a failure part-way the changes booked
     // after marke are taken back (zurueck); where nothing records them, what
     // was placed stays.
@@ -274,7 +274,7 @@ int ClipEinf::Lauf(std::string_view daten, short format, const UndoMarke& marke)
     if (modus != 1) {
         w = zielsatz;
         n = Get_NextSatz(w, doc, nullptr);
-        if (doc->m_satzanz == 0) {
+        if (doc->m_liste.satzanz == 0) {
             spalte = 0;
             if (modus == 3) modus = 2, einf = true;
         }
@@ -289,7 +289,7 @@ int ClipEinf::Lauf(std::string_view daten, short format, const UndoMarke& marke)
     }
     const FarRef alttop = v->m_topsatz;
     const int alttopnummer = v->m_topnummer;
-    const uint8_t nach = modus == 1 ? codeunicode : doc->m_code;
+    const uint8_t nach = modus == 1 ? codeunicode : doc->m_format.code;
     ClipLeser leser(daten, privat, maxsatzlen, anzcodes, codeunicode);
     ClipStueck s;
     int rc = 1, r = 0;

@@ -249,7 +249,7 @@ void CKalView::Check_CursPos(int zeigen) {
             std::clamp(m_cursor.spalte, m_erstespalte, m_erstespalte + m_raster.datenspalten - 1);
         int letzte = m_raster.datenzeilen - 1;
         if (m_schalter.hexa)
-            letzte /= (GetDocument() && GetDocument()->m_code == codeunicode) ? 6 : 4;
+            letzte /= (GetDocument() && GetDocument()->m_format.code == codeunicode) ? 6 : 4;
         else if (m_schalter.skala)
             letzte -= 1;
         m_cursor.zeile = std::clamp(m_cursor.zeile, 0, std::max(letzte, 0));
@@ -366,12 +366,12 @@ void CKalView::Show_StatusZeile() {
     if (!doc) return;
     kalw::UiHost& ui = kalw::Ui();
     doc->Set_CodeBlank();
-    std::u16string code = Get_CodeAlias(doc->m_code, 0, nullptr);
+    std::u16string code = Get_CodeAlias(doc->m_format.code, 0, nullptr);
     Norm_CodeName(code);
     code.resize(std::max<size_t>(code.size(), 12), u' ');
     ui.SetStatusPane(6, code);
     ui.SetStatusPane(5, Get_ResString(einfmodus ? 32776 : 59140));
-    ui.SetStatusPane(1, kalw::Str_Format(u"%.9ld     ", doc->m_satzanz));
+    ui.SetStatusPane(1, kalw::Str_Format(u"%.9ld     ", doc->m_liste.satzanz));
     ui.SetStatusPane(4, kalw::Str_Format(u"%.3d/%.3d    ", m_raster.datenzeilen, m_raster.datenspalten));
     if (m_cursor.imkdofeld) {
         ui.SetStatusPane(3, kalw::Str_Format(u"%.5d    ", m_cursor.kdospalte + 1));

@@ -98,11 +98,12 @@ void CKalView::OnInitialUpdate() {
     m_cursor.fokusstatus = 4;
     m_schalter.syhili = 1;
 
-    m_schalter.zeilnrmodus = doc && doc->m_arbart == ARBART_PROTOKOLL ? 0 : linenumbermode;
+    m_schalter.zeilnrmodus = doc && doc->m_arbstand.arbart == ARBART_PROTOKOLL ? 0 : linenumbermode;
     // An area numbered in steps finer than 0.01 (more than 99999 records) shows
     // equal six-digit numbers row after row: such a view takes the long column,
     // as the renumbering gave the area's first view.
-    if (m_schalter.zeilnrmodus == 1 && doc && doc->m_zeilschritt[1] > 0 && doc->m_zeilschritt[1] % 100 != 0)
+    if (m_schalter.zeilnrmodus == 1 && doc && doc->m_format.zeilschritt[1] > 0 &&
+        doc->m_format.zeilschritt[1] % 100 != 0)
         m_schalter.zeilnrmodus = 2;
     m_schalter.lang = longmode;
     m_schalter.satzendeanz = recordendmode;
@@ -168,7 +169,7 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
     if (doc->m_liest) {
-        doc->m_updatefaellig = 1;
+        doc->m_arbstand.updatefaellig = 1;
         return;
     }
     if (!m_fenster) return;
@@ -201,7 +202,7 @@ void CKalView::OnUpdate(kalw::CViewBase*, intptr_t hint, void* obj) {
         Invalidate_View(false);
         return;
     }
-    const bool uni = doc->m_code == codeunicode;
+    const bool uni = doc->m_format.code == codeunicode;
     const int schritt = m_schalter.hexa ? (uni ? 6 : 4) : 1;
     const int hoehe = m_schalter.hexa ? (uni ? 5 : 3) : 1;
     int zeile = m_schalter.hexa || m_schalter.skala ? 1 : 0;

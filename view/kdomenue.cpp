@@ -69,7 +69,7 @@ void CKalView::OnKdoMenue(int id) {
 void CKalView::OnKdoCodeums() {
     CCmdCodeums dlg;
     const CKalDoc* doc = GetDocument();
-    dlg.Vorbesetzen(doc ? doc->m_code : 0);
+    dlg.Vorbesetzen(doc ? doc->m_format.code : 0);
     Kdo_DialogLauf(this, dlg,
                    [&](int e) { return Kdo_Wahl(dlg, e == kalw::ID_OK, [&] { return dlg.Kommando(); }); });
 }

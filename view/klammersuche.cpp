@@ -56,7 +56,7 @@ FarRef CKalView::Klammer_CursorSatz(std::u16string& text) {
     if (!puffer.Bereit()) return nullref;
     const int anz = puffer.Lesen(doc, this, satz);
     text.assign(puffer.text.data(), static_cast<size_t>(anz));
-    if (doc->m_code != codeunicode) Conv_Code(text.data(), anz, codeunicode, doc->m_code);
+    if (doc->m_format.code != codeunicode) Conv_Code(text.data(), anz, codeunicode, doc->m_format.code);
     return satz;
 }
 

@@ -171,7 +171,7 @@ bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue)
         menue.Trenner();
         menue.Eintrag(ID_SONDERZEICHEN, Get_ResString(ID_SONDERZEICHEN));
     } else if (art == SEG_SKALA) {
-        ziel = doc->m_erstsatz;
+        ziel = doc->m_liste.erstsatz;
         m_kontextziel.spalte = static_cast<short>(o.spalte);
         m_kontextziel.art = format == CLIPF_SPALTEN ? 4 : 0;
     } else if (text && k) {
@@ -270,7 +270,7 @@ void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
         Beep_Warn();
         return;
     }
-    if (doc->m_arbart != ARBART_PROTOKOLL && doc->m_arbart != ARBART_VERGLEICH) {
+    if (doc->m_arbstand.arbart != ARBART_PROTOKOLL && doc->m_arbstand.arbart != ARBART_VERGLEICH) {
         Set_TopSatz(o.satz, 0);
         Invalidate_View(false);
         return;
@@ -280,7 +280,7 @@ void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
     if (Get_SatzText(o.satz, doc, text.data())) return;
     const int n = k->laenge;
     const char16_t* t = text.data();
-    if (doc->m_arbart == ARBART_PROTOKOLL) {
+    if (doc->m_arbstand.arbart == ARBART_PROTOKOLL) {
         // "  1200.00 (03) ...": the line and the area of the record reported on.
         if (t[9] != u'(' || t[12] != u')') return;
         const int32_t zeilnum = Text_Zeilnum(t, 9);
@@ -323,7 +323,7 @@ void CKalView::OnRButtonDblClk(unsigned tasten, int x, int y) {
     if (zeilnum < 0 || !ziel) return;
     CKalView* v = Erste_View(ziel);
     if (!v) return;
-    for (SatzGang g(ziel, ziel->m_erstsatz); g.Weiter();)
+    for (SatzGang g(ziel, ziel->m_liste.erstsatz); g.Weiter();)
         if (g.Kopf().laenge >= 0 &&
             static_cast<uint32_t>(g.Kopf().zeilnum) >= static_cast<uint32_t>(zeilnum)) {
             v->Set_TopSatz(g.Satz(), 0);
@@ -350,7 +350,7 @@ void CKalView::OnUeberschreibbar(bool kontext) {
         return;
     }
     if (m_sele.zeilen) {
-        for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();)
+        for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();)
             if (g.Kopf().laenge >= 0 && (g.Kopf().selebits & m_viewbit)) Modus_X(doc, g.Satz());
     } else if (m_sele.art && !Ref_Null(m_sele.anf) && !Ref_Null(m_sele.end)) {
         const SatzKopf* a = Get_Satz(m_sele.anf, doc);

@@ -104,9 +104,9 @@ class Anzeigeform {
             m_arten.resize(m_text.size() + 1);
         }
         if (Get_SatzText(satz, m_doc, m_text.data())) return -1;
-        return std::max(
-            0, static_cast<int>(Expand_Tabs(m_anz.data(), m_text.data(), m_arten.data(), nullptr, laenge,
-                                            maxsatzlen, m_tabweite, m_doc->m_fuellzeichen, nullptr, m_doc)));
+        return std::max(0, static_cast<int>(Expand_Tabs(m_anz.data(), m_text.data(), m_arten.data(), nullptr,
+                                                        laenge, maxsatzlen, m_tabweite,
+                                                        m_doc->m_format.fuellzeichen, nullptr, m_doc)));
     }
     const char16_t* Text(int ab) const { return m_anz.data() + ab; }
 
@@ -130,18 +130,18 @@ void Kopier_Platz(int anzahl) {
 
 // Whole records: every record carrying the view's bit, with its stored text.
 int Kopier_Saetze(CKalDoc* doc, uint8_t viewbit, int anzahl) {
-    KopierListe liste(doc->m_code);
+    KopierListe liste(doc->m_format.code);
     Kopier_Platz(anzahl);
     std::vector<char16_t> text(static_cast<size_t>(std::max(satzpuflen, maxsatzlen + 5)));
     KopierSatz s;
-    for (FarRef x = doc->m_erstsatz; !Ref_Null(x) && Kopier_Kopf(x, doc, s); x = s.naechster) {
+    for (FarRef x = doc->m_liste.erstsatz; !Ref_Null(x) && Kopier_Kopf(x, doc, s); x = s.naechster) {
         if (s.laenge < 0 || !(s.selebits & viewbit)) continue;
         if (static_cast<size_t>(s.laenge) > text.size()) text.resize(static_cast<size_t>(s.laenge));
         if (s.laenge > 0 && Get_SatzText(x, doc, text.data())) {
             liste.Fehler();
             break;
         }
-        if (!liste.Add(s.zeilnum, s.satzende, doc->m_code, text.data(), s.laenge)) break;
+        if (!liste.Add(s.zeilnum, s.satzende, doc->m_format.code, text.data(), s.laenge)) break;
     }
     return liste.Ende(CLIPF_ZEILEN);
 }
@@ -169,7 +169,7 @@ int Kopier_Zeichen(CKalView& v, CKalDoc* doc) {
     c1 = std::max(c1, 0);
     c2 = std::max(c2, 0);
     clipbreite = static_cast<short>(c2 - c1);
-    KopierListe liste(doc->m_code);
+    KopierListe liste(doc->m_format.code);
     Anzeigeform form(v, doc);
     KopierSatz s;
     for (FarRef x = erster; !Ref_Null(x) && Kopier_Kopf(x, doc, s); x = s.naechster) {
@@ -201,7 +201,7 @@ int Kopier_Zeichen(CKalView& v, CKalDoc* doc) {
                 ab = 0;
                 n = d;
             }
-            if (n >= 0 && !liste.Add(s.zeilnum, ende, doc->m_code, form.Text(ab), n)) break;
+            if (n >= 0 && !liste.Add(s.zeilnum, ende, doc->m_format.code, form.Text(ab), n)) break;
         }
         if (x == letzter) break;
     }
@@ -213,11 +213,11 @@ int Kopier_Spalten(CKalView& v, CKalDoc* doc) {
     const int c1 = std::max(0, std::min(v.m_sele.anfspalte, v.m_sele.endspalte));
     const int c2 = std::max(0, std::max(v.m_sele.anfspalte, v.m_sele.endspalte));
     clipbreite = static_cast<short>(c2 - c1);
-    KopierListe liste(doc->m_code);
-    Kopier_Platz(doc->m_satzanz);
+    KopierListe liste(doc->m_format.code);
+    Kopier_Platz(doc->m_liste.satzanz);
     Anzeigeform form(v, doc);
     KopierSatz s;
-    for (FarRef x = doc->m_erstsatz; !Ref_Null(x) && Kopier_Kopf(x, doc, s); x = s.naechster) {
+    for (FarRef x = doc->m_liste.erstsatz; !Ref_Null(x) && Kopier_Kopf(x, doc, s); x = s.naechster) {
         if (s.laenge < 0) continue;
         const int d = form.Lies(x, s.laenge);
         if (d < 0) {
@@ -225,7 +225,7 @@ int Kopier_Spalten(CKalView& v, CKalDoc* doc) {
             break;
         }
         const int n = d <= c1 ? 0 : std::min(d, c2) - c1;
-        if (!liste.Add(s.zeilnum, s.satzende, doc->m_code, form.Text(c1), n)) break;
+        if (!liste.Add(s.zeilnum, s.satzende, doc->m_format.code, form.Text(c1), n)) break;
     }
     return liste.Ende(CLIPF_SPALTEN);
 }

@@ -31,7 +31,8 @@ int Quelltext(const CopyNode* node, CKalDoc* ziel, char16_t* puf, uint8_t* satze
     const int n = k->laenge;
     *satzende = k->satzende;
     if (n > 0 && Get_SatzText(node->satz, q, puf) != 0) return -1;
-    if (n > 0 && !ziel->m_keinconv && !q->m_keinconv) Conv_Code(puf, n, ziel->m_code, q->m_code);
+    if (n > 0 && !ziel->m_dateistand.keinconv && !q->m_dateistand.keinconv)
+        Conv_Code(puf, n, ziel->m_format.code, q->m_format.code);
     return n;
 }
 
@@ -118,7 +119,7 @@ int Copy_PufferEinf(CKalDoc* doc, const FarRef& nach, FarRef* erster, int* fehle
     if (fehlend) *fehlend = 0;
     char16_t* puf = Satzpuffer_Holen();
     if (!puf) return 1;
-    const FarRef folge = Ref_Null(nach) ? doc->m_erstsatz : Get_NextSatz(nach, doc, nullptr);
+    const FarRef folge = Ref_Null(nach) ? doc->m_liste.erstsatz : Get_NextSatz(nach, doc, nullptr);
     Init_EinfNumer(doc, nach);
     FarRef letzt = nach;
     int rc = 0;
@@ -172,7 +173,7 @@ int Copy_PufferUeberschreib(CKalView* view, const FarRef& ab, int* fehlend) {
             ziel = Get_NextSatz(ziel, doc, nullptr);
         } else {
             if (!angehaengt) {
-                Init_EinfNumer(doc, doc->m_letztsatz);
+                Init_EinfNumer(doc, doc->m_liste.letztsatz);
                 angehaengt = true;
             }
             if (Satz_Einfuegen(doc, {puf, n, ZEILNUM_TEMP, satzende}, 5, nullref, SCHREIB_MODIF).rc) {

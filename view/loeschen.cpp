@@ -27,7 +27,7 @@ int Radier_Spalten(CKalView* view, CKalDoc* doc, const FarRef& satz, int von, in
     AnzeigeText a;
     if (!a.Laden(view, doc, satz) || von >= a.Laenge()) return 1;
     bis = std::min(bis, a.Laenge());
-    std::fill(a.text.begin() + von, a.text.begin() + bis, doc->m_fuellzeichen);
+    std::fill(a.text.begin() + von, a.text.begin() + bis, doc->m_format.fuellzeichen);
     return a.Speichern(view, doc, satz, von, -1, false) ? 0 : 1;
 }
 
@@ -35,12 +35,12 @@ int Radier_Spalten(CKalView* view, CKalDoc* doc, const FarRef& satz, int von, in
 
 int Radier_SelSaetze(CKalView* view, CKalDoc* doc) {
     std::vector<char16_t> text;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r);) {
         SatzKopf* k = nullptr;
         const FarRef naechster = Get_NextSatz(r, doc, &k);
         const SatzKopf* s = Get_Satz(r, doc);
         if (s && (s->selebits & view->m_viewbit) && s->laenge >= 0) {
-            text.assign(static_cast<size_t>(s->laenge) + 1, doc->m_fuellzeichen);
+            text.assign(static_cast<size_t>(s->laenge) + 1, doc->m_format.fuellzeichen);
             if (Satztext_Ersetzen(doc, r, text.data(), s->laenge, SCHREIB_MODIF)) {
                 Meld_ERRNr(MELD_3014);
                 return 0;
@@ -81,7 +81,7 @@ int Radier_SelRechteck(CKalView* view, CKalDoc* doc) {
 int Radier_SelSpalten(CKalView* view, CKalDoc* doc) {
     const int von = std::min(view->m_sele.anfspalte, view->m_sele.endspalte);
     const int bis = std::max(view->m_sele.anfspalte, view->m_sele.endspalte);
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r);) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r);) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) break;
         const FarRef naechster = k->naechster;

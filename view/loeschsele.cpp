@@ -40,7 +40,7 @@ void Sele_SatzWeg(CKalView* view, CKalDoc* doc, const FarRef& satz, EinfZiel* zi
 // its stored form).
 void Spalten_Weg(CKalView* view, CKalDoc* doc, AnzeigeText& a, int c1, int c2, int auspaste, EinfZiel* ziel) {
     if (a.Laenge() >= c2 && Tabs_Gelten(view)) {
-        Loesch_TabSpalten(a.text, c1, c2, view, auspaste, doc->m_fuellzeichen, ziel);
+        Loesch_TabSpalten(a.text, c1, c2, view, auspaste, doc->m_format.fuellzeichen, ziel);
         return;
     }
     a.anhang = a.Laenge() > c2 ? a.Gespeichert_Ab(c2) : std::u16string();
@@ -50,7 +50,7 @@ void Spalten_Weg(CKalView* view, CKalDoc* doc, AnzeigeText& a, int c1, int c2, i
 int Loesch_SelSaetze(CKalView* view, CKalDoc* doc, EinfZiel* paste) {
     FarRef ziel{};
     bool imlauf = false;
-    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();) {
+    for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();) {
         if (g.Kopf().selebits & view->m_viewbit) {
             if (Ref_Null(ziel)) imlauf = true;
             Sele_SatzWeg(view, doc, g.Satz(), paste);
@@ -174,7 +174,7 @@ int Loesch_SelZeichen(CKalView* view, CKalDoc* doc, int auspaste, EinfZiel* past
 int Loesch_SelSpalten(CKalView* view, CKalDoc* doc, int auspaste, EinfZiel* paste) {
     const int c1 = std::min(view->m_sele.anfspalte, view->m_sele.endspalte);
     const int c2 = std::max(view->m_sele.anfspalte, view->m_sele.endspalte);
-    for (SatzGang g(doc, doc->m_erstsatz); g.Weiter();) {
+    for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();) {
         if (g.Kopf().laenge <= 0) continue;
         AnzeigeText a;
         if (!a.Laden(view, doc, g.Satz()) || a.Laenge() <= c1) continue;

@@ -466,8 +466,8 @@ void CKalView::OnLButtonDblClk(unsigned tasten, int x, int y) {
         // The delimiters of the setting, the area's blank and the tab, in the area's code.
         std::u16string trenner = delimiters;
         const size_t eigene = trenner.size();
-        Conv_Code(trenner.data(), static_cast<int>(eigene), doc->m_code, codestandard);
-        trenner += doc->m_fuellzeichen;
+        Conv_Code(trenner.data(), static_cast<int>(eigene), doc->m_format.code, codestandard);
+        trenner += doc->m_format.fuellzeichen;
         trenner += u'\t';
         auto ist_trenner = [&](char16_t c) { return trenner.find(c) != std::u16string::npos; };
         int anf = o.spalte, ende = o.spalte;
@@ -510,8 +510,8 @@ void CKalView::OnSelectAll() {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
     Reset_Sele(3);
-    if (!Ref_Null(doc->m_erstsatz) && !Ref_Null(doc->m_letztsatz))
-        Sele_SatzBereich(doc->m_erstsatz, doc->m_letztsatz, 0);
+    if (!Ref_Null(doc->m_liste.erstsatz) && !Ref_Null(doc->m_liste.letztsatz))
+        Sele_SatzBereich(doc->m_liste.erstsatz, doc->m_liste.letztsatz, 0);
     m_sele.ziehsatz = nullref;
     Alle_Neu(doc);
 }

@@ -63,11 +63,11 @@ bool Multi_Da(CKalDoc* doc) {
 class NeuLesen {
   public:
     explicit NeuLesen(CKalDoc* doc) : m_doc(doc) {
-        std::copy(std::begin(doc->m_zeilschritt), std::end(doc->m_zeilschritt), m_schritte);
+        std::copy(std::begin(doc->m_format.zeilschritt), std::end(doc->m_format.zeilschritt), m_schritte);
         internlesen = 1;
     }
     ~NeuLesen() {
-        std::copy(std::begin(m_schritte), std::end(m_schritte), m_doc->m_zeilschritt);
+        std::copy(std::begin(m_schritte), std::end(m_schritte), m_doc->m_format.zeilschritt);
         internlesen = 0;
     }
     NeuLesen(const NeuLesen&) = delete;

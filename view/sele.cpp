@@ -80,7 +80,7 @@ int CKalView::InZeichenSele(const FarRef& satz, int spalte) {
 
 void CKalView::Sele_SatzBereich(const FarRef& von, const FarRef& bis, int modus) {
     CKalDoc* doc = GetDocument();
-    if (!doc || Ref_Null(doc->m_erstsatz)) return;
+    if (!doc || Ref_Null(doc->m_liste.erstsatz)) return;
     const SatzKopf* kv = Get_Satz(von, doc);
     if (!kv) return;
     const uint32_t nvon = Nummer(kv);
@@ -121,8 +121,8 @@ int CKalView::Reset_Sele(int modus) {
     int weg = 0;
     CKalDoc* doc = GetDocument();
     if (modus != 2) {
-        if (doc && !Ref_Null(doc->m_erstsatz) && m_sele.zeilen > 0) {
-            for (FarRef x = doc->m_erstsatz; !Ref_Null(x);) {
+        if (doc && !Ref_Null(doc->m_liste.erstsatz) && m_sele.zeilen > 0) {
+            for (FarRef x = doc->m_liste.erstsatz; !Ref_Null(x);) {
                 SatzKopf* k = Get_Satz(x, doc);
                 if (!k) break;
                 if (k->selebits & m_viewbit) k->selebits = static_cast<uint8_t>(k->selebits & ~m_viewbit);

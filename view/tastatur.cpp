@@ -138,13 +138,13 @@ void CKalView::On_Char(unsigned taste, unsigned) {
 
 void CKalView::Escape_Taste() {
     CKalDoc* doc = GetDocument();
-    doc->m_aendstatus = 0;
+    doc->m_aendlog.aendstatus = 0;
     if (m_cursor.imkdofeld) {
         std::fill(std::begin(m_kdofeld), std::end(m_kdofeld), u' ');
         m_cursor.kdospalte = m_cursor.kdoerstespalte = 0;
         m_sele.kdosel = 0;
         // The marks of the records on screen, or of every record with MarkColumnAll.
-        FarRef r = markcolumnall ? doc->m_erstsatz : FarRef(m_topsatz);
+        FarRef r = markcolumnall ? doc->m_liste.erstsatz : FarRef(m_topsatz);
         SatzKopf* k = Get_Satz(r, doc);
         for (int i = 0; k && (markcolumnall || i < m_raster.bildsaetze); ++i) {
             k->markzeichen = u' ';
@@ -213,7 +213,7 @@ void CKalView::Enter_Lauf() {
         einfmodus = 0;
         Check_CursPos(1);
     }
-    doc->m_aendstatus = 0;
+    doc->m_aendlog.aendstatus = 0;
     kdolaeuft = 1;
     m_schalter.eingabeanz = 0;
     if (m_schalter.eingabemodus == 1) Mark_SatzModus(2);
@@ -228,8 +228,8 @@ void CKalView::Enter_Lauf() {
     }
     short lief = 0;
     const int c = Mark_Pruefen(&lief);
-    if (doc->m_satzanz)
-        if (const SatzKopf* l = Get_Satz(doc->m_letztsatz, doc);
+    if (doc->m_liste.satzanz)
+        if (const SatzKopf* l = Get_Satz(doc->m_liste.letztsatz, doc);
             l && static_cast<uint32_t>(l->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX))
             Arb_NeuNumerieren(doc, 1, 1);
     Check_WinSaetze(4);

@@ -115,7 +115,7 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         Beep_Info();
         return;
     }
-    const char16_t blank = doc->m_fuellzeichen;
+    const char16_t blank = doc->m_format.fuellzeichen;
     Arbeitspuffer& p = Eingabe_Puffer();
     std::fill(p.text.begin(), p.text.end(), hexreihe ? u'\0' : blank);
     if (static_cast<char16_t>(taste) == m_schalter.tabzeichen && tabsein && m_schalter.tabanz > 0) {
@@ -166,14 +166,14 @@ void CKalView::Daten_Eingabe(unsigned taste) {
         if (!m_schalter.klein && c < 0x10000) c = casetab2[c];
         if (c == m_schalter.htzeichen && c != u' ' && !hexa && blank != 0x40) {
             c = u'\t';
-        } else if (doc->m_code != codeunicode && c != 0) {
+        } else if (doc->m_format.code != codeunicode && c != 0) {
             char16_t u = static_cast<char16_t>(c);
             const int fehler = codefehler;
-            Conv_Code(&u, 1, doc->m_code, codeunicode);
+            Conv_Code(&u, 1, doc->m_format.code, codeunicode);
             if (u == 0) {
                 codefehler = fehler;
-                Meld_MSG(
-                    kalw::Str_Format(u"Zeichen X'%X' ist im Code %s ungültig", c, Get_CodeName(doc->m_code)));
+                Meld_MSG(kalw::Str_Format(u"Zeichen X'%X' ist im Code %s ungültig", c,
+                                          Get_CodeName(doc->m_format.code)));
                 return;
             }
             c = u;
@@ -223,7 +223,7 @@ void CKalView::Daten_Eingabe(unsigned taste) {
 void CKalView::Hex_Eingabe(unsigned taste, char16_t* puffer, int laenge, int textpos) {
     CKalDoc* doc = GetDocument();
     const FarRef satz = m_cursor.satz;
-    const bool uni = doc->m_code == codeunicode;
+    const bool uni = doc->m_format.code == codeunicode;
     const int p = std::clamp(textpos, 0, maxsatzlen - 1);
     const int schub = m_cursor.art == SEG_HEX12  ? 12
                       : m_cursor.art == SEG_HEX8 ? 8
@@ -274,7 +274,7 @@ void CKalView::Mark_Eingabe(unsigned taste) {
         if (!m_altkontext) k->markzeichen = u' ';
     } else {
         const char16_t c = taste < 0x10000 ? casetab2[taste] : u'?';
-        const bool dateiliste = doc->m_arbart >= 1 && doc->m_arbart <= 5;
+        const bool dateiliste = doc->m_arbstand.arbart >= 1 && doc->m_arbstand.arbart <= 5;
         const std::u16string_view erlaubt =
             dateiliste ? u" D*+-  K FN   A E   X 0123456789" : u" D*+-HLKUFNCMRABEOIJXS 123456789";
         bool gut = erlaubt.find(c) != std::u16string_view::npos;

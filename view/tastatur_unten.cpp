@@ -100,7 +100,7 @@ static int Korr_TabSpalte(CKalView& v, const FarRef& satz, int spalte, bool vorw
     std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 6, TABART_NORMAL);
     if (Get_SatzText(satz, doc, text.data())) return spalte;
     const int anzlaenge = Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, maxsatzlen,
-                                      v.m_schalter.tabweite, doc->m_fuellzeichen, &v, doc);
+                                      v.m_schalter.tabweite, doc->m_format.fuellzeichen, &v, doc);
     while (spalte > 0 && spalte < anzlaenge && arten[static_cast<size_t>(spalte)] == TABART_FUELL)
         spalte += vorwaerts ? 1 : -1;
     return std::max(spalte, 0);
@@ -435,7 +435,7 @@ void CKalView::Taste_HochRunter(int taste) {
     Sele_TastBeginn(1);
     // Hexadecimal rows of the same record first.
     if (!m_cursor.inmarkspalte) {
-        if (const int neu = Hexschritt(m_cursor.art, hoch, doc->m_code == codeunicode)) {
+        if (const int neu = Hexschritt(m_cursor.art, hoch, doc->m_format.code == codeunicode)) {
             m_cursor.art = static_cast<unsigned char>(neu);
             Check_WinPos(m_cursor.zeile, m_cursor.spalte, 1, 0);
             Sele_TastErweitern(1);

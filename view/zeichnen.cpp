@@ -264,9 +264,9 @@ char16_t ViewMaler::Zeichen(char16_t c, bool roh) const {
             const uint16_t w = code->zeichen[c & 0xFF].unicode;
             u = w == CODE_KEINZEICHEN ? *outnotprintable : static_cast<char16_t>(w);
         }
-        if (!v.m_schalter.kleinanz && Is_LowerCode(c, doc->m_code))
+        if (!v.m_schalter.kleinanz && Is_LowerCode(c, doc->m_format.code))
             u = *outnotprintable;
-        else if (c == 9 && doc->m_fuellzeichen == u' ')
+        else if (c == 9 && doc->m_format.fuellzeichen == u' ')
             u = fensterschrift.tabausgabe[0];
     }
     return u < 256 ? glyphtab[u] : u;
@@ -518,7 +518,7 @@ void ViewMaler::Kopf(const ZeilArt& za, int zeile, int zeilindex, bool langtop) 
     nr.push_back(u' ');
     if (s.satzende == SATZEND_CONT)
         nr[4] = u'*';
-    else if (doc->m_satzende == 4)
+    else if (doc->m_formstand.satzende == 4)
         nr[4] = s.satzende == SATZEND_UNIX ? u'u' : s.satzende == SATZEND_MAC ? u'm' : u'd';
     if (langtop) nr.back() = u'<';
     const bool sel = (s.selebits & v.m_viewbit) != 0;
@@ -759,7 +759,7 @@ void ViewMaler::Alles() {
     v.m_tooltipanz = 1;
     bool topgewaehlt = false;
     if (Ref_Null(v.m_topsatz)) {
-        v.Set_TopSatz(doc->m_erstsatz, 0);
+        v.Set_TopSatz(doc->m_liste.erstsatz, 0);
         topgewaehlt = true;
     }
     // The input modes show as mode 1; once the input mode is off (EF OFF) their
@@ -774,8 +774,8 @@ void ViewMaler::Alles() {
                              v.m_raster.datenspalten);
     n = v.m_viewnr ? v.m_viewnr : 1;
     zellweise = propschrift || bildschrift.fettbreiter;
-    uni = doc->m_code == codeunicode;
-    code = doc->m_code < anzcodes && !uni ? &Get_CodeTab()[doc->m_code] : nullptr;
+    uni = doc->m_format.code == codeunicode;
+    code = doc->m_format.code < anzcodes && !uni ? &Get_CodeTab()[doc->m_format.code] : nullptr;
     for (int c = 0; c < 256; ++c)
         zeichentab[c] = Zeichen(static_cast<char16_t>(c), false);
     syhili = shlok && doc->m_sprache && v.m_schalter.syhili && !batchmodus && !v.m_schalter.hexa;
@@ -840,8 +840,8 @@ void ViewMaler::Alles() {
 FarRef Platzhalter_Anhaengen(CKalDoc* doc) {
     if (!doc) return nullref;
     int64_t letzte = 0;
-    if (const SatzKopf* l = Get_Satz(doc->m_letztsatz, doc)) letzte = static_cast<uint32_t>(l->zeilnum);
-    const int64_t schritt = doc->m_zeilschritt[1] > 0 ? doc->m_zeilschritt[1] : 10000;
+    if (const SatzKopf* l = Get_Satz(doc->m_liste.letztsatz, doc)) letzte = static_cast<uint32_t>(l->zeilnum);
+    const int64_t schritt = doc->m_format.zeilschritt[1] > 0 ? doc->m_format.zeilschritt[1] : 10000;
     const int64_t zeilnum = std::min<int64_t>((letzte / schritt + 1) * schritt, INT32_MAX);
     SatzKopf* k = nullptr;
     const FarRef neu = Mem_AllocSatz(doc, &k);
@@ -874,7 +874,7 @@ void CKalView::OnDraw(Canvas& canvas) {
     CKalDoc* doc = GetDocument();
     if (!doc) return;
     if (doc->m_liest) {
-        doc->m_updatefaellig = 1;
+        doc->m_arbstand.updatefaellig = 1;
         return;
     }
     if (doc->m_sichtbar && memausgabe == 1) {

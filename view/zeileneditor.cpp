@@ -113,14 +113,14 @@ int Edit_Puffer(int taste, char16_t blank, int datenmodus, char16_t* puf, int* e
 
 void Aenderung_Merken(const char16_t* text, const FarRef& satz, const SatzKopf& kopf, CKalDoc* doc) {
     if (!doc) return;
-    if (doc->m_aendstatus != 0 && doc->m_aendzeile == kopf.zeilnum) return;
+    if (doc->m_aendlog.aendstatus != 0 && doc->m_aendlog.aendzeile == kopf.zeilnum) return;
     const int n = std::max<int>(kopf.laenge, 0);
-    doc->m_aendpuf.assign(text, static_cast<size_t>(n));
-    doc->m_aendzeile = kopf.zeilnum;
-    doc->m_aendlaenge = kopf.laenge;
-    doc->m_aendsatz = satz;
-    doc->m_aendende = kopf.satzende;
-    doc->m_aendstatus = 1;
+    doc->m_aendlog.aendpuf.assign(text, static_cast<size_t>(n));
+    doc->m_aendlog.aendzeile = kopf.zeilnum;
+    doc->m_aendlog.aendlaenge = kopf.laenge;
+    doc->m_aendlog.aendsatz = satz;
+    doc->m_aendlog.aendende = kopf.satzende;
+    doc->m_aendlog.aendstatus = 1;
 }
 
 int Aenderung_Buchen(CKalDoc* doc, const FarRef& satz, const char16_t* text, int laenge) {
@@ -128,17 +128,18 @@ int Aenderung_Buchen(CKalDoc* doc, const FarRef& satz, const char16_t* text, int
     if (!k) return 1;
     const int16_t altlaenge = k->laenge;
     const int32_t zeilnum = k->zeilnum;
-    const bool buchen = doc->m_aendstatus == 1;
+    const bool buchen = doc->m_aendlog.aendstatus == 1;
     if (buchen && altlaenge >= 0) Open_UndoText(0, Undotext(3108, zeilnum).c_str(), doc);
     // Outside a booking the writer records nothing: no entry is open.
     const int rc = Satztext_Ersetzen(doc, satz, text, laenge, SCHREIB_MODIF);
-    if (rc == 0 && altlaenge < 0 && altlaenge != LAENGE_OHNETEXT) doc->m_satzanz++; // a view placeholder
+    if (rc == 0 && altlaenge < 0 && altlaenge != LAENGE_OHNETEXT)
+        doc->m_liste.satzanz++; // a view placeholder
     if (buchen && altlaenge < 0 && rc == 0) {
         Open_UndoText(0, Undotext(3116, zeilnum).c_str(), doc);
         Undo_EintrEinf(static_cast<int16_t>(laenge), zeilnum, satz, doc);
     }
     if (buchen) Close_Undo(doc, 0);
-    if (rc == 0 && buchen) doc->m_aendstatus = 2;
+    if (rc == 0 && buchen) doc->m_aendlog.aendstatus = 2;
     return rc;
 }
 
@@ -157,14 +158,14 @@ int CKalView::Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, 
         std::vector<char16_t> anz(static_cast<size_t>(maxsatzlen) + 5);
         std::vector<char> arten(static_cast<size_t>(maxsatzlen) + 6);
         const int anzlaenge = Expand_Tabs(anz.data(), text, arten.data(), nullptr, laenge, maxsatzlen,
-                                          m_schalter.tabweite, doc->m_fuellzeichen, this, doc);
+                                          m_schalter.tabweite, doc->m_format.fuellzeichen, this, doc);
         const int bis = std::min(anzspalte, anzlaenge);
         int einzug = 0;
-        while (einzug < bis && (anz[static_cast<size_t>(einzug)] == doc->m_fuellzeichen ||
+        while (einzug < bis && (anz[static_cast<size_t>(einzug)] == doc->m_format.fuellzeichen ||
                                 arten[static_cast<size_t>(einzug)] != TABART_NORMAL ||
                                 anz[static_cast<size_t>(einzug)] == u'\t'))
             ++einzug;
-        neu.assign(static_cast<size_t>(einzug), doc->m_fuellzeichen);
+        neu.assign(static_cast<size_t>(einzug), doc->m_format.fuellzeichen);
     }
     neu.append(text + teil, text + laenge);
     if (static_cast<int>(neu.size()) > maxsatzlen) neu.resize(static_cast<size_t>(maxsatzlen));
@@ -182,7 +183,7 @@ int CKalView::Satz_Teilen(const FarRef& satz, const char16_t* text, int laenge, 
         if (rc == 0) Numer_EingefSaetze(doc, folge, 0);
     }
     Close_Undo(doc, 0);
-    doc->m_aendstatus = 0;
+    doc->m_aendlog.aendstatus = 0;
     if (rc) {
         Beep_Warn();
         return 1;
@@ -234,7 +235,7 @@ int CKalView::Satz_Verbinden(const FarRef& satz, int vor) {
     int rc = Satztext_Ersetzen(doc, erster, text.data(), n1 + n2, SCHREIB_MODIF, ende2);
     if (rc == 0) Satz_Loeschen(doc, zweiter, SCHREIB_MODIF);
     Close_Undo(doc, 0);
-    doc->m_aendstatus = 0;
+    doc->m_aendlog.aendstatus = 0;
     if (rc) {
         Beep_Warn();
         return 1;

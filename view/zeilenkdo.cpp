@@ -59,7 +59,7 @@ void Marke_Weg(CKalDoc* doc, const FarRef& r) {
 // The position of the record zeile rows below the top, or 0 when the top's
 // position is not known.
 int Top_Plus(const CKalView& v, CKalDoc* doc, int zeile) {
-    const bool bekannt = v.m_topnummer > 0 || v.m_topsatz == doc->m_erstsatz;
+    const bool bekannt = v.m_topnummer > 0 || v.m_topsatz == doc->m_liste.erstsatz;
     return bekannt && v.m_topnummer + zeile >= 0 ? v.m_topnummer + zeile : 0;
 }
 
@@ -349,9 +349,9 @@ int ZeilenKdo::KleinGross() {
         if (!puf && !(puf = Satzpuffer_Holen())) return 3014;
         if (Get_SatzText(m.satz, doc, puf)) continue;
         if (m.zeichen == u'L')
-            Conv_LowerCode(puf, puf, n, doc->m_code);
+            Conv_LowerCode(puf, puf, n, doc->m_format.code);
         else
-            Conv_UpperCode(puf, puf, n, doc->m_code);
+            Conv_UpperCode(puf, puf, n, doc->m_format.code);
         if (Satztext_Ersetzen(doc, m.satz, puf, n, SCHREIB_MODIF)) {
             Mem_FreeTab(puf);
             return 3014;
@@ -380,7 +380,7 @@ void ZeilenKdo::HexaOben() {
     CKalDoc* doc = m_doc;
     const std::vector<Marke> h = Marken(u"H", true);
     if (h.empty()) return;
-    const int hoehe = doc->m_code == codeunicode ? 5 : 3;
+    const int hoehe = doc->m_format.code == codeunicode ? 5 : 3;
     const int letzte = h.back().zeile;
     if (static_cast<int>(h.size()) * hoehe >= m_view.m_raster.bildsaetze - letzte)
         m_view.Set_TopSatz(h.front().satz, Top_Plus(m_view, doc, h.front().zeile));
@@ -423,7 +423,7 @@ int ZeilenKdo::Datei() {
             std::fill(std::begin(m_view.m_kdofeld), std::end(m_view.m_kdofeld), u' ');
             std::copy_n(puf, n, m_view.m_kdofeld);
             Mem_FreeTab(puf);
-            Conv_Code(m_view.m_kdofeld, n, codeunicode, doc->m_code);
+            Conv_Code(m_view.m_kdofeld, n, codeunicode, doc->m_format.code);
             doc->UpdateViews();
             return 200;
         }
@@ -561,7 +561,7 @@ int ZeilenKdo::Teilen(const FarRef& satz, int zeile) {
     int pos = spalte;
     if (!m_view.m_schalter.hexa) {
         Expand_Tabs(anz.data(), text.data(), arten.data(), nullptr, n, satzpuflen, m_view.m_schalter.tabweite,
-                    doc->m_fuellzeichen, &m_view, doc);
+                    doc->m_format.fuellzeichen, &m_view, doc);
         pos = Get_TextPosAusAnzPos(spalte, arten.data());
     }
     if (pos <= 0 || pos >= n) return 0;

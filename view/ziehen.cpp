@@ -137,7 +137,7 @@ bool CKalView::OnDrop(const ClipObjekt& daten, int wirkung, int x, int y) {
     if (o.art == SEG_SKALA) {
         ziel.spalte = static_cast<short>(o.spalte);
         if (quelle && o.spalte < Linke_Spalte(*quelle)) ziehvorher = 1;
-        ziel.satz = doc->m_erstsatz;
+        ziel.satz = doc->m_liste.erstsatz;
         ziel.art = 4;
     } else if (Ref_Null(ziel.satz) || o.art == SEG_KDOFELD) {
         ziel.art = 1;

@@ -110,7 +110,7 @@ double Nur_Lesen(const std::u16string& pfad) {
         const auto t0 = Uhr::now();
         CKalDoc* doc = theApp.OpenDocumentFile(pfad);
         s = std::chrono::duration<double>(Uhr::now() - t0).count();
-        if (!doc || doc->m_satzanz != SAETZE) s = -1;
+        if (!doc || doc->m_liste.satzanz != SAETZE) s = -1;
     }
     Aufraeumen();
     return s;

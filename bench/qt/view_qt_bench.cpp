@@ -141,10 +141,10 @@ int main(int argc, char** argv) {
         std::printf("  selected: %d records, character selection kind %d\n", v->m_sele.zeilen, v->m_sele.art);
         v->Reset_SeleDok(3, 0);
     };
-    v->Set_TopSatz(doc->m_erstsatz, 0);
+    v->Set_TopSatz(doc->m_liste.erstsatz, 0);
     male();
     ziehen("drag over records, autoscroll tick + paint", 4 * zb, 2 * zh + 2);
-    v->Set_TopSatz(doc->m_erstsatz, 0);
+    v->Set_TopSatz(doc->m_liste.erstsatz, 0);
     male();
     ziehen("drag in the text, autoscroll tick + paint", 12 * zb, 2 * zh + 2);
     v->OnVScroll(SB_POSITION, SCROLL_SKALA / 2);

@@ -490,7 +490,7 @@ void QtHauptFenster::Show_OnQuery(short art, short arbnr, bool aktivieren) {
         // Another area's question may still wait: the window shows it.
         bool wartet = false;
         for (int n = 0; n < ARB_USERANZ; ++n)
-            if (doktab[n] && doktab[n]->m_onfrage) {
+            if (doktab[n] && doktab[n]->m_on.onfrage) {
                 wartet = true;
                 break;
             }

@@ -211,7 +211,7 @@ TEST_F(Ablauf, SymbolsQuoteAndDelimitSetTheCharactersOfTheLanguage) {
 TEST_F(Ablauf, DmrDeletesMarkedRecordsUndoably) {
     Fuelle(0, {u"a", u"b", u"c", u"d"});
     int i = 0;
-    for (FarRef r = doktab[0]->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[0], nullptr), ++i)
+    for (FarRef r = doktab[0]->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[0], nullptr), ++i)
         Get_Satz(r, doktab[0])->markbits = i % 2 ? 1 : 2; // b and d carry view 1's mark
     EXPECT_EQ(0, Kdo(0, u"DMR"));
     EXPECT_EQ("a\nc", Bild(0));
@@ -224,27 +224,27 @@ TEST_F(Ablauf, DmaRemovesMarksMarkersAndCharacterMarks) {
     Fuelle(0, {u"abc", u"d"});
     CKalDoc* d = doktab[0];
     auto Vorbereiten = [d] {
-        SatzKopf* k = Get_Satz(d->m_erstsatz, d);
+        SatzKopf* k = Get_Satz(d->m_liste.erstsatz, d);
         k->markbits = 3;
         k->markerbits = u'N';
         const char16_t worte[3] = {1, 3, 2};
-        Free_SatzText2(d->m_erstsatz, d);
+        Free_SatzText2(d->m_liste.erstsatz, d);
         const FarRef t2 = Mem_StoreText(worte, 3, d);
-        Zusatz_Schreiben(Get_Satz(d->m_erstsatz, d), d)->text2 = t2;
+        Zusatz_Schreiben(Get_Satz(d->m_liste.erstsatz, d), d)->text2 = t2;
     };
     Vorbereiten();
     EXPECT_EQ(0, Kdo(0, u"DMA"));
-    SatzKopf* k = Get_Satz(d->m_erstsatz, d);
+    SatzKopf* k = Get_Satz(d->m_liste.erstsatz, d);
     EXPECT_EQ(2, k->markbits); // view 2's mark stays
     EXPECT_EQ(0, k->markerbits);
     ASSERT_FALSE(Ref_Null(Satz_Zusatz(*k).text2));
     char16_t worte[3] = {};
-    Get_SatzText2(d->m_erstsatz, d, worte);
+    Get_SatzText2(d->m_liste.erstsatz, d, worte);
     EXPECT_EQ(std::u16string({0, 2, 2}), std::u16string(worte, 3));
 
     Vorbereiten();
     EXPECT_EQ(0, Kdo(0, u"DMA ALL"));
-    k = Get_Satz(d->m_erstsatz, d);
+    k = Get_Satz(d->m_liste.erstsatz, d);
     EXPECT_EQ(0, k->markbits);
     EXPECT_EQ(0, k->markerbits);
     EXPECT_TRUE(Ref_Null(Satz_Zusatz(*k).text2));
@@ -282,7 +282,7 @@ TEST_F(Ablauf, CheckSwitchesTheModeAndTheLimit) {
 TEST_F(Ablauf, CheckHooksReportChangedRecordsAndTheLimit) {
     Fuelle(3, {u"first", u""});
     CKalDoc* d = doktab[3];
-    const FarRef r1 = d->m_erstsatz, r2 = Get_NextSatz(r1, d, nullptr);
+    const FarRef r1 = d->m_liste.erstsatz, r2 = Get_NextSatz(r1, d, nullptr);
     Check_ProtSatz(u"first", 5, 10000, d, r1);
     EXPECT_EQ(0, Get_Satz(r1, d)->markbits); // CHECK is off
     checkmodus = 1;

@@ -75,8 +75,8 @@ TEST_F(ArbFenster, AreaDigitsSelectAreasOrSetTheCurrentLine) {
         Protokollbereich();
         EXPECT_EQ(f.rc, Kdo(0, f.zeile)) << "line " << f.ort.line();
         EXPECT_EQ(f.fehler, Boxen()) << "line " << f.ort.line();
-        EXPECT_EQ(f.zeile0, doktab[0]->m_zeilschritt[0]) << "line " << f.ort.line();
-        EXPECT_EQ(f.schritt0, doktab[0]->m_zeilschritt[1]) << "line " << f.ort.line();
+        EXPECT_EQ(f.zeile0, doktab[0]->m_format.zeilschritt[0]) << "line " << f.ort.line();
+        EXPECT_EQ(f.schritt0, doktab[0]->m_format.zeilschritt[1]) << "line " << f.ort.line();
         EXPECT_EQ(f.zeile0 != 10000 ? 1 : 0, doktab[0]->m_zeilegesetzt) << "line " << f.ort.line();
         if (f.bereich >= 0) {
             ASSERT_NE(nullptr, doktab[f.bereich]) << "line " << f.ort.line();
@@ -205,10 +205,10 @@ TEST_F(ArbFenster, DropEmptiesAreasAndSparesThoseOfARunningProcedure) {
             Fuelle(n, {u"x"});
             doktab[n]->Set_Modif();
         }
-        doktab[3]->m_alsproz = 1; // as DO marks its procedure area
-        doktab[2]->m_alsdaten = 1;
+        doktab[3]->m_proz.alsproz = 1; // as DO marks its procedure area
+        doktab[2]->m_proz.alsdaten = 1;
     };
-    auto Gedroppt = [](int n) { return doktab[n]->m_schliessen == 1 && doktab[n]->m_satzanz == 0; };
+    auto Gedroppt = [](int n) { return doktab[n]->m_schliessen == 1 && doktab[n]->m_liste.satzanz == 0; };
 
     Vorbereiten();
     EXPECT_EQ(0, Kdo(0, u"DROP A"));

@@ -136,13 +136,13 @@ TEST_F(CopyMove, RecordEndsTravelAndCodesAreConverted) {
 
     // EBCDIC "A" (0xC1) arrives in the ANSI area as "A", unless the source is binary.
     CKalDoc* e = Arb(3);
-    e->m_code = codeebcdic8;
+    e->m_format.code = codeebcdic8;
     const std::u16string ebcdic(1, char16_t(0xC1));
     ASSERT_EQ(0, Einf_SatzMitNummer(10000, ebcdic.data(), 1, e, 0, nullptr, 0, nullptr));
-    Arb(4)->m_code = codeansi;
+    Arb(4)->m_format.code = codeansi;
     EXPECT_EQ(0, Kdo(4, u"COPY &(3) L"));
     EXPECT_EQ("0.01:A", Zeilen(4)); // a block in an empty area is numbered as at its start
-    e->m_keinconv = 1;
+    e->m_dateistand.keinconv = 1;
     EXPECT_EQ(0, Kdo(4, u"COPY &(3) L"));
     EXPECT_EQ(ebcdic, Abbild(4)[1].text);
 }
@@ -236,9 +236,9 @@ TEST_F(CopyMove, AreasInThePageFileGiveTheSameResults) {
         }
         // P keeps the texts in the page file, D the headers too
         EXPECT_EQ(ort == DATENORT_M ? TEXT_ZELLEN : TEXT_PAGZELLEN,
-                  Ref_Art(Get_Satz(doktab[1]->m_erstsatz, doktab[1])->text))
+                  Ref_Art(Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->text))
             << ort;
-        EXPECT_EQ(ort == DATENORT_D ? SATZ_PAG : SATZ_MEM, Ref_Art(doktab[1]->m_erstsatz)) << ort;
+        EXPECT_EQ(ort == DATENORT_D ? SATZ_PAG : SATZ_MEM, Ref_Art(doktab[1]->m_liste.erstsatz)) << ort;
     }
     EXPECT_EQ(ergebnisse[DATENORT_M], ergebnisse[DATENORT_P]);
     EXPECT_EQ(ergebnisse[DATENORT_M], ergebnisse[DATENORT_D]);
@@ -259,7 +259,7 @@ TEST_F(CopyMove, UndoGivesBothAreasBackExactly) {
         // give area 2 its own numbers 10 and 20
         EXPECT_EQ(0, Kdo(2, u"MOVE 1-2 TO 10(10)"));
         const auto vorher1 = Abbild(1), vorher2 = Abbild(2);
-        const int anz1 = doktab[1]->m_satzanz, anz2 = doktab[2]->m_satzanz;
+        const int anz1 = doktab[1]->m_liste.satzanz, anz2 = doktab[2]->m_liste.satzanz;
         ASSERT_EQ(0, Kdo(1, kdo)) << U8(kdo) << Boxen();
         EXPECT_NE(vorher1, Abbild(1)) << U8(kdo);
         EXPECT_EQ(0, Kdo(1, u"UNDO")) << U8(kdo) << Boxen();
@@ -268,8 +268,8 @@ TEST_F(CopyMove, UndoGivesBothAreasBackExactly) {
         }
         EXPECT_EQ(vorher1, Abbild(1)) << U8(kdo);
         EXPECT_EQ(vorher2, Abbild(2)) << U8(kdo);
-        EXPECT_EQ(anz1, doktab[1]->m_satzanz) << U8(kdo);
-        EXPECT_EQ(anz2, doktab[2]->m_satzanz) << U8(kdo);
+        EXPECT_EQ(anz1, doktab[1]->m_liste.satzanz) << U8(kdo);
+        EXPECT_EQ(anz2, doktab[2]->m_liste.satzanz) << U8(kdo);
     }
 }
 
@@ -287,11 +287,11 @@ TEST_F(CopyMove, LargeBlocksAreNumberedInOrder) {
         return true;
     };
     EXPECT_EQ(0, Kdo(1, u"COPY 1-3000 AFTER 1"));
-    EXPECT_EQ(6000, doktab[1]->m_satzanz);
+    EXPECT_EQ(6000, doktab[1]->m_liste.satzanz);
     EXPECT_TRUE(aufsteigend());
     EXPECT_EQ(10001, Kopf(1, 10001) ? 10001 : 0); // the first copy right behind line 1
     EXPECT_EQ(0, Kdo(1, u"MOVE 2-3000 FIRST"));
-    EXPECT_EQ(6000, doktab[1]->m_satzanz);
+    EXPECT_EQ(6000, doktab[1]->m_liste.satzanz);
     EXPECT_TRUE(aufsteigend());
     EXPECT_EQ(nullptr, Kopf(1, 20000)); // moved away
 }

@@ -112,7 +112,7 @@ class Debug : public CopyDelTest {
     std::string Marken() {
         std::string s;
         CKalDoc* d = doktab[1];
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!s.empty()) s += ' ';
             const SatzZusatz& z = Satz_Zusatz(*k);
@@ -143,7 +143,7 @@ TEST_F(Debug, TheCurrentLineMarkMovesAndIsCentred) {
     EXPECT_EQ(3, v->m_topnummer);
     EXPECT_EQ(0, Kdo(1, u"DEBUG 2,C2"));
     EXPECT_EQ("00 02 00 00 00 00 00 00", Marken());
-    EXPECT_EQ(doktab[1]->m_erstsatz, v->m_topsatz); // only one record above
+    EXPECT_EQ(doktab[1]->m_liste.erstsatz, v->m_topsatz); // only one record above
     EXPECT_EQ(0, v->m_topnummer);
     EXPECT_EQ(0, Kdo(1, u"DEBUG R=0,C0"));
     EXPECT_EQ("00 00 00 00 00 00 00 00", Marken());

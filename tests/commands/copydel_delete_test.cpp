@@ -74,8 +74,8 @@ TEST_F(Delete, TheWholeAreaAndTheLoneD) {
     EXPECT_EQ("", Zeilen(1));
     Fuelle(1, {u"a", u"b"});
     EXPECT_EQ(0, Kdo(1, u"DELETE"));
-    EXPECT_EQ(0, doktab[1]->m_satzanz);
-    EXPECT_EQ(0, doktab[1]->m_undoanz); // emptied without undo
+    EXPECT_EQ(0, doktab[1]->m_liste.satzanz);
+    EXPECT_EQ(0, doktab[1]->m_undo.undoanz); // emptied without undo
     EXPECT_EQ(0, doktab[1]->m_geaendert);
 }
 
@@ -112,13 +112,13 @@ TEST_F(Delete, TheSelectionOfWholeRecords) {
     Fuelle(1, zeilen);
     CKalView* v = View(1);
     CKalDoc* d = doktab[1];
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
         SatzKopf* k = Get_Satz(r, d);
         if (k->zeilnum % 30000 == 10000) k->selebits |= v->m_viewbit; // the "y" records
     }
     v->m_sele.zeilen = 2;
     EXPECT_EQ(0, Kdo(1, u"DELETE |"));
-    EXPECT_EQ(2000 - 667, d->m_satzanz);
+    EXPECT_EQ(2000 - 667, d->m_liste.satzanz);
     EXPECT_EQ(std::string::npos, Zeilen(1).find('y'));
 }
 
@@ -170,7 +170,7 @@ TEST_F(Delete, CheckModeListsTheShortenedRecords) {
 TEST_F(Delete, AShortenedRecordLosesItsCharacterMarks) {
     Fuelle(1, {u"ABC", u"XYZ"});
     CKalDoc* d = doktab[1];
-    const FarRef r = d->m_erstsatz;
+    const FarRef r = d->m_liste.erstsatz;
     ASSERT_EQ(0, Kdo(1, u"ON & FIND 'C'")) << Boxen();
     ASSERT_FALSE(Ref_Null(Satz_Zusatz(*Get_Satz(r, d)).text2));
     EXPECT_EQ(0, Kdo(1, u"DELETE 1:1-1:")) << Boxen();
@@ -192,7 +192,7 @@ TEST_F(Delete, UndoGivesTheAreaBackExactly) {
         EXPECT_NE(vorher, Abbild(1)) << U8(kdo);
         EXPECT_EQ(0, Kdo(1, u"UNDO")) << U8(kdo) << Boxen();
         EXPECT_EQ(vorher, Abbild(1)) << U8(kdo);
-        EXPECT_EQ(4, doktab[1]->m_satzanz) << U8(kdo);
+        EXPECT_EQ(4, doktab[1]->m_liste.satzanz) << U8(kdo);
     }
 }
 

@@ -61,7 +61,7 @@ class CopyDelTest : public proctest::ProzTest {
         std::vector<SatzBild> v;
         CKalDoc* d = doktab[n];
         if (!d) return v;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k) break;
             SatzBild b{k->zeilnum, k->laenge, k->satzende, {}};

@@ -358,13 +358,13 @@ TEST_F(DateiKdo, ChdirChoosesAndSwitchesRemoteDirectories) {
     EXPECT_EQ(1, ferndirglobalein);
     // The area's own wins while on; area 5 is made when missing.
     EXPECT_EQ(0, Kdo(0, u"CD '/eigen R=p2',C")) << Boxen();
-    EXPECT_EQ(u"/eigen R=p2", doktab[0]->m_ferndir);
-    EXPECT_EQ(1, doktab[0]->m_ferndirein);
+    EXPECT_EQ(u"/eigen R=p2", doktab[0]->m_fern.ferndir);
+    EXPECT_EQ(1, doktab[0]->m_fern.ferndirein);
     EXPECT_NE(std::u16string::npos, host.statusText.find(u"/eigen R=p2"));
     EXPECT_EQ(nullptr, doktab[5]);
     EXPECT_EQ(0, Kdo(0, u"CD =ON,5"));
     ASSERT_NE(nullptr, doktab[5]);
-    EXPECT_EQ(0, doktab[5]->m_ferndirein); // nothing to switch on
+    EXPECT_EQ(0, doktab[5]->m_fern.ferndirein); // nothing to switch on
     // CD ? shows all three.
     host.boxesShown.clear();
     EXPECT_EQ(0, Kdo(0, u"CD ?"));
@@ -376,7 +376,7 @@ TEST_F(DateiKdo, ChdirChoosesAndSwitchesRemoteDirectories) {
     // A local directory switches the global and the area's off.
     EXPECT_EQ(0, Kdo(0, u"CD " + Q("")));
     EXPECT_EQ(0, ferndirglobalein);
-    EXPECT_EQ(0, doktab[0]->m_ferndirein);
+    EXPECT_EQ(0, doktab[0]->m_fern.ferndirein);
     EXPECT_EQ(u"/home/u R=prof", ferndirglobal);
     for (const char16_t* zeile : {u"CD =AN", u"CD =ON,32", u"CD 'a',b"}) {
         host.boxesShown.clear();

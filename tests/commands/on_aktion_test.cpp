@@ -64,7 +64,7 @@ TEST_F(OnAktion, AChangeThatEmptiesARecordDeletesItOnlyWithDeleteEmptyRecords) {
     Fuelle(1, {u"a", u"ba"});
     ASSERT_EQ(0, Kdo(1, u"ON & DELETE 'a'"));
     EXPECT_EQ("\nb", Bild(1));
-    EXPECT_EQ(2, doktab[1]->m_satzanz);
+    EXPECT_EQ(2, doktab[1]->m_liste.satzanz);
 }
 
 TEST_F(OnAktion, TabsAreKeptWhenPrefixKindsRebuildTheText) {
@@ -153,7 +153,7 @@ TEST_F(OnAktion, CopiesToAnotherArea) {
         Standard();
         Fuelle(1, {u"a1", u"x2", u"a3", u"x4"});
         Fuelle(5, {u"old1", u"old2"});
-        Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markbits = 1;
+        Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->markbits = 1;
         EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
         EXPECT_EQ(f.ziel, Bild(5, true)) << U8(f.kdo);
         EXPECT_EQ("a1\nx2\na3\nx4", Bild(1)) << U8(f.kdo);
@@ -162,11 +162,11 @@ TEST_F(OnAktion, CopiesToAnotherArea) {
 
 TEST_F(OnAktion, ACopyTargetThatDoesNotExistIsMadeWithTheSourceCode) {
     Fuelle(1, {u"x1", u"y"});
-    doktab[1]->m_code = static_cast<unsigned char>(codeunicode);
+    doktab[1]->m_format.code = static_cast<unsigned char>(codeunicode);
     ASSERT_EQ(nullptr, doktab[7]);
     ASSERT_EQ(0, Kdo(1, u"ON & FIND 'x' COPY TO (7)"));
     ASSERT_NE(nullptr, doktab[7]);
-    EXPECT_EQ(doktab[1]->m_code, doktab[7]->m_code);
+    EXPECT_EQ(doktab[1]->m_format.code, doktab[7]->m_format.code);
     EXPECT_EQ("x1", Bild(7));
 }
 
@@ -187,7 +187,7 @@ TEST_F(OnAktion, RecordLevelKinds) {
         Standard();
         Fuelle(1, {u"a", u"b", u"", u"c"});
         CKalDoc* d = doktab[1];
-        Get_Satz(Get_NextSatz(d->m_erstsatz, d, nullptr), d)->markbits = 1;
+        Get_Satz(Get_NextSatz(d->m_liste.erstsatz, d, nullptr), d)->markbits = 1;
         EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
         EXPECT_EQ(f.bild, Marken(1)) << U8(f.kdo);
     }

@@ -37,7 +37,7 @@ class OnTest : public proctest::ProzTest {
         CKalDoc* d = doktab[n];
         std::string s;
         if (!d) return s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge < 0) continue;
             const bool satz = k->markbits & 1;

@@ -50,9 +50,9 @@ TEST_F(OnFrage, AnswersDecideHitByHit) {
         for (const auto& [art, arb] : host.onQueriesShown)
             EXPECT_EQ(1, arb) << U8(f.kdo);
         EXPECT_EQ(f.endemeldung ? Meldung(3231) : "", Boxen()) << U8(f.kdo);
-        EXPECT_EQ(0, doktab[1]->m_onfrage) << U8(f.kdo);
+        EXPECT_EQ(0, doktab[1]->m_on.onfrage) << U8(f.kdo);
         // no question flag stays on a record
-        for (FarRef r = doktab[1]->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[1], nullptr))
+        for (FarRef r = doktab[1]->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[1], nullptr))
             EXPECT_EQ(0, Get_Satz(r, doktab[1])->viewflag) << U8(f.kdo);
     }
 }
@@ -97,9 +97,9 @@ TEST_F(OnWartend, AWaitingQuestionRefusesNewCommandsUntilItIsAnswered) {
     Fuelle(1, {u"xa", u"b", u"ya"});
     CKalDoc* d = doktab[1];
     EXPECT_EQ(0, Kdo(1, u"ON & CHANGE QUERY 'a' TO 'Q'"));
-    EXPECT_EQ(1, d->m_onfrage);
-    EXPECT_EQ(1, Get_Satz(d->m_erstsatz, d)->viewflag);
-    EXPECT_EQ(1, d->m_ontrefferspalte);
+    EXPECT_EQ(1, d->m_on.onfrage);
+    EXPECT_EQ(1, Get_Satz(d->m_liste.erstsatz, d)->viewflag);
+    EXPECT_EQ(1, d->m_on.ontrefferspalte);
     EXPECT_EQ(0, Kdo(1, u"ON & FIND 'b'"));
     ASSERT_EQ(1u, fenster.boxesShown.size());
     EXPECT_EQ(Meldung(3230), U8(fenster.boxesShown[0].text));
@@ -107,15 +107,15 @@ TEST_F(OnWartend, AWaitingQuestionRefusesNewCommandsUntilItIsAnswered) {
     // yes: the first hit changes, the next question waits
     EXPECT_EQ(0, OnQuery_Antwort(ONANTWORT_JA, d));
     EXPECT_EQ("xQ\nb\nya", Bild(1));
-    EXPECT_EQ(1, d->m_onfrage);
-    EXPECT_EQ(0, Get_Satz(d->m_erstsatz, d)->viewflag);
+    EXPECT_EQ(1, d->m_on.onfrage);
+    EXPECT_EQ(0, Get_Satz(d->m_liste.erstsatz, d)->viewflag);
     // an answer for an area without a question is refused
     Fuelle(2, {u"a"});
     EXPECT_EQ(1, OnQuery_Antwort(ONANTWORT_JA, doktab[2]));
     EXPECT_EQ(Meldung(3229), U8(fenster.boxesShown.back().text));
     // the close button ends every pending question
     OnQuery_Schliessen();
-    EXPECT_EQ(0, d->m_onfrage);
+    EXPECT_EQ(0, d->m_on.onfrage);
     EXPECT_EQ("xQ\nb\nya", Bild(1));
 }
 
@@ -125,15 +125,15 @@ TEST_F(OnWartend, TheRecordAskedAboutMayGoAwayBeforeTheAnswer) {
     ASSERT_EQ(0, Kdo(1, u"ON & CHANGE QUERY 'a' TO 'Q'"));
     ASSERT_EQ(0, Kdo(1, u"ON 2 CHANGE 'a' TO 'Q'")); // refused: the question waits
     // the user deletes the record the question is about (here directly)
-    const FarRef weg = Get_NextSatz(d->m_erstsatz, d, nullptr);
+    const FarRef weg = Get_NextSatz(d->m_liste.erstsatz, d, nullptr);
     ASSERT_EQ(0, OnQuery_Antwort(ONANTWORT_NEIN, d)); // a1 stays, a2 is asked next
-    ASSERT_EQ(1, d->m_onfrage);
-    ASSERT_EQ(weg, d->m_ontreffer);
+    ASSERT_EQ(1, d->m_on.onfrage);
+    ASSERT_EQ(weg, d->m_on.ontreffer);
     Unlink_Satz(d, weg);
     Mem_FreeSatz(weg, 1, d);
     EXPECT_EQ(0, OnQuery_Antwort(ONANTWORT_JA, d)); // goes on behind the place of a2
     EXPECT_EQ("a1\nQ3", Bild(1));
-    EXPECT_EQ(0, d->m_onfrage);
+    EXPECT_EQ(0, d->m_on.onfrage);
 }
 
 TEST_F(OnFrage, CopiesWithAPositionKeepTheirOrderOverSeveralAnswers) {
@@ -148,13 +148,13 @@ TEST_F(OnWartend, AResumedCommandThatCannotBeReadLeavesNoQuestionBehind) {
     Fuelle(1, {u"a1", u"a2", u"zz"});
     CKalDoc* d = doktab[1];
     ASSERT_EQ(0, Kdo(1, u"ON 1-2 CHANGE QUERY 'a' TO 3")); // the text of line 3
-    ASSERT_EQ(1, d->m_onfrage);
+    ASSERT_EQ(1, d->m_on.onfrage);
     // line 3 goes away: the stored command no longer reads
     const FarRef drei = Find_SatzZeilnum(d, 30000, 0, 0);
     Unlink_Satz(d, drei);
     Mem_FreeSatz(drei, 1, d);
     EXPECT_EQ(1, OnQuery_Antwort(ONANTWORT_JA, d));
-    EXPECT_EQ(0, d->m_onfrage);
+    EXPECT_EQ(0, d->m_on.onfrage);
     EXPECT_EQ(0, Kdo(1, u"ON & FIND '2'")); // the area takes ON commands again
     EXPECT_EQ("a1|*a[2]", Marken(1));
 }

@@ -16,7 +16,7 @@ using proctest::U8;
 class OnSuche : public OnTest {
   protected:
     // The first record of area n continues on the next one.
-    void Folgesatz(int n) { Get_Satz(doktab[n]->m_erstsatz, doktab[n])->satzende = SATZEND_CONT; }
+    void Folgesatz(int n) { Get_Satz(doktab[n]->m_liste.erstsatz, doktab[n])->satzende = SATZEND_CONT; }
 };
 
 TEST_F(OnSuche, BadCommandTextsAreRefusedAndChangeNothing) {
@@ -203,7 +203,7 @@ TEST_F(OnSuche, RecordLengthAndRecordEndKinds) {
         CKalDoc* d = doktab[1];
         const uint8_t enden[] = {SATZEND_UNIX, SATZEND_DOS, SATZEND_CONT, SATZEND_MAC};
         int i = 0;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             Get_Satz(r, d)->satzende = enden[i++];
         EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
         EXPECT_EQ(f.marken, Marken(1)) << U8(f.kdo);
@@ -286,8 +286,8 @@ TEST_F(OnSuche, ProceduresGetTheFirstHitInVariables) {
     // display columns: the tab fills columns 3 to 8
     EXPECT_EQ(9, Get_VarI(0));
     EXPECT_EQ(10, Get_VarI(1));
-    EXPECT_EQ(9, doktab[1]->m_trefferspalte);
-    EXPECT_EQ(10, doktab[1]->m_trefferende);
+    EXPECT_EQ(9, doktab[1]->m_on.trefferspalte);
+    EXPECT_EQ(10, doktab[1]->m_on.trefferende);
     EXPECT_EQ(1, doktab[1]->m_wahr);
     EXPECT_EQ(1, truefalsewert);
     EXPECT_EQ("", Boxen());

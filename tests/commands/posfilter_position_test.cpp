@@ -41,7 +41,7 @@ class Position : public ProzTest {
         v = View(1);
         v->m_raster.bildsaetze = v->m_raster.datenzeilen = 10;
         v->m_raster.datenspalten = 80;
-        v->Set_TopSatz(d->m_erstsatz, 0);
+        v->Set_TopSatz(d->m_liste.erstsatz, 0);
     }
     FarRef Satz(int zeile) { return Find_SatzZeilnum(d, zeile * 10000, 0, 0); }
     // Line number (whole) of the view's top record, 0 for none.
@@ -214,12 +214,12 @@ TEST_F(Position, PrefixedFormsMoveTheInsertionLine) {
         Fuelle(1, {u"a", u"b", u"c"});
         Fuelle(1, {u"e"}, 50000);
         d = doktab[1];
-        d->m_zeilschritt[0] = f.akt;
-        d->m_zeilschritt[1] = f.schritt;
+        d->m_format.zeilschritt[0] = f.akt;
+        d->m_format.zeilschritt[1] = f.schritt;
         seqmodus = f.seq;
         EXPECT_EQ(f.erg, Kdo(1, f.kdo)) << U8(f.kdo) << " " << f.akt;
-        EXPECT_EQ(f.neu, d->m_zeilschritt[0]) << U8(f.kdo) << " " << f.akt;
-        EXPECT_EQ(f.schritt, d->m_zeilschritt[1]);
+        EXPECT_EQ(f.neu, d->m_format.zeilschritt[0]) << U8(f.kdo) << " " << f.akt;
+        EXPECT_EQ(f.schritt, d->m_format.zeilschritt[1]);
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(Position, RowsOfARecord) {
     EXPECT_EQ(1, Get_SatzZeilen(Satz(5), v, d));
     v->m_schalter.hexa = 1;
     EXPECT_EQ(4, Get_SatzZeilen(Satz(4), v, d));
-    d->m_code = codeunicode;
+    d->m_format.code = codeunicode;
     EXPECT_EQ(6, Get_SatzZeilen(Satz(4), v, d));
 }
 
@@ -291,7 +291,7 @@ class MultiDatei : public Position {
         d = doktab[1];
         v = View(1);
         v->m_raster.bildsaetze = v->m_raster.datenzeilen = 3;
-        v->Set_TopSatz(d->m_erstsatz, 0);
+        v->Set_TopSatz(d->m_liste.erstsatz, 0);
     }
 };
 
@@ -322,7 +322,7 @@ TEST_F(MultiDatei, OpenHeaderNamesAndTheirResults) {
     Neustart();
     Fuelle(1, {Kopf(false, u"/d/a.txt"), u"plain"}); // no end header last: no multi-file area
     d = doktab[1];
-    EXPECT_EQ(14, Get_OpenHeaderName(d, d->m_erstsatz, name));
+    EXPECT_EQ(14, Get_OpenHeaderName(d, d->m_liste.erstsatz, name));
     Get_AktDateiName(d, name);
     EXPECT_EQ("", U8(name));
     Set_AktDateiName(d, u"/n.txt");

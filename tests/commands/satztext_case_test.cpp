@@ -46,7 +46,7 @@ TEST_F(Gross, HexadecimalDisplayCountsStoredCharacters) {
 
 TEST_F(Gross, ByteCodeAreaConvertsInItsCode) {
     CKalDoc* d = Arb(1);
-    d->m_code = codeebcdic8;
+    d->m_format.code = codeebcdic8;
     d->Set_CodeBlank();
     Fuelle(1, {u"\x81\x82\x40\xC1"}); // a b blank A in EBCDIC
     EXPECT_EQ(0, Kdo(1, u"UPPER"));

@@ -30,7 +30,7 @@ class SatztextTest : public proctest::ProzTest {
     std::vector<SatzBild> Abbild(int n) {
         std::vector<SatzBild> v;
         CKalDoc* d = doktab[n];
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             SatzBild b{k->zeilnum, k->laenge, k->satzende, {}};
             if (k->laenge > 0) {

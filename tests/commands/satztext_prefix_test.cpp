@@ -53,7 +53,7 @@ TEST_F(Prefix, OperandErrorsChangeNothing) {
 
 TEST_F(Prefix, EmptyAreaAndVariables) {
     EXPECT_EQ(0, Kdo(1, u"PREFIX 1-5 WITH 'x'"));
-    EXPECT_EQ(0, doktab[1]->m_satzanz);
+    EXPECT_EQ(0, doktab[1]->m_liste.satzanz);
     SetzeVarS(2, u"mitte");
     SetzeVarS(3, std::u16string(static_cast<size_t>(maxsatzlen - 1), u'v'));
     EXPECT_EQ(0, Kdo(1, u"PREFIX #S2-#S3 WITH L'<<'")) << Boxen();
@@ -77,7 +77,7 @@ TEST_F(Prefix, OverflowAtTheMaximumRecordLength) {
     EXPECT_EQ(1, Kdo(1, u"SUFFIX 1-2 WITH 'wxyz'"));
     EXPECT_EQ(Meld3488("SUFFIX", "'wxyz'"), Boxen());
     EXPECT_EQ(vorher, Abbild(1));
-    EXPECT_EQ(0, doktab[1]->m_satzueberlauf);
+    EXPECT_EQ(0, doktab[1]->m_formstand.satzueberlauf);
 }
 
 TEST_F(Prefix, OverflowInAProcedureKeepsTheMarkAndBlocksFurtherChanges) {
@@ -90,7 +90,7 @@ TEST_F(Prefix, OverflowInAProcedureKeepsTheMarkAndBlocksFurtherChanges) {
     // no undo while a procedure runs: the records done before stay done
     EXPECT_EQ("aWXYZ", Bild(0).substr(0, 5));
     EXPECT_EQ(maxsatzlen - 3, Abbild(0)[1].laenge);
-    EXPECT_EQ(1, doktab[0]->m_satzueberlauf);
+    EXPECT_EQ(1, doktab[0]->m_formstand.satzueberlauf);
     EXPECT_EQ(0, doktab[0]->m_geaendert);
     Kdo(0, u"DO 6");
     Kdo(0, u"DO 7");
@@ -175,7 +175,7 @@ TEST_F(Column, InsertPastTheMaximumIsTakenBackNeverCut) {
     EXPECT_NE(std::string::npos, Boxen().find(U8(kalw::Str_Format(Get_ResString(3488), u"COLUMN", u"1O&I'XY'"))))
         << Boxen();
     EXPECT_EQ(vorher, Abbild(1));
-    EXPECT_EQ(0, doktab[1]->m_satzueberlauf);
+    EXPECT_EQ(0, doktab[1]->m_formstand.satzueberlauf);
 }
 
 TEST_F(Column, ReplaceThatWouldPushTextPastTheMaximumKeepsTheRecord) {
@@ -183,7 +183,7 @@ TEST_F(Column, ReplaceThatWouldPushTextPastTheMaximumKeepsTheRecord) {
     Fuelle(5, {u"@COLUMN 1-1 ON 1 R 'XY'"});
     Kdo(0, u"DO 5");
     EXPECT_EQ(std::u16string(static_cast<size_t>(maxsatzlen), u'z'), Abbild(0)[0].text);
-    EXPECT_EQ(1, doktab[0]->m_satzueberlauf);
+    EXPECT_EQ(1, doktab[0]->m_formstand.satzueberlauf);
 }
 
 } // namespace

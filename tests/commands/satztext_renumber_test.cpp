@@ -40,8 +40,8 @@ TEST_F(Renumber, StartAndStep) {
         Fuelle(1, {u"a", u"b", u"c"}, 70000, 10);
         EXPECT_EQ(0, Kdo(1, f.zeile)) << U8(f.zeile) << Boxen();
         EXPECT_EQ(f.nummern, Nummern(1)) << U8(f.zeile);
-        EXPECT_EQ(f.schritt, doktab[1]->m_zeilschritt[1]) << U8(f.zeile);
-        EXPECT_EQ(f.naechste, doktab[1]->m_zeilschritt[0]) << U8(f.zeile);
+        EXPECT_EQ(f.schritt, doktab[1]->m_format.zeilschritt[1]) << U8(f.zeile);
+        EXPECT_EQ(f.naechste, doktab[1]->m_format.zeilschritt[0]) << U8(f.zeile);
         EXPECT_EQ("a\nb\nc", Bild(1)) << U8(f.zeile);
     }
 }
@@ -70,7 +70,7 @@ TEST_F(Renumber, NumbersStopBelowTheTopAndTheRestKeepTheirs) {
     Fuelle(1, {u"a", u"b", u"c", u"d"}, 10000, 10000);
     EXPECT_EQ(0, Kdo(1, u"RENUMBER 9999.9998(0.0001)"));
     EXPECT_EQ((std::vector<int32_t>{99999998, 99999999, 30000, 40000}), Nummern(1));
-    EXPECT_EQ(2, doktab[1]->m_nummerstatus);
+    EXPECT_EQ(2, doktab[1]->m_leser.nummerstatus);
 }
 
 TEST_F(Renumber, PlaceholdersAreRemovedAndAnEmptyAreaIsFine) {
@@ -82,7 +82,7 @@ TEST_F(Renumber, PlaceholdersAreRemovedAndAnEmptyAreaIsFine) {
     ASSERT_EQ(4u, Abbild(1).size());
     EXPECT_EQ(0, Kdo(1, u"RENUMBER 5"));
     EXPECT_EQ((std::vector<int32_t>{50000, 60000}), Nummern(1));
-    EXPECT_EQ(2, doktab[1]->m_satzanz);
+    EXPECT_EQ(2, doktab[1]->m_liste.satzanz);
 }
 
 TEST_F(Renumber, InPlugInModeTheHostIsToldToRefreshItsOutline) {
@@ -90,8 +90,9 @@ TEST_F(Renumber, InPlugInModeTheHostIsToldToRefreshItsOutline) {
     embeddingmodus = 1;
     EXPECT_EQ(0, Kdo(1, u"RENUMBER"));
     embeddingmodus = 0;
-    ASSERT_EQ(1u, doktab[1]->m_ereignis2001.size());
-    EXPECT_EQ("-255\x1A-255\x1A-255\x1A-255\x1Arefresh outline data", U8(doktab[1]->m_ereignis2001[0]));
+    ASSERT_EQ(1u, doktab[1]->m_ereignisse.ereignis2001.size());
+    EXPECT_EQ("-255\x1A-255\x1A-255\x1A-255\x1Arefresh outline data",
+              U8(doktab[1]->m_ereignisse.ereignis2001[0]));
 }
 
 class Cat : public SatztextTest {};

@@ -44,9 +44,9 @@ TEST_F(Strip, LineNumberVariableIsPartOfTheRangeNotTheOption) {
 
 TEST_F(Strip, EbcdicAreaRemovesItsBlankAndTab) {
     CKalDoc* d = Arb(1);
-    d->m_code = codeebcdic8;
+    d->m_format.code = codeebcdic8;
     d->Set_CodeBlank();
-    ASSERT_EQ(0x40, d->m_fuellzeichen);
+    ASSERT_EQ(0x40, d->m_format.fuellzeichen);
     // 0x40 blank, 0x05 tab, 0x20 and 0x09 are ordinary characters there
     Fuelle(1, {u"\x40\x05\xC1\x20\x40\x05", u"\x09\xC2\x09"});
     EXPECT_EQ(0, Kdo(1, u"STRIP B")) << Boxen();
@@ -111,17 +111,17 @@ TEST_F(Tabs, ConversionBothWaysWithTheViewsTabWidth) {
 TEST_F(Tabs, TypedCommandsClearTheTabFlagInternalCallsKeepIt) {
     Fuelle(1, {u"a       b", u"c\td"});
     CKalDoc* d = doktab[1];
-    d->m_tabexpandiert = 1;
+    d->m_formstand.tabexpandiert = 1;
     char16_t arg[] = u"SXT";
     EXPECT_EQ(0, Kdo_Aufruf(Kdo_SttTts, d, View(1), u"SXT", arg, 3)); // its text is no range: the whole area
     EXPECT_EQ("a\tb\nc\td", Bild(1));
-    EXPECT_EQ(1, d->m_tabexpandiert);
+    EXPECT_EQ(1, d->m_formstand.tabexpandiert);
     EXPECT_EQ(0, Kdo_Aufruf(Kdo_SttTts, d, View(1), u"TXS", arg, 0));
     EXPECT_EQ("a       b\nc       d", Bild(1));
-    EXPECT_EQ(1, d->m_tabexpandiert);
+    EXPECT_EQ(1, d->m_formstand.tabexpandiert);
     EXPECT_EQ(0, Kdo(1, u"STT 2"));
     EXPECT_EQ("a       b\nc\td", Bild(1));
-    EXPECT_EQ(0, d->m_tabexpandiert);
+    EXPECT_EQ(0, d->m_formstand.tabexpandiert);
 }
 
 TEST_F(Tabs, LineWhoseExpansionPassesTheMaximumStaysUnchanged) {

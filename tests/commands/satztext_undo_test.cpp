@@ -33,14 +33,14 @@ TEST_F(Undo, EachCommandIsTakenBackExactly) {
             Fuelle_Gemischt(1);
             EXPECT_EQ(0, Kdo(1, u"UPPER 5")); // an earlier entry that must stay
             const auto vorher = Abbild(1);
-            const short eintraege = d->m_undoanz;
+            const short eintraege = d->m_undo.undoanz;
             EXPECT_EQ(0, Kdo(1, zeile)) << U8(zeile) << Boxen();
             const auto nachher = Abbild(1);
             EXPECT_NE(vorher, nachher) << U8(zeile);
-            EXPECT_EQ(eintraege + 1, d->m_undoanz) << U8(zeile);
+            EXPECT_EQ(eintraege + 1, d->m_undo.undoanz) << U8(zeile);
             EXPECT_EQ(0, Kdo(1, u"UNDO")) << U8(zeile);
             EXPECT_EQ(vorher, Abbild(1)) << U8(zeile) << " ort " << int(ort);
-            EXPECT_EQ(eintraege, d->m_undoanz) << U8(zeile);
+            EXPECT_EQ(eintraege, d->m_undo.undoanz) << U8(zeile);
             EXPECT_EQ(0, Kdo(1, u"REDO")) << U8(zeile);
             EXPECT_EQ(nachher, Abbild(1)) << U8(zeile) << " ort " << int(ort);
         }
@@ -50,10 +50,10 @@ TEST_F(Undo, EachCommandIsTakenBackExactly) {
 TEST_F(Undo, UnchangedRecordsCostNoUndoItem) {
     Fuelle(1, {u"ABC", u"DEF"});
     CKalDoc* d = doktab[1];
-    const short eintraege = d->m_undoanz;
+    const short eintraege = d->m_undo.undoanz;
     EXPECT_EQ(0, Kdo(1, u"UPPER"));
     EXPECT_EQ(0, Kdo(1, u"TTS"));
-    EXPECT_EQ(eintraege, d->m_undoanz);
+    EXPECT_EQ(eintraege, d->m_undo.undoanz);
     EXPECT_EQ(0, d->m_geaendert);
 }
 

@@ -21,8 +21,8 @@ class Limits : public SchalterTest {
   protected:
     // The lines after the first-record part: current line, step, structure, code.
     std::string Rest(CKalDoc* d, const std::string& struktur, const std::string& code) {
-        return "Akt. Zeile: " + Zn(d->m_zeilschritt[0]) + "\nSchrittweite: " + Zn(d->m_zeilschritt[1]) +
-               "\n" + struktur + "Code: " + code + "\n";
+        return "Akt. Zeile: " + Zn(d->m_format.zeilschritt[0]) +
+               "\nSchrittweite: " + Zn(d->m_format.zeilschritt[1]) + "\n" + struktur + "Code: " + code + "\n";
     }
     static std::string Zn(int32_t z) { return U8(Format_Zeilennummer(z, 4)); }
 };
@@ -31,7 +31,7 @@ TEST_F(Limits, EmptyAreaStillShowsLineStructureAndCode) {
     CKalDoc* d = Arb(3);
     EXPECT_EQ(0, Kdo(3, u"LIMITS"));
     EXPECT_EQ("Arbeitsbereich 3 ist leer\n" +
-                  Rest(d, "Struktur: Satz-Format \n", U8(Get_CodeName(d->m_code)) + "   "),
+                  Rest(d, "Struktur: Satz-Format \n", U8(Get_CodeName(d->m_format.code)) + "   "),
               Boxen());
 }
 
@@ -40,7 +40,7 @@ TEST_F(Limits, FilledAreaNamesCountEndsAndFlags) {
     CKalDoc* d = doktab[1];
     const std::string kopf =
         "Arbeitsbereich: 1\nAnzahl Sätze: 3\nErster Satz: 0002.0000\nLetzter Satz: 0003.0000\n";
-    const std::string code = U8(Get_CodeName(d->m_code)) + "   ";
+    const std::string code = U8(Get_CodeName(d->m_format.code)) + "   ";
     struct Fall {
         unsigned char satzende, binaer, keinconv, nurlesen;
         std::string struktur;
@@ -53,10 +53,10 @@ TEST_F(Limits, FilledAreaNamesCountEndsAndFlags) {
         {2, 1, 1, 1, "Struktur: Binär\nKeine Codeumsetzung\nSchreibgeschützt\n"},
     };
     for (const Fall& f : faelle) {
-        d->m_satzende = f.satzende;
-        d->m_binaer = f.binaer;
-        d->m_keinconv = f.keinconv;
-        d->m_nurlesen = f.nurlesen;
+        d->m_formstand.satzende = f.satzende;
+        d->m_dateistand.binaer = f.binaer;
+        d->m_dateistand.keinconv = f.keinconv;
+        d->m_dateistand.nurlesen = f.nurlesen;
         host.boxesShown.clear();
         EXPECT_EQ(0, Kdo(1, u"LIM"));
         // The flags stand in the structure part, before the code line.
@@ -68,7 +68,7 @@ TEST_F(Limits, FilledAreaNamesCountEndsAndFlags) {
 TEST_F(Limits, UnicodeAreaNamesItsEncoding) {
     Fuelle(1, {u"x"});
     CKalDoc* d = doktab[1];
-    d->m_code = codeunicode;
+    d->m_format.code = codeunicode;
     d->m_dateiatt.m_encoding = ENCODING_UTF;
     d->m_dateiatt.m_header = HEADER_OFF;
     EXPECT_EQ(0, Kdo(1, u"LIMITS"));

@@ -72,14 +72,14 @@ TEST_F(Seitwaerts, RightMaxShowsTheEndOfTheLongestRecordOnScreen) {
     Fuelle(1, {std::u16string(30, u'a'), std::u16string(70, u'b'), std::u16string(50, u'c'), u"d", u"e",
                std::u16string(200, u'f')});
     CKalView* v = Fenster(0);
-    v->Set_TopSatz(doktab[1]->m_erstsatz, 0);
+    v->Set_TopSatz(doktab[1]->m_liste.erstsatz, 0);
     EXPECT_EQ(0, Kdo(1, u">>"));
     EXPECT_EQ(70 - halb, v->m_erstespalte);
 
     // With the ruler one row fewer shows; from the second record on: still 70.
     v->m_schalter.skala = 1;
     v->m_erstespalte = 0;
-    v->Set_TopSatz(Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr), 1);
+    v->Set_TopSatz(Get_NextSatz(doktab[1]->m_liste.erstsatz, doktab[1], nullptr), 1);
     EXPECT_EQ(0, Kdo(1, u">>"));
     EXPECT_EQ(70 - halb, v->m_erstespalte);
 
@@ -96,12 +96,12 @@ TEST_F(Seitwaerts, TripleFormsUseTheLongestRecordOfTheArea) {
     const int grenze = maxsatzlen - halb + 5;
     Fuelle(1, {u"a", std::u16string(300, u'z'), u"b", u"c"});
     CKalView* v = Fenster(0);
-    v->Set_TopSatz(doktab[1]->m_erstsatz, 0);
-    const FarRef laengster = Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr);
+    v->Set_TopSatz(doktab[1]->m_liste.erstsatz, 0);
+    const FarRef laengster = Get_NextSatz(doktab[1]->m_liste.erstsatz, doktab[1], nullptr);
 
     EXPECT_EQ(0, Kdo(1, u">>>"));
     EXPECT_EQ(300 - halb, v->m_erstespalte);
-    EXPECT_TRUE(doktab[1]->m_erstsatz == v->m_topsatz); // >>> does not move the top
+    EXPECT_TRUE(doktab[1]->m_liste.erstsatz == v->m_topsatz); // >>> does not move the top
 
     v->m_erstespalte = 0;
     Merk(1)->hints.clear();

@@ -96,16 +96,16 @@ TEST_F(Status, LettersChooseTheListingsAndTheEnglishInterfaceKeepsPoints) {
 TEST_F(Status, WorkAreasListLoopAndLineSymbolsFromTheTopDown) {
     Fuelle(2, {u"a", u"b"}, 10000, 10000);
     CKalDoc* d2 = doktab[2];
-    d2->m_zeilschritt[0] = 50000;
-    d2->m_aktsatz = d2->m_erstsatz;
+    d2->m_format.zeilschritt[0] = 50000;
+    d2->m_aktsatz = d2->m_liste.erstsatz;
     CKalDoc* d4 = Arb(4);
-    d4->m_loopakt = 30000;
-    d4->m_loopbeg = 10000;
-    d4->m_loopend = 90000;
-    d4->m_loopstep = 20000;
+    d4->m_proz.loopakt = 30000;
+    d4->m_proz.loopbeg = 10000;
+    d4->m_proz.loopend = 90000;
+    d4->m_proz.loopstep = 20000;
     // Loop values of 0 and 1.0000 only, no records, line 1.0000: nothing to show.
     CKalDoc* d6 = Arb(6);
-    d6->m_loopakt = d6->m_loopstep = 10000;
+    d6->m_proz.loopakt = d6->m_proz.loopstep = 10000;
     EXPECT_EQ(0, Kdo(0, u"STATUS P"));
     const Zeilen erwartet = {
         "Procedure - Variables",
@@ -160,7 +160,7 @@ TEST_F(Status, BadRequestsAreRefused) {
 TEST_F(Status, ErrorReportFormIndentsEveryLine) {
     Set_VarI(0, 1);
     Fuelle(3, {u"a"});
-    doktab[3]->m_aktsatz = doktab[3]->m_erstsatz;
+    doktab[3]->m_aktsatz = doktab[3]->m_liste.erstsatz;
     char16_t flsip[] = u"FLSIP";
     EXPECT_EQ(0, Kdo_Aufruf(Kdo_Status, nullptr, static_cast<KdoZiel*>(nullptr), u"X", flsip, 5));
     const Zeilen z = ProtZeilen();

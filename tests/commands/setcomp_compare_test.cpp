@@ -28,7 +28,7 @@ class Compare : public ProzTest {
     std::string Marken(int n) {
         std::string s;
         CKalDoc* d = doktab[n];
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (k && (k->markbits & 1)) s += std::to_string(k->zeilnum / 10000) + " ";
         }
@@ -51,7 +51,7 @@ TEST_F(Compare, DifferencesAreListedAndMarked) {
     EXPECT_EQ("2 ", Marken(1));
     EXPECT_EQ("2 6 ", Marken(3));
     CKalDoc* l = doktab[9];
-    EXPECT_EQ(ARBART_VERGLEICH, l->m_arbart);
+    EXPECT_EQ(ARBART_VERGLEICH, l->m_arbstand.arbart);
     EXPECT_EQ(1, l->m_verglarb1);
     EXPECT_EQ(3, l->m_verglarb2);
     EXPECT_EQ("DATEI.009", U8(l->GetPathName()));
@@ -61,7 +61,7 @@ TEST_F(Compare, DifferencesAreListedAndMarked) {
     EXPECT_EQ(9, focusdoknum);
     // Numbered in ascending order (1, 2, 3 ... once the renumbering has run).
     int32_t vorher = 0;
-    for (FarRef r = l->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, l, nullptr)) {
+    for (FarRef r = l->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, l, nullptr)) {
         EXPECT_LT(vorher, Get_Satz(r, l)->zeilnum);
         vorher = Get_Satz(r, l)->zeilnum;
     }
@@ -219,7 +219,7 @@ TEST_F(Compare, AreasReadFromFilesCompareAsInsertedOnes) {
             Neustart();
             if (lesen >= 1) {
                 ASSERT_EQ(0, Kdo(1, u"READ '" + pa + u"'")) << Boxen();
-                EXPECT_NE(nullptr, Get_SatzText8(Get_Satz(doktab[1]->m_erstsatz, doktab[1]))) << f.name;
+                EXPECT_NE(nullptr, Get_SatzText8(Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1]))) << f.name;
             } else {
                 Fuelle(1, f.a);
             }
@@ -307,8 +307,8 @@ TEST_F(Compare, CodesAndTranslation) {
     // The same letter stored in two single-byte codes; compared in ANSI.
     Fuelle(1, {u"\u00C4"});
     Fuelle(3, {u"\u008E"});
-    doktab[1]->m_code = codeansi;
-    doktab[3]->m_code = codedos;
+    doktab[1]->m_format.code = codeansi;
+    doktab[3]->m_format.code = codedos;
     ASSERT_NE(codeansi, codedos);
     host.boxesShown.clear();
     ASSERT_EQ(0, Kdo(1, u"COMPARE 3"));
@@ -318,22 +318,22 @@ TEST_F(Compare, CodesAndTranslation) {
     // Untranslated, the stored characters differ.
     ASSERT_EQ(0, Kdo(1, u"COMPARE 3 TRANS OFF")) << Boxen();
     ASSERT_NE(nullptr, doktab[9]);
-    EXPECT_EQ(codeansi, doktab[9]->m_code);
+    EXPECT_EQ(codeansi, doktab[9]->m_format.code);
     EXPECT_EQ("1 ", Marken(3));
     // An area that is not translated compares as stored unless TRANS ON says otherwise.
-    doktab[3]->m_keinconv = 1;
+    doktab[3]->m_dateistand.keinconv = 1;
     ASSERT_EQ(0, Kdo(1, u"COMPARE 3 LIST 7"));
     ASSERT_NE(nullptr, doktab[7]);
     ASSERT_EQ(0, Kdo(1, u"COMPARE 3 LIST 8 TRANS ON"));
     EXPECT_EQ(nullptr, doktab[8]);
 
     // UNICODE with DOS: compared (and listed) in UNICODE.
-    doktab[3]->m_keinconv = 0;
+    doktab[3]->m_dateistand.keinconv = 0;
     Fuelle(4, {u"\u20AC"});
-    doktab[4]->m_code = codeunicode;
+    doktab[4]->m_format.code = codeunicode;
     ASSERT_EQ(0, Kdo(4, u"COMPARE 3 LIST 6"));
     ASSERT_NE(nullptr, doktab[6]);
-    EXPECT_EQ(codeunicode, doktab[6]->m_code);
+    EXPECT_EQ(codeunicode, doktab[6]->m_format.code);
     EXPECT_NE(std::string::npos, Bild(6).find("0001.0000            \u20AC"));
     EXPECT_NE(std::string::npos, Bild(6).find("           0001.0000 \u00C4")) << Bild(6);
 }
@@ -359,7 +359,7 @@ TEST_F(Compare, ContinuedRecordsLongLinesAndFileNames) {
     EXPECT_EQ(KOPF3 + "PROF $USER./ZWEI", zeilen[1]);
     EXPECT_EQ(static_cast<size_t>(maxsatzlen), zeilen[4].size());
     EXPECT_EQ("0003.0000            yyy", zeilen[4].substr(0, 24));
-    EXPECT_EQ(ARBART_VERGLEICH, l->m_arbart);
+    EXPECT_EQ(ARBART_VERGLEICH, l->m_arbstand.arbart);
 }
 
 // The hash is the CRC-32 of the characters' bytes (two for one above 0xFF,
@@ -443,7 +443,7 @@ TEST_F(Compare, PagedAreas) {
     b.erase(b.begin() + 1500);
     Fuelle(1, a);
     Fuelle(2, b);
-    ASSERT_EQ(SATZ_PAG, Ref_Art(doktab[1]->m_letztsatz));
+    ASSERT_EQ(SATZ_PAG, Ref_Art(doktab[1]->m_liste.letztsatz));
     ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << Boxen();
     const std::string bild = Bild(9);
     EXPECT_EQ("0501.0000            paged 500\n           0501.0000 other\n1501.0000            paged 1500",

@@ -204,7 +204,7 @@ TEST_F(Set, LineNumbersAndRecordTargets) {
     ASSERT_EQ(0, Kdo(0, u"SET #L1=2.5"));
     EXPECT_EQ(0, Kdo(0, u"SET #L1=C#S3")) << Boxen();
     EXPECT_EQ("10000:aa\n20000:bb  0000000042\n25000:#S03\n30000:42\n40000:dd", Bild(0, true));
-    EXPECT_EQ(5, doktab[0]->m_satzanz);
+    EXPECT_EQ(5, doktab[0]->m_liste.satzanz);
 }
 
 TEST_F(Set, ARecordTargetIsOneUndoStep) {
@@ -269,21 +269,21 @@ TEST_F(Set, LineSymbolsPositionAssignAndRecall) {
     CKalDoc* d = doktab[0];
     // Line-number commands with the symbols and through SET.
     EXPECT_EQ(0, Kdo(0, u"$"));
-    EXPECT_EQ(40000, d->m_zeilschritt[0]);
+    EXPECT_EQ(40000, d->m_format.zeilschritt[0]);
     EXPECT_EQ(0, Kdo(0, u"%"));
-    EXPECT_EQ(10000, d->m_zeilschritt[0]);
+    EXPECT_EQ(10000, d->m_format.zeilschritt[0]);
     EXPECT_EQ(0, Kdo(0, u"SET 3"));
-    EXPECT_EQ(30000, d->m_zeilschritt[0]);
+    EXPECT_EQ(30000, d->m_format.zeilschritt[0]);
     Set_VarL(4, 20000);
     EXPECT_EQ(0, Kdo(0, u"#L4"));
-    EXPECT_EQ(20000, d->m_zeilschritt[0]);
+    EXPECT_EQ(20000, d->m_format.zeilschritt[0]);
 
     // # with a line number: the first row of the view, the current line stays.
     EXPECT_EQ(0, Kdo(0, u"#2.5"));
     ASSERT_NE(nullptr, Get_Satz(v->m_topsatz, d));
     EXPECT_EQ(30000, Get_Satz(v->m_topsatz, d)->zeilnum);
     EXPECT_EQ(2, v->m_topnummer);
-    EXPECT_EQ(20000, d->m_zeilschritt[0]);
+    EXPECT_EQ(20000, d->m_format.zeilschritt[0]);
 
     // #Snn runs the variable's text after the line.
     Set_VarS(2, u"SET #I9=77", 10);

@@ -70,7 +70,7 @@ TEST_F(TopSatz, ABackwardSearchCountsThePlaceholdersItPasses) {
     k = Get_Satz(leer, d);
     k->text = nullref;
     k->laenge = LAENGE_OHNETEXT;
-    d->m_satzanz--;
+    d->m_liste.satzanz--;
     EXPECT_EQ(0, Kdo(1, u"S 3-,x")) << Boxen();
     EXPECT_TRUE(v->TopPaar_Stimmt()) << "top " << Top(v) << ", number " << v->m_topnummer;
 }

@@ -140,7 +140,7 @@ TEST_F(ArbVerz, QuestionsAnswerThemselvesInProcedures) {
     doc.m_doknum = 7;
     EXPECT_EQ(ID_NO, Frage_LeereDatei(&doc));
     EXPECT_EQ(Str_Format(Text(3408), 7), host.boxesShown.at(1).text);
-    doc.m_satzanz = 3;
+    doc.m_liste.satzanz = 3;
     EXPECT_EQ(ID_YES, Frage_LeereDatei(&doc));
     EXPECT_EQ(2u, host.boxesShown.size());
 }

@@ -18,7 +18,7 @@ class AutoCode : public CodeconvTest {
         CodeconvTest::SetUp();
         stdcode = anzcodes; // "Auto"
         doc = Neue_Arb(DATENORT_M);
-        doc->m_code = codeansi;
+        doc->m_format.code = codeansi;
     }
     // Code chosen for the bytes, fed as the reader does.
     int Wahl(const std::string& bytes, int schritt = AUTOCODE_WAHL) {
@@ -84,29 +84,29 @@ TEST_F(AutoCode, DoesNotApplyOutsideAnInteractiveAutoRead) {
         std::function<void()> setze;
     };
     const std::vector<Umstand> faelle = {
-        {"area not converted", [&] { doc->m_keinconv = 1; }},
+        {"area not converted", [&] { doc->m_dateistand.keinconv = 1; }},
         {"procedure", [] { prozstufe = 1; }},
         {"batch", [] { batchmodus = 1; }},
         {"start command", [] { startkdomodus = 1; }},
         {"standard code not Auto", [] { stdcode = codeansi; }},
-        {"UNICODE area", [&] { doc->m_code = codeunicode; }},
+        {"UNICODE area", [&] { doc->m_format.code = codeunicode; }},
     };
     for (const Umstand& f : faelle) {
         SCOPED_TRACE(f.bild);
-        doc->m_code = codedos;
+        doc->m_format.code = codedos;
         f.setze();
-        const int eigener = doc->m_code;
+        const int eigener = doc->m_format.code;
         EXPECT_EQ(eigener, Wahl(ebcdic));
         EXPECT_EQ(eigener, Erm_AutoCode(doc, 0, AUTOCODE_START));
         EXPECT_EQ(eigener, Erm_AutoCode(doc, 0xC1, AUTOCODE_ZAEHL));
-        doc->m_keinconv = 0;
+        doc->m_dateistand.keinconv = 0;
         prozstufe = batchmodus = startkdomodus = 0;
         stdcode = anzcodes;
     }
     // And applies again once all is back.
-    doc->m_code = codedos;
+    doc->m_format.code = codedos;
     EXPECT_EQ(codeebcdic8, Wahl(ebcdic));
-    EXPECT_EQ(codedos, doc->m_code);
+    EXPECT_EQ(codedos, doc->m_format.code);
 }
 
 } // namespace

@@ -86,13 +86,13 @@ TEST_F(CodeKdo, NameDeclaresTheCodeWithoutChangingABytes) {
         CKalView view;
         view.m_schalter.hexa = 1;
         EXPECT_EQ(0, Code(d, f.arg, u"CODE", &view));
-        EXPECT_EQ(Nr(f.code), d->m_code);
-        EXPECT_EQ(f.subcode, d->m_subcode);
-        EXPECT_EQ(Get_CodeTab()[d->m_code].blank, d->m_fuellzeichen);
+        EXPECT_EQ(Nr(f.code), d->m_format.code);
+        EXPECT_EQ(f.subcode, d->m_format.subcode);
+        EXPECT_EQ(Get_CodeTab()[d->m_format.code].blank, d->m_format.fuellzeichen);
         EXPECT_EQ(Nr(f.code) == codeunicode ? 1 : 0, view.m_schalter.hexa);
         EXPECT_EQ((std::vector<std::u16string>{u"\u00C4X", u"abc"}), Texte(d));
         EXPECT_FALSE(d->IsModified());
-        EXPECT_EQ(0, d->m_formatkdo);
+        EXPECT_EQ(0, d->m_formstand.formatkdo);
         EXPECT_EQ("", Boxen());
     }
 }
@@ -101,7 +101,7 @@ TEST_F(CodeKdo, StandardChangesOnlyTheStandardCode) {
     CKalDoc* d = Arb(DATENORT_M, codeansi, {u"abc"});
     EXPECT_EQ(0, Code(d, u"STANDARD=EBC8"));
     EXPECT_EQ(codeebcdic8, stdcode);
-    EXPECT_EQ(codeansi, d->m_code);
+    EXPECT_EQ(codeansi, d->m_format.code);
     EXPECT_EQ(u"abc", Texte(d)[0]);
 
     // "Auto" is a choice of the settings, not a code.
@@ -119,7 +119,7 @@ TEST_F(CodeKdo, BadOperandsReportAndChangeNothing) {
             stdcode = codeansi;
             CKalDoc* d = Arb(DATENORT_M, codedos, {u"\u00E4x"});
             EXPECT_EQ(1, Code(d, arg, wort));
-            EXPECT_EQ(codedos, d->m_code);
+            EXPECT_EQ(codedos, d->m_format.code);
             EXPECT_EQ(codeansi, stdcode);
             EXPECT_EQ(u"\u00E4x", Texte(d)[0]);
             EXPECT_FALSE(d->IsModified());
@@ -181,9 +181,9 @@ TEST_F(CodeKdo, EveryPairOfCodesConvertsAsTheCodePageFileSays) {
                     ASSERT_EQ(erwartet[s][i], texte[s][i])
                         << "record " << s << " character " << i << " = " << static_cast<int>(vorher[s][i]);
             }
-            EXPECT_EQ(nach, d->m_code);
+            EXPECT_EQ(nach, d->m_format.code);
             EXPECT_TRUE(d->IsModified());
-            EXPECT_EQ(1, d->m_formatkdo);
+            EXPECT_EQ(1, d->m_formstand.formatkdo);
             EXPECT_EQ(fehler ? kalw::U16ToUtf8(kalw::Str_Format(Get_ResString(3461), fehler)) : "", Boxen());
             EXPECT_EQ(0, codefehler);
             areas.clear(); // keeps area numbers below those that are never marked modified
@@ -210,7 +210,7 @@ TEST_F(CodeKdo, PlaceholdersAndEmptyRecordsStayAsTheyAre) {
     ASSERT_EQ(0, Code(d, u"ANSITOEBCDIC8"));
     EXPECT_EQ((std::vector<std::u16string>{u"", u"\u00C1", u""}), Texte(d));
     EXPECT_EQ(LAENGE_OHNETEXT, Get_Satz(platz, d)->laenge);
-    EXPECT_EQ(2, d->m_satzanz);
+    EXPECT_EQ(2, d->m_liste.satzanz);
 }
 
 TEST_F(CodeKdo, ConversionWorksInEveryDataLocation) {
@@ -225,9 +225,9 @@ TEST_F(CodeKdo, ConversionWorksInEveryDataLocation) {
         CKalDoc* d = Arb(ort, codeansi, texte);
         ASSERT_EQ(0, Code(d, u"ANSITOEBCDIC8"));
         EXPECT_EQ(erwartet, Texte(d));
-        EXPECT_EQ(400, d->m_satzanz);
-        EXPECT_EQ(codeebcdic8, d->m_code);
-        EXPECT_EQ(0x40, d->m_fuellzeichen); // the EBCDIC blank
+        EXPECT_EQ(400, d->m_liste.satzanz);
+        EXPECT_EQ(codeebcdic8, d->m_format.code);
+        EXPECT_EQ(0x40, d->m_format.fuellzeichen); // the EBCDIC blank
     }
     EXPECT_EQ("", Boxen());
 }

@@ -34,7 +34,7 @@ class CodeconvTest : public storetest::StoreTest {
     // numbers 1.0000, 2.0000, ...
     CKalDoc* Arb(int ort, int code, const std::vector<std::u16string>& texte) {
         CKalDoc* d = Neue_Arb(ort);
-        d->m_code = static_cast<unsigned char>(code);
+        d->m_format.code = static_cast<unsigned char>(code);
         d->Set_CodeBlank();
         int32_t nr = 10000;
         for (const auto& t : texte) {
@@ -47,7 +47,7 @@ class CodeconvTest : public storetest::StoreTest {
     // The texts of all records, in order.
     std::vector<std::u16string> Texte(CKalDoc* d) {
         std::vector<std::u16string> v;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             v.push_back(Text(d, r));
         return v;
     }

@@ -66,13 +66,13 @@ TEST_F(LenField, MarkerRecordNamesTheCodeAndGoes) {
         SCOPED_TRACE(testing::Message() << "line " << f.wo.line() << ": " << f.bild);
         host.boxesShown.clear();
         CKalDoc* d = Arb(DATENORT_M, codedos, {f.satz, u"data"});
-        d->m_code = codeansi;
+        d->m_format.code = codeansi;
         CKalView view;
         EXPECT_EQ(0, Ausw_LenFieldHeader(d, &view));
-        EXPECT_EQ(f.code ? Get_CodeIndex(f.code) : codeansi, d->m_code);
+        EXPECT_EQ(f.code ? Get_CodeIndex(f.code) : codeansi, d->m_format.code);
         const std::vector<std::u16string> rest = {u"data"}, beide = {f.satz, u"data"};
         EXPECT_EQ(f.weg ? rest : beide, Texte(d));
-        EXPECT_EQ(f.weg ? 1 : 2, d->m_satzanz);
+        EXPECT_EQ(f.weg ? 1 : 2, d->m_liste.satzanz);
         EXPECT_FALSE(d->IsModified());
         EXPECT_EQ("", Boxen());
         areas.clear();
@@ -82,7 +82,7 @@ TEST_F(LenField, MarkerRecordNamesTheCodeAndGoes) {
 TEST_F(LenField, EmptyAreaAndPlaceholderFirstAreLeftAlone) {
     CKalDoc* leer = Neue_Arb(DATENORT_M);
     EXPECT_EQ(0, Ausw_LenFieldHeader(leer, nullptr));
-    EXPECT_EQ(0, leer->m_satzanz);
+    EXPECT_EQ(0, leer->m_liste.satzanz);
 
     CKalDoc* d = Neue_Arb(DATENORT_M);
     SatzKopf* k = nullptr;
@@ -91,7 +91,7 @@ TEST_F(LenField, EmptyAreaAndPlaceholderFirstAreLeftAlone) {
     k->text = nullref;
     Einf_Satz(d, 5, platz, nullref);
     EXPECT_EQ(0, Ausw_LenFieldHeader(d, nullptr));
-    EXPECT_EQ(platz, d->m_erstsatz);
+    EXPECT_EQ(platz, d->m_liste.erstsatz);
 }
 
 } // namespace

@@ -32,11 +32,11 @@ TEST_F(Utf8Arb, BytesBecomeUtf16AndTheAreaUnicode) {
             Arb(ort, codeebcdic8, {Bytes("abc"), Bytes(""), Bytes("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80")});
         ASSERT_EQ(0, Conv_ArbCode(0, 0, d, CONVART_UTF8));
         EXPECT_EQ((std::vector<std::u16string>{u"abc", u"", u"\u00E4\u20AC\U0001F600"}), Texte(d));
-        EXPECT_EQ(codeunicode, d->m_code);
-        EXPECT_EQ(u' ', d->m_fuellzeichen); // no longer the EBCDIC blank
+        EXPECT_EQ(codeunicode, d->m_format.code);
+        EXPECT_EQ(u' ', d->m_format.fuellzeichen); // no longer the EBCDIC blank
         EXPECT_EQ(ENCODING_UTF, d->m_dateiatt.m_encoding);
         EXPECT_EQ(HEADER_OFF, d->m_dateiatt.m_header);
-        EXPECT_EQ(2, d->m_formatkdo);
+        EXPECT_EQ(2, d->m_formstand.formatkdo);
         EXPECT_TRUE(d->IsModified());
         EXPECT_EQ("", Boxen());
     }
@@ -47,7 +47,7 @@ TEST_F(Utf8Arb, InvalidRecordStopsAtItsLine) {
         Arb(DATENORT_M, codeansi, {Bytes("\xC3\xA4"), Bytes("ok"), Bytes("x\xC3("), Bytes("\xC3\xB6")});
     EXPECT_EQ(1, Conv_ArbCode(0, 0, d, CONVART_UTF8));
     EXPECT_EQ((std::vector<std::u16string>{u"\u00E4", u"ok", Bytes("x\xC3("), Bytes("\xC3\xB6")}), Texte(d));
-    EXPECT_EQ(codeansi, d->m_code);
+    EXPECT_EQ(codeansi, d->m_format.code);
     const std::u16string text = Get_ResString(3416);
     const std::u16string meldung =
         kalw::Str_Format(u"%s\n%s: %s", text, Get_ResString(3417), Format_Zeilennummer(30000, 2));
@@ -61,8 +61,8 @@ TEST_F(Utf8Arb, Utf16BecomesBytesAndTheAreaAnsi) {
     EXPECT_EQ(
         (std::vector<std::u16string>{u"abc", u"", Bytes("\xC3\xA4\xF0\x9F\x98\x80"), Bytes("\xED\xA0\x80x")}),
         Texte(d));
-    EXPECT_EQ(codeansi, d->m_code);
-    EXPECT_EQ(3, d->m_formatkdo);
+    EXPECT_EQ(codeansi, d->m_format.code);
+    EXPECT_EQ(3, d->m_formstand.formatkdo);
     EXPECT_TRUE(d->IsModified());
     EXPECT_EQ("", Boxen());
 }
@@ -80,7 +80,7 @@ TEST_F(Utf8Arb, RecordTooLongAsUtf8IsTheCommandsOverflow) {
     CKalDoc* d = Arb(DATENORT_M, codeunicode, {u"\u00E4", lang, u"\u00F6"});
     EXPECT_EQ(1, Conv_ArbCode(0, 0, d, CONVART_BYTES));
     EXPECT_EQ((std::vector<std::u16string>{Bytes("\xC3\xA4"), lang, u"\u00F6"}), Texte(d));
-    EXPECT_EQ(1, d->m_satzueberlauf);
+    EXPECT_EQ(1, d->m_formstand.satzueberlauf);
     EXPECT_EQ(kalw::U16ToUtf8(kalw::Str_Format(Get_ResString(3488), u"UNFORMAT", param)), Boxen());
 
     // Exactly the maximum record length still fits.
@@ -93,14 +93,14 @@ TEST_F(Utf8Arb, RecordTooLongAsUtf8IsTheCommandsOverflow) {
 
 TEST_F(Utf8Arb, CharacterMarksGoWhenTheLengthChanges) {
     CKalDoc* d = Arb(DATENORT_M, codeansi, {Bytes("\xC3\xA4"), Bytes("ab")});
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
         const char16_t marken[2] = {1, 1};
         const FarRef t2 = Mem_StoreText(marken, 2, d);
         Zusatz_Schreiben(Get_Satz(r, d), d)->text2 = t2;
     }
     ASSERT_EQ(0, Conv_ArbCode(0, 0, d, CONVART_UTF8));
-    EXPECT_TRUE(Ref_Null(Satz_Zusatz(*Get_Satz(d->m_erstsatz, d)).text2));
-    EXPECT_FALSE(Ref_Null(Satz_Zusatz(*Get_Satz(d->m_letztsatz, d)).text2));
+    EXPECT_TRUE(Ref_Null(Satz_Zusatz(*Get_Satz(d->m_liste.erstsatz, d)).text2));
+    EXPECT_FALSE(Ref_Null(Satz_Zusatz(*Get_Satz(d->m_liste.letztsatz, d)).text2));
 }
 
 } // namespace

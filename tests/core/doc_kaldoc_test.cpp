@@ -169,8 +169,8 @@ TEST_F(Arbeitsbereich, ConstructionGivesTheStartValues) {
     EXPECT_EQ(DOKNUM_NONE, doc.m_doknum);
     EXPECT_EQ(1, doc.m_sichtbar);
     EXPECT_EQ(1, doc.m_herkunft);
-    EXPECT_EQ(1, doc.m_satzformat);
-    EXPECT_EQ(u"\r\n", std::u16string(doc.m_satztrenner, doc.m_satztrennerlen));
+    EXPECT_EQ(1, doc.m_format.satzformat);
+    EXPECT_EQ(u"\r\n", std::u16string(doc.m_format.satztrenner, doc.m_format.satztrennerlen));
     EXPECT_EQ(0x40, doc.m_rdwfueller[0]);
     EXPECT_EQ(0x40, doc.m_rdwfueller[1]);
     EXPECT_EQ(-1, doc.m_maxsatzlen);
@@ -185,23 +185,23 @@ TEST_F(Arbeitsbereich, NewAreaTakesTheStandardCodeAndItsBlank) {
     ASSERT_EQ(0, Get_CodePageFile());
     stdcode = codeebcdic8;
     CKalDoc* ebcdic = Neu();
-    EXPECT_EQ(codeebcdic8, ebcdic->m_code);
-    EXPECT_EQ(0x40, ebcdic->m_fuellzeichen);
+    EXPECT_EQ(codeebcdic8, ebcdic->m_format.code);
+    EXPECT_EQ(0x40, ebcdic->m_format.fuellzeichen);
 
     stdcode = anzcodes; // "Auto": the ANSI code
     CKalDoc* autom = Neu();
-    EXPECT_EQ(codeansi, autom->m_code);
-    EXPECT_EQ(0x20, autom->m_fuellzeichen);
+    EXPECT_EQ(codeansi, autom->m_format.code);
+    EXPECT_EQ(0x20, autom->m_format.fuellzeichen);
 
-    ebcdic->m_code = anzcodes; // the standard marker has no table
+    ebcdic->m_format.code = anzcodes; // the standard marker has no table
     ebcdic->Set_CodeBlank();
-    EXPECT_EQ(0x20, ebcdic->m_fuellzeichen);
+    EXPECT_EQ(0x20, ebcdic->m_format.fuellzeichen);
 
-    autom->m_code = codeebcdic8;
-    autom->m_subcode = 1;
+    autom->m_format.code = codeebcdic8;
+    autom->m_format.subcode = 1;
     autom->DeleteContents(); // back to the standard code
-    EXPECT_EQ(codeansi, autom->m_code);
-    EXPECT_EQ(0, autom->m_subcode);
+    EXPECT_EQ(codeansi, autom->m_format.code);
+    EXPECT_EQ(0, autom->m_format.subcode);
 }
 
 // ---- Titles and the modified mark ----
@@ -230,13 +230,13 @@ TEST_F(Arbeitsbereich, TitlesInEveryForm) {
          u"<5> a.txt"},
         {"read-only", 12,
          [](CKalDoc& d) {
-             d.m_nurlesen = 1;
+             d.m_dateistand.nurlesen = 1;
              d.SetPathName(u"/x/b.dat", false);
          },
          u"<12-R> /x/b.dat"},
         {"modified", 5,
          [](CKalDoc& d) {
-             d.m_satzanz = 3;
+             d.m_liste.satzanz = 3;
              d.Set_Modif();
              d.SetPathName(u"/x/c", false);
          },
@@ -245,14 +245,14 @@ TEST_F(Arbeitsbereich, TitlesInEveryForm) {
          [](CKalDoc& d) {
              d.m_fernname = u"$USER.LIB(ELEM)";
              d.m_fernprofil = u"BS2";
-             d.m_fernparam = u"TYP=S";
+             d.m_fernatt.fernparam = u"TYP=S";
              d.m_dateiname = u"/tmp/elem";
              d.Doknum_Filename(true);
          },
          u"<7> $USER.LIB(ELEM) R=BS2 TYP=S L=/tmp/elem"},
         {"remote, read-only", 7,
          [](CKalDoc& d) {
-             d.m_nurlesen = 1;
+             d.m_dateistand.nurlesen = 1;
              d.m_fernname = u"F";
              d.m_fernprofil = u"P";
              d.Doknum_Filename(true);
@@ -279,7 +279,7 @@ TEST_F(Arbeitsbereich, TitlesInEveryForm) {
          u"<2> " + std::u16string(ZIPNAME_LEN, u'a') + u"(e)"},
         {"ZIP element read-only keeps the plain prefix", 2,
          [&](CKalDoc& d) {
-             d.m_nurlesen = 1;
+             d.m_dateistand.nurlesen = 1;
              ZipSetzen(d, u"/d/a.zip", u"x");
              d.Doknum_Filename(true);
          },
@@ -326,22 +326,22 @@ TEST_F(Arbeitsbereich, NewAreaIsNamedAfterItsNumber) {
 TEST_F(Arbeitsbereich, ModifiedMarkComesAndGoes) {
     CKalDoc* doc = Neu();
     const std::u16string titel = doc->GetTitle();
-    doc->m_satzanz = 1;
+    doc->m_liste.satzanz = 1;
     doc->Set_Modif();
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(titel + u" *", doc->GetTitle());
     EXPECT_EQ(1, doc->m_geaendert);
-    EXPECT_EQ(1, doc->m_updatefaellig);
+    EXPECT_EQ(1, doc->m_arbstand.updatefaellig);
     EXPECT_EQ(1, doc->m_syhilineu);
     EXPECT_EQ(1, doc->m_outlineneu);
     doc->Set_Modif(); // no second mark
     EXPECT_EQ(titel + u" *", doc->GetTitle());
-    doc->m_updatefaellig = 0;
+    doc->m_arbstand.updatefaellig = 0;
     doc->Reset_Modif();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(titel, doc->GetTitle());
     EXPECT_EQ(0, doc->m_geaendert);
-    EXPECT_EQ(1, doc->m_updatefaellig);
+    EXPECT_EQ(1, doc->m_arbstand.updatefaellig);
 }
 
 TEST_F(Arbeitsbereich, SetModifChangesNothingForEmptyProtocolAndInternalAreas) {
@@ -362,8 +362,8 @@ TEST_F(Arbeitsbereich, SetModifChangesNothingForEmptyProtocolAndInternalAreas) {
         CKalDoc* doc = Neu(f.nummer);
         protarbanlegen = 0;
         ASSERT_NE(nullptr, doc);
-        doc->m_satzanz = f.satzanz;
-        doc->m_arbart = f.arbart;
+        doc->m_liste.satzanz = f.satzanz;
+        doc->m_arbstand.arbart = f.arbart;
         const std::u16string titel = doc->GetTitle();
         doc->Set_Modif();
         EXPECT_FALSE(doc->IsModified()) << f.name;
@@ -374,13 +374,13 @@ TEST_F(Arbeitsbereich, SetModifChangesNothingForEmptyProtocolAndInternalAreas) {
 
 TEST_F(Arbeitsbereich, ClosingTheMainWindowNeverMarksAnAreaModified) {
     CKalDoc* doc = Neu();
-    doc->m_satzanz = 2;
+    doc->m_liste.satzanz = 2;
     const std::u16string titel = doc->GetTitle();
     beendenlaeuft = 1;
-    doc->m_formatkdo = 1;
+    doc->m_formstand.formatkdo = 1;
     doc->SetModifiedFlag(true);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(1, doc->m_formatkdo); // the save question about the format stays due
+    EXPECT_EQ(1, doc->m_formstand.formatkdo); // the save question about the format stays due
     doc->Set_Modif();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(titel, doc->GetTitle()); // no mark for an area that is not modified
@@ -391,24 +391,24 @@ TEST_F(Arbeitsbereich, ClosingTheMainWindowNeverMarksAnAreaModified) {
 
 TEST_F(Arbeitsbereich, ClearingTheModifiedFlagForgetsFormatChanges) {
     CKalDoc* doc = Neu();
-    doc->m_formatkdo = 2;
-    doc->m_rangedaten = 1;
+    doc->m_formstand.formatkdo = 2;
+    doc->m_formstand.rangedaten = 1;
     doc->SetModifiedFlag(true);
-    EXPECT_EQ(2, doc->m_formatkdo);
+    EXPECT_EQ(2, doc->m_formstand.formatkdo);
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(0, doc->m_formatkdo);
-    EXPECT_EQ(0, doc->m_rangedaten);
+    EXPECT_EQ(0, doc->m_formstand.formatkdo);
+    EXPECT_EQ(0, doc->m_formstand.rangedaten);
 }
 
 TEST_F(Arbeitsbereich, ProtocolKindKeepsItsModifiedStateOnReset) {
     CKalDoc* doc = Neu();
     doc->SetModifiedFlag(true);
-    doc->m_arbart = ARBART_PROTOKOLL;
+    doc->m_arbstand.arbart = ARBART_PROTOKOLL;
     doc->m_geaendert = 1;
     doc->Reset_Modif();
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(1, doc->m_geaendert);
-    EXPECT_EQ(1, doc->m_updatefaellig);
+    EXPECT_EQ(1, doc->m_arbstand.updatefaellig);
 }
 
 // A file name may end in '*' on Linux: the mark is still added, and Reset_Modif
@@ -418,7 +418,7 @@ TEST_F(Arbeitsbereich, FileNameEndingInAsteriskKeepsItsName) {
     doc->SetPathName(u"/tmp/stern*", false);
     const std::u16string titel = doc->GetTitle();
     ASSERT_TRUE(titel.ends_with(u"stern*"));
-    doc->m_satzanz = 1;
+    doc->m_liste.satzanz = 1;
     doc->Set_Modif();
     EXPECT_EQ(titel + u" *", doc->GetTitle());
     doc->Reset_Modif();
@@ -436,7 +436,7 @@ TEST_F(Arbeitsbereich, TitleLongerThanItsBufferIsCut) {
     EXPECT_EQ(TITEL_MAX, doc->GetTitle().size());
     EXPECT_EQ((u"<0> " + lang).substr(0, TITEL_MAX), doc->GetTitle());
 
-    doc->m_satzanz = 1;
+    doc->m_liste.satzanz = 1;
     doc->SetModifiedFlag(true);
     doc->Doknum_Filename(true);
     EXPECT_EQ(TITEL_MAX, doc->GetTitle().size());
@@ -528,15 +528,15 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
         std::u16string(u"/a.zip").copy(doc->m_ferninfo->archiv, ZIPNAME_LEN - 1);
         std::u16string(u"e").copy(doc->m_ferninfo->element, ZIPNAME_LEN - 1);
         doc->m_herkunft = 2;
-        doc->m_satzueberlauf = 1;
-        doc->m_subcode = 3;
+        doc->m_formstand.satzueberlauf = 1;
+        doc->m_format.subcode = 3;
         doc->m_rdwfueller[0] = 0;
     };
     for (int sperre = 0; sperre < 2; ++sperre) {
         Fuellen();
         (sperre ? doc->m_anhaengen : beendenlaeuft) = 1;
         doc->DeleteContents();
-        EXPECT_EQ(1, doc->m_satzanz) << sperre;
+        EXPECT_EQ(1, doc->m_liste.satzanz) << sperre;
         EXPECT_EQ(2, doc->m_herkunft) << sperre;
         EXPECT_EQ(u'/', doc->m_ferninfo->archiv[0]) << sperre;
         EXPECT_FALSE(Ref_Null(v.m_topsatz)) << sperre;
@@ -546,13 +546,13 @@ TEST_F(Arbeitsbereich, DeleteContentsEmptiesTheAreaUnlessClosingOrAppending) {
     }
     Fuellen();
     doc->DeleteContents();
-    EXPECT_EQ(0, doc->m_satzanz);
-    EXPECT_TRUE(Ref_Null(doc->m_erstsatz));
+    EXPECT_EQ(0, doc->m_liste.satzanz);
+    EXPECT_TRUE(Ref_Null(doc->m_liste.erstsatz));
     EXPECT_TRUE(Ref_Null(v.m_topsatz));
     EXPECT_TRUE(Ref_Null(v.m_cursor.satz));
     EXPECT_EQ(1, doc->m_herkunft);
-    EXPECT_EQ(0, doc->m_satzueberlauf);
-    EXPECT_EQ(0, doc->m_subcode);
+    EXPECT_EQ(0, doc->m_formstand.satzueberlauf);
+    EXPECT_EQ(0, doc->m_format.subcode);
     EXPECT_EQ(0x40, doc->m_rdwfueller[0]);
     EXPECT_EQ(u'\0', doc->m_ferninfo->archiv[0]);
     EXPECT_EQ(u'\0', doc->m_ferninfo->element[0]);

@@ -257,10 +257,10 @@ TEST_F(Meldung, InternalErrorNamesTheCommandBeingExecuted) {
     std::u16string param = u"1,2";
     param.copy(view.m_kdo.param, param.size());
     Prozedur(9, 30000, u"COPY 1,2");
-    prozdoc.m_loopbeg = 1;
-    prozdoc.m_loopend = 5;
-    prozdoc.m_loopstep = 1;
-    prozdoc.m_loopakt = 2;
+    prozdoc.m_proz.loopbeg = 1;
+    prozdoc.m_proz.loopend = 5;
+    prozdoc.m_proz.loopstep = 1;
+    prozdoc.m_proz.loopakt = 2;
     *kdokontext = KdoKontext{&doc, &view, u"COPY", u"COPY 1,2", 30000, 3, &datadoc, &prozdoc};
     Meld_InternError(u"boom");
     ASSERT_EQ(1u, host.boxesShown.size());
@@ -284,7 +284,7 @@ TEST_F(Meldung, RecordLengthOverflowMarksAreaAndReports3488) {
     CKalDoc doc;
     doc.SetModifiedFlag(true);
     Meld_SatzlaengeUeber(&doc, u"CHANGE", u"'a'TO'bb'");
-    EXPECT_EQ(1, doc.m_satzueberlauf);
+    EXPECT_EQ(1, doc.m_formstand.satzueberlauf);
     EXPECT_FALSE(doc.IsModified());
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
@@ -326,13 +326,13 @@ TEST_F(Meldung, CutNeverSplitsASurrogatePair) {
 TEST_F(Meldung, AreaOverwriteAsksOnlyForModifiedAreasWithRecords) {
     CKalDoc doc;
     doc.m_doknum = 3;
-    doc.m_satzanz = 12;
+    doc.m_liste.satzanz = 12;
     EXPECT_EQ(ID_YES, Frage_ArbUeberschreib(&doc)); // unmodified
     doc.SetModifiedFlag(true);
-    doc.m_satzanz = 0;
+    doc.m_liste.satzanz = 0;
     EXPECT_EQ(ID_YES, Frage_ArbUeberschreib(&doc)); // modified but empty
     EXPECT_TRUE(host.boxesShown.empty());
-    doc.m_satzanz = 12;
+    doc.m_liste.satzanz = 12;
     host.boxAnswers = {ID_NO};
     EXPECT_EQ(ID_NO, Frage_ArbUeberschreib(&doc));
     ASSERT_EQ(1u, host.boxesShown.size());
@@ -347,13 +347,13 @@ TEST_F(Meldung, AreaOverwriteAsksOnlyForModifiedAreasWithRecords) {
 TEST_F(Meldung, QuestionsAnswerThemselvesInProcedures) {
     CKalDoc doc;
     doc.SetModifiedFlag(true);
-    doc.m_satzanz = 4;
+    doc.m_liste.satzanz = 4;
     Prozedur(1, 10000, u"X");
     EXPECT_EQ(ID_YES, Frage_ArbUeberschreib(&doc));
     EXPECT_TRUE(host.boxesShown.empty());
     EXPECT_EQ(1u, ProtZeilen().size()); // the question as a time-stamped line
-    doc.m_formatkdo = 1;
-    doc.m_rangedaten = 1;
+    doc.m_formstand.formatkdo = 1;
+    doc.m_formstand.rangedaten = 1;
     EXPECT_EQ(ID_YES, Frage_FormatGeaendert(&doc, u"/x"));
     EXPECT_TRUE(host.boxesShown.empty());
 }
@@ -386,7 +386,7 @@ TEST_F(Meldung, FormatChangedAsksRangeDataFirstThenTheCommand) {
     EXPECT_EQ(ID_YES, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     EXPECT_TRUE(host.boxesShown.empty());
 
-    doc.m_formatkdo = 1; // CODE
+    doc.m_formstand.formatkdo = 1; // CODE
     host.boxAnswers = {ID_NO};
     EXPECT_EQ(ID_NO, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     ASSERT_EQ(1u, host.boxesShown.size());
@@ -396,24 +396,24 @@ TEST_F(Meldung, FormatChangedAsksRangeDataFirstThenTheCommand) {
         host.boxesShown[0].text);
 
     host.boxesShown.clear();
-    doc.m_rangedaten = 1;
+    doc.m_formstand.rangedaten = 1;
     host.boxAnswers = {ID_NO};
     EXPECT_EQ(ID_NO, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     EXPECT_EQ(1u, host.boxesShown.size()); // 3068 not asked
-    EXPECT_EQ(1, doc.m_rangedaten);
+    EXPECT_EQ(1, doc.m_formstand.rangedaten);
 
     host.boxesShown.clear();
     host.boxAnswers = {ID_YES, ID_YES};
     EXPECT_EQ(ID_YES, Frage_FormatGeaendert(&doc, u"/a/b.txt"));
     EXPECT_EQ(2u, host.boxesShown.size());
-    EXPECT_EQ(0, doc.m_rangedaten);
+    EXPECT_EQ(0, doc.m_formstand.rangedaten);
     EXPECT_EQ(u"Datei\n/a/b.txt\nwurde durch Angabe von Range-Daten",
               host.boxesShown[0].text.substr(0, 49));
 }
 
 TEST_F(Meldung, FormatChangedShortensLongNamesTo70Characters) {
     CKalDoc doc;
-    doc.m_formatkdo = 5;
+    doc.m_formstand.formatkdo = 5;
     const std::u16string name = u"/" + std::u16string(99, u'n');
     Frage_FormatGeaendert(&doc, name);
     ASSERT_EQ(1u, host.boxesShown.size());

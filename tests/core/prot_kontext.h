@@ -14,7 +14,7 @@ inline std::vector<std::u16string> ProtZeilen() {
     std::vector<std::u16string> zeilen;
     CKalDoc* arb = doktab[ARB_PROTOKOLL];
     if (!arb) return zeilen;
-    for (FarRef r = arb->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) {
+    for (FarRef r = arb->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) {
         const SatzKopf* k = Get_Satz(r, arb);
         std::u16string text(static_cast<size_t>(std::max<int>(k->laenge, 0)), u' ');
         if (!text.empty()) Get_SatzText(r, arb, text.data());

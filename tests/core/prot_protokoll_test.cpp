@@ -117,7 +117,7 @@ class Protokoll : public ::testing::Test {
     static CKalDoc* Arb() { return doktab[ARB_PROTOKOLL]; }
     static std::vector<int32_t> Nummern() {
         std::vector<int32_t> n;
-        for (FarRef r = Arb()->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(), nullptr))
+        for (FarRef r = Arb()->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(), nullptr))
             n.push_back(Get_Satz(r, Arb())->zeilnum);
         return n;
     }
@@ -141,17 +141,17 @@ TEST_F(Protokoll, FirstLineMakesAreaThirtyTwo) {
     EXPECT_EQ(nullptr, Arb());
     EXPECT_EQ(0, Prot_Text(u"erste", 0, 1));
     ASSERT_NE(nullptr, Arb());
-    EXPECT_EQ(ARBART_PROTOKOLL, Arb()->m_arbart);
+    EXPECT_EQ(ARBART_PROTOKOLL, Arb()->m_arbstand.arbart);
     EXPECT_EQ(u"AUSG.PRT", Arb()->GetPathName());
     EXPECT_EQ(u"AUSG.PRT", Arb()->m_dateiname);
     EXPECT_EQ(u"<32> Ausgabe-Protokoll", Arb()->GetTitle());
-    EXPECT_EQ(anzeigecode, Arb()->m_code);
+    EXPECT_EQ(anzeigecode, Arb()->m_format.code);
     CKalView* view = ErsteView();
     ASSERT_NE(nullptr, view);
     EXPECT_TRUE(std::all_of(std::begin(view->m_kdofeld), std::end(view->m_kdofeld),
                             [](char16_t c) { return c == u' '; }));
     EXPECT_EQ(0, view->m_schalter.zeilnrmodus);
-    EXPECT_EQ(Arb()->m_erstsatz, view->m_topsatz);
+    EXPECT_EQ(Arb()->m_liste.erstsatz, view->m_topsatz);
     EXPECT_EQ(1, Arb()->m_neumessen);
 
     Prot_Text(u"zweite", 0, 1);
@@ -165,7 +165,7 @@ TEST_F(Protokoll, FirstLineMakesAreaThirtyTwo) {
 
 TEST_F(Protokoll, NewLineTakesTheNextWholeNumber) {
     Zeilen({u"a", u"b"});
-    Get_Satz(Arb()->m_letztsatz, Arb())->zeilnum = 25000; // 2.5000
+    Get_Satz(Arb()->m_liste.letztsatz, Arb())->zeilnum = 25000; // 2.5000
     Zeilen({u"c"});
     EXPECT_EQ((std::vector<int32_t>{10000, 25000, 30000}), Nummern());
 }
@@ -212,13 +212,13 @@ TEST_F(Protokoll, RecordKeepsTheReferenceItReportsOn) {
     Prot_TextRef(u"treffer", 0, 1, verweis);
     Prot_Text(u"ohne", 0, 1);
     ASSERT_NE(nullptr, Arb());
-    const FarRef erst = Arb()->m_erstsatz;
+    const FarRef erst = Arb()->m_liste.erstsatz;
     EXPECT_EQ(verweis, Prot_Verweis(erst, Arb()));
-    EXPECT_EQ(nullref, Prot_Verweis(Arb()->m_letztsatz, Arb()));
+    EXPECT_EQ(nullref, Prot_Verweis(Arb()->m_liste.letztsatz, Arb()));
     // A text appended to an open line takes the newer reference.
     Prot_Text(u"x", 0, 0);
     Prot_TextRef(u"y", 0, 1, verweis);
-    EXPECT_EQ(verweis, Prot_Verweis(Arb()->m_letztsatz, Arb()));
+    EXPECT_EQ(verweis, Prot_Verweis(Arb()->m_liste.letztsatz, Arb()));
 }
 
 // The link lives beside the header: it comes back from the page file, outlives
@@ -236,7 +236,7 @@ TEST_F(Protokoll, TheLinkSurvivesWhatTheHeaderSurvives) {
     ::unsetenv("TMP");
     CKalDoc* arb = Arb();
     ASSERT_EQ(DATENORT_D, arb->m_datenort);
-    const FarRef erst = arb->m_erstsatz;
+    const FarRef erst = arb->m_liste.erstsatz;
     const FarRef zweit = Get_NextSatz(erst, arb, nullptr);
     ASSERT_EQ(SATZ_PAG, Ref_Art(erst));
     for (FarRef r = zweit; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) // evicts the first header
@@ -255,8 +255,8 @@ TEST_F(Protokoll, TheLinkSurvivesWhatTheHeaderSurvives) {
     Free_SatzText2(erst, arb);
     EXPECT_EQ(verweis, Prot_Verweis(erst, arb));
     Prot_TextRef(u"drei", 0, 1, verweis);
-    EXPECT_EQ(kurz, Get_Satz(arb->m_letztsatz, arb)->zusatz);
-    EXPECT_EQ(verweis, Prot_Verweis(arb->m_letztsatz, arb));
+    EXPECT_EQ(kurz, Get_Satz(arb->m_liste.letztsatz, arb)->zusatz);
+    EXPECT_EQ(verweis, Prot_Verweis(arb->m_liste.letztsatz, arb));
     EXPECT_EQ(0u, arb->m_kurzfrei);
 
     Satz_InhaltTausch(arb, erst, zweit);
@@ -417,7 +417,7 @@ TEST_F(Protokoll, TrimmingRenumbersAboveNineThousand) {
     protokollerase = 0;
     protzeilen = 2;
     Zeilen({u"a", u"b"});
-    Get_Satz(Arb()->m_letztsatz, Arb())->zeilnum = 90000000; // 9000.0000
+    Get_Satz(Arb()->m_liste.letztsatz, Arb())->zeilnum = 90000000; // 9000.0000
     Zeilen({u"c"});                                          // 9001.0000
     Prot_Abschluss(4);
     EXPECT_EQ((Texte{u"b", u"c"}), ProtZeilen());
@@ -430,7 +430,7 @@ TEST_F(Protokoll, NoRenumberingWhileNothingIsDeleted) {
     protokollerase = 0;
     protzeilen = 5;
     Zeilen({u"a"});
-    Get_Satz(Arb()->m_letztsatz, Arb())->zeilnum = 95000000;
+    Get_Satz(Arb()->m_liste.letztsatz, Arb())->zeilnum = 95000000;
     Zeilen({u"b"});
     Prot_Abschluss(4);
     EXPECT_EQ((std::vector<int32_t>{95000000, 95010000}), Nummern());
@@ -490,11 +490,11 @@ TEST_F(Protokoll, PageStartsWithTheNewestLine) {
     UserArb();
     dialoge.answers = {{ID_OK, {}}};
     Zeilen({u"1", u"2"});
-    EXPECT_EQ(Arb()->m_erstsatz, ErsteView()->m_topsatz);
+    EXPECT_EQ(Arb()->m_liste.erstsatz, ErsteView()->m_topsatz);
     Arb()->m_neumessen = 0;
     Zeilen({u"3"});
     EXPECT_EQ(1u, dialoge.shown.size());
-    EXPECT_EQ(Arb()->m_letztsatz, ErsteView()->m_topsatz);
+    EXPECT_EQ(Arb()->m_liste.letztsatz, ErsteView()->m_topsatz);
     EXPECT_EQ(1, Arb()->m_neumessen);
 }
 
@@ -530,7 +530,7 @@ TEST_F(Protokoll, LineInAVisiblePaneAsksNoQuestion) {
     ausgfensternr = 2;
     Zeilen({u"1", u"2", u"3", u"4"});
     EXPECT_TRUE(dialoge.shown.empty());
-    EXPECT_EQ(Arb()->m_letztsatz, ErsteView()->m_topsatz); // but it scrolls
+    EXPECT_EQ(Arb()->m_liste.letztsatz, ErsteView()->m_topsatz); // but it scrolls
 }
 
 // ---- Output panes ----
@@ -625,7 +625,7 @@ TEST_F(Protokoll, EmbeddedModeQueuesLinesForTheHost) {
                      u"0\x1A"
                      u"0\x1A"
                      u"c"}),
-              user->m_ereignis2000);
+              user->m_ereignisse.ereignis2000);
 }
 
 // ---- Special writers ----

@@ -119,14 +119,14 @@ class StoreTest : public ::testing::Test {
     std::string Bild(CKalDoc* d) {
         std::string s;
         std::vector<FarRef> vor;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             vor.push_back(r);
             SatzKopf* k = Get_Satz(r, d);
             if (!s.empty()) s += '\n';
             s += std::to_string(k->zeilnum) + ":" + Satz_Utf8(Text(d, r));
         }
         std::vector<FarRef> rueck;
-        for (FarRef r = d->m_letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
             rueck.insert(rueck.begin(), r);
         EXPECT_EQ(vor.size(), rueck.size());
         EXPECT_TRUE(vor == rueck) << "backward links differ";

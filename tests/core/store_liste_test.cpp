@@ -56,7 +56,7 @@ TEST_F(StoreListe, CopyIntoAnAreaSkipsEmptyAndListingKind3) {
         CKalDoc* d = Neue_Arb(ort);
         char16_t puffer[1100];
         EXPECT_EQ(0, Copy_SatzListeInArb(d, 0x10, l, 10000, 10000, puffer)); // a view's bit
-        EXPECT_EQ(30, d->m_satzanz);
+        EXPECT_EQ(30, d->m_liste.satzanz);
         std::string erwartet;
         for (int i = 0; i < 10; ++i) {
             for (const char* t : {"one", "two", "three"}) {
@@ -66,7 +66,7 @@ TEST_F(StoreListe, CopyIntoAnAreaSkipsEmptyAndListingKind3) {
             }
         }
         EXPECT_EQ(erwartet, Bild(d));
-        FarRef zwei = Get_NextSatz(d->m_erstsatz, d, nullptr);
+        FarRef zwei = Get_NextSatz(d->m_liste.erstsatz, d, nullptr);
         EXPECT_EQ(0x14, Get_Satz(zwei, d)->markbits); // its marks and the view's mark value
         EXPECT_EQ(1, Get_Satz(zwei, d)->listart);
         EXPECT_EQ(2, Get_Satz(Get_NextSatz(zwei, d, nullptr), d)->markbits);
@@ -83,7 +83,7 @@ TEST_F(StoreListe, CopyWithoutViewMarksWithOne) {
     CKalDoc* d = Neue_Arb(DATENORT_M);
     char16_t puffer[16];
     EXPECT_EQ(0, Copy_SatzListeInArb(d, 1, l, 5, 1, puffer)); // what callers pass without a view
-    EXPECT_EQ(1, Get_Satz(d->m_erstsatz, d)->markbits);
+    EXPECT_EQ(1, Get_Satz(d->m_liste.erstsatz, d)->markbits);
     EXPECT_EQ("5:entry", Bild(d));
     Free_SatzListe(2);
 }
@@ -127,35 +127,35 @@ TEST_F(StoreListe, ResetArea) {
         Satz_Neu(d, (i + 1) * 10000, u"r");
     CKalView v;
     v.AttachDocument(d);
-    FarRef neunter = d->m_erstsatz;
+    FarRef neunter = d->m_liste.erstsatz;
     for (int i = 0; i < 9; ++i)
         neunter = Get_NextSatz(neunter, d, nullptr);
     v.m_cursor.satz = neunter;
     v.Set_TopSatz(neunter, 9);
     v.m_cursor.spalte = v.m_erstespalte = 9;
-    d->m_zeilschritt[0] = 7;
-    d->m_satzformat = 5;
-    d->m_nurlesen = d->m_binaer = d->m_formatkdo = 1;
-    d->m_aendpruefung = 0;
+    d->m_format.zeilschritt[0] = 7;
+    d->m_format.satzformat = 5;
+    d->m_dateistand.nurlesen = d->m_dateistand.binaer = d->m_formstand.formatkdo = 1;
+    d->m_dateistand.aendpruefung = 0;
     d->m_dateiname = u"/some/file";
-    d->m_fernparam = u"p";
-    d->m_satztrennerlen = 1;
+    d->m_fernatt.fernparam = u"p";
+    d->m_format.satztrennerlen = 1;
     d->SetModifiedFlag(true);
     Reset_Arb(d, 0, 0); // without reset format: steps, format and names stay
-    EXPECT_EQ(7, d->m_zeilschritt[0]);
-    EXPECT_EQ(5, d->m_satzformat);
+    EXPECT_EQ(7, d->m_format.zeilschritt[0]);
+    EXPECT_EQ(5, d->m_format.satzformat);
     EXPECT_EQ(u"/some/file", d->m_dateiname);
-    EXPECT_EQ(0, d->m_nurlesen);
-    EXPECT_EQ(0, d->m_binaer);
-    EXPECT_EQ(1, d->m_aendpruefung);
-    EXPECT_TRUE(d->m_fernparam.empty());
+    EXPECT_EQ(0, d->m_dateistand.nurlesen);
+    EXPECT_EQ(0, d->m_dateistand.binaer);
+    EXPECT_EQ(1, d->m_dateistand.aendpruefung);
+    EXPECT_TRUE(d->m_fernatt.fernparam.empty());
     EXPECT_FALSE(d->IsModified());
     EXPECT_TRUE(Ref_Null(v.m_cursor.satz));
     EXPECT_EQ(0, v.m_cursor.spalte + v.m_erstespalte + v.m_topnummer);
     Reset_Arb(d, 1, 1);
-    EXPECT_EQ(10000, d->m_zeilschritt[0]);
-    EXPECT_EQ(1, d->m_satzformat);
-    EXPECT_EQ(2, d->m_satztrennerlen);
+    EXPECT_EQ(10000, d->m_format.zeilschritt[0]);
+    EXPECT_EQ(1, d->m_format.satzformat);
+    EXPECT_EQ(2, d->m_format.satztrennerlen);
     EXPECT_TRUE(d->m_dateiname.empty());
     EXPECT_EQ(std::u16string(Get_ResString(3080)) + u".005", d->GetPathName());
     // An area that keeps its name, and the output protocol, keep it.
@@ -207,8 +207,8 @@ TEST_F(StoreListe, ClearAreaEmptiesEverything) {
     EXPECT_EQ(0, ::access(pfad.c_str(), F_OK));
     d->SetModifiedFlag(true);
     Clear_Arb(d);
-    EXPECT_EQ(0, d->m_satzanz);
-    EXPECT_TRUE(Ref_Null(d->m_erstsatz));
+    EXPECT_EQ(0, d->m_liste.satzanz);
+    EXPECT_TRUE(Ref_Null(d->m_liste.erstsatz));
     EXPECT_EQ(0, d->m_posanz);
     EXPECT_EQ(1, d->m_datenort);
     EXPECT_EQ(64, d->m_pagende);
@@ -228,7 +228,7 @@ TEST_F(StoreListe, RecordBeforeEachEndRecordOfAMultiFileArea) {
                                     end + u"/a.txt", beg + u"/b.txt", std::u16string(u"b1"), end + u"/b.txt"})
         Satz_Neu(d, ++z, t);
     EXPECT_EQ(0, Loesche_OpenHeaderEnde(d));
-    EXPECT_EQ(6, d->m_satzanz);
+    EXPECT_EQ(6, d->m_liste.satzanz);
     const std::string b = Bild(d);
     EXPECT_EQ(std::string::npos, b.find("3:\n")); // the empty record is gone
     FarRef b1 = Find_SatzZeilnum(d, 6, 0, 0);
@@ -239,7 +239,7 @@ TEST_F(StoreListe, RecordBeforeEachEndRecordOfAMultiFileArea) {
     Satz_Neu(e, 1, u"");
     Satz_Neu(e, 2, end);
     EXPECT_EQ(0, Loesche_OpenHeaderEnde(e));
-    EXPECT_EQ(2, e->m_satzanz);
+    EXPECT_EQ(2, e->m_liste.satzanz);
 }
 
 TEST_F(StoreListe, FindWithOpenHeadersSetsTheCurrentFile) {

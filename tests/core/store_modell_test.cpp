@@ -292,13 +292,13 @@ class Modelllauf {
     }
 
     void Pruefe_Enden() {
-        ASSERT_EQ(static_cast<int>(m.size()), d->m_satzanz) << "step " << schritt;
+        ASSERT_EQ(static_cast<int>(m.size()), d->m_liste.satzanz) << "step " << schritt;
         if (m.empty()) {
-            ASSERT_TRUE(Ref_Null(d->m_erstsatz) && Ref_Null(d->m_letztsatz));
+            ASSERT_TRUE(Ref_Null(d->m_liste.erstsatz) && Ref_Null(d->m_liste.letztsatz));
             return;
         }
-        ASSERT_TRUE(d->m_erstsatz == m.front().ref) << "step " << schritt;
-        ASSERT_TRUE(d->m_letztsatz == m.back().ref) << "step " << schritt;
+        ASSERT_TRUE(d->m_liste.erstsatz == m.front().ref) << "step " << schritt;
+        ASSERT_TRUE(d->m_liste.letztsatz == m.back().ref) << "step " << schritt;
     }
 
     void Pruefe_Satz(size_t i) {
@@ -324,7 +324,7 @@ class Modelllauf {
 
     void Pruefe_Alles() {
         Pruefe_Enden();
-        ASSERT_EQ(einfanz, d->m_einfanz);
+        ASSERT_EQ(einfanz, d->m_liste.einfanz);
         for (size_t i = 0; i < m.size(); ++i) {
             Pruefe_Satz(i);
             if (::testing::Test::HasFatalFailure()) return;
@@ -373,7 +373,7 @@ TEST_P(StoreModell, RandomOperationsMatchTheModel) {
     Modelllauf lauf(d, static_cast<uint32_t>(Env_Zahl("KALW_STORE_SEED", 4711 + ort)), 0);
     for (int i = 0; i < 1000; ++i)
         lauf.Einfuegen();
-    lauf.einfanz = d->m_einfanz;
+    lauf.einfanz = d->m_liste.einfanz;
     lauf.Lauf(Env_Zahl("KALW_STORE_OPS", 100000));
     if (ort != DATENORT_M) {
         EXPECT_GT(d->m_pagende, 64 + 1000 * 100); // the page file carried the texts
@@ -397,7 +397,7 @@ TEST_P(StoreSeitenfehler, NothingIsLostWhenThePageFileFailsMidway) {
     Modelllauf lauf(d, static_cast<uint32_t>(Env_Zahl("KALW_STORE_SEED", 815 + ort)), 0);
     for (int i = 0; i < 600; ++i)
         lauf.Einfuegen();
-    lauf.einfanz = d->m_einfanz;
+    lauf.einfanz = d->m_liste.einfanz;
     lauf.Lauf(3000);
     int nurlesen = ::open(kalw::NameToNative(d->m_pagename).c_str(), O_RDONLY);
     ASSERT_EQ(d->m_pagehandle, ::dup2(nurlesen, d->m_pagehandle));
@@ -477,7 +477,7 @@ TEST_P(StoreQuelle, RandomOperationsOnTextsStillInTheFile) {
         k->zeilnum = static_cast<int32_t>((i + 1) * 10000);
         lauf.m.push_back({static_cast<uint32_t>((i + 1) * 10000), lauf.Neu(saetze[i].second), r});
     }
-    lauf.einfanz = d->m_einfanz;
+    lauf.einfanz = d->m_liste.einfanz;
     lauf.Pruefe_Alles();
     lauf.Lauf(Env_Zahl("KALW_STORE_OPS", 100000) / 3);
     if (d->m_exklusiv) ::close(d->m_datei.m_exklhandle);

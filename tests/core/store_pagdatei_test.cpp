@@ -344,7 +344,7 @@ TEST_F(StorePag, AFailedWriteBackLosesNothing) {
     // Unlinking and releasing still work in memory.
     Unlink_Satz(d, r[3]);
     EXPECT_EQ(0, Mem_FreeSatz(r[3], 1, d));
-    EXPECT_EQ(9, d->m_satzanz);
+    EXPECT_EQ(9, d->m_liste.satzanz);
 }
 
 TEST_F(StorePag, AFailedReadIsReportedAndRefused) {

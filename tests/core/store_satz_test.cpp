@@ -41,9 +41,9 @@ TEST_F(StoreSatz, LinkingIntoAnEmptyAreaMakesFirstAndLast) {
         CKalDoc* d = Neue_Arb(DATENORT_M, static_cast<short>(modus));
         FarRef r = Satz_Neu(d, 10000, u"x", modus, nullref);
         SatzKopf* k = Get_Satz(r, d);
-        EXPECT_TRUE(d->m_erstsatz == r && d->m_letztsatz == r) << modus;
+        EXPECT_TRUE(d->m_liste.erstsatz == r && d->m_liste.letztsatz == r) << modus;
         EXPECT_TRUE(Ref_Null(k->vorher) && Ref_Null(k->naechster)) << modus;
-        EXPECT_EQ(1, d->m_satzanz);
+        EXPECT_EQ(1, d->m_liste.satzanz);
         EXPECT_EQ(modus, k->besitzer);
     }
 }
@@ -68,7 +68,7 @@ TEST_F(StoreSatz, LinkModesPlaceTheRecord) {
     for (const Fall& f : faelle) {
         refs.clear();
         CKalDoc* d = Fuenf();
-        const int vorher = d->m_satzanz;
+        const int vorher = d->m_liste.satzanz;
         SatzKopf* k = nullptr;
         FarRef r = Mem_AllocSatz(d, &k);
         k->text = Mem_StoreText(u"x", 1, d);
@@ -76,7 +76,7 @@ TEST_F(StoreSatz, LinkModesPlaceTheRecord) {
         Einf_Satz(d, f.modus, r, f.pos >= 0 ? refs[size_t(f.pos)] : nullref);
         Get_Satz(r, d)->zeilnum = 9;
         EXPECT_EQ(f.bild, Bild(d)) << "line " << f.wo.line();
-        EXPECT_EQ(vorher + (f.modus <= 5 ? 1 : 0), d->m_satzanz) << "line " << f.wo.line();
+        EXPECT_EQ(vorher + (f.modus <= 5 ? 1 : 0), d->m_liste.satzanz) << "line " << f.wo.line();
     }
 }
 
@@ -85,20 +85,20 @@ TEST_F(StoreSatz, LinkFallbacksWithPlaceholdersOnly) {
     CKalDoc* d = Neue_Arb(DATENORT_M);
     FarRef p1 = Platzhalter(d, 10000);
     Platzhalter(d, 20000);
-    EXPECT_EQ(0, d->m_satzanz);
-    EXPECT_EQ(2, d->m_einfanz);
+    EXPECT_EQ(0, d->m_liste.satzanz);
+    EXPECT_EQ(2, d->m_liste.einfanz);
     FarRef r = Satz_Neu(d, 5, u"n", 2);
-    EXPECT_TRUE(d->m_erstsatz == r);
+    EXPECT_TRUE(d->m_liste.erstsatz == r);
     // Mode 4 after the last record, no record with text: at the start.
     CKalDoc* e = Neue_Arb(DATENORT_M, 6);
     Platzhalter(e, 10000);
     FarRef letzt = Platzhalter(e, 20000);
     FarRef s = Satz_Neu(e, 5, u"n", 4, letzt);
-    EXPECT_TRUE(e->m_erstsatz == s);
+    EXPECT_TRUE(e->m_liste.erstsatz == s);
     // Mode 3 before an unresolvable position: at the start.
     FarRef t = Satz_Neu(d, 1, u"m", 3, Ref_Speicher(SATZ_MEM, 0));
-    EXPECT_TRUE(d->m_erstsatz == t);
-    EXPECT_EQ(2, d->m_satzanz);
+    EXPECT_TRUE(d->m_liste.erstsatz == t);
+    EXPECT_EQ(2, d->m_liste.satzanz);
     (void)p1;
 }
 
@@ -106,16 +106,16 @@ TEST_F(StoreSatz, UnlinkingTheOnlyRecordResetsTheArea) {
     for (int ort : {DATENORT_M, DATENORT_D}) {
         stdopenmode = 2;
         CKalDoc* d = Neue_Arb(ort);
-        d->m_zeilschritt[0] = 500;
-        d->m_zeilschritt[1] = 7;
+        d->m_format.zeilschritt[0] = 500;
+        d->m_format.zeilschritt[1] = 7;
         FarRef r = Satz_Neu(d, 10000, u"only");
         ASSERT_FALSE(Ref_Null(Find_SatzZeilnum(d, 10000, 0, 0)));
         EXPECT_EQ(1, d->m_posanz);
         Unlink_Satz(d, r);
-        EXPECT_TRUE(Ref_Null(d->m_erstsatz) && Ref_Null(d->m_letztsatz));
-        EXPECT_EQ(0, d->m_satzanz);
-        EXPECT_EQ(10000, d->m_zeilschritt[0]);
-        EXPECT_EQ(10000, d->m_zeilschritt[1]);
+        EXPECT_TRUE(Ref_Null(d->m_liste.erstsatz) && Ref_Null(d->m_liste.letztsatz));
+        EXPECT_EQ(0, d->m_liste.satzanz);
+        EXPECT_EQ(10000, d->m_format.zeilschritt[0]);
+        EXPECT_EQ(10000, d->m_format.zeilschritt[1]);
         EXPECT_EQ(0, d->m_posanz);
         EXPECT_EQ(2, d->m_datenort);
         SatzKopf* k = Get_Satz(r, d);
@@ -130,11 +130,11 @@ TEST_F(StoreSatz, UnlinkingTheOnlyRecordResetsTheArea) {
 TEST_F(StoreSatz, UnlinkingAPlaceholderKeepsTheCount) {
     CKalDoc* d = Fuenf();
     FarRef p = Platzhalter(d, 25000, 4, refs[1]);
-    EXPECT_EQ(5, d->m_satzanz);
+    EXPECT_EQ(5, d->m_liste.satzanz);
     Unlink_Satz(d, p);
-    EXPECT_EQ(5, d->m_satzanz);
+    EXPECT_EQ(5, d->m_liste.satzanz);
     Unlink_Satz(d, refs[0]);
-    EXPECT_EQ(4, d->m_satzanz);
+    EXPECT_EQ(4, d->m_liste.satzanz);
     EXPECT_EQ("20000:b\n30000:c\n40000:d\n50000:e", Bild(d));
 }
 

@@ -361,7 +361,7 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
         p.doc = d;
         p.modus = u'B';
         if (Read_FileData(p) != MELD_SPEICHER) return 2;
-        if (d->m_satzanz <= 0) return 3;
+        if (d->m_liste.satzanz <= 0) return 3;
         // Room is left for the user to save and end: 2 % of the limit in one piece.
         void* rest = std::malloc(rl.rlim_cur / 50);
         if (!rest) return 4;
@@ -395,7 +395,7 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsWhenRamRunsShortThoughSwapIsFree) {
     p.modus = u'B';
     EXPECT_EQ(MELD_SPEICHER, Read_FileData(p));
     Mem_SetStatusQuelle({});
-    EXPECT_GT(d->m_satzanz, 0) << "the records read stay";
+    EXPECT_GT(d->m_liste.satzanz, 0) << "the records read stay";
     EXPECT_LT(d->m_memblockanz, 256) << "the read went on into swap (" << d->m_memblockanz
                                      << " blocks of 256 KiB)";
     ASSERT_EQ(1u, host.boxesShown.size());

@@ -184,12 +184,12 @@ TEST_F(StoreZusatz, ANoteOfTheGlobalListMovesToTheAreasRecord) {
     ASSERT_TRUE(Zusatz_Setzen(Get_Satz(l, nullptr), nullptr, &SatzZusatz::notiz, notiz));
     std::vector<char16_t> puffer(static_cast<size_t>(maxsatzlen) + 1);
     ASSERT_EQ(0, Copy_SatzListeInArb(d, 1, &liste, 20000, 10000, puffer.data()));
-    const SatzKopf* k = Get_Satz(d->m_letztsatz, d);
+    const SatzKopf* k = Get_Satz(d->m_liste.letztsatz, d);
     ASSERT_NE(nullptr, k);
     EXPECT_EQ(notiz, Satz_Zusatz(*k).notiz);
-    EXPECT_EQ("/hint/0/0,0@0", Felder(d, d->m_letztsatz));
+    EXPECT_EQ("/hint/0/0,0@0", Felder(d, d->m_liste.letztsatz));
     Free_SatzKette(&liste);
-    Unlink_Satz(d, d->m_letztsatz); // the area's record frees the note
+    Unlink_Satz(d, d->m_liste.letztsatz); // the area's record frees the note
     EXPECT_EQ(nullptr, Mem_HandleZeiger(notiz));
 }
 

@@ -42,13 +42,13 @@ class TextSchreiber : public UndoTest {
             if (!z) return -1000;
             off = Ref_Null(z->naechste) ? 0 : Ref_Offset(z->naechste);
         }
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             const FarRef text = k->text, text2 = Satz_Zusatz(*k).text2;
             gezaehlt += Zellen(d, text) + Zellen(d, text2);
         }
-        for (const auto* tab : {&d->m_undotab, &d->m_redotab}) {
-            const int anz = tab == &d->m_undotab ? d->m_undoanz : d->m_redoanz;
+        for (const auto* tab : {&d->m_undo.undotab, &d->m_undo.redotab}) {
+            const int anz = tab == &d->m_undo.undotab ? d->m_undo.undoanz : d->m_undo.redoanz;
             for (int e = 0; e < anz; ++e) {
                 FarRef p = (*tab)[static_cast<size_t>(e)].erst;
                 while (!Ref_Null(p)) {
@@ -117,7 +117,7 @@ TEST_F(TextSchreiber, RulesOfTheWriter) {
                 p->text = nullref;
                 Zusatz_Frei(p, d);
                 p->laenge = LAENGE_OHNETEXT;
-                d->m_satzanz--;
+                d->m_liste.satzanz--;
             }
             d->m_maxsatzgueltig = 1;
             d->Reset_Modif();
@@ -131,12 +131,12 @@ TEST_F(TextSchreiber, RulesOfTheWriter) {
             const SatzKopf* k = Get_Satz(r, d);
             EXPECT_EQ(zulang ? (f.platzhalter ? u"" : u"abc") : f.neu, Text(d, r)) << wo;
             EXPECT_EQ(f.marken, !Ref_Null(Satz_Zusatz(*k).text2)) << wo;
-            EXPECT_EQ(f.satzanz, d->m_satzanz) << wo;
+            EXPECT_EQ(f.satzanz, d->m_liste.satzanz) << wo;
             EXPECT_EQ(f.geaendert, d->IsModified()) << wo;
             EXPECT_EQ(f.satzendeNach, k->satzende) << wo;
             if (zulang) {
-                EXPECT_EQ(1, d->m_satzueberlauf) << wo;
-                EXPECT_EQ(0, d->m_undoanz) << wo;
+                EXPECT_EQ(1, d->m_formstand.satzueberlauf) << wo;
+                EXPECT_EQ(0, d->m_undo.undoanz) << wo;
                 EXPECT_EQ(kalw::U16ToUtf8(kalw::Str_Format(Get_ResString(3488), u"", u"")), Boxen()) << wo;
                 continue;
             }
@@ -145,7 +145,7 @@ TEST_F(TextSchreiber, RulesOfTheWriter) {
             const bool gueltig = f.neu.size() == 3 && !f.platzhalter && !(f.art & SCHREIB_MODIF);
             EXPECT_EQ(gueltig, d->m_maxsatzgueltig != 0) << wo;
             // One undo step brings the old text, record end and count back.
-            ASSERT_EQ(1, d->m_undoanz) << wo;
+            ASSERT_EQ(1, d->m_undo.undoanz) << wo;
             ASSERT_EQ(0, Exec_Undo(d, nullptr, 0)) << wo;
             EXPECT_EQ(vorher, Abbild(d)) << wo;
         }
@@ -164,12 +164,12 @@ TEST_F(TextSchreiber, AHeaderTheUndoWriterCannotReadBackLosesNothing) {
     // Three records inserted and undone: the redo entry keeps them, and clearing
     // it at the next change touches their headers.
     Kdo(d, u"I", [&] {
-        FarRef nach = d->m_letztsatz;
+        FarRef nach = d->m_liste.letztsatz;
         for (int i = 0; i < 3; ++i)
             nach = Einfuegen(d, nach, 500000 + i, u"kept");
     });
     ASSERT_EQ(0, Exec_Undo(d, nullptr, 0));
-    ASSERT_EQ(1, d->m_redoanz);
+    ASSERT_EQ(1, d->m_undo.redoanz);
     // The record to convert: its text first, its header the last object of the
     // file, linked at the start so that the conversion meets it first.
     const std::u16string utf8 = {0xC3, 0xA4, u'x'};
@@ -204,13 +204,13 @@ TEST_F(TextSchreiber, DeletingThroughTheAreasOwnEndFields) {
         Satz_Neu(d, 20000, u"two");
         Satz_Neu(d, 30000, u"three");
         Kdo(d, u"D", [&] {
-            Satz_Loeschen(d, d->m_erstsatz, SCHREIB_MODIF);
-            Satz_Loeschen(d, d->m_letztsatz, SCHREIB_MODIF);
+            Satz_Loeschen(d, d->m_liste.erstsatz, SCHREIB_MODIF);
+            Satz_Loeschen(d, d->m_liste.letztsatz, SCHREIB_MODIF);
         });
         EXPECT_EQ("20000:two", Bild(d)) << ort;
-        EXPECT_EQ(1, d->m_satzanz) << ort;
-        Kdo(d, u"D", [&] { Satz_Loeschen(d, d->m_erstsatz, SCHREIB_MODIF); });
-        EXPECT_TRUE(Ref_Null(d->m_erstsatz) && Ref_Null(d->m_letztsatz)) << ort;
+        EXPECT_EQ(1, d->m_liste.satzanz) << ort;
+        Kdo(d, u"D", [&] { Satz_Loeschen(d, d->m_liste.erstsatz, SCHREIB_MODIF); });
+        EXPECT_TRUE(Ref_Null(d->m_liste.erstsatz) && Ref_Null(d->m_liste.letztsatz)) << ort;
         ASSERT_EQ(0, Exec_Undo(d, nullptr, 0)) << ort;
         ASSERT_EQ(0, Exec_Undo(d, nullptr, 0)) << ort;
         EXPECT_EQ("10000:one\n20000:two\n30000:three", Bild(d)) << ort;

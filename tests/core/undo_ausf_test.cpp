@@ -46,14 +46,14 @@ TEST_F(UndoAusf, UndoAndRedoGiveTheAreaBackExactly) {
              for (int i = 1; i <= 5; ++i)
                  nach = t.Einfuegen(d, nach, 110000 + i * 1000, u"neu", SATZEND_UNIX);
              t.Einfuegen(d, nullref, 5000, u"first");
-             t.Einfuegen(d, d->m_letztsatz, 410000, u"last");
+             t.Einfuegen(d, d->m_liste.letztsatz, 410000, u"last");
          }},
         {"delete a block and both ends",
          [](UndoAusf& t, CKalDoc* d) {
              for (int i = 0; i < 10; ++i)
                  t.Loeschen(d, t.Nr(d, 20));
-             t.Loeschen(d, d->m_erstsatz);
-             t.Loeschen(d, d->m_letztsatz);
+             t.Loeschen(d, d->m_liste.erstsatz);
+             t.Loeschen(d, d->m_liste.letztsatz);
          }},
         {"delete backwards",
          [](UndoAusf& t, CKalDoc* d) {
@@ -81,12 +81,12 @@ TEST_F(UndoAusf, UndoAndRedoGiveTheAreaBackExactly) {
             for (int runde = 0; runde < 2; ++runde) {
                 EXPECT_EQ(0, Exec_Undo(d, nullptr, 0)) << f.name << " " << ort;
                 EXPECT_EQ(vorher, Abbild(d)) << f.name << " " << ort;
-                EXPECT_EQ(0, d->m_undoanz);
-                EXPECT_EQ(1, d->m_redoanz);
+                EXPECT_EQ(0, d->m_undo.undoanz);
+                EXPECT_EQ(1, d->m_undo.redoanz);
                 EXPECT_EQ(0, Exec_Redo(d, nullptr, 0)) << f.name << " " << ort;
                 EXPECT_EQ(nachher, Abbild(d)) << f.name << " " << ort;
-                EXPECT_EQ(1, d->m_undoanz);
-                EXPECT_EQ(0, d->m_redoanz);
+                EXPECT_EQ(1, d->m_undo.undoanz);
+                EXPECT_EQ(0, d->m_undo.redoanz);
                 EXPECT_EQ(Gehalten(d), Belegt(d)) << f.name << " " << ort;
             }
         }
@@ -112,8 +112,8 @@ TEST_F(UndoAusf, SeveralCommandsUndoneAndRedoneInOrder) {
             Befehl(d, nullptr, u"REDO");
             EXPECT_EQ(stand[size_t(i)], Abbild(d)) << ort << " " << i;
         }
-        EXPECT_EQ(3, d->m_undoanz);
-        EXPECT_EQ(0, d->m_redoanz);
+        EXPECT_EQ(3, d->m_undo.undoanz);
+        EXPECT_EQ(0, d->m_undo.redoanz);
         EXPECT_EQ(Gehalten(d), Belegt(d));
     }
     EXPECT_EQ("", Boxen());
@@ -136,10 +136,10 @@ TEST_F(UndoAusf, InsertOneLineUndoRedoUndoInANewArea) {
             {u"UNDO", 0, 0, 1}, {u"REDO", 1, 1, 0}, {u"UNDO", 0, 0, 1}, {u"REDO", 1, 1, 0}};
         for (const Schritt& s : schritte) {
             Befehl(d, v, s.wort);
-            EXPECT_EQ(s.satzanz, d->m_satzanz) << ort;
-            EXPECT_EQ(s.undoanz, d->m_undoanz) << ort;
-            EXPECT_EQ(s.redoanz, d->m_redoanz) << ort;
-            EXPECT_EQ(0, d->m_undoein);
+            EXPECT_EQ(s.satzanz, d->m_liste.satzanz) << ort;
+            EXPECT_EQ(s.undoanz, d->m_undo.undoanz) << ort;
+            EXPECT_EQ(s.redoanz, d->m_undo.redoanz) << ort;
+            EXPECT_EQ(0, d->m_undo.undoein);
             EXPECT_EQ(s.satzanz ? eins : "n=0", Abbild(d)) << ort;
             EXPECT_EQ(Gehalten(d), Belegt(d)) << ort;
             EXPECT_EQ(1, Belegt(d)) << ort;
@@ -162,8 +162,8 @@ TEST_F(UndoAusf, AnOpenEntrySurvivesUndoAndRedoInsideIt) {
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0)); // C1 again
         Aendern(d, Nr(d, 2), u"three");
         Close_Undo(d, 0);
-        ASSERT_EQ(1, d->m_undoanz) << ort;
-        EXPECT_EQ(u"CMD", std::u16string(d->m_undotab[0].text.get()));
+        ASSERT_EQ(1, d->m_undo.undoanz) << ort;
+        EXPECT_EQ(u"CMD", std::u16string(d->m_undo.undotab[0].text.get()));
         EXPECT_EQ(Gehalten(d), Belegt(d)) << ort;
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
         EXPECT_EQ(anfang, Abbild(d)) << ort;
@@ -191,7 +191,7 @@ TEST_F(UndoAusf, TheOpenEntryIsTakenBackToAMark) {
         EXPECT_EQ(marke_abbild, Abbild(d)) << ort;
         Aendern(d, Nr(d, 5), u"danach"); // the entry goes on after the mark
         Close_Undo(d, 0);
-        ASSERT_EQ(1, d->m_undoanz) << ort;
+        ASSERT_EQ(1, d->m_undo.undoanz) << ort;
         EXPECT_EQ(Gehalten(d), Belegt(d)) << ort << ": no item left over";
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
         EXPECT_EQ(anfang, Abbild(d)) << ort;
@@ -201,7 +201,7 @@ TEST_F(UndoAusf, TheOpenEntryIsTakenBackToAMark) {
         Loeschen(d, Nr(d, 0));
         EXPECT_EQ(0, Undo_ZurueckZu(d, start)) << ort;
         Close_Undo(d, 0);
-        EXPECT_EQ(0, d->m_undoanz) << ort << ": an entry without items is dropped";
+        EXPECT_EQ(0, d->m_undo.undoanz) << ort << ": an entry without items is dropped";
         EXPECT_EQ(anfang, Abbild(d)) << ort;
     }
     // Nothing records: no mark, nothing taken back.
@@ -224,19 +224,19 @@ TEST_F(UndoAusf, DeletedBlockComesBackAfterItsPredecessor) {
     Kdo(d, u"D3", [&] { Loeschen(d, Nr(d, 0)); });
     // Undo D1 alone (the third newest): its records go after the nearest earlier record still there.
     Ausf_UndoListe(d, nullptr, 0, {2}, -1);
-    EXPECT_EQ(2, d->m_undoanz);
+    EXPECT_EQ(2, d->m_undo.undoanz);
     std::string texte;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
         texte += Satz_Utf8(Text(d, r)) + " ";
     EXPECT_EQ("r01 r02 r04 r05 r06 r07 r08 r09 ", texte);
     // The rest: everything as it was.
     Ausf_UndoListe(d, nullptr, 0, {}, 1);
-    EXPECT_EQ(0, d->m_undoanz);
+    EXPECT_EQ(0, d->m_undo.undoanz);
     texte.clear();
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
         texte += Satz_Utf8(Text(d, r)) + " ";
     EXPECT_EQ("r00 r01 r02 r03 r04 r05 r06 r07 r08 r09 ", texte);
-    EXPECT_EQ(3, d->m_redoanz);
+    EXPECT_EQ(3, d->m_undo.redoanz);
     EXPECT_EQ("", Boxen());
 }
 
@@ -260,7 +260,7 @@ TEST_F(UndoAusf, ReinsertedRecordsAreNumberedWhenTheirNumbersNoLongerFit) {
         Get_Satz(Nr(d, 2), d)->zeilnum = f.folgenr;
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
         std::string z;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             z += (z.empty() ? "" : " ") + std::to_string(Get_Satz(r, d)->zeilnum);
         EXPECT_EQ(f.zeilen, z) << f.name;
     }
@@ -282,8 +282,8 @@ TEST_F(UndoAusf, ItemsThatCannotBeAppliedAreCountedAndReported) {
     EXPECT_NE(std::string::npos, Boxen().find("Undo-Aktionen können für 2 Sätze nicht ausgeführt werden"))
         << Boxen();
     EXPECT_EQ("r03", Satz_Utf8(Text(d, Nr(d, 1)))) << "the rest of the entry is applied";
-    EXPECT_EQ(0, d->m_undoanz);
-    ASSERT_EQ(1, d->m_redoanz);
+    EXPECT_EQ(0, d->m_undo.undoanz);
+    ASSERT_EQ(1, d->m_undo.redoanz);
     EXPECT_EQ(Gehalten(d), Belegt(d)) << "the old texts of the skipped items were freed";
     host.boxesShown.clear();
     Loeschen(d, Nr(d, 1)); // without an open entry: freed at once
@@ -302,7 +302,7 @@ TEST_F(UndoAusf, EmptyStacksAreReported) {
               "Es sind keine UNDO-Informationen vorhanden",
               Boxen());
     EXPECT_EQ(vorher, Abbild(d));
-    EXPECT_EQ(0, d->m_undoanz);
+    EXPECT_EQ(0, d->m_undo.undoanz);
 }
 
 // "UNDO ?" and "REDO ?" list the stack, newest first, and apply what was chosen;
@@ -340,7 +340,7 @@ TEST_F(UndoAusf, ListDialogUndoesWhatWasChosen) {
         EXPECT_EQ(kalw::DialogKind::UndoMem, dialoge.shown[0].kind);
         EXPECT_EQ(u"K2\nK1\nK0", dialoge.shown[0].question);
         std::string texte;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             texte += Satz_Utf8(Text(d, r)) + " ";
         EXPECT_EQ(f.texte, texte);
     }
@@ -366,10 +366,10 @@ TEST_F(UndoAusf, UpToHereCoversAnUnlistedEntry) {
     kalw::SetDialogs(nullptr);
     EXPECT_EQ((std::vector<int>{0, 2}), zeilen) << "two lines listed";
     std::string bild;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
         bild += Satz_Utf8(Text(d, r)) + " ";
     EXPECT_EQ("r00 r01 r02 ", bild) << "all three undone";
-    EXPECT_EQ(0, d->m_undoanz);
+    EXPECT_EQ(0, d->m_undo.undoanz);
 }
 
 TEST_F(UndoAusf, OffEmptiesEveryUserAreaAndOnRecordsAgain) {
@@ -386,20 +386,20 @@ TEST_F(UndoAusf, OffEmptiesEveryUserAreaAndOnRecordsAgain) {
     Befehl(a, nullptr, u"UNDO", u"off");
     EXPECT_EQ(0, undoanz_aktiv);
     for (CKalDoc* d : {a, b}) {
-        EXPECT_EQ(0, d->m_undoanz);
-        EXPECT_EQ(0, d->m_redoanz);
+        EXPECT_EQ(0, d->m_undo.undoanz);
+        EXPECT_EQ(0, d->m_undo.redoanz);
         EXPECT_EQ(0, d->m_posanz);
         EXPECT_EQ(0, Belegt(d));
     }
     Kdo(a, u"E", [&] { Aendern(a, Nr(a, 0), u"unrecorded"); });
-    EXPECT_EQ(0, a->m_undoanz);
+    EXPECT_EQ(0, a->m_undo.undoanz);
     Befehl(a, nullptr, u"UNDO", u"ON");
     EXPECT_EQ(numberofundos, undoanz_aktiv);
     Kdo(a, u"F", [&] { Aendern(a, Nr(a, 0), u"recorded"); });
-    EXPECT_EQ(1, a->m_undoanz);
+    EXPECT_EQ(1, a->m_undo.undoanz);
     Befehl(a, nullptr, u"UNDO");
     EXPECT_EQ("unrecorded", Satz_Utf8(Text(a, Nr(a, 0))));
-    EXPECT_EQ(1, a->m_redoanz);
+    EXPECT_EQ(1, a->m_undo.redoanz);
     EXPECT_EQ("", Boxen());
 }
 
@@ -422,11 +422,11 @@ TEST_F(UndoAusf, ListChoicesUndoTheChosenEntries) {
             Kdo(d, u"K" + std::u16string(1, char16_t(u'0' + i)),
                 [&] { Aendern(d, Nr(d, i), u"k" + std::u16string(1, char16_t(u'0' + i))); });
         Ausf_UndoListe(d, nullptr, 0, f.auswahl, f.bis);
-        ASSERT_EQ(static_cast<short>(f.bleiben.size()), d->m_undoanz) << f.name;
+        ASSERT_EQ(static_cast<short>(f.bleiben.size()), d->m_undo.undoanz) << f.name;
         for (size_t i = 0; i < f.bleiben.size(); ++i)
-            EXPECT_EQ(f.bleiben[i], std::u16string(d->m_undotab[i].text.get())) << f.name;
+            EXPECT_EQ(f.bleiben[i], std::u16string(d->m_undo.undotab[i].text.get())) << f.name;
         std::string texte;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             texte += Satz_Utf8(Text(d, r)) + " ";
         EXPECT_EQ(f.texte, texte) << f.name;
     }
@@ -468,7 +468,7 @@ TEST_F(UndoAusf, TheViewIsPlacedOnTheNewestChange) {
         EXPECT_EQ(1, alleupdate);
     }
     // Undoing an insertion puts the cursor on the record after it; none after it: no cursor record.
-    Kdo(d, u"I", [&] { Einfuegen(d, d->m_letztsatz, 400000, u"end"); });
+    Kdo(d, u"I", [&] { Einfuegen(d, d->m_liste.letztsatz, 400000, u"end"); });
     v->Set_TopSatz(Nr(d, 25), 25);
     Befehl(d, v, u"UNDO");
     EXPECT_TRUE(Ref_Null(v->m_cursor.satz));

@@ -107,7 +107,7 @@ class UndoTest : public StoreTest {
 
     // The i-th record of the area.
     FarRef Nr(CKalDoc* d, int i) {
-        FarRef r = d->m_erstsatz;
+        FarRef r = d->m_liste.erstsatz;
         for (int n = 0; n < i && !Ref_Null(r); ++n)
             r = Get_NextSatz(r, d, nullptr);
         return r;
@@ -118,7 +118,7 @@ class UndoTest : public StoreTest {
     std::string Abbild(CKalDoc* d) {
         Bild(d);
         std::string s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             SatzKopf* k = Get_Satz(r, d);
             const std::string text = Satz_Utf8(Text(d, r));
             k = Get_Satz(r, d);
@@ -126,7 +126,7 @@ class UndoTest : public StoreTest {
                  std::to_string(k->markbits) + "/" + std::to_string(k->markerbits) + "/" +
                  std::to_string(k->selebits) + "/" + std::to_string(k->listart) + "\n";
         }
-        return s + "n=" + std::to_string(d->m_satzanz);
+        return s + "n=" + std::to_string(d->m_liste.satzanz);
     }
 
     // Area with n records "r00".. numbered 1.0000, 2.0000 ..., alternating record
@@ -147,7 +147,7 @@ class UndoTest : public StoreTest {
     }
 
     // Items in use of an area, and the items the entries of both stacks hold.
-    int Belegt(CKalDoc* d) { return d->m_undomem.belegt + d->m_undopag.belegt; }
+    int Belegt(CKalDoc* d) { return d->m_undo.undomem.belegt + d->m_undo.undopag.belegt; }
     int Gehalten(CKalDoc* d) {
         int n = 0;
         auto zaehle = [&](const std::vector<UndoEintrag>& tab, int anz) {
@@ -155,8 +155,8 @@ class UndoTest : public StoreTest {
                 for (FarRef r = tab[size_t(i)].erst; !Ref_Null(r); r = Get_NextUndo(r, d, nullptr))
                     ++n;
         };
-        zaehle(d->m_undotab, d->m_undoanz);
-        zaehle(d->m_redotab, d->m_redoanz);
+        zaehle(d->m_undo.undotab, d->m_undo.undoanz);
+        zaehle(d->m_undo.redotab, d->m_undo.redoanz);
         return n;
     }
 

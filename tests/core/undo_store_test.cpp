@@ -35,11 +35,11 @@ TEST_F(UndoStore, WritersDescribeTheChange) {
         Kdo(d, u"INSERT", [&] { neu = Einfuegen(d, satz, 55000, u"ins"); });
         const FarRef alttext2 = Get_Satz(nach, d)->text;
         Kdo(d, u"DELETE", [&] { Loeschen(d, nach); });
-        ASSERT_EQ(3, d->m_undoanz) << ort;
-        EXPECT_EQ(u"CHANGE", std::u16string(d->m_undotab[0].text.get()));
+        ASSERT_EQ(3, d->m_undo.undoanz) << ort;
+        EXPECT_EQ(u"CHANGE", std::u16string(d->m_undo.undotab[0].text.get()));
         EXPECT_EQ(u"DELETE", letztkdo);
 
-        const UndoPosten m = Posten(d, d->m_undotab[0].erst);
+        const UndoPosten m = Posten(d, d->m_undo.undotab[0].erst);
         EXPECT_EQ('U', m.kennung);
         EXPECT_EQ(UNDO_MODIF, m.art) << ort;
         EXPECT_EQ(3, m.laenge);
@@ -48,13 +48,13 @@ TEST_F(UndoStore, WritersDescribeTheChange) {
         EXPECT_TRUE(m.satz == satz && m.satzvor == vor && m.satznach == nach);
         EXPECT_TRUE(m.alttext == alttext) << "the old text is handed over, not copied";
         EXPECT_EQ(d->m_doknum, m.arbnr);
-        EXPECT_TRUE(d->m_undotab[0].erst == d->m_undotab[0].letzt);
+        EXPECT_TRUE(d->m_undo.undotab[0].erst == d->m_undo.undotab[0].letzt);
 
-        const UndoPosten i = Posten(d, d->m_undotab[1].erst);
+        const UndoPosten i = Posten(d, d->m_undo.undotab[1].erst);
         EXPECT_EQ(UNDO_EINF, i.art);
         EXPECT_TRUE(i.satz == neu && i.satzvor == satz && i.satznach == nach && Ref_Null(i.alttext));
 
-        const UndoPosten l = Posten(d, d->m_undotab[2].erst);
+        const UndoPosten l = Posten(d, d->m_undo.undotab[2].erst);
         EXPECT_EQ(UNDO_LOESCH, l.art);
         EXPECT_EQ(70000, l.zeilnum);
         EXPECT_TRUE(l.satz == nach && l.satzvor == neu && l.alttext == alttext2);
@@ -62,7 +62,7 @@ TEST_F(UndoStore, WritersDescribeTheChange) {
         EXPECT_EQ(SATZ_BEHALTEN, k->frei) << "the deleted record is kept for undo";
         EXPECT_EQ(LAENGE_UNLINKED, k->laenge);
         EXPECT_EQ(3, Belegt(d));
-        EXPECT_EQ(ort == DATENORT_D ? 3 : 0, d->m_undopag.belegt) << ort;
+        EXPECT_EQ(ort == DATENORT_D ? 3 : 0, d->m_undo.undopag.belegt) << ort;
     }
     EXPECT_EQ("", Boxen());
 }
@@ -75,9 +75,9 @@ TEST_F(UndoStore, SeveralItemsChainBothWays) {
             Aendern(d, Nr(d, i), u"x");
     });
     std::vector<FarRef> vor, rueck;
-    for (FarRef r = d->m_undotab[0].erst; !Ref_Null(r); r = Get_NextUndo(r, d, nullptr))
+    for (FarRef r = d->m_undo.undotab[0].erst; !Ref_Null(r); r = Get_NextUndo(r, d, nullptr))
         vor.push_back(r);
-    for (FarRef r = d->m_undotab[0].letzt; !Ref_Null(r); r = Get_PrevUndo(r, d, nullptr))
+    for (FarRef r = d->m_undo.undotab[0].letzt; !Ref_Null(r); r = Get_PrevUndo(r, d, nullptr))
         rueck.insert(rueck.begin(), r);
     EXPECT_EQ(25u, vor.size());
     EXPECT_TRUE(vor == rueck);
@@ -105,7 +105,7 @@ TEST_F(UndoStore, NothingIsRecordedWhileRecordingIsOff) {
             ASSERT_EQ(0, Open_UndoText(0, u"CMD", d));
         }
         f.setzen();
-        EXPECT_EQ(f.offen ? 1 : 0, d->m_undoein);
+        EXPECT_EQ(f.offen ? 1 : 0, d->m_undo.undoein);
         Aendern(d, a, u"neu");
         EXPECT_EQ(1, Get_Zelle(alt, d)->frei) << f.name << ": the old text is freed";
         SatzKopf* k = Get_Satz(b, d);
@@ -119,8 +119,8 @@ TEST_F(UndoStore, NothingIsRecordedWhileRecordingIsOff) {
         prozstufe = batchmodus = 0;
         undoaus = 0;
         Close_Undo(d, 0);
-        EXPECT_EQ(0, d->m_undoanz) << f.name;
-        EXPECT_EQ(0, d->m_undoein) << f.name;
+        EXPECT_EQ(0, d->m_undo.undoanz) << f.name;
+        EXPECT_EQ(0, d->m_undo.undoein) << f.name;
         EXPECT_EQ(0, Belegt(d)) << f.name;
     }
     EXPECT_EQ("", Boxen());
@@ -130,18 +130,18 @@ TEST_F(UndoStore, OpeningInAProcedureOpensNothing) {
     CKalDoc* d = Gefuellt(DATENORT_M, 3);
     prozstufe = 1;
     EXPECT_EQ(0, Open_UndoText(0, u"CMD", d));
-    EXPECT_EQ(0, d->m_undoein);
-    EXPECT_TRUE(d->m_undotab.empty() || !d->m_undotab[0].text);
+    EXPECT_EQ(0, d->m_undo.undoein);
+    EXPECT_TRUE(d->m_undo.undotab.empty() || !d->m_undo.undotab[0].text);
 }
 
 TEST_F(UndoStore, ACommandWithoutChangesLeavesNoEntry) {
     CKalDoc* d = Gefuellt(DATENORT_M, 3);
     Kdo(d, u"SHOW", [] {});
-    EXPECT_EQ(0, d->m_undoanz);
-    EXPECT_FALSE(d->m_undotab[0].text) << "the slot is free again";
+    EXPECT_EQ(0, d->m_undo.undoanz);
+    EXPECT_FALSE(d->m_undo.undotab[0].text) << "the slot is free again";
     Kdo(d, u"CHANGE", [&] { Aendern(d, Nr(d, 0), u"x"); });
-    EXPECT_EQ(1, d->m_undoanz);
-    EXPECT_EQ(u"CHANGE", std::u16string(d->m_undotab[0].text.get()));
+    EXPECT_EQ(1, d->m_undo.undoanz);
+    EXPECT_EQ(u"CHANGE", std::u16string(d->m_undo.undotab[0].text.get()));
 }
 
 TEST_F(UndoStore, OpenUndoKdoUsesTheLastCommandText) {
@@ -153,9 +153,9 @@ TEST_F(UndoStore, OpenUndoKdoUsesTheLastCommandText) {
     Aendern(b, Nr(b, 0), u"x");
     Close_Undo(b, 0);
     Close_Undo(a, 0);
-    EXPECT_EQ(0, a->m_undoanz);
-    ASSERT_EQ(1, b->m_undoanz);
-    EXPECT_EQ(u"COPY", std::u16string(b->m_undotab[0].text.get()));
+    EXPECT_EQ(0, a->m_undo.undoanz);
+    ASSERT_EQ(1, b->m_undo.undoanz);
+    EXPECT_EQ(u"COPY", std::u16string(b->m_undo.undotab[0].text.get()));
 }
 
 TEST_F(UndoStore, AFullStackDropsTheOldestWithItsData) {
@@ -175,11 +175,11 @@ TEST_F(UndoStore, AFullStackDropsTheOldestWithItsData) {
         const FarRef erster = Nr(d, 0);
         for (int i = 0; i < f.befehle; ++i)
             Kdo(d, u"D" + std::u16string(1, char16_t(u'0' + i)), [&] { Loeschen(d, Nr(d, 0)); });
-        ASSERT_EQ(static_cast<short>(f.bleiben.size()), d->m_undoanz);
+        ASSERT_EQ(static_cast<short>(f.bleiben.size()), d->m_undo.undoanz);
         for (size_t i = 0; i < f.bleiben.size(); ++i)
-            EXPECT_EQ(f.bleiben[i], std::u16string(d->m_undotab[i].text.get())) << f.kapazitaet;
+            EXPECT_EQ(f.bleiben[i], std::u16string(d->m_undo.undotab[i].text.get())) << f.kapazitaet;
         const bool verloren = f.befehle > f.kapazitaet;
-        EXPECT_EQ(verloren ? 1 : 0, d->m_undoverloren);
+        EXPECT_EQ(verloren ? 1 : 0, d->m_arbstand.undoverloren);
         EXPECT_EQ(verloren ? SATZ_FREI : SATZ_BEHALTEN, Get_Satz(erster, d)->frei)
             << "the dropped entry frees the record it kept";
         EXPECT_EQ(Gehalten(d), Belegt(d));
@@ -193,12 +193,12 @@ TEST_F(UndoStore, ANewChangeEmptiesTheRedoStack) {
     Kdo(d, u"C2", [&] { Loeschen(d, Nr(d, 1)); });
     Befehl(d, nullptr, u"UNDO");
     Befehl(d, nullptr, u"UNDO");
-    EXPECT_EQ(2, d->m_redoanz);
+    EXPECT_EQ(2, d->m_undo.redoanz);
     Kdo(d, u"SHOW", [] {});
-    EXPECT_EQ(2, d->m_redoanz) << "a command without changes keeps it";
+    EXPECT_EQ(2, d->m_undo.redoanz) << "a command without changes keeps it";
     Kdo(d, u"C3", [&] { Aendern(d, Nr(d, 3), u"y"); });
-    EXPECT_EQ(0, d->m_redoanz);
-    EXPECT_EQ(1, d->m_undoanz);
+    EXPECT_EQ(0, d->m_undo.redoanz);
+    EXPECT_EQ(1, d->m_undo.undoanz);
     EXPECT_EQ(1, Belegt(d)) << "the redo items went back to the free list with their data";
     EXPECT_EQ("", Boxen());
 }
@@ -206,7 +206,7 @@ TEST_F(UndoStore, ANewChangeEmptiesTheRedoStack) {
 TEST_F(UndoStore, TheCapacityMayChangeWhileEntriesExist) {
     undoanz_aktiv = 0;
     CKalDoc* d = Gefuellt(DATENORT_P, 12);
-    EXPECT_TRUE(d->m_undotab.empty());
+    EXPECT_TRUE(d->m_undo.undotab.empty());
     const std::string anfang = Abbild(d);
     undoanz_aktiv = 2;
     for (int i = 0; i < 2; ++i)
@@ -214,17 +214,17 @@ TEST_F(UndoStore, TheCapacityMayChangeWhileEntriesExist) {
     undoanz_aktiv = 6;
     for (int i = 2; i < 7; ++i)
         Kdo(d, u"B", [&] { Aendern(d, Nr(d, i), u"b"); });
-    EXPECT_EQ(6, d->m_undoanz);
-    EXPECT_EQ(u"A", std::u16string(d->m_undotab[0].text.get()));
-    EXPECT_GE(d->m_undotab.size(), 7u);
+    EXPECT_EQ(6, d->m_undo.undoanz);
+    EXPECT_EQ(u"A", std::u16string(d->m_undo.undotab[0].text.get()));
+    EXPECT_GE(d->m_undo.undotab.size(), 7u);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
-    EXPECT_EQ(6, d->m_redoanz);
+    EXPECT_EQ(6, d->m_undo.redoanz);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(0, Exec_Redo(d, nullptr, 0));
     undoanz_aktiv = 2;
     Kdo(d, u"C", [&] { Aendern(d, Nr(d, 9), u"c"); });
-    EXPECT_EQ(2, d->m_undoanz) << "a lowered capacity trims at the next command";
+    EXPECT_EQ(2, d->m_undo.undoanz) << "a lowered capacity trims at the next command";
     EXPECT_EQ(Gehalten(d), Belegt(d));
     EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
     EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
@@ -244,7 +244,7 @@ TEST_F(UndoStore, ItemFreeListsAreFirstInFirstOut) {
         EXPECT_TRUE(Undo_AllocPosten(d, nullptr) == r[1]) << ort;
         EXPECT_TRUE(Undo_AllocPosten(d, nullptr) == r[0]) << ort;
         EXPECT_EQ(3, Belegt(d));
-        const UndoBuchung& b = ort == DATENORT_D ? d->m_undopag : d->m_undomem;
+        const UndoBuchung& b = ort == DATENORT_D ? d->m_undo.undopag : d->m_undo.undomem;
         EXPECT_EQ(3, b.erzeugt);
         EXPECT_EQ(0, b.frei);
     }
@@ -259,7 +259,7 @@ TEST_F(UndoStore, DoubleFreeAndCorruptHeadAreInternalErrors) {
         host.boxesShown.clear();
         Free_Posten(a, d);
         EXPECT_NE(std::string::npos, Boxen().find("Freier Undo nochmals frei")) << ort;
-        EXPECT_EQ(1, (ort == DATENORT_D ? d->m_undopag : d->m_undomem).frei) << "counted once";
+        EXPECT_EQ(1, (ort == DATENORT_D ? d->m_undo.undopag : d->m_undo.undomem).frei) << "counted once";
         Get_Undo(a, d)->frei = 0; // the head of the free list claims to be in use
         interrzaehler = 0;
         host.boxesShown.clear();
@@ -281,10 +281,10 @@ TEST_F(UndoStore, DeletingTheRecordsForgetsTheItems) {
             EXPECT_EQ(0, Exec_Undo(d, nullptr, 0)); // items to the free list, one on the redo stack
             undoanz_aktiv = kapazitaet;
             Clear_Arb(d);
-            EXPECT_EQ(0, d->m_undoanz);
-            EXPECT_EQ(0, d->m_redoanz);
+            EXPECT_EQ(0, d->m_undo.undoanz);
+            EXPECT_EQ(0, d->m_undo.redoanz);
             EXPECT_EQ(0, Belegt(d));
-            EXPECT_EQ(0u, d->m_undofrei.kopf);
+            EXPECT_EQ(0u, d->m_undo.undofrei.kopf);
             undoanz_aktiv = 25;
             // New records and items in the fresh arena or page file.
             d->m_datenort = static_cast<unsigned char>(ort);
@@ -325,8 +325,8 @@ TEST_F(UndoStore, ATextStillInTheSourceFileIsCopied) {
             Aendern(d, r[0], u"ALPHA");
             Loeschen(d, r[1]);
         });
-        const UndoPosten m = Posten(d, d->m_undotab[0].erst);
-        const UndoPosten l = Posten(d, d->m_undotab[0].letzt);
+        const UndoPosten m = Posten(d, d->m_undo.undotab[0].erst);
+        const UndoPosten l = Posten(d, d->m_undo.undotab[0].letzt);
         EXPECT_NE(TEXT_DATEI, Ref_Art(m.alttext)) << ort;
         EXPECT_NE(TEXT_DATEI, Ref_Art(l.alttext)) << ort;
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
@@ -345,14 +345,14 @@ TEST_F(UndoStore, EmptyingTheAreaInACommandKeepsItsOwnEntry) {
         const std::string vorher = Abbild(d);
         Kdo(d, u"C", [&] { Aendern(d, Nr(d, 0), u"x"); });
         Kdo(d, u"DELETE ALL", [&] {
-            while (!Ref_Null(d->m_erstsatz))
-                Loeschen(d, d->m_erstsatz);
+            while (!Ref_Null(d->m_liste.erstsatz))
+                Loeschen(d, d->m_liste.erstsatz);
         });
-        EXPECT_EQ(1, d->m_undoanz) << "the area reset dropped the older entry, not the running one";
-        EXPECT_EQ(u"DELETE ALL", std::u16string(d->m_undotab[0].text.get()));
+        EXPECT_EQ(1, d->m_undo.undoanz) << "the area reset dropped the older entry, not the running one";
+        EXPECT_EQ(u"DELETE ALL", std::u16string(d->m_undo.undotab[0].text.get()));
         EXPECT_EQ(Gehalten(d), Belegt(d));
         EXPECT_EQ(0, Exec_Undo(d, nullptr, 0));
-        EXPECT_EQ(3, d->m_satzanz);
+        EXPECT_EQ(3, d->m_liste.satzanz);
         EXPECT_NE(vorher, Abbild(d)); // the first change stays: its entry is gone
         EXPECT_EQ("x", Satz_Utf8(Text(d, Nr(d, 0))));
     }

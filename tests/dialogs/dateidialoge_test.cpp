@@ -142,7 +142,7 @@ TEST_F(DateiDialoge, ReadWithoutANameShowsTheFurtherFilesAndOpensTheChoice) {
     dialoge.answers = {{kalw::ID_CANCEL, {}}};
     EXPECT_EQ(0, Kdo(1, u"READ ?"));
     EXPECT_EQ(2u, dialoge.shown.size());
-    EXPECT_EQ(0, doktab[1]->m_satzanz);
+    EXPECT_EQ(0, doktab[1]->m_liste.satzanz);
     prozstufe = 1;
     EXPECT_EQ(0, Kdo(1, u"READ ?"));
     prozstufe = 0;

@@ -285,8 +285,8 @@ TEST_F(EigDialTest, ButtonMessagesLeaveTheDialogOpen) {
     };
     const Fall faelle[] = {
         {u"'X',proc9,1", [] {}, U8(kalw::Str_Format(Get_ResString(MELD_3674), 9))},
-        {u"'X',proc5,1", [] { doktab[5]->m_alsproz = 1; }, U8(Get_ResString(MELD_3675))},
-        {u"'X',proc5,1", [] { doktab[5]->m_alsdaten = 1; }, U8(Get_ResString(MELD_3675))},
+        {u"'X',proc5,1", [] { doktab[5]->m_proz.alsproz = 1; }, U8(Get_ResString(MELD_3675))},
+        {u"'X',proc5,1", [] { doktab[5]->m_proz.alsdaten = 1; }, U8(Get_ResString(MELD_3675))},
         {u"'X',update,1", [] {}, U8(Get_ResString(MELD_3676))},
         {u"'X'", [] {}, U8(Get_ResString(MELD_3676))},
     };
@@ -301,7 +301,7 @@ TEST_F(EigDialTest, ButtonMessagesLeaveTheDialogOpen) {
         EXPECT_FALSE(m.Beendet()) << U8(f.knopf);
         EXPECT_EQ(f.meldung, Boxen()) << U8(f.knopf);
         EXPECT_EQ(0, Get_VarI(99)) << U8(f.knopf); // nothing ran
-        doktab[5]->m_alsproz = doktab[5]->m_alsdaten = 0;
+        doktab[5]->m_proz.alsproz = doktab[5]->m_proz.alsdaten = 0;
     }
 }
 

@@ -352,9 +352,9 @@ TEST_F(KdoDialoge, TheFormatPresetFollowsTheAreasRecordFormat) {
     };
     CKalDoc* d = Arb(1);
     for (const Fall& f : faelle) {
-        d->m_satzformat = f.satzformat;
-        std::copy(f.trenner.begin(), f.trenner.end(), d->m_satztrenner);
-        d->m_satztrennerlen = static_cast<short>(f.trenner.size());
+        d->m_format.satzformat = f.satzformat;
+        std::copy(f.trenner.begin(), f.trenner.end(), d->m_format.satztrenner);
+        d->m_format.satztrennerlen = static_cast<short>(f.trenner.size());
         d->m_festlen = 120;
         d->m_rdwfueller[0] = 0x00;
         d->m_rdwfueller[1] = 0x4A;

@@ -519,8 +519,9 @@ TEST_F(SuchDialoge, TheSearchProposesTheCharactersSelectedInOneRecord) {
         v->m_schalter.tabweite = 8;
         v->m_schalter.hexa = f.hexa ? 1 : 0;
         v->m_sele.art = 2;
-        v->m_sele.anf.Setze(d, d->m_erstsatz);
-        v->m_sele.end.Setze(d, f.zweiSaetze ? Get_NextSatz(d->m_erstsatz, d, nullptr) : d->m_erstsatz);
+        v->m_sele.anf.Setze(d, d->m_liste.erstsatz);
+        v->m_sele.end.Setze(d, f.zweiSaetze ? Get_NextSatz(d->m_liste.erstsatz, d, nullptr)
+                                            : d->m_liste.erstsatz);
         v->m_sele.anfspalte = f.von;
         v->m_sele.endspalte = f.bis;
         std::u16string t = u"vorher";
@@ -537,8 +538,8 @@ TEST_F(SuchDialoge, TheSearchProposesTheCharactersSelectedInOneRecord) {
     CKalDoc* d = doktab[1];
     v->m_schalter.tabweite = 8;
     v->m_sele.art = 2;
-    v->m_sele.anf.Setze(d, d->m_erstsatz);
-    v->m_sele.end.Setze(d, Get_NextSatz(d->m_erstsatz, d, nullptr));
+    v->m_sele.anf.Setze(d, d->m_liste.erstsatz);
+    v->m_sele.end.Setze(d, Get_NextSatz(d->m_liste.erstsatz, d, nullptr));
     v->m_sele.anfspalte = 8;
     v->m_sele.endspalte = 1;
     std::vector<std::pair<std::u16string, int>> gesehen;
@@ -546,7 +547,7 @@ TEST_F(SuchDialoge, TheSearchProposesTheCharactersSelectedInOneRecord) {
                                      [&](CCmdSuchen& m) { gesehen.emplace_back(m.m_begriff, m.m_bereich); });
     dialoge.answers = {merke};
     v->OnKdoSuchen();
-    v->m_sele.end.Setze(d, d->m_erstsatz);
+    v->m_sele.end.Setze(d, d->m_liste.erstsatz);
     v->m_sele.endspalte = 10;
     dialoge.answers = {merke};
     v->OnKdoSuchen();
@@ -664,14 +665,14 @@ TEST_F(SuchDialoge, AQueryReplaceWaitsForTheAnswersOfTheQuestionWindow) {
     ASSERT_EQ(1u, fenster.gezeigt.size());
     EXPECT_EQ(kalw::ONART_CHANGE, fenster.gezeigt[0].first);
     EXPECT_EQ(1, fenster.gezeigt[0].second);
-    EXPECT_EQ(1, d->m_onfrage);
+    EXPECT_EQ(1, d->m_on.onfrage);
     EXPECT_EQ("xa\nb\nya\nza", Bild(1));
     EXPECT_EQ(0, OnQuery_Antwort(ONANTWORT_JA, d));
     EXPECT_EQ("xQ\nb\nya\nza", Bild(1));
-    EXPECT_EQ(1, d->m_onfrage);
+    EXPECT_EQ(1, d->m_on.onfrage);
     EXPECT_EQ(0, OnQuery_Antwort(ONANTWORT_ALLE, d));
     EXPECT_EQ("xQ\nb\nyQ\nzQ", Bild(1));
-    EXPECT_EQ(0, d->m_onfrage);
+    EXPECT_EQ(0, d->m_on.onfrage);
     kalw::SetUi(&host);
 }
 

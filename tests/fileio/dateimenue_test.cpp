@@ -134,18 +134,18 @@ TEST_F(DateiMenue, AChangeOnDiskIsAskedAboutOncePerModificationTime) {
     dialoge.answers.push_back({AENDFRAGE_NICHTMEHR, {}});
     Check_FilesChanged(0);
     EXPECT_EQ(2u, dialoge.shown.size());
-    EXPECT_EQ(0, d->m_aendpruefung);
+    EXPECT_EQ(0, d->m_dateistand.aendpruefung);
     Verschiebe(Pfad("w.txt"), 100);
     Check_FilesChanged(0);
     EXPECT_EQ(2u, dialoge.shown.size());
 
     // Cancel is No: the area stays watched and unchanged.
-    d->m_aendpruefung = 1;
+    d->m_dateistand.aendpruefung = 1;
     Verschiebe(Pfad("w.txt"), 100);
     dialoge.answers.push_back({kalw::ID_CANCEL, {}});
     Check_FilesChanged(0);
     EXPECT_EQ(3u, dialoge.shown.size());
-    EXPECT_EQ(1, d->m_aendpruefung);
+    EXPECT_EQ(1, d->m_dateistand.aendpruefung);
     EXPECT_EQ("alt", Bild(1));
 
     // Inside a procedure, or while a check runs, nothing is asked.
@@ -174,7 +174,7 @@ TEST_F(DateiMenue, YesReadsTheChangedFileAgainAndAVanishedFileEndsTheWatch) {
     fs::remove(Pfad("w.txt"));
     dialoge.shown.clear();
     Check_FilesChanged(0);
-    EXPECT_EQ(0, d->m_aendpruefung);
+    EXPECT_EQ(0, d->m_dateistand.aendpruefung);
     EXPECT_TRUE(dialoge.shown.empty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(DateiMenue, OpenWithMoreFilesThanFreeAreasReadsTheFirstOnes) {
     EXPECT_EQ("zeile 1", Bild(3));
     EXPECT_EQ("zeile 2", Bild(9));
     EXPECT_EQ("zeile 3", Bild(20));
-    EXPECT_EQ(1, doktab[9]->m_nurlesen);
+    EXPECT_EQ(1, doktab[9]->m_dateistand.nurlesen);
     EXPECT_EQ(namen[1], doktab[9]->m_dateiname);
     const std::vector<std::string> mem = Gedaechtnis();
     ASSERT_EQ(3u, mem.size());
@@ -236,7 +236,7 @@ TEST_F(DateiMenue, OpenInAnEmptyUnnamedAreaReadsIntoIt) {
     host.fileAnswers = {{U(Pfad("e.txt"))}};
     Menue_Oeffnen(leer);
     EXPECT_EQ("eins", Bild(7));
-    EXPECT_EQ(0, leer->m_nurlesen);
+    EXPECT_EQ(0, leer->m_dateistand.nurlesen);
     for (int i = 0; i < ARB_USERANZ; ++i) {
         if (i == 7) continue;
         EXPECT_EQ(nullptr, doktab[i]) << i;

@@ -73,7 +73,7 @@ class DocOpen : public ::testing::Test {
     static std::string Saetze(CKalDoc* doc) {
         std::string s;
         std::u16string puf(static_cast<size_t>(satzpuflen) + 1, u'\0');
-        for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+        for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
             SatzKopf* kopf = Get_Satz(r, doc);
             const size_t n = kopf && kopf->laenge > 0 ? static_cast<size_t>(kopf->laenge) : 0;
             Get_SatzText(r, doc, puf.data());
@@ -102,14 +102,14 @@ TEST_F(DocOpen, OpenReadsTheFileIntoANumberedUnmodifiedArea) {
     CKalDoc* doc = Oeffne("a.txt");
     ASSERT_NE(nullptr, doc);
     EXPECT_EQ("eins\nzwei\ndrei\n", Saetze(doc));
-    EXPECT_EQ(3, doc->m_satzanz);
+    EXPECT_EQ(3, doc->m_liste.satzanz);
     ASSERT_GE(doc->m_doknum, 0);
     EXPECT_EQ(doc, doktab[doc->m_doknum]);
     // The number File New gave it, and no second one that would outlive the area.
     EXPECT_EQ(1, std::count(doktab, doktab + DOKTAB_SLOTS, doc));
     EXPECT_EQ(Pfad("a.txt"), doc->m_dateiname);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_NE(0, doc->m_dateizeit);
+    EXPECT_NE(0, doc->m_dateistand.dateizeit);
 }
 
 TEST_F(DocOpen, OpenOfAMissingFileIsReportedAndTakesNoNumber) {
@@ -264,7 +264,7 @@ TEST_F(DocOpen, AppendToAnAreaWithRecordsNamesItDateiAndMarksIt) {
     EXPECT_TRUE(doc->m_dateiname.empty());
     EXPECT_EQ(kalw::Str_Format(u"DATEI.%.3d", doc->m_doknum), doc->GetPathName());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(0, doc->m_dateizeit);
+    EXPECT_EQ(0, doc->m_dateistand.dateizeit);
     // A later Save asks for a name instead of overwriting the first file.
     host.fileAnswers.push_back({Pfad("c.txt")});
     Menue_Sichern(doc);

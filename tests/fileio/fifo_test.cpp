@@ -92,7 +92,7 @@ TEST_F(Fifo, ReadWithoutAWriterEndsByTheCancelEntry) {
             Abbruch_Nach_Pumpen();
             if (Kdo(1, u"READ '" + U(pipe) + u"'") == 0) return 1;
             if (pumpen < 5) return 2; // the window was kept alive meanwhile
-            if (Arb(1)->m_satzanz != 0) return 3;
+            if (Arb(1)->m_liste.satzanz != 0) return 3;
             if (Boxen().find(U8(Get_ResString(MELD_OEFFNEN))) == std::string::npos) return 4;
             return Boxen().find(U8(kalw::Fehler_GetText(ECANCELED))) == std::string::npos ? 5 : 0;
         },
@@ -129,7 +129,7 @@ TEST_F(Fifo, WriteWithoutAReaderEndsByTheCancelEntry) {
             Abbruch_Nach_Pumpen();
             if (Kdo(1, u"WRITE '" + U(pipe) + u"',O") == 0) return 1;
             if (pumpen < 5) return 2;
-            if (Arb(1)->m_satzanz != 1) return 3;
+            if (Arb(1)->m_liste.satzanz != 1) return 3;
             if (Boxen().find(U8(Get_ResString(3069))) == std::string::npos) return 4;
             return Boxen().find(U8(kalw::Fehler_GetText(ECANCELED))) == std::string::npos ? 5 : 0;
         },

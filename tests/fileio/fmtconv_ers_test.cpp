@@ -22,7 +22,7 @@ class Ers : public FmtTest {
     // The end types of the records as one string of letters.
     std::string Typen(CKalDoc* d) {
         std::string s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             s += Typ(Get_Satz(r, d)->satzende);
         return s;
     }
@@ -48,11 +48,11 @@ TEST_F(Ers, RecordEndTypesInTheRange) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(kalw::U16ToUtf8(f.arg));
         CKalDoc* d = Zeilen(10, f.vorher);
-        d->m_satzende = RECEND_DOS;
+        d->m_formstand.satzende = RECEND_DOS;
         ASSERT_EQ(0, Kdo(d, u"ERS", f.arg)) << Boxen();
         EXPECT_EQ(f.typen, Typen(d));
-        EXPECT_EQ(f.modus, d->m_satzende);
-        EXPECT_EQ(5, d->m_formatkdo);
+        EXPECT_EQ(f.modus, d->m_formstand.satzende);
+        EXPECT_EQ(5, d->m_formstand.formatkdo);
         EXPECT_TRUE(d->IsModified());
     }
 }
@@ -61,7 +61,7 @@ TEST_F(Ers, RangeOfLinesTenToTwenty) {
     CKalDoc* d = Zeilen(30, SATZEND_AREA);
     ASSERT_EQ(0, Kdo(d, u"ERS", u"RDOS10-20"));
     EXPECT_EQ(std::string(9, 'A') + std::string(11, 'D') + std::string(10, 'A'), Typen(d));
-    EXPECT_EQ(RECEND_MIXED, d->m_satzende);
+    EXPECT_EQ(RECEND_MIXED, d->m_formstand.satzende);
 }
 
 TEST_F(Ers, WriteModeWordsChangeNoRecord) {
@@ -74,9 +74,9 @@ TEST_F(Ers, WriteModeWordsChangeNoRecord) {
         SCOPED_TRACE(kalw::U16ToUtf8(f.arg));
         CKalDoc* d = Zeilen(3, SATZEND_UNIX);
         ASSERT_EQ(0, Kdo(d, u"ERS", f.arg));
-        EXPECT_EQ(f.modus, d->m_satzende);
+        EXPECT_EQ(f.modus, d->m_formstand.satzende);
         EXPECT_EQ("UUU", Typen(d));
-        EXPECT_EQ(0, d->m_formatkdo);
+        EXPECT_EQ(0, d->m_formstand.formatkdo);
         EXPECT_FALSE(d->IsModified());
     }
 }
@@ -85,8 +85,8 @@ TEST_F(Ers, RangeWithoutRecordsOnlyMakesTheAreaMixed) {
     CKalDoc* d = Zeilen(3, SATZEND_AREA);
     ASSERT_EQ(0, Kdo(d, u"ERS", u"RUNIX7-8"));
     EXPECT_EQ("AAA", Typen(d));
-    EXPECT_EQ(RECEND_MIXED, d->m_satzende);
-    EXPECT_EQ(0, d->m_formatkdo);
+    EXPECT_EQ(RECEND_MIXED, d->m_formstand.satzende);
+    EXPECT_EQ(0, d->m_formstand.formatkdo);
     EXPECT_FALSE(d->IsModified());
 }
 

@@ -100,13 +100,13 @@ TEST_F(Fehler, TraceNamesTheLengthError) {
 TEST_F(Fehler, FailedConversionStateOfTheFormatMembers) {
     CKalDoc* u = Arb({{u"abc"}});
     EXPECT_EQ(1, Kdo(u, u"UNFORMAT", u"RS2"));
-    EXPECT_EQ(SATZFORM_FIX, u->m_satzformat);
+    EXPECT_EQ(SATZFORM_FIX, u->m_format.satzformat);
     EXPECT_EQ(2, u->m_festlen);
-    EXPECT_EQ(1, u->m_binaer);
+    EXPECT_EQ(1, u->m_dateistand.binaer);
     CKalDoc* r = Arb({{Bytes("\0\1"s), SATZEND_CONT}});
-    r->m_satzformat = SATZFORM_LF2;
+    r->m_format.satzformat = SATZFORM_LF2;
     EXPECT_EQ(1, Kdo(r, u"REFORMAT", u"LF"));
-    EXPECT_EQ(SATZFORM_SEP, r->m_satzformat);
+    EXPECT_EQ(SATZFORM_SEP, r->m_format.satzformat);
 }
 
 TEST_F(Fehler, EmptyAreaSucceedsWhateverTheOperand) {
@@ -114,8 +114,8 @@ TEST_F(Fehler, EmptyAreaSucceedsWhateverTheOperand) {
         for (const char16_t* arg : {u"", u"XYZ", u"LF"}) {
             CKalDoc* d = Arb({});
             EXPECT_EQ(0, Kdo(d, wort, arg));
-            EXPECT_EQ(0, d->m_satzanz);
-            EXPECT_EQ(0, d->m_formatkdo);
+            EXPECT_EQ(0, d->m_liste.satzanz);
+            EXPECT_EQ(0, d->m_formstand.formatkdo);
         }
     EXPECT_EQ("", Boxen());
 }
@@ -132,19 +132,19 @@ TEST_F(Fehler, AreaKeepsItsIdentityAndAsksBeforeWrite) {
         CKalDoc* d = Arb({{Bytes("\0\4ab"s), SATZEND_CONT}}, DATENORT_D, codeebcdic8);
         d->m_dateiname = u"/daten/kunden.bin";
         d->SetPathName(d->m_dateiname);
-        d->m_arbart = 3;
-        d->m_ftsatzformat = u'F';
-        d->m_ftsatzlaenge = 80;
+        d->m_arbstand.arbart = 3;
+        d->m_fernatt.ftsatzformat = u'F';
+        d->m_fernatt.ftsatzlaenge = 80;
         std::u16string(u"arch.zip").copy(d->m_ferninfo->archiv, 8);
         const unsigned char alt_openmode = openmode;
         ASSERT_EQ(0, Kdo(d, f.wort, f.arg));
         EXPECT_EQ(u"/daten/kunden.bin", d->m_dateiname);
         EXPECT_EQ(u"/daten/kunden.bin", d->GetPathName());
-        EXPECT_EQ(3, d->m_arbart);
+        EXPECT_EQ(3, d->m_arbstand.arbart);
         EXPECT_EQ(DATENORT_D, d->m_datenort);
-        EXPECT_EQ(codeebcdic8, d->m_code);
-        EXPECT_EQ(u'F', d->m_ftsatzformat);
-        EXPECT_EQ(80, d->m_ftsatzlaenge);
+        EXPECT_EQ(codeebcdic8, d->m_format.code);
+        EXPECT_EQ(u'F', d->m_fernatt.ftsatzformat);
+        EXPECT_EQ(80, d->m_fernatt.ftsatzlaenge);
         EXPECT_EQ(u"arch.zip", std::u16string(d->m_ferninfo->archiv));
         EXPECT_TRUE(d->IsModified());
         EXPECT_EQ(0, undoaus);

@@ -48,7 +48,7 @@ class FmtTest : public CodeconvTest {
     // A new area (data location ort) with the records, line numbers 1.0000, 2.0000, ...
     CKalDoc* Arb(const std::vector<TSatz>& saetze, int ort = DATENORT_M, int code = -1) {
         CKalDoc* d = Neue_Arb(ort);
-        d->m_code = static_cast<unsigned char>(code < 0 ? codeansi : code);
+        d->m_format.code = static_cast<unsigned char>(code < 0 ? codeansi : code);
         d->Set_CodeBlank();
         int32_t nr = 10000;
         for (const auto& s : saetze) {
@@ -93,7 +93,7 @@ class FmtTest : public CodeconvTest {
     // The area's picture; records of negative length are left out.
     std::string Bild(CKalDoc* d) {
         std::string s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             SatzKopf* k = Get_Satz(r, d);
             if (k->laenge < 0) continue;
             const char typ = Typ(k->satzende);
@@ -107,14 +107,14 @@ class FmtTest : public CodeconvTest {
     // All record texts joined (the byte stream a binary write would produce).
     std::u16string Strom(CKalDoc* d) {
         std::u16string s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             s += Text(d, r);
         return s;
     }
 
     std::vector<int32_t> Zeilnummern(CKalDoc* d) {
         std::vector<int32_t> v;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             v.push_back(Get_Satz(r, d)->zeilnum);
         return v;
     }

@@ -48,10 +48,10 @@ TEST_F(FmtLesen, BinaryReadBecomesTextAreaByReformat) {
     SchreibDatei(pfad, "eins\r\nzwei\r\ndrei");
     CKalDoc* d = Arb({});
     ASSERT_EQ(0, Read(d, "'" + pfad + "',B")) << Boxen();
-    ASSERT_EQ(1, d->m_binaer);
+    ASSERT_EQ(1, d->m_dateistand.binaer);
     ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"DOS")) << Boxen();
     EXPECT_EQ("D:eins\nD:zwei\nD:drei", Bild(d));
-    EXPECT_EQ(0, d->m_binaer);
+    EXPECT_EQ(0, d->m_dateistand.binaer);
     EXPECT_EQ(kalw::NameFromNative(pfad), d->m_dateiname);
     host.boxAnswers.push_back(kalw::ID_NO);
     EXPECT_EQ(kalw::ID_NO, Frage_FormatGeaendert(d, d->m_dateiname));
@@ -63,7 +63,7 @@ TEST_F(FmtLesen, EndOfFileMarkOfATextFileIsDropped) {
     SchreibDatei(pfad, "eins\r\nzwei\r\n\x1A");
     CKalDoc* d = Arb({});
     ASSERT_EQ(0, Read(d, "'" + pfad + "'")) << Boxen();
-    ASSERT_EQ(3, d->m_satzanz);
+    ASSERT_EQ(3, d->m_liste.satzanz);
     ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"DOS")) << Boxen();
     EXPECT_EQ("D:eins\nD:zwei", Bild(d));
 }
@@ -91,7 +91,7 @@ TEST_F(FmtLesen, UnformattedStreamReadsBackAsTheRecords) {
 
     CKalDoc* zurueck = Arb({});
     ASSERT_EQ(0, Read(zurueck, "'" + pfad + "'")) << Boxen();
-    EXPECT_EQ(codeebcdic8, zurueck->m_code);
+    EXPECT_EQ(codeebcdic8, zurueck->m_format.code);
     EXPECT_EQ((std::vector<std::u16string>{u"\u00c1B", u"", u"C"}), Texte(zurueck));
 }
 

@@ -24,7 +24,7 @@ class Reformat : public FmtTest {
         SCOPED_TRACE(testing::Message()
                      << wo.file_name() << ":" << wo.line() << " REFORMAT " << kalw::U16ToUtf8(arg));
         CKalDoc* d = Arb(saetze);
-        d->m_satzende = satzende;
+        d->m_formstand.satzende = satzende;
         ASSERT_EQ(0, Kdo(d, u"REFORMAT", arg)) << Boxen();
         EXPECT_EQ(erwartet, Bild(d));
         EXPECT_EQ("", Boxen());
@@ -111,7 +111,7 @@ TEST_F(Reformat, UnformatThenReformatKeepsTheRecords) {
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", z.arg)) << Boxen();
         ASSERT_EQ(0, Kdo(d, u"REFORMAT", z.arg)) << Boxen();
         EXPECT_EQ(z.erwartet, Bild(d));
-        EXPECT_EQ(0, d->m_binaer);
+        EXPECT_EQ(0, d->m_dateistand.binaer);
     }
     CKalDoc* fest = Arb({{u"abc"}, {u"def"}});
     ASSERT_EQ(0, Kdo(fest, u"UNFORMAT", u"RS3"));
@@ -134,7 +134,7 @@ TEST_F(Reformat, StreamLongerThanTheWorkingBufferComesBackWhole) {
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF4")) << Boxen();
         ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"LF4")) << Boxen();
         EXPECT_TRUE(erwartet == Bild(d));
-        EXPECT_EQ(6000, d->m_satzanz);
+        EXPECT_EQ(6000, d->m_liste.satzanz);
         // Separator records across the buffer's end as well.
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"DOS")) << Boxen();
         ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"DOS")) << Boxen();
@@ -147,21 +147,22 @@ TEST_F(Reformat, StreamLongerThanTheWorkingBufferComesBackWhole) {
 
 TEST_F(Reformat, AreaTakesTheFormatAndLosesTheBinaryFlags) {
     CKalDoc* d = Arb({{Bytes(std::string("\0\3a\0\3b", 6)), C}});
-    d->m_binaer = d->m_keinconv = 1;
+    d->m_dateistand.binaer = d->m_dateistand.keinconv = 1;
     d->m_festlen = 9;
     ASSERT_EQ(0, Kdo(d, u"REF", u"LF"));
-    EXPECT_EQ(SATZFORM_SEP, d->m_satzformat);
-    EXPECT_EQ(0, d->m_satztrennerlen);
+    EXPECT_EQ(SATZFORM_SEP, d->m_format.satzformat);
+    EXPECT_EQ(0, d->m_format.satztrennerlen);
     EXPECT_EQ(0, d->m_festlen);
-    EXPECT_EQ(0, d->m_binaer);
-    EXPECT_EQ(0, d->m_keinconv);
-    EXPECT_EQ(2, d->m_formatkdo);
+    EXPECT_EQ(0, d->m_dateistand.binaer);
+    EXPECT_EQ(0, d->m_dateistand.keinconv);
+    EXPECT_EQ(2, d->m_formstand.formatkdo);
     EXPECT_EQ((std::vector<int32_t>{100, 200}), Zeilnummern(d));
 
     ASSERT_EQ(0, Kdo(d, u"REF", u"RS2"));
     EXPECT_EQ(2, d->m_festlen);
     ASSERT_EQ(0, Kdo(d, u"REF", u"ST'ab'"));
-    EXPECT_EQ(u"ab", std::u16string(d->m_satztrenner, static_cast<size_t>(d->m_satztrennerlen)));
+    EXPECT_EQ(u"ab",
+              std::u16string(d->m_format.satztrenner, static_cast<size_t>(d->m_format.satztrennerlen)));
 }
 
 TEST_F(Reformat, UtfConvertsTheRecordsInPlace) {
@@ -169,12 +170,12 @@ TEST_F(Reformat, UtfConvertsTheRecordsInPlace) {
     const std::vector<int32_t> nummern = Zeilnummern(d);
     ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"UTF"));
     EXPECT_EQ("A:gr<FC><DF>\nA:x", Bild(d));
-    EXPECT_EQ(codeunicode, d->m_code);
+    EXPECT_EQ(codeunicode, d->m_format.code);
     EXPECT_EQ(nummern, Zeilnummern(d));
-    EXPECT_EQ(2, d->m_formatkdo);
+    EXPECT_EQ(2, d->m_formstand.formatkdo);
     ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"UTF"));
     EXPECT_EQ("A:gr<C3><BC><C3><9F>\nA:x", Bild(d));
-    EXPECT_EQ(3, d->m_formatkdo);
+    EXPECT_EQ(3, d->m_formstand.formatkdo);
 
     CKalDoc* kaputt = Arb({{Bytes("ok")}, {Bytes("\xC3(")}});
     EXPECT_EQ(1, Kdo(kaputt, u"REFORMAT", u"UTF"));

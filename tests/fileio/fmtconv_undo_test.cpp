@@ -31,7 +31,7 @@ TEST_F(FmtUndo, UtfConversionIsOneUndoStep) {
     const std::string vorher = Bild(d);
     ASSERT_EQ(0, Befehl(d, u"REFORMAT", u"UTF"));
     EXPECT_EQ("A:gr<FC><DF>\nA:x\nA:<E4>", Bild(d));
-    EXPECT_EQ(1, d->m_undoanz);
+    EXPECT_EQ(1, d->m_undo.undoanz);
     ASSERT_EQ(0, Exec_Undo(d, nullptr, 0));
     EXPECT_EQ(vorher, Bild(d));
 
@@ -45,10 +45,10 @@ TEST_F(FmtUndo, UtfConversionIsOneUndoStep) {
 TEST_F(FmtUndo, RebuildEmptiesTheUndoStacks) {
     CKalDoc* d = Arb({{Bytes("\xC3\xA4")}, {u"b"}});
     ASSERT_EQ(0, Befehl(d, u"REFORMAT", u"UTF"));
-    ASSERT_EQ(1, d->m_undoanz);
+    ASSERT_EQ(1, d->m_undo.undoanz);
     ASSERT_EQ(0, Befehl(d, u"REFORMAT", u"ST'b'"));
-    EXPECT_EQ(0, d->m_undoanz);
-    EXPECT_EQ(0, d->m_redoanz);
+    EXPECT_EQ(0, d->m_undo.undoanz);
+    EXPECT_EQ(0, d->m_undo.redoanz);
     EXPECT_EQ("D:<E4><0A>\nC:<0A>", Bild(d)); // a new area's records end in LF
 }
 
@@ -56,7 +56,7 @@ TEST_F(FmtUndo, ErsRecordsNothing) {
     CKalDoc* d = Arb({{Bytes("\xC3\xA4")}, {u"b"}});
     ASSERT_EQ(0, Befehl(d, u"REFORMAT", u"UTF"));
     ASSERT_EQ(0, Befehl(d, u"ERS", u"OFF"));
-    EXPECT_EQ(1, d->m_undoanz);
+    EXPECT_EQ(1, d->m_undo.undoanz);
     // The one entry left is the conversion's: the record it changed comes back
     // whole, end type included; the other keeps the type ERS gave it.
     ASSERT_EQ(0, Exec_Undo(d, nullptr, 0));

@@ -63,14 +63,14 @@ TEST_F(Unformat, TwoRecordsBecomeOneBinaryRecordOfSevenCharacters) {
 
 TEST_F(Unformat, WithoutOperandTakesTheAreasSeparatorAndKeepsItsFixedLength) {
     CKalDoc* d = Arb({{u"x"}, {u"y"}});
-    d->m_satztrenner[0] = u';';
-    d->m_satztrennerlen = 1;
+    d->m_format.satztrenner[0] = u';';
+    d->m_format.satztrennerlen = 1;
     d->m_festlen = 7;
     ASSERT_EQ(0, Kdo(d, u"UNF", u""));
     EXPECT_EQ("x;y;", Zeile(Strom(d)));
-    EXPECT_EQ(SATZFORM_SEP, d->m_satzformat);
+    EXPECT_EQ(SATZFORM_SEP, d->m_format.satzformat);
     EXPECT_EQ(7, d->m_festlen);
-    EXPECT_EQ(u";", std::u16string(d->m_satztrenner, 1));
+    EXPECT_EQ(u";", std::u16string(d->m_format.satztrenner, 1));
 }
 
 TEST_F(Unformat, StreamBecomesRecordsOf64ContinuedCharacters) {
@@ -82,18 +82,18 @@ TEST_F(Unformat, StreamBecomesRecordsOf64ContinuedCharacters) {
     // 10 records of 12 bytes: 120 = 64 + 56.
     const std::string bild = Bild(d);
     ASSERT_EQ(2u, std::count(bild.begin(), bild.end(), '\n') + 1u) << bild;
-    SatzKopf* erster = Get_Satz(d->m_erstsatz, d);
+    SatzKopf* erster = Get_Satz(d->m_liste.erstsatz, d);
     EXPECT_EQ(64, erster->laenge);
     EXPECT_EQ(SATZEND_CONT, erster->satzende);
-    EXPECT_EQ(56, Get_Satz(d->m_letztsatz, d)->laenge);
-    EXPECT_EQ(SATZEND_CONT, Get_Satz(d->m_letztsatz, d)->satzende);
+    EXPECT_EQ(56, Get_Satz(d->m_liste.letztsatz, d)->laenge);
+    EXPECT_EQ(SATZEND_CONT, Get_Satz(d->m_liste.letztsatz, d)->satzende);
     EXPECT_EQ((std::vector<int32_t>{100, 200}), Zeilnummern(d));
 
-    EXPECT_EQ(SATZFORM_LF2, d->m_satzformat);
-    EXPECT_EQ(1, d->m_binaer);
-    EXPECT_EQ(1, d->m_keinconv);
-    EXPECT_EQ(3, d->m_formatkdo);
-    EXPECT_EQ(0, d->m_satztrennerlen);
+    EXPECT_EQ(SATZFORM_LF2, d->m_format.satzformat);
+    EXPECT_EQ(1, d->m_dateistand.binaer);
+    EXPECT_EQ(1, d->m_dateistand.keinconv);
+    EXPECT_EQ(3, d->m_formstand.formatkdo);
+    EXPECT_EQ(0, d->m_format.satztrennerlen);
     EXPECT_TRUE(d->IsModified());
 }
 
@@ -115,7 +115,7 @@ TEST_F(Unformat, StreamLongerThanTheWorkingBufferComesOutWhole) {
         CKalDoc* d = Arb(saetze, ort);
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF")) << Boxen();
         EXPECT_TRUE(erwartet == Strom(d));
-        EXPECT_EQ(static_cast<int>((erwartet.size() + 63) / 64), d->m_satzanz);
+        EXPECT_EQ(static_cast<int>((erwartet.size() + 63) / 64), d->m_liste.satzanz);
         EXPECT_EQ("", Boxen());
     }
 }
@@ -133,12 +133,12 @@ TEST_F(Unformat, MarkerRecordNamesTheAreasCode) {
         SCOPED_TRACE(z.code);
         CKalDoc* d = Arb({{u"AB"}}, DATENORT_M, z.code);
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF2H"));
-        ASSERT_EQ(2, d->m_satzanz);
-        EXPECT_EQ(Zeile(Bytes(z.kopf)), Zeile(Text(d, d->m_erstsatz)));
-        EXPECT_EQ(SATZEND_CONT, Get_Satz(d->m_erstsatz, d)->satzende);
-        EXPECT_EQ("<00><04>AB", Zeile(Text(d, d->m_letztsatz)));
+        ASSERT_EQ(2, d->m_liste.satzanz);
+        EXPECT_EQ(Zeile(Bytes(z.kopf)), Zeile(Text(d, d->m_liste.erstsatz)));
+        EXPECT_EQ(SATZEND_CONT, Get_Satz(d->m_liste.erstsatz, d)->satzende);
+        EXPECT_EQ("<00><04>AB", Zeile(Text(d, d->m_liste.letztsatz)));
         EXPECT_EQ((std::vector<int32_t>{100, 200}), Zeilnummern(d));
-        EXPECT_EQ(z.code, d->m_code);
+        EXPECT_EQ(z.code, d->m_format.code);
 
         // Written out, the file begins as the header detection expects.
         std::string datei;
@@ -156,10 +156,10 @@ TEST_F(Unformat, MarkerRecordIsReadBackAsTheAreasCode) {
     CKalDoc* d = Arb({{u"AB"}, {u"C"}}, DATENORT_M, codeebcdic8);
     ASSERT_EQ(0, Kdo(d, u"UNFORMAT", u"LF2H"));
     ASSERT_EQ(0, Kdo(d, u"REFORMAT", u"LF"));
-    ASSERT_EQ(3, d->m_satzanz);
-    d->m_code = static_cast<unsigned char>(codeansi);
+    ASSERT_EQ(3, d->m_liste.satzanz);
+    d->m_format.code = static_cast<unsigned char>(codeansi);
     ASSERT_EQ(0, Ausw_LenFieldHeader(d, nullptr));
-    EXPECT_EQ(codeebcdic8, d->m_code);
+    EXPECT_EQ(codeebcdic8, d->m_format.code);
     EXPECT_EQ("A:AB\nA:C", Bild(d));
 }
 
@@ -168,7 +168,7 @@ TEST_F(Unformat, HeaderOnlyInFrontOfTwoByteLengthFields) {
         SCOPED_TRACE(kalw::U16ToUtf8(arg));
         CKalDoc* d = Arb({{u"AB"}});
         ASSERT_EQ(0, Kdo(d, u"UNFORMAT", arg));
-        EXPECT_EQ(1, d->m_satzanz);
+        EXPECT_EQ(1, d->m_liste.satzanz);
     }
 }
 

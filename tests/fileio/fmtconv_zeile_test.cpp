@@ -47,7 +47,7 @@ TEST_F(FmtZeile, CommandLinesReachTheHandler) {
     // The rebuilt area is numbered 0.0100, 0.0200, ...
     ASSERT_EQ(0, Zeile(u"ers rdos 0.02 ; ERS WUNIX")) << Boxen();
     EXPECT_EQ("A:a\nD:b|c", Bild(d));
-    EXPECT_EQ(RECEND_UNIX, d->m_satzende);
+    EXPECT_EQ(RECEND_UNIX, d->m_formstand.satzende);
     EXPECT_EQ(1, Zeile(u"REFORMAT LF9"));
     EXPECT_EQ("Ungültige oder fehlende Parameter", Boxen());
 }

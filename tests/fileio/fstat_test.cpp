@@ -126,7 +126,7 @@ TEST_F(FstatTest, ListsAFolderInEveryKind) {
     for (const Fall& f : faelle) {
         ASSERT_EQ(0, Kdo(0, u"FSTAT '" + Dir() + u"'" + f.kind)) << U8(f.kind) << " " << Boxen();
         EXPECT_EQ(f.zeilen, Zeilen9()) << U8(f.kind);
-        EXPECT_EQ(1, doktab[9]->m_arbart);
+        EXPECT_EQ(1, doktab[9]->m_arbstand.arbart);
         EXPECT_EQ(f.kind[0] ? f.kind[1] : u'F', doktab[9]->m_fstatart);
         EXPECT_EQ(5, fstatanz);
         EXPECT_EQ(12345 + 5 + 7, fstatbytes); // the folder adds nothing
@@ -217,11 +217,11 @@ TEST_F(FstatTest, OpeningAFolderReplacesTheListingWithoutAQuestion) {
     EXPECT_EQ("a.txt", Bild(9));
     EXPECT_EQ(0, dateilauf);
     // Nothing found: the area stays, marked as a listing area.
-    doktab[9]->m_arbart = 0;
+    doktab[9]->m_arbstand.arbart = 0;
     op = u"'" + Dir() + u"/*.none',S";
     EXPECT_EQ(1, Kdo_Aufruf(Kdo_Fstat, Arb(0), View(0), u"IN", op.data(), static_cast<int>(op.size())));
     EXPECT_EQ("a.txt", Bild(9));
-    EXPECT_EQ(1, doktab[9]->m_arbart);
+    EXPECT_EQ(1, doktab[9]->m_arbstand.arbart);
 }
 
 TEST_F(FstatTest, RecursiveWalkIsBreadthFirstAndSkipsLinkLoops) {

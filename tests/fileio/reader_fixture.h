@@ -95,7 +95,7 @@ class ReaderTest : public ::testing::Test {
         areas.push_back(std::make_unique<CKalDoc>());
         CKalDoc* d = areas.back().get();
         d->m_doknum = nr >= 0 ? nr : static_cast<short>(areas.size());
-        d->m_code = codeansi;
+        d->m_format.code = codeansi;
         return d;
     }
 
@@ -132,7 +132,7 @@ class ReaderTest : public ::testing::Test {
     static std::string Bild(CKalDoc* d) {
         std::string s;
         SatzKopf* k = nullptr;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
             k = Get_Satz(r, d);
             if (!s.empty()) s += '\n';
             static const char ART[] = "ACDUM";
@@ -146,7 +146,7 @@ class ReaderTest : public ::testing::Test {
     static std::string Texte(CKalDoc* d) {
         std::string s;
         SatzKopf* k = nullptr;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
             if (!s.empty()) s += '\n';
             s += Zeile(Text(d, r));
         }
@@ -157,7 +157,7 @@ class ReaderTest : public ::testing::Test {
     static std::string Arten(CKalDoc* d) {
         std::string s;
         SatzKopf* k = nullptr;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k)) {
             k = Get_Satz(r, d);
             const int art = Ref_Art(k->text);
             s += static_cast<char>('0' + (art == TEXT_BLOCK8 ? TEXT_BLOCK : art));

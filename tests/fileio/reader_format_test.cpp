@@ -171,7 +171,7 @@ TEST_F(ReaderFormat, BinaryChunksAndByteRanges) {
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, pfad, ENCODING_CHAR, u'B'));
     EXPECT_EQ(inhalt.substr(0, 64) + "\n" + inhalt.substr(64, 64) + "\n" + inhalt.substr(128), Texte(d));
-    EXPECT_EQ(1, d->m_binaer);
+    EXPECT_EQ(1, d->m_dateistand.binaer);
 
     struct Fall {
         const char16_t* bereich;
@@ -192,7 +192,7 @@ TEST_F(ReaderFormat, BinaryChunksAndByteRanges) {
         p.bereich = 1;
         EXPECT_EQ(0, LiesP(b, pfad, p));
         EXPECT_EQ(f.erwartet, Texte(b));
-        EXPECT_EQ(1, b->m_rangedaten);
+        EXPECT_EQ(1, b->m_formstand.rangedaten);
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(ReaderFormat, OneFileOfAMultiFileAreaIsReadAgainInPlace) {
     ASSERT_EQ(0, LiesP(d, a, p));
     ASSERT_EQ(0, LiesP(d, b, p));
     // The caller has taken the file's old records out; begin and end records stay.
-    FarRef beg = d->m_erstsatz;
+    FarRef beg = d->m_liste.erstsatz;
     FarRef alt = Get_Satz(beg, d)->naechster;
     FarRef end = Get_Satz(alt, d)->naechster;
     Unlink_Satz(d, alt);
@@ -343,7 +343,7 @@ TEST_F(ReaderFormat, OneFileOfAMultiFileAreaIsReadAgainInPlace) {
     EXPECT_NE(std::string::npos, t.find("$$$BEG###>>>--->>>--- " + a + " size=10 ")) << t;
     EXPECT_EQ(std::string::npos, t.find("alt")) << t;
     EXPECT_NE(std::string::npos, t.find("\nb\n")) << t;
-    EXPECT_EQ(7, d->m_satzanz);
+    EXPECT_EQ(7, d->m_liste.satzanz);
 }
 
 TEST_F(ReaderFormat, UnitReaderGivesUtf16UnitsAndAnOddLastByte) {
@@ -394,9 +394,9 @@ TEST_F(ReaderFormat, StandardInputIsReadAndLeavesTheAreaNameless) {
 TEST_F(ReaderFormat, LineNumbersPastTheLimitAreFlaggedAndBounded) {
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, Datei("leer.txt", std::string(25000, '\n'))));
-    EXPECT_EQ(25000, d->m_satzanz);
-    EXPECT_EQ(1, d->m_nummerstatus);
-    SatzKopf* k = Get_Satz(d->m_letztsatz, d);
+    EXPECT_EQ(25000, d->m_liste.satzanz);
+    EXPECT_EQ(1, d->m_leser.nummerstatus);
+    SatzKopf* k = Get_Satz(d->m_liste.letztsatz, d);
     EXPECT_EQ(ZEILNUM_UNLINKED - 1, k->zeilnum);
     EXPECT_EQ(99990000, Get_Satz(Find_SatzZeilnum(d, 99990000, 0, 0), d)->zeilnum);
 }

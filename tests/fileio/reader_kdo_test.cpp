@@ -83,7 +83,7 @@ TEST_F(ReaderKdo, NoOperandOrQuestionMarkOnAnEmptyAreaReadsNothing) {
     CKalDoc* d = Arb();
     EXPECT_EQ(0, Kdo(d, u"READ", ""));
     EXPECT_EQ(0, Kdo(d, u"R", "?"));
-    EXPECT_EQ(0, d->m_satzanz);
+    EXPECT_EQ(0, d->m_liste.satzanz);
     EXPECT_EQ("", Boxen());
 }
 
@@ -93,7 +93,7 @@ TEST_F(ReaderKdo, FileOnlyNamesTheArea) {
     EXPECT_EQ(U(tmp / "neu.txt"), d->m_dateiname);
     EXPECT_EQ(U(tmp / "neu.txt"), d->GetPathName());
     EXPECT_EQ(1, d->m_namebehalten);
-    EXPECT_EQ(0, d->m_satzanz);
+    EXPECT_EQ(0, d->m_liste.satzanz);
     EXPECT_FALSE(std::filesystem::exists(tmp / "neu.txt"));
 }
 
@@ -101,7 +101,7 @@ TEST_F(ReaderKdo, FileOrRWithANumberIsRenumber) {
     CKalDoc* d = Arb();
     for (int32_t z : {10000, 20000})
         ASSERT_EQ(0, Einf_SatzMitNummer(z, u"x", 1, d, 0, nullptr, 0, nullptr));
-    const auto erste = [d] { return Get_Satz(d->m_erstsatz, d)->zeilnum; };
+    const auto erste = [d] { return Get_Satz(d->m_liste.erstsatz, d)->zeilnum; };
     EXPECT_EQ(0, Kdo(d, u"FI", "5"));
     EXPECT_EQ(50000, erste());
     EXPECT_EQ(0, Kdo(d, u"R", "7"));
@@ -146,7 +146,7 @@ TEST_F(ReaderKdo, ListFileReadsEachNamedFileIntoAMultiFileArea) {
     const std::string t = Texte(d);
     EXPECT_EQ(3, Get_VarI(1));
     EXPECT_EQ(0, Get_VarI(2));
-    EXPECT_EQ(9, d->m_satzanz);
+    EXPECT_EQ(9, d->m_liste.satzanz);
     EXPECT_NE(std::string::npos, t.find("b c.txt size=2")) << t;
     EXPECT_EQ(1, Check_MultiFile(d));
     EXPECT_EQ(0, dateilauf);
@@ -159,7 +159,7 @@ TEST_F(ReaderKdo, FailingFileOfAListEmptiesTheArea) {
     readfehlervar = 2;
     CKalDoc* d = Arb();
     EXPECT_EQ(0, Kdo(d, u"READ", "'(" + (tmp / "liste.txt") + ")'"));
-    EXPECT_EQ(0, d->m_satzanz);
+    EXPECT_EQ(0, d->m_liste.satzanz);
     EXPECT_EQ(1, Get_VarI(1));
     EXPECT_EQ(1, Get_VarI(2));
     EXPECT_NE(std::string::npos, Boxen().find("DER UNVOLLSTÄNDIGE ARBEITSBEREICH WIRD GELÖSCHT")) << Boxen();
@@ -193,7 +193,7 @@ TEST_F(ReaderKdo, WildcardsAndSubdirectoriesWalkTheFilesInOrder) {
     ASSERT_EQ(0, Kdo(s, u"READ", Q("v/*.txt") + ",SUB"));
     t = Texte(s);
     EXPECT_NE(std::string::npos, t.find("\na2\n")) << t;
-    EXPECT_EQ(9, s->m_satzanz);
+    EXPECT_EQ(9, s->m_liste.satzanz);
 }
 
 TEST_F(ReaderKdo, ManyFilesAreReadOnlyAfterTheQuestion) {
@@ -206,18 +206,18 @@ TEST_F(ReaderKdo, ManyFilesAreReadOnlyAfterTheQuestion) {
     EXPECT_EQ(0u, Boxen().find("Es wurden 130 Dateien mit einer Gesamtlänge von 260 Bytes gefunden!"))
         << Boxen();
     EXPECT_EQ(1, host.boxesShown[0].defaultButton);
-    EXPECT_EQ(0, d->m_satzanz);
+    EXPECT_EQ(0, d->m_liste.satzanz);
 
     host.boxAnswers.push_back(kalw::ID_YES);
     EXPECT_EQ(0, Kdo(d, u"READ", Q("viele/*")));
-    EXPECT_EQ(130 * 3, d->m_satzanz);
+    EXPECT_EQ(130 * 3, d->m_liste.satzanz);
 
     batchmodus = 1;
     host.boxesShown.clear();
     CKalDoc* b = Arb();
     EXPECT_EQ(0, Kdo(b, u"READ", Q("viele/*")));
     batchmodus = 0;
-    EXPECT_EQ(130 * 3, b->m_satzanz);
+    EXPECT_EQ(130 * 3, b->m_liste.satzanz);
     EXPECT_EQ("", Boxen());
 }
 
@@ -241,7 +241,7 @@ TEST_F(ReaderKdo, SplitLinesAreAWarningAndTheReadSucceeds) {
     Datei("l.txt", std::string(70, 'l') + "\n");
     CKalDoc* d = Arb();
     EXPECT_EQ(0, Kdo(d, u"READ", Q("l.txt") + ",R"));
-    EXPECT_EQ(3, d->m_satzanz);
+    EXPECT_EQ(3, d->m_liste.satzanz);
     EXPECT_EQ("Datei enthält zu lange Sätze\n" + (tmp / "l.txt"), Boxen());
     EXPECT_EQ(U(tmp / "l.txt"), d->m_dateiname);
 }
@@ -273,8 +273,8 @@ TEST_F(ReaderKdo, AnUnknownProfileAndAMissingArchiveAreReported) {
     EXPECT_NE(std::string::npos, Boxen().find("kann nicht geöffnet werden")) << Boxen();
     EXPECT_NE(std::string::npos, Boxen().find("archiv.zip")) << Boxen();
     EXPECT_EQ(0, Kdo(d, u"FILE", Q("archiv.zip(teil.txt)")));
-    EXPECT_EQ(10, d->m_arbart);
-    EXPECT_EQ(0, d->m_satzanz);
+    EXPECT_EQ(10, d->m_arbstand.arbart);
+    EXPECT_EQ(0, d->m_liste.satzanz);
 }
 
 } // namespace

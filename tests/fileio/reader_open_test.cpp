@@ -68,7 +68,7 @@ TEST_F(ReaderOpen, PiecesOfLongLinesAndBinaryChunks) {
     // A line too long for a record restarts the read in binary chunks, still in the file.
     CKalDoc* b = Arb();
     ASSERT_EQ(0, Lies(b, Datei("b.txt", "k\n" + lang + "\n"), 0, u'M', OPEN));
-    EXPECT_EQ(1, b->m_binaer);
+    EXPECT_EQ(1, b->m_dateistand.binaer);
     EXPECT_EQ("33", Arten(b));
     EXPECT_EQ("k<0A>" + lang.substr(0, 62) + "\n" + lang.substr(62) + "<0A>", Texte(b));
 }

@@ -33,7 +33,7 @@ class ReaderText : public ReaderTest {
         CKalDoc* d = Arb();
         EXPECT_EQ(0, Lies(d, Datei("t.txt", f.inhalt), f.enc));
         EXPECT_EQ(f.erwartet, Bild(d));
-        EXPECT_EQ(f.satzende, d->m_satzende);
+        EXPECT_EQ(f.satzende, d->m_formstand.satzende);
         EXPECT_EQ("", Boxen());
     }
 };
@@ -80,7 +80,7 @@ TEST_F(ReaderText, EncodingsAreDecodedAndSetTheAreaCode) {
 
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, Datei("u.txt", "\xEF\xBB\xBFx\n")));
-    EXPECT_EQ(codeunicode, d->m_code);
+    EXPECT_EQ(codeunicode, d->m_format.code);
     EXPECT_EQ(ENCODING_UTF, d->m_datei.m_att.m_encoding);
 }
 
@@ -124,8 +124,8 @@ TEST_F(ReaderText, LongLinesInRecordModeBecomePiecesOfHalfTheMaximum) {
     EXPECT_EQ("10000:U:kurz\n20000:C:" + x32 + "\n30000:C:" + x32 + "\n40000:C:" + x32 + "\n50000:C:" + x32 +
                   "\n60000:U:" + x22 + "\n70000:U:ende",
               Bild(d));
-    EXPECT_EQ(1, d->m_gesplittet);
-    EXPECT_EQ(0, d->m_binaer);
+    EXPECT_EQ(1, d->m_leser.gesplittet);
+    EXPECT_EQ(0, d->m_dateistand.binaer);
 }
 
 TEST_F(ReaderText, LongUtf8LinesAreCutBetweenCharacters) {
@@ -142,7 +142,7 @@ TEST_F(ReaderText, LongUtf8LinesAreCutBetweenCharacters) {
     std::u16string zusammen;
     int stuecke = 0;
     SatzKopf* k = nullptr;
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k), ++stuecke) {
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k), ++stuecke) {
         k = Get_Satz(r, d);
         EXPECT_LE(k->laenge, maxsatzlen);
         zusammen += Text(d, r);
@@ -158,12 +158,12 @@ TEST_F(ReaderText, LongLineInAnEmptyAreaRestartsInBinaryMode) {
     CKalDoc* d = Arb();
     const std::string inhalt = "ab\n" + std::string(100, 'y') + "\n";
     EXPECT_EQ(0, Lies(d, Datei("bin.txt", inhalt)));
-    EXPECT_EQ(1, d->m_binaer);
-    EXPECT_EQ(1, d->m_keinconv);
+    EXPECT_EQ(1, d->m_dateistand.binaer);
+    EXPECT_EQ(1, d->m_dateistand.keinconv);
     // Chunks of 64 bytes (the line ends are data now), numbered from the step again.
     EXPECT_EQ("10000:C:ab<0A>" + std::string(61, 'y') + "\n20000:C:" + std::string(39, 'y') + "<0A>",
               Bild(d));
-    EXPECT_EQ(0, d->m_gesplittet);
+    EXPECT_EQ(0, d->m_leser.gesplittet);
 }
 
 TEST_F(ReaderText, LongLineAppendedToRecordsIsSplitNotRestarted) {
@@ -172,7 +172,7 @@ TEST_F(ReaderText, LongLineAppendedToRecordsIsSplitNotRestarted) {
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, Datei("a.txt", "erste\n")));
     EXPECT_EQ(MELD_ZULANG, Lies(d, Datei("b.txt", std::string(70, 'z') + "\n")));
-    EXPECT_EQ(0, d->m_binaer);
+    EXPECT_EQ(0, d->m_dateistand.binaer);
     EXPECT_EQ("erste\n" + std::string(32, 'z') + "\n" + std::string(32, 'z') + "\n" + std::string(6, 'z'),
               Texte(d));
 }
@@ -221,19 +221,19 @@ TEST_F(ReaderText, StepShrinksWithTheFileSize) {
     const std::string pfad = Datei("gross.txt", inhalt);
     CKalDoc* d = Arb();
     ASSERT_EQ(0, Lies(d, pfad));
-    SatzKopf* k1 = Get_Satz(d->m_erstsatz, d);
+    SatzKopf* k1 = Get_Satz(d->m_liste.erstsatz, d);
     SatzKopf* k2 = Get_Satz(k1->naechster, d);
     EXPECT_EQ(10000, k1->zeilnum);
     EXPECT_EQ(11000, k2->zeilnum);
-    EXPECT_EQ(60000, d->m_satzanz);
+    EXPECT_EQ(60000, d->m_liste.satzanz);
 
     // OPEN mode takes the step as the area's line and step: 0.1000, 0.2000 ...
     CKalDoc* o = Arb();
     ASSERT_EQ(0, Lies(o, pfad, 0, u'M', 2));
-    k1 = Get_Satz(o->m_erstsatz, o);
+    k1 = Get_Satz(o->m_liste.erstsatz, o);
     EXPECT_EQ(1000, k1->zeilnum);
     EXPECT_EQ(2000, Get_Satz(k1->naechster, o)->zeilnum);
-    EXPECT_EQ(1000, o->m_zeilschritt[1]);
+    EXPECT_EQ(1000, o->m_format.zeilschritt[1]);
 }
 
 TEST_F(ReaderText, FirstReadNamesTheAreaAndAnAppendMakesItNameless) {
@@ -242,16 +242,16 @@ TEST_F(ReaderText, FirstReadNamesTheAreaAndAnAppendMakesItNameless) {
     ASSERT_EQ(0, Lies(d, a));
     EXPECT_EQ(U(a), d->m_dateiname);
     EXPECT_EQ(U(a), d->GetPathName());
-    EXPECT_NE(0, d->m_dateizeit);
+    EXPECT_NE(0, d->m_dateistand.dateizeit);
     EXPECT_FALSE(d->IsModified());
-    EXPECT_EQ(30000, d->m_zeilschritt[0]);
+    EXPECT_EQ(30000, d->m_format.zeilschritt[0]);
 
     ASSERT_EQ(0, Lies(d, b));
     EXPECT_EQ("10000:U:a1\n20000:U:a2\n30000:U:b1", Bild(d));
     EXPECT_TRUE(d->m_dateiname.empty());
     EXPECT_EQ(u"DATEI.003", d->GetPathName());
     EXPECT_TRUE(d->IsModified());
-    EXPECT_EQ(0, d->m_dateizeit);
+    EXPECT_EQ(0, d->m_dateistand.dateizeit);
 }
 
 TEST_F(ReaderText, MissingFileLeavesTheAreaAlone) {
@@ -278,7 +278,7 @@ TEST_F(ReaderText, LongestRecordIsKeptWhileReading) {
     EXPECT_EQ(5, d->m_maxsatzlen);
     EXPECT_EQ(2, d->m_maxsatzgueltig);
     EXPECT_EQ(5, Get_LaengsterSatz(d));
-    EXPECT_EQ(1, d->m_maxsatzidx);
+    EXPECT_EQ(1, d->m_leser.maxsatzidx);
     EXPECT_EQ(1, d->m_maxsatzgueltig);
 }
 

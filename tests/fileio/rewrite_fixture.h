@@ -70,7 +70,7 @@ class RewriteTest : public proctest::ProzTest {
     // Replaces the text of the first record of area n whose text is alt.
     void Aendere(int n, std::u16string_view alt, std::u16string_view neu) {
         CKalDoc* d = Arb(n);
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge != static_cast<int>(alt.size())) continue;
             std::u16string t(alt.size(), u' ');

@@ -105,8 +105,8 @@ TEST_F(RewriteTest, AFailedWriteInTheMiddleLeavesEveryFileWhole) {
     EXPECT_EQ("40000:b3", z[3]);
     EXPECT_TRUE(z[4].starts_with("50000:$$$END###>>>--->>>--- " + Pfad("b.txt"))) << z[4];
     EXPECT_FALSE(Arb(5)->IsModified());
-    EXPECT_EQ(0, Arb(5)->m_undoanz) << "the copies are no undoable change";
-    EXPECT_EQ(0, Arb(5)->m_undoposten);
+    EXPECT_EQ(0, Arb(5)->m_undo.undoanz) << "the copies are no undoable change";
+    EXPECT_EQ(0, Arb(5)->m_undo.undoposten);
 }
 
 TEST_F(RewriteTest, AFileThatBecameADirectoryFailsAndTheOthersAreWritten) {

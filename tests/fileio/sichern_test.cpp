@@ -19,7 +19,7 @@ class SichernWeg : public RewriteTest {
     FarRef Kopf(int n, std::u16string_view art, const std::string& pfad) {
         const std::u16string name = kalw::Utf8ToU16(pfad);
         CKalDoc* d = Arb(n);
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge <= 0) continue;
             std::u16string t(static_cast<size_t>(k->laenge), u' ');

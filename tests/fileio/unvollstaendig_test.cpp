@@ -69,8 +69,8 @@ class Unvollstaendig : public proctest::ProzTest {
         Mem_SetStatusQuelle({});
         speichermangel = 0;
         ASSERT_NE(0, rc);
-        ASSERT_GT(Arb(1)->m_satzanz, 0);
-        ASSERT_LT(Arb(1)->m_satzanz, 200000);
+        ASSERT_GT(Arb(1)->m_liste.satzanz, 0);
+        ASSERT_LT(Arb(1)->m_liste.satzanz, 200000);
         host.boxesShown.clear();
         fehlerflag = 0;
     }
@@ -156,7 +156,7 @@ TEST_F(Unvollstaendig, APageFileFolderThatRunsFullStopsTheReadAndTheWriteOverItI
         tdir = U(voll);
         const short rc = Kdo(1, u"READ '" + U(quelle) + u"',P");
         if (rc == 0) ::_exit(1);
-        if (Arb(1)->m_satzanz <= 0 || Arb(1)->m_satzanz >= 200000) ::_exit(2);
+        if (Arb(1)->m_liste.satzanz <= 0 || Arb(1)->m_liste.satzanz >= 200000) ::_exit(2);
         fehlerflag = 0;
         batchmodus = 1; // a command file runs: nobody answers
         const short wrc = Kdo(1, u"WRITE '" + U(quelle) + u"',O");

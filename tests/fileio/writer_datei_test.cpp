@@ -429,8 +429,8 @@ TEST_F(WriterDatei, AnOpenModeAreaSwitchesToItsRewrittenFile) {
     const string pfad = Datei("o.txt");
     SchreibDatei(pfad, "abc\ndefg\n");
     CKalDoc* d = Neue_Arb(1);
-    d->m_code = codeansi;
-    d->m_satzende = 2;
+    d->m_format.code = codeansi;
+    d->m_formstand.satzende = 2;
     d->m_dateiname = kalw::NameFromNative(pfad);
     d->m_datei.m_att.m_encoding = ENCODING_CHAR;
     ASSERT_EQ(0, Open_File(DATEI_LESEN_EXKL, d->m_dateiname, d->m_datei, 0));

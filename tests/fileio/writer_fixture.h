@@ -66,9 +66,9 @@ class WriterTest : public CodeconvTest {
     // An area in code code (ANSI by default) holding the records, numbered 1, 2, ...
     CKalDoc* Arb(const std::vector<Satz>& saetze, int code = -1, unsigned char satzende = 1) {
         CKalDoc* d = Neue_Arb(1);
-        d->m_code = static_cast<unsigned char>(code < 0 ? codeansi : code);
+        d->m_format.code = static_cast<unsigned char>(code < 0 ? codeansi : code);
         d->Set_CodeBlank();
-        d->m_satzende = satzende;
+        d->m_formstand.satzende = satzende;
         int32_t nr = 10000;
         for (const Satz& s : saetze) {
             FarRef r = Satz_Neu(d, nr, s.text);

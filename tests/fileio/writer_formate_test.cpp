@@ -80,7 +80,7 @@ TEST_F(WriterFormate, LengthFieldsCountFieldKeyAndData) {
         SCOPED_TRACE(f.bild);
         ftmode = f.ftmodus;
         CKalDoc* d = Neue_Arb(1);
-        d->m_code = codeansi;
+        d->m_format.code = codeansi;
         d->Set_CodeBlank();
         Satz_Neu(d, 125000, f.enc == ENCODING_UTF ? u"AB\u00C4" : u"ABC");
         d->m_dateiatt.m_encoding = f.enc;
@@ -162,7 +162,7 @@ TEST_F(WriterFormate, ABinaryAreaWritesItsByteStreamUnchanged) {
         saetze.push_back({t, SATZEND_CONT});
     }
     CKalDoc* d = Arb(saetze);
-    d->m_binaer = d->m_keinconv = 1;
+    d->m_dateistand.binaer = d->m_dateistand.keinconv = 1;
     EXPECT_EQ(Hex(strom), Bytes(d));
 }
 
@@ -213,8 +213,8 @@ TEST_F(WriterFormate, AMultiFileAreaEndsEachFilesLastLineBeforeItsEndMarker) {
     // Only the records between a file's begin and end records.
     WriteFileParams p;
     p.mehrdatei = 1;
-    p.mehrbeg = d->m_erstsatz;
-    p.mehrend = d->m_letztsatz;
+    p.mehrbeg = d->m_liste.erstsatz;
+    p.mehrend = d->m_liste.letztsatz;
     ASSERT_EQ(0, Schreib(d, Datei("e.txt"), p));
     EXPECT_EQ("x\ny", LiesDatei(Datei("e.txt")));
 }

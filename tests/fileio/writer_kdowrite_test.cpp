@@ -58,7 +58,7 @@ TEST_F(WriterKdo, AnExistingFileIsOverwrittenOnlyAfterYesOrWithO) {
         SCOPED_TRACE(f.bild);
         SchreibDatei(pfad, "alt");
         // The test's own rewrite of the file is no change behind the area's back.
-        d->m_dateizeit = 0;
+        d->m_dateistand.dateizeit = 0;
         host.boxesShown.clear();
         host.boxAnswers = f.antworten;
         EXPECT_EQ(f.rc, WriteNach(d, pfad, f.optionen));
@@ -104,7 +104,7 @@ TEST_F(WriterKdo, AnAreaWithARecordLengthOverflowIsNeverWritten) {
     const string pfad = Datei("x.txt");
     SchreibDatei(pfad, "alt");
     CKalDoc* d = Arb({u"neu"});
-    d->m_satzueberlauf = 1;
+    d->m_formstand.satzueberlauf = 1;
     d->m_dateiname = U(pfad);
     for (const std::u16string& arg :
          {std::u16string(u""), u"'" + U(pfad) + u"',O", std::u16string(u"stdout")}) {
@@ -124,7 +124,7 @@ TEST_F(WriterKdo, AnAreaWithARecordLengthOverflowIsNeverWritten) {
 TEST_F(WriterKdo, AChangedFormatIsWrittenOnlyAfterYes) {
     const string pfad = Datei("x.txt");
     CKalDoc* d = Arb({u"neu"});
-    d->m_formatkdo = 2;
+    d->m_formstand.formatkdo = 2;
     host.boxAnswers = {ID_NO};
     EXPECT_EQ(1, WriteNach(d, pfad));
     EXPECT_NE(std::u16string::npos, host.boxesShown.at(0).text.find(u"REFORMAT"));
@@ -186,13 +186,13 @@ TEST_F(WriterKdo, DAndXSetTheRecordEndsForThisWriteAndTheCodeForGood) {
     CKalDoc* d = Arb({u"a", u"b"}, -1, 1);
     ASSERT_EQ(0, WriteNach(d, pfad, u",O,X"));
     EXPECT_EQ("a\nb\n", LiesDatei(pfad));
-    EXPECT_EQ(1, d->m_satzende);
-    EXPECT_EQ(codeunix, d->m_code);
-    d->m_satzende = 2;
+    EXPECT_EQ(1, d->m_formstand.satzende);
+    EXPECT_EQ(codeunix, d->m_format.code);
+    d->m_formstand.satzende = 2;
     ASSERT_EQ(0, WriteNach(d, pfad, u",OD"));
     EXPECT_EQ("a\r\nb\r\n", LiesDatei(pfad));
-    EXPECT_EQ(2, d->m_satzende);
-    EXPECT_EQ(codedos, d->m_code);
+    EXPECT_EQ(2, d->m_formstand.satzende);
+    EXPECT_EQ(codedos, d->m_format.code);
 }
 
 TEST_F(WriterKdo, SyntaxAndWriteErrorsAreReported) {

@@ -64,7 +64,7 @@ class WriterOpen : public WriterLeseTest {
     // READ of pfad in OPEN mode into a new area whose headers go to ort.
     CKalDoc* LiesOffen(const string& pfad, int ort) {
         CKalDoc* d = Neue_Arb(ort);
-        d->m_code = codeansi;
+        d->m_format.code = codeansi;
         d->Set_CodeBlank();
         kdokontext->doc = aktdoc = d;
         const std::u16string name = kalw::NameFromNative(pfad);
@@ -80,19 +80,19 @@ class WriterOpen : public WriterLeseTest {
     // The area's texts, each with a line end.
     string Texte(CKalDoc* d) {
         string s;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             s += kalw::U16ToUtf8(Text(d, r)) + "\n";
         return s;
     }
     // The texts still in the file.
     int ImDatei(CKalDoc* d) {
         int n = 0;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
             n += Ref_Art(Get_Satz(r, d)->text) == TEXT_DATEI;
         return n;
     }
     FarRef Nr(CKalDoc* d, int i) {
-        FarRef r = d->m_erstsatz;
+        FarRef r = d->m_liste.erstsatz;
         while (i-- > 0)
             r = Get_NextSatz(r, d, nullptr);
         return r;
@@ -203,7 +203,7 @@ TEST_F(WriterOpen, ChangesWhileTheWritePumpsShiftNoText) {
         bool einmal = false;
         host.onPump = [&] {
             if (std::exchange(einmal, true)) return;
-            const FarRef erst = d->m_erstsatz; // not the area's field: the delete changes it
+            const FarRef erst = d->m_liste.erstsatz; // not the area's field: the delete changes it
             if (f.loeschen)
                 Satz_Loeschen(d, erst, 0);
             else

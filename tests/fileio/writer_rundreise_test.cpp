@@ -50,7 +50,7 @@ class WriterRundreise : public WriterLeseTest {
 
     CKalDoc* Leer() {
         CKalDoc* d = Neue_Arb(1);
-        d->m_code = codeansi;
+        d->m_format.code = codeansi;
         d->Set_CodeBlank();
         kdokontext->doc = aktdoc = d;
         return d;
@@ -215,7 +215,7 @@ TEST_F(WriterRundreise, ReadAndEditedRecordsKeepTheirBytesAndEnds) {
         const int rc = Read(d, pfad, f.lesen);
         ASSERT_TRUE(rc == 0 || (f.maxlen && rc == MELD_ZULANG)) << rc;
         for (const auto& [nr, text] : f.neu) {
-            FarRef r = d->m_erstsatz;
+            FarRef r = d->m_liste.erstsatz;
             for (int i = 0; i < nr; ++i)
                 r = Get_NextSatz(r, d, nullptr);
             ASSERT_EQ(0, Satztext_Ersetzen(d, r, text.data(), static_cast<int>(text.size()), 0));

@@ -125,7 +125,7 @@ TEST_F(ZipElement, ReadAnElementEditItAndWriteItBack) {
     ASSERT_EQ(0, Befehl(u"READ '" + U(a) + u"(dir/x.txt)'")) << Boxen();
     EXPECT_EQ("eins\nzwei", Bild(1));
     CKalDoc* d = Arb(1);
-    EXPECT_EQ(10, d->m_arbart);
+    EXPECT_EQ(10, d->m_arbstand.arbart);
     EXPECT_EQ(U(a), std::u16string(d->m_ferninfo->archiv));
     EXPECT_EQ(u"dir/x.txt", std::u16string(d->m_ferninfo->element));
     EXPECT_EQ(0, TempDateien()); // the extracted file and its folder are gone
@@ -168,7 +168,7 @@ TEST_F(ZipElement, ExtractOnlyHandsTheTemporaryFileToTheCaller) {
     ASSERT_EQ(0, Zip_ReadElement(z, Arb(1), u'M', 0, 0, 0, &name, &tverz, false));
     EXPECT_EQ(tverz + u"/d/x.txt", name);
     EXPECT_EQ("x\n", LiesDatei(kalw::NameToNative(name)));
-    EXPECT_EQ(0, Arb(1)->m_satzanz);
+    EXPECT_EQ(0, Arb(1)->m_liste.satzanz);
     EXPECT_EQ(1, TempDateien());
     std::filesystem::remove(kalw::NameToNative(name));
     EXPECT_EQ(0, Remove_EmptyDirs(name, tverz));
@@ -195,7 +195,7 @@ TEST_F(ZipElement, ReadByWildcardFramesEachElement) {
     Neustart();
     EXPECT_EQ(1, Befehl(u"READ '" + U(a) + u"(*.xyz)'"));
     EXPECT_EQ("No matching elements in ZIP-File found", Boxen());
-    EXPECT_EQ(0, Arb(1)->m_satzanz);
+    EXPECT_EQ(0, Arb(1)->m_liste.satzanz);
 }
 
 TEST_F(ZipElement, ReadFailuresReportAndReadNothing) {
@@ -216,7 +216,7 @@ TEST_F(ZipElement, ReadFailuresReportAndReadNothing) {
         EXPECT_NE(0, Befehl(u"READ '" + f.name + u"'")) << U8(f.name);
         EXPECT_EQ(f.meldung, Boxen()) << U8(f.name);
         EXPECT_EQ(1, dmsflag) << U8(f.name);
-        EXPECT_EQ(0, Arb(1)->m_satzanz) << U8(f.name);
+        EXPECT_EQ(0, Arb(1)->m_liste.satzanz) << U8(f.name);
     }
     EXPECT_FALSE(fs::exists(t / "aussen.txt"));
     EXPECT_FALSE(fs::exists(fs::path(verz).parent_path() / "aussen.txt"));

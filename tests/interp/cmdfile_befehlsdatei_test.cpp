@@ -74,9 +74,9 @@ TEST_F(BefehlsDatei, RealCommandsChangeTheAreaAndInputReachesDo) {
     // the procedure gets its parameter and runs against the area that issued INPUT
     SchreibDatei(tmp / "p.proc", "@PARAMS &A\n@CODE &A\n");
     SchreibDatei(tmp / "k.cmd", "INPUT 'p.proc'(EBC)\n");
-    ASSERT_NE(Get_CodeIndex(u"EBCDIC"), zwei->m_code);
+    ASSERT_NE(Get_CodeIndex(u"EBCDIC"), zwei->m_format.code);
     EXPECT_EQ(0, Ausf_CmdDatei(u"k.cmd"));
-    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), zwei->m_code);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), zwei->m_format.code);
     EXPECT_EQ(Texte{}, Boxen());
 }
 

@@ -37,10 +37,10 @@
 inline std::vector<std::u16string> shellseamaufrufe;
 inline int Do_Recorder(KdoZiel&, const char16_t*, char16_t*, int) {
     std::u16string erste;
-    if (CKalDoc* arb = doktab[ARB_KDODATEI]; arb && !Ref_Null(arb->m_erstsatz)) {
-        if (const SatzKopf* k = Get_Satz(arb->m_erstsatz, arb); k && k->laenge > 0) {
+    if (CKalDoc* arb = doktab[ARB_KDODATEI]; arb && !Ref_Null(arb->m_liste.erstsatz)) {
+        if (const SatzKopf* k = Get_Satz(arb->m_liste.erstsatz, arb); k && k->laenge > 0) {
             erste.assign(static_cast<size_t>(k->laenge), u' ');
-            Get_SatzText(arb->m_erstsatz, arb, erste.data());
+            Get_SatzText(arb->m_liste.erstsatz, arb, erste.data());
         }
     }
     shellseamaufrufe.push_back(u"Run_KdoDatei 0 " + erste);
@@ -146,7 +146,7 @@ class CmdFileTest : public ::testing::Test {
     static std::u16string Bild(CKalDoc* doc) {
         std::u16string bild;
         if (!doc) return u"<none>";
-        for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+        for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
             SatzKopf* k = Get_Satz(r, doc);
             std::u16string text(static_cast<size_t>(k->laenge > 0 ? k->laenge : 0), u'?');
             if (k->laenge > 0) Get_SatzText(r, doc, text.data());

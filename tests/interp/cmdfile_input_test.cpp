@@ -72,16 +72,16 @@ class Input : public CmdFileTest {
             if (!gesehen.insert(laufprozarb).second) return 0;
             std::u16string lauf = kalw::AsciiToU16(std::to_string(laufprozarb ? laufprozarb->m_doknum : -1));
             // the actual parameter list as the procedure got it
-            if (laufprozarb && laufprozarb->m_hilfspuf && laufprozarb->m_hilfspuf->werte[0] != 0)
-                lauf += u"(" + std::u16string(laufprozarb->m_hilfspuf->werte.c_str()) + u")";
-            if (laufprozarb && laufprozarb->m_prozdruck) lauf += u'P';
+            if (laufprozarb && laufprozarb->m_proz.hilfspuf && laufprozarb->m_proz.hilfspuf->werte[0] != 0)
+                lauf += u"(" + std::u16string(laufprozarb->m_proz.hilfspuf->werte.c_str()) + u")";
+            if (laufprozarb && laufprozarb->m_proz.prozdruck) lauf += u'P';
             dolaeufe.emplace_back(d ? d->m_doknum : short{-1}, lauf);
             return dohaken ? dohaken(d, nullptr, lauf) : 0;
         };
         dohaken = [this](CKalDoc*, CKalView*, std::u16string_view) {
             CKalDoc* inarb = doktab[ARB_INPUTERST + inputstufe - 1];
             sicht.bild = Bild(inarb);
-            SatzKopf* k = Get_Satz(inarb->m_erstsatz, inarb);
+            SatzKopf* k = Get_Satz(inarb->m_liste.erstsatz, inarb);
             sicht.ersteNummer = k ? k->zeilnum : 0;
             k = k ? Get_Satz(k->naechster, inarb) : nullptr;
             sicht.zweiteNummer = k ? k->zeilnum : 0;
@@ -254,7 +254,7 @@ TEST_F(Input, NestedLevelsInheritPrintingUpToSixteen) {
     dohaken = [&](CKalDoc*, CKalView*, std::u16string_view text) {
         tiefste = std::max<int>(tiefste, inputstufe);
         // DO switches printing on for a text ending in P; the next level is run from here.
-        doktab[ARB_INPUTERST + inputstufe - 1]->m_prozdruck = text.back() == u'P';
+        doktab[ARB_INPUTERST + inputstufe - 1]->m_proz.prozdruck = text.back() == u'P';
         return Rufe(doktab[ARB_INPUTERST + inputstufe - 1], u"'p.proc'");
     };
     EXPECT_EQ(0, Rufe(u"'p.proc'PRINT"));

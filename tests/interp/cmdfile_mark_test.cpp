@@ -123,18 +123,18 @@ TEST_F(Mark, PluginHostHearsOfMarkersButNotOfItsOwn) {
     EXPECT_EQ((Texte{Ereignis(2, 20, 1, u"delete all markers"), Ereignis(1, 20, 1, u"note"),
                      Ereignis(1, 20, 1, u"note\\nmore"), Ereignis(2, 4, 0, u"delete all markers"),
                      Ereignis(1, 4, 0, u""), Ereignis(2, 20, 2, u"delete all markers")}),
-              doc->m_ereignis2002);
+              doc->m_ereignisse.ereignis2002);
     // the host's own call: no events, and the flag goes with that one call
-    doc->m_ereignis2002.clear();
+    doc->m_ereignisse.ereignis2002.clear();
     markvonplugin = 1;
     EXPECT_EQ(1, Rufe(u"bad"));
     EXPECT_EQ(0, markvonplugin);
     markvonplugin = 1;
     EXPECT_EQ(0, Rufe(u"10,E"));
     EXPECT_EQ(0, markvonplugin);
-    EXPECT_EQ(Texte{}, doc->m_ereignis2002);
+    EXPECT_EQ(Texte{}, doc->m_ereignisse.ereignis2002);
     EXPECT_EQ(0, Rufe(u"25,S"));
-    EXPECT_EQ(2u, doc->m_ereignis2002.size());
+    EXPECT_EQ(2u, doc->m_ereignisse.ereignis2002.size());
 }
 
 } // namespace

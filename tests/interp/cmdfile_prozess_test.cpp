@@ -155,17 +155,17 @@ TEST_F(ProzessHilfen, FileTimeIsRememberedTwice) {
     kalw::DateiInfo info;
     ASSERT_EQ(0, kalw::Datei_GetInfo(U(tmp / "datei"), info));
     EXPECT_EQ(0, Merke_DateiZeit(U(tmp / "datei"), doc));
-    EXPECT_EQ(kalw::Zeit_ZuFiletime(info.aenderung), doc->m_dateizeit);
-    EXPECT_EQ(doc->m_dateizeit, doc->m_dateizeitgefragt);
-    EXPECT_NE(0, doc->m_dateizeit);
+    EXPECT_EQ(kalw::Zeit_ZuFiletime(info.aenderung), doc->m_dateistand.dateizeit);
+    EXPECT_EQ(doc->m_dateistand.dateizeit, doc->m_dateizeitgefragt);
+    EXPECT_NE(0, doc->m_dateistand.dateizeit);
 
     EXPECT_EQ(1, Merke_DateiZeit(U(tmp / "fehlt"), doc));
-    EXPECT_EQ(0, doc->m_dateizeit);
+    EXPECT_EQ(0, doc->m_dateistand.dateizeit);
     EXPECT_EQ(0, doc->m_dateizeitgefragt);
 
     fernzugriff = 1;
     EXPECT_EQ(1, Merke_DateiZeit(U(tmp / "datei"), doc));
-    EXPECT_EQ(0, doc->m_dateizeit);
+    EXPECT_EQ(0, doc->m_dateistand.dateizeit);
 }
 
 // A host that notes where the dialog ran.
@@ -227,11 +227,11 @@ TEST_F(ProzessHilfen, OneChosenFileIsOpenedAsTheAreasDocument) {
     SchreibDatei(tmp / "eins.txt", "a\nb\n");
     EXPECT_EQ(1, Oeffne_MehrfachDateien({U(tmp / "eins.txt")}, doc, true));
     EXPECT_EQ(u"a\nb", Bild(doc));
-    EXPECT_EQ(1, doc->m_nurlesen);
+    EXPECT_EQ(1, doc->m_dateistand.nurlesen);
     EXPECT_EQ(U(tmp / "eins.txt"), doc->m_dateiname);
     EXPECT_EQ(U(tmp / "eins.txt"), doc->GetPathName());
-    EXPECT_NE(0, doc->m_dateizeit);
-    EXPECT_EQ(doc->m_dateizeit, doc->m_dateizeitgefragt);
+    EXPECT_NE(0, doc->m_dateistand.dateizeit);
+    EXPECT_EQ(doc->m_dateistand.dateizeit, doc->m_dateizeitgefragt);
     EXPECT_EQ(doc, doktab[1]);
     EXPECT_EQ(1, std::count(doktab, doktab + DOKTAB_SLOTS, doc));
     EXPECT_EQ(Texte{}, Boxen());
@@ -242,7 +242,7 @@ TEST_F(ProzessHilfen, OneChosenFileIsOpenedAsTheAreasDocument) {
     EXPECT_EQ(1, Oeffne_MehrfachDateien({element}, zip, false))
         << kalw::U16ToUtf8(Boxen().empty() ? u"" : Boxen()[0]);
     EXPECT_EQ(u"x\ny", Bild(zip));
-    EXPECT_EQ(10, zip->m_arbart);
+    EXPECT_EQ(10, zip->m_arbstand.arbart);
     EXPECT_EQ(element, zip->m_dateiname);
     EXPECT_EQ(zip, doktab[2]);
 

@@ -78,7 +78,7 @@ TEST_F(DispatchHilfen, WritingByLineNumber) {
         EXPECT_EQ(f.zeilnum, Nummer(ref)) << "line " << f.ort.line();
         EXPECT_EQ(SATZEND_UNIX, Get_Satz(ref, doc)->satzende) << "line " << f.ort.line();
     }
-    EXPECT_EQ(6, doc->m_satzanz);
+    EXPECT_EQ(6, doc->m_liste.satzanz);
 
     // A text longer than a record is cut; a placeholder with the number counts again.
     const std::u16string lang(static_cast<size_t>(maxsatzlen) + 10, u'x');
@@ -88,7 +88,7 @@ TEST_F(DispatchHilfen, WritingByLineNumber) {
     EXPECT_EQ(maxsatzlen, Get_Satz(ref, doc)->laenge);
     Leer(60000, LAENGE_LEERSATZ);
     ASSERT_EQ(0, Einf_SatzMitNummer(60000, u"p", 1, doc, 0, &ref, 0, nullptr));
-    EXPECT_EQ(7, doc->m_satzanz);
+    EXPECT_EQ(7, doc->m_liste.satzanz);
 }
 
 TEST_F(DispatchHilfen, ReplacedTextComesBackWithUndo) {
@@ -97,10 +97,10 @@ TEST_F(DispatchHilfen, ReplacedTextComesBackWithUndo) {
     ASSERT_EQ(0, Einf_SatzMitNummer(10000, u"neu", 3, doc, 0, nullptr, 1, &view));
     ASSERT_EQ(0, Einf_SatzMitNummer(15000, u"ein", 3, doc, 0, nullptr, 1, &view));
     Close_Undo(doc, 0);
-    ASSERT_EQ(1, doc->m_undoanz);
+    ASSERT_EQ(1, doc->m_undo.undoanz);
     EXPECT_EQ(0, Exec_Undo(doc, &view, 0));
     EXPECT_EQ("10000:alt", Bild(doc));
-    EXPECT_EQ(1, doc->m_satzanz);
+    EXPECT_EQ(1, doc->m_liste.satzanz);
 }
 
 TEST_F(DispatchHilfen, Placeholders) {
@@ -129,25 +129,25 @@ TEST_F(DispatchHilfen, Placeholders) {
         EXPECT_EQ(ZEILNUM_LEERSATZ, k->zeilnum);
         EXPECT_EQ(f.vorher, Ref_Null(vor) ? 0 : Nummer(vor) / 10000) << "line " << f.ort.line();
         EXPECT_EQ(f.nachher, Ref_Null(nach) ? 0 : Nummer(nach) / 10000) << "line " << f.ort.line();
-        EXPECT_EQ(2, doc->m_satzanz);
+        EXPECT_EQ(2, doc->m_liste.satzanz);
     }
     EXPECT_EQ(1, Einf_LeerSatz(5, doc, nullptr, 0, nullptr, nullptr));
     FarRef neu{};
     CKalDoc* leer = Neue_Arb(DATENORT_M, 1);
     ASSERT_EQ(0, Einf_LeerSatz(LEERSATZ_NACH, leer, &neu, 30000, nullptr, nullptr));
-    EXPECT_EQ(neu, leer->m_erstsatz);
+    EXPECT_EQ(neu, leer->m_liste.erstsatz);
 }
 
 TEST_F(DispatchHilfen, TheCurrentInsertionLine) {
     EXPECT_EQ(0, Update_AktZeile(doc, nullref));
     const FarRef r = Satz_Neu(doc, 50000, u"x");
-    doc->m_zeilschritt[0] = 20000;
-    doc->m_zeilschritt[1] = 1000;
+    doc->m_format.zeilschritt[0] = 20000;
+    doc->m_format.zeilschritt[1] = 1000;
     EXPECT_EQ(50000, Update_AktZeile(doc, r));
-    EXPECT_EQ(51000, doc->m_zeilschritt[0]);
-    doc->m_zeilschritt[0] = 70000;
+    EXPECT_EQ(51000, doc->m_format.zeilschritt[0]);
+    doc->m_format.zeilschritt[0] = 70000;
     EXPECT_EQ(50000, Update_AktZeile(doc, r));
-    EXPECT_EQ(70000, doc->m_zeilschritt[0]);
+    EXPECT_EQ(70000, doc->m_format.zeilschritt[0]);
 }
 
 TEST_F(DispatchHilfen, SortingTheRecordsOfOneFile) {
@@ -163,7 +163,7 @@ TEST_F(DispatchHilfen, SortingTheRecordsOfOneFile) {
     ASSERT_EQ(0, Sort_ArbSaetze(doc, erster, 5));
     EXPECT_EQ("10000:kopf\n20000:\u0100\n30000:a\n40000:ab\n50000:b\n60000:\u00FF\n70000:ende", Bild(doc));
     EXPECT_EQ(1, Get_Satz(Find_SatzZeilnum(doc, 50000, 0, 0), doc)->markbits); // the mark went along with "b"
-    EXPECT_EQ(7, doc->m_satzanz);
+    EXPECT_EQ(7, doc->m_liste.satzanz);
     EXPECT_EQ(1, Sort_ArbSaetze(doc, erster, 9)); // fewer records than asked for
 }
 

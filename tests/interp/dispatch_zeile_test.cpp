@@ -221,9 +221,9 @@ TEST_F(DispatchZeile, EachCommandIsOneUndoEntry) {
         return 0;
     };
     EXPECT_EQ(0, Intern(u"BEEP x;BEEP y"));
-    EXPECT_EQ(1, doc->m_undoanz);
-    EXPECT_EQ(1, doc->m_undovorher); // of the last command, which changed nothing
-    EXPECT_EQ(1, doc->m_undonachher);
+    EXPECT_EQ(1, doc->m_undo.undoanz);
+    EXPECT_EQ(1, doc->m_undo.undovorher); // of the last command, which changed nothing
+    EXPECT_EQ(1, doc->m_undo.undonachher);
     EXPECT_EQ("10000:neu", Bild(doc));
     EXPECT_EQ(0, Exec_Undo(doc, &view, 0));
     EXPECT_EQ("10000:alt", Bild(doc));
@@ -240,9 +240,9 @@ TEST_F(DispatchZeile, AnOverflowingCommandIsUndoneAtOnce) {
     EXPECT_EQ(0, Intern(u"BEEP x;BEEP y"));
     EXPECT_EQ("BEEP(x) BEEP(y)", Log()); // the line goes on behind it
     EXPECT_EQ("10000:alt", Bild(doc));
-    EXPECT_EQ(0, doc->m_undoanz);
-    EXPECT_EQ(0, doc->m_undonachrueck);
-    EXPECT_EQ(0, doc->m_satzueberlauf);
+    EXPECT_EQ(0, doc->m_undo.undoanz);
+    EXPECT_EQ(0, doc->m_undo.undonachrueck);
+    EXPECT_EQ(0, doc->m_formstand.satzueberlauf);
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(u"Maximale Satzlänge bei Ausführung von Kommando \nBEEP x\nüberschritten",
               host.boxesShown[0].text);
@@ -251,7 +251,7 @@ TEST_F(DispatchZeile, AnOverflowingCommandIsUndoneAtOnce) {
     prozstufe = 1;
     EXPECT_EQ(0, Intern(u"BEEP x"));
     EXPECT_EQ("10000:zu lang", Bild(doc));
-    EXPECT_EQ(1, doc->m_satzueberlauf);
+    EXPECT_EQ(1, doc->m_formstand.satzueberlauf);
 }
 
 TEST_F(DispatchZeile, CommandsRunInTheViewThatHasTheFocus) {

@@ -120,9 +120,9 @@ TEST(OperandKdoText, TabsStayInHexDisplayOtherBlankOrWhenTheAreaSaysSo) {
     EXPECT_EQ(3, Expand_Tabs(dst, text.data(), arten, nullptr, 3, 100, 4, u' ', &view, &doc));
     EXPECT_EQ("nnn", std::string(arten));
     view.m_schalter.hexa = 0;
-    doc.m_fuellzeichen = 0x40; // an EBCDIC blank
+    doc.m_format.fuellzeichen = 0x40; // an EBCDIC blank
     EXPECT_EQ(3, Expand_Tabs(dst, text.data(), arten, nullptr, 3, 100, 4, u' ', &view, &doc));
-    doc.m_fuellzeichen = u' ';
+    doc.m_format.fuellzeichen = u' ';
     doc.m_tabaus = 1;
     EXPECT_EQ(3, Expand_Tabs(dst, text.data(), arten, nullptr, 3, 100, 4, u' ', &view, &doc));
     doc.m_tabaus = 0;
@@ -218,12 +218,12 @@ TEST(OperandKdoText, UpdateAlleArbUpdatesPendingAreasOrAllWhenForced) {
     vb.AttachDocument(&b);
     doktab[3] = &a;
     doktab[32] = &b;
-    b.m_updatefaellig = 0;
-    a.m_updatefaellig = 1;
+    b.m_arbstand.updatefaellig = 0;
+    a.m_arbstand.updatefaellig = 1;
     Update_AlleArb();
     EXPECT_EQ(1, va.updates);
     EXPECT_EQ(0, vb.updates);
-    EXPECT_EQ(0, a.m_updatefaellig);
+    EXPECT_EQ(0, a.m_arbstand.updatefaellig);
     alleupdate = 1;
     Update_AlleArb();
     EXPECT_EQ(2, va.updates);

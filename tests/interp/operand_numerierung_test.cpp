@@ -28,7 +28,7 @@ class OperandNumerierung : public storetest::StoreTest {
 
     std::vector<int32_t> Nummern() {
         std::vector<int32_t> v;
-        for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr))
+        for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr))
             v.push_back(Get_Satz(r, doc)->zeilnum);
         return v;
     }
@@ -99,7 +99,7 @@ TEST_F(OperandNumerierung, KeepingNumbersThatAreInOrder) {
 TEST_F(OperandNumerierung, NothingToStartFrom) {
     Init_EinfNumer(doc, nullref);
     EXPECT_EQ(0, Numer_EingefSaetze(doc, nullref, 0)); // nothing inserted
-    doc->m_einfanz = 2;
+    doc->m_liste.einfanz = 2;
     EXPECT_EQ(1, Numer_EingefSaetze(doc, nullref, 0)); // empty area
 }
 
@@ -110,10 +110,10 @@ TEST_F(OperandNumerierung, AscendingAfterUndo) {
     Korr_Zeilennummern(doc);
     EXPECT_EQ((std::vector<int32_t>{50000, 30000, 30000, 100000, 100}), Nummern()); // not inside procedures
     prozstufe = 0;
-    doc->m_einfanz = 3;
+    doc->m_liste.einfanz = 3;
     Korr_Zeilennummern(doc);
     EXPECT_EQ((std::vector<int32_t>{50000, 50001, 50002, 100000, 100001}), Nummern());
-    EXPECT_EQ(0, doc->m_einfanz);
+    EXPECT_EQ(0, doc->m_liste.einfanz);
     EXPECT_TRUE(Ref_Null(doc->m_einfbasis));
 }
 
@@ -130,8 +130,8 @@ TEST_F(OperandNumerierung, RenumberingLimitsAndNotice) {
               host.statusText);
     EXPECT_EQ(0u, host.boxesShown.size());
 
-    const int echt = doc->m_satzanz;
-    doc->m_satzanz = 99999800; // with 300 more there is no room for distinct numbers
+    const int echt = doc->m_liste.satzanz;
+    doc->m_liste.satzanz = 99999800; // with 300 more there is no room for distinct numbers
     doc->m_neunumer = 2;
     EXPECT_EQ(0, Arb_NeuNumerieren(doc, 2, 0));
     EXPECT_EQ(2, doc->m_neunumer);
@@ -139,12 +139,12 @@ TEST_F(OperandNumerierung, RenumberingLimitsAndNotice) {
     EXPECT_EQ(u"Too many records in workarea\nto show correct line-numbers:\n99999800",
               host.boxesShown[0].text);
 
-    doc->m_satzanz = 2000000; // steps of 0.001 and long line numbers
+    doc->m_liste.satzanz = 2000000; // steps of 0.001 and long line numbers
     view.m_schalter.zeilnrmodus = 1;
     EXPECT_EQ(1, Arb_NeuNumerieren(doc, 0, 0));
     EXPECT_EQ(0, doc->m_neunumer);
     EXPECT_EQ(2, view.m_schalter.zeilnrmodus);
-    doc->m_satzanz = echt;
+    doc->m_liste.satzanz = echt;
     view.DetachDocument();
 }
 

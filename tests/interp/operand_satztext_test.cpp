@@ -21,7 +21,7 @@ class OperandSatzText : public storetest::StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         doc = Neue_Arb(DATENORT_M);
-        doc->m_code = codeunicode;
+        doc->m_format.code = codeunicode;
         view.AttachDocument(doc);
         view.m_schalter.klein = 1;
         Satz_Neu(doc, 100000, u"hello");
@@ -89,8 +89,8 @@ TEST_F(OperandSatzText, MissingRecords) {
 
 TEST_F(OperandSatzText, TextsInTheAreasCode) {
     CKalDoc* ebc = Neue_Arb(DATENORT_M);
-    ebc->m_code = codeebcdic8;
-    ebc->m_fuellzeichen = 0x40;
+    ebc->m_format.code = codeebcdic8;
+    ebc->m_format.fuellzeichen = 0x40;
     CKalView v2;
     v2.AttachDocument(ebc);
     v2.m_schalter.klein = 1;

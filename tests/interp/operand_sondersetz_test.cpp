@@ -110,7 +110,7 @@ TEST_F(OperandSondErsetz, RemoteNameParts) {
                   Ersetzt(u"!RLib|!RElem|!RTyp|!RName|!RVers|!RFile"))
             << "line " << f.ort.line();
     }
-    doc.m_fernparam = u"P=1";
+    doc.m_fernatt.fernparam = u"P=1";
     doc.m_fernprofil = u"host1";
     EXPECT_EQ(u"P=1 host1", Ersetzt(u"!RParam !RProfil"));
 }

@@ -52,7 +52,7 @@ class OperandText : public ::testing::Test {
         casesensitive = 1;
         doppelquote = 0;
         stringsubston = 0;
-        doc.m_code = codeunicode;
+        doc.m_format.code = codeunicode;
         view.AttachDocument(&doc);
         for (int n = 0; n < VARI_ANZ; ++n) {
             Set_VarS(n, u"", 0);
@@ -140,7 +140,7 @@ TEST_F(OperandText, AnAreaWithoutAViewReadsAsANewViewOfItWould) {
         SCOPED_TRACE(testing::Message() << "LowMode=" << int(lower));
         lowmode = lower;
         CKalDoc ohne, neu;
-        ohne.m_code = neu.m_code = codeunicode;
+        ohne.m_format.code = neu.m_format.code = codeunicode;
         CKalView v;
         v.AttachDocument(&neu);
         v.OnInitialUpdate();
@@ -246,7 +246,7 @@ TEST_F(OperandText, SecondQuoteCharacterWhileOnEvaluates) {
 }
 
 TEST_F(OperandText, ResultInTheAreasCode) {
-    doc.m_code = codeebcdic8;
+    doc.m_format.code = codeebcdic8;
     view.m_schalter.klein = 1;
     const Auswertung a = Werte(u"'A'+X'41'", &doc, 0, 1);
     ASSERT_EQ(TEXTART_HEX, a.rc);

@@ -93,7 +93,7 @@ TEST_F(OperandZeilnum, WrittenNumbers) {
 
 TEST_F(OperandZeilnum, Symbols) {
     Set_VarL(5, 30000);
-    doc->m_zeilschritt[0] = 45000;
+    doc->m_format.zeilschritt[0] = 45000;
     Pruefe(
         {
             {u"%", 10000, 10000, u""},

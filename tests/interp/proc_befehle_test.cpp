@@ -36,8 +36,8 @@ class ProzBefehle : public ProzTest {
                                    stringsubston, helpmode, ftmode, d->m_datenort, stdopenmode, openmode,
                                    multirvar[0], multirvar[1], multirvar[2], findposition, fposein,
                                    ignorezeilfehler, truefalseglobal, meldausgabe, fehlerausgabe, meldstufe,
-                                   keywait, winupdmodus, pumpintervall, d->m_keinconv, d->m_nurlesen,
-                                   readzaehlvar, readfehlervar));
+                                   keywait, winupdmodus, pumpintervall, d->m_dateistand.keinconv,
+                                   d->m_dateistand.nurlesen, readzaehlvar, readfehlervar));
     }
 };
 
@@ -179,13 +179,13 @@ TEST_F(ProzBefehle, ProcOnAnInternalAreaOutsideProcedures) {
     ASSERT_NE(nullptr, doktab[53]);
     EXPECT_EQ(1, datastufe);
     EXPECT_EQ(doktab[53], dataarbtab[1]);
-    EXPECT_EQ(1, doktab[53]->m_alsdaten);
+    EXPECT_EQ(1, doktab[53]->m_proz.alsdaten);
     // A second time the area is in use.
     EXPECT_EQ(1, Kdo(0, u"PROC I3"));
     EXPECT_EQ("Arbeitsbereich 53 wird bereits als Datenbereich verwendet", Boxen());
     EXPECT_EQ(0, Kdo(0, u"END"));
     EXPECT_EQ(0, datastufe);
-    EXPECT_EQ(0, doktab[53]->m_alsdaten);
+    EXPECT_EQ(0, doktab[53]->m_proz.alsdaten);
 }
 
 TEST_F(ProzBefehle, PrintWritesTextsRecordsAndVariables) {
@@ -270,17 +270,17 @@ TEST_F(ProzBefehle, ResetClearsTheErrorFlags) {
 
 TEST_F(ProzBefehle, PlusAndMinusPositionOnlyBehindAPrefix) {
     CKalDoc* d = Arb(0);
-    d->m_zeilschritt[0] = 30000;
-    d->m_zeilschritt[1] = 20000;
+    d->m_format.zeilschritt[0] = 30000;
+    d->m_format.zeilschritt[1] = 20000;
     EXPECT_EQ(0, Kdo(0, u"@+"));
-    EXPECT_EQ(50000, d->m_zeilschritt[0]);
+    EXPECT_EQ(50000, d->m_format.zeilschritt[0]);
     EXPECT_EQ(0, Kdo(0, u"@-;@-"));
-    EXPECT_EQ(10000, d->m_zeilschritt[0]);
+    EXPECT_EQ(10000, d->m_format.zeilschritt[0]);
     EXPECT_EQ(1, Kdo(0, u"@-"));
     EXPECT_EQ(1, Kdo(0, u"@+x"));
     EXPECT_EQ(1, Kdo(0, u"@+:a")); // a follow-up belongs to procedures
     EXPECT_EQ(0, Kdo(0, u"+")); // without the prefix it scrolls: nothing in an empty area
-    EXPECT_EQ(10000, d->m_zeilschritt[0]);
+    EXPECT_EQ(10000, d->m_format.zeilschritt[0]);
     EXPECT_EQ("Ungültige Zeilennummer|Ungültige oder fehlende Parameter|Kommando ist nur in Prozeduren erlaubt",
               Boxen());
 }

@@ -33,7 +33,7 @@ class ProzDo : public ProzTest {
         EXPECT_EQ(0, datastufe) << "line " << ort.line();
         for (CKalDoc* d : doktab)
             if (d) {
-                EXPECT_FALSE(d->m_alsproz || d->m_alsdaten)
+                EXPECT_FALSE(d->m_proz.alsproz || d->m_proz.alsdaten)
                     << "area " << d->m_doknum << " line " << ort.line();
             }
     }
@@ -118,7 +118,7 @@ TEST_F(ProzDo, RefusedCallsOpenNoLevel) {
     Fuelle(5, {u"X"});
     Fuelle(7, {u"Y"});
     Arb(8); // empty
-    Arb(9)->m_code = codeebcdic8;
+    Arb(9)->m_format.code = codeebcdic8;
     Fuelle(9, {u"Z"});
     const Fall faelle[] = {
         {u"DO 8", "Ungültige oder fehlende Parameter"},
@@ -186,8 +186,8 @@ TEST_F(ProzDo, DoInsideAFollowUpIsRefused) {
 TEST_F(ProzDo, DataLinesFollowTheInsertionLine) {
     Fuelle(5, {u"a", u"@@b", u"  c", u"@-", u"d", u"@+:e", u"@+", u"f", u"@-:@@g"});
     CKalDoc* d = Arb(0);
-    d->m_zeilschritt[0] = 50000;
-    d->m_zeilschritt[1] = 20000;
+    d->m_format.zeilschritt[0] = 50000;
+    d->m_format.zeilschritt[1] = 20000;
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     // a 5, @b 7, c 9; @- back to 7: d replaces @b; @+ to 9: e replaces c;
     // @+ to 11: f; @- to 9 and the follow-up @g there.

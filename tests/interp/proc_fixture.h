@@ -97,7 +97,7 @@ class ProzTest : public ::testing::Test {
     void Lade(int n, const std::string& name) {
         const std::u16string pfad = kalw::Utf8ToU16(std::string(KALW_TEST_DATA) + "/proc/" + name);
         ASSERT_EQ(0, Kdo(n, u"READ '" + pfad + u"'")) << name << " " << Boxen();
-        ASSERT_GT(doktab[n]->m_satzanz, 0) << name;
+        ASSERT_GT(doktab[n]->m_liste.satzanz, 0) << name;
     }
 
     // Runs a command line in area n as procedures and command files do.
@@ -111,7 +111,7 @@ class ProzTest : public ::testing::Test {
         std::string s;
         if (!d) return s;
         bool erst = true;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge < 0) continue;
             const int32_t z = k->zeilnum;

@@ -38,7 +38,7 @@ TEST_F(ProzIf, EveryConditionFormTestsWhatItNames) {
     Set_VarI(1, 5);
     CKalDoc* d = Arb(0);
     Fuelle(0, {u"hello"}, 1000000);
-    d->m_zeilschritt[0] = 2000000;
+    d->m_format.zeilschritt[0] = 2000000;
     Lade(5, "if_formen.txt");
     EXPECT_EQ(0, Kdo(0, u"DO 5"));
     // The lines named t... are the true ones; a data follow-up keeps its blanks.

@@ -77,7 +77,7 @@ TEST_F(RunTest, DeskriptorenUndInfoBlock) {
     // The function's message on success is a warning and stays in #S99.
     EXPECT_EQ(U8(s99), Boxen());
 
-    Arb(0)->m_code = codeunicode;
+    Arb(0)->m_format.code = codeunicode;
     EXPECT_EQ(0, Run(u"'Kal_Zeige'" + M())) << Boxen();
     EXPECT_EQ(u"1UUNICODE", VarS(99));
 }

@@ -68,7 +68,7 @@ TEST_F(SequenceTest, PruefenListetUndMarkiert) {
     EXPECT_EQ(std::string::npos, prot.find("d5")) << prot;
     std::string marken;
     CKalDoc* d = doktab[0];
-    for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr))
         marken += (Get_Satz(r, d)->markbits & 1) ? '1' : '0';
     EXPECT_EQ("010010", marken);
 }

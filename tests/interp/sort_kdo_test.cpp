@@ -153,13 +153,13 @@ TEST_F(Sort, BadOperandsAreReportedAndChangeNothing) {
         Fuelle(1, {u"c", u"b", u"a"});
         EXPECT_EQ(0, Kdo(1, u"UPPER 1")); // an undo entry that must stay
         const auto vorher = Abbild(1);
-        const short eintraege = doktab[1]->m_undoanz;
+        const short eintraege = doktab[1]->m_undo.undoanz;
         doktab[1]->m_geaendert = 0;
         host.boxesShown.clear();
         EXPECT_EQ(1, Kdo(1, f.kdo)) << U8(f.kdo);
         EXPECT_EQ(vorher, Abbild(1)) << U8(f.kdo);
         EXPECT_EQ(0, doktab[1]->m_geaendert) << U8(f.kdo);
-        EXPECT_EQ(eintraege, doktab[1]->m_undoanz) << U8(f.kdo);
+        EXPECT_EQ(eintraege, doktab[1]->m_undo.undoanz) << U8(f.kdo);
         EXPECT_NE(std::string::npos, Boxen().find(Meldung(f.meldung))) << U8(f.kdo) << " " << Boxen();
     }
     // 33 keys are one too many
@@ -239,7 +239,7 @@ TEST_F(Sort, PlaceholdersStayOutOfTheSort) {
                 << U8(kdo) << i;
         }
     }
-    EXPECT_EQ(4, d->m_satzanz);
+    EXPECT_EQ(4, d->m_liste.satzanz);
 }
 
 // Many records over several index blocks, with a range across block borders:
@@ -450,7 +450,7 @@ TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
     };
     auto Stand = [](CKalDoc* d) {
         std::vector<Satzstand> v;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             Satzstand st{std::u16string(static_cast<size_t>(std::max<int>(k->laenge, 0)), u'\0'),
                          {},
@@ -474,7 +474,7 @@ TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
             Fuelle(1, {u"\u0141bc\u0141AAAAAAAAAAAAA", u"aab\u0141"}, 55000, 10000);
             int i = 0, alsbytes = 0;
             bool zeichen = false;
-            for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
+            for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
                 SatzKopf* k = Get_Satz(r, d);
                 alsbytes += Get_SatzText8(k) != nullptr;
                 k->markbits = static_cast<uint8_t>(i % 3 == 0 ? 1 : 0);
@@ -519,7 +519,7 @@ TEST_F(Sort, IndexBlocksChainAndFree) {
     EXPECT_EQ(nullptr, SortIndex_Adresse(-1, d));
     SortIndex_Frei(d);
     EXPECT_EQ(0, d->m_sortblockanz);
-    EXPECT_EQ(nullptr, d->m_sortbloecke);
+    EXPECT_EQ(nullptr, d->m_arbstand.sortbloecke);
     EXPECT_EQ(nullptr, SortIndex_Adresse(0, d));
 }
 
@@ -532,13 +532,13 @@ TEST_F(Sort, TheUndoAndRedoStacksAreEmptied) {
         EXPECT_EQ(0, Kdo(1, u"UPPER 1"));
         EXPECT_EQ(0, Kdo(1, u"UPPER 2"));
         EXPECT_EQ(0, Kdo(1, u"UNDO"));
-        EXPECT_EQ(1, doktab[1]->m_undoanz);
+        EXPECT_EQ(1, doktab[1]->m_undo.undoanz);
         const short vorher = undoanz_aktiv;
         undoanz_aktiv = aktiv;
         EXPECT_EQ(0, Kdo(1, u"SORT"));
         undoanz_aktiv = vorher;
-        EXPECT_EQ(0, doktab[1]->m_undoanz);
-        EXPECT_EQ(0, doktab[1]->m_redoanz);
+        EXPECT_EQ(0, doktab[1]->m_undo.undoanz);
+        EXPECT_EQ(0, doktab[1]->m_undo.redoanz);
         EXPECT_EQ((Saetze{u"C", u"a", u"b"}), Texte(1));
         Kdo(1, u"UNDO"); // nothing left to take back
         Kdo(1, u"REDO");

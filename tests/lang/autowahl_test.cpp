@@ -136,9 +136,9 @@ TEST_F(SyhiliTest, ListenMarken) {
         ASSERT_EQ(0, Kdo(1, u"READ '" + kalw::Utf8ToU16(pfad) + u"'"));
         CKalDoc* d = Arb(1);
         EXPECT_EQ(f.sprache, d->m_sprache);
-        EXPECT_EQ(f.listart, d->m_listart);
-        EXPECT_EQ(f.beg * 10000, d->m_listbeg);
-        EXPECT_EQ(f.end * 10000, d->m_listend);
+        EXPECT_EQ(f.listart, d->m_sprachstand.listart);
+        EXPECT_EQ(f.beg * 10000, d->m_sprachstand.listbeg);
+        EXPECT_EQ(f.end * 10000, d->m_sprachstand.listend);
     }
 }
 
@@ -204,8 +204,8 @@ TEST_F(SyhiliTest, SystemKopfdateienNachInhalt) {
     int standardgesehen = 0, c = 0;
     std::string falsch;
     for (const fs::path& p : koepfe) {
-        while (!Ref_Null(d->m_erstsatz)) {
-            const FarRef r = d->m_erstsatz;
+        while (!Ref_Null(d->m_liste.erstsatz)) {
+            const FarRef r = d->m_liste.erstsatz;
             Unlink_Satz(d, r);
             Mem_FreeSatz(r, 1, d);
         }

@@ -63,7 +63,7 @@ class FarbeTest : public proctest::ProzTest {
         std::vector<std::string> bilder;
         sdfzeilstatus = 0; // as the painter begins a paint
         int nr = 0;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r) && nr != bis; r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r) && nr != bis; r = Get_NextSatz(r, d, nullptr)) {
             if (nr++ < von) continue;
             if (einzeln) sdfzeilstatus = 0;
             const std::vector<uint16_t> k = Satzklassen(d, View(1), r);
@@ -153,7 +153,7 @@ TEST_F(FarbeTest, CppBlockCommentsSpanRecordsAndTabs) {
         "CCCCCC",
     };
     EXPECT_EQ(erwartet, bilder);
-    const auto& l = doktab[1]->m_kommliste;
+    const auto& l = doktab[1]->m_sprachstand.kommliste;
     ASSERT_EQ(4u, l.size());
     EXPECT_EQ(30000, l[0].erste);
     EXPECT_EQ(70000, l[0].letzte);
@@ -172,7 +172,7 @@ TEST_F(FarbeTest, CppBlockCommentsNeedTheLanguageAndShlok) {
     EXPECT_EQ(0, Syhili_CppKommentare(d));
     shlok = 1;
     EXPECT_EQ(-1, Syhili_CppKommentare(d));
-    EXPECT_EQ(1u, d->m_kommliste.size());
+    EXPECT_EQ(1u, d->m_sprachstand.kommliste.size());
 }
 
 TEST_F(FarbeTest, WithoutKeywordsOrLengthNothingIsColoured) {
@@ -283,7 +283,7 @@ TEST_F(FarbeTest, SdfLongStatementRowByRowAsEachRowAlone) {
     // below it, on the rows the paint before ended with.
     EXPECT_EQ(std::vector<std::string>(alleine.begin(), alleine.begin() + 20), Bilder(false, 0, 20));
     zeilen[1] = u"/REMARK -";
-    SatzKopf* k = Get_Satz(Get_NextSatz(Arb(1)->m_erstsatz, Arb(1), nullptr), Arb(1));
+    SatzKopf* k = Get_Satz(Get_NextSatz(Arb(1)->m_liste.erstsatz, Arb(1), nullptr), Arb(1));
     Mem_FreeZellen(k->text, k->laenge, Arb(1));
     k->text = Mem_StoreText(zeilen[1].data(), static_cast<int32_t>(zeilen[1].size()), Arb(1));
     k->laenge = static_cast<int16_t>(zeilen[1].size());
@@ -299,14 +299,14 @@ TEST_F(FarbeTest, SdfStatementLineWithoutProgramSearchesOnce) {
     d->m_sprache = SDF;
     std::u16string z = u"//SHOW-FILE";
     uint16_t k[12] = {};
-    Syhili_ColorZeile(d, View(1), z.data(), k, nullptr, static_cast<int>(z.size()), d->m_erstsatz);
+    Syhili_ColorZeile(d, View(1), z.data(), k, nullptr, static_cast<int>(z.size()), d->m_liste.erstsatz);
     EXPECT_EQ("...........", Klassenbild(k, 11));
-    EXPECT_EQ(1, d->m_stmtgesucht);
-    EXPECT_EQ(0, d->m_stmtaktiv);
-    EXPECT_EQ(1, d->m_sdfzeile);
+    EXPECT_EQ(1, d->m_sprachstand.stmtgesucht);
+    EXPECT_EQ(0, d->m_sprachstand.stmtaktiv);
+    EXPECT_EQ(1, d->m_sprachstand.sdfzeile);
     // A change of the area allows a new search.
     d->Set_Modif();
-    EXPECT_EQ(0, d->m_stmtgesucht);
+    EXPECT_EQ(0, d->m_sprachstand.stmtgesucht);
 }
 
 TEST_F(FarbeTest, SdfCheckModeTakesTheFirstWordAndCountsRecords) {
@@ -316,10 +316,10 @@ TEST_F(FarbeTest, SdfCheckModeTakesTheFirstWordAndCountsRecords) {
     sdfpruefmodus = 1;
     std::u16string z = u"/SHOW-FILE -";
     uint16_t k[13] = {};
-    Syhili_ColorZeile(d, View(1), z.data(), k, nullptr, static_cast<int>(z.size()), d->m_erstsatz);
+    Syhili_ColorZeile(d, View(1), z.data(), k, nullptr, static_cast<int>(z.size()), d->m_liste.erstsatz);
     EXPECT_EQ(".KKKKKKKKKK.", Klassenbild(k, 12));
     EXPECT_EQ(3, sdfsatzanz);
-    const FarRef zweiter = Get_NextSatz(d->m_erstsatz, d, nullptr);
+    const FarRef zweiter = Get_NextSatz(d->m_liste.erstsatz, d, nullptr);
     z = u"/  FILE-NAME=ABC, -";
     uint16_t k2[20] = {};
     Syhili_ColorZeile(d, View(1), z.data(), k2, nullptr, static_cast<int>(z.size()), zweiter);

@@ -63,8 +63,8 @@ TEST_F(KopfdateienTest, EverySystemHeaderIsColouredWholly) {
             anfang = ende + 1;
         }
         ASSERT_EQ(-1, Syhili_CppKommentare(d)) << pfad;
-        bloecke += static_cast<long>(d->m_kommliste.size());
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        bloecke += static_cast<long>(d->m_sprachstand.kommliste.size());
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             int32_t laenge = 0;
             const int n = Get_SatzTextTab(r, anz.data(), d, 8, arten.data(), text.data(), &laenge);
             std::fill_n(k.begin(), std::max(n, 0), uint16_t{0});

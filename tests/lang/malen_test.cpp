@@ -92,11 +92,11 @@ TEST_F(MalenTest, PlainColoursWhereHighlightingDoesNotApply) {
         {"no language", [d](CKalView&) { d->m_sprache = 0; }, [d](CKalView&) { d->m_sprache = CPP; }},
         {"record selected",
          [d](CKalView& v) {
-             if (SatzKopf* k = Get_Satz(d->m_erstsatz, d))
+             if (SatzKopf* k = Get_Satz(d->m_liste.erstsatz, d))
                  k->selebits = static_cast<uint8_t>(k->selebits | v.m_viewbit);
          },
          [d](CKalView& v) {
-             if (SatzKopf* k = Get_Satz(d->m_erstsatz, d))
+             if (SatzKopf* k = Get_Satz(d->m_liste.erstsatz, d))
                  k->selebits = static_cast<uint8_t>(k->selebits & ~v.m_viewbit);
          }},
     };
@@ -118,7 +118,7 @@ TEST_F(MalenTest, CommentOpenedAboveColoursTheRowsBelowAfterTheRescan) {
     // The first record now opens a comment: the list is rebuilt (at idle time
     // after editing) and the whole view repaints, the rows below included.
     const std::u16string neu = u"int a; /*";
-    ASSERT_EQ(0, Satztext_Ersetzen(d, d->m_erstsatz, neu.data(), static_cast<int>(neu.size()), 0));
+    ASSERT_EQ(0, Satztext_Ersetzen(d, d->m_liste.erstsatz, neu.data(), static_cast<int>(neu.size()), 0));
     Syhili_CppKommentare(d);
     EXPECT_EQ("CCCCCC" + std::string(18, '.'), Malen(1).vorne);
     EXPECT_EQ("cccccc" + std::string(18, 'n'), Malen(1).hinten);

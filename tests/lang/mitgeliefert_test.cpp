@@ -39,7 +39,7 @@ class MitgeliefertTest : public shltest::SyhiliTest {
         d->m_sprache = static_cast<unsigned char>(sprache);
         std::vector<std::string> bilder;
         sdfzeilstatus = 0;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             std::string b;
             for (const uint16_t k : sprachtest::Satzklassen(d, View(1), r))
                 b += (k & 0xFF) < sizeof buchstabe - 1 ? buchstabe[k & 0xFF] : '?';

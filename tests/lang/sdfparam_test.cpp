@@ -230,14 +230,14 @@ TEST_F(SdfTest, ProgrammSucheUndBloecke) {
     CKalDoc* d = Arb(1);
     d->m_sprache = 3;
     const FarRef vierter =
-        Get_NextSatz(Get_NextSatz(Get_NextSatz(d->m_erstsatz, d, nullptr), d, nullptr), d, nullptr);
+        Get_NextSatz(Get_NextSatz(Get_NextSatz(d->m_liste.erstsatz, d, nullptr), d, nullptr), d, nullptr);
     EXPECT_EQ(0, Syhili_SucheProgramm(d, S(), vierter));
     EXPECT_EQ(4, sdfprogstatus);
-    EXPECT_EQ(1, d->m_stmtaktiv);
-    EXPECT_EQ(1, Syhili_SucheProgramm(d, S(), d->m_erstsatz));
-    EXPECT_EQ(1, d->m_stmtgesucht);
+    EXPECT_EQ(1, d->m_sprachstand.stmtaktiv);
+    EXPECT_EQ(1, Syhili_SucheProgramm(d, S(), d->m_liste.erstsatz));
+    EXPECT_EQ(1, d->m_sprachstand.stmtgesucht);
     d->SetModifiedFlag(true);
-    EXPECT_EQ(0, d->m_stmtgesucht);
+    EXPECT_EQ(0, d->m_sprachstand.stmtgesucht);
 
     std::vector<char16_t> aus(59 * 4, u'#');
     int anzahl = -1;

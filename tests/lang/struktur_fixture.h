@@ -89,7 +89,8 @@ class StrukturTest : public AnsichtTest {
     }
     int Nr(const FarRef& r) {
         int i = 0;
-        for (FarRef s = doktab[1]->m_erstsatz; !Ref_Null(s); s = Get_NextSatz(s, doktab[1], nullptr), ++i)
+        for (FarRef s = doktab[1]->m_liste.erstsatz; !Ref_Null(s);
+             s = Get_NextSatz(s, doktab[1], nullptr), ++i)
             if (s == r) return i;
         return -1;
     }

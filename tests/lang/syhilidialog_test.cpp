@@ -81,7 +81,7 @@ TEST_F(SyhiliDialogTest, TheNewLineCommentColoursAtOnce) {
     doc->m_sprache = CPP;
     auto bild = [&] {
         uint16_t k[6] = {};
-        Syhili_ColorZeile(doc, nullptr, u"x; # y", k, nullptr, 6, doc->m_erstsatz);
+        Syhili_ColorZeile(doc, nullptr, u"x; # y", k, nullptr, 6, doc->m_liste.erstsatz);
         return Klassenbild(k, 6);
     };
     EXPECT_EQ("......", bild());

@@ -92,7 +92,7 @@ class Autosave : public StartFixture {
         return ok;
     }
     static void Aendern(CKalDoc* doc, std::u16string_view text) {
-        ASSERT_EQ(0, Satztext_Ersetzen(doc, doc->m_erstsatz, text.data(), static_cast<int>(text.size()),
+        ASSERT_EQ(0, Satztext_Ersetzen(doc, doc->m_liste.erstsatz, text.data(), static_cast<int>(text.size()),
                                        SCHREIB_MODIF));
     }
     static std::string Kopie(int pid, int nr) { return kalw::U16ToUtf8(Autosave_Name(pid, nr)); }
@@ -150,8 +150,8 @@ TEST_F(Autosave, ModifiedAreasGetPrivateCopiesWhenTheirCountdownExpires) {
     Ticks(1);
     ASSERT_TRUE(Da(a));
     EXPECT_EQ("EINS\nzwei\n", LiesDatei(a)) << "the area's records as a save writes them";
-    EXPECT_EQ(tmp / "a.txt\n\n\n" + std::to_string(doktab[0]->m_dateizeit) + "\n" +
-                  std::to_string(doktab[0]->m_code) + "\n0\n",
+    EXPECT_EQ(tmp / "a.txt\n\n\n" + std::to_string(doktab[0]->m_dateistand.dateizeit) + "\n" +
+                  std::to_string(doktab[0]->m_format.code) + "\n0\n",
               LiesDatei(ainfo));
     EXPECT_EQ(0600u, Modus(a));
     EXPECT_EQ(0600u, Modus(ainfo));
@@ -218,7 +218,7 @@ TEST_F(Autosave, ACopyThatFailsHalfWayLeavesThePreviousOne) {
 TEST_F(Autosave, ACopyNeverLosesCharactersItsEncodingCannotHold) {
     SchreibDatei(tmp / "a.txt", "eins\nzwei\n");
     ASSERT_TRUE(Starte(U(tmp / "a.txt")));
-    const unsigned char code = doktab[0]->m_code;
+    const unsigned char code = doktab[0]->m_format.code;
     const std::u16string text = u"\u20AC und \u03A9, \u00E4 \u0080";
     Aendern(doktab[0], text);
     host.boxesShown.clear();
@@ -227,14 +227,14 @@ TEST_F(Autosave, ACopyNeverLosesCharactersItsEncodingCannotHold) {
     EXPECT_EQ("\xEF\xBB\xBF\xE2\x82\xAC und \xCE\xA9", kopie.substr(0, 13)) << "UTF-8 with its header";
     EXPECT_TRUE(host.boxesShown.empty()) << "no lost-character message for a copy";
     EXPECT_EQ(0, doktab[0]->m_dateiatt.m_header) << "the area keeps the encoding it asked for";
-    EXPECT_EQ(code, doktab[0]->m_code);
+    EXPECT_EQ(code, doktab[0]->m_format.code);
     // Read back after a kill, the area holds the same units in its own code.
     Verwaisen(0);
     Ende();
     ASSERT_TRUE(Starte(u"-e"));
     ASSERT_NE(nullptr, doktab[0]);
     EXPECT_EQ((Liste{text, u"zwei"}), Texte(doktab[0]));
-    EXPECT_EQ(code, doktab[0]->m_code);
+    EXPECT_EQ(code, doktab[0]->m_format.code);
 }
 
 TEST_F(Autosave, AreasInThePageFileAreCopiedToo) {
@@ -274,8 +274,8 @@ TEST_F(Autosave, TheCountdownWaitsWhileWorkRunsOrAutosaveIsOff) {
         {"kdolaeuft", flag(kdolaeuft)},
         {"m_liest", flag(doc->m_liest)},
         {"m_schreibt", flag(doc->m_schreibt)},
-        {"m_alsproz", flag(doc->m_alsproz)},
-        {"m_alsdaten", flag(doc->m_alsdaten)},
+        {"m_alsproz", flag(doc->m_proz.alsproz)},
+        {"m_alsdaten", flag(doc->m_proz.alsdaten)},
     };
     const std::string a = Kopie(prozessnr, 0);
     for (const Fall& f : faelle) {
@@ -578,7 +578,7 @@ TEST_F(Autosave, ACopyIsOneStateOfItsAreaWhateverCommandArrivesMeanwhile) {
         EXPECT_EQ(1, rc) << "the command was refused";
         EXPECT_GT(host.passivePumpCount, 0) << "the window was kept painted";
         EXPECT_EQ(doc, doktab[0]);
-        EXPECT_EQ(20001, doc->m_satzanz);
+        EXPECT_EQ(20001, doc->m_liste.satzanz);
         EXPECT_EQ(0, eingabesperre);
         Ende();
     }

@@ -357,7 +357,7 @@ TEST_F(CmdZeile, StartCommandFile) {
     EXPECT_EQ(Liste{u"Open_NeueArb"}, shellseamaufrufe);
     // its line ran in work area 0, and the run is over
     ASSERT_NE(nullptr, doktab[0]);
-    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_code);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_format.code);
     EXPECT_EQ(0, startkdomodus);
     EXPECT_EQ(Liste{}, Boxen());
 }
@@ -504,7 +504,7 @@ TEST_F(CmdZeile, ReceiverScansThreePhasesAndRunsTheCommandFiles) {
     EXPECT_EQ(U(tmp / "anders.cmd"), inputpfadtab[0]);
     // the -c file, found in the sender's folder, ran its line in work area 0
     ASSERT_NE(nullptr, doktab[0]);
-    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_code);
+    EXPECT_EQ(Get_CodeIndex(u"EBCDIC"), doktab[0]->m_format.code);
     // phases 5, 2, 4 and 1 are not evaluated in a hand-over
     EXPECT_EQ(32767, maxsatzlen);
     EXPECT_EQ(u"STANDARD", instanzname);

@@ -37,7 +37,7 @@ TEST_F(Oeffnen, AZipArchiveOpensAsTheListingOfItsElements) {
     ASSERT_TRUE(ziptest::Baue(zip, {{"eins.txt", "1\n"}, {"unter/zwei.txt", "2\n"}}));
     CKalDoc* doc = theApp.OpenDocumentFile(U(zip));
     ASSERT_NE(nullptr, doc);
-    EXPECT_EQ(4, doc->m_arbart);
+    EXPECT_EQ(4, doc->m_arbstand.arbart);
     EXPECT_EQ(U(zip), std::u16string(doc->m_ferninfo->archiv));
     EXPECT_EQ(-1, vorwahldoknum);
     // The listing names both elements.

@@ -303,12 +303,12 @@ TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
               w->Frage());
 
     // Area 0 still waits: ending area 3's question shows kind 0 for area 3.
-    doktab[0]->m_onfrage = 1;
+    doktab[0]->m_on.onfrage = 1;
     fenster->Show_OnQuery(0, 3, false);
     EXPECT_EQ(0, w->m_frageart);
     EXPECT_EQ(3, w->m_fragearb);
     // None waits: the window stays, saying so, with the area it showed.
-    doktab[0]->m_onfrage = 0;
+    doktab[0]->m_on.onfrage = 0;
     fenster->Show_OnQuery(0, 5, false);
     EXPECT_EQ(fenster->OnFrage(), w);
     EXPECT_EQ(3, w->m_fragearb);
@@ -434,10 +434,10 @@ TEST_F(QtRahmen, AKeyRunsWhatTheTableEnablesNowNotWhatItsActionLastShowed) {
     // An edit since the last tick: Ctrl+Z undoes it.
     CKalDoc* doc = v->GetDocument();
     ASSERT_EQ(0, Ausf_KdoZeile(*v, u"DELETE 1", 0, nullptr));
-    ASSERT_EQ(1, doc->m_satzanz);
+    ASSERT_EQ(1, doc->m_liste.satzanz);
     const QKeyEvent strgz(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(fenster->Taste_Befehl(strgz));
-    EXPECT_EQ(2, doc->m_satzanz);
+    EXPECT_EQ(2, doc->m_liste.satzanz);
     EXPECT_FALSE(fenster->Taste_Befehl(strgz)) << "nothing left to undo";
 }
 
@@ -513,7 +513,7 @@ TEST_F(QtRahmen, MenusCarryTheirCommandIdsAndTheSwitchesActOnTheActiveView) {
             Q_EMIT m->aboutToShow();
     QAction* code0 = fenster->Aktion(ID_ANZ_CODE);
     ASSERT_NE(nullptr, code0);
-    EXPECT_EQ(v->GetDocument()->m_code == 0, code0->isChecked());
+    EXPECT_EQ(v->GetDocument()->m_format.code == 0, code0->isChecked());
     EXPECT_NE(nullptr, fenster->Aktion(ID_ANZ_SPRACHE));
     // File New adds an area with a frame.
     const size_t vorher = fenster->Rahmen().size();
@@ -591,11 +591,11 @@ TEST_F(QtRahmen, UndoFromTheMenuShowsTheRestoredRecordAtOnce) {
     CKalDoc* doc = v->GetDocument();
     ASSERT_EQ(0, Ausf_KdoZeile(*v, u"DELETE 1", 0, nullptr));
     Update_AlleArb();
-    ASSERT_EQ(2, doc->m_satzanz);
-    ASSERT_NE(doc->m_erstsatz, FarRef{});
+    ASSERT_EQ(2, doc->m_liste.satzanz);
+    ASSERT_NE(doc->m_liste.erstsatz, FarRef{});
     fenster->Befehl(57643);
-    EXPECT_EQ(3, doc->m_satzanz);
-    EXPECT_EQ(doc->m_erstsatz, v->m_topsatz);
+    EXPECT_EQ(3, doc->m_liste.satzanz);
+    EXPECT_EQ(doc->m_liste.erstsatz, v->m_topsatz);
     EXPECT_EQ(0, alleupdate) << "the update undo asked for is still pending";
 }
 
@@ -615,7 +615,7 @@ TEST_F(QtRahmen, WithAShutdownFileClosingDropsTheAreasAndMinimisesFirst) {
     // area 0 was emptied and serves the shutdown file.
     EXPECT_EQ(nullptr, doktab[1]);
     ASSERT_NE(nullptr, doktab[0]);
-    EXPECT_EQ(0, doktab[0]->m_satzanz);
+    EXPECT_EQ(0, doktab[0]->m_liste.satzanz);
     EXPECT_EQ(1u, qthost.boxen.size()); // asked about area 1 once, before the drop
 }
 

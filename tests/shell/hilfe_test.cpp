@@ -100,7 +100,7 @@ TEST_F(Hilfe, F1InTheCommandFieldShowsTheHelpOfItsCommand) {
     v->m_cursor.inmarkspalte = 1;
     theApp.Help_Kontext(HILFE_ANSICHT, HILFE_SEITE);
     EXPECT_EQ(u"ansicht.html#h28002", Letzte());
-    doktab[0]->m_arbart = 2;
+    doktab[0]->m_arbstand.arbart = 2;
     theApp.Help_Kontext(HILFE_ANSICHT, HILFE_SEITE);
     EXPECT_EQ(u"ansicht.html#h28013", Letzte());
     v->m_cursor.inmarkspalte = 0;

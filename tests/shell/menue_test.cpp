@@ -122,8 +122,8 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
     ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 1", 0, nullptr));
     ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 2", 0, nullptr));
     ASSERT_EQ(0, Ausf_KdoZeile(*view, u"UNDO", 0, nullptr));
-    ASSERT_GT(doc->m_undoanz, 0);
-    ASSERT_GT(doc->m_redoanz, 0);
+    ASSERT_GT(doc->m_undo.undoanz, 0);
+    ASSERT_GT(doc->m_undo.redoanz, 0);
     view->m_sele.zeilen = 1;
     Aufzeichner ziel;
     ziel.lage.view = view;
@@ -350,7 +350,7 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
         {"insert mode", einfuegen, ID_ANZ_VOLLBILD, true, false},
         {"no language, switched on", syhili, ID_ANZ_SYHILI, false, true},
         {"no language", ohnesprache, ID_ANZ_SPRACHE + 1, false, false},
-        {"the area's code", nichts, ID_ANZ_CODE + doc->m_code, true, true},
+        {"the area's code", nichts, ID_ANZ_CODE + doc->m_format.code, true, true},
         // Commands that need nothing.
         {"always", ohneview, ID_DATEI_NEU, true, false},
         {"always", ohneview, ID_HILFE_F1, true, false},
@@ -365,10 +365,10 @@ TEST_F(MenueTabelle, TheEnableAndTickRulesOfTheMenus) {
     };
     for (const Fall& f : faelle) {
         // Each row on a fresh area: the edits of one row do not reach the next.
-        while (doc->m_undoanz > 0)
+        while (doc->m_undo.undoanz > 0)
             ASSERT_EQ(0, Ausf_KdoZeile(*view, u"UNDO", 0, nullptr)) << f.was;
         Clear_Redo(doc, 1);
-        ASSERT_EQ(3, doc->m_satzanz) << f.was;
+        ASSERT_EQ(3, doc->m_liste.satzanz) << f.was;
         Selektion_Weg();
         view->m_schalter.hexa = 0;
         view->m_schalter.eingabemodus = 0;
@@ -491,11 +491,11 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
     EXPECT_EQ(1, ziel.zustaende);
     // Undo from the menu brings a deleted record back.
     ASSERT_EQ(0, Ausf_KdoZeile(*view, u"DELETE 1", 0, nullptr));
-    ASSERT_EQ(2, doc->m_satzanz);
+    ASSERT_EQ(2, doc->m_liste.satzanz);
     Menue_Befehl(ziel, ID_RUECKGAENGIG);
-    EXPECT_EQ(3, doc->m_satzanz);
+    EXPECT_EQ(3, doc->m_liste.satzanz);
     Menue_Befehl(ziel, ID_WIEDERHERSTELLEN);
-    EXPECT_EQ(2, doc->m_satzanz);
+    EXPECT_EQ(2, doc->m_liste.satzanz);
     // Arranging without a view: the window arranges by the arrangement chosen.
     ziel.lage.view = nullptr;
     fensteranordnung = 0;

@@ -52,7 +52,7 @@ inline int Do_Recorder(KdoZiel& ziel, const char16_t*, char16_t* text, int laeng
 inline std::vector<std::u16string> Texte(CKalDoc* doc) {
     std::vector<std::u16string> t;
     if (!doc) return t;
-    for (FarRef r = doc->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
+    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr)) {
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k || k->laenge < 0) continue;
         std::u16string s(static_cast<size_t>(k->laenge), u' ');

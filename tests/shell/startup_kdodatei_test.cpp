@@ -91,7 +91,7 @@ TEST_F(KdoDatei, LinesBecomeRecordsOfArea34AndRunAsDo34) {
     EXPECT_EQ(U(tmp / "job.kal"), inputpfadtab[0]);
     // afterwards
     ASSERT_NE(nullptr, doktab[ARB_KDODATEI]);
-    EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_satzanz);
+    EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_liste.satzanz);
     EXPECT_EQ(1, doktab[ARB_KDODATEI]->m_schliessen);
     EXPECT_EQ(0, batchmodus);
     EXPECT_EQ(0, datastufe);
@@ -105,7 +105,7 @@ TEST_F(KdoDatei, LinesAreNumberedInStepsOf0100) {
     Liste nummern;
     dotut = [&nummern] {
         CKalDoc* arb = doktab[ARB_KDODATEI];
-        for (FarRef r = arb->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr))
+        for (FarRef r = arb->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr))
             nummern.push_back(kalw::Str_Format(u"%d", static_cast<int>(Get_Satz(r, arb)->zeilnum)));
     };
     Run_KdoDatei(0, nullptr);
@@ -241,7 +241,7 @@ TEST_F(KdoDatei, ALineTooLongForARecordRefusesTheWholeFile) {
         EXPECT_EQ(!f.laeuft,
                   Protokoll().find(u"ERR: Datei enthält zu lange Sätze " + U(name)) != std::u16string::npos)
             << "row at line " << f.wo.line();
-        EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_satzanz) << "row at line " << f.wo.line();
+        EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_liste.satzanz) << "row at line " << f.wo.line();
     }
     EXPECT_EQ(Liste{}, Boxen());
 }
@@ -253,7 +253,7 @@ TEST_F(KdoDatei, ParametersTooLongForTheWorkingBufferRunNothing) {
     EXPECT_EQ(Liste{}, dolaeufe);
     EXPECT_NE(std::u16string::npos, Protokoll().find(u"Ungültige oder fehlende Parameter"));
     EXPECT_EQ(0, batchmodus);
-    EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_satzanz);
+    EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_liste.satzanz);
 }
 
 TEST_F(KdoDatei, ASuspendedProcedureResumesWithModeOne) {
@@ -263,7 +263,7 @@ TEST_F(KdoDatei, ASuspendedProcedureResumesWithModeOne) {
     Run_KdoDatei(0, nullptr);
     // suspended: the file stays loaded; the command-file mode ends with the run's
     // keyword loading while the dialog waits, and RETURN sets it again
-    EXPECT_EQ(2, doktab[ARB_KDODATEI]->m_satzanz);
+    EXPECT_EQ(2, doktab[ARB_KDODATEI]->m_liste.satzanz);
     EXPECT_EQ(0, batchmodus);
     EXPECT_EQ(u"(p)", inputparams);
 
@@ -275,7 +275,7 @@ TEST_F(KdoDatei, ASuspendedProcedureResumesWithModeOne) {
     EXPECT_EQ(0, Run_KdoDatei(1, nullptr));
     EXPECT_EQ((Liste{u"DO 34(p) @0", u"DO 34(p) @0"}), dolaeufe);
     EXPECT_EQ(1, fortsetz);
-    EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_satzanz);
+    EXPECT_EQ(0, doktab[ARB_KDODATEI]->m_liste.satzanz);
     EXPECT_EQ(0, batchmodus);
     EXPECT_EQ(u"", inputparams);
 }

@@ -167,8 +167,8 @@ TEST_F(FernBatch, ListingPutsOldVersionsBehindTheirElements) {
         for (const int n : {1, 2, 9}) {
             SCOPED_TRACE(n);
             EXPECT_FALSE(Arb(n)->m_geaendert);
-            EXPECT_EQ(0, Arb(n)->m_undoanz);
-            EXPECT_EQ(0, Arb(n)->m_redoanz);
+            EXPECT_EQ(0, Arb(n)->m_undo.undoanz);
+            EXPECT_EQ(0, Arb(n)->m_undo.redoanz);
         }
     }
 }

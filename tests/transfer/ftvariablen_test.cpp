@@ -346,8 +346,8 @@ TEST(PrefixDateiname, AreaBeforeGlobalAndLibraries) {
         {u"A.", nullptr, u"f R=P", 0, u"f R=P"},
     };
     for (const Fall& f : faelle) {
-        doc.m_fernpraefixan = f.arb != nullptr;
-        doc.m_fernpraefix = f.arb ? f.arb : u"";
+        doc.m_fern.fernpraefixan = f.arb != nullptr;
+        doc.m_fern.fernpraefix = f.arb ? f.arb : u"";
         fernpraefixan = f.glob != nullptr;
         fernpraefix = f.glob ? f.glob : u"";
         EXPECT_EQ(f.rc, Prefix_Dateiname(&doc, f.name, aus)) << A(f.name);

@@ -311,7 +311,7 @@ TEST_P(FernNetz, ARemoteFileChangedAfterReadIsAskedBeforeWrite) {
     ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt"))) << Protokoll();
     CKalDoc* d = Arb(1);
     const unsigned char gelesen[8] = {0x07, 0xE4, 1, 2, 3, 4, 5, 0};
-    EXPECT_EQ(0, std::memcmp(gelesen, d->m_ferndatumgelesen, 8));
+    EXPECT_EQ(0, std::memcmp(gelesen, d->m_fern.ferndatumgelesen, 8));
 
     // Nobody changed it: written without a question.
     Fuelle(1, {u"zwei"}, 20000);

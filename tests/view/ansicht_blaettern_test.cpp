@@ -133,7 +133,7 @@ TEST_F(Blaettern, PageDownGoesThroughARecordLongerThanTheWindow) {
     EXPECT_EQ(1, v->m_raster.weiterunten);
     v->Scroll_SeiteRunter();
     EXPECT_EQ(33, v->m_langversatz);
-    EXPECT_EQ(doktab[1]->m_erstsatz, v->m_topsatz);
+    EXPECT_EQ(doktab[1]->m_liste.erstsatz, v->m_topsatz);
     Male(1);
     v->Scroll_SeiteRunter();
     EXPECT_EQ(66, v->m_langversatz);
@@ -197,7 +197,7 @@ TEST_F(Blaettern, TheTopRecordsPositionIsCountedExactlyFromEitherEnd) {
     const int platzhalter = v->m_raster.bildsaetze - 1;
     ASSERT_GT(platzhalter, 0);
     for (int pos : {0, 1, 37, 50, 62, 98, 99, 101}) {
-        FarRef r = doktab[1]->m_erstsatz;
+        FarRef r = doktab[1]->m_liste.erstsatz;
         for (int i = 0; i < pos; ++i)
             r = Get_NextSatz(r, doktab[1], nullptr);
         v->Set_TopSatz(r, 0); // not counted

@@ -39,10 +39,10 @@ TEST_F(AnsichtTest, AListingLosesTheBlankColumnsBehindItsLongestName) {
         CKalView* v = View(1);
         Kompakt_Dateiliste(doktab[1], v);
         EXPECT_EQ(f.spalte, v->m_kompaktspalte) << f.was;
-        const SatzKopf* k = Get_Satz(doktab[1]->m_erstsatz, doktab[1]);
+        const SatzKopf* k = Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1]);
         ASSERT_NE(nullptr, k);
         EXPECT_EQ(f.laenge, static_cast<size_t>(k->laenge)) << f.was;
-        EXPECT_EQ(0, doktab[1]->m_undoanz) << f.was; // not booked for undo
+        EXPECT_EQ(0, doktab[1]->m_undo.undoanz) << f.was; // not booked for undo
     }
     // The longest name ends at index 13: columns 16 .. 253 went; the name, a blank
     // and the last four of the name column's blanks are left before the rest.

@@ -68,7 +68,7 @@ class AnsichtTest : public proctest::ProzTest {
     Schirm Male(int n) { return bildtest::Malen(*View(n), F(n)); }
     // The record at 0-based position i of area n; null past the end.
     FarRef Satz(int n, int i) {
-        FarRef r = doktab[n]->m_erstsatz;
+        FarRef r = doktab[n]->m_liste.erstsatz;
         while (i-- > 0 && !Ref_Null(r))
             r = Get_NextSatz(r, doktab[n], nullptr);
         return r;

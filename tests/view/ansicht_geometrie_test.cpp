@@ -212,7 +212,7 @@ TEST_F(Geometrie, PositioningOnARecordMovesTheWindowOnlyWhenNeeded) {
     CKalView* v = View(1);
     Zeige(1, 20, 5); // 4 data rows, 11 data columns
     auto satz = [&](int i) {
-        FarRef r = doktab[1]->m_erstsatz;
+        FarRef r = doktab[1]->m_liste.erstsatz;
         while (i-- > 0)
             r = Get_NextSatz(r, doktab[1], nullptr);
         return r;
@@ -276,7 +276,7 @@ TEST_F(Geometrie, PlacingTheCursorBelowTheLastRecordMakesPlaceholdersOnTheStepGr
     ASSERT_NE(nullptr, k);
     EXPECT_EQ(50000, k->zeilnum);
     EXPECT_EQ(LAENGE_BILDPLATZ, k->laenge);
-    EXPECT_EQ(2, doktab[1]->m_satzanz);
+    EXPECT_EQ(2, doktab[1]->m_liste.satzanz);
     EXPECT_TRUE(Ref_Null(v->GetSatzFromBildzeile(5, 2)));
     EXPECT_TRUE(Ref_Null(v->GetSatzFromBildzeile(-1, 2)));
 }
@@ -305,7 +305,7 @@ TEST_F(Geometrie, TheStatusPanesTellCodeModeCountGridColumnAndLine) {
     v->m_cursor.inmarkspalte = 1;
     v->Show_StatusZeile();
     EXPECT_EQ(u"Msp.       ", host.statusPanes[3]);
-    EXPECT_EQ(doktab[1]->m_erstsatz, v->m_topsatz);
+    EXPECT_EQ(doktab[1]->m_liste.erstsatz, v->m_topsatz);
 
     // The position display: the top line number and the first column.
     v->m_erstespalte = 41;

@@ -108,7 +108,7 @@ TEST_F(Leben, AFurtherViewCopiesTheFocusedViewButNotItsLineNumbers) {
 TEST_F(Leben, AFurtherViewOfAnAreaNumberedInThousandthsShowsLongLineNumbers) {
     Fuelle(1, {u"a", u"b", u"c"});
     ASSERT_EQ(0, Kdo(1, u"REN 0.001")) << Boxen();
-    ASSERT_EQ(10, doktab[1]->m_zeilschritt[1]);
+    ASSERT_EQ(10, doktab[1]->m_format.zeilschritt[1]);
     CKalView* zweite = Weitere(1);
     ASSERT_NE(nullptr, zweite);
     EXPECT_EQ(2, zweite->m_schalter.zeilnrmodus);
@@ -127,7 +127,7 @@ TEST_F(Leben, HintsRepaintExactlyTheRowsOfTheChangedRecord) {
     CKalView* v = View(1);
     Zeige(1, 20, 5); // 4 data rows, the records a .. d on screen; data area up to cell 20
     auto satz = [&](int i) {
-        FarRef r = doktab[1]->m_erstsatz;
+        FarRef r = doktab[1]->m_liste.erstsatz;
         while (i-- > 0)
             r = Get_NextSatz(r, doktab[1], nullptr);
         return r;
@@ -189,11 +189,11 @@ TEST_F(Leben, HintsRepaintExactlyTheRowsOfTheChangedRecord) {
 
     // While the reader fills the area the view paints nothing and the update waits.
     doktab[1]->m_liest = 1;
-    doktab[1]->m_updatefaellig = 0;
+    doktab[1]->m_arbstand.updatefaellig = 0;
     F(1).Vergessen();
     doktab[1]->UpdateViews();
     EXPECT_TRUE(F(1).ungueltig.empty());
-    EXPECT_EQ(1, doktab[1]->m_updatefaellig);
+    EXPECT_EQ(1, doktab[1]->m_arbstand.updatefaellig);
     bildtest::TextCanvas c(20, 5);
     v->m_segtab.clear();
     v->OnDraw(c);

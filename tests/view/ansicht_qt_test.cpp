@@ -68,10 +68,10 @@ class AnsichtQt : public AnsichtTest {
 TEST_F(AnsichtQt, TheWindowFontGivesAFixedGridAndTheWidgetPaintsTheCells) {
     Fuelle(1, {u"abc", u"def", u"ghi"});
     CKalView* v = Im_Widget(400, 200);
-    SatzKopf* k0 = Get_Satz(doktab[1]->m_erstsatz, doktab[1]);
+    SatzKopf* k0 = Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1]);
     k0->selebits = v->m_viewbit;
     Zusatz_Schreiben(k0, doktab[1])->debughalt = 2;
-    const FarRef zweiter = Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr);
+    const FarRef zweiter = Get_NextSatz(doktab[1]->m_liste.erstsatz, doktab[1], nullptr);
     Zusatz_Schreiben(Get_Satz(zweiter, doktab[1]), doktab[1])->debugzeile = 2;
     v->m_schalter.satzendeanz = 1;
     v->Invalidate_View(false);
@@ -134,7 +134,7 @@ TEST_F(AnsichtQt, TheStartColoursShowHexRowsWrappedRecordsAndASelection) {
     v->m_schalter.hexa = 0;
     v->m_schalter.lang = 1;
     v->m_sele.art = 2;
-    v->m_sele.anf = doktab[1]->m_erstsatz;
+    v->m_sele.anf = doktab[1]->m_liste.erstsatz;
     v->m_sele.end = Get_NextSatz(v->m_sele.anf, doktab[1], nullptr);
     v->m_sele.anfspalte = 5;
     v->m_sele.endspalte = 2;

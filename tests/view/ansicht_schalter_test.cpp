@@ -121,8 +121,8 @@ TEST_F(Schalter, TheCodeSubmenuListsEveryCodeAndPicksTheDisplayCode) {
     }
     const int ebcdic = codeebcdic8;
     ASSERT_TRUE(Ansicht_Schalter(v, ID_ANZ_CODE + ebcdic));
-    EXPECT_EQ(ebcdic, doktab[1]->m_code);
-    EXPECT_EQ(0x40, doktab[1]->m_fuellzeichen);
+    EXPECT_EQ(ebcdic, doktab[1]->m_format.code);
+    EXPECT_EQ(0x40, doktab[1]->m_format.fuellzeichen);
     EXPECT_EQ(u"CODE " + std::u16string(Get_CodeAlias(ebcdic, 0, nullptr)), Letzter());
     EXPECT_TRUE(Ansicht_Zustand(v, ID_ANZ_CODE + ebcdic).gehakt);
     // No highlighting yet: only the entry for no language, and it is disabled.
@@ -213,7 +213,7 @@ TEST_F(Schalter, CharactersTheFontLacksBecomeTheNotPrintableCharacterOrBlanks) {
     Fuelle(1, {u"a\u00a4b"});
     CKalView* v = View(1);
     v->m_schalter.zeilnrmodus = 0;
-    Arb(1)->m_code = codeunicode;
+    Arb(1)->m_format.code = codeunicode;
     char16_t* alt = outnotprintable;
     char16_t ersatz[] = u"?";
     outnotprintable = ersatz;

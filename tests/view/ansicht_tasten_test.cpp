@@ -115,8 +115,8 @@ class Tasten : public AnsichtTest {
     std::vector<std::string> Undos() {
         std::vector<std::string> v;
         CKalDoc* d = doktab[1];
-        for (int i = d->m_undoanz - 1; i >= 0; --i)
-            v.push_back(U8(d->m_undotab[static_cast<size_t>(i)].text.get()));
+        for (int i = d->m_undo.undoanz - 1; i >= 0; --i)
+            v.push_back(U8(d->m_undo.undotab[static_cast<size_t>(i)].text.get()));
         return v;
     }
     std::string Meldungen() { return Boxen(); }
@@ -244,10 +244,10 @@ TEST_F(Tasten, ScriptsOfKeysEditRecordsWithOneUndoEntryPerRun) {
         CKalView* v = Bereit(f.saetze);
         if (f.vorher) f.vorher(v);
         Male(1);
-        const int undovorher = doktab[1]->m_undoanz;
+        const int undovorher = doktab[1]->m_undo.undoanz;
         Tippe(f.tasten);
         EXPECT_EQ(f.bild, Bild(1)) << f.name;
-        EXPECT_EQ(f.undos, doktab[1]->m_undoanz - undovorher) << f.name;
+        EXPECT_EQ(f.undos, doktab[1]->m_undo.undoanz - undovorher) << f.name;
         if (f.undos) {
             EXPECT_EQ(f.undo, Undos().front()) << f.name;
         }
@@ -270,7 +270,7 @@ TEST_F(Tasten, TypedTextShowsOnTheScreenAndTheStatusLine) {
     CKalView* v = Bereit({u"AAA"});
     Tippe("{Tab}{Tab}kalw");
     EXPECT_EQ("KALW", Reihe(1));
-    EXPECT_EQ(2, doktab[1]->m_satzanz);
+    EXPECT_EQ(2, doktab[1]->m_liste.satzanz);
     EXPECT_EQ(1, v->m_cursor.zeile);
     EXPECT_EQ(4, v->m_cursor.spalte);
     v->OnSetFocus();
@@ -285,10 +285,10 @@ TEST_F(Tasten, ARunEndsWithEnterEscapeAndAnotherRecord) {
     CKalView* v = Bereit({u"AAA", u"BBB"});
     v->m_schalter.eingabemodus = 1;
     Male(1);
-    const int vorher = doktab[1]->m_undoanz;
+    const int vorher = doktab[1]->m_undo.undoanz;
     Tippe("{Down}{Right}xx{Down}yy{Up}zz{Esc}{Down}{Right}q");
     EXPECT_EQ("QXA ZZ\nBBYY", Bild(1));
-    EXPECT_EQ(4, doktab[1]->m_undoanz - vorher); // XX, YY, ZZ, Q: each run one entry
+    EXPECT_EQ(4, doktab[1]->m_undo.undoanz - vorher); // XX, YY, ZZ, Q: each run one entry
 }
 
 TEST_F(Tasten, TabsFieldShiftsOnlyUpToTheNextTabPosition) {
@@ -363,16 +363,16 @@ TEST_F(Tasten, HexDigitsChangeOneNibbleAndMoveOn) {
 
 TEST_F(Tasten, AnEbcdicAreaRefusesACharacterItsTableCannotMap) {
     CKalView* v = Bereit({});
-    doktab[1]->m_code = static_cast<unsigned char>(codeebcdic8);
+    doktab[1]->m_format.code = static_cast<unsigned char>(codeebcdic8);
     doktab[1]->Set_CodeBlank();
     Male(1);
     Tippe("{Down}\u4e2d");
-    EXPECT_EQ(0, doktab[1]->m_satzanz);
+    EXPECT_EQ(0, doktab[1]->m_liste.satzanz);
     EXPECT_NE(std::string::npos, Meldungen().find("Zeichen X'4E2D' ist im Code")) << Meldungen();
     Tippe("a");
-    ASSERT_EQ(1, doktab[1]->m_satzanz);
+    ASSERT_EQ(1, doktab[1]->m_liste.satzanz);
     char16_t c = 0;
-    Get_SatzText(doktab[1]->m_erstsatz, doktab[1], &c);
+    Get_SatzText(doktab[1]->m_liste.erstsatz, doktab[1], &c);
     EXPECT_EQ(0xC1, c); // 'A' in EBCDIC
     EXPECT_EQ(1, v->m_cursor.spalte);
 }
@@ -391,13 +391,13 @@ TEST_F(Tasten, EnterRunsTheCommandFieldAndKeepsAFailingLine) {
     EXPECT_EQ(0, kdolaeuft);
     // Escape clears the field and the marks on screen.
     Tippe("{Down}d");
-    EXPECT_EQ(u'D', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
+    EXPECT_EQ(u'D', Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->markzeichen);
     Tippe("{Esc}");
     EXPECT_TRUE(v->m_cursor.imkdofeld);
     EXPECT_EQ("ZZZZZZ", Kdofeld()); // the first Escape only leaves the data area
     Tippe("{Esc}");
     EXPECT_EQ("", Kdofeld());
-    EXPECT_EQ(u' ', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
+    EXPECT_EQ(u' ', Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->markzeichen);
 }
 
 TEST_F(Tasten, ASecondEnterWhileACommandPumpsIsRefused) {
@@ -504,9 +504,9 @@ TEST_F(Tasten, FunctionKeysF2AndF3) {
     EXPECT_EQ(0, v->m_schalter.eingabeanz);
     // F3 blanks the marks on screen before the + command runs.
     Tippe("{Down}k{Esc}");
-    Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen = u'K';
+    Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->markzeichen = u'K';
     Tippe("{F3}");
-    EXPECT_EQ(u' ', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
+    EXPECT_EQ(u' ', Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->markzeichen);
 }
 
 // Regression: ON & FIND on a large file marked its hit and left the window at the
@@ -555,12 +555,13 @@ TEST_F(Tasten, FieldsTabAndMarkColumn) {
     // A mark that is no line command is stored all the same (the Enter pass reports it);
     // input goes on in the next field.
     Tippe("{Tab}q");
-    EXPECT_EQ(u'Q', Get_Satz(doktab[1]->m_erstsatz, doktab[1])->markzeichen);
+    EXPECT_EQ(u'Q', Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])->markzeichen);
     EXPECT_TRUE(v->m_cursor.inmarkspalte);
     EXPECT_EQ(1, v->m_cursor.zeile);
     Tippe("{Del}");
-    EXPECT_EQ(u' ',
-              Get_Satz(Get_NextSatz(doktab[1]->m_erstsatz, doktab[1], nullptr), doktab[1])->markzeichen);
+    EXPECT_EQ(
+        u' ',
+        Get_Satz(Get_NextSatz(doktab[1]->m_liste.erstsatz, doktab[1], nullptr), doktab[1])->markzeichen);
     // A placeholder's mark cell is locked: typing there changes nothing.
     Tippe("{Down}");
     EXPECT_EQ(2, v->m_cursor.zeile);
@@ -575,7 +576,7 @@ TEST_F(Tasten, ShowNilStoresNulForSpaceAndABlankForShiftSpace) {
     Tippe("{Down}{Right}{Space}{S+Space}");
     nilmodus = 0;
     std::u16string t(4, u'?');
-    Get_SatzText(doktab[1]->m_erstsatz, doktab[1], t.data());
+    Get_SatzText(doktab[1]->m_liste.erstsatz, doktab[1], t.data());
     EXPECT_EQ(std::u16string(u"\0 CD", 4), t);
 }
 

@@ -29,7 +29,7 @@ class Zeichnen : public AnsichtTest {
   protected:
     // Record i (from 0) of area n.
     FarRef Satz(int n, int i) {
-        FarRef r = doktab[n]->m_erstsatz;
+        FarRef r = doktab[n]->m_liste.erstsatz;
         while (i-- > 0)
             r = Get_NextSatz(r, doktab[n], nullptr);
         return r;
@@ -65,7 +65,7 @@ TEST_F(Zeichnen, RecordsThenPlaceholdersOnTheStepGridThenTheCommandRow) {
             b.arten);
     CKalView* v = View(1);
     EXPECT_EQ(4, v->m_raster.bildsaetze);
-    EXPECT_EQ(2, doktab[1]->m_satzanz); // placeholders are not counted
+    EXPECT_EQ(2, doktab[1]->m_liste.satzanz); // placeholders are not counted
     EXPECT_EQ(LAENGE_BILDPLATZ, Kopf(1, 3)->laenge);
     EXPECT_EQ(SATZMODUS_X, Kopf(1, 3)->anzeige);
     // A second paint reuses the placeholders instead of adding more.
@@ -74,7 +74,7 @@ TEST_F(Zeichnen, RecordsThenPlaceholdersOnTheStepGridThenTheCommandRow) {
 }
 
 TEST_F(Zeichnen, AnEmptyAreaShowsPlaceholdersOnItsStepAndHiddenRecordsLeaveNoRow) {
-    Arb(1)->m_zeilschritt[1] = 5000;
+    Arb(1)->m_format.zeilschritt[1] = 5000;
     Schirm b = Zeige(1, 20, 4);
     Erwarte({"    0.50            ", "    1.00            ", "    1.50            "}, b.text);
     EXPECT_EQ(Satz(1, 0), View(1)->m_topsatz);
@@ -106,7 +106,7 @@ TEST_F(Zeichnen, HexadecimalRowsFollowEachRecordAndARecordWithoutRoomStaysPlain)
     EXPECT_EQ(1, v->m_raster.hexrest);
 
     // Unicode: four digit rows, six rows a record.
-    Arb(1)->m_code = codeunicode;
+    Arb(1)->m_format.code = codeunicode;
     b = Zeige(1, 16, 9);
     Erwarte({" ...", " AB ", " 00 ", " 00 ", " 44 ", " 12 ", " ...", " C  "}, Links(b.text, 4));
     EXPECT_EQ(2, v->m_raster.bildsaetze);
@@ -176,7 +176,7 @@ TEST_F(Zeichnen, TheLineNumberShowsContinuationMixedEndsAndTheWrappedTop) {
     Erwarte(
         {"    1*00 a", "    2.00 b", "    3.00 c", "    4.00 d"},
         {b.text[0].substr(0, 10), b.text[1].substr(0, 10), b.text[2].substr(0, 10), b.text[3].substr(0, 10)});
-    doktab[1]->m_satzende = 4; // mixed: each record says its own end
+    doktab[1]->m_formstand.satzende = 4; // mixed: each record says its own end
     b = Zeige(1, 20, 5);
     Erwarte(
         {"    1*00 a", "    2u00 b", "    3m00 c", "    4d00 d"},
@@ -339,7 +339,7 @@ TEST_F(Zeichnen, ADragThatScrolledTakesItsSelectionEndAlong) {
     CKalView* v = View(1);
     Zeige(1, 20, 5);
     auto satz = [&](int i) {
-        FarRef r = doktab[1]->m_erstsatz;
+        FarRef r = doktab[1]->m_liste.erstsatz;
         while (i-- > 0)
             r = Get_NextSatz(r, doktab[1], nullptr);
         return r;

@@ -38,12 +38,12 @@ class DateilisteKdoTest : public AnsichtTest {
     void Liste() {
         ASSERT_EQ(0, Kdo(1, u"FSTAT '" + kalw::Utf8ToU16(ordner) + u"/*.*'")) << Boxen();
         ASSERT_NE(nullptr, doktab[9]);
-        ASSERT_EQ(1, doktab[9]->m_arbart);
+        ASSERT_EQ(1, doktab[9]->m_arbstand.arbart);
         Zeige(9, 100, 20);
     }
     // The listing line whose text contains the name.
     FarRef Zeile(int n, const std::string& name) {
-        for (FarRef r = doktab[n]->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[n], nullptr)) {
+        for (FarRef r = doktab[n]->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[n], nullptr)) {
             const SatzKopf* k = Get_Satz(r, doktab[n]);
             if (!k || k->laenge <= 0) continue;
             std::u16string t(static_cast<size_t>(k->laenge), u' ');
@@ -104,20 +104,20 @@ TEST_F(DateilisteKdoTest, FoldersAreListedIntoAnAreaInPlaceOrAppended) {
     EXPECT_EQ(0, Enter(9));
     ASSERT_NE(nullptr, doktab[5]);
     EXPECT_NE(std::string::npos, Bild(5).find("innen.txt")) << Bild(5);
-    EXPECT_EQ(1, doktab[5]->m_arbart);
+    EXPECT_EQ(1, doktab[5]->m_arbstand.arbart);
     EXPECT_FALSE(doktab[5]->IsModified());
 
     // A appends the folder's listing after the last line; a compacted listing
     // is widened first and compacted again.
     const int spalte = View(9)->m_kompaktspalte;
     EXPECT_GT(spalte, 0);
-    const int vorher = doktab[9]->m_satzanz;
+    const int vorher = doktab[9]->m_liste.satzanz;
     Markiere(9, quoteordner, u'A');
     EXPECT_EQ(0, Enter(9));
-    EXPECT_EQ(vorher + 1, doktab[9]->m_satzanz);
-    const SatzKopf* l = Get_Satz(doktab[9]->m_letztsatz, doktab[9]);
+    EXPECT_EQ(vorher + 1, doktab[9]->m_liste.satzanz);
+    const SatzKopf* l = Get_Satz(doktab[9]->m_liste.letztsatz, doktab[9]);
     std::u16string t(static_cast<size_t>(l->laenge), u' ');
-    Get_SatzText(doktab[9]->m_letztsatz, doktab[9], t.data());
+    Get_SatzText(doktab[9]->m_liste.letztsatz, doktab[9], t.data());
     EXPECT_NE(std::string::npos, U8(t).find("innen.txt")) << Bild(9);
     EXPECT_GT(View(9)->m_kompaktspalte, spalte);                   // the appended name is longer
     EXPECT_EQ(static_cast<size_t>(l->laenge), Bild(9).find('\n')); // every line of the same width
@@ -125,9 +125,9 @@ TEST_F(DateilisteKdoTest, FoldersAreListedIntoAnAreaInPlaceOrAppended) {
     // N lists the folder in place, from line 1; the name's quote does not end the operand.
     Markiere(9, quoteordner, u'N');
     EXPECT_EQ(0, Enter(9));
-    EXPECT_EQ(1, doktab[9]->m_satzanz) << Bild(9);
+    EXPECT_EQ(1, doktab[9]->m_liste.satzanz) << Bild(9);
     EXPECT_NE(std::string::npos, Bild(9).find("innen.txt"));
-    EXPECT_EQ(10000, Get_Satz(doktab[9]->m_erstsatz, doktab[9])->zeilnum);
+    EXPECT_EQ(10000, Get_Satz(doktab[9]->m_liste.erstsatz, doktab[9])->zeilnum);
 }
 
 TEST_F(DateilisteKdoTest, EraseAsksFirst) {
@@ -141,11 +141,11 @@ TEST_F(DateilisteKdoTest, EraseAsksFirst) {
 
     host.boxAnswers.push_back(kalw::ID_YES);
     Markiere(9, quotedatei, u'E');
-    const int vorher = doktab[9]->m_satzanz;
+    const int vorher = doktab[9]->m_liste.satzanz;
     EXPECT_EQ(0, Enter(9));
     EXPECT_FALSE(fs::exists(pfad));
     EXPECT_TRUE(Ref_Null(Zeile(9, quotedatei)));
-    EXPECT_EQ(vorher - 1, doktab[9]->m_satzanz);
+    EXPECT_EQ(vorher - 1, doktab[9]->m_liste.satzanz);
 }
 
 TEST_F(DateilisteKdoTest, KPutsTheBareNameIntoTheCommandField) {
@@ -186,11 +186,11 @@ TEST_F(DateilisteKdoTest, ElementsOfAnArchiveListing) {
         ASSERT_EQ(0, Zip_WriteElement(z, doktab[n], 0, 0, 0, 1)) << Boxen();
     }
     ASSERT_EQ(0, Kdo(1, u"FSTAT '" + archiv + u"',A")) << Boxen();
-    ASSERT_EQ(4, doktab[9]->m_arbart);
+    ASSERT_EQ(4, doktab[9]->m_arbstand.arbart);
     Zeige(9, 100, 20);
-    ASSERT_EQ(2, doktab[9]->m_satzanz) << Bild(9);
+    ASSERT_EQ(2, doktab[9]->m_liste.satzanz) << Bild(9);
     auto zeile = [&](const char* name) {
-        for (FarRef r = doktab[9]->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[9], nullptr))
+        for (FarRef r = doktab[9]->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[9], nullptr))
             if (const SatzKopf* k = Get_Satz(r, doktab[9]); k && k->laenge > 0) {
                 std::u16string t(static_cast<size_t>(k->laenge), u' ');
                 Get_SatzText(r, doktab[9], t.data());
@@ -202,7 +202,7 @@ TEST_F(DateilisteKdoTest, ElementsOfAnArchiveListing) {
     EXPECT_EQ(0, Enter(9));
     ASSERT_NE(nullptr, doktab[5]);
     EXPECT_EQ("zweites\nelement", Bild(5));
-    EXPECT_EQ(10, doktab[5]->m_arbart);
+    EXPECT_EQ(10, doktab[5]->m_arbstand.arbart);
 
     host.boxesShown.clear();
     host.boxAnswers.push_back(kalw::ID_NO);
@@ -216,7 +216,7 @@ TEST_F(DateilisteKdoTest, ElementsOfAnArchiveListing) {
     Get_Satz(zeile("eins.txt"), doktab[9])->markzeichen = u'E';
     EXPECT_EQ(0, Enter(9));
     EXPECT_TRUE(Ref_Null(zeile("eins.txt")));
-    EXPECT_EQ(1, doktab[9]->m_satzanz);
+    EXPECT_EQ(1, doktab[9]->m_liste.satzanz);
     // The archive holds the other element only.
     ASSERT_EQ(0, Kdo(1, u"FSTAT '" + archiv + u"',A"));
     EXPECT_EQ(std::string::npos, Bild(9).find("eins.txt"));

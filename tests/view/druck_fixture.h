@@ -159,7 +159,7 @@ class DruckTest : public proctest::ProzTest {
     }
     // The record at 0-based position i of area 1.
     FarRef Satz_An(int i) {
-        FarRef r = doktab[1]->m_erstsatz;
+        FarRef r = doktab[1]->m_liste.erstsatz;
         while (i-- > 0 && !Ref_Null(r))
             r = Get_NextSatz(r, doktab[1], nullptr);
         return r;

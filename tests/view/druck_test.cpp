@@ -162,7 +162,7 @@ TEST_F(DruckList, HeaderAndFooterTexts) {
     // A remote file: its name, " R=", profile, a blank, parameter, " L=", the local name.
     d->m_fernname = u"PROD.LISTE";
     d->m_fernprofil = u"BS2";
-    d->m_fernparam = u"$USER";
+    d->m_fernatt.fernparam = u"$USER";
     ziel.seiten.clear();
     ASSERT_EQ(0, Kdo(1, u"LIST 1"));
     EXPECT_EQ("PROD.LISTE R=BS2 $USER L=/daten/liste.txt", ziel.seiten.at(0).kopf.at(0));

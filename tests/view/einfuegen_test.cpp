@@ -133,7 +133,7 @@ class EinfuegenTest : public AnsichtTest {
     std::vector<std::string> Saetze(int n) {
         std::vector<std::string> v;
         CKalDoc* d = doktab[n];
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             if (!k || k->laenge < 0) continue;
             const int ende = k->satzende;
@@ -317,10 +317,10 @@ TEST_F(EinfuegenTest, PasteTableModesAndFormats) {
         Ziel(f.art, f.einf, f.satz, f.spalte);
         EXPECT_EQ(1, v->Einf_ClipDaten(clip, f.format, ziel, 0)) << f.was;
         EXPECT_EQ(f.danach, Saetze(1)) << f.was;
-        EXPECT_EQ(1, d->m_undoanz) << f.was;
+        EXPECT_EQ(1, d->m_undo.undoanz) << f.was;
         // Line numbers stay ascending.
         int32_t vor = 0;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
             const SatzKopf* k = Get_Satz(r, d);
             EXPECT_GT(k->zeilnum, vor) << f.was;
             vor = k->zeilnum;
@@ -339,7 +339,7 @@ TEST_F(EinfuegenTest, EmptyAreaLongLinesAndTheCommandField) {
     Ziel(3, 1, -1, 5);
     EXPECT_EQ(1, v->Einf_ClipDaten(clip, CLIPF_UNICODE, ziel, 0));
     EXPECT_EQ((std::vector<std::string>{"eins/0", "zwei/0", "drei/0"}), Saetze(1));
-    EXPECT_EQ(3, d->m_satzanz);
+    EXPECT_EQ(3, d->m_liste.satzanz);
 
     // A line longer than the maximum record length becomes continued records.
     Neu();
@@ -395,7 +395,7 @@ TEST_F(EinfuegenTest, AFaultyStreamIsRefusedBeforeAnythingChanges) {
         Ziel(f.art, f.einf, 0, f.spalte);
         EXPECT_EQ(0, v->Einf_ClipDaten(clip, f.art == 4 ? CLIPF_SPALTEN : CLIPF_ZEILEN, ziel, 0)) << f.was;
         EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), Saetze(1)) << f.was;
-        EXPECT_EQ(0, doktab[1]->m_undoanz) << f.was << ": no undo entry for nothing";
+        EXPECT_EQ(0, doktab[1]->m_undo.undoanz) << f.was << ": no undo entry for nothing";
         EXPECT_EQ(Get_ResString(MELD_3189), host.statusText) << f.was;
     }
     // Ctrl+V over a selection: the selection stays too.
@@ -404,7 +404,7 @@ TEST_F(EinfuegenTest, AFaultyStreamIsRefusedBeforeAnythingChanges) {
     Strom_Sele(0, 2, 1, 2);
     v->OnEditEinfuegen(1);
     EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), Saetze(1));
-    EXPECT_EQ(0, doktab[1]->m_undoanz);
+    EXPECT_EQ(0, doktab[1]->m_undo.undoanz);
     EXPECT_EQ(Get_ResString(MELD_3189), host.statusText);
 }
 
@@ -446,7 +446,7 @@ TEST_F(EinfuegenTest, AStoreFailingPartWayTakesThePasteBack) {
         v->OnEditEinfuegen(1);
         genug();
         undoanz_aktiv = undoanz;
-        EXPECT_EQ(0, doktab[1]->m_undoanz) << f.was << ": nothing left to undo";
+        EXPECT_EQ(0, doktab[1]->m_undo.undoanz) << f.was << ": nothing left to undo";
         const std::vector<std::string> saetze = Saetze(1);
         if (f.undo) {
             EXPECT_EQ((std::vector<std::string>{"line two/0", "drei/0"}), saetze) << f.was;
@@ -546,7 +546,7 @@ TEST_F(EinfuegenTest, DeleteEachSelectionKind) {
         EXPECT_EQ(1, v->Loesch_Sele(d, 0)) << f.was;
         EXPECT_EQ(f.danach, Saetze(1)) << f.was;
         EXPECT_FALSE(v->Test_Sele()) << f.was;
-        EXPECT_EQ(1, d->m_undoanz) << f.was;
+        EXPECT_EQ(1, d->m_undo.undoanz) << f.was;
         ASSERT_EQ(0, Exec_Undo(d, v, 0)) << f.was;
         EXPECT_EQ(vorher, Bild(1, true)) << f.was;
     }
@@ -620,7 +620,7 @@ TEST_F(EinfuegenTest, EditCommandsThroughTheClipboard) {
     Strom_Sele(0, 2, 0, 8);
     v->OnEditEinfuegen(1);
     EXPECT_EQ((std::vector<std::string>{"01XY89/0", "abcdef/0"}), Saetze(1));
-    EXPECT_EQ(1, d->m_undoanz);
+    EXPECT_EQ(1, d->m_undo.undoanz);
     EXPECT_EQ(0, zh.beeps);
     Male(1);
 
@@ -650,16 +650,16 @@ TEST_F(EinfuegenTest, EditCommandsThroughTheClipboard) {
 
     // Ctrl+D: in the command field a beep; on a record the record goes.
     v->m_cursor.imkdofeld = 1;
-    const int undo = d->m_undoanz;
+    const int undo = d->m_undo.undoanz;
     beeps = zh.beeps;
     v->OnSatzLoeschen();
     EXPECT_EQ(beeps + 1, zh.beeps);
-    EXPECT_EQ(undo, d->m_undoanz);
+    EXPECT_EQ(undo, d->m_undo.undoanz);
     v->m_cursor.imkdofeld = 0;
     v->m_cursor.satz = Satz(1, 0);
     v->OnSatzLoeschen();
     EXPECT_EQ((std::vector<std::string>{"XY/0"}), Saetze(1));
-    EXPECT_EQ(undo + 1, d->m_undoanz);
+    EXPECT_EQ(undo + 1, d->m_undo.undoanz);
 
     // Ctrl+T switches the TABS positions.
     tabsein = 0;

@@ -65,7 +65,7 @@ class KopierTest : public AnsichtTest {
         v->m_schalter.hexa = 0;
     }
     FarRef Satz(int i) {
-        FarRef r = d->m_erstsatz;
+        FarRef r = d->m_liste.erstsatz;
         while (i-- > 0 && !Ref_Null(r))
             r = Get_NextSatz(r, d, nullptr);
         return r;
@@ -208,7 +208,7 @@ TEST_F(KopierTest, EachSelectionGivesItsEntriesAndBothRenderings) {
         EXPECT_EQ(0, host.clipboardRenders) << f.was << ": nothing is rendered before a reader asks";
         EXPECT_EQ(f.format, clipformat) << f.was;
         std::vector<ListenEintrag> soll = f.eintraege;
-        const uint8_t code = f.art == 4 ? codeunicode : d->m_code;
+        const uint8_t code = f.art == 4 ? codeunicode : d->m_format.code;
         soll.push_back({0, 0, u""});
         EXPECT_EQ(soll, Liste()) << f.was;
         EXPECT_EQ(code, clipliste.back().m_code) << f.was << ": the end entry has the source's code";
@@ -229,7 +229,7 @@ TEST_F(KopierTest, EachSelectionGivesItsEntriesAndBothRenderings) {
 TEST_F(KopierTest, ThePrivateStreamIsLittleEndianHeadersAndUtf16Text) {
     v->Sele_SatzBereich(Satz(1), Satz(1), 0);
     ASSERT_EQ(1, v->Get_DataSource(d, nullptr, 0));
-    const char c = static_cast<char>(d->m_code);
+    const char c = static_cast<char>(d->m_format.code);
     using namespace std::string_literals;
     const std::string soll = "\0\0\0\0\0\0\0\0"s // not read
                              "\x20\x4e\0\0"s     // line number 2 (20000)
@@ -249,11 +249,11 @@ TEST_F(KopierTest, TextIsConvertedFromTheEntrysCodeAndNulBecomesBlank) {
     ASSERT_LT(codeebcdic8, anzcodes);
     Neu();
     d = Arb(1);
-    d->m_code = codeebcdic8;
+    d->m_format.code = codeebcdic8;
     const char16_t text[] = {0xC1, 0x00, 0xC2}; // "A", NUL, "B" in EBCDIC
     ASSERT_EQ(0, Einf_SatzMitNummer(10000, text, 3, d, SATZEND_AREA, nullptr, 0, nullptr));
     v = View(1);
-    v->Sele_SatzBereich(d->m_erstsatz, d->m_erstsatz, 0);
+    v->Sele_SatzBereich(d->m_liste.erstsatz, d->m_liste.erstsatz, 0);
     ASSERT_EQ(1, v->Get_DataSource(d, nullptr, 0));
     codefehler = 5;
     EXPECT_EQ("A B\n", Liefere(MIME_TEXT));

@@ -25,23 +25,23 @@ class LetzterSatz : public AnsichtTest {
     std::string Zustand(int n) {
         CKalDoc* d = doktab[n];
         return U8(d->GetPathName()) + "|" + U8(d->GetTitle()) + "|modif " + std::to_string(d->IsModified()) +
-               "|code " + std::to_string(d->m_code) + "|trenner " +
-               U8(std::u16string(d->m_satztrenner, static_cast<size_t>(d->m_satztrennerlen))) + "|exkl " +
-               std::to_string(d->m_exklusiv);
+               "|code " + std::to_string(d->m_format.code) + "|trenner " +
+               U8(std::u16string(d->m_format.satztrenner, static_cast<size_t>(d->m_format.satztrennerlen))) +
+               "|exkl " + std::to_string(d->m_exklusiv);
     }
     // The area's one record deleted the way named.
     void Loesche(const std::string& weg) {
         CKalDoc* d = doktab[1];
         CKalView* v = View(1);
         if (weg == "line command D") {
-            Get_Satz(d->m_erstsatz, d)->markzeichen = u'D'; // as typed into the mark column
+            Get_Satz(d->m_liste.erstsatz, d)->markzeichen = u'D'; // as typed into the mark column
             v->OnKeyDown(0x0D, 1, 0);
             Male(1);
             v->OnChar(13, 1, 0);
             Male(1);
             v->OnKeyUp(0x0D, 1, 0);
         } else if (weg == "DMR") {
-            SatzKopf* k = Get_Satz(d->m_erstsatz, d);
+            SatzKopf* k = Get_Satz(d->m_liste.erstsatz, d);
             k->markbits = static_cast<uint8_t>(k->markbits | v->m_viewbit);
             EXPECT_EQ(0, Kdo(1, u"DMR"));
         } else {
@@ -84,9 +84,9 @@ TEST_F(LetzterSatz, DeletingTheLastRecordKeepsTheFileAndUndoBringsItBack) {
                 Loesche(weg);
                 if (gemalt) Male(1);
                 EXPECT_EQ("", Bild(1)) << wo;
-                EXPECT_EQ(0, d->m_satzanz) << wo;
+                EXPECT_EQ(0, d->m_liste.satzanz) << wo;
                 if (!gemalt) {
-                    EXPECT_TRUE(Ref_Null(d->m_erstsatz)) << wo;
+                    EXPECT_TRUE(Ref_Null(d->m_liste.erstsatz)) << wo;
                 }
                 EXPECT_EQ(zustand, Zustand(1)) << wo;
 

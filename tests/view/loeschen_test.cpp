@@ -74,7 +74,7 @@ TEST_F(LoeschenTest, RectangleStreamAndColumns) {
         EXPECT_TRUE(v->OnUpdateSel()) << f.was;
         EXPECT_EQ(1, Radier_Sel(v, d, 0)) << f.was;
         EXPECT_EQ(f.danach, Texte(1)) << f.was;
-        EXPECT_EQ(1, d->m_undoanz) << f.was;
+        EXPECT_EQ(1, d->m_undo.undoanz) << f.was;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(LoeschenTest, CommandFieldAndNothingSelected) {
     EXPECT_FALSE(v->OnUpdateSel());
     v->OnRadieren(); // only a beep
     EXPECT_EQ("eins", Bild(1));
-    EXPECT_EQ(0, doktab[1]->m_undoanz);
+    EXPECT_EQ(0, doktab[1]->m_undo.undoanz);
     const std::u16string kdo = u"DELETE 1-5";
     std::copy(kdo.begin(), kdo.end(), v->m_kdofeld);
     v->m_sele.kdosel = 1;

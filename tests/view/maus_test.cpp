@@ -283,7 +283,7 @@ TEST_F(Maus, ARightDoubleClickOnAProtocolLineJumpsToItsRecord) {
         saetze.push_back(u"R" + kalw::Utf8ToU16(std::to_string(i)));
     Bereit(saetze);
     // The record with line number 25 (the 25th) is reported in the protocol.
-    FarRef ziel = Arb(1)->m_erstsatz;
+    FarRef ziel = Arb(1)->m_liste.erstsatz;
     for (int i = 0; i < 24; ++i)
         ziel = Get_Satz(ziel, Arb(1))->naechster;
     ASSERT_EQ(250000, Get_Satz(ziel, Arb(1))->zeilnum);

@@ -54,7 +54,7 @@ class MultiDatei : public RewriteTest {
     }
     // The record of area n whose text is t (or begins with it).
     FarRef Satz(int n, std::u16string_view t) {
-        for (FarRef r = Arb(n)->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(n), nullptr))
+        for (FarRef r = Arb(n)->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(n), nullptr))
             if (Text(n, r).starts_with(t)) return r;
         return FarRef{};
     }
@@ -74,7 +74,7 @@ class MultiDatei : public RewriteTest {
     std::string Selektiert(int n) {
         std::string s;
         CKalView* v = View(n);
-        for (FarRef r = Arb(n)->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(n), nullptr)) {
+        for (FarRef r = Arb(n)->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(n), nullptr)) {
             const SatzKopf* k = Get_Satz(r, Arb(n));
             if (k && (k->selebits & v->m_viewbit)) s += U8(Text(n, r)).substr(0, 5) + "\n";
         }
@@ -171,7 +171,7 @@ TEST_F(MultiDatei, ReadingAgainTakesTheFileAsItIsOnDisk) {
     EXPECT_EQ("c1\n", Datei(1, U(Pfad("c.txt"))));
     // The line numbers ascend again.
     int32_t vorher = 0;
-    for (FarRef r = Arb(1)->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(1), nullptr)) {
+    for (FarRef r = Arb(1)->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, Arb(1), nullptr)) {
         EXPECT_GT(Get_Satz(r, Arb(1))->zeilnum, vorher);
         vorher = Get_Satz(r, Arb(1))->zeilnum;
     }

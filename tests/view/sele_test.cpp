@@ -26,7 +26,7 @@ class SeleTest : public AnsichtTest {
         d = doktab[1];
     }
     FarRef S(int i) {
-        FarRef r = d->m_erstsatz;
+        FarRef r = d->m_liste.erstsatz;
         while (i-- > 0 && !Ref_Null(r))
             r = Get_NextSatz(r, d, nullptr);
         return r;
@@ -35,7 +35,7 @@ class SeleTest : public AnsichtTest {
     std::vector<int> Markiert() {
         std::vector<int> m;
         int i = 0;
-        for (FarRef r = d->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i)
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i)
             if (Get_Satz(r, d)->selebits & v->m_viewbit) m.push_back(i);
         return m;
     }

@@ -341,14 +341,14 @@ TEST_F(TextBauKdo, BothTextsArePastedAroundTheCursorPastTheClipboard) {
                                    ASSERT_TRUE(d.Einfuegen());
                                }});
     Cursor(0, 2);
-    const int undo = doktab[1]->m_undoanz;
+    const int undo = doktab[1]->m_undo.undoanz;
     v->OnTextElement();
     ASSERT_EQ(1u, dialoge.shown.size());
     EXPECT_EQ("", Boxen());
     EXPECT_EQ("AAIF\nTHEN::FIAA\nBBBB", Bild(1));
     EXPECT_EQ(u"THEN::FIAA", Text(v->m_cursor.satz));
     EXPECT_EQ(5, v->m_cursor.spalte);
-    EXPECT_EQ(undo + 2, doktab[1]->m_undoanz); // one undo entry for each paste
+    EXPECT_EQ(undo + 2, doktab[1]->m_undo.undoanz); // one undo entry for each paste
     EXPECT_EQ(quelle.get(), host.clipboard.get());
     EXPECT_EQ(renders, host.clipboardRenders);
     EXPECT_EQ(0, cursorafterdata);

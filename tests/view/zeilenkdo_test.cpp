@@ -31,7 +31,7 @@ class ZeilenKdoTest : public AnsichtTest {
     // The records of area n in list order, placeholders included.
     std::vector<FarRef> Alle(int n) {
         std::vector<FarRef> v;
-        for (FarRef r = doktab[n]->m_erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[n], nullptr))
+        for (FarRef r = doktab[n]->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, doktab[n], nullptr))
             v.push_back(r);
         return v;
     }
@@ -205,12 +205,12 @@ TEST_F(ZeilenKdoTest, CopyBufferReachesAcrossAreas) {
     // M in area 1, B on the first record of area 2: moved, an undo entry in each.
     Markiere(1, "MM.");
     Enter(1);
-    const short undo1 = doktab[1]->m_undoanz;
+    const short undo1 = doktab[1]->m_undo.undoanz;
     Markiere(2, "B");
     Enter(2);
     EXPECT_EQ("eins zwei x y eins drei", Texte(2));
     EXPECT_EQ("drei", Texte(1));
-    EXPECT_EQ(undo1 + 1, doktab[1]->m_undoanz);
+    EXPECT_EQ(undo1 + 1, doktab[1]->m_undo.undoanz);
     ASSERT_EQ(0, Exec_Undo(doktab[1], nullptr, 0));
     EXPECT_EQ("eins zwei drei", Texte(1));
 }
@@ -262,17 +262,17 @@ TEST_F(ZeilenKdoTest, OverwriteLeavesTheSourceAndItsMarksAlone) {
     Get_SatzText2(Satz(1, 0), doktab[1], t2.data());
     EXPECT_EQ(marken1, t2);
     EXPECT_EQ(1, Kopf(1, 0)->markbits);
-    EXPECT_FALSE(doktab[1]->m_undoanz > 1); // nothing booked in the source area but its C pass
+    EXPECT_FALSE(doktab[1]->m_undo.undoanz > 1); // nothing booked in the source area but its C pass
 }
 
 TEST_F(ZeilenKdoTest, OnePassIsOneUndoEntry) {
     Zeilen(1, {u"a", u"b", u"c", u"d", u"e", u"f"});
     const std::string vorher = Bild(1, true);
-    const short undo = doktab[1]->m_undoanz;
+    const short undo = doktab[1]->m_undo.undoanz;
     Markiere(1, "DC.JUA");
     EXPECT_EQ(0, Enter(1));
     EXPECT_NE(vorher, Bild(1, true));
-    EXPECT_EQ(undo + 1, doktab[1]->m_undoanz); // the tidying entry had no item
+    EXPECT_EQ(undo + 1, doktab[1]->m_undo.undoanz); // the tidying entry had no item
     ASSERT_EQ(0, Exec_Undo(doktab[1], View(1), 0));
     EXPECT_EQ(vorher, Bild(1, true));
 }
@@ -381,10 +381,10 @@ TEST_F(ZeilenKdoTest, MarkColumnAllReachesRecordsOffScreen) {
     Zeilen(1, t);
     Kopf(1, 35)->markzeichen = u'D';
     EXPECT_EQ(0, Enter(1));
-    EXPECT_EQ(40, doktab[1]->m_satzanz); // not on screen: not processed
+    EXPECT_EQ(40, doktab[1]->m_liste.satzanz); // not on screen: not processed
     markcolumnall = 1;
     EXPECT_EQ(0, Enter(1));
-    EXPECT_EQ(39, doktab[1]->m_satzanz);
+    EXPECT_EQ(39, doktab[1]->m_liste.satzanz);
 }
 
 TEST_F(ZeilenKdoTest, JoinBeyondTheLongestRecordIsRefused) {
@@ -393,7 +393,7 @@ TEST_F(ZeilenKdoTest, JoinBeyondTheLongestRecordIsRefused) {
     Markiere(1, ".J");
     EXPECT_EQ(0, Enter(1));
     EXPECT_TRUE(Box(MELD_3016));
-    EXPECT_EQ(2, doktab[1]->m_satzanz);
+    EXPECT_EQ(2, doktab[1]->m_liste.satzanz);
     EXPECT_EQ(alt, maxsatzlen);
 }
 
@@ -408,7 +408,7 @@ TEST_F(ZeilenKdoTest, OverwriteOnTheEmptyRowBelowTheEndAppends) {
     unten->markzeichen = u'O';
     EXPECT_EQ(0, Enter(1));
     EXPECT_EQ("a b a b", Texte(1));
-    EXPECT_EQ(4, doktab[1]->m_satzanz);
+    EXPECT_EQ(4, doktab[1]->m_liste.satzanz);
 }
 
 TEST_F(ZeilenKdoTest, TheUndoTextNamesMarksAndLines) {
