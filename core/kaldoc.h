@@ -447,7 +447,7 @@ public:
     // markerart 0 note (N), 1 warning (W), 2 other.
     void Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text);
     // Procedures (procedure runtime, DO, PROC; the rest is m_proz)
-    std::shared_ptr<KdoZiel> m_laufview;      // target made for procedure lines when the area has no view
+    std::shared_ptr<KdoZiel> m_laufview; // target made for procedure lines when the area has no view
     // Line-number commands (area digits with a prefix or a step)
     unsigned char m_zeilegesetzt = 0; // 1 after a line-number command set line and step (RENUMBER clears it)
 
