@@ -5,7 +5,6 @@
 #include <cstddef>
 
 class CKalDoc;
-class CKalView;
 namespace kalw {
 class CDocBase;
 class CViewBase;
@@ -24,12 +23,3 @@ int Set_FocusView(kalw::CViewBase* target);
 int Set_FocusView(kalw::CDocBase* target);
 int Set_FocusView(std::nullptr_t);
 
-// The first view of the area's view list as the edit view (view/kalview.cpp);
-// null for a null area or an area without views. Engine code takes the command
-// target instead (Get_ErstesZiel, interp/arbfenster.h).
-CKalView* Get_ErsteView(CKalDoc* doc);
-class KdoZiel;
-// Kdo_Aufruf (interp/kdohandler.h) for callers that still hold the view as the
-// edit view (view/kalview.cpp).
-int Kdo_AufrufView(int (*f)(KdoZiel&, const char16_t*, char16_t*, int), CKalDoc* doc, CKalView* view,
-                   const char16_t* kdowort, char16_t* text, int laenge);

@@ -244,8 +244,3 @@ CKalView* Get_ErsteView(CKalDoc* doc) {
     if (!doc || doc->Views().empty()) return nullptr;
     return dynamic_cast<CKalView*>(doc->Views().front());
 }
-
-int Kdo_AufrufView(KdoFunktion f, CKalDoc* doc, CKalView* view, const char16_t* kdowort, char16_t* text,
-                   int laenge) {
-    return Kdo_Aufruf(f, doc, static_cast<KdoZiel*>(view), kdowort, text, laenge);
-}

@@ -597,6 +597,11 @@ class CKalView : public kalw::CViewBase, public KdoZiel {
     void OnEndPrinting();
 };
 
+// The first view of the area's view list as the edit view; null for a null area
+// or an area without views. Engine code takes the command target instead
+// (Get_ErstesZiel, interp/arbfenster.h).
+CKalView* Get_ErsteView(CKalDoc* doc);
+
 // The edit view a command target is; null for a target without a view.
 inline CKalView* Ziel_View(KdoZiel& ziel) {
     return ziel.Ist_View() ? static_cast<CKalView*>(&ziel) : nullptr;
