@@ -2,6 +2,8 @@
 // so that an installation at static initialisation never meets them unbuilt.
 #include "core/shelldienste.h"
 
+#include <utility>
+
 namespace {
 
 TreeAktionDienst treeaktiondienst = nullptr;
@@ -11,30 +13,18 @@ AlleSichernDienst allesicherndienst = nullptr;
 WeitDateiDienst weitdateidienst = nullptr;
 DateiOeffnenDienst dateioeffnendienst = nullptr;
 
-template <class D> D Tausche(D& platz, D neu) {
-    const D alt = platz;
-    platz = neu;
-    return alt;
-}
-
 } // namespace
 
 TreeAktionDienst Set_TreeAktionDienst(TreeAktionDienst dienst) {
-    const TreeAktionDienst alt = treeaktiondienst;
-    treeaktiondienst = dienst;
-    return alt;
+    return std::exchange(treeaktiondienst, dienst);
 }
 
 ProgEndeDienst Set_ProgEndeDienst(ProgEndeDienst dienst) {
-    const ProgEndeDienst alt = progendedienst;
-    progendedienst = dienst;
-    return alt;
+    return std::exchange(progendedienst, dienst);
 }
 
 VerzFrageDienst Set_VerzFrageDienst(VerzFrageDienst dienst) {
-    const VerzFrageDienst alt = verzfragedienst;
-    verzfragedienst = dienst;
-    return alt;
+    return std::exchange(verzfragedienst, dienst);
 }
 
 int Dienst_TreeAktion(int code, void* objekt) {
@@ -50,15 +40,15 @@ int Dienst_VerzFrage(std::u16string_view label, std::u16string& verz) {
 }
 
 AlleSichernDienst Set_AlleSichernDienst(AlleSichernDienst dienst) {
-    return Tausche(allesicherndienst, dienst);
+    return std::exchange(allesicherndienst, dienst);
 }
 
 WeitDateiDienst Set_WeitDateiDienst(WeitDateiDienst dienst) {
-    return Tausche(weitdateidienst, dienst);
+    return std::exchange(weitdateidienst, dienst);
 }
 
 DateiOeffnenDienst Set_DateiOeffnenDienst(DateiOeffnenDienst dienst) {
-    return Tausche(dateioeffnendienst, dienst);
+    return std::exchange(dateioeffnendienst, dienst);
 }
 
 bool Dienst_AlleSichern() {

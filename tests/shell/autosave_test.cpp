@@ -58,6 +58,13 @@ using namespace starttest;
 
 namespace {
 
+// The request of the close question's Yes: the area to its own file.
+SichernAuftrag Eigene_Sichern() {
+    SichernAuftrag a;
+    a.herkunft = SichernHerkunft::Eigene;
+    return a;
+}
+
 using Liste = std::vector<std::u16string>;
 
 class Autosave : public StartFixture {
@@ -170,7 +177,7 @@ TEST_F(Autosave, ModifiedAreasGetPrivateCopiesWhenTheirCountdownExpires) {
     EXPECT_EQ(0600u, Modus(a)) << "a replaced copy keeps its mode";
 
     // A save makes the copy needless.
-    ASSERT_TRUE(Sichern(doktab[0], {SichernHerkunft::Eigene}) == 0);
+    ASSERT_TRUE(Sichern(doktab[0], Eigene_Sichern()) == 0);
     EXPECT_FALSE(Da(a));
     EXPECT_FALSE(Da(ainfo));
     EXPECT_EQ("ONE\nzwei\n", LiesDatei(tmp / "a.txt"));
@@ -347,7 +354,7 @@ TEST_F(Autosave, TheNextStartBringsBackWhatAKilledInstanceLeft) {
     }
     EXPECT_EQ("eins\nzwei\n", LiesDatei(tmp / "a.txt"));
     // Saved, the recovered work reaches the user's own file and the copy goes.
-    ASSERT_TRUE(Sichern(a, {SichernHerkunft::Eigene}) == 0);
+    ASSERT_TRUE(Sichern(a, Eigene_Sichern()) == 0);
     EXPECT_EQ("GEAENDERT\nzwei\n", LiesDatei(tmp / "a.txt"));
     EXPECT_FALSE(Da(Kopie(prozessnr, 0)));
     EXPECT_FALSE(a->IsModified());
@@ -429,7 +436,7 @@ TEST_F(Autosave, ACopyOlderThanItsFileIsAskedAboutWithBothTimes) {
     ASSERT_NE(nullptr, doktab[0]);
     EXPECT_EQ(Liste{u"alt"}, Texte(doktab[0]));
     host.boxesShown.clear();
-    EXPECT_FALSE(Sichern(doktab[0], {SichernHerkunft::Eigene}) == 0)
+    EXPECT_FALSE(Sichern(doktab[0], Eigene_Sichern()) == 0)
         << "the newer-file question answers No by default";
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_NE(std::u16string::npos, host.boxesShown[0].text.find(U(tmp / "a.txt")));
