@@ -352,15 +352,27 @@ TEST_F(KalwX11, TheWaitForAPipesWriterCanBeCancelledFromTheWindow) {
     std::string id;
     ASSERT_TRUE(Warten_Bis([&] { return !(id = Fenster("KALW - ")).empty(); }, 60)) << "no window";
     // Extras > "Pro&zedur oder WAIT abbrechen...": the READ reports the cancelled open.
+    // The keys go again only while the editor still holds the pipe open and the last
+    // ones had time to arrive: an Escape sent after the cancel would close its box.
+    const fs::path echt = fs::canonical(rohr);
+    const auto haelt_offen = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(p) + "/fd", ec))
+            if (fs::read_symlink(e.path(), ec) == echt) return true;
+        return false;
+    };
     std::string box;
+    auto gesendet = Uhr::time_point{};
     ASSERT_TRUE(Warten_Bis(
         [&] {
             if (!(box = Frage_Box()).empty()) return true;
+            if (!haelt_offen() || Uhr::now() - gesendet < std::chrono::seconds(5)) return false;
             Frage({xdotool, "windowfocus", "--sync", id});
             Frage({xdotool, "key", "Escape", "alt+e", "z"});
+            gesendet = Uhr::now();
             return false;
         },
-        60))
+        90))
         << "the wait cannot be cancelled; windows:\n"
         << Fensterliste();
     Bild(box, "fifo_abgebrochen.png");
