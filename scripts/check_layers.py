@@ -3,7 +3,7 @@
 
 store:     platform/ and kalcode/ (the shared coded-file source) at the bottom,
            including nothing of ours; core/ above them, including only them.
-engine:    interp < lang < fileio < transfer < openft < commands < dialogs; each
+engine:    interp < lang < fileio < transfer < openft < commands < dialogs < tree; each
            includes the store and the engine folders before it, never one after.
 interface: view/ and shell/ (free among each other) and every qt/ folder; they
            include everything below.
@@ -32,9 +32,9 @@ STORE, ENGINE, INTERFACE = 0, 1, 2
 FLOOR_NAME = {STORE: 'store', ENGINE: 'engine', INTERFACE: 'interface'}
 # Rank of each Qt-free folder: an edge goes from a higher rank to a lower one.
 RANG = {'platform': 0, 'kalcode': 0, 'core': 1, 'interp': 2, 'lang': 3, 'fileio': 4, 'transfer': 5,
-        'openft': 6, 'commands': 7, 'dialogs': 8, 'view': 9, 'shell': 9}
+        'openft': 6, 'commands': 7, 'dialogs': 8, 'tree': 9, 'view': 10, 'shell': 10}
 # Folders of one rank that include each other freely.
-FREI = {9}
+FREI = {10}
 STOCKWERK = {'platform': STORE, 'kalcode': STORE, 'core': STORE, 'view': INTERFACE, 'shell': INTERFACE}
 # Level of a qt/ folder's own folder: what qt/ folders it may include.
 QT_EBENE = {'platform': 0, 'kalcode': 0, 'core': 1}

@@ -10,16 +10,12 @@
 #include "core/modulreset.h"
 #include "lang/outline_seam.h"
 #include "lang/syhili.h"
+#include "tree/baumsort.h" // Tree_Leerlauf
 #include "platform/uihost.h"
 #include "platform/zeit.h"
 #include "shell/kalapp.h"
 #include "interp/signalende.h"
 #include "view/kalview.h"
-
-TreeAufschub treenachlist;
-TreeAufschub treeaufklapp;
-TreeAufschub treetreffer[TREETREFFER_ANZ];
-TreeLeerlauf treeleerlauf;
 
 namespace {
 
@@ -30,23 +26,6 @@ constexpr int OUTLINE_AUFFRISCHEN = -255; // the four numbers of the plug-in hos
 int64_t taktsekunde = -1;     // the second Ist_SekundenTakt saw last
 std::u16string letzterstatus; // message pane text the idle work set last
 bool statusgesetzt = false;
-
-// Carries one deferred change out and clears it.
-void Erledige(TreeAufschub& a, const std::function<void(const TreeAufschub&)>& aktion) {
-    if (!a.item) return;
-    const TreeAufschub jetzt = a;
-    a = {};
-    if (aktion) aktion(jetzt);
-}
-
-void Tree_Aufschuebe() {
-    Erledige(treenachlist, treeleerlauf.nachlisten);
-    Erledige(treeaufklapp, treeleerlauf.aufklappen);
-    for (int i = 0; i < TREETREFFER_ANZ; ++i)
-        Erledige(treetreffer[i], [i](const TreeAufschub& a) {
-            if (treeleerlauf.treffer) treeleerlauf.treffer(i, a);
-        });
-}
 
 void Fenster_Anordnen() {
     const char16_t art = anordnungfaellig;
@@ -128,7 +107,7 @@ bool CKalApp::OnIdle(long zaehler) {
     if (eingabesperre > 0) return false;
     // A signal that came while work ran ends the program once the work is over.
     Signal_Pruefen();
-    Tree_Aufschuebe();
+    Tree_Leerlauf();
     Fenster_Anordnen();
     Status_Zeile();
     Idle_ArbPflege();
@@ -136,11 +115,6 @@ bool CKalApp::OnIdle(long zaehler) {
 }
 
 void Reset_Leerlauf() {
-    treenachlist = {};
-    treeaufklapp = {};
-    for (TreeAufschub& a : treetreffer)
-        a = {};
-    treeleerlauf = {};
     taktsekunde = -1;
     letzterstatus.clear();
     statusgesetzt = false;

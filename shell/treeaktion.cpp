@@ -196,19 +196,6 @@ void Set_TreeEmpfaenger(TreeEmpfaenger* e) {
     empfaenger = e;
 }
 
-int Baum_BildNummer(int art, bool aufgeklappt, bool treffer, bool nurtreffer) {
-    // First image of each node kind's block.
-    static constexpr struct {
-        int art, erstes;
-    } bloecke[] = {{1, 2},    {2, 10},   {3, 18},   {4, 146},  {5, 178},  {6, 162},  {11, 26},
-                   {12, 34},  {13, 42},  {14, 50},  {21, 58},  {22, 74},  {23, 90},  {24, 82},
-                   {25, 98},  {26, 66},  {27, 106}, {28, 114}, {29, 122}, {30, 130}, {31, 138},
-                   {32, 154}, {33, 186}, {34, 170}, {35, 202}, {36, 194}, {37, 218}, {38, 210}};
-    for (const auto& b : bloecke)
-        if (b.art == art) return b.erstes + 4 * aufgeklappt + 2 * treffer + (nurtreffer ? 0 : 1);
-    return -1;
-}
-
 void MainFrame_SetTreeItemImage(int baum, void* item) {
     if (empfaenger && item && baum >= 0 && baum <= 2) empfaenger->Baum_BildSetzen(baum, item);
 }

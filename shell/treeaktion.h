@@ -72,10 +72,6 @@ extern unsigned char reiterklick;
 // 1 while the drive, profile or work-area tab of the left bar is selected, 2 for the MY profiles.
 extern unsigned char treemodus;
 
-// The image of a tree item for its node: b + 4 expanded + 2 marked by a search +
-// 1 unless its filter shows only matches, b the first image of the node kind's
-// block of eight; -1 for a kind without a block (the item keeps its image).
-int Baum_BildNummer(int art, bool aufgeklappt, bool treffer, bool nurtreffer);
 // After an item of the drive (0), profile (1) or MY-profile tree (2) was expanded
 // or collapsed.
 void MainFrame_SetTreeItemImage(int baum, void* item);

@@ -264,28 +264,6 @@ TEST_F(Leerlauf, TheStatusLineOfTheFocusViewIsWritten) {
     focusview = nullptr;
 }
 
-TEST_F(Leerlauf, DeferredTreeChangesAreCarriedOutOnceAndCleared) {
-    std::vector<std::string> erledigt;
-    int baum = 0, item1 = 0, item2 = 0, knoten = 0;
-    treeleerlauf.nachlisten = [&](const TreeAufschub& a) {
-        erledigt.push_back(a.baum == &baum && a.item == &item1 ? "nachlisten" : "?");
-    };
-    treeleerlauf.aufklappen = [&](const TreeAufschub& a) {
-        erledigt.push_back(a.item == &item2 ? "aufklappen" : "?");
-    };
-    treeleerlauf.treffer = [&](int n, const TreeAufschub& a) {
-        erledigt.push_back("treffer" + std::to_string(n) + (a.knoten == &knoten ? "" : "?"));
-    };
-    treenachlist = {&baum, &item1, nullptr};
-    treeaufklapp = {&baum, &item2, nullptr};
-    treetreffer[2] = {&baum, &item1, &knoten};
-    theApp.OnIdle(0);
-    theApp.OnIdle(0);
-    EXPECT_EQ((std::vector<std::string>{"nachlisten", "aufklappen", "treffer2"}), erledigt);
-    EXPECT_EQ(nullptr, treenachlist.item);
-    EXPECT_EQ(nullptr, treetreffer[2].item);
-}
-
 } // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/ustring.h"
 #include "shell/treeaktion.h"
+#include "tree/drivedata.h"
 
 namespace {
 

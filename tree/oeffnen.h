@@ -1,0 +1,23 @@
+// Opening and expanding the items of the drive, profile and MY-profile trees:
+// listing a directory, reading a local or remote file, starting a file with its
+// standard program.
+#pragma once
+
+#include "tree/drivedata.h"
+
+#include <string>
+
+// 1, 2 or 3 while an item of the drive, profile or MY-profile tree is opened (actions 13, 15, 17).
+extern unsigned char treeoeffnen;
+// How the next open works (the tree's m_oeffnart while one runs).
+extern unsigned char treeoeffnart;
+// 1 while the drive, profile or work-area tab of the left bar is selected, 2 for the MY profiles.
+extern unsigned char treemodus;
+
+// Opens (codes 13, 15, 17: the tree's selected item) or expands for the first
+// time (12, 14, 16, 18: item) an item; 0 or the result of the step taken.
+int Tree_OeffneItem(int code, CDriveData* item);
+
+// Starts a local file with the program the desktop associates with it: false when none could.
+using StandardProgrammDienst = bool (*)(const std::string& nativ);
+StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst dienst);
