@@ -8,6 +8,7 @@
 
 #include <string>
 
+constexpr int TREEFILTER_AUS = 1528;    // "Auswahl ausschalten\nAlle Dateien anzeigen"
 constexpr int TREEFILTER_SUCHEN = 1532; // "Suchen"
 constexpr int TREEFILTER_FILTER = 1533; // "Filter"
 constexpr int TREEFILTER_MAXLEN = 255;  // characters the field takes

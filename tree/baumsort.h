@@ -45,9 +45,16 @@ void Tree_AuswahlAus(CEigTree& baum);
 struct TreeMerk {
     int modus = 0; // BaumModus; 0 nothing pending
     uint64_t nummer = 0;
+    unsigned char ftmodus = 0; // ftprofilmodus when the hit was found
 };
 extern TreeMerk treenachlist;
 extern TreeMerk treeaufklapp;
 TreeMerk& Tree_Treffer(int modus);
 // Runs the deferred work; called by the application's idle handler.
 void Tree_Leerlauf();
+
+// Set by the FTPROFILE command while it works on the profile tree: 1 while it
+// lets the tree open a profile node, 2 while it expands one; 0 otherwise. In
+// mode 2 the first child shown becomes the tree's hit without a search and the
+// hit's parent is not expanded at idle time; in mode 1 no child becomes the hit.
+extern unsigned char ftprofilmodus;

@@ -27,6 +27,10 @@ QtTreeFilter::QtTreeFilter(CTreeFilter& modell, QWidget* eltern) : QDialog(elter
     m_filter = knoepfe->addButton(QStringLiteral("Filter"), QDialogButtonBox::ActionRole);
     m_suchen = knoepfe->addButton(QStringLiteral("Suchen"), QDialogButtonBox::ActionRole);
     QPushButton* abbrechen = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    // Switching the selection off needs no term: it ends the form without a check.
+    m_aus = new QPushButton(QStringLiteral("Auswahl ausschalten\nAlle Dateien anzeigen"), this);
+    m_aus->setObjectName(QString::number(TREEFILTER_AUS));
+    layout->addWidget(m_aus);
     m_filter->setObjectName(QString::number(TREEFILTER_FILTER));
     m_suchen->setObjectName(QString::number(TREEFILTER_SUCHEN));
     m_filter->setDefault(true);
@@ -35,6 +39,7 @@ QtTreeFilter::QtTreeFilter(CTreeFilter& modell, QWidget* eltern) : QDialog(elter
 
     connect(m_filter, &QPushButton::clicked, this, [this] { Knopf(TREEFILTER_FILTER); });
     connect(m_suchen, &QPushButton::clicked, this, [this] { Knopf(TREEFILTER_SUCHEN); });
+    connect(m_aus, &QPushButton::clicked, this, [this] { done(TREEFILTER_AUS); });
     connect(abbrechen, &QPushButton::clicked, this, [this] { done(kalw::ID_CANCEL); });
 }
 
@@ -47,5 +52,7 @@ int TreeFilter_Ausfuehren(CTreeFilter& modell) {
     QtTreeFilter form(modell, QApplication::activeWindow());
     const int ergebnis = form.exec();
     // QDialog::reject (Escape, the close button) ends with 0.
-    return ergebnis == TREEFILTER_FILTER || ergebnis == TREEFILTER_SUCHEN ? ergebnis : kalw::ID_CANCEL;
+    return ergebnis == TREEFILTER_FILTER || ergebnis == TREEFILTER_SUCHEN || ergebnis == TREEFILTER_AUS
+               ? ergebnis
+               : kalw::ID_CANCEL;
 }

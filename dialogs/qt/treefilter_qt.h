@@ -1,7 +1,8 @@
 // The form of the tree window's selection dialog (CTreeFilter, dialog 183): the
 // expression under "Suchbegriff" (field 1531, at most 255 characters) and the
-// buttons "Filter" 1533, "Suchen" 1532 and "Abbrechen". Filter and Suchen end
-// the form with their id once the model accepts the expression.
+// buttons "Filter" 1533, "Suchen" 1532, "Auswahl ausschalten" 1528 and
+// "Abbrechen". Filter and Suchen end the form with their id once the model
+// accepts the expression; 1528 ends it at once.
 #pragma once
 
 #include "dialogs/treefilter.h"
@@ -19,6 +20,7 @@ class QtTreeFilter : public QDialog {
     QLineEdit* Ausdruck() const { return m_ausdruck; }
     QPushButton* Filter() const { return m_filter; }
     QPushButton* Suchen() const { return m_suchen; }
+    QPushButton* Aus() const { return m_aus; }
 
   private:
     void Knopf(int id);
@@ -27,8 +29,9 @@ class QtTreeFilter : public QDialog {
     QLineEdit* m_ausdruck = nullptr;
     QPushButton* m_filter = nullptr;
     QPushButton* m_suchen = nullptr;
+    QPushButton* m_aus = nullptr;
 };
 
 // Runs the form modally over the active window: TREEFILTER_FILTER,
-// TREEFILTER_SUCHEN (the model holds the expression) or kalw::ID_CANCEL.
+// TREEFILTER_SUCHEN (the model holds the expression), TREEFILTER_AUS or kalw::ID_CANCEL.
 int TreeFilter_Ausfuehren(CTreeFilter& modell);
