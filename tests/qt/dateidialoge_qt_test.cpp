@@ -202,6 +202,18 @@ TEST_F(DateiForms, TheTreeFilterStaysOpenOnAMalformedExpression) {
     EXPECT_EQ(1u, ui.boxesShown.size());
 }
 
+TEST_F(DateiForms, TheTreeFiltersOffButtonEndsTheFormWithoutCheckingTheExpression) {
+    CTreeFilter t;
+    t.m_ausdruck = u"'alt'";
+    const int rc = Lauf<QtTreeFilter>(t, [](QtTreeFilter& f) {
+        f.Ausdruck()->setText(QStringLiteral("'offen"));
+        f.Aus()->click();
+    });
+    EXPECT_EQ(TREEFILTER_AUS, rc);
+    EXPECT_TRUE(ui.boxesShown.empty());
+    EXPECT_EQ(u"'alt'", t.m_ausdruck);
+}
+
 TEST_F(DateiForms, TheLinkStyleRuleAndItsTarget) {
     CHyperLink l(QStringLiteral("kalwtest:ziel"));
     EXPECT_EQ(QStringLiteral("kalwtest:ziel"), l.LinkTarget()) << "only a text: it is the target";
