@@ -98,7 +98,9 @@ int Vergl_Lokal(const CDriveData* a, const CDriveData* b, int key, int ab) {
     if (Ist_Verz(a) != Ist_Verz(b)) return Ist_Verz(a) ? -1 : 1;
     int r = 0;
     if (key == 1)
-        r = a->m_such.geschrieben == b->m_such.geschrieben ? 0 : (a->m_such.geschrieben < b->m_such.geschrieben ? -1 : 1);
+        r = a->m_such.geschrieben == b->m_such.geschrieben
+                ? 0
+                : (a->m_such.geschrieben < b->m_such.geschrieben ? -1 : 1);
     else if (key == 2)
         r = a->m_such.groesse == b->m_such.groesse ? 0 : (a->m_such.groesse < b->m_such.groesse ? -1 : 1);
     else
@@ -136,7 +138,7 @@ bool Sort_Text(const CEigTree& baum, const CDriveData* k, int key, std::u16strin
         return true;
     }
     if (k->Lokal() && (baum.m_modus == BAUM_LAUFWERKE || baum.m_modus == BAUM_MY)) {
-        text = key == 1 ? Datum_Text(k->m_such.geschrieben)
+        text = key == 1   ? Datum_Text(k->m_such.geschrieben)
                : key == 2 ? kalw::Str_Format(u"%.10lld ", k->m_such.groesse)
                           : u"";
         text += k->m_such.name;
@@ -283,9 +285,8 @@ void Sort_TreeKinder(CEigTree& baum, int key, int ab) {
         std::u16string text;
         if (Sort_Text(baum, k, key, text)) baum.Setze_Text(k, text);
     }
-    baum.Sortiere_Items(item, [&baum](const CDriveData* a, const CDriveData* b) {
-        return Tree_Vergleich(baum, a, b);
-    });
+    baum.Sortiere_Items(
+        item, [&baum](const CDriveData* a, const CDriveData* b) { return Tree_Vergleich(baum, a, b); });
 }
 
 void Tree_ErsterTreffer(CEigTree& baum, CDriveData* item) {

@@ -16,7 +16,14 @@ namespace {
 using kalw::Str_Format;
 
 enum { UA_PLAM = 3, UA_PLAMALT = 4, UA_VERZ = 5, UA_PO = 6, UA_LINK = 9, UA_VERZ1 = 10 };
-enum { UA_PLAMELEM = 22, UA_PLAMELEMALT = 23, UA_POELEM = 24, UA_KATDATEI = 25, UA_DATEI = 26, UA_PFADDATEI = 28 };
+enum {
+    UA_PLAMELEM = 22,
+    UA_PLAMELEMALT = 23,
+    UA_POELEM = 24,
+    UA_KATDATEI = 25,
+    UA_DATEI = 26,
+    UA_PFADDATEI = 28
+};
 constexpr int PROFILTYP_OPENFT_UNIX = 1; // names its directories without a leading '/'
 constexpr int PROFILTYP_SSH = 7;         // lists a directory as "dir/."
 
@@ -82,11 +89,19 @@ bool Lokal_Tauglich(std::u16string_view name) {
     return name.find(u'/') == std::u16string_view::npos && name.find(u"..") == std::u16string_view::npos;
 }
 
+// The local name of a remote one: a name with '$' (a user's catalogue) loses
+// its part up to the first '.'; others give sonst.
+std::u16string Lokal_Teil(const std::u16string& name, const std::u16string& sonst) {
+    const size_t punkt = name.find(u'.');
+    if (name.find(u'$') == std::u16string::npos || punkt == std::u16string::npos) return sonst;
+    return name.substr(punkt + 1);
+}
+
 // What the node's ancestors give: the profile (or file-profile) node, and for
 // MY-profile nodes the file profile's data.
 struct Umfeld {
     CDriveData* knoten = nullptr;
-    bool my = false;                    // the MY-profile tree
+    bool my = false;              // the MY-profile tree
     CDriveData* profil = nullptr; // profile node (kind 12) or file-profile node (23 to 25)
     const CDriveZusatz* fp = nullptr;
     char16_t ebene = 0;
@@ -199,8 +214,9 @@ int Fern_Verz(const Umfeld& u, Texte t) {
         if (typ1 && !pfad.empty()) pfad.erase(0, 1);
         if (k->m_unterart == UA_VERZ1 && u.profil->m_praefix.size() > 1) pfad = u.profil->m_praefix + pfad;
         t.datei = pfad;
-        t.operand = Str_Format(k->m_proftyp == PROFILTYP_SSH && !typ1 ? u"'%c%s R=%s/.'T1F" : u"'%c%s R=%s/*'T1F",
-                               u.ebene, Q(u.p), Q(pfad));
+        t.operand =
+            Str_Format(k->m_proftyp == PROFILTYP_SSH && !typ1 ? u"'%c%s R=%s/.'T1F" : u"'%c%s R=%s/*'T1F",
+                       u.ebene, Q(u.p), Q(pfad));
         return k->m_unterart == UA_VERZ1 ? 7 : 5;
     }
     default:
@@ -224,9 +240,7 @@ int Fern_Datei(const Umfeld& u, Texte t) {
             return 0;
         }
         const std::u16string& b = bib->m_name;
-        const size_t punkt = b.find(u'.');
-        const std::u16string teil =
-            b.find(u'$') != std::u16string::npos && punkt != std::u16string::npos ? b.substr(punkt + 1) : t.datei;
+        const std::u16string teil = Lokal_Teil(b, t.datei);
         if (!Lokal_Tauglich(teil) || !Lokal_Tauglich(n)) return -1;
         t.operand = Str_Format(u"%c%s R=%s(%s) L=%s%s/%s", u.ebene, u.p, b, n, wert, teil, n);
         Check_Verzeichnis(Str_Format(u"%s%s/%s", wert, teil, n), true, VERZ_MELDEN);
@@ -253,13 +267,8 @@ int Fern_Datei(const Umfeld& u, Texte t) {
             t.operand = Str_Format(u"%c%s R=%s", u.ebene, u.p, n);
             return 0;
         }
-        {
-            const size_t punkt = n.find(u'.');
-            const std::u16string lokal =
-                n.find(u'$') != std::u16string::npos && punkt != std::u16string::npos ? n.substr(punkt + 1) : n;
-            if (!Lokal_Tauglich(lokal)) return -1;
-            t.operand = Str_Format(u"%c%s R=%s L=%s%s", u.ebene, u.p, n, wert, lokal);
-        }
+        if (!Lokal_Tauglich(Lokal_Teil(n, n))) return -1;
+        t.operand = Str_Format(u"%c%s R=%s L=%s%s", u.ebene, u.p, n, wert, Lokal_Teil(n, n));
         return 0;
     case UA_DATEI:
     case UA_PFADDATEI:
@@ -327,7 +336,8 @@ int Operand_Bilden(Umfeld& u, Texte t, std::u16string& profil) {
     case KN_PROFIL:
         if (!Profil_Suchen(u)) return -1;
         profil = u.p;
-        t.operand = Str_Format(k->m_proftyp == PROFILTYP_SSH ? u"'%c%s R=.'T1F" : u"'%c%s R=*'T1F", u.ebene, Q(u.p));
+        t.operand =
+            Str_Format(k->m_proftyp == PROFILTYP_SSH ? u"'%c%s R=.'T1F" : u"'%c%s R=*'T1F", u.ebene, Q(u.p));
         return 0;
     case KN_FP_FERN:
         if (!Profil_Suchen(u)) return -1;

@@ -53,9 +53,7 @@ TEST(TreeSortLetters, TranslateBothWaysAndLeaveTheOutputsAloneOnOtherValues) {
         EXPECT_EQ(7, key);
         EXPECT_EQ(8, ab);
     }
-    const struct {
-        int key, ab;
-    } schlecht[] = {{3, 0}, {-1, 0}, {0, 2}, {1, -1}};
+    const struct { int key, ab; } schlecht[] = {{3, 0}, {-1, 0}, {0, 2}, {1, -1}};
     for (const auto& s : schlecht) {
         char16_t b = u'?';
         EXPECT_EQ(1, Get_TreeSortChar(s.key, s.ab, b));
@@ -67,7 +65,8 @@ TEST(TreeSortLetters, CopyWort8TakesTheFirstWordUpToEightCharacters) {
     const struct {
         std::u16string_view quelle, ziel;
     } faelle[] = {
-        {u"ABC DEF", u"ABC"}, {u"ABCDEFGHIJ", u"ABCDEFGH"}, {u"ABCDEFGH  X", u"ABCDEFGH"}, {u"", u""}, {u" X", u""},
+        {u"ABC DEF", u"ABC"}, {u"ABCDEFGHIJ", u"ABCDEFGH"}, {u"ABCDEFGH  X", u"ABCDEFGH"}, {u"", u""},
+        {u" X", u""},
     };
     for (const auto& f : faelle) {
         std::u16string ziel = u"alt";
@@ -80,7 +79,9 @@ TEST(TreeSortLetters, CopyWort8TakesTheFirstWordUpToEightCharacters) {
 class Sicht : public BaumSicht {
   public:
     std::string text;
-    static std::string N(const CDriveData* k) { return k ? S8(k->m_text.empty() ? k->m_name : k->m_text) : "-"; }
+    static std::string N(const CDriveData* k) {
+        return k ? S8(k->m_text.empty() ? k->m_name : k->m_text) : "-";
+    }
     void Vor_Einfuegen(CDriveData*, int, int) override {}
     void Nach_Einfuegen() override {}
     void Vor_Entfernen(CDriveData*, int, int) override {}
@@ -174,7 +175,8 @@ class TreeSort : public FtEbenenTest {
         k->m_name = name;
         k->m_attr = kalw::Str_Format(u" %10I64d  -----  %s  %s %s", groesse, datum, zeit, typ);
         const std::u16string d = datum, z = zeit;
-        k->m_datumkey = d.substr(6, 4) + d.substr(3, 2) + d.substr(0, 2) + z.substr(0, 2) + z.substr(3, 2) + z.substr(6, 2);
+        k->m_datumkey = d.substr(6, 4) + d.substr(3, 2) + d.substr(0, 2) + z.substr(0, 2) + z.substr(3, 2) +
+                        z.substr(6, 2);
         return k;
     }
     static std::string Texte(const CDriveData* verz) {
@@ -242,7 +244,8 @@ TEST_F(TreeSort, TheDateAndSizeKeysShowTheirValuesBeforeTheName) {
     zip->m_such.groesse = 4096;
     Tree_ZeigeKinder(lw, verz);
     Befehl(lw, verz, 32928);
-    EXPECT_EQ("02.01.2024  03:04:05  neu|01.01.2024  00:00:00  a.zip|31.12.2023  23:59:59  alt|", Texte(verz));
+    EXPECT_EQ("02.01.2024  03:04:05  neu|01.01.2024  00:00:00  a.zip|31.12.2023  23:59:59  alt|",
+              Texte(verz));
     Befehl(lw, verz, 32929);
     EXPECT_EQ("0000000007 neu|0000004096 a.zip|12345678901 alt|", Texte(verz));
 
@@ -262,7 +265,8 @@ TEST_F(TreeSort, TheDateAndSizeKeysShowTheirValuesBeforeTheName) {
     Tree_ZeigeKinder(pb, lib);
     EXPECT_EQ("B **Migrated|a|C|", Texte(lib));
     Befehl(pb, lib, 32928);
-    EXPECT_EQ("03.02.2022  10:00:00  C|01.02.2022  10:00:00  a|01.02.2022  10:00:00  B **Migrated|", Texte(lib))
+    EXPECT_EQ("03.02.2022  10:00:00  C|01.02.2022  10:00:00  a|01.02.2022  10:00:00  B **Migrated|",
+              Texte(lib))
         << "equal dates by name ascending";
     Befehl(pb, lib, 32930);
     EXPECT_EQ("00000000300 a|00000000300 B **Migrated|00000000020 C|", Texte(lib));
@@ -324,7 +328,8 @@ TEST_F(TreeSort, TheProfileTreeShowsRemoteKindsAndFollowsFtprofilesModes) {
     Tree_ZeigeKinder(b, profil);
     EXPECT_EQ("f|d|", Texte(profil));
     EXPECT_EQ("Tree-Item unknown 1;", Boxen());
-    EXPECT_EQ(profil->m_kinder[1]->m_nummer, Tree_Treffer(BAUM_PROFILE).nummer) << "the first shown, no search";
+    EXPECT_EQ(profil->m_kinder[1]->m_nummer, Tree_Treffer(BAUM_PROFILE).nummer)
+        << "the first shown, no search";
 
     // At idle time the hit's parent stays as it is in mode 2, else it is expanded first.
     ftprofilmodus = 0;
@@ -433,9 +438,8 @@ TEST_F(TreeSort, AProfilesCommandSortStaysOutOfTheSettingsUntilAMenuSort) {
     p.m_treefilstring = u"'alt'";
     p.SchreibTreeEinst(2);
     b.m_knoten = profil;
-    dialoge.answers = {{TREEFILTER_SUCHEN, [](kalw::DialogModel& m) {
-                            static_cast<CTreeFilter&>(m).m_ausdruck = u"'neu'";
-                        }}};
+    dialoge.answers = {{TREEFILTER_SUCHEN,
+                        [](kalw::DialogModel& m) { static_cast<CTreeFilter&>(m).m_ausdruck = u"'neu'"; }}};
     Tree_AuswahlDialog(b);
     EXPECT_EQ(u"'alt'", dialoge.shown.back().question);
     CFtProf q;

@@ -174,18 +174,29 @@ TEST_F(TreeOperand, ProfileTreeRowsGiveTheTransferServicesFormats) {
         {"directory of type 7", ssh, {5, "PROF", "/home", "'1PROF R=/home/.'T1F"}},
         {"directory of type 1 with a prefix", verz1, {7, "PROF", "/pre/a/b", "'1PROF R=/pre/a/b/*'T1F"}},
         {"link", Fern(profile, home, KN_FERNVERZ, 9, u"l"), {0, "PROF", "/home/l", "1PROF R=\"/home/l\""}},
-        {"library element", Fern(profile, lib, KN_FERNDATEI, 22, u"E"), {0, "PROF", "LIB(E)", "1PROF R=LIB(E)"}},
-        {"old library element", Fern(profile, alt, KN_FERNDATEI, 23, u"E"),
+        {"library element",
+         Fern(profile, lib, KN_FERNDATEI, 22, u"E"),
+         {0, "PROF", "LIB(E)", "1PROF R=LIB(E)"}},
+        {"old library element",
+         Fern(profile, alt, KN_FERNDATEI, 23, u"E"),
          {0, "PROF", "LIB(SRC/E)", "1PROF R=LIB(SRC/E)"}},
-        {"member of a partitioned library", Fern(profile, po, KN_FERNDATEI, 24, u"M"),
+        {"member of a partitioned library",
+         Fern(profile, po, KN_FERNDATEI, 24, u"M"),
          {0, "PROF", "'USER.PO(M)'", "1PROF R='USER.PO(M)'"}},
-        {"catalogue file", Fern(profile, p3, KN_FERNDATEI_NEU, 25, u"CAT.F"), {0, "PROF", "CAT.F", "1PROF R=CAT.F"}},
-        {"file of a directory", Fern(profile, home, KN_FERNDATEI, 26, u"f"), {0, "PROF", "/home/f", "1PROF R=\"/home/f\""}},
-        {"file of type 1", Fern(profile, Fern(profile, p1, KN_FERNVERZ, 10, u"a", 1), KN_FERNDATEI, 26, u"f", 1),
+        {"catalogue file",
+         Fern(profile, p3, KN_FERNDATEI_NEU, 25, u"CAT.F"),
+         {0, "PROF", "CAT.F", "1PROF R=CAT.F"}},
+        {"file of a directory",
+         Fern(profile, home, KN_FERNDATEI, 26, u"f"),
+         {0, "PROF", "/home/f", "1PROF R=\"/home/f\""}},
+        {"file of type 1",
+         Fern(profile, Fern(profile, p1, KN_FERNVERZ, 10, u"a", 1), KN_FERNDATEI, 26, u"f", 1),
          {0, "PROF", "a/f", "1PROF R=\"a/f\""}},
-        {"file listed by path, with the prefix", Fern(profile, home, KN_FERNDATEI, 28, u"f"),
+        {"file listed by path, with the prefix",
+         Fern(profile, home, KN_FERNDATEI, 28, u"f"),
          {0, "PROF", "/home/f", "1PROF R=pre/home/f"}},
-        {"file listed by path of type 1", Fern(profile, Fern(profile, p1, KN_FERNVERZ, 10, u"a", 1), KN_FERNDATEI, 28, u"f", 1),
+        {"file listed by path of type 1",
+         Fern(profile, Fern(profile, p1, KN_FERNVERZ, 10, u"a", 1), KN_FERNDATEI, 28, u"f", 1),
          {0, "PROF", "a/f", "1PROF R=a/f"}},
     };
     for (const auto& f : faelle) {
@@ -217,18 +228,24 @@ TEST_F(TreeOperand, MyProfileRowsTakeTheFileProfilesValues) {
         Ergebnis soll;
     } faelle[] = {
         {"remote file profile, a path", lesen, {0, "PROF", "", "'1PROF R=/home/u*'T1F"}},
-        {"a library's elements", FileProfil(KN_FP_FERN, u"PROF LIB(X)"), {0, "PROF", "", "'1PROF R=LIB(X*)'T1F"}},
+        {"a library's elements",
+         FileProfil(KN_FP_FERN, u"PROF LIB(X)"),
+         {0, "PROF", "", "'1PROF R=LIB(X*)'T1F"}},
         {"a pattern stays", FileProfil(KN_FP_FERN, u"PROF A*"), {0, "PROF", "", "'1PROF R=A*'T1F"}},
         {"two parentheses", FileProfil(KN_FP_FERN, u"PROF A(B(C)"), {0, "PROF", "", "'1PROF R=A(B(C)*'T1F"}},
         {"no second word", FileProfil(KN_FP_FERN, u"PROF"), {0, "PROF", "", "'1PROF R=*'T1F"}},
         {"library", lib, {3, "PROF", "$USER.LIB", "'1PROF R=$USER.LIB(*)'T1F"}},
-        {"element, no write value", Fern(my, lib, KN_MY_FERNDATEI, 22, u"E"),
+        {"element, no write value",
+         Fern(my, lib, KN_MY_FERNDATEI, 22, u"E"),
          {0, "PROF", "$USER.LIB(E)", "1PROF R=$USER.LIB(E)"}},
-        {"element, write value, '$' library", Fern(my, wlib, KN_MY_FERNDATEI_NEU, 22, u"E"),
+        {"element, write value, '$' library",
+         Fern(my, wlib, KN_MY_FERNDATEI_NEU, 22, u"E"),
          {0, "PROF", "$USER.LIB(E)", "1PROF R=$USER.LIB(E) L=" + w + "LIB/E"}},
-        {"element, write value, plain library", Fern(my, wplain, KN_MY_FERNDATEI, 22, u"E"),
+        {"element, write value, plain library",
+         Fern(my, wplain, KN_MY_FERNDATEI, 22, u"E"),
          {0, "PROF", "PLAIN(E)", "1PROF R=PLAIN(E) L=" + w + "PLAIN(E)/E"}},
-        {"catalogue file, write value", Fern(my, schreiben, KN_MY_FERNDATEI, 25, u"$U.CAT"),
+        {"catalogue file, write value",
+         Fern(my, schreiben, KN_MY_FERNDATEI, 25, u"$U.CAT"),
          {0, "PROF", "$U.CAT", "1PROF R=$U.CAT L=" + w + "CAT"}},
         {"local directory", ldir, {0, "", "/data/in/d", "/data/in/d/*"}},
         {"local file", Lokal(my, ldir, KN_MY_DATEI, u"f"), {0, "", "/data/in/d/f", ""}},
@@ -247,9 +264,10 @@ TEST_F(TreeOperand, ARemoteNameThatWouldLeaveTheWriteDirectoryIsRefused) {
     const std::u16string schreib = kalw::NameFromNative(tmp.pfad) + u"/w/";
     CDriveData* fp = FileProfil(KN_FP_FERN, u"PROF X", schreib);
     CDriveData* lib = Fern(my, fp, KN_MY_FERNVERZ, 3, u"LIB");
-    for (CDriveData* k : {Fern(my, lib, KN_MY_FERNDATEI, 22, u"../../etc/x"), Fern(my, lib, KN_MY_FERNDATEI, 22, u"a/b"),
-                          Fern(my, Fern(my, fp, KN_MY_FERNVERZ, 3, u"$U.A/../.."), KN_MY_FERNDATEI, 22, u"E"),
-                          Fern(my, fp, KN_MY_FERNDATEI, 25, u"$U../x")}) {
+    for (CDriveData* k :
+         {Fern(my, lib, KN_MY_FERNDATEI, 22, u"../../etc/x"), Fern(my, lib, KN_MY_FERNDATEI, 22, u"a/b"),
+          Fern(my, Fern(my, fp, KN_MY_FERNVERZ, 3, u"$U.A/../.."), KN_MY_FERNDATEI, 22, u"E"),
+          Fern(my, fp, KN_MY_FERNDATEI, 25, u"$U../x")}) {
         SCOPED_TRACE(U8(k->m_name));
         host.boxesShown.clear();
         EXPECT_EQ((Ergebnis{-1, "", "", ""}), Op(my, k));
