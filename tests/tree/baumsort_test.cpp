@@ -9,6 +9,7 @@
 // - the idle work: placeholder child, expansion, hits scrolled to the top, nodes gone meanwhile.
 #include <gtest/gtest.h>
 
+#include "baumtest.h"
 #include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "dialogs/dialoghost.h"
@@ -29,9 +30,7 @@
 
 namespace {
 
-std::string S8(std::u16string_view t) {
-    return kalw::U16ToUtf8(t);
-}
+using baumtest::U8;
 
 TEST(TreeSortLetters, TranslateBothWaysAndLeaveTheOutputsAloneOnOtherValues) {
     const struct {
@@ -71,7 +70,7 @@ TEST(TreeSortLetters, CopyWort8TakesTheFirstWordUpToEightCharacters) {
     for (const auto& f : faelle) {
         std::u16string ziel = u"alt";
         Copy_Wort8(ziel, f.quelle);
-        EXPECT_EQ(f.ziel, ziel) << S8(f.quelle);
+        EXPECT_EQ(f.ziel, ziel) << U8(f.quelle);
     }
 }
 
@@ -80,7 +79,7 @@ class Sicht : public BaumSicht {
   public:
     std::string text;
     static std::string N(const CDriveData* k) {
-        return k ? S8(k->m_text.empty() ? k->m_name : k->m_text) : "-";
+        return k ? U8(k->m_text.empty() ? k->m_name : k->m_text) : "-";
     }
     void Vor_Einfuegen(CDriveData*, int, int) override {}
     void Nach_Einfuegen() override {}
@@ -182,7 +181,7 @@ class TreeSort : public FtEbenenTest {
     static std::string Texte(const CDriveData* verz) {
         std::string t;
         for (const CDriveData* k : verz->m_items)
-            t += S8(k->m_text) + (k->m_treffer ? "*" : "") + "|";
+            t += U8(k->m_text) + (k->m_treffer ? "*" : "") + "|";
         return t;
     }
     void Befehl(CEigTree& b, CDriveData* k, int befehl) {
@@ -190,12 +189,7 @@ class TreeSort : public FtEbenenTest {
         b.m_knoten = k;
         ASSERT_EQ(0, Tree_SortBefehl(b, befehl));
     }
-    std::string Boxen() const {
-        std::string t;
-        for (const auto& b : host.boxesShown)
-            t += S8(b.text) + ";";
-        return t;
-    }
+    std::string Boxen() const { return baumtest::Boxen(host); }
 };
 
 TEST_F(TreeSort, BySizeFoldersComeFirstEitherWayAndEqualSizesGoByName) {
@@ -417,7 +411,7 @@ TEST_F(TreeSort, AProfilesCommandSortStaysOutOfTheSettingsUntilAMenuSort) {
     CDriveData* profil = b.Neu_Item(kopf, KN_PROFIL, u"P");
     profil->m_name = u"P";
     profil->m_ebene = u'2';
-    const auto sort = [] { return S8(FtProf_LeseKey(u"P", u"TreeSort", u"-", 2)); };
+    const auto sort = [] { return U8(FtProf_LeseKey(u"P", u"TreeSort", u"-", 2)); };
 
     profil->m_kdoeinst = 1; // FTPROFILE set it
     b.m_rechtsitem = profil;

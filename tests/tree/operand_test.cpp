@@ -9,6 +9,7 @@
 // - walks that reach the root and unknown kinds: the box and -1.
 #include <gtest/gtest.h>
 
+#include "baumtest.h"
 #include "fileio/zipzugriff.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-std::string U8(std::u16string_view t) {
-    return kalw::U16ToUtf8(t);
-}
+using baumtest::U8;
 
 class TreeOperand : public ::testing::Test {
   protected:
@@ -84,12 +83,7 @@ class TreeOperand : public ::testing::Test {
         const int rc = Tree_Operand(b, k, profil, datei, operand);
         return {rc, U8(profil), U8(datei), U8(operand)};
     }
-    std::string Boxen() const {
-        std::string t;
-        for (const auto& b : host.boxesShown)
-            t += U8(b.text) + ";";
-        return t;
-    }
+    std::string Boxen() const { return baumtest::Boxen(host); }
 };
 
 TEST_F(TreeOperand, LocalNodesGiveTheirPathJoinedWithSlashes) {

@@ -1,0 +1,25 @@
+// Small helpers of the tree tests: texts for messages, and the boxes a headless
+// host was asked to show, one string.
+#pragma once
+
+#include "platform/uihost.h"
+#include "platform/ustring.h"
+
+#include <string>
+#include <string_view>
+
+namespace baumtest {
+
+inline std::string U8(std::u16string_view t) {
+    return kalw::U16ToUtf8(t);
+}
+
+// The texts of the boxes shown, each followed by ';'.
+inline std::string Boxen(const kalw::HeadlessUiHost& host) {
+    std::string t;
+    for (const auto& b : host.boxesShown)
+        t += U8(b.text) + ";";
+    return t;
+}
+
+} // namespace baumtest
