@@ -184,9 +184,10 @@ CDriveData* Auswahl_Knoten(CEigTree& baum) {
 }
 
 void Auswahl_Neu(CEigTree& baum, CDriveData* k) {
+    const uint64_t nummer = k->m_nummer;
     Refresh_TreeItem(baum, true);
-    // The refresh may have dropped the node (a listing that failed).
-    if (baum.Knoten(k->m_nummer) == k) Merke(treeaufklapp, baum, k);
+    // The refresh may have deleted the node (its profile is gone): it is named by number.
+    treeaufklapp = {baum.m_modus, nummer, ftprofilmodus};
 }
 
 void Auswahl_Ab(CEigTree& baum, CDriveData* k, ProfilEinst* p) {
