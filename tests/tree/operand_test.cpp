@@ -18,6 +18,8 @@
 #include "ziptest.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -131,6 +133,12 @@ TEST_F(TreeOperand, AZipElementIsNamedAsTheReadCommandSplitsIt) {
     ASSERT_EQ(1, Zip_SplitName(datei, &split));
     EXPECT_EQ(archiv, U8(split.archiv));
     EXPECT_EQ("d1/d2/e.txt", U8(split.element));
+    // And the reader finds the element by it.
+    std::u16string temp, tempverz;
+    ASSERT_EQ(0, Zip_ReadElement(split, nullptr, u'M', 0, 0, 0, &temp, &tempverz, false));
+    std::ifstream gelesen(kalw::NameToNative(temp));
+    EXPECT_EQ("inhalt", std::string(std::istreambuf_iterator<char>(gelesen), {}));
+    std::filesystem::remove_all(kalw::NameToNative(tempverz));
 
     // In the MY-profile tree the local file profile's read directory stands in front.
     CDriveData* fp = FileProfil(KN_FP_LOKAL, kalw::NameFromNative(tmp.pfad));
