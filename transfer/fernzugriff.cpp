@@ -411,13 +411,14 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
         if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
         if (zeile.size() > FERN_LISTZEILE) zeile.resize(FERN_LISTZEILE);
         if (zeile.size() < 3) continue;
-        // The writers end a directory's line with the byte 2 and 'D': it gets the listing mark.
+        // The writers end a directory's line with the byte 2 and 'D': it gets the
+        // view's mark, which the sort below moves with the text.
         const bool verz = zeile[zeile.size() - 2] == '\x02' && zeile.back() == 'D';
         satz = op.profil + u" R=" + kalw::Utf8ToU16(zeile);
         FarRef ref{};
         rc = Append_SatzListe(liste, satz.c_str(), static_cast<int>(satz.size()), SATZEND_AREA, &ref);
         if (rc == 0 && verz)
-            if (SatzKopf* k = Get_Satz(ref, nullptr)) k->listart = 1;
+            if (SatzKopf* k = Get_Satz(ref, nullptr)) k->markbits |= view ? view->m_viewbit : 1;
     }
     std::vector<char16_t> puffer(static_cast<size_t>(maxsatzlen) + 2);
     if (rc == 0) {

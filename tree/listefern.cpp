@@ -3,7 +3,7 @@
 // entry: the profile, " R=" and the listing line, whose name column is 256
 // characters wide and whose attribute columns follow it (size at 0 to 11,
 // attributes 13 to 17, date 20 to 29, time 32 to 39, the host's own columns from
-// 41 on); a directory's record carries the listing mark. The service pumps
+// 41 on); a directory's record carries the view's mark. The service pumps
 // messages while it runs, so the tree is busy meanwhile and every node is looked
 // up again by its number afterwards.
 #include "tree/listen.h"
@@ -355,7 +355,7 @@ int Tree_ListeRemote(CEigTree& baum, int listtyp, std::u16string_view operand, C
             if (kopf.laenge <= 0) continue;
             satz.resize(static_cast<size_t>(kopf.laenge));
             Get_SatzText(g.Satz(), arb, satz.data());
-            if (!Zeile_Zerlegen(satz, kopf.listart != 0 || (kopf.markbits & viewbit) != 0, z)) continue;
+            if (!Zeile_Zerlegen(satz, (kopf.markbits & viewbit) != 0, z)) continue;
             if (Punktende(z.name)) {
                 punkte = true;
                 continue;
