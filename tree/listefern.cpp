@@ -22,6 +22,7 @@
 #include "tree/oeffnen.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -37,6 +38,28 @@ struct FernLauf {
     uint64_t nummer;
 };
 std::vector<FernLauf> fernlaeufe;
+
+// While one listing's lines are taken: the children of the nodes a path line
+// reached, by name, so that a folder of many entries is not searched once per
+// line. Nothing is deleted while it lives (no messages are pumped then).
+using KinderIndex = std::unordered_map<const CDriveData*, std::unordered_map<std::u16string_view, CDriveData*>>;
+KinderIndex* pfadindex = nullptr;
+
+// Tree_FindeKind mode 2, through the index while there is one.
+CDriveData* Finde_Teil(CDriveData* vater, std::u16string_view name) {
+    if (!pfadindex) return Tree_FindeKind(vater, name, 2);
+    auto [it, neu] = pfadindex->try_emplace(vater);
+    if (neu)
+        for (const auto& k : vater->m_kinder)
+            it->second.try_emplace(k->m_name, k.get()); // the first of a name, as Tree_FindeKind
+    const auto k = it->second.find(name);
+    return k == it->second.end() ? nullptr : k->second;
+}
+
+void Merke_Teil(CDriveData* vater, CDriveData* kind) {
+    if (!pfadindex) return;
+    if (auto it = pfadindex->find(vater); it != pfadindex->end()) it->second.try_emplace(kind->m_name, kind);
+}
 
 struct FernZeile {
     std::u16string name, attr;
@@ -276,7 +299,7 @@ void Tree_ListePfad(CEigTree& baum, int listtyp, int proftyp, bool container, st
     }
     CDriveData* vater = prof;
     for (size_t i = 0; i < teile.size(); ++i) {
-        if (CDriveData* k = Tree_FindeKind(vater, teile[i], 2)) {
+        if (CDriveData* k = Finde_Teil(vater, teile[i])) {
             vater = k;
             continue;
         }
@@ -288,7 +311,9 @@ void Tree_ListePfad(CEigTree& baum, int listtyp, int proftyp, bool container, st
             art = Datei_Art(my, false);
             unterart = 26;
         }
-        vater = Fern_Knoten(baum, vater, prof, item, art, unterart, teile[i], spalten);
+        CDriveData* k = Fern_Knoten(baum, vater, prof, item, art, unterart, teile[i], spalten);
+        Merke_Teil(vater, k);
+        vater = k;
     }
 }
 
@@ -347,6 +372,8 @@ int Tree_ListeRemote(CEigTree& baum, int listtyp, std::u16string_view operand, C
         const bool pfadtyp = item->m_proftyp == 3 || item->m_proftyp == 4 || item->m_proftyp == 6 ||
                              item->m_proftyp == 7;
         Listung l{baum, item, listtyp, my, item->m_listart != 0};
+        KinderIndex index;
+        pfadindex = &index;
         bool verarbeitet = false, punkte = false;
         std::u16string satz;
         FernZeile z;
@@ -371,6 +398,7 @@ int Tree_ListeRemote(CEigTree& baum, int listtyp, std::u16string_view operand, C
             if (filtern && !Tree_NamePasst(z.name)) continue;
             Fern_Zeile(l, z);
         }
+        pfadindex = nullptr;
         Fern_Aufraeumen(arb, trace);
         if (listtyp == 1 && item->m_kinder.empty()) treenachlist = {baum.m_modus, item->m_nummer};
         ergebnis = verarbeitet ? 0 : punkte ? -2 : -1;
