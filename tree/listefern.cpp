@@ -319,7 +319,9 @@ void Tree_ListePfad(CEigTree& baum, int listtyp, int proftyp, bool container, st
 
 int Tree_ListeRemote(CEigTree& baum, int listtyp, std::u16string_view operand, CDriveData* item) {
     if (!item) return 1;
-    if (baum.m_beschaeftigt) {
+    // Every listing goes through area 33: one inside another's message pump would
+    // empty it, or have it closed, under the running one.
+    if (baum.m_beschaeftigt || !fernlaeufe.empty()) {
         Beep_Warn();
         return 1;
     }

@@ -251,16 +251,22 @@ TEST_F(ListeFern, TraceCategorySevenKeepsTheListingArea) {
 }
 
 TEST_F(ListeFern, WhileItRunsTheTreeIsBusy) {
-    int rc2 = 99;
+    int rc2 = 99, rc3 = 99;
     bool lief = false, beschaeftigt = false;
+    CDriveData* my = Tree_Baum(BAUM_MY).Neu_Item(nullptr, KN_MYPROFIL, u"MY");
+    my->m_unterart = 2;
     host.onPump = [&] {
         if (rc2 != 99) return;
         beschaeftigt = pbaum.m_beschaeftigt;
         lief = Tree_ListeLaeuft(prof) && Tree_ListeLaeuft(prof->m_vater) && !Tree_ListeLaeuft(nullptr);
         rc2 = Tree_ListeRemote(pbaum, 1, u"'X R=*'T1F", prof);
+        // Nor in another tree: both would list through area 33.
+        rc3 = Tree_ListeRemote(Tree_Baum(BAUM_MY), 1, u"'X R=*'T1F", my);
     };
     ASSERT_EQ(0, Liste(prof, 1, 3, {UnixZeile("/a", '-')}));
     EXPECT_EQ(1, rc2);
+    EXPECT_EQ(1, rc3);
+    EXPECT_TRUE(my->m_kinder.empty());
     EXPECT_TRUE(lief);
     EXPECT_TRUE(beschaeftigt);
     EXPECT_FALSE(pbaum.m_beschaeftigt);
