@@ -42,7 +42,8 @@ std::vector<FernLauf> fernlaeufe;
 // While one listing's lines are taken: the children of the nodes a path line
 // reached, by name, so that a folder of many entries is not searched once per
 // line. Nothing is deleted while it lives (no messages are pumped then).
-using KinderIndex = std::unordered_map<const CDriveData*, std::unordered_map<std::u16string_view, CDriveData*>>;
+using KinderIndex =
+    std::unordered_map<const CDriveData*, std::unordered_map<std::u16string_view, CDriveData*>>;
 KinderIndex* pfadindex = nullptr;
 
 // Tree_FindeKind mode 2, through the index while there is one.
@@ -149,7 +150,7 @@ struct Listung {
     CDriveData* item;
     int listtyp;
     bool my;
-    bool pfadliste;             // the listing named its entries by path
+    bool pfadliste;            // the listing named its entries by path
     CDriveData* bib = nullptr; // the library the last library line made
 };
 
@@ -158,8 +159,8 @@ void Bib_Zeile(Listung& l, const FernZeile& z, std::u16string_view bibname, std:
                int bibunterart) {
     CDriveData* bib = Tree_FindeKind(l.item, bibname, 2);
     if (!bib || !Ist_Verz(bib)) {
-        bib = Fern_Knoten(l.baum, l.item, l.item, l.item, Verz_Art(l.my, Attr(z.attr, 78) == u'#'), bibunterart,
-                          bibname, z.attr);
+        bib = Fern_Knoten(l.baum, l.item, l.item, l.item, Verz_Art(l.my, Attr(z.attr, 78) == u'#'),
+                          bibunterart, bibname, z.attr);
         bib->m_pfadliste = 1;
         // A file profile's filter and command after reading go with its libraries.
         const CDriveZusatz* fp = l.item->m_zusatz.get();
@@ -177,8 +178,8 @@ void Bib_Zeile(Listung& l, const FernZeile& z, std::u16string_view bibname, std:
     std::transform(gross.begin(), gross.end(), gross.begin(),
                    [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; });
     const bool alt = gross.ends_with(u"/*OLD");
-    Fern_Knoten(l.baum, bib, l.item, l.item, alt ? Verz_Art(l.my, false) : Datei_Art(l.my, false), alt ? 4 : 22,
-                element, z.attr);
+    Fern_Knoten(l.baum, bib, l.item, l.item, alt ? Verz_Art(l.my, false) : Datei_Art(l.my, false),
+                alt ? 4 : 22, element, z.attr);
 }
 
 // One line of a listing that is not a path listing.
@@ -210,7 +211,8 @@ void Fern_Zeile(Listung& l, const FernZeile& z) {
         } else if (name.find(u'/') != std::u16string::npos) {
             unterart = 5;
         }
-        Fern_Knoten(l.baum, l.item, l.item, l.item, Verz_Art(l.my, neu), unterart ? unterart : 3, name, z.attr);
+        Fern_Knoten(l.baum, l.item, l.item, l.item, Verz_Art(l.my, neu), unterart ? unterart : 3, name,
+                    z.attr);
         return;
     }
     switch (l.listtyp) {
@@ -224,12 +226,28 @@ void Fern_Zeile(Listung& l, const FernZeile& z) {
             unterart = 25;
         }
         break;
-    case 3: unterart = 22, name = In_Klammern(name); break;
-    case 4: unterart = 23, name = Hinter_Schraeg(In_Klammern(name)); break;
-    case 5: unterart = 26, name = Hinter_Schraeg(name); break;
-    case 6: unterart = 24, name = In_Klammern(name); break;
-    case 7: unterart = 28; break;
-    default: unterart = 25; break;
+    case 3:
+        unterart = 22;
+        name = In_Klammern(name);
+        break;
+    case 4:
+        unterart = 23;
+        name = Hinter_Schraeg(In_Klammern(name));
+        break;
+    case 5:
+        unterart = 26;
+        name = Hinter_Schraeg(name);
+        break;
+    case 6:
+        unterart = 24;
+        name = In_Klammern(name);
+        break;
+    case 7:
+        unterart = 28;
+        break;
+    default:
+        unterart = 25;
+        break;
     }
     Fern_Knoten(l.baum, l.item, l.item, l.item, Datei_Art(l.my, neu), unterart, name, z.attr);
 }
@@ -326,7 +344,8 @@ int Tree_ListeRemote(CEigTree& baum, int listtyp, std::u16string_view operand, C
         return 1;
     }
     const CDriveData* vater = item->m_vater;
-    const CDriveData* sortquelle = vater && vater != &baum.Wurzel() && vater->m_art != KN_EBENE ? vater : item;
+    const CDriveData* sortquelle =
+        vater && vater != &baum.Wurzel() && vater->m_art != KN_EBENE ? vater : item;
     const int key = sortquelle->m_sortkey, ab = sortquelle->m_sortab;
     const bool my = treemodus == 2;
     const bool trace = debugart[7] == u'1';
@@ -371,8 +390,8 @@ int Tree_ListeRemote(CEigTree& baum, int listtyp, std::u16string_view operand, C
         item->m_listart = fernlistpfad;
 
         const unsigned char viewbit = Get_ErstesZiel(arb) ? Get_ErstesZiel(arb)->m_viewbit : 1;
-        const bool pfadtyp = item->m_proftyp == 3 || item->m_proftyp == 4 || item->m_proftyp == 6 ||
-                             item->m_proftyp == 7;
+        const bool pfadtyp =
+            item->m_proftyp == 3 || item->m_proftyp == 4 || item->m_proftyp == 6 || item->m_proftyp == 7;
         Listung l{baum, item, listtyp, my, item->m_listart != 0};
         KinderIndex index;
         pfadindex = &index;

@@ -90,8 +90,8 @@ int Lokal_Fertig(CEigTree& baum, uint64_t nummer, uint64_t generation, const std
     baum.Setze_Laeuft(item, false);
     if (ergebnis.fehler) {
         item->m_neulesen = 1; // the next open tries again
-        Show_StatusText(kalw::Str_Format(u"%s\n%s", Verz_AusOperand(operand),
-                                         kalw::Fehler_GetText(ergebnis.fehler)));
+        Show_StatusText(
+            kalw::Str_Format(u"%s\n%s", Verz_AusOperand(operand), kalw::Fehler_GetText(ergebnis.fehler)));
         return 1;
     }
     const bool verzpasst = Tree_NamePasst(operand);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr size_t ZIP_NAMENSPALTE = 256; // the name column of a listing line; the columns follow it
-constexpr int SPALTENWORTE = 5;     // size, attributes, date, time, packed size
+constexpr int SPALTENWORTE = 5;         // size, attributes, date, time, packed size
 
 // Splits a listing line of the archive into its element name and its columns.
 // False for a line that does not name an element of archiv.
@@ -48,7 +48,8 @@ bool Zip_Zeile(std::u16string_view zeile, std::u16string_view archiv, std::u16st
 CDriveData* Zip_Teil(CEigTree& baum, CDriveData* item, CDriveData* vater, std::u16string_view teil, bool verz,
                      const std::u16string& spalten, bool my) {
     if (CDriveData* k = Tree_FindeKind(vater, teil, 3)) return k;
-    CDriveData* k = baum.Neu_Kind(vater, verz ? (my ? KN_MY_ZIPVERZ : KN_ZIPVERZ) : (my ? KN_MY_ZIPELEM : KN_ZIPELEM));
+    CDriveData* k =
+        baum.Neu_Kind(vater, verz ? (my ? KN_MY_ZIPVERZ : KN_ZIPVERZ) : (my ? KN_MY_ZIPELEM : KN_ZIPELEM));
     k->m_unterart = verz ? 8 : 27;
     k->m_name.assign(teil);
     k->m_ebene = item->m_ebene;
@@ -88,8 +89,8 @@ void Tree_ListeZip(CEigTree& baum, std::u16string_view archiv, CDriveData* item,
             size_t von = 0;
             for (size_t bis; (bis = element.find(u'/', von)) != std::u16string::npos; von = bis + 1)
                 if (bis > von)
-                    vater = Zip_Teil(baum, item, vater, std::u16string_view(element).substr(von, bis - von), true,
-                                     spalten, my);
+                    vater = Zip_Teil(baum, item, vater, std::u16string_view(element).substr(von, bis - von),
+                                     true, spalten, my);
             if (von < element.size())
                 Zip_Teil(baum, item, vater, std::u16string_view(element).substr(von), false, spalten, my);
         }

@@ -55,8 +55,9 @@ std::string KatalogZeile(const std::string& name, bool container, const std::str
     if (migriert) attr[78] = '#';
     if (po) attr.replace(88, 2, "PO");
     std::string z = name + std::string(name.size() < 256 ? 256 - name.size() : 0, ' ') + attr;
-    if (container) z += "\x02"
-                        "D";
+    if (container)
+        z += "\x02"
+             "D";
     return z;
 }
 
@@ -102,8 +103,8 @@ class ListeFern : public ListenTest {
     static std::string Baum(const CDriveData* knoten, int tiefe = 0) {
         std::string s;
         for (const auto& k : knoten->m_kinder) {
-            s += std::string(static_cast<size_t>(tiefe) * 2, ' ') + U8(k->m_name) + ":" + std::to_string(k->m_art) +
-                 "/" + std::to_string(k->m_unterart) + "\n";
+            s += std::string(static_cast<size_t>(tiefe) * 2, ' ') + U8(k->m_name) + ":" +
+                 std::to_string(k->m_art) + "/" + std::to_string(k->m_unterart) + "\n";
             s += Baum(k.get(), tiefe + 1);
         }
         return s;
@@ -113,8 +114,8 @@ class ListeFern : public ListenTest {
 TEST_F(ListeFern, PathListingsMakeFoldersFilesAndLinks) {
     const int rc = Liste(prof, 1, 3,
                          {UnixZeile("/home/u/src", 'd'), UnixZeile("/home/u/a.txt", '-', 1234),
-                          UnixZeile("/home/u/ln", 'l'), UnixZeile("/home/u/.", 'd'), UnixZeile("/home/u/..", 'd'),
-                          UnixZeile("/../../etc/passwd", '-')});
+                          UnixZeile("/home/u/ln", 'l'), UnixZeile("/home/u/.", 'd'),
+                          UnixZeile("/home/u/..", 'd'), UnixZeile("/../../etc/passwd", '-')});
     ASSERT_EQ(0, rc) << Protokoll();
     // Area 33 holds the lines sorted, as every remote listing.
     EXPECT_EQ("home:14/5\n"
@@ -194,7 +195,8 @@ TEST_F(ListeFern, CatalogueListings) {
          {KatalogZeile("LIB.A(ELEM1)", true, "PLAM"), KatalogZeile("LIB.A(ELEM2)", true, "PLAM"),
           KatalogZeile("LIB.A(ELEM1/*OLD)", true, "PLAM"), KatalogZeile("DATEI.X", false),
           KatalogZeile("ALT.Y", false, "", true), KatalogZeile("KAT.Z", true)},
-         "ALT.Y:36/25\nDATEI.X:13/25\nKAT.Z:14/3\nLIB.A:14/3\n  ELEM1:13/22\n  ELEM1/*OLD:14/4\n  ELEM2:13/22\n"},
+         "ALT.Y:36/25\nDATEI.X:13/25\nKAT.Z:14/3\nLIB.A:14/3\n  ELEM1:13/22\n  ELEM1/*OLD:14/4\n  "
+         "ELEM2:13/22\n"},
         {"elements of a library",
          3,
          0,

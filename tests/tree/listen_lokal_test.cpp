@@ -46,9 +46,9 @@ TEST_F(ListeLokal, EntriesBecomeNodesOfTheirKind) {
         int art;
         int hatunterverz;
     } faelle[] = {
-        {1, u"leer", KN_VERZ, 0},          {1, u"voll", KN_VERZ, 1},      {1, u"text.txt", KN_DATEI, 0},
-        {1, u"archiv.zip", KN_ZIP, 0},     {1, u"signatur.dat", KN_ZIP, 0}, {1, u"bericht.docx", KN_ZIP, 0},
-        {2, u"leer", KN_MY_VERZ, 0},       {2, u"voll", KN_MY_VERZ, 1},   {2, u"text.txt", KN_MY_DATEI, 0},
+        {1, u"leer", KN_VERZ, 0},           {1, u"voll", KN_VERZ, 1},        {1, u"text.txt", KN_DATEI, 0},
+        {1, u"archiv.zip", KN_ZIP, 0},      {1, u"signatur.dat", KN_ZIP, 0}, {1, u"bericht.docx", KN_ZIP, 0},
+        {2, u"leer", KN_MY_VERZ, 0},        {2, u"voll", KN_MY_VERZ, 1},     {2, u"text.txt", KN_MY_DATEI, 0},
         {2, u"signatur.dat", KN_MY_ZIP, 0},
     };
     for (const auto& f : faelle) {
@@ -120,7 +120,8 @@ TEST_F(ListeLokal, AnUnreadableFolderListsNothingAndSaysWhy) {
     EXPECT_EQ(1, Liste(item, weg));
     EXPECT_TRUE(item->m_kinder.empty());
     EXPECT_NE(std::u16string::npos, host.statusText.find(kalw::Utf8ToU16(weg))) << U8(host.statusText);
-    EXPECT_NE(std::u16string::npos, host.statusText.find(kalw::Fehler_GetText(ENOENT))) << U8(host.statusText);
+    EXPECT_NE(std::u16string::npos, host.statusText.find(kalw::Fehler_GetText(ENOENT)))
+        << U8(host.statusText);
     EXPECT_EQ(1, item->m_neulesen); // tried again next time
 }
 
