@@ -25,22 +25,6 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-double Sekunden(Uhr::time_point seit) {
-    return std::chrono::duration<double>(Uhr::now() - seit).count();
-}
-
-bool Baue(const std::string& dir, int n) {
-    for (int i = 0; i < n; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/datei%06d.%s", (i * 7919) % n, i % 10 == 0 ? "txt" : "dat");
-        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        ::close(fd);
-        if (i % 1000 == 0) std::filesystem::create_directory(dir + "/ordner" + std::to_string(i));
-    }
-    return true;
-}
-
 // n listing lines of a UNIX host below /home/u, a folder every hundredth.
 bool Baue_Liste(const std::string& datei, int n) {
     std::ofstream f(datei, std::ios::binary);
@@ -73,11 +57,14 @@ int main(int argc, char** argv) {
     const std::string dir = umgebung.verz + "/liste";
     std::filesystem::create_directory(dir);
     auto t0 = Uhr::now();
-    if (!Baue(dir, n)) {
+    bool gebaut = Bench_Dateien(dir, n);
+    for (int i = 0; gebaut && i < n; i += 1000)
+        gebaut = std::filesystem::create_directory(dir + "/ordner" + std::to_string(i));
+    if (!gebaut) {
         std::fprintf(stderr, "building the folder failed\n");
         return 1;
     }
-    std::printf("%d files made in %.2f s\n", n, Sekunden(t0));
+    std::printf("%d files made in %.2f s\n", n, Bench_Sekunden(t0));
     Bench_Neustart();
     treemodus = 1;
     int fehler = 0;
@@ -85,7 +72,7 @@ int main(int argc, char** argv) {
     double c0 = Bench_Cpu();
     t0 = Uhr::now();
     const VerzErgebnis e = Lies_Verzeichnis(dir);
-    std::printf("%-44s %.3f s (cpu %.3f s), %zu entries\n", "reading the folder (worker)", Sekunden(t0),
+    std::printf("%-44s %.3f s (cpu %.3f s), %zu entries\n", "reading the folder (worker)", Bench_Sekunden(t0),
                 Bench_Cpu() - c0, e.eintraege.size());
     fehler |= e.fehler;
 
@@ -94,11 +81,11 @@ int main(int argc, char** argv) {
     c0 = Bench_Cpu();
     t0 = Uhr::now();
     fehler |= Tree_ListeLokal(laufwerke, kalw::Utf8ToU16(dir) + u"/*", lw);
-    std::printf("%-44s %.3f s (cpu %.3f s), %zu items\n", "listing it below a drive node", Sekunden(t0),
+    std::printf("%-44s %.3f s (cpu %.3f s), %zu items\n", "listing it below a drive node", Bench_Sekunden(t0),
                 Bench_Cpu() - c0, lw->m_items.size());
     t0 = Uhr::now();
     laufwerke.Alles_Loeschen();
-    std::printf("%-44s %.3f s\n", "deleting the nodes", Sekunden(t0));
+    std::printf("%-44s %.3f s\n", "deleting the nodes", Bench_Sekunden(t0));
 
     const int zeilen = n / 10;
     const std::string listing = umgebung.verz + "/listing.txt";
@@ -116,7 +103,7 @@ int main(int argc, char** argv) {
         const int rc = Tree_ListeRemote(profile, 1, operand, p);
         std::printf("%-44s %.3f s (cpu %.3f s, rc %d), %zu nodes below the profile\n",
                     proftyp == 3 ? "remote listing, path form" : "remote listing, catalogue form",
-                    Sekunden(t0), Bench_Cpu() - c0, rc, p->m_kinder.size());
+                    Bench_Sekunden(t0), Bench_Cpu() - c0, rc, p->m_kinder.size());
         fehler |= rc;
         profile.Alles_Loeschen();
     }
