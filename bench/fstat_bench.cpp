@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
     t0 = Uhr::now();
     dateilauf = 1;
     const int rc = Kdo_Aufruf(Kdo_Fstat, doktab[0], view, u"RF", op.data(), static_cast<int>(op.size()));
-    std::printf("%-40s %.3f s (rc %d), %d records in list 0\n", "listing for READ (RF, L)", Bench_Sekunden(t0), rc,
-                satzlisten[0].anzahl);
+    std::printf("%-40s %.3f s (rc %d), %d records in list 0\n", "listing for READ (RF, L)",
+                Bench_Sekunden(t0), rc, satzlisten[0].anzahl);
     Free_SatzListe(0);
     dateilauf = 0;
     fehler |= rc;
