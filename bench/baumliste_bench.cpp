@@ -1,6 +1,7 @@
 // Tree listing benchmark: a fresh folder of N files (default 100,000) read by
 // the worker's function alone (readdir, fstatat, the container check) and
-// listed below a drive node (read, records, items); then a remote listing of
+// listed below a drive node (read, records, items), and the part the window's
+// thread does when a worker's result comes; then a remote listing of
 // N / 10 lines (default 10,000) of a UNIX host, as the FTP client writes them,
 // taken through the remote service (a profile-less transfer whose batch file
 // copies the lines) into area 33 and inserted below a profile node, once as a
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -86,6 +88,20 @@ int main(int argc, char** argv) {
     t0 = Uhr::now();
     laufwerke.Alles_Loeschen();
     std::printf("%-44s %.3f s\n", "deleting the nodes", Bench_Sekunden(t0));
+
+    // With a reading service: what the window's thread does when the result comes.
+    static std::function<void(VerzErgebnis)> fertig;
+    Set_VerzLeseDienst([](std::string, std::function<void(VerzErgebnis)> f) { fertig = std::move(f); });
+    lw = laufwerke.Neu_Item(nullptr, KN_LAUFWERK, kalw::Utf8ToU16(dir));
+    fehler |= Tree_ListeLokal(laufwerke, kalw::Utf8ToU16(dir) + u"/*", lw);
+    VerzErgebnis ergebnis = Lies_Verzeichnis(dir);
+    c0 = Bench_Cpu();
+    t0 = Uhr::now();
+    if (fertig) fertig(std::move(ergebnis));
+    std::printf("%-44s %.3f s (cpu %.3f s), %zu items\n", "applying a worker's result (GUI thread)",
+                Bench_Sekunden(t0), Bench_Cpu() - c0, lw->m_items.size());
+    Set_VerzLeseDienst(nullptr);
+    laufwerke.Alles_Loeschen();
 
     const int zeilen = n / 10;
     const std::string listing = umgebung.verz + "/listing.txt";
