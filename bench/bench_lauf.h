@@ -13,10 +13,12 @@
 #include "platform/ustring.h"
 #include "view/kalview.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -78,6 +80,27 @@ class BenchUmgebung {
     std::string verz; // the private temporary folder; empty when the set-up failed
     kalw::HeadlessUiHost host;
 };
+
+// Seconds of the wall clock since seit.
+inline double Bench_Sekunden(std::chrono::steady_clock::time_point seit) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - seit).count();
+}
+
+// n files in dir, in a scrambled order, a tenth of them ".txt" and the rest
+// ".dat", of 0 to 96 bytes. False when one could not be written.
+inline bool Bench_Dateien(const std::string& dir, int n) {
+    for (int i = 0; i < n; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/datei%06d.%s", (i * 7919) % n, i % 10 == 0 ? "txt" : "dat");
+        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const std::string inhalt(static_cast<size_t>(i % 97), 'x');
+        const bool ok = ::write(fd, inhalt.data(), inhalt.size()) == static_cast<ssize_t>(inhalt.size());
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return true;
+}
 
 inline int Bench_Main(int argc, char** argv, const char* name, const std::function<bool(int32_t)>& lauf) {
     const int32_t n = argc > 1 ? std::atoi(argv[1]) : 1000000;

@@ -30,29 +30,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
 using Uhr = std::chrono::steady_clock;
-
-double Sekunden(Uhr::time_point seit) {
-    return std::chrono::duration<double>(Uhr::now() - seit).count();
-}
-
-bool Baue(const std::string& dir, int n) {
-    for (int i = 0; i < n; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/datei%06d.%s", (i * 7919) % n, i % 10 == 0 ? "txt" : "dat");
-        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        const std::string inhalt(static_cast<size_t>(i % 97), 'x');
-        const bool ok = ::write(fd, inhalt.data(), inhalt.size()) == static_cast<ssize_t>(inhalt.size());
-        ::close(fd);
-        if (!ok) return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -61,11 +39,11 @@ int main(int argc, char** argv) {
     const std::string dir = umgebung.verz + "/liste";
     std::filesystem::create_directory(dir);
     auto t0 = Uhr::now();
-    if (!Baue(dir, n)) {
+    if (!Bench_Dateien(dir, n)) {
         std::fprintf(stderr, "building the folder failed\n");
         return 1;
     }
-    std::printf("%d files made in %.2f s\n", n, Sekunden(t0));
+    std::printf("%d files made in %.2f s\n", n, Bench_Sekunden(t0));
 
     Bench_Neustart();
     if (Create_Arb(0) < 0) return 1;
@@ -81,7 +59,7 @@ int main(int argc, char** argv) {
     for (const auto& l : laeufe) {
         t0 = Uhr::now();
         const short rc = Ausf_KdoZeile(*view, l.zeile.c_str(), KDOMODUS_INTERN, nullptr);
-        std::printf("%-40s %.3f s (rc %d), %d lines, %lld bytes\n", l.titel, Sekunden(t0), rc,
+        std::printf("%-40s %.3f s (rc %d), %d lines, %lld bytes\n", l.titel, Bench_Sekunden(t0), rc,
                     doktab[9] ? doktab[9]->m_liste.satzanz : 0, static_cast<long long>(fstatbytes));
         fehler |= rc;
     }
@@ -89,8 +67,8 @@ int main(int argc, char** argv) {
     t0 = Uhr::now();
     dateilauf = 1;
     const int rc = Kdo_Aufruf(Kdo_Fstat, doktab[0], view, u"RF", op.data(), static_cast<int>(op.size()));
-    std::printf("%-40s %.3f s (rc %d), %d records in list 0\n", "listing for READ (RF, L)", Sekunden(t0), rc,
-                satzlisten[0].anzahl);
+    std::printf("%-40s %.3f s (rc %d), %d records in list 0\n", "listing for READ (RF, L)",
+                Bench_Sekunden(t0), rc, satzlisten[0].anzahl);
     Free_SatzListe(0);
     dateilauf = 0;
     fehler |= rc;

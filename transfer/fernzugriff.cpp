@@ -239,6 +239,11 @@ bool Listziel_Lesen(std::u16string_view rest, FernOp& op) {
         return i > von;
     };
     leer();
+    // The "to" word before the target line, as FSTAT writes it.
+    if (i < rest.size() && Gross_Ascii(rest[i]) == u'T') {
+        ++i;
+        leer();
+    }
     if (zahl(op.zeilnum)) {
         op.zeilnum *= 10000;
         if (i < rest.size() && rest[i] == u'(') {
@@ -406,8 +411,14 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
         if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
         if (zeile.size() > FERN_LISTZEILE) zeile.resize(FERN_LISTZEILE);
         if (zeile.size() < 3) continue;
+        // The writers end a directory's line with the byte 2 and 'D': it gets the
+        // view's mark, which the sort below moves with the text.
+        const bool verz = zeile[zeile.size() - 2] == '\x02' && zeile.back() == 'D';
         satz = op.profil + u" R=" + kalw::Utf8ToU16(zeile);
-        rc = Append_SatzListe(liste, satz.c_str(), static_cast<int>(satz.size()), SATZEND_AREA, nullptr);
+        FarRef ref{};
+        rc = Append_SatzListe(liste, satz.c_str(), static_cast<int>(satz.size()), SATZEND_AREA, &ref);
+        if (rc == 0 && verz)
+            if (SatzKopf* k = Get_Satz(ref, nullptr)) k->markbits |= view ? view->m_viewbit : 1;
     }
     std::vector<char16_t> puffer(static_cast<size_t>(maxsatzlen) + 2);
     if (rc == 0) {
@@ -574,6 +585,8 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode) {
     doc->Set_CodeBlank();
 }
 
+unsigned char fernlistpfad = 0;
+
 int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key) {
     if (!doc || !operation || !operation[0]) return 1;
@@ -584,6 +597,7 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
     const int zeigefehler = m == u'R' && m2 == u'X' ? 0 : 1;
     WarteZeiger warte(m != u'F');
     Show_StatusText(u"");
+    if (m == u'T') fernlistpfad = 0;
 
     FernOp op;
     if (laenge > 0 && text) {
@@ -772,6 +786,12 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         break;
     case u'T':
         ergebnis = Liste_Einlesen(doc, op, profart, prof ? prof->m_proftyp : -1);
+        // The UNIX-like hosts' long and full-name forms name every entry by its path.
+        if (ergebnis == 0 && profart == 2 && prof &&
+            (prof->m_proftyp == FTTYP_FTP_UNIX || prof->m_proftyp == FTTYP_FTP_POSIX ||
+             prof->m_proftyp == FTTYP_FTP_OMVS || prof->m_proftyp == FTTYP_FTP_SSH) &&
+            op.listform != u'S' && op.listform != u'M')
+            fernlistpfad = 1;
         break;
     case u'W': {
         doc->SetModifiedFlag(false);

@@ -21,6 +21,9 @@ class KdoZiel;
 // kind of the transfer messages.
 int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key);
+// Set by every listing (operation T): 1 when its lines name the entries by
+// their full path (the long and full-name forms of UNIX-like hosts), else 0.
+extern unsigned char fernlistpfad;
 
 // Tidies a remote listing just read into area ziel: its records sorted, each
 // "*old" version of a library element (a name holding "/*old)") right behind

@@ -2,35 +2,9 @@
 // when its definition comes.
 #include "tree/eigenschaften.h"
 #include "tree/klick.h"
-#include "tree/listen.h"
 #include "tree/oeffnen.h"
 #include "tree/outlinebaum.h"
 #include "tree/profilbaum.h"
-
-// listen.h
-int Tree_ListeLokal(CEigTree&, std::u16string_view, CDriveData*) {
-    return 1;
-}
-void Tree_ListeZip(CEigTree&, std::u16string_view, CDriveData*, bool) {}
-int Tree_ListeRemote(CEigTree&, int, std::u16string_view, CDriveData*) {
-    return 1;
-}
-CDriveData* Tree_FindeKind(CDriveData*, std::u16string_view, int) {
-    return nullptr;
-}
-CDriveData* Tree_FindeItem(CEigTree&, CDriveData*, std::u16string_view) {
-    return nullptr;
-}
-bool Tree_NamePasst(std::u16string_view) {
-    return true;
-}
-void Tree_Datumkey(CDriveData*) {}
-VerzErgebnis Lies_Verzeichnis(const std::string&) {
-    return {};
-}
-VerzLeseDienst Set_VerzLeseDienst(VerzLeseDienst) {
-    return nullptr;
-}
 
 // oeffnen.h
 unsigned char treeoeffnen = 0;
