@@ -124,7 +124,7 @@ int Verz_Art(bool my, bool neu) {
     return my ? (neu ? KN_MY_FERNVERZ_NEU : KN_MY_FERNVERZ) : (neu ? KN_FERNVERZ_NEU : KN_FERNVERZ);
 }
 
-bool Ist_Verz(const CDriveData* k) {
+bool Ist_FernVerz(const CDriveData* k) {
     return k->m_art == KN_FERNVERZ || k->m_art == KN_FERNVERZ_NEU || k->m_art == KN_MY_FERNVERZ ||
            k->m_art == KN_MY_FERNVERZ_NEU;
 }
@@ -158,7 +158,7 @@ struct Listung {
 void Bib_Zeile(Listung& l, const FernZeile& z, std::u16string_view bibname, std::u16string_view element,
                int bibunterart) {
     CDriveData* bib = Tree_FindeKind(l.item, bibname, 2);
-    if (!bib || !Ist_Verz(bib)) {
+    if (!bib || !Ist_FernVerz(bib)) {
         bib = Fern_Knoten(l.baum, l.item, l.item, l.item, Verz_Art(l.my, Attr(z.attr, 78) == u'#'),
                           bibunterart, bibname, z.attr);
         bib->m_pfadliste = 1;

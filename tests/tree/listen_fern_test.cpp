@@ -23,7 +23,7 @@
 namespace {
 
 using listentest::ListenTest;
-using proctest::U8;
+using baumtest::U8;
 
 // A listing line of a UNIX-like host as the FTP client writes it (long form, full names).
 std::string UnixZeile(const std::string& pfad, char art, int64_t groesse = 42) {

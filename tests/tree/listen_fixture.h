@@ -5,6 +5,7 @@
 #pragma once
 
 #include "interp/proc_fixture.h"
+#include "baumtest.h"
 
 #include "commands/selefilter.h"
 #include "core/codetab.h"
@@ -17,7 +18,7 @@
 
 namespace listentest {
 
-using proctest::U8;
+using baumtest::U8;
 
 class ListenTest : public proctest::ProzTest {
   protected:

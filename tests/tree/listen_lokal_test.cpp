@@ -16,7 +16,7 @@
 namespace {
 
 using listentest::ListenTest;
-using proctest::U8;
+using baumtest::U8;
 
 class ListeLokal : public ListenTest {
   protected:

@@ -10,7 +10,7 @@
 namespace {
 
 using listentest::ListenTest;
-using proctest::U8;
+using baumtest::U8;
 
 class ListeZip : public ListenTest {
   protected:
