@@ -22,8 +22,8 @@
 
 namespace {
 
-using listentest::ListenTest;
 using baumtest::U8;
+using listentest::ListenTest;
 
 // A listing line of a UNIX-like host as the FTP client writes it (long form, full names).
 std::string UnixZeile(const std::string& pfad, char art, int64_t groesse = 42) {

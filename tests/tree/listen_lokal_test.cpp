@@ -15,8 +15,8 @@
 
 namespace {
 
-using listentest::ListenTest;
 using baumtest::U8;
+using listentest::ListenTest;
 
 class ListeLokal : public ListenTest {
   protected:

@@ -9,8 +9,8 @@
 
 namespace {
 
-using listentest::ListenTest;
 using baumtest::U8;
+using listentest::ListenTest;
 
 class ListeZip : public ListenTest {
   protected:
