@@ -10,7 +10,6 @@
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
     KDO(SdfTest)                                                                                             \
-    KDO(FtProfile) /* until the tree window shows transfer profiles */                                       \
     MENUE(32979)   /* Ansicht: User-Toolbar */                                                               \
     MENUE(32973)   /* Extras: User-Toolbar */                                                                \
     MENUE(32975)   /* Extras: MY-Profiles */                                                                 \

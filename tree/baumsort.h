@@ -51,3 +51,9 @@ extern TreeMerk treeaufklapp;
 TreeMerk& Tree_Treffer(int modus);
 // Runs the deferred work; called by the application's idle handler.
 void Tree_Leerlauf();
+
+// Set by the FTPROFILE command while it works on the profile tree: 1 while it
+// lets the tree open a profile node, 2 while it expands one; 0 otherwise. In
+// mode 2 the first child shown becomes the tree's hit without a search and the
+// hit's parent is not expanded at idle time; in mode 1 no child becomes the hit.
+extern unsigned char ftprofilmodus;

@@ -44,6 +44,7 @@ TreeMerk& Tree_Treffer(int modus) {
     return t[modus & 3];
 }
 void Tree_Leerlauf() {}
+unsigned char ftprofilmodus = 0;
 
 // operand.h
 int Tree_Operand(CEigTree&, CDriveData*, std::u16string&, std::u16string&, std::u16string&, int*) {
@@ -72,28 +73,6 @@ VerzErgebnis Lies_Verzeichnis(const std::string&) {
     return {};
 }
 VerzLeseDienst Set_VerzLeseDienst(VerzLeseDienst) {
-    return nullptr;
-}
-
-// oeffnen.h
-unsigned char treeoeffnen = 0;
-unsigned char treeoeffnart = 0;
-int Tree_OeffneItem(int, CDriveData*) {
-    return 0;
-}
-StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst) {
-    return nullptr;
-}
-
-// profilbaum.h
-LaufwerkeDienst Set_LaufwerkeDienst(LaufwerkeDienst) {
-    return nullptr;
-}
-void Baue_Laufwerke() {}
-void Baue_FtBaum() {}
-void Baue_MyBaum() {}
-void Baue_FileProfile(CDriveData*, std::u16string_view, int) {}
-CDriveData* Update_FtProfil(int, int, std::u16string_view) {
     return nullptr;
 }
 
