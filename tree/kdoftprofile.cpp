@@ -8,7 +8,6 @@
 // so a wrong operand changes nothing. The trees exist without windows: a run
 // without a display builds the profile tree when it is still empty.
 #include "core/meldung.h"
-#include "core/shelldienste.h" // TREE_AUFKLAPP_FT
 #include "interp/kdohandler.h"
 #include "platform/format.h"
 #include "transfer/ftprofil.h"

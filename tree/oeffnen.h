@@ -3,6 +3,7 @@
 // standard program.
 #pragma once
 
+#include "core/shelldienste.h" // the codes (TreeAktion)
 #include "tree/drivedata.h"
 
 #include <string>
