@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/shelldienste.h" // the action codes
-#include "tree/oeffnen.h"        // treemodus
+#include "tree/oeffnen.h"      // treemodus
 
 #include <string>
 #include <string_view>

@@ -56,7 +56,8 @@ int Kdo_FtProfile(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     if (!knoten->m_filter) knoten->m_filter = std::make_unique<CDriveFilter>();
     knoten->m_filter->m_text = wahl.filter.substr(0, FILTER_MAX);
     knoten->m_filter->m_filtermodus = wahl.art == 1 || wahl.art == 2 ? wahl.art : 0;
-    if (wahl.sortierung >= 0 && wahl.sortierung <= 2) knoten->m_sortkey = static_cast<uint16_t>(wahl.sortierung);
+    if (wahl.sortierung >= 0 && wahl.sortierung <= 2)
+        knoten->m_sortkey = static_cast<uint16_t>(wahl.sortierung);
     knoten->m_sortab = wahl.absteigend ? 1 : 0;
 
     baum.Waehlen(knoten);

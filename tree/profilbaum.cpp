@@ -171,8 +171,8 @@ void Baue_MyBaum() {
             const std::u16string name(AbViertem(zeile));
             const int ebene = kopf->m_ebene - u'0';
             const char16_t* text = MyKey(u"MY_" + name, u"Text", ebene);
-            CDriveData* my = baum.Neu_Item(kopf, KN_MYPROFIL, text ? std::u16string_view(text) : name,
-                                           BILD_MYPROFIL);
+            CDriveData* my =
+                baum.Neu_Item(kopf, KN_MYPROFIL, text ? std::u16string_view(text) : name, BILD_MYPROFIL);
             my->m_unterart = 2;
             my->m_ebene = kopf->m_ebene;
             my->m_name = name;
@@ -246,8 +246,8 @@ CDriveData* Update_FtProfil(int ebene, int modus, std::u16string_view name) {
         }
         if (modus != 0 && modus != 1) return nullptr;
         CDriveData* neu = Neues_Profil(baum, kopf, name, BILD_PROFIL);
-        baum.Sortiere_Items(kopf,
-                            [&baum](const CDriveData* a, const CDriveData* b) { return Tree_Vergleich(baum, a, b); });
+        baum.Sortiere_Items(
+            kopf, [&baum](const CDriveData* a, const CDriveData* b) { return Tree_Vergleich(baum, a, b); });
         baum.Waehlen(neu);
         return neu;
     }

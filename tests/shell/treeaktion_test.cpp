@@ -100,7 +100,7 @@ TEST(BaumBild, BlockUndZustaende) {
 namespace {
 
 // What the bars are told, for the actions that go to them.
-class Empfaenger : public TreeEmpfaenger {
+class ReiterEmpfaenger : public TreeEmpfaenger {
   public:
     std::vector<std::u16string> reiter;
     int aktiv = -1;
@@ -133,7 +133,7 @@ class Empfaenger : public TreeEmpfaenger {
 
 class ArbBaum : public storetest::StoreTest {
   protected:
-    Empfaenger e;
+    ReiterEmpfaenger e;
     void SetUp() override {
         StoreTest::SetUp();
         Set_TreeEmpfaenger(&e);
@@ -220,8 +220,9 @@ TEST_F(ArbBaum, AnAreaWhoseItemWentFirstLeavesNoDanglingPointer) {
 TEST_F(ArbBaum, BuildingTheTreesPerSelectedTab) {
     TempVerz tmp;
     Ini_SetzePfade(u"", kalw::NameFromNative(tmp / "KALW.INI"), kalw::NameFromNative(tmp / "sys.ini"), u"");
-    const LaufwerkeDienst alt =
-        Set_LaufwerkeDienst([] { return std::vector<Laufwerk>{{u"/", "/"}, {u"/mnt", "/mnt"}}; });
+    const LaufwerkeDienst alt = Set_LaufwerkeDienst([] {
+        return std::vector<Laufwerk>{{u"/", "/"}, {u"/mnt", "/mnt"}};
+    });
     const unsigned char tab = tleftbar;
     tleftbar = LEFTBAR_ALLE;
     MainFrame_TreeAktion(TREE_BAUEN, nullptr);
@@ -269,7 +270,8 @@ TEST_F(TreeDatei, ADoubleClickedFileOpensInAnArea) {
     CDriveData* datei = baum.Neu_Item(lw, KN_DATEI, u"eins.txt");
     datei->m_such.name = u"eins.txt";
     std::u16string p, d, o;
-    if (Tree_Operand(baum, datei, p, d, o) < 0) GTEST_SKIP() << "the item operands are not built on this branch";
+    if (Tree_Operand(baum, datei, p, d, o) < 0)
+        GTEST_SKIP() << "the item operands are not built on this branch";
     baum.Waehlen(datei);
     EXPECT_EQ(0, MainFrame_TreeAktion(TREE_OEFFNEN_LW, nullptr));
     EXPECT_EQ(0, treeoeffnen);

@@ -18,7 +18,7 @@
 
 namespace {
 
-class Oeffnen : public storetest::StoreTest {
+class TreeOeffnen : public storetest::StoreTest {
   protected:
     TempVerz tmp;
     void SetUp() override {
@@ -65,7 +65,7 @@ class Oeffnen : public storetest::StoreTest {
     }
 };
 
-TEST_F(Oeffnen, ALocalFolderListsWhenExpandedNotOnADoubleClick) {
+TEST_F(TreeOeffnen, ALocalFolderListsWhenExpandedNotOnADoubleClick) {
     CDriveData* lw = Laufwerk();
     CEigTree& baum = Tree_Baum(BAUM_LAUFWERKE);
     baum.Waehlen(lw);
@@ -77,7 +77,7 @@ TEST_F(Oeffnen, ALocalFolderListsWhenExpandedNotOnADoubleClick) {
     EXPECT_EQ(2u, lw->m_kinder.size());
 }
 
-TEST_F(Oeffnen, ExpandingARemoteFolderDoesNothing) {
+TEST_F(TreeOeffnen, ExpandingARemoteFolderDoesNothing) {
     CEigTree& baum = Tree_Baum(BAUM_PROFILE);
     CDriveData* kopf = baum.Neu_Item(nullptr, KN_EBENE, u"2", 27);
     CDriveData* prof = baum.Neu_Item(kopf, KN_PROFIL, u"P", 35);
@@ -90,9 +90,10 @@ TEST_F(Oeffnen, ExpandingARemoteFolderDoesNothing) {
     EXPECT_TRUE(host.boxesShown.empty());
 }
 
-TEST_F(Oeffnen, AFileProfileSetsSelectionFilterFourOrClearsIt) {
+TEST_F(TreeOeffnen, AFileProfileSetsSelectionFilterFourOrClearsIt) {
     const auto passt = [](const char16_t* name) {
-        return Check_Sele(name, static_cast<int>(std::char_traits<char16_t>::length(name)), 4, 0, codeansi) != -1;
+        return Check_Sele(name, static_cast<int>(std::char_traits<char16_t>::length(name)), 4, 0, codeansi) !=
+               -1;
     };
     // A filter the user defined under number 4.
     ASSERT_EQ(0, Save_Sele(u"'nur'", 4, codeansi, nullptr));
@@ -105,7 +106,7 @@ TEST_F(Oeffnen, AFileProfileSetsSelectionFilterFourOrClearsIt) {
     EXPECT_FALSE(passt(u"xyz"));
 }
 
-TEST_F(Oeffnen, AnUnknownKindIsNamed) {
+TEST_F(TreeOeffnen, AnUnknownKindIsNamed) {
     CEigTree& baum = Tree_Baum(BAUM_MY);
     CDriveData* k = baum.Neu_Item(nullptr, 0, u"komisch");
     EXPECT_NE(0, Tree_OeffneItem(TREE_AUFKLAPP_MY, k));
@@ -113,9 +114,9 @@ TEST_F(Oeffnen, AnUnknownKindIsNamed) {
     EXPECT_EQ(u"Unknown ControlDrive Item Type: 0", host.boxesShown[0].text);
 }
 
-std::vector<std::string> gestartet;
+std::vector<std::string> oeffnen_gestartet;
 
-TEST_F(Oeffnen, TheStandardProgramGetsTheNamesOwnBytes) {
+TEST_F(TreeOeffnen, TheStandardProgramGetsTheNamesOwnBytes) {
     CDriveData* lw = Laufwerk();
     CEigTree& baum = Tree_Baum(BAUM_LAUFWERKE);
     const std::string roh = "\xff-kein-utf8.txt";
@@ -124,19 +125,20 @@ TEST_F(Oeffnen, TheStandardProgramGetsTheNamesOwnBytes) {
     datei->m_such.name = datei->m_text;
     datei->m_such.nativ = roh;
     std::u16string p, d, o;
-    if (Tree_Operand(baum, datei, p, d, o) < 0) GTEST_SKIP() << "the item operands are not built on this branch";
+    if (Tree_Operand(baum, datei, p, d, o) < 0)
+        GTEST_SKIP() << "the item operands are not built on this branch";
     host.boxesShown.clear();
     baum.Waehlen(datei);
 
-    gestartet.clear();
+    oeffnen_gestartet.clear();
     const StandardProgrammDienst alt = Set_StandardProgrammDienst([](const std::string& nativ) {
-        gestartet.push_back(nativ);
+        oeffnen_gestartet.push_back(nativ);
         return true;
     });
     treeoeffnart = 1;
     EXPECT_EQ(0, Tree_OeffneItem(TREE_OEFFNEN_LW, nullptr));
-    ASSERT_EQ(1u, gestartet.size());
-    EXPECT_EQ(tmp / roh, gestartet[0]);
+    ASSERT_EQ(1u, oeffnen_gestartet.size());
+    EXPECT_EQ(tmp / roh, oeffnen_gestartet[0]);
     EXPECT_TRUE(host.boxesShown.empty());
 
     // Without the service the user learns that nothing started.

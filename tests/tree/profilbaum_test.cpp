@@ -23,20 +23,16 @@
 
 namespace {
 
-std::string U8(std::u16string_view s) {
-    return kalw::U16ToUtf8(s);
-}
-
 // The items below a node as "text:kind:image" separated by blanks.
-std::string Items(const CDriveData* k) {
+std::string Pb_Items(const CDriveData* k) {
     std::string s;
     for (const CDriveData* c : k->m_items)
-        s += (s.empty() ? "" : " ") + U8(c->m_text) + ":" + std::to_string(c->m_art) + ":" +
+        s += (s.empty() ? "" : " ") + kalw::U16ToUtf8(c->m_text) + ":" + std::to_string(c->m_art) + ":" +
              std::to_string(c->m_bild);
     return s;
 }
 
-class ProfilBaum : public storetest::StoreTest {
+class ProfilBaumTest : public storetest::StoreTest {
   protected:
     TempVerz tmp;
     void SetUp() override {
@@ -69,7 +65,8 @@ class ProfilBaum : public storetest::StoreTest {
             p.SchreibTreeEinst(ebene);
         }
     }
-    static void My(const char16_t* my, int ebene, std::initializer_list<std::pair<const char16_t*, const char16_t*>> keys) {
+    static void My(const char16_t* my, int ebene,
+                   std::initializer_list<std::pair<const char16_t*, const char16_t*>> keys) {
         for (const auto& [k, w] : keys)
             ASSERT_NE(0, Ini_SchreibString((std::u16string(u"MY_") + my).c_str(), k, w, ebene));
     }
@@ -80,7 +77,7 @@ class ProfilBaum : public storetest::StoreTest {
     }
 };
 
-TEST_F(ProfilBaum, HeadsPerLevelProfilesWithTheirFilterImage) {
+TEST_F(ProfilBaumTest, HeadsPerLevelProfilesWithTheirFilterImage) {
     Profil(u"BETA", 2, 1, u"'X'");
     Profil(u"ALPHA", 2);
     Profil(u"SYS", 3);
@@ -92,19 +89,20 @@ TEST_F(ProfilBaum, HeadsPerLevelProfilesWithTheirFilterImage) {
     ASSERT_NE(nullptr, eins);
     EXPECT_EQ(KN_EBENE, eins->m_art);
     EXPECT_TRUE(eins->m_items.empty());
-    EXPECT_EQ(" > 1: " + tmp / "privat.ini", U8(eins->m_text)); // the head line from its fourth character
+    EXPECT_EQ(" > 1: " + tmp / "privat.ini",
+              kalw::U16ToUtf8(eins->m_text)); // the head line from its fourth character
     // Profiles in the file's order; the one whose tree settings filter shows image 34.
     CDriveData* zwei = Kopf(baum, u'2');
-    EXPECT_EQ("BETA:12:34 ALPHA:12:35", Items(zwei));
+    EXPECT_EQ("BETA:12:34 ALPHA:12:35", Pb_Items(zwei));
     EXPECT_TRUE(zwei->m_auf);
     const CDriveData* alpha = zwei->m_items[1];
     EXPECT_TRUE(alpha->m_pseudo);
     EXPECT_EQ(u'2', alpha->m_ebene);
     EXPECT_EQ(u"ALPHA", alpha->m_name);
-    EXPECT_EQ("SYS:12:35", Items(Kopf(baum, u'3')));
+    EXPECT_EQ("SYS:12:35", Pb_Items(Kopf(baum, u'3')));
 }
 
-TEST_F(ProfilBaum, MyProfilesAndTheirFileProfiles) {
+TEST_F(ProfilBaumTest, MyProfilesAndTheirFileProfiles) {
     My(u"TEXTLOS", 2, {{u"FP1", u"/daten"}, {u"FP1Typ", u"L"}, {u"FP1Filter", u"'*.c'"}, {u"FP1Sort", u"d"}});
     My(u"MIT", 2,
        {{u"Text", u"Mein Profil"},
@@ -125,10 +123,10 @@ TEST_F(ProfilBaum, MyProfilesAndTheirFileProfiles) {
     ASSERT_NE(nullptr, zwei);
     EXPECT_EQ(KN_MYEBENE, zwei->m_art);
     EXPECT_EQ(59, zwei->m_bild);
-    EXPECT_EQ("TEXTLOS:22:75 Mein Profil:22:75 L:22:75", Items(zwei));
+    EXPECT_EQ("TEXTLOS:22:75 Mein Profil:22:75 L:22:75", Pb_Items(zwei));
 
     const CDriveData* textlos = zwei->m_items[0];
-    EXPECT_EQ("/daten:23:91", Items(textlos));
+    EXPECT_EQ("/daten:23:91", Pb_Items(textlos));
     const CDriveData* fp = textlos->m_items[0];
     EXPECT_EQ(fp, fp->m_fpknoten);
     ASSERT_TRUE(fp->m_zusatz);
@@ -140,7 +138,7 @@ TEST_F(ProfilBaum, MyProfilesAndTheirFileProfiles) {
     const CDriveData* mit = zwei->m_items[1];
     EXPECT_EQ(u"MIT", mit->m_name);
     // An unknown type letter keeps kind 0 (opening it names the kind as unknown).
-    EXPECT_EQ("lokal:23:91 fern:24:83 beide:25:99 komisch:0:-1", Items(mit));
+    EXPECT_EQ("lokal:23:91 fern:24:83 beide:25:99 komisch:0:-1", Pb_Items(mit));
     EXPECT_EQ(1, mit->m_items[1]->m_fptyp);
     EXPECT_EQ(2, mit->m_items[2]->m_fptyp);
     EXPECT_EQ(u"echo ok", mit->m_items[1]->m_zusatz->m_remsucc);
@@ -148,7 +146,7 @@ TEST_F(ProfilBaum, MyProfilesAndTheirFileProfiles) {
     EXPECT_TRUE(zwei->m_items[2]->m_items.empty());
 }
 
-TEST_F(ProfilBaum, FileProfileSortLetter) {
+TEST_F(ProfilBaumTest, FileProfileSortLetter) {
     My(u"S", 2, {{u"FP1", u"a"}, {u"FP1Typ", u"L"}, {u"FP1Sort", u"s"}});
     Baue_MyBaum();
     const CDriveData* fp = Kopf(Tree_Baum(BAUM_MY), u'2')->m_items[0]->m_items[0];
@@ -158,7 +156,7 @@ TEST_F(ProfilBaum, FileProfileSortLetter) {
     EXPECT_EQ(1, fp->m_sortab);
 }
 
-TEST_F(ProfilBaum, UpdateInsertsReplacesAndDeletes) {
+TEST_F(ProfilBaumTest, UpdateInsertsReplacesAndDeletes) {
     Profil(u"B", 2);
     Baue_FtBaum();
     CEigTree& baum = Tree_Baum(BAUM_PROFILE);
@@ -181,10 +179,10 @@ TEST_F(ProfilBaum, UpdateInsertsReplacesAndDeletes) {
     EXPECT_EQ(nullptr, baum.Knoten(alt));
     EXPECT_EQ(2u, zwei->m_items.size());
     EXPECT_EQ(nullptr, Update_FtProfil(2, 2, u"B"));
-    EXPECT_EQ("NEU:12:35", Items(zwei));
+    EXPECT_EQ("NEU:12:35", Pb_Items(zwei));
 }
 
-TEST_F(ProfilBaum, TheProfileDialogUpdatesTheTree) {
+TEST_F(ProfilBaumTest, TheProfileDialogUpdatesTheTree) {
     Profil(u"A", 2);
     Baue_FtBaum();
     CFtProfDlg dlg;
@@ -200,14 +198,14 @@ TEST_F(ProfilBaum, TheProfileDialogUpdatesTheTree) {
     EXPECT_EQ(u"ZWEI", Tree_Baum(BAUM_PROFILE).m_gewaehlt->m_text);
 }
 
-TEST_F(ProfilBaum, DrivesFromTheServiceAndTheDriveList) {
+TEST_F(ProfilBaumTest, DrivesFromTheServiceAndTheDriveList) {
     drivelist = u"CDE"; // as an older settings file holds it
     const LaufwerkeDienst alt = Set_LaufwerkeDienst([] {
         return std::vector<Laufwerk>{{u"/", "/"}, {u"/home/u", "/home/u"}, {u"/mnt/daten", "/mnt/daten"}};
     });
     Baue_Laufwerke();
     CEigTree& baum = Tree_Baum(BAUM_LAUFWERKE);
-    EXPECT_EQ("/:1:3 /home/u:1:3 /mnt/daten:1:3", Items(&baum.Wurzel()));
+    EXPECT_EQ("/:1:3 /home/u:1:3 /mnt/daten:1:3", Pb_Items(&baum.Wurzel()));
     EXPECT_EQ(u"/|/home/u|/mnt/daten", drivelist);
     const CDriveData* home = baum.Wurzel().m_items[1];
     EXPECT_TRUE(home->m_pseudo);
@@ -222,12 +220,12 @@ TEST_F(ProfilBaum, DrivesFromTheServiceAndTheDriveList) {
     Set_LaufwerkeDienst(alt);
 }
 
-class FtProfileKdo : public ProfilBaum {
+class FtProfileBaum : public ProfilBaumTest {
   protected:
     CKalDoc* doc = nullptr;
     CKalView view;
     void SetUp() override {
-        ProfilBaum::SetUp();
+        ProfilBaumTest::SetUp();
         doc = Neue_Arb(DATENORT_M, 0);
         view.AttachDocument(doc);
         Profil(u"HOST", 3);
@@ -240,7 +238,7 @@ class FtProfileKdo : public ProfilBaum {
     CDriveData* Gewaehlt() { return Tree_Baum(BAUM_PROFILE).m_gewaehlt; }
 };
 
-TEST_F(FtProfileKdo, FindsTheNodeAndSetsFilterAndSort) {
+TEST_F(FtProfileBaum, FindsTheNodeAndSetsFilterAndSort) {
     struct Fall {
         const char16_t* zeile;
         char16_t ebene;
@@ -257,7 +255,7 @@ TEST_F(FtProfileKdo, FindsTheNodeAndSetsFilterAndSort) {
         {u"FTPROFILE NUR3,TYPE=S,SORT=S", u'3', u"", 2, 2, 0},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(U8(f.zeile));
+        SCOPED_TRACE(kalw::U16ToUtf8(f.zeile));
         Baue_FtBaum();
         EXPECT_EQ(0, Zeile(f.zeile));
         CDriveData* k = Gewaehlt();
@@ -267,7 +265,7 @@ TEST_F(FtProfileKdo, FindsTheNodeAndSetsFilterAndSort) {
         EXPECT_EQ(1, k->m_kdoeinst);
         ASSERT_TRUE(k->m_filter);
         // The stored tree settings of level 2's HOST do not replace the command's.
-        EXPECT_EQ(U8(f.filter), U8(k->m_filter->m_text));
+        EXPECT_EQ(kalw::U16ToUtf8(f.filter), kalw::U16ToUtf8(k->m_filter->m_text));
         EXPECT_EQ(f.modus, k->m_filter->m_filtermodus);
         EXPECT_EQ(f.key, k->m_sortkey);
         EXPECT_EQ(f.ab, k->m_sortab);
@@ -275,12 +273,13 @@ TEST_F(FtProfileKdo, FindsTheNodeAndSetsFilterAndSort) {
     }
 }
 
-TEST_F(FtProfileKdo, OnlyTheLevelAskedForAndNothingChangesOnAFailure) {
+TEST_F(FtProfileBaum, OnlyTheLevelAskedForAndNothingChangesOnAFailure) {
     CEigTree& baum = Tree_Baum(BAUM_PROFILE);
     CDriveData* vorher = baum.m_gewaehlt;
     const size_t zwei = Kopf(baum, u'2')->m_items.size();
-    for (const char16_t* zeile : {u"FTPROFILE host", u"FTPROFILE 2NUR3", u"FTPROFILE HOST,SIZE=1", u"FTPROFILE"}) {
-        SCOPED_TRACE(U8(zeile));
+    for (const char16_t* zeile :
+         {u"FTPROFILE host", u"FTPROFILE 2NUR3", u"FTPROFILE HOST,SIZE=1", u"FTPROFILE"}) {
+        SCOPED_TRACE(kalw::U16ToUtf8(zeile));
         host.boxesShown.clear();
         EXPECT_EQ(1, Zeile(zeile));
         EXPECT_FALSE(host.boxesShown.empty());
@@ -288,12 +287,12 @@ TEST_F(FtProfileKdo, OnlyTheLevelAskedForAndNothingChangesOnAFailure) {
         EXPECT_EQ(zwei, Kopf(baum, u'2')->m_items.size());
         for (const CDriveData* kopf : baum.Wurzel().m_items)
             for (const CDriveData* p : kopf->m_items)
-                EXPECT_FALSE(p->m_filter || p->m_kdoeinst) << U8(p->m_text);
+                EXPECT_FALSE(p->m_filter || p->m_kdoeinst) << kalw::U16ToUtf8(p->m_text);
     }
 }
 
 // Without a window the tree is built when the command needs it.
-TEST_F(FtProfileKdo, WorksBeforeAnyTreeWasBuilt) {
+TEST_F(FtProfileBaum, WorksBeforeAnyTreeWasBuilt) {
     Tree_Baum(BAUM_PROFILE).Alles_Loeschen();
     EXPECT_EQ(0, Zeile(u"FTPROFILE NUR3,EXPAND"));
     ASSERT_NE(nullptr, Gewaehlt());

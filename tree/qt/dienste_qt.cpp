@@ -21,10 +21,10 @@ namespace {
 
 bool Pseudo_Dateisystem(const QByteArray& typ) {
     static const char* const typen[] = {
-        "proc",     "sysfs",     "devtmpfs",  "devpts",    "tmpfs",      "ramfs",   "cgroup",
-        "cgroup2",  "overlay",   "squashfs",  "securityfs", "debugfs",   "tracefs", "pstore",
-        "bpf",      "autofs",    "mqueue",    "hugetlbfs", "fusectl",    "configfs", "binfmt_misc",
-        "efivarfs", "nsfs",      "rpc_pipefs", "nfsd",     "fuse.portal", "fuse.gvfsd-fuse"};
+        "proc",     "sysfs",   "devtmpfs",   "devpts",     "tmpfs",       "ramfs",          "cgroup",
+        "cgroup2",  "overlay", "squashfs",   "securityfs", "debugfs",     "tracefs",        "pstore",
+        "bpf",      "autofs",  "mqueue",     "hugetlbfs",  "fusectl",     "configfs",       "binfmt_misc",
+        "efivarfs", "nsfs",    "rpc_pipefs", "nfsd",       "fuse.portal", "fuse.gvfsd-fuse"};
     return std::any_of(std::begin(typen), std::end(typen), [&](const char* t) { return typ == t; });
 }
 
@@ -33,7 +33,8 @@ bool Pseudo_Dateisystem(const QByteArray& typ) {
 bool Systemort(const QString& wurzel) {
     if (wurzel.startsWith(QLatin1String("/run/media/"))) return false;
     for (const char* ort : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/lib/docker"})
-        if (wurzel == QLatin1String(ort) || wurzel.startsWith(QLatin1String(ort) + QLatin1Char('/'))) return true;
+        if (wurzel == QLatin1String(ort) || wurzel.startsWith(QLatin1String(ort) + QLatin1Char('/')))
+            return true;
     return false;
 }
 
