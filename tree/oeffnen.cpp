@@ -82,12 +82,34 @@ void Setze_Auswahlfilter(const CDriveData* item) {
         Save_Sele(fp->m_zusatz->m_fpfilter.c_str(), 4, codeansi, nullptr);
 }
 
-// What an area opened from a MY file profile keeps of it.
-void Merke_MyHerkunft(CKalDoc* doc, const CDriveData* item) {
+// What opening a MY-profile item needs of its file profile, copied before the
+// open: the open pumps messages, and the tree may be rebuilt meanwhile.
+struct FpDaten {
+    bool da = false;
+    bool lokalzuerst = false;
+    char16_t ebene = u'2';
+    std::u16string valuew, remsucc, postr;
+};
+
+FpDaten FpDaten_Von(const CDriveData* item) {
+    FpDaten d;
     const CDriveData* fp = FileProfil(item);
+    if (!fp) return d;
+    d.lokalzuerst = fp->m_fptyp == 0 || fp->m_fptyp == 2;
+    if (fp->m_ebene) d.ebene = static_cast<char16_t>(fp->m_ebene);
+    if (!fp->m_zusatz) return d;
+    d.da = true;
+    d.valuew = fp->m_zusatz->m_valuew;
+    d.remsucc = fp->m_zusatz->m_remsucc;
+    d.postr = fp->m_zusatz->m_postr;
+    return d;
+}
+
+// What an area opened from a MY file profile keeps of it.
+void Merke_MyHerkunft(CKalDoc* doc, const FpDaten& fp) {
     doc->m_herkunft = 2;
-    doc->m_myprofil.lokalzuerst = fp && (fp->m_fptyp == 0 || fp->m_fptyp == 2);
-    doc->m_myprofil.folgekdo = fp && fp->m_zusatz ? fp->m_zusatz->m_remsucc : std::u16string();
+    doc->m_myprofil.lokalzuerst = fp.lokalzuerst;
+    doc->m_myprofil.folgekdo = fp.remsucc;
 }
 
 // The command after reading of the nearest node above with file-profile data
@@ -119,23 +141,22 @@ int Datei_Oeffnen(CEigTree& baum, CDriveData* item) {
         if (standarddienst && standarddienst(kalw::NameToNative(datei))) return 0;
         return Meld_ERR(kalw::Str_Format(u"%s\nThe program for this file cannot be started", datei));
     }
+    const int art = item->m_art;
+    const FpDaten fp = FpDaten_Von(item);
     CKalDoc* doc = Dienst_DateiOeffnen(datei);
     if (!doc) return 1;
-    if (item->m_art == KN_ZIPELEM || item->m_art == KN_MY_ZIPELEM) doc->m_arbstand.arbart = ARBART_ZIPELEMENT;
+    if (art == KN_ZIPELEM || art == KN_MY_ZIPELEM) doc->m_arbstand.arbart = ARBART_ZIPELEMENT;
     Add_LastUsedFile(datei);
     if (treeersterarb < 0) treeersterarb = doc->m_doknum;
+    // The frame's activation selects the view's item (action 6).
     Zeige_ArbFenster(doc);
-    if (!doc->Views().empty()) Dienst_TreeAktion(TREE_FOKUS, doc->Views().front());
-    if (item->m_art != KN_MY_DATEI) return 0;
+    if (art != KN_MY_DATEI) return 0;
 
-    Merke_MyHerkunft(doc, item);
-    const CDriveData* fp = FileProfil(item);
-    if (fp && fp->m_zusatz && !fp->m_zusatz->m_valuew.empty()) {
-        const char16_t ebene = fp->m_ebene ? static_cast<char16_t>(fp->m_ebene) : u'2';
-        Kdo_InView(doc, kalw::Str_Format(u"@file '%c%s l=%s r=%s", ebene, fp->m_zusatz->m_valuew,
-                                         doc->m_dateiname, Nur_Name(doc->m_dateiname)));
-    }
-    if (fp && fp->m_zusatz) Kdo_InView(doc, fp->m_zusatz->m_postr);
+    Merke_MyHerkunft(doc, fp);
+    if (!fp.valuew.empty())
+        Kdo_InView(doc, kalw::Str_Format(u"@file '%c%s l=%s r=%s", fp.ebene, fp.valuew, doc->m_dateiname,
+                                         Nur_Name(doc->m_dateiname)));
+    Kdo_InView(doc, fp.postr);
     return 0;
 }
 
@@ -158,7 +179,9 @@ int Fern_Lesen(CEigTree& baum, CDriveData* item) {
     CKalDoc* doc = Ziel_Arb();
     if (!doc) return 1;
     const bool my = IstMy(baum);
-    if (my) Merke_MyHerkunft(doc, item);
+    const FpDaten fp = FpDaten_Von(item);
+    const std::u16string nach = my ? Kdo_NachLesen(item) : std::u16string();
+    if (my) Merke_MyHerkunft(doc, fp);
     std::u16string q;
     String_Quote(q, operand);
     const std::u16string kdo = u"READ " + q;
@@ -183,21 +206,16 @@ int Fern_Lesen(CEigTree& baum, CDriveData* item) {
 
     // The read pumps messages: the tree may have been rebuilt meanwhile.
     item = baum.Knoten(nummer);
-    if (my) Merke_MyHerkunft(doc, item);
-    if (item) {
+    if (my) Merke_MyHerkunft(doc, fp);
+    // A file marked new is read once: kind 36 (35) becomes 13 (27); it and a link get the file image.
+    if (item &&
+        (item->m_art == KN_FERNDATEI_NEU || item->m_art == KN_MY_FERNDATEI_NEU || item->m_unterart == 9)) {
         if (item->m_art == KN_FERNDATEI_NEU) item->m_art = KN_FERNDATEI;
         if (item->m_art == KN_MY_FERNDATEI_NEU) item->m_art = KN_MY_FERNDATEI;
-        if (item->m_art == KN_FERNDATEI || item->m_unterart == 9) baum.Setze_Bild(item, 43);
-        if (item->m_art == KN_MY_FERNDATEI) baum.Setze_Bild(item, 107);
+        baum.Setze_Bild(item, my ? 107 : 43);
     }
     Arb_NeuNumerieren(doc, 0, 0);
-    if (my) {
-        const std::u16string nach = Kdo_NachLesen(item);
-        if (!nach.empty()) {
-            Kdo_InView(doc, nach);
-            doc->UpdateViews();
-        }
-    }
+    Kdo_InView(doc, nach);
     doc->UpdateViews();
     Zeige_ArbFenster(doc);
     return 0;

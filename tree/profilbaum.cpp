@@ -17,6 +17,7 @@
 #include "tree/listen.h"
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -105,6 +106,22 @@ CDriveData* Neuer_Kopf(CEigTree& baum, std::u16string_view zeile, int art, int b
     return k;
 }
 
+// Builds a tree anew from the lines of a profile list: a head item per level,
+// below it what eintrag makes of each profile line; heads are expanded.
+void Baue_Liste(CEigTree& baum, const std::vector<std::u16string>& liste, int kopfart, int kopfbild,
+                const std::function<void(CEigTree&, CDriveData*, std::u16string_view)>& eintrag) {
+    baum.Alles_Loeschen();
+    CDriveData* kopf = nullptr;
+    for (const std::u16string& zeile : liste) {
+        if (zeile.empty()) continue;
+        if (IstKopf(zeile))
+            kopf = Neuer_Kopf(baum, zeile, kopfart, kopfbild);
+        else if (kopf)
+            eintrag(baum, kopf, AbViertem(zeile));
+        if (kopf) baum.Aufklappen(kopf, true);
+    }
+}
+
 // Tells the profile tree about profiles the profile dialog wrote or deleted.
 void Profil_Geaendert(int ebene, int modus, std::u16string_view name) {
     Update_FtProfil(ebene, modus, name);
@@ -142,44 +159,27 @@ void Baue_FtBaum() {
         SchluesselGeladen schluessel;
         FuellListe_FtProfile(liste, true, true, true);
     }
-    CEigTree& baum = Tree_Baum(BAUM_PROFILE);
-    baum.Alles_Loeschen();
-    CDriveData* kopf = nullptr;
-    for (const std::u16string& zeile : liste) {
-        if (zeile.empty()) continue;
-        if (IstKopf(zeile)) {
-            kopf = Neuer_Kopf(baum, zeile, KN_EBENE, BILD_EBENE);
-        } else if (kopf) {
-            const std::u16string_view name = AbViertem(zeile);
-            Neues_Profil(baum, kopf, name, Profil_Bild(name, kopf->m_ebene - u'0'));
-        }
-        if (kopf) baum.Aufklappen(kopf, true);
-    }
+    Baue_Liste(Tree_Baum(BAUM_PROFILE), liste, KN_EBENE, BILD_EBENE,
+               [](CEigTree& baum, CDriveData* kopf, std::u16string_view name) {
+                   Neues_Profil(baum, kopf, name, Profil_Bild(name, kopf->m_ebene - u'0'));
+               });
 }
 
 void Baue_MyBaum() {
     std::vector<std::u16string> liste;
     FuellListe_MyProfile(liste, true, true, true);
-    CEigTree& baum = Tree_Baum(BAUM_MY);
-    baum.Alles_Loeschen();
-    CDriveData* kopf = nullptr;
-    for (const std::u16string& zeile : liste) {
-        if (zeile.empty()) continue;
-        if (IstKopf(zeile)) {
-            kopf = Neuer_Kopf(baum, zeile, KN_MYEBENE, BILD_MYEBENE);
-        } else if (kopf) {
-            const std::u16string name(AbViertem(zeile));
-            const int ebene = kopf->m_ebene - u'0';
-            const char16_t* text = MyKey(u"MY_" + name, u"Text", ebene);
-            CDriveData* my =
-                baum.Neu_Item(kopf, KN_MYPROFIL, text ? std::u16string_view(text) : name, BILD_MYPROFIL);
-            my->m_unterart = 2;
-            my->m_ebene = kopf->m_ebene;
-            my->m_name = name;
-            Baue_FileProfile(my, name, ebene);
-        }
-        if (kopf) baum.Aufklappen(kopf, true);
-    }
+    Baue_Liste(Tree_Baum(BAUM_MY), liste, KN_MYEBENE, BILD_MYEBENE,
+               [](CEigTree& baum, CDriveData* kopf, std::u16string_view n) {
+                   const std::u16string name(n);
+                   const int ebene = kopf->m_ebene - u'0';
+                   const char16_t* text = MyKey(u"MY_" + name, u"Text", ebene);
+                   CDriveData* my =
+                       baum.Neu_Item(kopf, KN_MYPROFIL, text ? std::u16string_view(text) : n, BILD_MYPROFIL);
+                   my->m_unterart = 2;
+                   my->m_ebene = kopf->m_ebene;
+                   my->m_name = name;
+                   Baue_FileProfile(my, name, ebene);
+               });
 }
 
 void Baue_FileProfile(CDriveData* myknoten, std::u16string_view name, int ebene) {

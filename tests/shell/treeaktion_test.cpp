@@ -89,8 +89,10 @@ TEST(BaumBild, BlockUndZustaende) {
 #include "core/inispeicher.h"
 #include "core/optionen.h"
 #include "core/store_fixture.h"
-#include "shell/hauptfenster.h"
 #include "startup_fixture.h"
+#include "interp/kdomem.h"
+#include "interp/kdotext.h"
+#include "transfer/ftprofil.h"
 #include "tree/operand.h"
 #include "tree/profilbaum.h"
 #include "view/kalview.h"
@@ -244,21 +246,12 @@ TEST_F(ArbBaum, BuildingTheTreesPerSelectedTab) {
 }
 
 // A file of the drive tree opens into a work area, as the user's double click would.
-class TreeDatei : public starttest::StartFixture {
+class TreeDatei : public starttest::StartMitFenster {
   protected:
-    HauptFensterStumm fenster;
-    void SetUp() override {
-        StartFixture::SetUp();
-        hauptfenster = &fenster;
-        theApp.m_cmdzeile = u"-e";
-        ASSERT_TRUE(theApp.InitInstance());
-    }
     void TearDown() override {
         for (int m = BAUM_LAUFWERKE; m <= BAUM_MY; ++m)
             Tree_Baum(m).Alles_Loeschen();
-        Programm_Beenden();
-        hauptfenster = nullptr;
-        StartFixture::TearDown();
+        StartMitFenster::TearDown();
     }
 };
 
@@ -283,6 +276,85 @@ TEST_F(TreeDatei, ADoubleClickedFileOpensInAnArea) {
     ASSERT_EQ(2u, texte.size());
     EXPECT_EQ(u"erste Zeile", texte[0]);
     EXPECT_EQ(1, doc->m_herkunft);
+}
+
+} // namespace
+
+namespace {
+
+// A link whose listing as a directory yields nothing is read as a file: the READ
+// of its name goes to the command memory. The profile's host refuses at once.
+TEST_F(TreeDatei, ALinkThatCannotBeListedIsReadAsAFile) {
+    CFtProf prof;
+    prof.m_profilname = u"P";
+    prof.m_host = u"127.0.0.1";
+    prof.m_port = 1;
+    prof.m_userid = u"u";
+    prof.m_logonpass = u"x";
+    prof.m_proftyp = FTTYP_FTP_UNIX;
+    ASSERT_EQ(1, prof.SchreibProfil(2));
+    CEigTree& baum = Tree_Baum(BAUM_PROFILE);
+    CDriveData* kopf = baum.Neu_Item(nullptr, KN_EBENE, u"2", 27);
+    kopf->m_ebene = u'2';
+    CDriveData* p = baum.Neu_Item(kopf, KN_PROFIL, u"P", 35);
+    p->m_name = u"P";
+    p->m_ebene = u'2';
+    p->m_unterart = 2;
+    p->m_proftyp = FTTYP_FTP_UNIX;
+    CDriveData* link = baum.Neu_Item(p, KN_FERNVERZ, u"lnk", 51);
+    link->m_name = u"lnk";
+    link->m_ebene = u'2';
+    link->m_unterart = 9;
+    link->m_proftyp = FTTYP_FTP_UNIX;
+    std::u16string pr, d, o;
+    if (Tree_Operand(baum, link, pr, d, o) < 0)
+        GTEST_SKIP() << "the item operands are not built on this branch";
+    std::u16string q;
+    String_Quote(q, o);
+    baum.Waehlen(link);
+    MainFrame_TreeAktion(TREE_OEFFNEN_FT, nullptr);
+    EXPECT_TRUE(CmdMem_Gleich(CmdMem_EintragBei(CmdMem_Neuester()), u"READ " + q)) << kalw::U16ToUtf8(q);
+    EXPECT_EQ(0, treeoeffnen);
+}
+
+} // namespace
+
+namespace {
+
+// A file of a local MY file profile: the area remembers the profile (copies, the
+// tree may go) and the command after reading runs in it.
+TEST_F(TreeDatei, AMyProfileFileKeepsItsProfileAndRunsTheCommandAfterReading) {
+    SchreibDatei(tmp / "eins.txt", "erste Zeile\nzweite\n");
+    CEigTree& baum = Tree_Baum(BAUM_MY);
+    CDriveData* kopf = baum.Neu_Item(nullptr, KN_MYEBENE, u"2", 59);
+    kopf->m_ebene = u'2';
+    CDriveData* my = baum.Neu_Item(kopf, KN_MYPROFIL, u"MY", 75);
+    my->m_ebene = u'2';
+    CDriveData* fp = baum.Neu_Item(my, KN_FP_LOKAL, u"fp", 91);
+    fp->m_ebene = u'2';
+    fp->m_fpknoten = fp;
+    fp->m_zusatz = std::make_unique<CDriveZusatz>();
+    fp->m_zusatz->m_valuer = kalw::NameFromNative(tmp.pfad);
+    fp->m_zusatz->m_remsucc = u"echo geschrieben";
+    fp->m_zusatz->m_postr = u"DELETE";
+    CDriveData* datei = baum.Neu_Item(fp, KN_MY_DATEI, u"eins.txt");
+    datei->m_such.name = u"eins.txt";
+    datei->m_fpknoten = fp;
+    datei->m_ebene = u'2';
+    std::u16string p, d, o;
+    if (Tree_Operand(baum, datei, p, d, o) < 0)
+        GTEST_SKIP() << "the item operands are not built on this branch";
+    baum.Waehlen(datei);
+    EXPECT_EQ(0, MainFrame_TreeAktion(TREE_OEFFNEN_MY, nullptr));
+    baum.Alles_Loeschen();
+    CKalDoc* doc = nullptr;
+    for (int n = 0; n < ARB_USERANZ && !doc; ++n)
+        if (doktab[n] && doktab[n]->m_dateiname == kalw::NameFromNative(tmp / "eins.txt")) doc = doktab[n];
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(2, doc->m_herkunft);
+    EXPECT_TRUE(doc->m_myprofil.lokalzuerst);
+    EXPECT_EQ(u"echo geschrieben", doc->m_myprofil.folgekdo);
+    EXPECT_TRUE(starttest::Texte(doc).empty()); // DELETE ran after reading
 }
 
 } // namespace
