@@ -336,7 +336,7 @@ TEST_F(TreeDatei, AMyProfileFileKeepsItsProfileAndRunsTheCommandAfterReading) {
     fp->m_zusatz = std::make_unique<CDriveZusatz>();
     fp->m_zusatz->m_valuer = kalw::NameFromNative(tmp.pfad);
     fp->m_zusatz->m_remsucc = u"echo geschrieben";
-    fp->m_zusatz->m_postr = u"DELETE";
+    fp->m_zusatz->m_postr = u"DELETE &:1-6:";
     CDriveData* datei = baum.Neu_Item(fp, KN_MY_DATEI, u"eins.txt");
     datei->m_such.name = u"eins.txt";
     datei->m_fpknoten = fp;
@@ -354,7 +354,10 @@ TEST_F(TreeDatei, AMyProfileFileKeepsItsProfileAndRunsTheCommandAfterReading) {
     EXPECT_EQ(2, doc->m_herkunft);
     EXPECT_TRUE(doc->m_myprofil.lokalzuerst);
     EXPECT_EQ(u"echo geschrieben", doc->m_myprofil.folgekdo);
-    EXPECT_TRUE(starttest::Texte(doc).empty()); // DELETE ran after reading
+    // The command after reading cut the first six columns.
+    const std::vector<std::u16string> texte = starttest::Texte(doc);
+    ASSERT_FALSE(texte.empty());
+    EXPECT_EQ(u"Zeile", texte[0]);
 }
 
 } // namespace
