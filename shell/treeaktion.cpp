@@ -247,11 +247,26 @@ void Gehe_Zu() {
     empfaenger->Rahmen_Hoch(Buch().views[static_cast<size_t>(pos)]);
 }
 
+// Whether p is a node of the subtree; compares addresses only, so a pointer
+// to anything else is never read.
+bool Hat_Knoten(const CDriveData& k, const void* p) {
+    for (const auto& kind : k.m_kinder)
+        if (kind.get() == p || Hat_Knoten(*kind, p)) return true;
+    return false;
+}
+
 int Oeffnen(int code, void* objekt) {
+    const int modus = code == TREE_AUFKLAPP_ARB                             ? BAUM_ARB
+                      : code == TREE_OEFFNEN_LW || code == TREE_AUFKLAPP_LW ? BAUM_LAUFWERKE
+                      : code == TREE_OEFFNEN_FT || code == TREE_AUFKLAPP_FT ? BAUM_PROFILE
+                                                                            : BAUM_MY;
+    // Only a node of the action's tree is opened: a stale or foreign item does nothing.
+    auto* item = static_cast<CDriveData*>(objekt);
+    if (item && !Hat_Knoten(Tree_Baum(modus).Wurzel(), item)) return 0;
     const bool oeffnen = code == TREE_OEFFNEN_LW || code == TREE_OEFFNEN_FT || code == TREE_OEFFNEN_MY;
-    if (!oeffnen) return Tree_OeffneItem(code, static_cast<CDriveData*>(objekt));
+    if (!oeffnen) return item ? Tree_OeffneItem(code, item) : 0;
     treeoeffnen = static_cast<unsigned char>((code - TREE_OEFFNEN_LW) / 2 + 1);
-    const int rc = Tree_OeffneItem(code, nullptr);
+    const int rc = Tree_OeffneItem(code, item);
     treeoeffnen = 0;
     return rc;
 }

@@ -339,7 +339,7 @@ StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst dienst)
 int Tree_OeffneItem(int code, CDriveData* item) {
     CEigTree& baum = Baum_VonCode(code);
     const bool oeffnen = code == TREE_OEFFNEN_LW || code == TREE_OEFFNEN_FT || code == TREE_OEFFNEN_MY;
-    if (oeffnen) item = baum.m_gewaehlt;
+    if (oeffnen && !item) item = baum.m_gewaehlt;
     if (!item) return 0;
     switch (item->m_art) {
     case KN_LAUFWERK:

@@ -17,8 +17,8 @@ extern unsigned char treemodus;
 // The number of the first work area a local file of a tree was opened into; -1 before.
 extern short treeersterarb;
 
-// Opens (codes 13, 15, 17: the tree's selected item) or expands for the first
-// time (12, 14, 16, 18: item) an item; 0 or the result of the step taken (1
+// Opens (codes 13, 15, 17: item, or without one the tree's selected item) or
+// expands for the first time (12, 14, 16, 18: item) an item; 0 or the result of the step taken (1
 // after a reported failure, a listing's or the remote read's result). Directories
 // are listed on expanding only (a double click expands them); remote directories
 // and archives only on opening. A local file opens in a work area, or with

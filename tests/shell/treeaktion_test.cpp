@@ -93,6 +93,7 @@ TEST(BaumBild, BlockUndZustaende) {
 #include "interp/kdomem.h"
 #include "interp/kdotext.h"
 #include "transfer/ftprofil.h"
+#include "tree/myprofil_fixture.h"
 #include "tree/operand.h"
 #include "tree/profilbaum.h"
 #include "view/kalview.h"
@@ -199,8 +200,10 @@ TEST_F(ArbBaum, TitleTextsAndFocusSelectTheViewsItem) {
     MainFrame_TreeAktion(TREE_TITEL, &e);
     CDriveData* arb = Knoten(doc);
     EXPECT_EQ(doc->GetTitle(), arb->m_text);
-    EXPECT_EQ(kalw::U16ToUtf8(Reiter_Texte({Reiter_Fenstertext(v2.get()), doc->GetTitle()}).view),
-              kalw::U16ToUtf8(arb->m_items[1]->m_text));
+    ReiterQuelle q;
+    q.fenstertext = Reiter_Fenstertext(v2.get());
+    q.titel = doc->GetTitle();
+    EXPECT_EQ(kalw::U16ToUtf8(Reiter_Texte(q).view), kalw::U16ToUtf8(arb->m_items[1]->m_text));
     MainFrame_TreeAktion(TREE_FOKUS, v1.get());
     EXPECT_EQ(arb->m_items[0], Tree_Baum(BAUM_ARB).m_gewaehlt);
 }
@@ -217,6 +220,20 @@ TEST_F(ArbBaum, AnAreaWhoseItemWentFirstLeavesNoDanglingPointer) {
     v2.reset();
     v1.reset();
     EXPECT_TRUE(Tree_Baum(BAUM_ARB).Wurzel().m_items.empty());
+}
+
+// An expansion reported with an object that is no node of the action's tree
+// (a widget's own item, a node of another tree) opens nothing.
+TEST_F(ArbBaum, OnlyNodesOfTheActionsTreeAreOpened) {
+    CEigTree& my = Tree_Baum(BAUM_MY);
+    CDriveData* fremd = my.Neu_Item(nullptr, 0, u"kein Typ");
+    int widgetitem[16] = {};
+    EXPECT_EQ(0, MainFrame_TreeAktion(TREE_AUFKLAPP_LW, widgetitem));
+    EXPECT_EQ(0, MainFrame_TreeAktion(TREE_AUFKLAPP_FT, fremd));
+    EXPECT_TRUE(host.boxesShown.empty());
+    // In its own tree the node is taken: its kind is unknown.
+    EXPECT_NE(0, MainFrame_TreeAktion(TREE_AUFKLAPP_MY, fremd));
+    EXPECT_EQ(1u, host.boxesShown.size());
 }
 
 TEST_F(ArbBaum, BuildingTheTreesPerSelectedTab) {
@@ -326,15 +343,7 @@ namespace {
 TEST_F(TreeDatei, AMyProfileFileKeepsItsProfileAndRunsTheCommandAfterReading) {
     SchreibDatei(tmp / "eins.txt", "erste Zeile\nzweite\n");
     CEigTree& baum = Tree_Baum(BAUM_MY);
-    CDriveData* kopf = baum.Neu_Item(nullptr, KN_MYEBENE, u"2", 59);
-    kopf->m_ebene = u'2';
-    CDriveData* my = baum.Neu_Item(kopf, KN_MYPROFIL, u"MY", 75);
-    my->m_ebene = u'2';
-    CDriveData* fp = baum.Neu_Item(my, KN_FP_LOKAL, u"fp", 91);
-    fp->m_ebene = u'2';
-    fp->m_fpknoten = fp;
-    fp->m_zusatz = std::make_unique<CDriveZusatz>();
-    fp->m_zusatz->m_valuer = kalw::NameFromNative(tmp.pfad);
+    CDriveData* fp = Test_FileProfil(kalw::NameFromNative(tmp.pfad));
     fp->m_zusatz->m_remsucc = u"echo geschrieben";
     fp->m_zusatz->m_postr = u"DELETE &:1-6:";
     CDriveData* datei = baum.Neu_Item(fp, KN_MY_DATEI, u"eins.txt");

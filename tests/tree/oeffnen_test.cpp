@@ -7,6 +7,7 @@
 #include "core/store_fixture.h"
 #include "platform/ustring.h"
 #include "tree/listen.h"
+#include "tree/myprofil_fixture.h"
 #include "tree/oeffnen.h"
 #include "tree/operand.h"
 
@@ -50,16 +51,7 @@ class TreeOeffnen : public storetest::StoreTest {
     static bool Listen_Gebaut(const std::string& verz) { return !Lies_Verzeichnis(verz).eintraege.empty(); }
     // A file profile of the MY-profile tree (kind 23) on a local folder.
     CDriveData* FileProfil(std::u16string_view filter) {
-        CEigTree& baum = Tree_Baum(BAUM_MY);
-        CDriveData* kopf = baum.Neu_Item(nullptr, KN_MYEBENE, u"2", 59);
-        kopf->m_ebene = u'2';
-        CDriveData* my = baum.Neu_Item(kopf, KN_MYPROFIL, u"MY", 75);
-        my->m_ebene = u'2';
-        CDriveData* fp = baum.Neu_Item(my, KN_FP_LOKAL, u"fp", 91);
-        fp->m_ebene = u'2';
-        fp->m_fpknoten = fp;
-        fp->m_zusatz = std::make_unique<CDriveZusatz>();
-        fp->m_zusatz->m_valuer = kalw::NameFromNative(tmp.pfad);
+        CDriveData* fp = Test_FileProfil(kalw::NameFromNative(tmp.pfad));
         fp->m_zusatz->m_fpfilter.assign(filter);
         return fp;
     }
