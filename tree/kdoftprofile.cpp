@@ -64,10 +64,14 @@ int Kdo_FtProfile(KdoZiel&, const char16_t*, char16_t* text, int laenge) {
     baum.m_knoten = knoten;
     baum.m_rechtsitem = knoten;
     ftprofilmodus = wahl.expandieren ? 2 : 1;
-    if (wahl.expandieren)
+    if (wahl.expandieren) {
         Refresh_TreeItem(baum, true);
-    else
+    } else {
+        // As the user's open: listed, then expanded (the listing pumps messages).
+        const uint64_t nummer = knoten->m_nummer;
         Tree_OeffneItem(TREE_AUFKLAPP_FT, knoten);
+        if (CDriveData* k = baum.Knoten(nummer)) baum.Aufklappen(k, true);
+    }
     ftprofilmodus = 0;
     return 0;
 }
