@@ -9,7 +9,6 @@
 
 #include "core/arbhilf.h"
 #include "core/codetab.h"
-#include "core/doc_seam.h"
 #include "core/dokdatei.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -117,7 +116,7 @@ void CKalDoc::DeleteContents() {
     Clear_Redo(this, 2);
     m_format.code = Get_NeuArbCode();
     m_format.subcode = 0;
-    m_tree_knoten = nullptr;
+    m_myprofil = {};
     m_datei.m_att.Init();
     m_dateiatt.Init();
     m_rdwfueller[0] = m_rdwfueller[1] = 0x40;
@@ -167,7 +166,7 @@ void CKalDoc::Doknum_Filename(bool vollpfad) {
         const std::u16string fern = u"R=" + m_fernprofil + u' ' + m_fernatt.fernparam;
         const std::u16string lokal = u"L=" + m_dateiname;
         titel += m_fernname + u' ';
-        titel += Tree_LokalZuerst(m_tree_knoten) ? lokal + u' ' + fern : fern + u' ' + lokal;
+        titel += m_herkunft == 2 && m_myprofil.lokalzuerst ? lokal + u' ' + fern : fern + u' ' + lokal;
     } else if (!archiv.empty() && !element.empty() && !m_zipkopf) {
         titel = Str_Format(u"<%d> %s(%s)", n, archiv, element);
     } else {

@@ -22,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-class CDriveData;
 class KdoZiel;
 class SatzAnker;
 struct GotoCache;
@@ -349,7 +348,6 @@ public:
     unsigned char m_namebehalten = 0;
     std::u16string m_aktdateiname;            // current file of a multi-file area
     HostVerbPtr m_hostverb{nullptr, nullptr}; // file-send connection; null until a header was read
-    void* m_treedaten = nullptr;              // its item data
 
     // ---- Life, number, title and modified mark (document) ----
 
@@ -385,7 +383,7 @@ public:
     void Init_ArbFlags();
 
     // Work area: tree, file names and origin (document)
-    void* m_treeitem = nullptr;                // node in the work-area tree, owned by the tree
+    uint64_t m_treeknoten = 0;                 // number of its node in the work-area tree; 0 none
     std::u16string m_dateiname;                // full name of the area's file; empty for a new area
     std::u16string m_dateiname2;               // name last written by a save (Save As proposal)
     const char16_t* m_opendateiname = nullptr; // while OnOpenDocument runs: the name being read
@@ -394,8 +392,13 @@ public:
     unsigned char m_zipkopf = 0;               // 1 = open headers carry the ZIP element's name
     std::unique_ptr<ZipName> m_ferninfo;       // archive and element of a ZIP element area; never null
     unsigned char m_anhaengen = 0;             // 1 while File > Append reads into this area
-    CDriveData* m_tree_knoten = nullptr;       // tree node (MY profile) the area was opened from
     int m_herkunft = 1;                        // 1 ordinary, 2 opened from a MY profile
+    // What an area opened from a MY file profile keeps of it (copies: the tree's
+    // nodes go when the tree is built anew).
+    struct MyProfil {
+        bool lokalzuerst = false; // the profile's type is local or both: the title shows L= first
+        std::u16string folgekdo;  // the command after a remote write (its RemSucc)
+    } m_myprofil;
     std::vector<char16_t> m_satzpuf;           // record buffer, satzpuflen characters
 
     // Record format (document) beside m_format, kept when the area is emptied

@@ -7,7 +7,6 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "core/satzintern.h"
-#include "core/shelldienste.h"
 #include "core/speicher.h"
 #include "core/satz.h"
 #include "core/dateidienst.h"
@@ -199,11 +198,6 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     area->m_dateiatt.Init();
     // While the reader fills the area it reads the file by these attributes.
     if (!area->m_liest) area->m_fernatt = {};
-    if (area->m_treeitem) {
-        Dienst_TreeAktion(TREE_WEG, area);
-        area->m_treeitem = nullptr;
-        area->m_treedaten = nullptr;
-    }
     if (resetformat) {
         area->m_format = {};
         // The code of a new area is a setting, not a constant.

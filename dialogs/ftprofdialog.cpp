@@ -2,6 +2,8 @@
 #include "dialogs/ftprofdialog.h"
 
 #include "core/codetab.h"
+#include "core/inispeicher.h"
+#include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/strhilf.h"
 #include "platform/format.h"
@@ -9,6 +11,7 @@
 namespace {
 
 FtProfVergessen ftprofvergessen = nullptr;
+FtProfGeaendert ftprofgeaendert = nullptr;
 
 bool IstOpenFt(int typ) {
     return typ == FTTYP_OPENFT_BS2 || typ == FTTYP_OPENFT_UNIX;
@@ -25,6 +28,25 @@ FtProfVergessen Set_FtProfVergessen(FtProfVergessen neu) {
     const FtProfVergessen alt = ftprofvergessen;
     ftprofvergessen = neu;
     return alt;
+}
+
+FtProfGeaendert Set_FtProfGeaendert(FtProfGeaendert neu) {
+    const FtProfGeaendert alt = ftprofgeaendert;
+    ftprofgeaendert = neu;
+    return alt;
+}
+
+int CFtProfDlg::Geschrieben_Ebene() const {
+    int ebene = m_ebene >= 1 && m_ebene <= 3 ? m_ebene : Ini_SchreibEbene();
+    // A write the settings store could not do went to the standard file.
+    const auto da = [this](int e) {
+        CFtProf p;
+        p.m_profilname = m_profilname;
+        p.LeseProfil(e);
+        return !p.m_ftpartner.empty() || !p.m_host.empty();
+    };
+    if (ebene != 2 && !da(ebene) && da(2)) ebene = 2;
+    return ebene;
 }
 
 std::u16string CFtProfDlg::Titel() const {
@@ -152,5 +174,7 @@ bool CFtProfDlg::OnOK() {
         SchreibProfil(m_ebene);
     }
     if (ftprofvergessen != nullptr) ftprofvergessen(m_profilname);
+    if (ftprofgeaendert != nullptr && !embeddingmodus)
+        ftprofgeaendert(m_modus == FTPROF_LOESCHEN ? m_ebene : Geschrieben_Ebene(), m_modus, m_profilname);
     return true;
 }

@@ -66,6 +66,11 @@ class CFtProfDlg : public kalw::DialogModel, public CFtProf {
     // hexadecimal digits; openFT needs FT name, FT partner and host, the others
     // host and user id.
     bool Pruefen() const;
+
+  private:
+    // The level a written profile stands on: a new profile of level 0 went to the
+    // store's write file, a write the store refused to the standard file.
+    int Geschrieben_Ebene() const;
 };
 
 // Called after a profile was written or deleted in the dialog with its name, so
@@ -73,3 +78,10 @@ class CFtProfDlg : public kalw::DialogModel, public CFtProf {
 // transfer runs; nothing without).
 using FtProfVergessen = void (*)(std::u16string_view name);
 FtProfVergessen Set_FtProfVergessen(FtProfVergessen neu);
+
+// Called after the dialog wrote (FTPROF_NEU, FTPROF_AENDERN) or deleted a
+// profile, with the level that now holds it, the mode and its name, so that the
+// profile tree shows it (installed by the tree; nothing without, nor for a
+// plug-in host).
+using FtProfGeaendert = void (*)(int ebene, int modus, std::u16string_view name);
+FtProfGeaendert Set_FtProfGeaendert(FtProfGeaendert neu);

@@ -10,11 +10,10 @@
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
     KDO(SdfTest)                                                                                             \
-    KDO(FtProfile) /* until the tree window shows transfer profiles */                                       \
-    MENUE(32979)   /* Ansicht: User-Toolbar */                                                               \
-    MENUE(32973)   /* Extras: User-Toolbar */                                                                \
-    MENUE(32975)   /* Extras: MY-Profiles */                                                                 \
-    MENUE(32774)   /* Optionen: Einstellungen */
+    MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
+    MENUE(32973) /* Extras: User-Toolbar */                                                                  \
+    MENUE(32975) /* Extras: MY-Profiles */                                                                   \
+    MENUE(32774) /* Optionen: Einstellungen */
 
 // The menu ids of the list.
 std::span<const int> NochNicht_MenueIds();

@@ -1,15 +1,20 @@
 // The tree-action dispatcher: the tab order of the top strip, the per-area view
-// counts and the switches of the left and bottom bars. The trees' own contents
-// (area, view and outline items, drives, profiles) are built by the tree window;
-// until it exists, the actions that only concern them do nothing.
+// counts, the switches of the left and bottom bars, and the work-area tree: one
+// root item per visible area, a "View" child per view while an area has two or
+// more. An area names its item by the node's number, so an item deleted first
+// (the tree rebuilt) leaves no dangling pointer behind. The drive, profile and
+// MY-profile trees are built and opened by tree/.
 #include "shell/treeaktion.h"
 
-#include "core/doc_seam.h" // Tree_LokalZuerst
 #include "core/kaldoc.h"
 #include "core/modulreset.h"
 #include "core/kalglobals.h"
 #include "core/fensterlage.h" // tleftbar
 #include "platform/ustring.h"
+#include "tree/drivedata.h"
+#include "tree/oeffnen.h"
+#include "tree/outlinebaum.h"
+#include "tree/profilbaum.h"
 #include "view/kalview.h"
 
 #include <algorithm>
@@ -39,7 +44,6 @@ Buchhaltung& Buch() {
 
 std::vector<CKalView*>& reiterviews = Buch().views;
 unsigned char reiterklick = 0;
-unsigned char treemodus = 1;
 
 namespace {
 
@@ -47,6 +51,66 @@ TreeEmpfaenger* empfaenger = nullptr;
 
 CKalDoc* DocVon(CKalView* view) {
     return view ? view->GetDocument() : nullptr;
+}
+
+constexpr int BILD_ARB = 0;
+constexpr int BILD_VIEW = 1;
+
+CEigTree& Arbbaum() {
+    return Tree_Baum(BAUM_ARB);
+}
+
+// The area's item; null for a hidden area or once the item went.
+CDriveData* Arb_Knoten(const CKalDoc* doc) {
+    return doc && doc->m_treeknoten ? Arbbaum().Knoten(doc->m_treeknoten) : nullptr;
+}
+
+// The item that stands for the view: its "View" child, else the area's item.
+CDriveData* View_Knoten(CKalView* view) {
+    CDriveData* arb = Arb_Knoten(DocVon(view));
+    if (!arb) return nullptr;
+    for (CDriveData* k : arb->m_items)
+        if (k->m_art == KN_ARB && k->m_objekt == view) return k;
+    return arb;
+}
+
+void Neues_ViewItem(CDriveData* arb, CKalView* view) {
+    CDriveData* k = Arbbaum().Neu_Item(arb, KN_ARB, u"View", BILD_VIEW);
+    k->m_objekt = view;
+}
+
+// The "View" children of the area's item; only the one of view when given.
+void ViewItems_Weg(CDriveData* arb, CKalView* view) {
+    std::vector<CDriveData*> weg;
+    for (CDriveData* k : arb->m_items)
+        if (k->m_art == KN_ARB && (!view || k->m_objekt == view)) weg.push_back(k);
+    for (CDriveData* k : weg)
+        Arbbaum().Loesche_Knoten(k);
+}
+
+CKalView* Andere_View(const CKalDoc* doc, const CKalView* ohne) {
+    for (kalw::CViewBase* v : doc->Views())
+        if (auto* kv = dynamic_cast<CKalView*>(v); kv && kv != ohne) return kv;
+    return nullptr;
+}
+
+// The outline head below the area's item (kind 40), null without one.
+CDriveData* Outline_Kopf(CDriveData* arb) {
+    if (!arb) return nullptr;
+    for (CDriveData* k : arb->m_items)
+        if (k->m_art == KN_OUTLINE) return k;
+    return nullptr;
+}
+
+// The view's item, or the outline entry selected in the area's outline.
+void View_Waehlen(CKalView* view) {
+    CDriveData* kopf = Outline_Kopf(Arb_Knoten(DocVon(view)));
+    CDriveData* gewaehlt = Arbbaum().m_gewaehlt;
+    if (kopf && gewaehlt && gewaehlt->m_art == KN_OUTLINEEIN) {
+        for (CDriveData* k = gewaehlt->m_vater; k; k = k->m_vater)
+            if (k == kopf) return;
+    }
+    if (CDriveData* k = View_Knoten(view)) Arbbaum().Waehlen(k);
 }
 
 void Reiter_Weg(int pos) {
@@ -65,21 +129,46 @@ void Aktiven_Hoch() {
     if (!empfaenger) return;
     const int aktiv = empfaenger->Reiter_Aktiv();
     if (aktiv < 0 || aktiv >= static_cast<int>(Buch().views.size())) return;
-    empfaenger->Rahmen_Hoch(Buch().views[static_cast<size_t>(aktiv)]);
+    CKalView* view = Buch().views[static_cast<size_t>(aktiv)];
+    View_Waehlen(view);
+    empfaenger->Rahmen_Hoch(view);
 }
 
 void View_Neu(CKalView* view) {
     const CKalDoc* doc = DocVon(view);
     if (!doc) return;
     const int n = Buch().viewzahl[doc]++;
+    if (CDriveData* arb = Arb_Knoten(doc)) {
+        if (n == 0) {
+            arb->m_objekt = view;
+        } else {
+            if (n == 1)
+                if (CKalView* andere = Andere_View(doc, view)) Neues_ViewItem(arb, andere);
+            Neues_ViewItem(arb, view);
+        }
+    }
     if (n > 0 || Buch().mititem.count(doc)) Reiter_Neu(view);
 }
 
 void View_Weg(CKalView* view) {
-    const CKalDoc* doc = DocVon(view);
+    CKalDoc* doc = DocVon(view);
     if (!doc) return;
     auto it = Buch().viewzahl.find(doc);
+    const int m = it != Buch().viewzahl.end() ? it->second : 0;
     if (it != Buch().viewzahl.end() && it->second > 0) --it->second;
+    if (CDriveData* arb = Arb_Knoten(doc)) {
+        if (m == 2) {
+            // The one view left: the area's item stands for it again.
+            ViewItems_Weg(arb, nullptr);
+            CKalView* rest = Andere_View(doc, view);
+            arb->m_objekt = rest ? static_cast<void*>(rest) : static_cast<void*>(doc);
+        } else if (m > 2) {
+            ViewItems_Weg(arb, view);
+        } else {
+            // The item must not keep the view that goes.
+            arb->m_objekt = doc;
+        }
+    }
     // The tab goes even while the main window closes: the list must not keep a view
     // that is being destroyed.
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
@@ -94,15 +183,19 @@ void Reiter_Titel(CKalView* view) {
     CKalDoc* doc = DocVon(view);
     if (!doc) return;
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
-    if (pos < 0) return;
     ReiterQuelle q;
     q.fenstertext = Reiter_Fenstertext(view);
     q.titel = doc->GetTitle();
     q.fernobjekt = doc->m_fernname;
     q.fernprofil = doc->m_fernprofil;
-    q.mylokal = doc->m_herkunft == 2 && Tree_LokalZuerst(doc->m_tree_knoten);
+    q.mylokal = doc->m_herkunft == 2 && doc->m_myprofil.lokalzuerst;
     q.geaendert = doc->IsModified();
-    empfaenger->Reiter_Beschriften(pos, Reiter_Texte(q).reiter);
+    const ReiterTexte t = Reiter_Texte(q);
+    if (pos >= 0) empfaenger->Reiter_Beschriften(pos, t.reiter);
+    if (CDriveData* k = View_Knoten(view)) {
+        Arbbaum().Setze_Text(k, t.view);
+        if (k->m_vater && k->m_vater != &Arbbaum().Wurzel()) Arbbaum().Setze_Text(k->m_vater, t.arb);
+    }
 }
 
 // Every pane of the frame gets its label, not only the active one: a split frame
@@ -114,12 +207,72 @@ void Titel_Neu(void* rahmen) {
 }
 
 void Fokus(CKalView* view) {
-    if (beendenlaeuft || !empfaenger) return;
+    if (beendenlaeuft) return;
     const int pos = Reiter_ViewIndex(REITER_SUCHEN, view);
-    if (pos >= 0) empfaenger->Reiter_Aktivieren(pos);
+    if (pos >= 0 && empfaenger) empfaenger->Reiter_Aktivieren(pos);
+    View_Waehlen(view);
+}
+
+// Builds the trees the selected tab asks for (every one for LEFTBAR_ALLE).
+void Baeume_Bauen() {
+    const int t = tleftbar;
+    const bool alle = t == LEFTBAR_ALLE;
+    if (t == LINKS_LAUFWERKE || alle) Baue_Laufwerke();
+    if (t == LINKS_FTPROFILE || alle) Baue_FtBaum();
+    if (t == LINKS_MYPROFILE || alle) Baue_MyBaum();
+    if (t == LINKS_LAUFWERKE || alle) {
+        CEigTree& lw = Tree_Baum(BAUM_LAUFWERKE);
+        const auto& erste = lw.Wurzel().m_items;
+        lw.Waehlen(erste.empty() ? nullptr : erste.front());
+    }
+}
+
+// An item of the work-area tree was chosen: an outline entry is shown, its head
+// builds the outline anew, an area or view item brings its view up.
+void Gehe_Zu() {
+    CDriveData* k = Arbbaum().m_gewaehlt;
+    if (!k) return;
+    if (k->m_art == KN_OUTLINEEIN) {
+        Outline_Baum().Goto(k, 1);
+        return;
+    }
+    if (k->m_art == KN_OUTLINE) {
+        Outline_Baum().Aufbau(static_cast<CKalDoc*>(k->m_objekt), 0);
+        return;
+    }
+    // The object is a view while it has a tab; an area without a view has none.
+    const int pos = Reiter_ViewIndex(REITER_SUCHEN, static_cast<CKalView*>(k->m_objekt));
+    if (pos < 0 || !empfaenger) return;
+    if (!beendenlaeuft) empfaenger->Reiter_Aktivieren(pos);
+    empfaenger->Rahmen_Hoch(Buch().views[static_cast<size_t>(pos)]);
+}
+
+// Whether p is a node of the subtree; compares addresses only, so a pointer
+// to anything else is never read.
+bool Hat_Knoten(const CDriveData& k, const void* p) {
+    for (const auto& kind : k.m_kinder)
+        if (kind.get() == p || Hat_Knoten(*kind, p)) return true;
+    return false;
+}
+
+int Oeffnen(int code, void* objekt) {
+    const int modus = code == TREE_AUFKLAPP_ARB                             ? BAUM_ARB
+                      : code == TREE_OEFFNEN_LW || code == TREE_AUFKLAPP_LW ? BAUM_LAUFWERKE
+                      : code == TREE_OEFFNEN_FT || code == TREE_AUFKLAPP_FT ? BAUM_PROFILE
+                                                                            : BAUM_MY;
+    // Only a node of the action's tree is opened: a stale or foreign item does nothing.
+    auto* item = static_cast<CDriveData*>(objekt);
+    if (item && !Hat_Knoten(Tree_Baum(modus).Wurzel(), item)) return 0;
+    const bool oeffnen = code == TREE_OEFFNEN_LW || code == TREE_OEFFNEN_FT || code == TREE_OEFFNEN_MY;
+    if (!oeffnen) return item ? Tree_OeffneItem(code, item) : 0;
+    treeoeffnen = static_cast<unsigned char>((code - TREE_OEFFNEN_LW) / 2 + 1);
+    const int rc = Tree_OeffneItem(code, item);
+    treeoeffnen = 0;
+    return rc;
 }
 
 void Links_Bauen() {
+    Baeume_Bauen();
     if (!empfaenger) return;
     // The trees themselves are filled by the tree window; here only which one shows.
     const int t = tleftbar;
@@ -221,13 +374,18 @@ int MainFrame_TreeAktion(int code, void* objekt) {
     switch (code) {
     case TREE_NEU:
         if (objekt) {
-            const auto* doc = static_cast<const CKalDoc*>(objekt);
+            auto* doc = static_cast<CKalDoc*>(objekt);
             Buch().mititem.insert(doc);
             Buch().viewzahl[doc] = 0;
+            CDriveData* k = Arbbaum().Neu_Item(nullptr, KN_ARB, u"Doc", BILD_ARB);
+            k->m_objekt = doc;
+            doc->m_treeknoten = k->m_nummer;
         }
         break;
     case TREE_WEG: {
-        const auto* doc = static_cast<const CKalDoc*>(objekt);
+        auto* doc = static_cast<CKalDoc*>(objekt);
+        if (CDriveData* arb = Arb_Knoten(doc)) Arbbaum().Loesche_Knoten(arb); // the outline with it
+        if (doc) doc->m_treeknoten = 0;
         Buch().mititem.erase(doc);
         Buch().viewzahl.erase(doc);
         // Tabs of views the area no longer holds (views of a hidden area are not
@@ -264,8 +422,21 @@ int MainFrame_TreeAktion(int code, void* objekt) {
     case TREE_BOTTOMPANE:
         Unten_Tabwechsel();
         break;
+    case TREE_GEHEZU:
+        Gehe_Zu();
+        break;
+    case TREE_AUFKLAPP_ARB:
+    case TREE_OEFFNEN_LW:
+    case TREE_AUFKLAPP_LW:
+    case TREE_OEFFNEN_FT:
+    case TREE_AUFKLAPP_FT:
+    case TREE_OEFFNEN_MY:
+    case TREE_AUFKLAPP_MY: {
+        const int rc = Oeffnen(code, objekt);
+        if (empfaenger) empfaenger->Links_Neuzeichnen();
+        return rc;
+    }
     default:
-        // Going to tree items and opening or expanding them need the tree's items.
         break;
     }
     if (empfaenger) empfaenger->Links_Neuzeichnen();

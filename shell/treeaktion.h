@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/shelldienste.h" // the action codes
+#include "tree/oeffnen.h"      // treemodus
 
 #include <string>
 #include <string_view>
@@ -61,7 +62,8 @@ class TreeEmpfaenger {
 void Set_TreeEmpfaenger(TreeEmpfaenger* empfaenger);
 
 // Dispatches one action; returns 0 (the dispatcher has no failure report: an
-// action whose object is missing does nothing). Nothing for a plug-in host.
+// action whose object is missing does nothing), except for the open and expand
+// codes 12 to 18, which return Tree_OeffneItem's result. Nothing for a plug-in host.
 int MainFrame_TreeAktion(int code, void* objekt);
 
 // The views that have a tab in the top strip, in tab order.
@@ -69,8 +71,6 @@ extern std::vector<CKalView*>& reiterviews;
 // 1 when the last press in the top strip activated a tab right of the one active
 // before; the close button of that tab then does not close its view.
 extern unsigned char reiterklick;
-// 1 while the drive, profile or work-area tab of the left bar is selected, 2 for the MY profiles.
-extern unsigned char treemodus;
 
 // After an item of the drive (0), profile (1) or MY-profile tree (2) was expanded
 // or collapsed.

@@ -14,7 +14,6 @@
 #include "core/satzliste.h"
 #include "core/arbverz.h"
 #include "core/dateidienst.h"
-#include "core/doc_seam.h"
 #include "core/dokdatei.h"
 #include "core/sondersetz.h"
 #include "core/speicher.h"
@@ -850,8 +849,8 @@ int Get_RemoteStatus(CKalDoc* doc, KdoZiel* view, std::u16string_view name, unsi
 }
 
 void Run_ProfileAfterWrite(CKalDoc* doc) {
-    if (!doc || !doc->m_tree_knoten || doc->m_herkunft != 2) return;
-    std::u16string text = Tree_FolgeKommando(doc->m_tree_knoten);
+    if (!doc || doc->m_herkunft != 2) return;
+    std::u16string text = doc->m_myprofil.folgekdo;
     if (text.empty()) return;
     Run_FolgeKommando(doc, std::move(text));
 }

@@ -2,31 +2,7 @@
 // when its definition comes.
 #include "tree/eigenschaften.h"
 #include "tree/klick.h"
-#include "tree/oeffnen.h"
 #include "tree/outlinebaum.h"
-#include "tree/profilbaum.h"
-
-// oeffnen.h
-unsigned char treeoeffnen = 0;
-unsigned char treeoeffnart = 0;
-int Tree_OeffneItem(int, CDriveData*) {
-    return 0;
-}
-StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst) {
-    return nullptr;
-}
-
-// profilbaum.h
-LaufwerkeDienst Set_LaufwerkeDienst(LaufwerkeDienst) {
-    return nullptr;
-}
-void Baue_Laufwerke() {}
-void Baue_FtBaum() {}
-void Baue_MyBaum() {}
-void Baue_FileProfile(CDriveData*, std::u16string_view, int) {}
-CDriveData* Update_FtProfil(int, int, std::u16string_view) {
-    return nullptr;
-}
 
 // klick.h
 void Tree_Klick(CEigTree&, CDriveData*, uint32_t) {}

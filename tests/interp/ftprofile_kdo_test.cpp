@@ -1,6 +1,6 @@
 // FTPROFILE's operand: the profile looked up by level and exact name, its
-// options and the messages of a wrong argument. The command itself answers
-// 3592 until the tree window shows the profiles.
+// options and the messages of a wrong argument. What the command does to the
+// profile tree is tested with the tree (tests/tree/profilbaum_test.cpp).
 #include "core/inispeicher.h"
 #include "core/meldung.h"
 #include "core/store_fixture.h"
@@ -46,23 +46,11 @@ class FtProfileKdo : public storetest::StoreTest {
         kalw::SetUi(nullptr);
         StoreTest::TearDown();
     }
-    int Zeile(const std::u16string& z) {
-        host.boxesShown.clear();
-        return Ausf_KdoZeile(view, z.c_str(), 2, nullptr);
-    }
     int Waehle(std::u16string_view arg) {
         host.boxesShown.clear();
         return FtProfil_Waehlen(arg);
     }
 };
-
-// Incident: FTPROFILE ended with 0 and did nothing, as nothing reads its choice.
-TEST_F(FtProfileKdo, TheCommandSaysItIsNotBuiltYet) {
-    EXPECT_EQ(1, Zeile(u"FTPROFILE HOST,SORT=D,D"));
-    ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_EQ(kalw::Str_Format(Get_ResString(3592), u"FTPROFILE"), host.boxesShown[0].text);
-    EXPECT_EQ(0, ftprofilwahl.ebene);
-}
 
 TEST_F(FtProfileKdo, ProfilesAndOptions) {
     struct Fall {

@@ -508,7 +508,7 @@ TEST_F(Reiter, LinkeTabsWaehlenDenBaum) {
     QMouseEvent doppel(QEvent::MouseButtonDblClick, p, links->Tabs()->mapToGlobal(p), Qt::LeftButton,
                        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(links->Tabs(), &doppel);
-    EXPECT_TRUE(drivelist.empty());
+    EXPECT_EQ(u"/", drivelist.substr(0, 1)); // the roots found now, not the old "C"
     EXPECT_EQ(1, links->Baum_Gezeigt());
     EXPECT_EQ(1, links->Tabs()->currentIndex());
     tleftbar = 0;

@@ -16,21 +16,7 @@ using namespace starttest;
 
 namespace {
 
-class Oeffnen : public StartFixture {
-  protected:
-    HauptFensterStumm fenster;
-    void SetUp() override {
-        StartFixture::SetUp();
-        hauptfenster = &fenster;
-        theApp.m_cmdzeile = u"-e";
-        ASSERT_TRUE(theApp.InitInstance());
-    }
-    void TearDown() override {
-        Programm_Beenden();
-        hauptfenster = nullptr;
-        StartFixture::TearDown();
-    }
-};
+using Oeffnen = StartMitFenster;
 
 TEST_F(Oeffnen, AZipArchiveOpensAsTheListingOfItsElements) {
     const std::string zip = tmp / "paket.zip";

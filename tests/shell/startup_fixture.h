@@ -17,6 +17,7 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "shell/cmdzeile.h"
+#include "shell/hauptfenster.h"
 #include "shell/kalapp.h"
 #include "interp/kdodatei.h"
 #include "tempverz.h"
@@ -147,6 +148,23 @@ class StartFixture : public ::testing::Test {
 
   private:
     std::map<std::string, std::optional<std::string>> m_alt;
+};
+
+// The program started without a command line ("-e") on a main window without a display.
+class StartMitFenster : public StartFixture {
+  protected:
+    HauptFensterStumm fenster;
+    void SetUp() override {
+        StartFixture::SetUp();
+        hauptfenster = &fenster;
+        theApp.m_cmdzeile = u"-e";
+        ASSERT_TRUE(theApp.InitInstance());
+    }
+    void TearDown() override {
+        Programm_Beenden();
+        hauptfenster = nullptr;
+        StartFixture::TearDown();
+    }
 };
 
 } // namespace starttest
