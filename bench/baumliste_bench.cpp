@@ -77,6 +77,18 @@ int main(int argc, char** argv) {
     std::printf("%-44s %.3f s (cpu %.3f s), %zu entries\n", "reading the folder (worker)", Bench_Sekunden(t0),
                 Bench_Cpu() - c0, e.eintraege.size());
     fehler |= e.fehler;
+    // The window's worker: the rows first, then the look into the files whose contents could make them archives.
+    std::vector<std::string> pruefen;
+    c0 = Bench_Cpu();
+    t0 = Uhr::now();
+    const VerzErgebnis zeilen1 = Lies_Verzeichnis(dir, &pruefen);
+    std::printf("%-44s %.3f s (cpu %.3f s), %zu entries\n", "  its rows alone (worker, first result)",
+                Bench_Sekunden(t0), Bench_Cpu() - c0, zeilen1.eintraege.size());
+    c0 = Bench_Cpu();
+    t0 = Uhr::now();
+    const size_t zip = Pruefe_ZipSignatur(dir, pruefen).size();
+    std::printf("%-44s %.3f s (cpu %.3f s), %zu of %zu files\n", "  then the ZIP signatures (second result)",
+                Bench_Sekunden(t0), Bench_Cpu() - c0, zip, pruefen.size());
 
     CEigTree& laufwerke = Tree_Baum(BAUM_LAUFWERKE);
     CDriveData* lw = laufwerke.Neu_Item(nullptr, KN_LAUFWERK, kalw::Utf8ToU16(dir));

@@ -167,10 +167,25 @@ bool Zip_IsPkFile(std::u16string_view pfad) {
     return ok;
 }
 
+bool Zip_IsPkFileAt(int verzfd, const char* name, const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_size < 4) return false;
+    const int fd = ::openat(verzfd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char sig[4] = {};
+    const bool ok = ::pread(fd, sig, 4, 0) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04;
+    ::close(fd);
+    return ok;
+}
+
+int Zip_EndungTyp(std::u16string_view name) {
+    for (size_t i = 0; i < std::size(endungen); ++i)
+        if (Endet_Mit(name, endungen[i])) return static_cast<int>(i) + 1;
+    return ZIPKIND_NONE;
+}
+
 int Zip_NameTyp(std::u16string_view name, int art, std::u16string* archiv, std::u16string* element) {
     if (art == 1) {
-        for (size_t i = 0; i < std::size(endungen); ++i)
-            if (Endet_Mit(name, endungen[i])) return static_cast<int>(i) + 1;
+        if (const int kind = Zip_EndungTyp(name)) return kind;
         return Zip_IsPkFile(name) ? ZIPKIND_PPTX : ZIPKIND_NONE;
     }
     if (art != 2) return -1;

@@ -9,6 +9,7 @@
 #include "platform/ziparchiv.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <string_view>
 
 class CKalDoc;
@@ -40,6 +41,12 @@ int Zip_SplitName(std::u16string_view name, ZipName* split);
 // A plain file that can be opened and begins with the four bytes 50 4B 03 04
 // (a named pipe or a device is none, and is not waited for).
 bool Zip_IsPkFile(std::u16string_view pfad);
+// The same for the entry name of the open directory verzfd, whose status st the
+// caller has: only a plain file of at least four bytes is opened.
+bool Zip_IsPkFileAt(int verzfd, const char* name, const struct stat& st);
+// The kind of container a file name's ending names (Zip_NameTyp art 1 without
+// looking into the file), else 0.
+int Zip_EndungTyp(std::u16string_view name);
 // Turn every '/' into '\' (or every '\' into '/') in place; return the end of the text.
 char16_t* Zip_ToBackslash(char16_t* text);
 char16_t* Zip_ToSlash(char16_t* text);

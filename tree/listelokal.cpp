@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -79,14 +80,29 @@ void Lokal_Zeigen(CEigTree& baum, CDriveData* item, LokalSort sort) {
     Tree_ErsterTreffer(baum, item);
 }
 
+// The files a look into their contents made containers become ZIP nodes.
+void Lokal_Container(CEigTree& baum, CDriveData* item, const std::vector<std::string>& namen) {
+    if (namen.empty()) return;
+    const std::unordered_set<std::string> zip(namen.begin(), namen.end());
+    for (const auto& k : item->m_kinder) {
+        if ((k->m_art != KN_DATEI && k->m_art != KN_MY_DATEI) || !zip.count(k->m_such.nativ)) continue;
+        k->m_art = k->m_art == KN_DATEI ? KN_ZIP : KN_MY_ZIP;
+        if (k->Gezeigt()) Set_TreeItemImage(baum, k.get());
+    }
+}
+
 // The records of a directory read. 1 for a directory that could not be searched.
 int Lokal_Fertig(CEigTree& baum, uint64_t nummer, uint64_t generation, const std::u16string& operand,
                  VerzErgebnis ergebnis, LokalSort sort, bool my, bool spaeter) {
     const auto lauf = lokallaeufe.find(nummer);
     if (lauf == lokallaeufe.end() || lauf->second != generation) return 0; // listed anew meanwhile
-    lokallaeufe.erase(lauf);
+    if (ergebnis.phase != 1) lokallaeufe.erase(lauf);
     CDriveData* item = baum.Knoten(nummer);
     if (!item) return 0; // deleted meanwhile
+    if (ergebnis.phase == 2) {
+        Lokal_Container(baum, item, ergebnis.zipsignatur);
+        return 0;
+    }
     baum.Setze_Laeuft(item, false);
     if (ergebnis.fehler) {
         item->m_neulesen = 1; // the next open tries again
@@ -129,7 +145,7 @@ VerzLeseDienst Set_VerzLeseDienst(VerzLeseDienst dienst) {
     return alt;
 }
 
-VerzErgebnis Lies_Verzeichnis(const std::string& nativ) {
+VerzErgebnis Lies_Verzeichnis(const std::string& nativ, std::vector<std::string>* pruefen) {
     VerzErgebnis ergebnis;
     const int fd = ::open(nativ.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
@@ -138,7 +154,6 @@ VerzErgebnis Lies_Verzeichnis(const std::string& nativ) {
         if (fd >= 0) ::close(fd);
         return ergebnis;
     }
-    const std::string vorne = nativ == "/" ? nativ : nativ + "/";
     while (const dirent* e = ::readdir(d)) {
         if (Punktname(e->d_name)) continue;
         struct stat st {};
@@ -158,12 +173,28 @@ VerzErgebnis Lies_Verzeichnis(const std::string& nativ) {
         s.name = kalw::NameFromNative(s.nativ);
         if (s.verzeichnis)
             v.hatunterverz = Hat_Eintrag(fd, e->d_name);
-        else
-            v.container = Zip_NameTyp(kalw::NameFromNative(vorne + s.nativ), 1, nullptr, nullptr) > 0;
+        else if (Zip_EndungTyp(s.name) > 0)
+            v.container = true;
+        else if (pruefen && S_ISREG(st.st_mode) && st.st_size >= 4)
+            pruefen->push_back(s.nativ);
+        else if (!pruefen)
+            v.container = Zip_IsPkFileAt(fd, e->d_name, st);
         ergebnis.eintraege.push_back(std::move(v));
     }
     ::closedir(d);
     return ergebnis;
+}
+
+std::vector<std::string> Pruefe_ZipSignatur(const std::string& nativ, const std::vector<std::string>& namen) {
+    std::vector<std::string> zip;
+    const int fd = ::open(nativ.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return zip;
+    for (const std::string& n : namen) {
+        struct stat st {};
+        if (::fstatat(fd, n.c_str(), &st, 0) == 0 && Zip_IsPkFileAt(fd, n.c_str(), st)) zip.push_back(n);
+    }
+    ::close(fd);
+    return zip;
 }
 
 int Tree_ListeLokal(CEigTree& baum, std::u16string_view operand, CDriveData* item) {

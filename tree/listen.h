@@ -54,11 +54,21 @@ struct VerzEintrag {
 struct VerzErgebnis {
     int fehler = 0; // errno of a directory that could not be searched
     std::vector<VerzEintrag> eintraege;
+    // 0 the whole listing; 1 the entries, containers known by their names only,
+    // a second result follows; 2 that second result: the files whose contents
+    // begin with the ZIP signature (native names).
+    int phase = 0;
+    std::vector<std::string> zipsignatur;
 };
 // Reads a directory by its native path (readdir and fstatat; "." and ".." left
-// out). Safe on any thread: it touches no program state.
-VerzErgebnis Lies_Verzeichnis(const std::string& nativ);
+// out). Safe on any thread: it touches no program state. With pruefen the files
+// that only their contents could make containers are not opened but named there
+// (for Pruefe_ZipSignatur), so the entries come without a read of every file.
+VerzErgebnis Lies_Verzeichnis(const std::string& nativ, std::vector<std::string>* pruefen = nullptr);
+// The names of the directory's files that begin with the ZIP signature.
+std::vector<std::string> Pruefe_ZipSignatur(const std::string& nativ, const std::vector<std::string>& namen);
 // Where directories are read: the window reads them on a worker and calls fertig
-// on its own thread; without one they are read at once.
+// on its own thread (once, or twice with phases 1 and 2); without one they are
+// read at once.
 using VerzLeseDienst = void (*)(std::string nativ, std::function<void(VerzErgebnis)> fertig);
 VerzLeseDienst Set_VerzLeseDienst(VerzLeseDienst dienst);

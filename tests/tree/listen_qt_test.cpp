@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <map>
+#include <sys/stat.h>
 #include <fcntl.h>
 
 namespace {
@@ -117,6 +119,26 @@ TEST_F(ListeLokalQt, ANodeDeletedWhileItsFolderIsReadIsLeftAlone) {
     QCoreApplication::processEvents();
     ASSERT_EQ(1u, baum.Wurzel().m_kinder.size());
     EXPECT_TRUE(neu->m_kinder.empty());
+}
+
+
+// The rows come before the files are looked into; a file that only its contents
+// make an archive becomes one when that look is done.
+TEST_F(ListeLokalQt, AnArchiveWithoutItsEndingIsFoundAfterTheRows) {
+    const std::string ordner = verz + "/signatur";
+    ASSERT_EQ(0, ::mkdir(ordner.c_str(), 0700));
+    Schreib(ordner + "/paket", std::string("PK\x03\x04rest", 8));
+    Schreib(ordner + "/text", "PK nicht");
+    Schreib(ordner + "/a.zip", "egal");
+    CDriveData* item = baum.Neu_Item(nullptr, KN_LAUFWERK, kalw::Utf8ToU16(ordner));
+    ASSERT_EQ(0, Tree_ListeLokal(baum, kalw::Utf8ToU16(ordner) + u"/*", item));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(SCHRANKE_MS));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    std::map<std::string, int> arten;
+    for (const auto& k : item->m_kinder)
+        arten[k->m_such.nativ] = k->m_art;
+    EXPECT_EQ((std::map<std::string, int>{{"a.zip", KN_ZIP}, {"paket", KN_ZIP}, {"text", KN_DATEI}}), arten);
 }
 
 } // namespace
