@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %.3f s (cpu %.3f s), %zu entries\n", "reading the folder (worker)", Bench_Sekunden(t0),
                 Bench_Cpu() - c0, e.eintraege.size());
     fehler |= e.fehler;
-    // The window's worker: the rows first, then the look into the files whose contents could make them archives.
+    // The window's worker: the rows first, then the look into the files whose contents could make them
+    // archives.
     std::vector<std::string> pruefen;
     c0 = Bench_Cpu();
     t0 = Uhr::now();

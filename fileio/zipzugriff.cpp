@@ -172,7 +172,8 @@ bool Zip_IsPkFileAt(int verzfd, const char* name, const struct stat& st) {
     const int fd = ::openat(verzfd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     unsigned char sig[4] = {};
-    const bool ok = ::pread(fd, sig, 4, 0) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04;
+    const bool ok =
+        ::pread(fd, sig, 4, 0) == 4 && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04;
     ::close(fd);
     return ok;
 }

@@ -121,7 +121,6 @@ TEST_F(ListeLokalQt, ANodeDeletedWhileItsFolderIsReadIsLeftAlone) {
     EXPECT_TRUE(neu->m_kinder.empty());
 }
 
-
 // The rows come before the files are looked into; a file that only its contents
 // make an archive becomes one when that look is done.
 TEST_F(ListeLokalQt, AnArchiveWithoutItsEndingIsFoundAfterTheRows) {
