@@ -244,7 +244,10 @@ void Oeffnen(CEigTree& baum, unsigned char art) {
     } else if (baum.m_modus == BAUM_LAUFWERKE) {
         if (a == KN_LAUFWERK)
             Aufklappen_Gelistet(baum, k);
-        else if (Ist(a, {KN_VERZ, KN_ZIP, KN_ZIPVERZ}))
+        else if (a == KN_VERZ)
+            // Opening a folder does nothing: its expansion lists it.
+            Dienst_TreeAktion(oeffne, k), Aufklappen_Gelistet(baum, k);
+        else if (Ist(a, {KN_ZIP, KN_ZIPVERZ}))
             Aktion_Aufklappen(baum, k, oeffne);
         else if (Ist(a, {KN_DATEI, KN_ZIPELEM}))
             Dienst_TreeAktion(oeffne, k);
@@ -384,7 +387,12 @@ void Tree_Doppelklick(CEigTree& baum, CDriveData* knoten, uint32_t flags) {
     const bool behaelter = Ist(a, {KN_LAUFWERK, KN_VERZ, KN_ZIP, KN_EBENE, KN_PROFIL, KN_FERNVERZ, KN_MYEBENE,
                                    KN_MYPROFIL, KN_FP_LOKAL, KN_FP_FERN, KN_FP_BEIDE, KN_MY_FERNVERZ, 29,
                                    KN_MY_VERZ, KN_MY_ZIP, KN_MY_FERNVERZ_NEU, KN_FERNVERZ_NEU});
-    if (behaelter && !knoten->m_auf) baum.Aufklappen(knoten, true);
+    // A drive or folder is listed by its expansion, as when the user expands it;
+    // the other containers were listed by the open action.
+    if (baum.m_modus == BAUM_LAUFWERKE && (a == KN_LAUFWERK || a == KN_VERZ))
+        Aufklappen_Gelistet(baum, knoten);
+    else if (behaelter && !knoten->m_auf)
+        baum.Aufklappen(knoten, true);
 }
 
 void Tree_F3F4(CEigTree& baum, bool vorwaerts) {

@@ -171,7 +171,8 @@ TEST_F(BaumQt, TheMouseReachesTheHandlers) {
     EXPECT_EQ(v, baum.m_gewaehlt);
 
     Maus(QEvent::MouseButtonDblClick, Qt::LeftButton, Mitte(v));
-    EXPECT_EQ((std::vector<std::pair<int, CDriveData*>>{{TREE_OEFFNEN_LW, v}}), aktionen);
+    EXPECT_EQ((std::vector<std::pair<int, CDriveData*>>{{TREE_OEFFNEN_LW, v}, {TREE_AUFKLAPP_LW, v}}), aktionen);
+    EXPECT_TRUE(ctrl->isExpanded(ctrl->Modell()->Index(v)));
 
     aktionen.clear();
     menuewahl = ID_TREE_AKTUALISIEREN;

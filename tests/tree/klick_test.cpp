@@ -189,8 +189,8 @@ TEST_F(Klick, OpenAndRefreshByNodeKind) {
     } faelle[] = {
         // Opening a drive only expands it (its first expansion lists it).
         {BAUM_LAUFWERKE, KN_LAUFWERK, ID_TREE_OEFFNEN, {TREE_AUFKLAPP_LW}, true, false},
-        // A local directory is listed and expanded.
-        {BAUM_LAUFWERKE, KN_VERZ, ID_TREE_OEFFNEN, {TREE_OEFFNEN_LW}, true, false},
+        // A local directory is listed and expanded (its expansion lists it).
+        {BAUM_LAUFWERKE, KN_VERZ, ID_TREE_OEFFNEN, {TREE_OEFFNEN_LW, TREE_AUFKLAPP_LW}, true, false},
         {BAUM_LAUFWERKE, KN_DATEI, ID_TREE_STANDARDPROG, {TREE_OEFFNEN_LW}, false, false},
         {BAUM_PROFILE, KN_PROFIL, ID_TREE_OEFFNEN, {TREE_AUFKLAPP_FT}, true, false},
         {BAUM_PROFILE, KN_FERNVERZ, ID_TREE_OEFFNEN, {TREE_OEFFNEN_FT}, true, false},
@@ -295,7 +295,7 @@ TEST_F(Klick, DoubleClick) {
     CDriveData* verz = Neu(l, nullptr, KN_VERZ, u"/d");
     CDriveData* datei = Neu(l, nullptr, KN_DATEI, u"/f");
     Tree_Doppelklick(l, verz, TREEHIT_ITEM);
-    EXPECT_EQ((std::vector<Aktion>{{TREE_OEFFNEN_LW, verz, 0}}), aktionen);
+    EXPECT_EQ((std::vector<Aktion>{{TREE_OEFFNEN_LW, verz, 0}, {TREE_AUFKLAPP_LW, verz, 0}}), aktionen);
     EXPECT_TRUE(verz->m_auf);
     EXPECT_EQ(verz, l.m_gewaehlt);
     aktionen.clear();

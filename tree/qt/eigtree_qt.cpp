@@ -8,6 +8,7 @@
 #include "core/shelldienste.h"
 #include "tree/qt/baummodell_qt.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -27,6 +28,11 @@ CEigTreeCtrl::CEigTreeCtrl(CEigTree& baum, QWidget* eltern)
     m_modell->Set_Ansicht(this);
     setUniformRowHeights(true);
     setHeaderHidden(true);
+    // Long names (and the size or date the sort puts before them) scroll
+    // sideways rather than being cut in the narrow bar.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setRootIsDecorated(true);
     // The double click decides itself whether the item opens or only expands.
     setExpandsOnDoubleClick(false);
