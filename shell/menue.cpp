@@ -435,46 +435,49 @@ constexpr Menue MENUES[] = {
 };
 
 // The trees' context menus. "Öffnen Text" or "Öffnen Binär" (33014) is inserted
-// by the tree for a remote file below a profile.
-#define KALW_BAUM_OEFFNEN {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"}
-#define KALW_BAUM_STANDARD {Z::Eintrag, ID_TREE_STANDARDPROG, u"Öffnen mit Standard-Programm"}
-#define KALW_BAUM_EIGEN {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"}
-// A container: refresh, sorting and selection of its children.
-#define KALW_BAUM_BEHAELTER                                                                                  \
-    {Z::Eintrag, ID_TREE_AKTUALISIEREN, u"Aktualisieren"}, {Z::Trenner, 0, nullptr},                        \
-        {Z::Eintrag, ID_TREE_SORT_ERSTER, u"Name aufsteigend"},                                              \
-        {Z::Eintrag, ID_TREE_SORT_ERSTER + 1, u"Name absteigend"},                                           \
-        {Z::Eintrag, ID_TREE_SORT_ERSTER + 2, u"Datum aufsteigend"},                                         \
-        {Z::Eintrag, ID_TREE_SORT_ERSTER + 3, u"Datum absteigend"},                                          \
-        {Z::Eintrag, ID_TREE_SORT_ERSTER + 4, u"Größe aufsteigend"},                                         \
-        {Z::Eintrag, ID_TREE_SORT_LETZTER, u"Größe absteigend"}, {Z::Trenner, 0, nullptr},                   \
-        {Z::Eintrag, ID_TREE_AUSWAHL, u"Auswahl ..."}, {Z::Eintrag, ID_TREE_AUSWAHLAUS, u"Auswahl Aus"},     \
-        {Z::Trenner, 0, nullptr}
-
+// by the tree for a remote file below a profile. A container's menu refreshes,
+// sorts and selects its children.
 constexpr MenueZeile TREE_ARB[] = {
     {Z::Eintrag, ID_TREE_MARKIEREN, u"Markieren"},
     {Z::Eintrag, ID_TREE_REFERENZEN, u"Referenzen"},
     {Z::Trenner, 0, nullptr},
-    KALW_BAUM_EIGEN,
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
 };
-constexpr MenueZeile TREE_LAUFWERK[] = {KALW_BAUM_OEFFNEN, KALW_BAUM_BEHAELTER, KALW_BAUM_EIGEN};
-constexpr MenueZeile TREE_LOKALVERZ[] = {KALW_BAUM_OEFFNEN, KALW_BAUM_STANDARD, KALW_BAUM_BEHAELTER,
-                                         KALW_BAUM_EIGEN};
-constexpr MenueZeile TREE_LOKALDATEI[] = {KALW_BAUM_OEFFNEN, KALW_BAUM_STANDARD, {Z::Trenner, 0, nullptr},
-                                          KALW_BAUM_EIGEN};
-constexpr MenueZeile TREE_BEHAELTER[] = {KALW_BAUM_OEFFNEN, KALW_BAUM_BEHAELTER, KALW_BAUM_EIGEN};
-constexpr MenueZeile TREE_FERNDATEI[] = {KALW_BAUM_OEFFNEN, {Z::Trenner, 0, nullptr}, KALW_BAUM_EIGEN};
-constexpr MenueZeile TREE_MYPROFIL[] = {KALW_BAUM_EIGEN};
-
-#undef KALW_BAUM_OEFFNEN
-#undef KALW_BAUM_STANDARD
-#undef KALW_BAUM_EIGEN
-#undef KALW_BAUM_BEHAELTER
+constexpr MenueZeile TREE_BEHAELTER[] = {
+    {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"},
+    {Z::Eintrag, ID_TREE_AKTUALISIEREN, u"Aktualisieren"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER, u"Name aufsteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 1, u"Name absteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 2, u"Datum aufsteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 3, u"Datum absteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 4, u"Größe aufsteigend"},
+    {Z::Eintrag, ID_TREE_SORT_LETZTER, u"Größe absteigend"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_AUSWAHL, u"Auswahl ..."},
+    {Z::Eintrag, ID_TREE_AUSWAHLAUS, u"Auswahl Aus"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_LOKALDATEI[] = {
+    {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"},
+    {Z::Eintrag, ID_TREE_STANDARDPROG, u"Öffnen mit Standard-Programm"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_FERNDATEI[] = {
+    {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_MYPROFIL[] = {
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
 
 constexpr Menue BAUMPOPUPS[] = {
     {u"TreeArb", TREE_ARB},
-    {u"TreeDrive", TREE_LAUFWERK},
-    {u"TreeDriveDir", TREE_LOKALVERZ},
+    {u"TreeDrive", TREE_BEHAELTER},
+    {u"TreeDriveDir", TREE_BEHAELTER},
     {u"TreeDriveFile", TREE_LOKALDATEI},
     {u"TreeZipDir", TREE_BEHAELTER},
     {u"TreeProfil", TREE_BEHAELTER},
@@ -866,7 +869,8 @@ std::span<const MenueZeile> Menue_BaumPopup(std::u16string_view name) {
 }
 
 std::u16string_view Menue_Text(int id) {
-    for (const std::span<const Menue> menues : {std::span<const Menue>(MENUES), std::span<const Menue>(BAUMPOPUPS)})
+    for (const std::span<const Menue> menues :
+         {std::span<const Menue>(MENUES), std::span<const Menue>(BAUMPOPUPS)})
         for (const Menue& m : menues)
             for (const MenueZeile& z : m.zeilen)
                 if (z.id == id && z.text && (z.art == Z::Eintrag || z.art == Z::Leiste)) return z.text;

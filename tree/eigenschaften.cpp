@@ -53,8 +53,8 @@ std::u16string Dateisystem(const std::string& pfad) {
         std::istringstream z(zeile);
         std::string geraet, punkt, art;
         if (!(z >> geraet >> punkt >> art)) continue;
-        const bool passt =
-            pfad.starts_with(punkt) && (punkt == "/" || pfad.size() == punkt.size() || pfad[punkt.size()] == '/');
+        const bool passt = pfad.starts_with(punkt) &&
+                           (punkt == "/" || pfad.size() == punkt.size() || pfad[punkt.size()] == '/');
         if (passt && punkt.size() >= laengster) laengster = punkt.size(), typ = art;
     }
     return kalw::NameFromNative(typ);
@@ -140,17 +140,19 @@ LaufwerkInfo Laufwerk_Info(const std::string& nativ) {
 
 std::u16string Eigen_ZipText(const CDriveData& k, std::u16string_view datei) {
     const bool verz = k.m_art == KN_ZIPVERZ || k.m_art == KN_MY_ZIPVERZ;
-    return Str_Format(u"%s: \t%s\n\nSize uncompressed: \t%-11s\nSize compressed: \t%-11s\nAttr: \t\t%-5s\nDate: "
-                      u"\t\t%-10s\nTime: \t\t%-8s",
-                      verz ? u"ZIP-Directory" : u"ZIP-Element", datei, Spalten(k, 0, 10), Spalten(k, 40, 50),
-                      Spalten(k, 13, 17), Spalten(k, 20, 29), Spalten(k, 32, 39));
+    return Str_Format(
+        u"%s: \t%s\n\nSize uncompressed: \t%-11s\nSize compressed: \t%-11s\nAttr: \t\t%-5s\nDate: "
+        u"\t\t%-10s\nTime: \t\t%-8s",
+        verz ? u"ZIP-Directory" : u"ZIP-Element", datei, Spalten(k, 0, 10), Spalten(k, 40, 50),
+        Spalten(k, 13, 17), Spalten(k, 20, 29), Spalten(k, 32, 39));
 }
 
 std::u16string Eigen_FernText(const CDriveData& k, std::u16string_view profil, std::u16string_view datei,
                               int proftyp) {
     std::u16string t = Str_Format(u"Profil: \t\t%s\n", profil);
     t += Str_Format(u"File: \t\t%s\nSize: \t\t%-11s\nAttr: \t\t%-5s\nDate: \t\t%-10s\nTime: \t\t%-8s", datei,
-                    Ohne_Fuehrende(Spalten(k, 0, 11)), Spalten(k, 13, 17), Spalten(k, 20, 29), Spalten(k, 32, 39));
+                    Ohne_Fuehrende(Spalten(k, 0, 11)), Spalten(k, 13, 17), Spalten(k, 20, 29),
+                    Spalten(k, 32, 39));
     if (proftyp == FTTYP_OPENFT_BS2) {
         t += Str_Format(u"\nPSWord Share: \t%s\nFcbType: \t\t%s\nRecForm: \t%s\nRecSize: \t\t%s\nCCSName: "
                         u"\t%s\nUserId: \t\t%s",
@@ -160,8 +162,9 @@ std::u16string Eigen_FernText(const CDriveData& k, std::u16string_view profil, s
             k.m_art == KN_MY_FERNVERZ_NEU)
             t += u"\n\n\t\t*** Migrated ***";
     } else if (proftyp == FTTYP_FTP_UNIX || proftyp == FTTYP_FTP_SSH) {
-        t += Str_Format(u"\nAttributes: \t%s\nLinkCount: \t%s\nUser: \t\t%s\nGroup: \t\t%s", Spalten(k, 41, 50),
-                        Ohne_Fuehrende(Spalten(k, 52, 58)), Spalten(k, 60, 67), Spalten(k, 69, 76));
+        t += Str_Format(u"\nAttributes: \t%s\nLinkCount: \t%s\nUser: \t\t%s\nGroup: \t\t%s",
+                        Spalten(k, 41, 50), Ohne_Fuehrende(Spalten(k, 52, 58)), Spalten(k, 60, 67),
+                        Spalten(k, 69, 76));
     }
     return t;
 }

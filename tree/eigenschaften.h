@@ -11,10 +11,10 @@
 // What is known about the volume of a drive root. Linux has no equivalent of
 // the device geometry a drive reports elsewhere, so there is none here.
 struct LaufwerkInfo {
-    bool gelesen = false;  // the volume could be asked at all
-    std::u16string name;   // its label; empty when it has none
-    std::u16string typ;    // file system type
-    bool platz = false;    // the sizes below could be read
+    bool gelesen = false;                             // the volume could be asked at all
+    std::u16string name;                              // its label; empty when it has none
+    std::u16string typ;                               // file system type
+    bool platz = false;                               // the sizes below could be read
     uint64_t frei_benutzer = 0, gesamt = 0, frei = 0; // bytes
 };
 // Where the volume of a root is asked: the window installs one (its storage

@@ -140,40 +140,24 @@ void Arb_Sperren(const CDriveData* k, std::vector<int>& gesperrt) {
     if (!eintrag || !refart || !Outline_Baum().ReferenzenAn()) gesperrt.push_back(ID_TREE_REFERENZEN);
 }
 
-const char16_t* Fern_Datei_Popup(int unterart) {
-    switch (unterart) {
-    case 22:
-        return u"TreePlamElem";
-    case 23:
-        return u"TreePlamElemOld";
-    case 24:
-        return u"TreePOElem";
-    case 25:
-        return u"TreeBS2File";
-    case 26:
-    case 28:
-        return u"TreeFtpFile";
-    default:
-        return nullptr;
-    }
-}
+// The popups of remote files and directories by their sub-kind.
+struct UnterPopup {
+    int unterart;
+    const char16_t* popup;
+};
+constexpr UnterPopup FERNDATEI_POPUPS[] = {
+    {22, u"TreePlamElem"}, {23, u"TreePlamElemOld"}, {24, u"TreePOElem"},
+    {25, u"TreeBS2File"},  {26, u"TreeFtpFile"},     {28, u"TreeFtpFile"},
+};
+constexpr UnterPopup FERNVERZ_POPUPS[] = {
+    {3, u"TreePlam"},    {4, u"TreePlamOld"}, {5, u"TreeFtpDir"},
+    {10, u"TreeFtpDir"}, {6, u"TreePOLib"},   {9, u"TreeFtpLink"},
+};
 
-const char16_t* Fern_Verz_Popup(int unterart) {
-    switch (unterart) {
-    case 3:
-        return u"TreePlam";
-    case 4:
-        return u"TreePlamOld";
-    case 5:
-    case 10:
-        return u"TreeFtpDir";
-    case 6:
-        return u"TreePOLib";
-    case 9:
-        return u"TreeFtpLink";
-    default:
-        return nullptr;
-    }
+template <size_t N> const char16_t* Unter_Popup(const UnterPopup (&tabelle)[N], int unterart) {
+    for (const UnterPopup& u : tabelle)
+        if (u.unterart == unterart) return u.popup;
+    return nullptr;
 }
 
 const char16_t* Popup_Fuer(const CEigTree& baum, const CDriveData* k) {
@@ -189,15 +173,16 @@ const char16_t* Popup_Fuer(const CEigTree& baum, const CDriveData* k) {
         return nullptr;
     case BAUM_PROFILE:
         if (a == KN_PROFIL) return u"TreeProfil";
-        if (a == KN_FERNDATEI || a == KN_FERNDATEI_NEU) return Fern_Datei_Popup(k->m_unterart);
-        if (a == KN_FERNVERZ || a == KN_FERNVERZ_NEU) return Fern_Verz_Popup(k->m_unterart);
+        if (a == KN_FERNDATEI || a == KN_FERNDATEI_NEU) return Unter_Popup(FERNDATEI_POPUPS, k->m_unterart);
+        if (a == KN_FERNVERZ || a == KN_FERNVERZ_NEU) return Unter_Popup(FERNVERZ_POPUPS, k->m_unterart);
         return nullptr;
     case BAUM_MY:
         if (a == KN_MYPROFIL) return u"TreeDP";
         if (a >= KN_FP_LOKAL && a <= KN_FP_BEIDE) return u"TreeFP";
-        if (a == KN_MY_FERNDATEI || a == KN_MY_FERNDATEI_NEU) return Fern_Datei_Popup(k->m_unterart);
+        if (a == KN_MY_FERNDATEI || a == KN_MY_FERNDATEI_NEU)
+            return Unter_Popup(FERNDATEI_POPUPS, k->m_unterart);
         if (a == KN_MY_FERNVERZ || a == KN_MY_FERNVERZ_NEU)
-            return k->m_unterart == UNTER_FTPVERZ ? nullptr : Fern_Verz_Popup(k->m_unterart);
+            return k->m_unterart == UNTER_FTPVERZ ? nullptr : Unter_Popup(FERNVERZ_POPUPS, k->m_unterart);
         if (a == KN_MY_VERZ || a == KN_MY_ZIP) return u"TreeDriveDir";
         if (a == KN_MY_DATEI || a == KN_MY_ZIPELEM) return u"TreeDriveFile";
         if (a == KN_MY_ZIPVERZ) return u"TreeZipDir";
@@ -356,7 +341,8 @@ void Tree_Doppelklick(CEigTree& baum, CDriveData* knoten, uint32_t flags) {
     baum.m_knoten = knoten;
     baum.m_suchknoten = knoten;
     const int a = knoten->m_art;
-    if (Ist(a, {KN_FERNDATEI, KN_FERNDATEI_NEU, KN_MY_FERNDATEI, KN_MY_FERNDATEI_NEU})) Tree_CcsMerken(knoten);
+    if (Ist(a, {KN_FERNDATEI, KN_FERNDATEI_NEU, KN_MY_FERNDATEI, KN_MY_FERNDATEI_NEU}))
+        Tree_CcsMerken(knoten);
     if (tleftbar == 0) {
         if (a == KN_ARB) {
             Dienst_TreeAktion(TREE_GEHEZU, knoten);
@@ -480,7 +466,8 @@ int Tree_Befehl(CEigTree& baum, int befehl) {
         Tree_AuswahlAus(baum);
         return 0;
     default:
-        if (befehl >= ID_TREE_SORT_ERSTER && befehl <= ID_TREE_SORT_LETZTER) return Tree_SortBefehl(baum, befehl);
+        if (befehl >= ID_TREE_SORT_ERSTER && befehl <= ID_TREE_SORT_LETZTER)
+            return Tree_SortBefehl(baum, befehl);
         return 1;
     }
 }

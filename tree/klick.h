@@ -12,7 +12,7 @@ constexpr uint32_t TREEHIT_ITEM = 1;
 
 // Commands of the trees' context menus.
 constexpr int ID_TREE_OEFFNEN = 33041;
-constexpr int ID_TREE_STANDARDPROG = 33012; // "Öffnen mit Standard-Programm"
+constexpr int ID_TREE_STANDARDPROG = 33012;  // "Öffnen mit Standard-Programm"
 constexpr int ID_TREE_OEFFNENANDERS = 33014; // inserted: "Öffnen Text" or "Öffnen Binär"
 constexpr int ID_TREE_AKTUALISIEREN = 32977;
 constexpr int ID_TREE_SORT_ERSTER = 32925; // name, date, size; each ascending, then descending

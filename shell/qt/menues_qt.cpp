@@ -126,7 +126,8 @@ bool QtHauptFenster::Taste_Befehl(const QKeyEvent& e) {
     return false;
 }
 
-void Kontext_Fuellen(QMenu& qm, const KontextMenue& menue, const MenueLage& lage, const std::vector<int>& gesperrt) {
+void Kontext_Fuellen(QMenu& qm, const KontextMenue& menue, const MenueLage& lage,
+                     const std::vector<int>& gesperrt) {
     auto fuellen = [&](QMenu* m, const std::vector<KontextZeile>& zeilen, auto& selbst) -> void {
         for (const KontextZeile& z : zeilen) {
             if (z.Trenner()) {

@@ -71,7 +71,8 @@ struct BaumQt : ::testing::Test {
 
 // A listing's records become rows in one insertion; the node shows "…" while it runs.
 TEST_F(BaumQt, RowsComeInOneInsertion) {
-    CDriveData* lw = baum.Neu_Item(nullptr, KN_LAUFWERK, u"/", Baum_BildNummer(KN_LAUFWERK, false, false, true));
+    CDriveData* lw =
+        baum.Neu_Item(nullptr, KN_LAUFWERK, u"/", Baum_BildNummer(KN_LAUFWERK, false, false, true));
     BaumModell* m = ctrl->Modell();
     int eingefuegt = 0;
     QObject::connect(m, &QAbstractItemModel::rowsInserted, [&] { ++eingefuegt; });
@@ -142,7 +143,8 @@ TEST_F(BaumQt, ADeletedSubtreeLeavesNoIndex) {
 // The user's first expansion lists the item through its tree's action; the
 // program's expansions and later ones list nothing.
 TEST_F(BaumQt, OnlyTheFirstExpansionByTheUserLists) {
-    CDriveData* lw = baum.Neu_Item(nullptr, KN_LAUFWERK, u"/", Baum_BildNummer(KN_LAUFWERK, false, false, true));
+    CDriveData* lw =
+        baum.Neu_Item(nullptr, KN_LAUFWERK, u"/", Baum_BildNummer(KN_LAUFWERK, false, false, true));
     baum.Setze_Pseudo(lw, true);
     ctrl->expand(ctrl->Modell()->Index(lw));
     EXPECT_EQ((std::vector<std::pair<int, CDriveData*>>{{TREE_AUFKLAPP_LW, lw}}), aktionen);
@@ -171,7 +173,8 @@ TEST_F(BaumQt, TheMouseReachesTheHandlers) {
     EXPECT_EQ(v, baum.m_gewaehlt);
 
     Maus(QEvent::MouseButtonDblClick, Qt::LeftButton, Mitte(v));
-    EXPECT_EQ((std::vector<std::pair<int, CDriveData*>>{{TREE_OEFFNEN_LW, v}, {TREE_AUFKLAPP_LW, v}}), aktionen);
+    EXPECT_EQ((std::vector<std::pair<int, CDriveData*>>{{TREE_OEFFNEN_LW, v}, {TREE_AUFKLAPP_LW, v}}),
+              aktionen);
     EXPECT_TRUE(ctrl->isExpanded(ctrl->Modell()->Index(v)));
 
     aktionen.clear();

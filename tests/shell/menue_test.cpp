@@ -665,9 +665,9 @@ TEST_F(MenueTabelle, TheTreeMenusRunTheTreeCommands) {
         return std::set<int>(v.begin(), v.end());
     }();
     for (const char16_t* name :
-         {u"TreeArb", u"TreeDrive", u"TreeDriveDir", u"TreeDriveFile", u"TreeZipDir", u"TreeProfil", u"TreePlam",
-          u"TreePlamOld", u"TreeFtpDir", u"TreePOLib", u"TreeFtpLink", u"TreePlamElem", u"TreePlamElemOld",
-          u"TreePOElem", u"TreeBS2File", u"TreeFtpFile", u"TreeDP", u"TreeFP"}) {
+         {u"TreeArb", u"TreeDrive", u"TreeDriveDir", u"TreeDriveFile", u"TreeZipDir", u"TreeProfil",
+          u"TreePlam", u"TreePlamOld", u"TreeFtpDir", u"TreePOLib", u"TreeFtpLink", u"TreePlamElem",
+          u"TreePlamElemOld", u"TreePOElem", u"TreeBS2File", u"TreeFtpFile", u"TreeDP", u"TreeFP"}) {
         const std::span<const MenueZeile> zeilen = Menue_BaumPopup(name);
         EXPECT_FALSE(zeilen.empty()) << kalw::U16ToUtf8(name);
         for (const MenueZeile& z : zeilen) {

@@ -19,7 +19,7 @@ using namespace x11test;
 class BaumX11 : public BildschirmX11 {
   protected:
     std::string id;
-    QRect baum;   // the tree's viewport in the window
+    QRect baum;    // the tree's viewport in the window
     int zeile = 0; // row height
 
     static bool Warten_Bis(const std::function<bool()>& bedingung, int sekunden = 30) {
@@ -196,7 +196,8 @@ TEST_F(BaumX11, DriveTreeOpensSortsAndFilters) {
     Taste("Down", 9);
     Taste("Return");
     QRect erstesKind;
-    ASSERT_TRUE(Warten_Bis([&] { return Gewaehlt(Jetzt()) == ordner; })) << "the tree did not get the focus back";
+    ASSERT_TRUE(Warten_Bis([&] { return Gewaehlt(Jetzt()) == ordner; }))
+        << "the tree did not get the focus back";
     Taste("Down");
     ASSERT_TRUE(Gewaehlt_Unter(ordner, erstesKind));
     // The largest file comes first now: a double click opens it in an area.

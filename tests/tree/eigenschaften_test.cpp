@@ -100,7 +100,8 @@ TEST_F(Eigenschaften, AZipElementShowsBothSizes) {
     CDriveData elem(KN_ZIPELEM);
     elem.m_attr = zeile.substr(256);
     const std::u16string text = Eigen_ZipText(elem, U(a) + u"(x.txt)");
-    const std::u16string kopfzeile = u"ZIP-Element: \t" + U(a) + u"(x.txt)\n\nSize uncompressed: \t       3000\n";
+    const std::u16string kopfzeile =
+        u"ZIP-Element: \t" + U(a) + u"(x.txt)\n\nSize uncompressed: \t       3000\n";
     EXPECT_EQ(kopfzeile, text.substr(0, kopfzeile.size())) << kalw::U16ToUtf8(text);
     const size_t gepackt = text.find(u"Size compressed: \t");
     ASSERT_NE(std::u16string::npos, gepackt);
@@ -129,8 +130,9 @@ TEST_F(Eigenschaften, RemoteFileByProfileType) {
     setze(60, u"EDF041  ");
     setze(69, u"USERID01");
     k.m_attr = a;
-    const std::u16string gemeinsam = u"Profil: \t\tP\nFile: \t\t:A:$U.F\nSize: \t\t12345      \nAttr: \t\trwx--\n"
-                                     u"Date: \t\t01.02.2024\nTime: \t\t10:11:12";
+    const std::u16string gemeinsam =
+        u"Profil: \t\tP\nFile: \t\t:A:$U.F\nSize: \t\t12345      \nAttr: \t\trwx--\n"
+        u"Date: \t\t01.02.2024\nTime: \t\t10:11:12";
     EXPECT_EQ(gemeinsam + u"\nPSWord Share: \tNONE\nFcbType: \t\tPAM\nRecForm: \tB\nRecSize: \t\t2048\n"
                           u"CCSName: \tEDF041  \nUserId: \t\tUSERID01\n\n\t\t*** Migrated ***",
               Eigen_FernText(k, u"P", u":A:$U.F", FTTYP_OPENFT_BS2));
@@ -141,7 +143,8 @@ TEST_F(Eigenschaften, RemoteFileByProfileType) {
     setze(60, u"benutzer");
     setze(69, u"gruppe  ");
     k.m_attr = a;
-    EXPECT_EQ(gemeinsam + u"\nAttributes: \t-rw-r--r--\nLinkCount: \t3\nUser: \t\tbenutzer\nGroup: \t\tgruppe  ",
+    EXPECT_EQ(gemeinsam +
+                  u"\nAttributes: \t-rw-r--r--\nLinkCount: \t3\nUser: \t\tbenutzer\nGroup: \t\tgruppe  ",
               Eigen_FernText(k, u"P", u":A:$U.F", FTTYP_FTP_UNIX));
     EXPECT_EQ(gemeinsam, Eigen_FernText(k, u"P", u":A:$U.F", FTTYP_FTP_BS2));
 }
@@ -157,7 +160,8 @@ TEST_F(Eigenschaften, LocalFileStatus) {
     EXPECT_NE(std::u16string::npos, t.find(u"\nLast Access\t"));
     EXPECT_NE(std::u16string::npos, t.find(u"\nAttributes\t\tReadAccess WriteAccess \n"));
     const std::u16string v = Eigen_LokalText(d);
-    EXPECT_NE(std::u16string::npos, v.find(u"Attributes\t\tDirectory ReadAccess WriteAccess ExecAccess Hidden \n"))
+    EXPECT_NE(std::u16string::npos,
+              v.find(u"Attributes\t\tDirectory ReadAccess WriteAccess ExecAccess Hidden \n"))
         << kalw::U16ToUtf8(v);
     EXPECT_TRUE(Eigen_LokalText(d + "/fehlt").empty());
 }

@@ -144,10 +144,12 @@ TEST_F(Klick, DisabledEntriesFollowTheNode) {
 
     CEigTree& a = Tree_Baum(BAUM_ARB);
     CDriveData* arb = Neu(a, nullptr, KN_ARB, u"<1> a");
-    EXPECT_EQ((std::vector<int>{ID_TREE_MARKIEREN, ID_TREE_REFERENZEN}), Tree_KontextMenue(a, arb, 0).gesperrt);
+    EXPECT_EQ((std::vector<int>{ID_TREE_MARKIEREN, ID_TREE_REFERENZEN}),
+              Tree_KontextMenue(a, arb, 0).gesperrt);
     CDriveData* ein = Neu(a, arb, KN_OUTLINEEIN, u"S");
     ein->m_outlinetyp = 7;
-    EXPECT_EQ((std::vector<int>{ID_TREE_EIGENSCHAFTEN, ID_TREE_REFERENZEN}), Tree_KontextMenue(a, ein, 0).gesperrt);
+    EXPECT_EQ((std::vector<int>{ID_TREE_EIGENSCHAFTEN, ID_TREE_REFERENZEN}),
+              Tree_KontextMenue(a, ein, 0).gesperrt);
 }
 
 // A file below a profile gets "Öffnen Text" when the profile transfers in
