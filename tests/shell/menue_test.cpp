@@ -24,6 +24,7 @@
 #include "shell/menue.h"
 #include "transfer/ftprofil.h"
 #include "tree/drivedata.h"
+#include "tree/eigenschaften.h"
 #include "core/fensterlage.h"
 #include "view/kontextmenue.h"
 #include "view/multidatei.h"
@@ -692,6 +693,31 @@ TEST_F(MenueTabelle, TheTreeMenusRunTheTreeCommands) {
     l.Alles_Loeschen();
     ASSERT_EQ(1u, Boxen().size());
     EXPECT_EQ(u"Error occured", Boxen()[0]);
+}
+
+} // namespace
+
+namespace {
+
+// "Eigenschaften" of an area in the work-area tree: its frame comes up and the
+// limits show, whether the node holds the area or its view.
+TEST_F(MenueTabelle, PropertiesOfAnAreaShowItsLimits) {
+    CEigTree& a = Tree_Baum(BAUM_ARB);
+    for (void* objekt : {static_cast<void*>(static_cast<kalw::CViewBase*>(view)), static_cast<void*>(doc)}) {
+        CDriveData* k = a.Neu_Item(nullptr, KN_ARB, u"<1> a.txt");
+        k->m_objekt = objekt;
+        a.m_knoten = k;
+        host.boxesShown.clear();
+        host.framesShown.clear();
+        Tree_Eigenschaften(a);
+        a.Alles_Loeschen();
+        ASSERT_EQ(1u, host.framesShown.size());
+        EXPECT_EQ(static_cast<kalw::CViewBase*>(view), host.framesShown[0].first);
+        EXPECT_EQ(kalw::FrameShow::Top, host.framesShown[0].second);
+        ASSERT_EQ(1u, Boxen().size());
+        EXPECT_TRUE(Boxen()[0].starts_with(u"Arbeitsbereich: 0\nAnzahl Sätze: 3\n"))
+            << kalw::U16ToUtf8(Boxen()[0]);
+    }
 }
 
 } // namespace
