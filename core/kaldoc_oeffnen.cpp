@@ -40,6 +40,7 @@ using kalw::Str_Format;
 std::u16string oeffnedateiname;
 CKalDoc* leerarb = nullptr;
 std::u16string fernpasswort;
+std::u16string ccsname;
 unsigned char internlesen = 0;
 unsigned char weitfileoeffnen = 0;
 
@@ -47,7 +48,7 @@ namespace {
 // Start values of this file's globals, taken right after their definitions above.
 const auto anfangswerte_kaldoc_oeffnen =
     std::make_tuple(Anfangswert(oeffnedateiname), Anfangswert(leerarb), Anfangswert(fernpasswort),
-                    Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
+                    Anfangswert(ccsname), Anfangswert(internlesen), Anfangswert(weitfileoeffnen));
 } // namespace
 
 void Reset_Oeffnen() {

@@ -24,7 +24,10 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/kalapp.h"
+#include "shell/treeaktion.h"
 #include "shell/zuletzt.h"
+#include "core/fensterlage.h"
+#include "tree/klick.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/kontextmenue.h"
@@ -220,6 +223,22 @@ constexpr Befehl BEFEHLE[] = {
     {ID_SONDERZEICHEN, H::Sonderzeichen, R::View},
     // The partner searches: context menu and key.
     {ID_KLAMMERSUCHE, H::Klammersuche, R::Klammersuche, u"Ctrl+5"},
+    // The trees' context menus; the tree disables what its node does not offer.
+    {ID_TREE_OEFFNEN, H::Baum, R::Immer},
+    {ID_TREE_STANDARDPROG, H::Baum, R::Immer},
+    {ID_TREE_OEFFNENANDERS, H::Baum, R::Immer},
+    {ID_TREE_AKTUALISIEREN, H::Baum, R::Immer},
+    {ID_TREE_SORT_ERSTER, H::Baum, R::Immer},
+    {ID_TREE_SORT_ERSTER + 1, H::Baum, R::Immer},
+    {ID_TREE_SORT_ERSTER + 2, H::Baum, R::Immer},
+    {ID_TREE_SORT_ERSTER + 3, H::Baum, R::Immer},
+    {ID_TREE_SORT_ERSTER + 4, H::Baum, R::Immer},
+    {ID_TREE_SORT_LETZTER, H::Baum, R::Immer},
+    {ID_TREE_AUSWAHL, H::Baum, R::Immer},
+    {ID_TREE_AUSWAHLAUS, H::Baum, R::Immer},
+    {ID_TREE_MARKIEREN, H::Baum, R::Immer},
+    {ID_TREE_REFERENZEN, H::Baum, R::Immer},
+    {ID_TREE_EIGENSCHAFTEN, H::Baum, R::Immer},
 };
 
 constexpr int TASTEN_OHNE_EINTRAG[] = {
@@ -413,6 +432,67 @@ constexpr MenueZeile HILFE[] = {
 constexpr Menue MENUES[] = {
     {u"&Datei", DATEI},   {u"&Bearbeiten", BEARBEITEN}, {u"&Ansicht", ANSICHT}, {u"&Funktionen", FUNKTIONEN},
     {u"&Extras", EXTRAS}, {u"&Optionen", OPTIONEN},     {u"F&enster", FENSTER}, {u"&Hilfe", HILFE},
+};
+
+// The trees' context menus. "Öffnen Text" or "Öffnen Binär" (33014) is inserted
+// by the tree for a remote file below a profile. A container's menu refreshes,
+// sorts and selects its children.
+constexpr MenueZeile TREE_ARB[] = {
+    {Z::Eintrag, ID_TREE_MARKIEREN, u"Markieren"},
+    {Z::Eintrag, ID_TREE_REFERENZEN, u"Referenzen"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_BEHAELTER[] = {
+    {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"},
+    {Z::Eintrag, ID_TREE_AKTUALISIEREN, u"Aktualisieren"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER, u"Name aufsteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 1, u"Name absteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 2, u"Datum aufsteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 3, u"Datum absteigend"},
+    {Z::Eintrag, ID_TREE_SORT_ERSTER + 4, u"Größe aufsteigend"},
+    {Z::Eintrag, ID_TREE_SORT_LETZTER, u"Größe absteigend"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_AUSWAHL, u"Auswahl ..."},
+    {Z::Eintrag, ID_TREE_AUSWAHLAUS, u"Auswahl Aus"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_LOKALDATEI[] = {
+    {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"},
+    {Z::Eintrag, ID_TREE_STANDARDPROG, u"Öffnen mit Standard-Programm"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_FERNDATEI[] = {
+    {Z::Eintrag, ID_TREE_OEFFNEN, u"Öffnen"},
+    {Z::Trenner, 0, nullptr},
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+constexpr MenueZeile TREE_MYPROFIL[] = {
+    {Z::Eintrag, ID_TREE_EIGENSCHAFTEN, u"Eigenschaften"},
+};
+
+constexpr Menue BAUMPOPUPS[] = {
+    {u"TreeArb", TREE_ARB},
+    {u"TreeDrive", TREE_BEHAELTER},
+    {u"TreeDriveDir", TREE_BEHAELTER},
+    {u"TreeDriveFile", TREE_LOKALDATEI},
+    {u"TreeZipDir", TREE_BEHAELTER},
+    {u"TreeProfil", TREE_BEHAELTER},
+    {u"TreePlam", TREE_BEHAELTER},
+    {u"TreePlamOld", TREE_BEHAELTER},
+    {u"TreeFtpDir", TREE_BEHAELTER},
+    {u"TreePOLib", TREE_BEHAELTER},
+    {u"TreeFtpLink", TREE_BEHAELTER},
+    {u"TreePlamElem", TREE_FERNDATEI},
+    {u"TreePlamElemOld", TREE_FERNDATEI},
+    {u"TreePOElem", TREE_FERNDATEI},
+    {u"TreeBS2File", TREE_FERNDATEI},
+    {u"TreeFtpFile", TREE_FERNDATEI},
+    {u"TreeDP", TREE_MYPROFIL},
+    {u"TreeFP", TREE_BEHAELTER},
 };
 
 constexpr KnopfZeile HAUPTKNOEPFE[] = {
@@ -707,6 +787,10 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     case H::Filetransfer:
         FileTrans_Einstellungen();
         return;
+    case H::Baum:
+        // The tree of the tab shown (tabs and tree modes are in the same order).
+        if (tleftbar <= LINKS_MYPROFILE) Tree_Befehl(Tree_Baum(tleftbar + 1), id);
+        return;
 
     // Further files, character table
     case H::Sonderzeichen:
@@ -774,10 +858,22 @@ std::span<const Menue> Menue_Leiste() {
     return MENUES;
 }
 
+std::span<const Menue> Menue_BaumPopups() {
+    return BAUMPOPUPS;
+}
+
+std::span<const MenueZeile> Menue_BaumPopup(std::u16string_view name) {
+    for (const Menue& m : BAUMPOPUPS)
+        if (name == m.titel) return m.zeilen;
+    return {};
+}
+
 std::u16string_view Menue_Text(int id) {
-    for (const Menue& m : MENUES)
-        for (const MenueZeile& z : m.zeilen)
-            if (z.id == id && z.text && (z.art == Z::Eintrag || z.art == Z::Leiste)) return z.text;
+    for (const std::span<const Menue> menues :
+         {std::span<const Menue>(MENUES), std::span<const Menue>(BAUMPOPUPS)})
+        for (const Menue& m : menues)
+            for (const MenueZeile& z : m.zeilen)
+                if (z.id == id && z.text && (z.art == Z::Eintrag || z.art == Z::Leiste)) return z.text;
     return {};
 }
 

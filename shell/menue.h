@@ -143,6 +143,10 @@ enum class MenueHandlung : uint8_t {
 
     // Remote files (fern)
     Filetransfer, // the transfer settings and profiles (dialogs/filetrans.h)
+
+    // The trees' context menus: the command on the item of the last right click
+    // (tree/klick.h Tree_Befehl) of the tree the left bar shows.
+    Baum,
 };
 
 // What the enable and tick rules read, gathered by the window when it asks.
@@ -218,6 +222,12 @@ struct Menue {
     std::span<const MenueZeile> zeilen;
 };
 std::span<const Menue> Menue_Leiste();
+
+// The context menus of the tree window, by the popup names Tree_KontextMenue
+// chooses (TreeArb, TreeDrive, ...); entries and separators only.
+std::span<const Menue> Menue_BaumPopups();
+// A popup's rows; empty for an unknown name.
+std::span<const MenueZeile> Menue_BaumPopup(std::u16string_view name);
 
 // The entries of a submenu filled when first opened, for its placeholder's id.
 std::vector<MenueEintrag> Menue_Nachladen(int platz);

@@ -631,6 +631,9 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         }
         // The file password the WRITE or tree dialog has just asked for.
         if (op.fp.empty() && !fernpasswort.empty()) op.fp = fernpasswort;
+        // The CCS name the tree took from the listing line, for this one read.
+        if (m == u'R' && op.ccs.empty() && !ccsname.empty()) op.ccs = ccsname;
+        ccsname.clear();
     } else {
         if ((m == u'R' || m == u'W' || m == u'S') &&
             (doc->m_fernprofil.empty() || doc->m_fernname.empty() || doc->m_dateiname.empty()))

@@ -31,6 +31,12 @@ struct KontextMenue;
 class QtOnFrage;
 class QtHauptLage;
 
+// Builds the rows of a context menu into qm, the way the main window's own
+// context menus are built: each entry enabled as the menu table says for lage,
+// the ids in gesperrt disabled; a chosen action carries its id as data.
+void Kontext_Fuellen(QMenu& qm, const KontextMenue& menue, const MenueLage& lage,
+                     const std::vector<int>& gesperrt = {});
+
 class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtRahmenZiel, public MenueZiel {
   public:
     QtHauptFenster();

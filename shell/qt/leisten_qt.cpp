@@ -6,13 +6,19 @@
 #include "platform/qt/uihost_qt.h"
 #include "platform/uihost.h"
 #include "shell/qt/ausgabe_qt.h"
+#include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/toptabs_qt.h"
 #include "shell/treeaktion.h"
+#include "tree/qt/dienste_qt.h"
+#include "tree/qt/eigtree_qt.h"
+#include "tree/qt/verzleser_qt.h"
+#include "view/kontextmenue.h"
 #include "view/kalview.h"
 
 #include <QAction>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,7 +26,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -335,8 +340,6 @@ void ObenLeiste::Kinder_Anordnen() {
 
 namespace {
 
-constexpr int ROLLE_AUFGEKLAPPT = Qt::UserRole + 1; // the item was expanded once
-
 constexpr int baumids[4] = {33051, 33052, 33053, 32923};
 constexpr int baumtexte[4] = {3279, 3280, 3407, 3457};
 constexpr int panetexte[AUSGFENSTER_ANZ] = {3281, 3282, 3283, 3284};
@@ -479,23 +482,14 @@ LinksLeiste::LinksLeiste(QMainWindow* rahmen)
     lay->setSpacing(0);
     m_stapel = new QStackedWidget(innen);
     for (size_t n = 0; n < m_baeume.size(); ++n) {
-        auto* baum = new QTreeWidget(m_stapel);
+        auto* baum = new CEigTreeCtrl(Tree_Baum(static_cast<int>(n) + BAUM_ARB), m_stapel);
         baum->setObjectName(QString::number(baumids[n]));
-        baum->setHeaderHidden(true);
-        baum->setRootIsDecorated(true);
-        baum->setFrameShadow(QFrame::Sunken);
         m_stapel->addWidget(baum);
         m_baeume[n] = baum;
-        connect(baum, &QTreeWidget::itemExpanded, this,
-                [this, n](QTreeWidgetItem* item) { Aufklappen(static_cast<int>(n), item); });
-        // The work-area tree's images do not follow the expanded state.
-        if (n > 0) {
-            const auto bild = [n](QTreeWidgetItem* item) {
-                MainFrame_SetTreeItemImage(static_cast<int>(n) - 1, item);
-            };
-            connect(baum, &QTreeWidget::itemExpanded, this, bild);
-            connect(baum, &QTreeWidget::itemCollapsed, this, bild);
-        }
+        // Listing a remote profile writes its progress into the first status
+        // pane; the pane shows the last status text again.
+        if (n == LINKS_FTPROFILE)
+            connect(baum, &CEigTreeCtrl::Aufgeklappt, this, [] { kalw::Ui().SetStatusText(statustext); });
     }
     m_baumtab = new LinksTabs(innen);
     m_baumtab->setObjectName(QStringLiteral("33050"));
@@ -507,19 +501,6 @@ LinksLeiste::LinksLeiste(QMainWindow* rahmen)
     setWidget(innen);
     connect(m_baumtab, &QTabBar::currentChanged, this,
             [](int) { MainFrame_TreeAktion(TREE_LINKSTAB, nullptr); });
-}
-
-void LinksLeiste::Aufklappen(int n, QTreeWidgetItem* item) {
-    // The MY-profile tree does nothing for a plug-in host.
-    if (n == LINKS_MYPROFILE && embeddingmodus) return;
-    // Only the first expansion asks the tree window for the children.
-    if (!item->data(0, ROLLE_AUFGEKLAPPT).toBool()) {
-        item->setData(0, ROLLE_AUFGEKLAPPT, true);
-        MainFrame_TreeAktion(TREE_AUFKLAPP_ARB + 2 * n, item);
-    }
-    // Listing a remote profile writes its progress into the first status pane;
-    // the pane shows the last status text again.
-    if (n == LINKS_FTPROFILE) kalw::Ui().SetStatusText(statustext);
 }
 
 void LinksLeiste::Baum_Zeigen(int n) {
@@ -620,8 +601,9 @@ class LeistenEmpfaenger : public TreeEmpfaenger {
     }
     void Links_BaumZeigen(int baum) override { links->Baum_Zeigen(baum); }
     void Links_Neuzeichnen() override { links->update(); }
-    // The trees' items carry no nodes yet; they keep their images.
-    void Baum_BildSetzen(int, void*) override {}
+    void Baum_BildSetzen(int baum, void* item) override {
+        Set_TreeItemImage(Tree_Baum(baum + BAUM_LAUFWERKE), static_cast<CDriveData*>(item));
+    }
     int Unten_Tab() override { return unten->Tabs()->currentIndex(); }
     void Unten_PaneZeigen(int pane) override { unten->Pane_Zeigen(pane); }
 };
@@ -725,9 +707,35 @@ QFont Ausgabe_Schrift() {
     return f;
 }
 
+namespace {
+
+// A tree's context menu: its popup of the menu table, the entry the tree
+// inserts at position 1, and the entries its node does not offer disabled.
+int Baum_Menue(QWidget* eltern, const TreeMenue& menue, QPoint bildschirm) {
+    KontextMenue km;
+    for (const MenueZeile& z : Menue_BaumPopup(menue.popup)) {
+        if (menue.einfuegen && km.zeilen.size() == 1) km.Eintrag(menue.einfuegen, menue.einfuegtext);
+        if (z.art == MenueArt::Trenner)
+            km.Trenner();
+        else
+            km.Eintrag(z.id, z.text);
+    }
+    if (km.zeilen.empty()) return 0;
+    QMenu qm(eltern);
+    Kontext_Fuellen(qm, km, MenueLage{}, menue.gesperrt);
+    const QAction* gewaehlt = qm.exec(bildschirm);
+    return gewaehlt && gewaehlt->data().isValid() ? gewaehlt->data().toInt() : 0;
+}
+
+} // namespace
+
 void Leisten_Anbauen(QMainWindow* haupt) {
     if (!haupt) return;
     Leisten_Abbauen();
+    // The trees read folders on a worker, find the volumes and start files with
+    // the desktop's programs; the left bar builds the drive tree at once.
+    Installiere_VerzLeser();
+    Installiere_TreeDienste();
     leisten = new Leisten;
     leisten->haupt = haupt;
     leisten->hauptroh = haupt;
@@ -762,6 +770,7 @@ void Leisten_Anbauen(QMainWindow* haupt) {
         panes[static_cast<size_t>(n)] = unten->Pane(n);
     leisten->ausgabe = std::make_unique<AusgabeRahmen>(unten, unten->Tabs(), panes);
     Set_TreeEmpfaenger(&leisten->empfaenger);
+    Set_BaumMenueDienst(Baum_Menue);
     Set_AusgRahmen(leisten->ausgabe.get());
     // The receivers must not outlive the widgets they drive.
     QObject::connect(haupt, &QObject::destroyed, [](QObject* weg) {
@@ -772,6 +781,7 @@ void Leisten_Anbauen(QMainWindow* haupt) {
 void Leisten_Abbauen() {
     if (!leisten) return;
     Set_TreeEmpfaenger(nullptr);
+    Set_BaumMenueDienst(nullptr);
     Set_AusgRahmen(nullptr);
     if (hauptrahmen == &leisten->lage) hauptrahmen = nullptr;
     Reiter_Leeren();

@@ -22,8 +22,7 @@ class AusgabeFeld;
 class QMainWindow;
 class QStackedWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class CEigTreeCtrl;
 class ReiterLeiste;
 
 // Bar ids, also the View-menu commands 145-147.
@@ -131,7 +130,8 @@ class LinksLeiste : public LeistenBasis {
   public:
     explicit LinksLeiste(QMainWindow* rahmen);
     LinksTabs* Tabs() const { return m_baumtab; }
-    QTreeWidget* Baum(int n) const { return m_baeume[static_cast<size_t>(n)]; }
+    // The tree of tab n (LinksTab), showing Tree_Baum(n + 1).
+    CEigTreeCtrl* Baum(int n) const { return m_baeume[static_cast<size_t>(n)]; }
     void Baum_Zeigen(int n);
     int Baum_Gezeigt() const;
 
@@ -139,10 +139,9 @@ class LinksLeiste : public LeistenBasis {
     void resizeEvent(QResizeEvent* e) override;
 
   private:
-    void Aufklappen(int n, QTreeWidgetItem* item);
     LinksTabs* m_baumtab;
     QStackedWidget* m_stapel;
-    std::array<QTreeWidget*, 4> m_baeume{};
+    std::array<CEigTreeCtrl*, 4> m_baeume{};
 };
 
 class UntenLeiste : public LeistenBasis {

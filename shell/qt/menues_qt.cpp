@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+
+#include <algorithm>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -124,10 +126,9 @@ bool QtHauptFenster::Taste_Befehl(const QKeyEvent& e) {
     return false;
 }
 
-void QtHauptFenster::Kontext_Zeigen(const KontextMenue& menue, QPoint bildschirm) {
-    QMenu qm(this);
-    const MenueLage lage = Menue_Lage();
-    auto fuellen = [&lage](QMenu* m, const std::vector<KontextZeile>& zeilen, auto& selbst) -> void {
+void Kontext_Fuellen(QMenu& qm, const KontextMenue& menue, const MenueLage& lage,
+                     const std::vector<int>& gesperrt) {
+    auto fuellen = [&](QMenu* m, const std::vector<KontextZeile>& zeilen, auto& selbst) -> void {
         for (const KontextZeile& z : zeilen) {
             if (z.Trenner()) {
                 m->addSeparator();
@@ -139,11 +140,17 @@ void QtHauptFenster::Kontext_Zeigen(const KontextMenue& menue, QPoint bildschirm
             } else {
                 QAction* a = m->addAction(kalw::ToQ(z.text));
                 a->setData(z.id);
-                a->setEnabled(Menue_Zustand(lage, z.id).frei);
+                a->setEnabled(Menue_Zustand(lage, z.id).frei &&
+                              std::find(gesperrt.begin(), gesperrt.end(), z.id) == gesperrt.end());
             }
         }
     };
     fuellen(&qm, menue.zeilen, fuellen);
+}
+
+void QtHauptFenster::Kontext_Zeigen(const KontextMenue& menue, QPoint bildschirm) {
+    QMenu qm(this);
+    Kontext_Fuellen(qm, menue, Menue_Lage());
     m_kontextmenue = &qm;
     QAction* gewaehlt = qm.exec(bildschirm);
     m_kontextmenue = nullptr;

@@ -21,6 +21,9 @@
 #include "shell/qt/leisten_toolbar_qt.h"
 #include "shell/qt/toptabs_qt.h"
 #include "shell/treeaktion.h"
+#include "tree/drivedata.h"
+#include "tree/qt/baummodell_qt.h"
+#include "tree/qt/eigtree_qt.h"
 #include "tempverz.h"
 #include "testpfade.h"
 #include "view/kalview.h"
@@ -36,7 +39,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTreeWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -515,11 +517,13 @@ TEST_F(Reiter, LinkeTabsWaehlenDenBaum) {
     // Expanding an item of the profile tree shows the kept status text again.
     statustext = u"12:00:00  Liste geholt";
     host.statusText.clear();
-    auto* profil = new QTreeWidgetItem(links->Baum(LINKS_FTPROFILE), QStringList(QStringLiteral("PROFIL")));
-    new QTreeWidgetItem(profil, QStringList(QStringLiteral("Datei")));
-    profil->setExpanded(true);
+    CEigTree& profile = Tree_Baum(BAUM_PROFILE);
+    CDriveData* profil = profile.Neu_Item(nullptr, KN_PROFIL, u"PROFIL");
+    profile.Neu_Item(profil, KN_FERNDATEI, u"Datei");
+    links->Baum(LINKS_FTPROFILE)->expand(links->Baum(LINKS_FTPROFILE)->Modell()->Index(profil));
     EXPECT_EQ(statustext, host.statusText);
     statustext.clear();
+    profile.Alles_Loeschen();
 }
 
 } // namespace
@@ -545,8 +549,7 @@ TEST_F(Reiter, BildDerLeisten) {
     for (const char16_t* z : {u"ON &*-SEARCH 'Satz'", u"   3 Treffer in <1> /daten/eins.txt"})
         AusgFenster_Text(pane, z, 0, 1);
     AusgFenster_Flush(pane);
-    auto* baum = Leiste_Links()->Baum(0);
-    new QTreeWidgetItem(baum, QStringList(QStringLiteral("<1> eins.txt")));
+    Tree_Baum(BAUM_ARB).Neu_Item(nullptr, KN_ARB, u"<1> eins.txt");
     QApplication::processEvents();
 
     const QImage bild = haupt->grab().toImage();
@@ -563,6 +566,7 @@ TEST_F(Reiter, BildDerLeisten) {
     EXPECT_EQ(ReiterLeiste::WEISS, farbe(1));
     EXPECT_EQ(ReiterLeiste::GRAU, farbe(0));
     EXPECT_EQ(ReiterLeiste::GRAU, farbe(2));
+    Tree_Baum(BAUM_ARB).Alles_Loeschen();
 }
 
 } // namespace

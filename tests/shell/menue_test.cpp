@@ -23,6 +23,9 @@
 #include "shell/hilfe.h"
 #include "shell/menue.h"
 #include "transfer/ftprofil.h"
+#include "tree/drivedata.h"
+#include "tree/eigenschaften.h"
+#include "core/fensterlage.h"
 #include "view/kontextmenue.h"
 #include "view/multidatei.h"
 #include "shell/zuletzt.h"
@@ -652,3 +655,69 @@ TEST_F(MenueTabelle, FiletransferOpensTheTransferSettings) {
     loglevel = 1;
     msgtype = 2;
 }
+
+namespace {
+
+// The trees' context menus: every popup the trees choose is in the table, each
+// of its entries runs the tree's command on the tree of the tab shown.
+TEST_F(MenueTabelle, TheTreeMenusRunTheTreeCommands) {
+    const std::set<int> alle = [] {
+        const std::vector<int> v = Menue_AlleIds();
+        return std::set<int>(v.begin(), v.end());
+    }();
+    for (const char16_t* name :
+         {u"TreeArb", u"TreeDrive", u"TreeDriveDir", u"TreeDriveFile", u"TreeZipDir", u"TreeProfil",
+          u"TreePlam", u"TreePlamOld", u"TreeFtpDir", u"TreePOLib", u"TreeFtpLink", u"TreePlamElem",
+          u"TreePlamElemOld", u"TreePOElem", u"TreeBS2File", u"TreeFtpFile", u"TreeDP", u"TreeFP"}) {
+        const std::span<const MenueZeile> zeilen = Menue_BaumPopup(name);
+        EXPECT_FALSE(zeilen.empty()) << kalw::U16ToUtf8(name);
+        for (const MenueZeile& z : zeilen) {
+            if (z.art != MenueArt::Eintrag) continue;
+            EXPECT_TRUE(alle.count(z.id)) << z.id;
+            EXPECT_EQ(H::Baum, Menue_Handlung(z.id)) << z.id;
+            EXPECT_EQ(std::u16string_view(z.text), Menue_Text(z.id));
+        }
+    }
+    EXPECT_EQ(u"Größe absteigend", Menue_Name(32930));
+    EXPECT_EQ(H::Baum, Menue_Handlung(33014)); // the entry the tree inserts
+
+    // Refresh on a file of the drive tree shown: "Error occured".
+    const unsigned char altleftbar = std::exchange(tleftbar, 1);
+    CEigTree& l = Tree_Baum(BAUM_LAUFWERKE);
+    l.m_rechtsitem = l.Neu_Item(nullptr, KN_DATEI, u"/a.txt");
+    Aufzeichner ziel;
+    ziel.aufzeichnen = false;
+    host.boxesShown.clear();
+    Menue_Befehl(ziel, 32977);
+    tleftbar = altleftbar;
+    l.Alles_Loeschen();
+    ASSERT_EQ(1u, Boxen().size());
+    EXPECT_EQ(u"Error occured", Boxen()[0]);
+}
+
+} // namespace
+
+namespace {
+
+// "Eigenschaften" of an area in the work-area tree: its frame comes up and the
+// limits show, whether the node holds the area or its view.
+TEST_F(MenueTabelle, PropertiesOfAnAreaShowItsLimits) {
+    CEigTree& a = Tree_Baum(BAUM_ARB);
+    for (void* objekt : {static_cast<void*>(static_cast<kalw::CViewBase*>(view)), static_cast<void*>(doc)}) {
+        CDriveData* k = a.Neu_Item(nullptr, KN_ARB, u"<1> a.txt");
+        k->m_objekt = objekt;
+        a.m_knoten = k;
+        host.boxesShown.clear();
+        host.framesShown.clear();
+        Tree_Eigenschaften(a);
+        a.Alles_Loeschen();
+        ASSERT_EQ(1u, host.framesShown.size());
+        EXPECT_EQ(static_cast<kalw::CViewBase*>(view), host.framesShown[0].first);
+        EXPECT_EQ(kalw::FrameShow::Top, host.framesShown[0].second);
+        ASSERT_EQ(1u, Boxen().size());
+        EXPECT_TRUE(Boxen()[0].starts_with(u"Arbeitsbereich: 0\nAnzahl Sätze: 3\n"))
+            << kalw::U16ToUtf8(Boxen()[0]);
+    }
+}
+
+} // namespace

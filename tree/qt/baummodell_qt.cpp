@@ -1,0 +1,279 @@
+// The item model of a tree: indexes are the nodes themselves, the pictures the
+// style's standard icons with small marks drawn over them for a node marked by
+// a search and for a node whose children are filtered.
+#include "tree/qt/baummodell_qt.h"
+
+#include "platform/qt/uihost_qt.h"
+#include "tree/klick.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QTreeView>
+
+namespace {
+
+constexpr int BILD_ERSTES = 2; // the first image of the first block
+constexpr int BILD_BLOCK = 8;  // images of one node kind
+
+// The node kind whose block starts at erstes; 0 for none.
+int Art_VonBlock(int erstes) {
+    for (int art = KN_LAUFWERK; art <= KN_FERNVERZ_NEU; ++art)
+        if (Baum_BildNummer(art, false, false, true) == erstes) return art;
+    return 0;
+}
+
+QStyle::StandardPixmap Grundbild(int art, bool auf) {
+    switch (art) {
+    case KN_LAUFWERK:
+        return QStyle::SP_DriveHDIcon;
+    case KN_EBENE:
+    case KN_MYEBENE:
+    case 26: // the MY heads
+        return QStyle::SP_ComputerIcon;
+    case KN_PROFIL:
+    case KN_MYPROFIL:
+    case KN_FP_LOKAL:
+    case KN_FP_FERN:
+    case KN_FP_BEIDE:
+        return QStyle::SP_DriveNetIcon;
+    case KN_VERZ:
+    case KN_ZIP:
+    case KN_ZIPVERZ:
+    case KN_FERNVERZ:
+    case KN_FERNVERZ_NEU:
+    case KN_MY_FERNVERZ:
+    case KN_MY_FERNVERZ_NEU:
+    case KN_MY_VERZ:
+    case KN_MY_ZIP:
+    case KN_MY_ZIPVERZ:
+    case 29:
+        return auf ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon;
+    case KN_OUTLINE:
+        return QStyle::SP_FileDialogListView;
+    case KN_OUTLINEEIN:
+        return QStyle::SP_ArrowRight;
+    default:
+        return QStyle::SP_FileIcon;
+    }
+}
+
+// A small letter in the lower right corner: Z for archives, R for remote nodes,
+// L/R/M for the file profiles.
+QChar Zeichen(int art) {
+    switch (art) {
+    case KN_ZIP:
+    case KN_ZIPVERZ:
+    case KN_ZIPELEM:
+    case KN_MY_ZIP:
+    case KN_MY_ZIPVERZ:
+    case KN_MY_ZIPELEM:
+        return u'Z';
+    case KN_FP_LOKAL:
+        return u'L';
+    case KN_FP_FERN:
+        return u'R';
+    case KN_FP_BEIDE:
+        return u'M';
+    default:
+        return {};
+    }
+}
+
+bool Fern(int art) {
+    CDriveData d(art);
+    return d.Fern();
+}
+
+QIcon Zeichne(int art, bool auf, bool treffer, bool gefiltert) {
+    constexpr int GROESSE = 16;
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap p(QSize(GROESSE, GROESSE) * dpr);
+    p.setDevicePixelRatio(dpr);
+    p.fill(Qt::transparent);
+    QPainter maler(&p);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.drawPixmap(0, 0, QApplication::style()->standardIcon(Grundbild(art, auf)).pixmap(GROESSE, GROESSE));
+    const QChar z = Zeichen(art);
+    if (!z.isNull()) {
+        QFont f = maler.font();
+        f.setPixelSize(8);
+        f.setBold(true);
+        maler.setFont(f);
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(QColor(40, 40, 140));
+        maler.drawRect(QRectF(8, 8, 8, 8));
+        maler.setPen(Qt::white);
+        maler.drawText(QRectF(8, 8, 8, 8), Qt::AlignCenter, QString(z));
+    }
+    if (Fern(art)) {
+        // A remote node: a small blue globe in the lower left corner.
+        maler.setPen(QPen(QColor(20, 60, 160), 1));
+        maler.setBrush(QColor(120, 170, 240));
+        maler.drawEllipse(QRectF(0.5, 9.5, 6, 6));
+    }
+    if (treffer) {
+        // Marked by a search: a red dot at the top right.
+        maler.setPen(QPen(Qt::white, 1));
+        maler.setBrush(QColor(210, 30, 30));
+        maler.drawEllipse(QRectF(10, 0.5, 5.5, 5.5));
+    }
+    if (gefiltert) {
+        // Only the matches are shown: a small funnel at the top left.
+        maler.setPen(QPen(QColor(60, 60, 60), 1));
+        maler.setBrush(QColor(250, 200, 40));
+        const QPointF trichter[] = {{0.5, 0.5}, {7, 0.5}, {4.5, 3.5}, {4.5, 6.5}, {3, 6.5}, {3, 3.5}};
+        maler.drawPolygon(trichter, 6);
+    }
+    maler.end();
+    return QIcon(p);
+}
+
+} // namespace
+
+BaumModell::BaumModell(CEigTree& baum, QObject* eltern) : QAbstractItemModel(eltern), m_baum(baum) {
+    m_baum.Set_Sicht(this);
+}
+
+BaumModell::~BaumModell() {
+    if (m_baum.Sicht() == this) m_baum.Set_Sicht(nullptr);
+}
+
+QIcon BaumModell::Bild(int bild, int art) {
+    static QHash<int, QIcon> cache;
+    int schluessel = -1000 - art;
+    bool auf = false, treffer = false, gefiltert = false;
+    if (bild >= BILD_ERSTES) {
+        const int versatz = (bild - BILD_ERSTES) % BILD_BLOCK;
+        const int blockart = Art_VonBlock(bild - versatz);
+        if (blockart) {
+            art = blockart;
+            auf = versatz & 4;
+            treffer = versatz & 2;
+            gefiltert = !(versatz & 1);
+            schluessel = bild;
+        }
+    }
+    auto it = cache.find(schluessel);
+    if (it == cache.end()) it = cache.insert(schluessel, Zeichne(art, auf, treffer, gefiltert));
+    return *it;
+}
+
+CDriveData* BaumModell::Knoten(const QModelIndex& index) {
+    return index.isValid() ? static_cast<CDriveData*>(index.internalPointer()) : nullptr;
+}
+
+CDriveData* BaumModell::Vater(const QModelIndex& eltern) const {
+    return eltern.isValid() ? Knoten(eltern) : &m_baum.Wurzel();
+}
+
+QModelIndex BaumModell::Index(const CDriveData* knoten) const {
+    if (!knoten || knoten == &m_baum.Wurzel() || !knoten->Gezeigt()) return {};
+    return createIndex(knoten->m_zeile, 0, const_cast<CDriveData*>(knoten));
+}
+
+QModelIndex BaumModell::index(int zeile, int spalte, const QModelIndex& eltern) const {
+    const CDriveData* v = Vater(eltern);
+    if (spalte != 0 || zeile < 0 || !v || zeile >= static_cast<int>(v->m_items.size())) return {};
+    return createIndex(zeile, 0, v->m_items[static_cast<size_t>(zeile)]);
+}
+
+QModelIndex BaumModell::parent(const QModelIndex& index) const {
+    const CDriveData* k = Knoten(index);
+    return k ? Index(k->m_vater) : QModelIndex();
+}
+
+int BaumModell::rowCount(const QModelIndex& eltern) const {
+    if (eltern.column() > 0) return 0;
+    const CDriveData* v = Vater(eltern);
+    return v ? static_cast<int>(v->m_items.size()) : 0;
+}
+
+int BaumModell::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+bool BaumModell::hasChildren(const QModelIndex& eltern) const {
+    const CDriveData* v = Vater(eltern);
+    return v && (!v->m_items.empty() || v->m_pseudo);
+}
+
+QVariant BaumModell::data(const QModelIndex& index, int rolle) const {
+    CDriveData* k = Knoten(index);
+    if (!k) return {};
+    switch (rolle) {
+    case Qt::DisplayRole:
+        return kalw::ToQ(k->m_laeuft ? k->m_text + u" …" : k->m_text);
+    case Qt::DecorationRole:
+        return k->m_bild >= 0 || k->m_art >= KN_ARB ? Bild(k->m_bild, k->m_art) : QVariant();
+    case Qt::ToolTipRole: {
+        const std::u16string tip = Tree_TipText(m_baum, k);
+        return tip.empty() ? QVariant() : QVariant(kalw::ToQ(tip));
+    }
+    default:
+        return {};
+    }
+}
+
+void BaumModell::Vor_Einfuegen(CDriveData* vater, int erste, int letzte) {
+    beginInsertRows(Index(vater), erste, letzte);
+}
+
+void BaumModell::Nach_Einfuegen() {
+    endInsertRows();
+}
+
+void BaumModell::Vor_Entfernen(CDriveData* vater, int erste, int letzte) {
+    beginRemoveRows(Index(vater), erste, letzte);
+}
+
+void BaumModell::Nach_Entfernen() {
+    endRemoveRows();
+}
+
+void BaumModell::Vor_Umordnen(CDriveData* vater) {
+    const QModelIndex v = Index(vater);
+    Q_EMIT layoutAboutToBeChanged({QPersistentModelIndex(v)}, QAbstractItemModel::VerticalSortHint);
+    // Every persistent index keeps its node: the rows of vater's items move.
+    m_umordnen = persistentIndexList();
+    m_umordnenknoten.clear();
+    for (const QModelIndex& i : m_umordnen)
+        m_umordnenknoten.push_back(Knoten(i));
+}
+
+void BaumModell::Nach_Umordnen(CDriveData* vater) {
+    QModelIndexList neu;
+    for (size_t i = 0; i < m_umordnenknoten.size(); ++i) {
+        CDriveData* k = m_umordnenknoten[i];
+        neu.push_back(k && k->Gezeigt() ? createIndex(k->m_zeile, m_umordnen[static_cast<int>(i)].column(), k)
+                                        : QModelIndex());
+    }
+    changePersistentIndexList(m_umordnen, neu);
+    m_umordnen.clear();
+    m_umordnenknoten.clear();
+    Q_EMIT layoutChanged({QPersistentModelIndex(Index(vater))}, QAbstractItemModel::VerticalSortHint);
+}
+
+void BaumModell::Geaendert(CDriveData* knoten) {
+    const QModelIndex i = Index(knoten);
+    if (i.isValid()) Q_EMIT dataChanged(i, i);
+}
+
+void BaumModell::Aufklappen(CDriveData* knoten, bool auf) {
+    if (m_ansicht) m_ansicht->setExpanded(Index(knoten), auf);
+}
+
+void BaumModell::Waehlen(CDriveData* knoten) {
+    if (!m_ansicht || !m_ansicht->selectionModel()) return;
+    const QModelIndex i = Index(knoten);
+    if (i.isValid())
+        m_ansicht->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    else
+        m_ansicht->selectionModel()->clearSelection();
+}
+
+void BaumModell::NachOben(CDriveData* knoten) {
+    if (m_ansicht) m_ansicht->scrollTo(Index(knoten), QAbstractItemView::PositionAtTop);
+}
