@@ -82,11 +82,17 @@ class BaumX11 : public BildschirmX11 {
         if (oben < 0) return {};
         return QRect(QPoint(baum.left(), oben), QPoint(baum.right(), unten));
     }
-    // The lowest line of the tree that shows anything.
+    // The lowest line of the tree that shows anything: a row of text is mostly
+    // white, a selected one mostly blue; the grey band of a horizontal scroll bar,
+    // which long names bring, is neither.
     int Letzte(const QImage& b) {
-        for (int y = baum.bottom(); y >= baum.top(); --y)
+        for (int y = baum.bottom(); y >= baum.top(); --y) {
+            int weiss = 0;
             for (int x = baum.left(); x <= baum.right(); ++x)
-                if (!Gleich(b.pixel(x, y), 255, 255, 255)) return y;
+                weiss += Gleich(b.pixel(x, y), 255, 255, 255);
+            const int breite = baum.width();
+            if (weiss < breite && (2 * weiss > breite || Blaue_Linie(b, y))) return y;
+        }
         return baum.top();
     }
     // Waits until the tree shows at least zeilen rows more than down to bis.
@@ -189,11 +195,11 @@ TEST_F(BaumX11, DriveTreeOpensSortsAndFilters) {
     Maus(ordner.center(), "1", 2);
     ASSERT_TRUE(Mehr_Zeilen(vorOrdner, 3)) << "the folder was not listed";
 
-    // "Größe absteigend" from the folder's context menu: its ninth entry.
+    // "Größe absteigend" from the folder's context menu: its eighth entry.
     QImage vor = Jetzt();
     Maus(ordner.center(), "3");
     ASSERT_TRUE(Menue_Offen(vor, ordner.center())) << "no menu";
-    Taste("Down", 9);
+    Taste("Down", 8);
     Taste("Return");
     QRect erstesKind;
     ASSERT_TRUE(Warten_Bis([&] { return Gewaehlt(Jetzt()) == ordner; }))
@@ -205,11 +211,11 @@ TEST_F(BaumX11, DriveTreeOpensSortsAndFilters) {
     ASSERT_TRUE(Warten_Bis([&] { return !Fenster("c_gross.txt").empty(); })) << "c_gross.txt was not opened";
     Bild(id, "baum_laufwerke.png");
 
-    // "Auswahl ..." (the tenth entry) opens the selection dialog.
+    // "Auswahl ..." (the ninth entry) opens the selection dialog.
     vor = Jetzt();
     Maus(ordner.center(), "3");
     ASSERT_TRUE(Menue_Offen(vor, ordner.center())) << "no menu";
-    Taste("Down", 10);
+    Taste("Down", 9);
     Taste("Return");
     std::string dialog;
     ASSERT_TRUE(Warten_Bis([&] { return !(dialog = Fenster("Auswahl von Tree-Elementen")).empty(); }))

@@ -88,9 +88,12 @@ TEST_F(ListeZip, ABrokenArchiveStaysAFile) {
     Liste(true);
     EXPECT_TRUE(item->m_kinder.empty());
     EXPECT_EQ(KN_ZIP, item->m_art);
-    ASSERT_FALSE(host.boxesShown.empty());
-    EXPECT_NE(std::u16string::npos, host.boxesShown.back().text.find(kalw::Utf8ToU16(archiv)))
-        << U8(host.boxesShown.back().text);
+    // The ZIP layer's message names the archive; the tree's "Error occured" follows.
+    ASSERT_GE(host.boxesShown.size(), 2u);
+    const auto& boxen = host.boxesShown;
+    EXPECT_NE(std::u16string::npos, boxen[boxen.size() - 2].text.find(kalw::Utf8ToU16(archiv)))
+        << U8(boxen[boxen.size() - 2].text);
+    EXPECT_EQ(u"Error occured", boxen.back().text);
 }
 
 } // namespace
