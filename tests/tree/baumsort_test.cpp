@@ -75,21 +75,13 @@ TEST(TreeSortLetters, CopyWort8TakesTheFirstWordUpToEightCharacters) {
 }
 
 // Writes what the tree tells its view about expanding, selecting and scrolling.
-class Sicht : public BaumSicht {
+class Sicht : public baumtest::LeereSicht {
   public:
     std::string text;
     static std::string N(const CDriveData* k) {
         return k ? U8(k->m_text.empty() ? k->m_name : k->m_text) : "-";
     }
-    void Vor_Einfuegen(CDriveData*, int, int) override {}
-    void Nach_Einfuegen() override {}
-    void Vor_Entfernen(CDriveData*, int, int) override {}
-    void Nach_Entfernen() override {}
-    void Vor_Umordnen(CDriveData*) override {}
-    void Nach_Umordnen(CDriveData*) override {}
-    void Geaendert(CDriveData*) override {}
     void Aufklappen(CDriveData* k, bool auf) override { text += (auf ? "auf " : "zu ") + N(k) + ";"; }
-    void Waehlen(CDriveData*) override {}
     void NachOben(CDriveData* k) override { text += "oben " + N(k) + ";"; }
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/uihost.h"
+#include "tree/drivedata.h"
 #include "platform/ustring.h"
 
 #include <string>
@@ -21,5 +22,20 @@ inline std::string Boxen(const kalw::HeadlessUiHost& host) {
         t += U8(b.text) + ";";
     return t;
 }
+
+// A view that takes every notice and does nothing; tests override what they watch.
+class LeereSicht : public BaumSicht {
+  public:
+    void Vor_Einfuegen(CDriveData*, int, int) override {}
+    void Nach_Einfuegen() override {}
+    void Vor_Entfernen(CDriveData*, int, int) override {}
+    void Nach_Entfernen() override {}
+    void Vor_Umordnen(CDriveData*) override {}
+    void Nach_Umordnen(CDriveData*) override {}
+    void Geaendert(CDriveData*) override {}
+    void Aufklappen(CDriveData*, bool) override {}
+    void Waehlen(CDriveData*) override {}
+    void NachOben(CDriveData*) override {}
+};
 
 } // namespace baumtest

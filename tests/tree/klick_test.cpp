@@ -3,6 +3,8 @@
 // and the double click hand to the dispatcher.
 #include <gtest/gtest.h>
 
+#include "baumtest.h"
+
 #include "core/dokdatei.h"
 #include "core/fensterlage.h"
 #include "core/kalglobals.h"
@@ -329,17 +331,8 @@ TEST_F(Klick, DoubleClick) {
 }
 
 // Tells the keys' scrolling apart.
-struct Oben : BaumSicht {
+struct Oben : baumtest::LeereSicht {
     std::vector<CDriveData*> oben;
-    void Vor_Einfuegen(CDriveData*, int, int) override {}
-    void Nach_Einfuegen() override {}
-    void Vor_Entfernen(CDriveData*, int, int) override {}
-    void Nach_Entfernen() override {}
-    void Vor_Umordnen(CDriveData*) override {}
-    void Nach_Umordnen(CDriveData*) override {}
-    void Geaendert(CDriveData*) override {}
-    void Aufklappen(CDriveData*, bool) override {}
-    void Waehlen(CDriveData*) override {}
     void NachOben(CDriveData* k) override { oben.push_back(k); }
 };
 

@@ -27,19 +27,10 @@ constexpr int DATEIEN = 100000;
 constexpr int SCHRANKE_MS = 300000; // only a hang gets here
 
 // Counts the insertions the view is told about.
-class Zaehler : public BaumSicht {
+class Zaehler : public baumtest::LeereSicht {
   public:
     int einfuegen = 0;
     void Vor_Einfuegen(CDriveData*, int, int) override { ++einfuegen; }
-    void Nach_Einfuegen() override {}
-    void Vor_Entfernen(CDriveData*, int, int) override {}
-    void Nach_Entfernen() override {}
-    void Vor_Umordnen(CDriveData*) override {}
-    void Nach_Umordnen(CDriveData*) override {}
-    void Geaendert(CDriveData*) override {}
-    void Aufklappen(CDriveData*, bool) override {}
-    void Waehlen(CDriveData*) override {}
-    void NachOben(CDriveData*) override {}
 };
 
 class ListeLokalQt : public ListenTest {
