@@ -8,6 +8,7 @@
 
 #include "core/inispeicher.h"
 #include "transfer/ftmeldung.h"
+#include "tree/baumsort.h"
 #include "tree/listen.h"
 #include "tree/oeffnen.h"
 
@@ -89,6 +90,31 @@ TEST_F(TreeListeNetz, AProfileListsTheHostsFolder) {
     ASSERT_EQ(1u, unter->m_kinder.size());
     EXPECT_EQ(u"tief.txt", unter->m_kinder[0]->m_name);
     EXPECT_FALSE(baum.m_beschaeftigt);
+}
+
+
+// FTPROFILE opens the profile as a user would: the tree is built from the
+// settings and the profile's folder listed with the sort the command asks for.
+TEST_F(TreeListeNetz, FtProfileBuildsTheTreeAndListsTheProfile) {
+    ftp.Schreib("a.txt", "a");
+    ftp.Schreib("daten.txt", "eins\r\n");
+    std::filesystem::create_directory(ftp.home + "/unter");
+    ::chown((ftp.home + "/unter").c_str(), ftptest::UID, ftptest::UID);
+    baum.Alles_Loeschen();
+    prof = nullptr;
+
+    ASSERT_EQ(0, Kdo(1, u"FTPROFILE FERN,SORT=N,D")) << Protokoll() << Boxen();
+    for (const CDriveData* kopf : baum.Wurzel().m_items)
+        for (CDriveData* p : kopf->m_items)
+            if (p->m_text == u"FERN") prof = p;
+    ASSERT_NE(nullptr, prof) << "no profile node";
+    EXPECT_EQ(prof, baum.m_gewaehlt);
+    EXPECT_EQ(0, ftprofilmodus);
+    EXPECT_EQ(0, prof->m_sortkey);
+    EXPECT_EQ(1, prof->m_sortab);
+    EXPECT_FALSE(prof->m_items.empty());
+    for (const char* n : {"/a.txt", "/daten.txt", "/unter"})
+        EXPECT_NE(nullptr, Pfad(ftp.home + n)) << n << Protokoll();
 }
 
 } // namespace
