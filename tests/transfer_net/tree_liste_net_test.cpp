@@ -92,7 +92,6 @@ TEST_F(TreeListeNetz, AProfileListsTheHostsFolder) {
     EXPECT_FALSE(baum.m_beschaeftigt);
 }
 
-
 // FTPROFILE opens the profile as a user would: the tree is built from the
 // settings and the profile's folder listed with the sort the command asks for.
 TEST_F(TreeListeNetz, FtProfileBuildsTheTreeAndListsTheProfile) {
