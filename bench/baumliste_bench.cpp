@@ -10,6 +10,7 @@
 #include "bench/bench_lauf.h"
 #include "core/kaldoc.h"
 #include "transfer/ftpliste.h"
+#include "tree/baumsort.h"
 #include "tree/listen.h"
 #include "tree/oeffnen.h"
 
@@ -98,6 +99,11 @@ int main(int argc, char** argv) {
     fehler |= Tree_ListeLokal(laufwerke, kalw::Utf8ToU16(dir) + u"/*", lw);
     std::printf("%-44s %.3f s (cpu %.3f s), %zu items\n", "listing it below a drive node", Bench_Sekunden(t0),
                 Bench_Cpu() - c0, lw->m_items.size());
+    laufwerke.m_rechtsitem = lw;
+    c0 = Bench_Cpu();
+    t0 = Uhr::now();
+    Sort_TreeKinder(laufwerke, 1, 0);
+    std::printf("%-44s %.3f s (cpu %.3f s)\n", "sorting its items by date", Bench_Sekunden(t0), Bench_Cpu() - c0);
     t0 = Uhr::now();
     laufwerke.Alles_Loeschen();
     std::printf("%-44s %.3f s\n", "deleting the nodes", Bench_Sekunden(t0));
