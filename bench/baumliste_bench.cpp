@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     c0 = Bench_Cpu();
     t0 = Uhr::now();
     Sort_TreeKinder(laufwerke, 1, 0);
-    std::printf("%-44s %.3f s (cpu %.3f s)\n", "sorting its items by date", Bench_Sekunden(t0), Bench_Cpu() - c0);
+    std::printf("%-44s %.3f s (cpu %.3f s)\n", "sorting its items by date", Bench_Sekunden(t0),
+                Bench_Cpu() - c0);
     t0 = Uhr::now();
     laufwerke.Alles_Loeschen();
     std::printf("%-44s %.3f s\n", "deleting the nodes", Bench_Sekunden(t0));
