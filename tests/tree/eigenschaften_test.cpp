@@ -16,6 +16,9 @@
 #include "transfer/ftprofil.h"
 #include "tree/eigenschaften.h"
 #include "tree/klick.h"
+#include "tree/oeffnen.h"
+#include "tree/profilbaum.h"
+#include "tree/qt/dienste_qt.h"
 #include "ziptest.h"
 
 #include <sys/stat.h>
@@ -202,6 +205,24 @@ TEST_F(Eigenschaften, OtherKinds) {
     ASSERT_EQ(1u, host.boxesShown.size());
     EXPECT_EQ(u"Error occured", host.boxesShown[0].text);
     EXPECT_TRUE(dialoge.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The window asks the volume itself: the root's file system and its space.
+TEST(LaufwerkInfoQt, TheRootsVolumeNamesItsTypeAndSpace) {
+    Installiere_TreeDienste();
+    const LaufwerkInfo info = Laufwerk_Info("/");
+    Set_LaufwerkInfoDienst(nullptr);
+    Set_LaufwerkeDienst(nullptr);
+    Set_StandardProgrammDienst(nullptr);
+    EXPECT_TRUE(info.gelesen);
+    EXPECT_FALSE(info.typ.empty());
+    EXPECT_TRUE(info.platz);
+    EXPECT_GT(info.gesamt, 0u);
+    EXPECT_NE(std::u16string::npos, Eigen_LaufwerkText(info).find(u"File-System-Type\t" + info.typ));
 }
 
 } // namespace

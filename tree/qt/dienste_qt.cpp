@@ -5,7 +5,9 @@
 // never through a command line a shell would read.
 #include "tree/qt/dienste_qt.h"
 
+#include "platform/qt/uihost_qt.h" // FromQ
 #include "platform/ustring.h"
+#include "tree/eigenschaften.h"
 #include "tree/oeffnen.h"
 #include "tree/profilbaum.h"
 
@@ -61,9 +63,27 @@ bool Starte_Standard(const std::string& nativ) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
 }
 
+// What the properties of a drive show of its volume: label, type and space.
+LaufwerkInfo Laufwerk_Qt(const std::string& nativ) {
+    LaufwerkInfo info;
+    QStorageInfo v(QFile::decodeName(QByteArray(nativ.data(), static_cast<qsizetype>(nativ.size()))));
+    if (!v.isValid()) return info;
+    info.gelesen = true;
+    info.name = kalw::FromQ(v.name());
+    info.typ = kalw::FromQ(QString::fromLatin1(v.fileSystemType()));
+    if (v.isReady() && v.bytesTotal() >= 0) {
+        info.platz = true;
+        info.frei_benutzer = static_cast<uint64_t>(std::max<qint64>(v.bytesAvailable(), 0));
+        info.gesamt = static_cast<uint64_t>(v.bytesTotal());
+        info.frei = static_cast<uint64_t>(std::max<qint64>(v.bytesFree(), 0));
+    }
+    return info;
+}
+
 } // namespace
 
 void Installiere_TreeDienste() {
     Set_LaufwerkeDienst(Laufwerke_Qt);
     Set_StandardProgrammDienst(Starte_Standard);
+    Set_LaufwerkInfoDienst(Laufwerk_Qt);
 }
