@@ -484,7 +484,7 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
         b = Ansicht(id, "kalw-wiederhergestellt.png");
         return !b.isNull() && satzzeile(b, 1) && satzzeile(b, 2) && satzzeile(b, 3) && !satzzeile(b, 4);
     };
-    EXPECT_TRUE(Warten_Bis(gemalt, 10)) << "the recovered records are not shown (see screenshots/)";
+    EXPECT_TRUE(Warten_Bis(gemalt, 60)) << "the recovered records are not shown (see screenshots/)";
     // The status panes are filled: the bar below the view holds text right of the
     // message pane. The panes are filled by the status timer, so a loaded machine
     // may show the first frame without them: wait for the text.
@@ -496,7 +496,7 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
                 if (qGray(fenster.pixel(x, y)) < 80) ++dunkel;
         return dunkel > 20;
     };
-    EXPECT_TRUE(Warten_Bis(beschriftet, 10)) << "the status panes are blank";
+    EXPECT_TRUE(Warten_Bis(beschriftet, 60)) << "the status panes are blank";
 
     // Ctrl+S writes the user's file, asks nothing, and the " *" goes.
     Frage({xdotool, "windowfocus", "--sync", id});

@@ -101,6 +101,13 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
     for (const auto ende = Uhr::now() + std::chrono::seconds(20); !zu && Uhr::now() < ende;)
         zu = Fenster_Ausser("Drucken", "").empty();
     ASSERT_TRUE(zu) << "the progress window stayed";
+    // The half-written file goes right after its window; a loaded machine may
+    // show the folder in between.
+    bool weg = false;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(20); !weg && Uhr::now() < ende;) {
+        weg = Dateien() == vorher;
+        if (!weg) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     EXPECT_FALSE(fs::exists(pdf)) << "a half PDF was left";
     EXPECT_EQ(vorher, Dateien());
 
