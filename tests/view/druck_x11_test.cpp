@@ -62,9 +62,25 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
         dialog = Fenster_Ausser("Drucken", "");
     ASSERT_FALSE(dialog.empty()) << "Ctrl+P showed no print dialog";
     Frage({xdotool, "windowfocus", "--sync", dialog});
+    // The windows the editor shows now; the field's completion list would be one more.
+    const auto fenster = [&] { return Frage({xdotool, "search", "--onlyvisible", "--pid", std::to_string(kpid)}); };
+    const std::string ohneliste = fenster();
     Frage({xdotool, "key", "--delay", "100", "alt+d", "ctrl+a"});
     Frage({xdotool, "type", "--delay", "20", pdf});
-    Bild(dialog, "kalw-druck-dialog.png");
+    // The field catches up with the keys (each one makes it look into the folder
+    // typed so far, slow in a full /tmp): the dialog stops changing. A completion
+    // list still open would take the Return for itself, so Escape closes it first.
+    QImage davor;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(60); Uhr::now() < ende;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const QImage jetzt = Bild(dialog, "kalw-druck-dialog.png");
+        if (!jetzt.isNull() && jetzt == davor) break;
+        davor = jetzt;
+    }
+    for (const auto ende = Uhr::now() + std::chrono::seconds(20); fenster() != ohneliste && Uhr::now() < ende;) {
+        Frage({xdotool, "key", "Escape"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
     Frage({xdotool, "key", "Return"});
 
     // The progress window: another window of that name.
