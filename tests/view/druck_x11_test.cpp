@@ -63,7 +63,9 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
     ASSERT_FALSE(dialog.empty()) << "Ctrl+P showed no print dialog";
     Frage({xdotool, "windowfocus", "--sync", dialog});
     // The windows the editor shows now; the field's completion list would be one more.
-    const auto fenster = [&] { return Frage({xdotool, "search", "--onlyvisible", "--pid", std::to_string(kpid)}); };
+    const auto fenster = [&] {
+        return Frage({xdotool, "search", "--onlyvisible", "--pid", std::to_string(kpid)});
+    };
     const std::string ohneliste = fenster();
     Frage({xdotool, "key", "--delay", "100", "alt+d", "ctrl+a"});
     Frage({xdotool, "type", "--delay", "20", pdf});
@@ -77,7 +79,8 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
         if (!jetzt.isNull() && jetzt == davor) break;
         davor = jetzt;
     }
-    for (const auto ende = Uhr::now() + std::chrono::seconds(20); fenster() != ohneliste && Uhr::now() < ende;) {
+    for (const auto ende = Uhr::now() + std::chrono::seconds(20);
+         fenster() != ohneliste && Uhr::now() < ende;) {
         Frage({xdotool, "key", "Escape"});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
