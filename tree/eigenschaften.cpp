@@ -20,6 +20,7 @@
 #include "tree/operand.h"
 #include "tree/profilbaum.h"
 
+#include <utility>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -129,9 +130,7 @@ void Profil_Eigenschaften(const CDriveData& k) {
 } // namespace
 
 LaufwerkInfoDienst Set_LaufwerkInfoDienst(LaufwerkInfoDienst dienst) {
-    const LaufwerkInfoDienst alt = laufwerkinfo;
-    laufwerkinfo = dienst;
-    return alt;
+    return std::exchange(laufwerkinfo, dienst);
 }
 
 LaufwerkInfo Laufwerk_Info(const std::string& nativ) {

@@ -16,6 +16,7 @@
 #include "tree/baumsort.h"
 #include "tree/oeffnen.h"
 
+#include <utility>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -140,9 +141,7 @@ int Lokal_Fertig(CEigTree& baum, uint64_t nummer, uint64_t generation, const std
 } // namespace
 
 VerzLeseDienst Set_VerzLeseDienst(VerzLeseDienst dienst) {
-    const VerzLeseDienst alt = verzlesedienst;
-    verzlesedienst = dienst;
-    return alt;
+    return std::exchange(verzlesedienst, dienst);
 }
 
 VerzErgebnis Lies_Verzeichnis(const std::string& nativ, std::vector<std::string>* pruefen) {

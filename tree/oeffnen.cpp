@@ -33,6 +33,8 @@
 #include "tree/listen.h"
 #include "tree/operand.h"
 
+#include <utility>
+
 unsigned char treeoeffnen = 0;
 unsigned char treeoeffnart = 0;
 unsigned char treemodus = 1;
@@ -331,9 +333,7 @@ int Zip_Liste(CEigTree& baum, CDriveData* item) {
 } // namespace
 
 StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst dienst) {
-    const StandardProgrammDienst alt = standarddienst;
-    standarddienst = dienst;
-    return alt;
+    return std::exchange(standarddienst, dienst);
 }
 
 int Tree_OeffneItem(int code, CDriveData* item) {

@@ -16,6 +16,7 @@
 #include "tree/baumsort.h"
 #include "tree/listen.h"
 
+#include <utility>
 #include <array>
 #include <functional>
 
@@ -131,9 +132,7 @@ void Profil_Geaendert(int ebene, int modus, std::u16string_view name) {
 } // namespace
 
 LaufwerkeDienst Set_LaufwerkeDienst(LaufwerkeDienst dienst) {
-    const LaufwerkeDienst alt = laufwerkedienst;
-    laufwerkedienst = dienst;
-    return alt;
+    return std::exchange(laufwerkedienst, dienst);
 }
 
 void Baue_Laufwerke() {

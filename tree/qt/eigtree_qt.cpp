@@ -8,6 +8,7 @@
 #include "core/shelldienste.h"
 #include "tree/qt/baummodell_qt.h"
 
+#include <utility>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,9 +18,7 @@ BaumMenueDienst menuedienst = nullptr;
 } // namespace
 
 BaumMenueDienst Set_BaumMenueDienst(BaumMenueDienst dienst) {
-    const BaumMenueDienst alt = menuedienst;
-    menuedienst = dienst;
-    return alt;
+    return std::exchange(menuedienst, dienst);
 }
 
 CEigTreeCtrl::CEigTreeCtrl(CEigTree& baum, QWidget* eltern)
