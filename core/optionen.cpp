@@ -165,6 +165,107 @@ int Ini_Einstellungen(int modus) {
     return -1;
 }
 
+namespace {
+
+const OptionEintrag& Opt_Zeile(const char16_t* sektion, const char16_t* schluessel) {
+    for (int i = 0; i < optionenanz; ++i) {
+        const OptionEintrag& z = optionentab[i];
+        if (z.ziel && std::u16string_view(z.sektion) == sektion && std::u16string_view(z.schluessel) == schluessel)
+            return z;
+        if (z.typ == OptTyp::Sonder && std::u16string_view(z.sektion) == sektion &&
+            std::u16string_view(z.schluessel) == schluessel)
+            return z;
+    }
+    assert(!"key not in the option table");
+    std::abort();
+}
+
+} // namespace
+
+int Opt_Zahl(const char16_t* sektion, const char16_t* schluessel) {
+    const OptionEintrag& z = Opt_Zeile(sektion, schluessel);
+    switch (z.typ) {
+    case OptTyp::Byte:
+        return *static_cast<unsigned char*>(z.ziel);
+    case OptTyp::Short:
+        return *static_cast<short*>(z.ziel);
+    case OptTyp::Int:
+        return *static_cast<int*>(z.ziel);
+    case OptTyp::Zeichen:
+        return static_cast<char16_t*>(z.ziel)[0];
+    case OptTyp::ZeichenZeiger:
+        return (*static_cast<char16_t**>(z.ziel))[0];
+    default:
+        assert(!"not a number");
+        return 0;
+    }
+}
+
+void Opt_SetzeZahl(const char16_t* sektion, const char16_t* schluessel, int wert) {
+    const OptionEintrag& z = Opt_Zeile(sektion, schluessel);
+    switch (z.typ) {
+    case OptTyp::Byte:
+        *static_cast<unsigned char*>(z.ziel) = static_cast<unsigned char>(wert);
+        break;
+    case OptTyp::Short:
+        *static_cast<short*>(z.ziel) = static_cast<short>(wert);
+        break;
+    case OptTyp::Int:
+        *static_cast<int*>(z.ziel) = wert;
+        break;
+    case OptTyp::Zeichen:
+    case OptTyp::ZeichenZeiger: {
+        char16_t* puf =
+            z.typ == OptTyp::Zeichen ? static_cast<char16_t*>(z.ziel) : *static_cast<char16_t**>(z.ziel);
+        puf[0] = static_cast<char16_t>(wert);
+        puf[1] = 0;
+        break;
+    }
+    default:
+        assert(!"not a number");
+        break;
+    }
+}
+
+std::u16string Opt_Text(const char16_t* sektion, const char16_t* schluessel) {
+    const OptionEintrag& z = Opt_Zeile(sektion, schluessel);
+    switch (z.typ) {
+    case OptTyp::Text:
+        return *static_cast<std::u16string*>(z.ziel);
+    case OptTyp::Puffer: {
+        const char16_t* puf = *static_cast<char16_t**>(z.ziel);
+        return puf ? std::u16string(puf) : std::u16string();
+    }
+    case OptTyp::Sonder:
+        return z.sonderschreiben ? z.sonderschreiben() : std::u16string();
+    default:
+        assert(!"not a text");
+        return {};
+    }
+}
+
+void Opt_SetzeText(const char16_t* sektion, const char16_t* schluessel, std::u16string_view text) {
+    const OptionEintrag& z = Opt_Zeile(sektion, schluessel);
+    switch (z.typ) {
+    case OptTyp::Text:
+        *static_cast<std::u16string*>(z.ziel) = text;
+        break;
+    case OptTyp::Puffer: {
+        char16_t* puf = *static_cast<char16_t**>(z.ziel);
+        if (!puf) break;
+        puf[text.copy(puf, INI_PUFLEN - 1)] = 0;
+        Einst_PufferGefuellt(puf);
+        break;
+    }
+    case OptTyp::Sonder:
+        if (z.sonderlesen) z.sonderlesen(std::u16string(text).c_str());
+        break;
+    default:
+        assert(!"not a text");
+        break;
+    }
+}
+
 std::u16string Opt_StatusVerz(const char16_t* unter) {
     std::u16string basis;
     const char* xdg = std::getenv("XDG_STATE_HOME");

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The program's settings version, written as "Version" ("Settings").
 inline constexpr char16_t OPT_VERSION[] = u"4.39.17";
@@ -177,6 +178,16 @@ extern std::u16string syscommandparam; // its option before the command ("-c ")
 
 // ---- "Cursor" ----
 extern short cursorwidth, cursortype, cursortypu;
+
+// The options sheet moves its fields through the same table: the global behind
+// [sektion] schluessel as a number (Byte, Short, Int; the character's number for
+// Zeichen and ZeichenZeiger) or as a text (Text, Puffer; Sonder through the row's
+// writer and reader). Setting changes only the global, no rule runs and nothing is
+// written to a file. A key missing from the table is a fault of the caller.
+int Opt_Zahl(const char16_t* sektion, const char16_t* schluessel);
+void Opt_SetzeZahl(const char16_t* sektion, const char16_t* schluessel, int wert);
+std::u16string Opt_Text(const char16_t* sektion, const char16_t* schluessel);
+void Opt_SetzeText(const char16_t* sektion, const char16_t* schluessel, std::u16string_view text);
 
 // The default folder of backups and autosave files:
 // ${XDG_STATE_HOME:-$HOME/.local/state}/kalw/ + unter + "/"; empty without a home folder.

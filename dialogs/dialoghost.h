@@ -73,6 +73,14 @@ enum class DialogKind {
     FtWartPan,  // CFtWartPan: the maintenance passwords of the settings levels (dialogs/ftwartpan.h)
     FtPwFehl,   // CFtPwFehl: correct the panel's entries or go on with them
     FtWartPass, // CFtWartPass: set, change or remove one level's maintenance password
+    // Options
+    OptNeu,  // COptNeu: the options sheet (dialogs/optneu.h)
+    Filtern, // CFiltern: a new entry of the file-type filters (dialogs/optfilter.h)
+    Filterm, // CFilterm: change an entry
+    Filterd, // CFilterd: confirm the deletion of an entry
+    // Forms above dialogs/qt, registered with Qt_FormAnmelden (dialogs/qt/dialoghost_qt.h)
+    MyProfile2, // CMyProfile2: the MY profiles and their file profiles (tree/)
+    Custowa,    // Custowa: the buttons of the user toolbar
 };
 
 class DialogModel {

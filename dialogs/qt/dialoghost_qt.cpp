@@ -32,9 +32,23 @@
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
 
+#include <map>
+
 namespace kalw {
 
+namespace {
+std::map<DialogKind, QtFormLauf>& Angemeldet() {
+    static std::map<DialogKind, QtFormLauf> formen;
+    return formen;
+}
+} // namespace
+
+void Qt_FormAnmelden(DialogKind kind, QtFormLauf lauf) {
+    Angemeldet()[kind] = lauf;
+}
+
 int QtDialogHost::RunModal(DialogModel& dlg) {
+    if (const auto it = Angemeldet().find(dlg.Kind()); it != Angemeldet().end()) return it->second(dlg);
     switch (dlg.Kind()) {
     case DialogKind::UnicodeFrage:
         return UnicodeFrage_Ausfuehren(static_cast<CUnicodeFrage&>(dlg));
@@ -136,6 +150,18 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
         return FtPwFehl_Ausfuehren(static_cast<CFtPwFehl&>(dlg));
     case DialogKind::FtWartPass:
         return FtWartPass_Ausfuehren(static_cast<CFtWartPass&>(dlg));
+
+    // Options (forms of their own still to come answer with the default)
+    case DialogKind::OptNeu:
+    case DialogKind::Filtern:
+    case DialogKind::Filterm:
+    case DialogKind::Filterd:
+        break;
+
+    // Registered forms only
+    case DialogKind::MyProfile2:
+    case DialogKind::Custowa:
+        break;
     }
     return dlg.DefaultResult();
 }

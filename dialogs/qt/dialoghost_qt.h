@@ -7,6 +7,12 @@
 
 namespace kalw {
 
+// The form of a dialog kind whose model lives above dialogs/ (the tree's MY-profile
+// editor, the shell's toolbar dialog): registered by the program at start, before
+// the first such dialog runs. A kind without a form answers with the model's default.
+using QtFormLauf = int (*)(DialogModel& dlg);
+void Qt_FormAnmelden(DialogKind kind, QtFormLauf lauf);
+
 class QtDialogHost : public DialogHost {
   public:
     int RunModal(DialogModel& dlg) override;
