@@ -170,7 +170,8 @@ namespace {
 const OptionEintrag& Opt_Zeile(const char16_t* sektion, const char16_t* schluessel) {
     for (int i = 0; i < optionenanz; ++i) {
         const OptionEintrag& z = optionentab[i];
-        if (z.ziel && std::u16string_view(z.sektion) == sektion && std::u16string_view(z.schluessel) == schluessel)
+        if (z.ziel && std::u16string_view(z.sektion) == sektion &&
+            std::u16string_view(z.schluessel) == schluessel)
             return z;
         if (z.typ == OptTyp::Sonder && std::u16string_view(z.sektion) == sektion &&
             std::u16string_view(z.schluessel) == schluessel)

@@ -47,15 +47,15 @@ enum OptSeitenNr : int {
     OPTS_ECLIPSE = 18,
 };
 constexpr int OPT_SEITEN = 18;
-constexpr int OPT_DIALOG = 169;   // the sheet's dialog id
+constexpr int OPT_DIALOG = 169;      // the sheet's dialog id
 constexpr int ID_UEBERNEHMEN = 1015; // "Übernehmen"
 
 // One row of the page table Opt_SeitenTab.
 struct OptSeitenZeile {
-    uint8_t ebene;          // tree level; 1 = top level (all 18)
-    int titelid;            // string id of the title
-    int dialogid;           // the page's dialog id (help context 0x20000 + it)
-    const char16_t* titel;  // the title text
+    uint8_t ebene;         // tree level; 1 = top level (all 18)
+    int titelid;           // string id of the title
+    int dialogid;          // the page's dialog id (help context 0x20000 + it)
+    const char16_t* titel; // the title text
 };
 extern const std::array<OptSeitenZeile, OPT_SEITEN> Opt_SeitenTab;
 
@@ -75,19 +75,19 @@ enum class OptFeldArt : uint8_t {
 constexpr int OPT_KEINEZAHL = INT32_MIN;
 
 struct OptBindung {
-    int id = 0;          // control id (a radio group: the id of its first button)
+    int id = 0; // control id (a radio group: the id of its first button)
     OptFeldArt art = OptFeldArt::Check;
-    std::u16string text; // the label ("&" marks the mnemonic)
+    std::u16string text;   // the label ("&" marks the mnemonic)
     std::u16string gruppe; // caption of the group box it stands in, empty for none
     int* wert = nullptr;
     std::u16string* textwert = nullptr;
     int min = 0, max = 0;
-    std::vector<int> ids;                 // Radio: the ids of the buttons
-    std::vector<std::u16string> texte;    // Radio: the buttons' labels
+    std::vector<int> ids;                             // Radio: the ids of the buttons
+    std::vector<std::u16string> texte;                // Radio: the buttons' labels
     std::vector<std::u16string>* eintraege = nullptr; // Auswahl: the lines, filled by the page
-    bool* aktiv = nullptr;                // enabled while *aktiv (null: always)
-    std::function<void()> aktion;         // Knopf: the click; other kinds: after the field took a new value
-    std::function<void()> fokus;          // the control got the focus
+    bool* aktiv = nullptr;                            // enabled while *aktiv (null: always)
+    std::function<void()> aktion; // Knopf: the click; other kinds: after the field took a new value
+    std::function<void()> fokus;  // the control got the focus
 };
 
 class COptNeu;

@@ -2,21 +2,57 @@
 // Each page's source replaces its line here.
 #include "dialogs/optneu.h"
 
-std::unique_ptr<OptSeite> Neu_OptBearbeiten() { return std::make_unique<OptSeite>(OPTS_BEARBEITEN); }
-std::unique_ptr<OptSeite> Neu_OptSicherung() { return std::make_unique<OptSeite>(OPTS_SICHERUNG); }
-std::unique_ptr<OptSeite> Neu_OptTabulator() { return std::make_unique<OptSeite>(OPTS_TABULATOR); }
-std::unique_ptr<OptSeite> Neu_OptSuchen() { return std::make_unique<OptSeite>(OPTS_SUCHEN); }
-std::unique_ptr<OptSeite> Neu_OptSchriftFenster() { return std::make_unique<OptSeite>(OPTS_SCHRIFTFENSTER); }
-std::unique_ptr<OptSeite> Neu_OptFarben() { return std::make_unique<OptSeite>(OPTS_FARBEN); }
-std::unique_ptr<OptSeite> Neu_OptDrucken() { return std::make_unique<OptSeite>(OPTS_DRUCKEN); }
-std::unique_ptr<OptSeite> Neu_OptSchriftDrucken() { return std::make_unique<OptSeite>(OPTS_SCHRIFTDRUCKEN); }
-std::unique_ptr<OptSeite> Neu_OptCodeShell() { return std::make_unique<OptSeite>(OPTS_CODESHELL); }
-std::unique_ptr<OptSeite> Neu_OptSondZeich1() { return std::make_unique<OptSeite>(OPTS_SONDZEICH1); }
-std::unique_ptr<OptSeite> Neu_OptSondZeich2() { return std::make_unique<OptSeite>(OPTS_SONDZEICH2); }
-std::unique_ptr<OptSeite> Neu_OptProtokoll() { return std::make_unique<OptSeite>(OPTS_PROTOKOLL); }
-std::unique_ptr<OptSeite> Neu_OptFilter() { return std::make_unique<OptSeite>(OPTS_FILTER); }
-std::unique_ptr<OptSeite> Neu_OptVerschiedene() { return std::make_unique<OptSeite>(OPTS_VERSCHIEDENE); }
-std::unique_ptr<OptSeite> Neu_OptZusatz1() { return std::make_unique<OptSeite>(OPTS_ZUSATZ1); }
-std::unique_ptr<OptSeite> Neu_OptSichern() { return std::make_unique<OptSeite>(OPTS_SICHERN); }
-std::unique_ptr<OptSeite> Neu_OptNext() { return std::make_unique<OptSeite>(OPTS_NEXT); }
-std::unique_ptr<OptSeite> Neu_OptEclipse() { return std::make_unique<OptSeite>(OPTS_ECLIPSE); }
+std::unique_ptr<OptSeite> Neu_OptBearbeiten() {
+    return std::make_unique<OptSeite>(OPTS_BEARBEITEN);
+}
+std::unique_ptr<OptSeite> Neu_OptSicherung() {
+    return std::make_unique<OptSeite>(OPTS_SICHERUNG);
+}
+std::unique_ptr<OptSeite> Neu_OptTabulator() {
+    return std::make_unique<OptSeite>(OPTS_TABULATOR);
+}
+std::unique_ptr<OptSeite> Neu_OptSuchen() {
+    return std::make_unique<OptSeite>(OPTS_SUCHEN);
+}
+std::unique_ptr<OptSeite> Neu_OptSchriftFenster() {
+    return std::make_unique<OptSeite>(OPTS_SCHRIFTFENSTER);
+}
+std::unique_ptr<OptSeite> Neu_OptFarben() {
+    return std::make_unique<OptSeite>(OPTS_FARBEN);
+}
+std::unique_ptr<OptSeite> Neu_OptDrucken() {
+    return std::make_unique<OptSeite>(OPTS_DRUCKEN);
+}
+std::unique_ptr<OptSeite> Neu_OptSchriftDrucken() {
+    return std::make_unique<OptSeite>(OPTS_SCHRIFTDRUCKEN);
+}
+std::unique_ptr<OptSeite> Neu_OptCodeShell() {
+    return std::make_unique<OptSeite>(OPTS_CODESHELL);
+}
+std::unique_ptr<OptSeite> Neu_OptSondZeich1() {
+    return std::make_unique<OptSeite>(OPTS_SONDZEICH1);
+}
+std::unique_ptr<OptSeite> Neu_OptSondZeich2() {
+    return std::make_unique<OptSeite>(OPTS_SONDZEICH2);
+}
+std::unique_ptr<OptSeite> Neu_OptProtokoll() {
+    return std::make_unique<OptSeite>(OPTS_PROTOKOLL);
+}
+std::unique_ptr<OptSeite> Neu_OptFilter() {
+    return std::make_unique<OptSeite>(OPTS_FILTER);
+}
+std::unique_ptr<OptSeite> Neu_OptVerschiedene() {
+    return std::make_unique<OptSeite>(OPTS_VERSCHIEDENE);
+}
+std::unique_ptr<OptSeite> Neu_OptZusatz1() {
+    return std::make_unique<OptSeite>(OPTS_ZUSATZ1);
+}
+std::unique_ptr<OptSeite> Neu_OptSichern() {
+    return std::make_unique<OptSeite>(OPTS_SICHERN);
+}
+std::unique_ptr<OptSeite> Neu_OptNext() {
+    return std::make_unique<OptSeite>(OPTS_NEXT);
+}
+std::unique_ptr<OptSeite> Neu_OptEclipse() {
+    return std::make_unique<OptSeite>(OPTS_ECLIPSE);
+}
