@@ -306,6 +306,22 @@ void Ini_SicherungEnde() {
     sicherungebene = 0;
 }
 
+int Ini_EbeneBeginn(int ebene) {
+    const int e = ZielEbene(ebene);
+    if (e == 0) return 0;
+    const int rc = Profile_BeginBatch(PfadDerEbene(e));
+    if (rc) ZaehleFehler(e, rc);
+    return rc;
+}
+
+int Ini_EbeneEnde(int ebene) {
+    const int e = ZielEbene(ebene);
+    if (e == 0) return 0;
+    const int rc = Profile_EndBatch(PfadDerEbene(e));
+    if (rc) ZaehleFehler(e, rc);
+    return rc;
+}
+
 bool Ini_InSicherung() {
     return sicherungtiefe > 0;
 }

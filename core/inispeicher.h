@@ -99,6 +99,17 @@ void Ini_SicherungBeginn();
 void Ini_SicherungEnde();
 bool Ini_InSicherung();
 
+// A change of many keys in one level's file (a level's MY profiles or user-toolbar
+// buttons: a section deleted and written anew): from Ini_EbeneBeginn to the matching
+// Ini_EbeneEnde the file that writes of that level go to is one batch of the profile
+// functions, locked against other instances and written once at its end, so a
+// killed save leaves the old file and nobody reads the section half written. Both
+// return 0 or an errno value, which counts at the file's level like a failed write;
+// after a failed begin the writes inside fail without touching the file, and the
+// end must still be called. Batches of one file nest by count.
+int Ini_EbeneBeginn(int ebene);
+int Ini_EbeneEnde(int ebene);
+
 // Reports the failed writes of the private, standard and system file (message
 // 3418 per file) and resets their counters. Returns 0 when there were none. With
 // frage set, failures in the private or system file and none in the standard file,

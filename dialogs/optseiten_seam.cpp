@@ -2,6 +2,8 @@
 // Each page's source replaces its line here.
 #include "dialogs/optneu.h"
 
+#include "core/optionen.h"
+
 std::unique_ptr<OptSeite> Neu_OptBearbeiten() {
     return std::make_unique<OptSeite>(OPTS_BEARBEITEN);
 }
@@ -55,4 +57,10 @@ std::unique_ptr<OptSeite> Neu_OptNext() {
 }
 std::unique_ptr<OptSeite> Neu_OptEclipse() {
     return std::make_unique<OptSeite>(OPTS_ECLIPSE);
+}
+
+// Copies the record; the fonts are not rebuilt.
+void Set_Fonts(int modus, AnzeigeEinst& ziel, const AnzeigeEinst& quelle) {
+    (void)modus;
+    ziel = quelle;
 }

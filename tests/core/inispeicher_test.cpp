@@ -409,3 +409,20 @@ TEST_F(IniSpeicher, TheOpenFolderWarningSpeaksTheInterfacesLanguage) {
     }
     Set_ResSprache(SPRACHE_DEU, {});
 }
+
+// A level's section is deleted and written anew inside one batch: the file on
+// disk keeps the old section until the end, then holds the new one whole; the
+// other levels' files are not touched.
+TEST_F(IniSpeicher, EbenenStapelSchreibtEinmalAmEnde) {
+    SchreibAlle();
+    const std::string vorher = LiesDatei(std_);
+    ASSERT_EQ(0, Ini_EbeneBeginn(INI_STANDARD));
+    Ini_SchreibString(u"S", nullptr, nullptr, INI_STANDARD);
+    EXPECT_EQ(vorher, LiesDatei(std_)) << "the deletion waits for the end";
+    Ini_SchreibString(u"S", u"neu", u"1", INI_STANDARD);
+    EXPECT_EQ(vorher, LiesDatei(std_));
+    ASSERT_EQ(0, Ini_EbeneEnde(INI_STANDARD));
+    EXPECT_EQ("[S]\nneu=1\n", LiesDatei(std_));
+    EXPECT_EQ("3", Roh(sys, u"a"));
+    EXPECT_EQ(0, inifehler[INI_STANDARD]);
+}
