@@ -174,6 +174,11 @@ void Get_OptSeiteHelpId(uint32_t* kontext);
 // force, rebuilds the fonts of windows and printing from them.
 void Set_Fonts(int modus, AnzeigeEinst& ziel, const AnzeigeEinst& quelle);
 
+// The sheet shows another page: the open character table (zeichnsadlg) learns
+// which page it serves, so a chosen character goes into that page's field (the
+// pages of the special characters) or nowhere. Defined with those pages.
+void Opt_ZeichSeite(OptSeite& seite);
+
 // Menu 32774 "&Optionen > &Einstellungen...": runs the sheet for the view
 // (may be null), then gives it the focus back.
 void OnOptionen(KdoZiel* view);

@@ -64,3 +64,8 @@ void Set_Fonts(int modus, AnzeigeEinst& ziel, const AnzeigeEinst& quelle) {
     (void)modus;
     ziel = quelle;
 }
+
+// No page serves the character table yet.
+void Opt_ZeichSeite(OptSeite& seite) {
+    (void)seite;
+}
