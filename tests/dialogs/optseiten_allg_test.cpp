@@ -114,24 +114,27 @@ TEST_F(OptAllg, EachSettingLoadsAppliesAndReachesTheFile) {
 
 TEST_F(OptAllg, CancelLeavesTheSettingsAndApplyingTwiceWritesTheSame) {
     LiesAlles();
+    // The first write into an empty file orders the sections otherwise than a rewrite.
     Ini_Einstellungen(OPT_SCHREIBEN);
-    const std::string vorher = Roh(prv, SEK_SETTINGS, u"SeqCol");
+    Ini_Einstellungen(OPT_SCHREIBEN);
+    const std::string vorher = LiesDatei(prv);
     {
-        COptNeu blatt; // opened, changed, never applied: "Abbrechen"
+        COptNeu blatt; // opened, every field changed, never applied: "Abbrechen"
         blatt.Oeffnen();
-        Tab(blatt, OPTS_ZUSATZ1).Wert(1479) = 12;
+        for (const Fall& f : FAELLE)
+            Tab(blatt, f.seite).Wert(f.id) = f.geladen + 1;
     }
-    EXPECT_EQ(73, seqcol);
+    Ini_Einstellungen(OPT_SCHREIBEN);
+    EXPECT_EQ(vorher, LiesDatei(prv));
     COptNeu blatt;
     blatt.Oeffnen();
     Tab(blatt, OPTS_ZUSATZ1).Wert(1479) = 12;
     blatt.Uebernehmen();
     Ini_Einstellungen(OPT_SCHREIBEN);
-    const std::string einmal = Roh(prv, SEK_SETTINGS, u"SeqCol");
+    const std::string einmal = LiesDatei(prv);
     blatt.Uebernehmen();
     Ini_Einstellungen(OPT_SCHREIBEN);
-    EXPECT_EQ("73", vorher);
-    EXPECT_EQ("12", einmal);
+    EXPECT_EQ(einmal, LiesDatei(prv));
     EXPECT_EQ("12", Roh(prv, SEK_SETTINGS, u"SeqCol"));
 }
 
