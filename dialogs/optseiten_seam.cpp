@@ -7,9 +7,6 @@
 std::unique_ptr<OptSeite> Neu_OptBearbeiten() {
     return std::make_unique<OptSeite>(OPTS_BEARBEITEN);
 }
-std::unique_ptr<OptSeite> Neu_OptSicherung() {
-    return std::make_unique<OptSeite>(OPTS_SICHERUNG);
-}
 std::unique_ptr<OptSeite> Neu_OptTabulator() {
     return std::make_unique<OptSeite>(OPTS_TABULATOR);
 }
@@ -22,23 +19,14 @@ std::unique_ptr<OptSeite> Neu_OptSchriftFenster() {
 std::unique_ptr<OptSeite> Neu_OptFarben() {
     return std::make_unique<OptSeite>(OPTS_FARBEN);
 }
-std::unique_ptr<OptSeite> Neu_OptDrucken() {
-    return std::make_unique<OptSeite>(OPTS_DRUCKEN);
-}
 std::unique_ptr<OptSeite> Neu_OptSchriftDrucken() {
     return std::make_unique<OptSeite>(OPTS_SCHRIFTDRUCKEN);
-}
-std::unique_ptr<OptSeite> Neu_OptCodeShell() {
-    return std::make_unique<OptSeite>(OPTS_CODESHELL);
 }
 std::unique_ptr<OptSeite> Neu_OptSondZeich1() {
     return std::make_unique<OptSeite>(OPTS_SONDZEICH1);
 }
 std::unique_ptr<OptSeite> Neu_OptSondZeich2() {
     return std::make_unique<OptSeite>(OPTS_SONDZEICH2);
-}
-std::unique_ptr<OptSeite> Neu_OptProtokoll() {
-    return std::make_unique<OptSeite>(OPTS_PROTOKOLL);
 }
 std::unique_ptr<OptSeite> Neu_OptFilter() {
     return std::make_unique<OptSeite>(OPTS_FILTER);
@@ -48,9 +36,6 @@ std::unique_ptr<OptSeite> Neu_OptVerschiedene() {
 }
 std::unique_ptr<OptSeite> Neu_OptZusatz1() {
     return std::make_unique<OptSeite>(OPTS_ZUSATZ1);
-}
-std::unique_ptr<OptSeite> Neu_OptSichern() {
-    return std::make_unique<OptSeite>(OPTS_SICHERN);
 }
 std::unique_ptr<OptSeite> Neu_OptNext() {
     return std::make_unique<OptSeite>(OPTS_NEXT);
