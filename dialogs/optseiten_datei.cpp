@@ -135,16 +135,18 @@ std::vector<OptBindung> COptSicherung::Bindungen() {
     const std::u16string backup = u"Backup vor dem Schreiben";
     const std::u16string autosave = Res(MELD_3356);
     return {
-        Radio({IDC_OPT_BKEIN, IDC_OPT_BMITEXT, IDC_OPT_BINVERZ}, {u"Kein", u"mit Datei-Erweiterung:", Res(MELD_3352)},
-              backup, &m_bmode, [this] { Modus_Aktiv(); }),
+        Radio({IDC_OPT_BKEIN, IDC_OPT_BMITEXT, IDC_OPT_BINVERZ},
+              {u"Kein", u"mit Datei-Erweiterung:", Res(MELD_3352)}, backup, &m_bmode,
+              [this] { Modus_Aktiv(); }),
         Text(IDC_OPT_BEXT, u"", backup, &m_ext, 3, &m_extaktiv),
         Text(IDC_OPT_BDIR, u"", backup, &m_bdir, VERZ_MAX, &m_bdiraktiv),
         Zahl(IDC_OPT_AUTOSAVE, u"Sekundenintervall für autom. Sicherung, 0=keine", autosave, &m_autosave, 0,
              INTERVALL_MAX),
         Text(IDC_OPT_ADIR, u"", autosave, &m_adir, VERZ_MAX),
         Text(IDC_OPT_TDIR, u"", Res(MELD_3357), &m_tdir, VERZ_MAX),
-        Zahl(IDC_OPT_CHECKMODIFY, u"Sekundenintervall für Prüfung auf Änderung ausserhalb KALW/Arbeitsbereich, 0=keine",
-             u"", &m_checkmodify, 0, INTERVALL_MAX),
+        Zahl(IDC_OPT_CHECKMODIFY,
+             u"Sekundenintervall für Prüfung auf Änderung ausserhalb KALW/Arbeitsbereich, 0=keine", u"",
+             &m_checkmodify, 0, INTERVALL_MAX),
         Check(IDC_OPT_WRTEMP, u"Original-Datei überschreiben ohne Temp-Datei", u"", &m_wrtemp),
     };
 }
@@ -203,10 +205,11 @@ std::vector<OptBindung> COptDrucken::Bindungen() {
     const std::u16string format = u"Aufbereitungs-Format";
     const std::u16string raender = u"Seitenränder in Millimeter";
     return {
-        Radio({IDC_OPT_PWIEEDITOR, IDC_OPT_PWIEHIER}, {u"Wie im &Editor-Fenster", u"Wie &hier angegeben:"}, format,
-              &m_format, [this] { Format_Aktiv(); }),
+        Radio({IDC_OPT_PWIEEDITOR, IDC_OPT_PWIEHIER}, {u"Wie im &Editor-Fenster", u"Wie &hier angegeben:"},
+              format, &m_format, [this] { Format_Aktiv(); }),
         Check(IDC_OPT_PHEXA, u"He&xadezimal", format, &m_hexa, &m_hieraktiv, [this] { Hexa_Aktiv(); }),
-        Radio({IDC_OPT_PHEXA2, IDC_OPT_PHEXA4}, {u"2 Zeilen", u"4 Zeilen"}, format, &m_hexaart, {}, &m_hexaartaktiv),
+        Radio({IDC_OPT_PHEXA2, IDC_OPT_PHEXA4}, {u"2 Zeilen", u"4 Zeilen"}, format, &m_hexaart, {},
+              &m_hexaartaktiv),
         Check(IDC_OPT_PLONG, u"Zeilenu&mbruch", format, &m_long, &m_hieraktiv),
         Check(IDC_OPT_PLINENR, u"Zeilen&nummer", format, &m_linenr, &m_hieraktiv),
         Check(IDC_OPT_PSCALE, u"Zei&lenlineal", format, &m_scale, &m_hieraktiv),
@@ -214,7 +217,8 @@ std::vector<OptBindung> COptDrucken::Bindungen() {
         Zahl(IDC_OPT_PBOTTOM, u"&Unten", raender, &m_bottom, 0, RAND_MAX_MM),
         Zahl(IDC_OPT_PLEFT, u"&Links", raender, &m_left, 0, RAND_MAX_MM),
         Zahl(IDC_OPT_PRIGHT, u"&Rechts", raender, &m_right, 0, RAND_MAX_MM),
-        Check(IDC_OPT_PHEADFOOT, u"Kopf/&Fußzeile mit Dateiname, Datum und Seitenzahl", u"Kopf/Fußzeile", &m_headfoot),
+        Check(IDC_OPT_PHEADFOOT, u"Kopf/&Fußzeile mit Dateiname, Datum und Seitenzahl", u"Kopf/Fußzeile",
+              &m_headfoot),
     };
 }
 
@@ -252,7 +256,8 @@ void COptCodeShell::Anwenden() {
 
 std::vector<OptBindung> COptCodeShell::Bindungen() {
     const std::u16string shell = u"Shell";
-    OptBindung code = Feld(IDC_OPT_STDCODE, OptFeldArt::Auswahl, u"", u"Code-Darstellung für neue Arbeitsbereiche");
+    OptBindung code =
+        Feld(IDC_OPT_STDCODE, OptFeldArt::Auswahl, u"", u"Code-Darstellung für neue Arbeitsbereiche");
     code.wert = &m_code;
     code.eintraege = &m_codes;
     return {
@@ -349,7 +354,8 @@ void Alles_Schreiben() {
 std::u16string Mit_Endung(std::u16string name) {
     const size_t schnitt = name.find_last_of(u'/');
     const size_t punkt = name.find_last_of(u'.');
-    if (punkt == std::u16string::npos || (schnitt != std::u16string::npos && punkt < schnitt)) name += u".INI";
+    if (punkt == std::u16string::npos || (schnitt != std::u16string::npos && punkt < schnitt))
+        name += u".INI";
     return name;
 }
 

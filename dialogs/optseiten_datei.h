@@ -85,7 +85,7 @@ constexpr int IDC_OPT_SYSPARAM = 1061;
 class COptCodeShell : public OptSeite {
   public:
     COptCodeShell() : OptSeite(OPTS_CODESHELL) {}
-    int m_code = 0;                      // line of the code list: the code's number; the number of codes is "Auto"
+    int m_code = 0; // line of the code list: the code's number; the number of codes is "Auto"
     std::vector<std::u16string> m_codes; // the lines of the code list
     int m_utf = 0;
     std::u16string m_syscommand, m_sysparam;

@@ -242,10 +242,8 @@ TEST_F(OptDatei, BackupPageRefusesAFolderTheChecksRefuse) {
         std::string bdir, adir, tdir;
         std::u16string meldung;
     } faelle[] = {
-        {2, datei, gut, "", ist_datei},
-        {2, "", gut, "", backup + u"\n" + leer},
-        {0, gut, datei, "", ist_datei},
-        {0, gut, "", "", autosave + u"\n" + leer},
+        {2, datei, gut, "", ist_datei},  {2, "", gut, "", backup + u"\n" + leer},
+        {0, gut, datei, "", ist_datei},  {0, gut, "", "", autosave + u"\n" + leer},
         {0, gut, gut, datei, ist_datei},
     };
     for (const auto& f : faelle) {
@@ -518,6 +516,7 @@ TEST_F(OptDatei, FailedSaveNamesTheFileAndKeepsItWhole) {
     });
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(std::string::npos, text->find(prv)) << *text;
-    EXPECT_NE(std::string::npos, text->find("Es sind Fehler aufgetreten beim Sichern der Einstellungen")) << *text;
+    EXPECT_NE(std::string::npos, text->find("Es sind Fehler aufgetreten beim Sichern der Einstellungen"))
+        << *text;
     EXPECT_EQ(alt, LiesDatei(prv));
 }
