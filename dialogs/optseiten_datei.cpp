@@ -25,7 +25,17 @@
 #include "dialogs/kdofragen.h"
 #include "platform/uihost.h"
 
-namespace {
+// A setting a page's field holds: loaded and applied through the key table.
+struct OptDateiWert {
+    const char16_t* sektion;
+    const char16_t* schluessel;
+    int* zahl = nullptr;
+    std::u16string* text = nullptr;
+};
+
+// The helpers have a namespace of their own: the unity build joins this source
+// with the other pages' sources.
+namespace optdatei {
 
 constexpr int INTERVALL_MAX = 30000; // seconds of the autosave and changed-on-disk intervals
 constexpr int VERZ_MAX = 128;        // characters of a folder field
@@ -83,19 +93,43 @@ OptBindung Knopf(int id, std::u16string text, std::function<void()> aktion) {
     return b;
 }
 
-} // namespace
+// The settings of a page into its fields, and back.
+void Werte_Laden(const std::vector<OptDateiWert>& werte) {
+    for (const OptDateiWert& w : werte) {
+        if (w.zahl)
+            *w.zahl = Opt_Zahl(w.sektion, w.schluessel);
+        else
+            *w.text = Opt_Text(w.sektion, w.schluessel);
+    }
+}
+
+void Werte_Anwenden(const std::vector<OptDateiWert>& werte) {
+    for (const OptDateiWert& w : werte) {
+        if (w.zahl)
+            Opt_SetzeZahl(w.sektion, w.schluessel, *w.zahl);
+        else
+            Opt_SetzeText(w.sektion, w.schluessel, *w.text);
+    }
+}
+
+} // namespace optdatei
 
 // ---- "Sicherung" ----
 
+// The backup mode is not among them: it is written as a byte.
+std::vector<OptDateiWert> COptSicherung::Werte() {
+    return {{SEK_BACKUP, u"Ext", nullptr, &m_ext},
+            {SEK_BACKUP, u"BDir", nullptr, &m_bdir},
+            {SEK_BACKUP, u"AutoSaveTime", &m_autosave},
+            {SEK_BACKUP, u"ADir", nullptr, &m_adir},
+            {SEK_BACKUP, u"TDir", nullptr, &m_tdir},
+            {SEK_BACKUP, u"CheckModifyTime", &m_checkmodify},
+            {SEK_BACKUP, u"WrTemp", &m_wrtemp}};
+}
+
 void COptSicherung::Laden() {
     m_bmode = Opt_Zahl(SEK_BACKUP, u"BMode");
-    m_ext = Opt_Text(SEK_BACKUP, u"Ext");
-    m_bdir = Opt_Text(SEK_BACKUP, u"BDir");
-    m_autosave = Opt_Zahl(SEK_BACKUP, u"AutoSaveTime");
-    m_adir = Opt_Text(SEK_BACKUP, u"ADir");
-    m_tdir = Opt_Text(SEK_BACKUP, u"TDir");
-    m_checkmodify = Opt_Zahl(SEK_BACKUP, u"CheckModifyTime");
-    m_wrtemp = Opt_Zahl(SEK_BACKUP, u"WrTemp");
+    optdatei::Werte_Laden(Werte());
 }
 
 void COptSicherung::Vorbereiten() {
@@ -122,16 +156,11 @@ int COptSicherung::Pruefen() {
 void COptSicherung::Anwenden() {
     // Stored as the radio index's low byte, so "none chosen" is kept as 255.
     Opt_SetzeZahl(SEK_BACKUP, u"BMode", m_bmode & 0xFF);
-    Opt_SetzeText(SEK_BACKUP, u"Ext", m_ext);
-    Opt_SetzeText(SEK_BACKUP, u"BDir", m_bdir);
-    Opt_SetzeZahl(SEK_BACKUP, u"AutoSaveTime", m_autosave);
-    Opt_SetzeText(SEK_BACKUP, u"ADir", m_adir);
-    Opt_SetzeText(SEK_BACKUP, u"TDir", m_tdir);
-    Opt_SetzeZahl(SEK_BACKUP, u"CheckModifyTime", m_checkmodify);
-    Opt_SetzeZahl(SEK_BACKUP, u"WrTemp", m_wrtemp);
+    optdatei::Werte_Anwenden(Werte());
 }
 
 std::vector<OptBindung> COptSicherung::Bindungen() {
+    using namespace optdatei;
     const std::u16string backup = u"Backup vor dem Schreiben";
     const std::u16string autosave = Res(MELD_3356);
     return {
@@ -157,18 +186,17 @@ std::unique_ptr<OptSeite> Neu_OptSicherung() {
 
 // ---- "Drucken" ----
 
+std::vector<OptDateiWert> COptDrucken::Werte() {
+    return {{SEK_SETTINGS, u"UsePicForPrn", &m_format}, {SEK_PRINT, u"PrintHexa", &m_hexa},
+            {SEK_PRINT, u"PrintHexaArt", &m_hexaart},   {SEK_PRINT, u"PrintLong", &m_long},
+            {SEK_PRINT, u"PrintLineNr", &m_linenr},     {SEK_PRINT, u"PrintScale", &m_scale},
+            {SEK_PRINT, u"PrintTop", &m_top},           {SEK_PRINT, u"PrintBottom", &m_bottom},
+            {SEK_PRINT, u"PrintLeft", &m_left},         {SEK_PRINT, u"PrintRight", &m_right},
+            {SEK_PRINT, u"PrintHeadFoot", &m_headfoot}};
+}
+
 void COptDrucken::Laden() {
-    m_format = Opt_Zahl(SEK_SETTINGS, u"UsePicForPrn");
-    m_hexa = Opt_Zahl(SEK_PRINT, u"PrintHexa");
-    m_hexaart = Opt_Zahl(SEK_PRINT, u"PrintHexaArt");
-    m_long = Opt_Zahl(SEK_PRINT, u"PrintLong");
-    m_linenr = Opt_Zahl(SEK_PRINT, u"PrintLineNr");
-    m_scale = Opt_Zahl(SEK_PRINT, u"PrintScale");
-    m_top = Opt_Zahl(SEK_PRINT, u"PrintTop");
-    m_bottom = Opt_Zahl(SEK_PRINT, u"PrintBottom");
-    m_left = Opt_Zahl(SEK_PRINT, u"PrintLeft");
-    m_right = Opt_Zahl(SEK_PRINT, u"PrintRight");
-    m_headfoot = Opt_Zahl(SEK_PRINT, u"PrintHeadFoot");
+    optdatei::Werte_Laden(Werte());
 }
 
 void COptDrucken::Vorbereiten() {
@@ -188,20 +216,11 @@ void COptDrucken::Hexa_Aktiv() {
 }
 
 void COptDrucken::Anwenden() {
-    Opt_SetzeZahl(SEK_SETTINGS, u"UsePicForPrn", m_format);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintHexa", m_hexa);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintHexaArt", m_hexaart);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintLong", m_long);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintLineNr", m_linenr);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintScale", m_scale);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintTop", m_top);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintBottom", m_bottom);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintLeft", m_left);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintRight", m_right);
-    Opt_SetzeZahl(SEK_PRINT, u"PrintHeadFoot", m_headfoot);
+    optdatei::Werte_Anwenden(Werte());
 }
 
 std::vector<OptBindung> COptDrucken::Bindungen() {
+    using namespace optdatei;
     const std::u16string format = u"Aufbereitungs-Format";
     const std::u16string raender = u"Seitenränder in Millimeter";
     return {
@@ -228,13 +247,17 @@ std::unique_ptr<OptSeite> Neu_OptDrucken() {
 
 // ---- "Code / Shell" ----
 
-// The key table holds the standard code as a name; the page works with its
-// number, which is the line of the code list.
+// The standard code is not among them: the key table holds it as a name, the page
+// as its number, which is the line of the code list.
+std::vector<OptDateiWert> COptCodeShell::Werte() {
+    return {{SEK_SHELL, u"UtfHeadLes", &m_utf},
+            {SEK_SHELL, u"SysCommand", nullptr, &m_syscommand},
+            {SEK_SHELL, u"SysCommandParam", nullptr, &m_sysparam}};
+}
+
 void COptCodeShell::Laden() {
     m_code = stdcode;
-    m_utf = Opt_Zahl(SEK_SHELL, u"UtfHeadLes");
-    m_syscommand = Opt_Text(SEK_SHELL, u"SysCommand");
-    m_sysparam = Opt_Text(SEK_SHELL, u"SysCommandParam");
+    optdatei::Werte_Laden(Werte());
 }
 
 void COptCodeShell::Vorbereiten() {
@@ -249,12 +272,11 @@ int COptCodeShell::Pruefen() {
 
 void COptCodeShell::Anwenden() {
     if (m_code >= 0 && m_code <= anzcodes) stdcode = static_cast<unsigned char>(m_code);
-    Opt_SetzeZahl(SEK_SHELL, u"UtfHeadLes", m_utf);
-    Opt_SetzeText(SEK_SHELL, u"SysCommand", m_syscommand);
-    Opt_SetzeText(SEK_SHELL, u"SysCommandParam", m_sysparam);
+    optdatei::Werte_Anwenden(Werte());
 }
 
 std::vector<OptBindung> COptCodeShell::Bindungen() {
+    using namespace optdatei;
     const std::u16string shell = u"Shell";
     OptBindung code =
         Feld(IDC_OPT_STDCODE, OptFeldArt::Auswahl, u"", u"Code-Darstellung für neue Arbeitsbereiche");
@@ -278,23 +300,19 @@ std::unique_ptr<OptSeite> Neu_OptCodeShell() {
 
 // ---- "Protokoll" ----
 
+std::vector<OptDateiWert> COptProtokoll::Werte() {
+    return {{SEK_PROTOCOLL, u"Lines", &m_lines},  {SEK_PROTOCOLL, u"Erase", &m_erase},
+            {SEK_PROTOCOLL, u"Ack", &m_ack},      {SEK_PROTOCOLL, u"File", nullptr, &m_file},
+            {SEK_PROTOCOLL, u"Write", &m_write},  {SEK_PROTOCOLL, u"Ovr", &m_ovr}};
+}
+
 void COptProtokoll::Laden() {
-    m_lines = Opt_Zahl(SEK_PROTOCOLL, u"Lines");
-    m_erase = Opt_Zahl(SEK_PROTOCOLL, u"Erase");
-    m_ack = Opt_Zahl(SEK_PROTOCOLL, u"Ack");
-    m_file = Opt_Text(SEK_PROTOCOLL, u"File");
-    m_write = Opt_Zahl(SEK_PROTOCOLL, u"Write");
-    m_ovr = Opt_Zahl(SEK_PROTOCOLL, u"Ovr");
+    optdatei::Werte_Laden(Werte());
 }
 
 // "Ack" sets only the stored value; the one in force follows at the next start.
 void COptProtokoll::Anwenden() {
-    Opt_SetzeZahl(SEK_PROTOCOLL, u"Lines", m_lines);
-    Opt_SetzeZahl(SEK_PROTOCOLL, u"Erase", m_erase);
-    Opt_SetzeZahl(SEK_PROTOCOLL, u"Ack", m_ack);
-    Opt_SetzeText(SEK_PROTOCOLL, u"File", m_file);
-    Opt_SetzeZahl(SEK_PROTOCOLL, u"Write", m_write);
-    Opt_SetzeZahl(SEK_PROTOCOLL, u"Ovr", m_ovr);
+    optdatei::Werte_Anwenden(Werte());
 }
 
 void COptProtokoll::Trace() {
@@ -315,6 +333,7 @@ void COptProtokoll::Trace() {
 }
 
 std::vector<OptBindung> COptProtokoll::Bindungen() {
+    using namespace optdatei;
     const std::u16string steuerung = u"Protokoll-Steuerung";
     const std::u16string datei = u"Protokoll-Ausgabe in Datei";
     return {
@@ -334,7 +353,7 @@ std::unique_ptr<OptSeite> Neu_OptProtokoll() {
 
 // ---- "Sichern INI" ----
 
-namespace {
+namespace optdatei {
 
 std::u16string letzteinidatei; // the file "Sichern unter ..." chose last in this run
 
@@ -359,12 +378,16 @@ std::u16string Mit_Endung(std::u16string name) {
     return name;
 }
 
-} // namespace
+} // namespace optdatei
+
+std::vector<OptDateiWert> COptSichern::Werte() {
+    return {{SEK_SETTINGS, u"SaveIniAtEnd", &m_ini},
+            {SEK_SETTINGS, u"SaveKeyAtEnd", &m_key},
+            {SEK_SETTINGS, u"SaveCmdAtEnd", &m_cmd}};
+}
 
 void COptSichern::Laden() {
-    m_ini = Opt_Zahl(SEK_SETTINGS, u"SaveIniAtEnd");
-    m_key = Opt_Zahl(SEK_SETTINGS, u"SaveKeyAtEnd");
-    m_cmd = Opt_Zahl(SEK_SETTINGS, u"SaveCmdAtEnd");
+    optdatei::Werte_Laden(Werte());
 }
 
 void COptSichern::Vorbereiten() {
@@ -372,9 +395,7 @@ void COptSichern::Vorbereiten() {
 }
 
 void COptSichern::Anwenden() {
-    Opt_SetzeZahl(SEK_SETTINGS, u"SaveIniAtEnd", m_ini);
-    Opt_SetzeZahl(SEK_SETTINGS, u"SaveKeyAtEnd", m_key);
-    Opt_SetzeZahl(SEK_SETTINGS, u"SaveCmdAtEnd", m_cmd);
+    optdatei::Werte_Anwenden(Werte());
     if (!m_geaendert) return;
     Ini_Einstellungen(OPT_SICHERN);
     Ini_MeldFehler(0);
@@ -382,10 +403,12 @@ void COptSichern::Anwenden() {
 }
 
 void COptSichern::Jetzt_Sichern() {
+    using namespace optdatei;
     Alles_Schreiben();
 }
 
 void COptSichern::Sichern_Unter() {
+    using namespace optdatei;
     kalw::FileDialogRequest r;
     r.save = true;
     r.title = Res(MELD_3255);
@@ -410,6 +433,7 @@ void COptSichern::Sichern_Unter() {
 }
 
 std::vector<OptBindung> COptSichern::Bindungen() {
+    using namespace optdatei;
     const std::u16string ende = u"Sichern bei Programm-Ende";
     const auto geklickt = [this] { m_geaendert = true; };
     return {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct OptDateiWert; // a setting and the field that holds it (optseiten_datei.cpp)
+
 // ---- "Sicherung" ----
 constexpr int IDC_OPT_BKEIN = 1514;       // "Kein"
 constexpr int IDC_OPT_BMITEXT = 1516;     // "mit Datei-Erweiterung:"
@@ -39,6 +41,9 @@ class COptSicherung : public OptSeite {
     std::vector<OptBindung> Bindungen() override;
     // The extension and the folder are enabled as the backup mode needs them.
     void Modus_Aktiv();
+
+  private:
+    std::vector<OptDateiWert> Werte();
 };
 
 // ---- "Drucken" ----
@@ -72,6 +77,9 @@ class COptDrucken : public OptSeite {
     void Format_Aktiv();
     // "He&xadezimal" changed: the two line counts are offered only with it.
     void Hexa_Aktiv();
+
+  private:
+    std::vector<OptDateiWert> Werte();
 };
 
 // ---- "Code / Shell" ----
@@ -97,6 +105,9 @@ class COptCodeShell : public OptSeite {
     int Pruefen() override;
     void Anwenden() override;
     std::vector<OptBindung> Bindungen() override;
+
+  private:
+    std::vector<OptDateiWert> Werte();
 };
 
 // ---- "Protokoll" ----
@@ -121,6 +132,9 @@ class COptProtokoll : public OptSeite {
     // "Trace-Funktionen": the trace dialog; its OK sets the trace settings at
     // once, outside the sheet's apply, so cancelling the sheet keeps them.
     void Trace();
+
+  private:
+    std::vector<OptDateiWert> Werte();
 };
 
 // ---- "Sichern INI" ----
@@ -148,4 +162,7 @@ class COptSichern : public OptSeite {
     // "Sichern unter ...": the same into a file the user chooses; the run's own
     // settings file stays the one it was.
     void Sichern_Unter();
+
+  private:
+    std::vector<OptDateiWert> Werte();
 };
