@@ -118,12 +118,9 @@ void Werte_Anwenden(const std::vector<OptDateiWert>& werte) {
 
 // The backup mode is not among them: it is written as a byte.
 std::vector<OptDateiWert> COptSicherung::Werte() {
-    return {{SEK_BACKUP, u"Ext", nullptr, &m_ext},
-            {SEK_BACKUP, u"BDir", nullptr, &m_bdir},
-            {SEK_BACKUP, u"AutoSaveTime", &m_autosave},
-            {SEK_BACKUP, u"ADir", nullptr, &m_adir},
-            {SEK_BACKUP, u"TDir", nullptr, &m_tdir},
-            {SEK_BACKUP, u"CheckModifyTime", &m_checkmodify},
+    return {{SEK_BACKUP, u"Ext", nullptr, &m_ext},      {SEK_BACKUP, u"BDir", nullptr, &m_bdir},
+            {SEK_BACKUP, u"AutoSaveTime", &m_autosave}, {SEK_BACKUP, u"ADir", nullptr, &m_adir},
+            {SEK_BACKUP, u"TDir", nullptr, &m_tdir},    {SEK_BACKUP, u"CheckModifyTime", &m_checkmodify},
             {SEK_BACKUP, u"WrTemp", &m_wrtemp}};
 }
 
@@ -301,9 +298,9 @@ std::unique_ptr<OptSeite> Neu_OptCodeShell() {
 // ---- "Protokoll" ----
 
 std::vector<OptDateiWert> COptProtokoll::Werte() {
-    return {{SEK_PROTOCOLL, u"Lines", &m_lines},  {SEK_PROTOCOLL, u"Erase", &m_erase},
-            {SEK_PROTOCOLL, u"Ack", &m_ack},      {SEK_PROTOCOLL, u"File", nullptr, &m_file},
-            {SEK_PROTOCOLL, u"Write", &m_write},  {SEK_PROTOCOLL, u"Ovr", &m_ovr}};
+    return {{SEK_PROTOCOLL, u"Lines", &m_lines}, {SEK_PROTOCOLL, u"Erase", &m_erase},
+            {SEK_PROTOCOLL, u"Ack", &m_ack},     {SEK_PROTOCOLL, u"File", nullptr, &m_file},
+            {SEK_PROTOCOLL, u"Write", &m_write}, {SEK_PROTOCOLL, u"Ovr", &m_ovr}};
 }
 
 void COptProtokoll::Laden() {
