@@ -93,6 +93,16 @@ OptBindung Knopf(int id, std::u16string text, std::function<void()> aktion) {
     return b;
 }
 
+// An action that changes enabled states: the controls go into the fields first, so
+// showing the fields afterwards loses no input.
+std::function<void()> Mit_Zeigen(OptSeite& seite, std::function<void()> tun) {
+    return [&seite, tun = std::move(tun)] {
+        if (seite.m_nehmen) seite.m_nehmen();
+        tun();
+        seite.Felder_Zeigen();
+    };
+}
+
 // The settings of a page into its fields, and back.
 void Werte_Laden(const std::vector<OptDateiWert>& werte) {
     for (const OptDateiWert& w : werte) {
@@ -163,7 +173,7 @@ std::vector<OptBindung> COptSicherung::Bindungen() {
     return {
         Radio({IDC_OPT_BKEIN, IDC_OPT_BMITEXT, IDC_OPT_BINVERZ},
               {u"Kein", u"mit Datei-Erweiterung:", Res(MELD_3352)}, backup, &m_bmode,
-              [this] { Modus_Aktiv(); }),
+              Mit_Zeigen(*this, [this] { Modus_Aktiv(); })),
         Text(IDC_OPT_BEXT, u"", backup, &m_ext, 3, &m_extaktiv),
         Text(IDC_OPT_BDIR, u"", backup, &m_bdir, VERZ_MAX, &m_bdiraktiv),
         Zahl(IDC_OPT_AUTOSAVE, u"Sekundenintervall für autom. Sicherung, 0=keine", autosave, &m_autosave, 0,
@@ -222,8 +232,8 @@ std::vector<OptBindung> COptDrucken::Bindungen() {
     const std::u16string raender = u"Seitenränder in Millimeter";
     return {
         Radio({IDC_OPT_PWIEEDITOR, IDC_OPT_PWIEHIER}, {u"Wie im &Editor-Fenster", u"Wie &hier angegeben:"},
-              format, &m_format, [this] { Format_Aktiv(); }),
-        Check(IDC_OPT_PHEXA, u"He&xadezimal", format, &m_hexa, &m_hieraktiv, [this] { Hexa_Aktiv(); }),
+              format, &m_format, Mit_Zeigen(*this, [this] { Format_Aktiv(); })),
+        Check(IDC_OPT_PHEXA, u"He&xadezimal", format, &m_hexa, &m_hieraktiv, Mit_Zeigen(*this, [this] { Hexa_Aktiv(); })),
         Radio({IDC_OPT_PHEXA2, IDC_OPT_PHEXA4}, {u"2 Zeilen", u"4 Zeilen"}, format, &m_hexaart, {},
               &m_hexaartaktiv),
         Check(IDC_OPT_PLONG, u"Zeilenu&mbruch", format, &m_long, &m_hieraktiv),

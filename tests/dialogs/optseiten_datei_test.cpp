@@ -217,6 +217,7 @@ TEST_F(OptDatei, BackupModeStoresNoneAsZeroAndNoChoiceAs255) {
         seite.m_bmode = f.modus;
         seite.m_ext.clear();
         seite.m_adir = U(adir);
+        seite.m_bdir = U(adir);
         seite.m_tdir.clear();
         ASSERT_EQ(1, seite.Pruefen()) << Meldungen();
         seite.Anwenden();
