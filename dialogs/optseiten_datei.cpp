@@ -233,7 +233,8 @@ std::vector<OptBindung> COptDrucken::Bindungen() {
     return {
         Radio({IDC_OPT_PWIEEDITOR, IDC_OPT_PWIEHIER}, {u"Wie im &Editor-Fenster", u"Wie &hier angegeben:"},
               format, &m_format, Mit_Zeigen(*this, [this] { Format_Aktiv(); })),
-        Check(IDC_OPT_PHEXA, u"He&xadezimal", format, &m_hexa, &m_hieraktiv, Mit_Zeigen(*this, [this] { Hexa_Aktiv(); })),
+        Check(IDC_OPT_PHEXA, u"He&xadezimal", format, &m_hexa, &m_hieraktiv,
+              Mit_Zeigen(*this, [this] { Hexa_Aktiv(); })),
         Radio({IDC_OPT_PHEXA2, IDC_OPT_PHEXA4}, {u"2 Zeilen", u"4 Zeilen"}, format, &m_hexaart, {},
               &m_hexaartaktiv),
         Check(IDC_OPT_PLONG, u"Zeilenu&mbruch", format, &m_long, &m_hieraktiv),

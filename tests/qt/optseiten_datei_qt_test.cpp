@@ -75,7 +75,8 @@ TEST_F(OptDateiForm, PagesShowTheSettingsAndOkAppliesWhatWasEntered) {
     const std::string bdir = tmp / "bk", adir = tmp / "as";
     std::filesystem::create_directory(bdir);
     std::filesystem::create_directory(adir);
-    SchreibDatei(prv, "[Print]\nPrintTop=5\nPrintHexa=0\n[Settings]\nUsePicForPrn=1\n[Protocoll]\nLines=500\n");
+    SchreibDatei(prv,
+                 "[Print]\nPrintTop=5\nPrintHexa=0\n[Settings]\nUsePicForPrn=1\n[Protocoll]\nLines=500\n");
     LiesAlles();
     const std::string code2 = U16ToUtf8(Get_CodeName(2));
     const Eingabe eingaben[] = {
@@ -171,7 +172,8 @@ TEST_F(OptDateiForm, ClicksSwitchTheControlsTheyGovern) {
     EXPECT_TRUE(aktiv(7, IDC_OPT_PHEXA2));
     EXPECT_TRUE(aktiv(7, IDC_OPT_PHEXA4));
     Steuer<QRadioButton>(form, 7, IDC_OPT_PWIEEDITOR)->click();
-    for (int id : {IDC_OPT_PHEXA, IDC_OPT_PHEXA2, IDC_OPT_PHEXA4, IDC_OPT_PLONG, IDC_OPT_PLINENR, IDC_OPT_PSCALE})
+    for (int id :
+         {IDC_OPT_PHEXA, IDC_OPT_PHEXA2, IDC_OPT_PHEXA4, IDC_OPT_PLONG, IDC_OPT_PLINENR, IDC_OPT_PSCALE})
         EXPECT_FALSE(aktiv(7, id)) << id;
     EXPECT_TRUE(aktiv(7, IDC_OPT_PTOP));
     Steuer<QRadioButton>(form, 7, IDC_OPT_PWIEHIER)->click();
