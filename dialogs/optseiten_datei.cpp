@@ -126,7 +126,7 @@ void Werte_Anwenden(const std::vector<OptDateiWert>& werte) {
 
 // ---- "Sicherung" ----
 
-// The backup mode is not among them: it is written as a byte.
+// The settings of the page but the backup mode, which is written as a byte.
 std::vector<OptDateiWert> COptSicherung::Werte() {
     return {{SEK_BACKUP, u"Ext", nullptr, &m_ext},      {SEK_BACKUP, u"BDir", nullptr, &m_bdir},
             {SEK_BACKUP, u"AutoSaveTime", &m_autosave}, {SEK_BACKUP, u"ADir", nullptr, &m_adir},
@@ -255,8 +255,8 @@ std::unique_ptr<OptSeite> Neu_OptDrucken() {
 
 // ---- "Code / Shell" ----
 
-// The standard code is not among them: the key table holds it as a name, the page
-// as its number, which is the line of the code list.
+// The settings of the page but the standard code: the key table holds it as a
+// name, the page as its number, which is the line of the code list.
 std::vector<OptDateiWert> COptCodeShell::Werte() {
     return {{SEK_SHELL, u"UtfHeadLes", &m_utf},
             {SEK_SHELL, u"SysCommand", nullptr, &m_syscommand},
