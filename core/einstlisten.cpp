@@ -297,3 +297,25 @@ void Ini_ProgTasten(int modus) {
                                   INI_ALLE);
     }
 }
+
+namespace {
+struct ListenBasen {
+    std::vector<std::u16string> kdomem, dateien, tasten;
+    std::u16string filter;
+};
+ListenBasen umleitbasen; // the lists' bases while writes go to another file
+} // namespace
+
+void Einst_UmleitenBeginn(const std::u16string& pfad) {
+    Ini_UmleitenBeginn(pfad);
+    umleitbasen = {kdomembasis, dateienbasis, tastenbasis, filterbasis};
+}
+
+void Einst_UmleitenEnde() {
+    kdomembasis = std::move(umleitbasen.kdomem);
+    dateienbasis = std::move(umleitbasen.dateien);
+    tastenbasis = std::move(umleitbasen.tasten);
+    filterbasis = std::move(umleitbasen.filter);
+    umleitbasen = {};
+    Ini_UmleitenEnde();
+}

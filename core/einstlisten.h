@@ -118,3 +118,9 @@ void Ini_LetzteDateien(int modus);
 // section and writes every key whose text is not empty (inside a save only when a text
 // changed since they were read or the write file lacks the section).
 void Ini_ProgTasten(int modus);
+
+// Ini_UmleitenBeginn and Ini_UmleitenEnde together with the lists' memory of what
+// they last read or wrote: writes into another file leave the next save of the
+// run's own file as it would have been.
+void Einst_UmleitenBeginn(const std::u16string& pfad);
+void Einst_UmleitenEnde();

@@ -25,6 +25,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace kalw;
 
@@ -320,6 +321,23 @@ int Ini_EbeneEnde(int ebene) {
     const int rc = Profile_EndBatch(PfadDerEbene(e));
     if (rc) ZaehleFehler(e, rc);
     return rc;
+}
+
+namespace {
+std::u16string umleitprivat; // the run's own private file while writes go elsewhere
+std::map<std::u16string, std::u16string> umleitbasis;
+} // namespace
+
+void Ini_UmleitenBeginn(const std::u16string& pfad) {
+    umleitprivat = std::exchange(prvinifile, pfad);
+    umleitbasis = basis;
+}
+
+void Ini_UmleitenEnde() {
+    prvinifile = std::move(umleitprivat);
+    umleitprivat.clear();
+    basis = std::move(umleitbasis);
+    umleitbasis.clear();
 }
 
 bool Ini_InSicherung() {

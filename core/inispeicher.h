@@ -110,6 +110,14 @@ bool Ini_InSicherung();
 int Ini_EbeneBeginn(int ebene);
 int Ini_EbeneEnde(int ebene);
 
+// Level-0 writes into a file that is not the run's own for a while (the settings
+// saved under another name): Ini_UmleitenBeginn makes pfad the private file;
+// Ini_UmleitenEnde gives the run its own private file back (none when it had none)
+// and forgets what the writes in between took for stored, so the next save into
+// the run's own file still writes every change. Not nested.
+void Ini_UmleitenBeginn(const std::u16string& pfad);
+void Ini_UmleitenEnde();
+
 // Reports the failed writes of the private, standard and system file (message
 // 3418 per file) and resets their counters. Returns 0 when there were none. With
 // frage set, failures in the private or system file and none in the standard file,

@@ -4,9 +4,6 @@
 
 #include "core/optionen.h"
 
-std::unique_ptr<OptSeite> Neu_OptSicherung() {
-    return std::make_unique<OptSeite>(OPTS_SICHERUNG);
-}
 std::unique_ptr<OptSeite> Neu_OptTabulator() {
     return std::make_unique<OptSeite>(OPTS_TABULATOR);
 }
@@ -16,14 +13,8 @@ std::unique_ptr<OptSeite> Neu_OptSchriftFenster() {
 std::unique_ptr<OptSeite> Neu_OptFarben() {
     return std::make_unique<OptSeite>(OPTS_FARBEN);
 }
-std::unique_ptr<OptSeite> Neu_OptDrucken() {
-    return std::make_unique<OptSeite>(OPTS_DRUCKEN);
-}
 std::unique_ptr<OptSeite> Neu_OptSchriftDrucken() {
     return std::make_unique<OptSeite>(OPTS_SCHRIFTDRUCKEN);
-}
-std::unique_ptr<OptSeite> Neu_OptCodeShell() {
-    return std::make_unique<OptSeite>(OPTS_CODESHELL);
 }
 std::unique_ptr<OptSeite> Neu_OptSondZeich1() {
     return std::make_unique<OptSeite>(OPTS_SONDZEICH1);
@@ -31,14 +22,8 @@ std::unique_ptr<OptSeite> Neu_OptSondZeich1() {
 std::unique_ptr<OptSeite> Neu_OptSondZeich2() {
     return std::make_unique<OptSeite>(OPTS_SONDZEICH2);
 }
-std::unique_ptr<OptSeite> Neu_OptProtokoll() {
-    return std::make_unique<OptSeite>(OPTS_PROTOKOLL);
-}
 std::unique_ptr<OptSeite> Neu_OptFilter() {
     return std::make_unique<OptSeite>(OPTS_FILTER);
-}
-std::unique_ptr<OptSeite> Neu_OptSichern() {
-    return std::make_unique<OptSeite>(OPTS_SICHERN);
 }
 
 // Copies the record; the fonts are not rebuilt.
