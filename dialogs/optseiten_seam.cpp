@@ -10,9 +10,6 @@ std::unique_ptr<OptSeite> Neu_OptBearbeiten() {
 std::unique_ptr<OptSeite> Neu_OptSicherung() {
     return std::make_unique<OptSeite>(OPTS_SICHERUNG);
 }
-std::unique_ptr<OptSeite> Neu_OptTabulator() {
-    return std::make_unique<OptSeite>(OPTS_TABULATOR);
-}
 std::unique_ptr<OptSeite> Neu_OptSuchen() {
     return std::make_unique<OptSeite>(OPTS_SUCHEN);
 }
@@ -30,12 +27,6 @@ std::unique_ptr<OptSeite> Neu_OptSchriftDrucken() {
 }
 std::unique_ptr<OptSeite> Neu_OptCodeShell() {
     return std::make_unique<OptSeite>(OPTS_CODESHELL);
-}
-std::unique_ptr<OptSeite> Neu_OptSondZeich1() {
-    return std::make_unique<OptSeite>(OPTS_SONDZEICH1);
-}
-std::unique_ptr<OptSeite> Neu_OptSondZeich2() {
-    return std::make_unique<OptSeite>(OPTS_SONDZEICH2);
 }
 std::unique_ptr<OptSeite> Neu_OptProtokoll() {
     return std::make_unique<OptSeite>(OPTS_PROTOKOLL);
@@ -63,9 +54,4 @@ std::unique_ptr<OptSeite> Neu_OptEclipse() {
 void Set_Fonts(int modus, AnzeigeEinst& ziel, const AnzeigeEinst& quelle) {
     (void)modus;
     ziel = quelle;
-}
-
-// No page serves the character table yet.
-void Opt_ZeichSeite(OptSeite& seite) {
-    (void)seite;
 }
