@@ -195,9 +195,8 @@ void OptZeichSeite::Gezeigt() {
 bool OptZeichSeite::Zeichen_Pruefen(char16_t& ein, char16_t& aus) {
     if (!Felder_Nehmen()) return false;
     char16_t c = 0;
-    bool gut = std::all_of(m_felder.begin(), m_felder.end(), [&](const std::u16string& f) {
-        return Get_SondZeichen(&c, f) == 0;
-    });
+    bool gut = std::all_of(m_felder.begin(), m_felder.end(),
+                           [&](const std::u16string& f) { return Get_SondZeichen(&c, f) == 0; });
     if (m_tabs) gut = gut && Get_SondZeichen(&ein, m_tabein) == 0 && Get_SondZeichen(&aus, m_tabaus) == 0;
     if (!gut) Meld_ERRNr(MELD_3120);
     return gut;
@@ -225,7 +224,8 @@ KdoZiel* OptZeichSeite::View() const {
     return m_blatt ? m_blatt->m_view : nullptr;
 }
 
-OptBindung OptZeichSeite::Zeichen_Bindung(int id, const char16_t* text, std::u16string& feld, const char16_t* gruppe) {
+OptBindung OptZeichSeite::Zeichen_Bindung(int id, const char16_t* text, std::u16string& feld,
+                                          const char16_t* gruppe) {
     OptBindung b;
     b.id = id;
     b.art = OptFeldArt::Text;

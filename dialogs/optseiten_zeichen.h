@@ -21,7 +21,7 @@
 
 // A character field of the section "SingleChars".
 struct OptZeichFeld {
-    int id;                    // control id
+    int id;                     // control id
     const char16_t* schluessel; // key in "SingleChars"
     const char16_t* text;       // label
 };
@@ -63,7 +63,8 @@ class OptZeichSeite : public OptSeite {
     // The view of the sheet, null without one.
     KdoZiel* View() const;
 
-    OptBindung Zeichen_Bindung(int id, const char16_t* text, std::u16string& feld, const char16_t* gruppe = u"");
+    OptBindung Zeichen_Bindung(int id, const char16_t* text, std::u16string& feld,
+                               const char16_t* gruppe = u"");
     OptBindung Zeichen_Knopf();
 };
 
@@ -72,7 +73,7 @@ class COptTabulator : public OptZeichSeite {
   public:
     COptTabulator();
 
-    int m_expand = 8;        // "Expand", 1..256
+    int m_expand = 8;          // "Expand", 1..256
     std::u16string m_tabscmdo; // "TabsCmdo", the standard tab definition
     // The standard tab definition as the last accepted check parsed it; the
     // apply makes it the one in force (only when a check parsed it).
@@ -100,7 +101,7 @@ class COptSondZeich2 : public OptZeichSeite {
   public:
     COptSondZeich2();
 
-    int m_nilpixel = 1;     // "NilPixel", check
+    int m_nilpixel = 1;      // "NilPixel", check
     bool m_nilaktiv = false; // "Nil-Punkt" enabled: "Als ein Pixel" not ticked
 
     void Laden() override;

@@ -181,8 +181,8 @@ TEST_F(OptZeichen, Page11ShowsTheTabCharactersOfPage3AndTheNilPixelInForce) {
 
 TEST_F(OptZeichen, ApplyOfTheSpecialCharactersReachesTheirCopiesAndTheCommandTable) {
     ASSERT_EQ(1, blatt->Seite_Waehlen(OPTS_SONDZEICH1));
-    *Z(OPTS_SONDZEICH1).Feld(1081) = u"?";  // SinglePattern
-    *Z(OPTS_SONDZEICH1).Feld(1082) = u"=";  // MultiPattern
+    *Z(OPTS_SONDZEICH1).Feld(1081) = u"?";   // SinglePattern
+    *Z(OPTS_SONDZEICH1).Feld(1082) = u"=";   // MultiPattern
     *Z(OPTS_SONDZEICH1).Feld(1077) = u"035"; // VariableSign '#' as its code
     ASSERT_EQ(1, blatt->Seite_Waehlen(OPTS_SONDZEICH2));
     *Z(OPTS_SONDZEICH2).Feld(1073) = u"^"; // DosCmd
