@@ -363,15 +363,9 @@ std::u16string CZeichNsa::Question() const {
 }
 
 void CZeichNsa::Geschlossen() {
-    switch (m_art) {
-    case ZEICH_OPTSONDER1:
-    case ZEICH_OPTSONDER2:
-    case ZEICH_OPTTABS:
-        if (m_seitezu) m_seitezu();
-        break;
-    default:
-        break;
-    }
+    // The pages that took the table over hear it whatever page it serves at
+    // the moment: they turned their buttons off when they opened it.
+    if (m_seitezu) m_seitezu();
     if (zeichnsadlg == this) zeichnsadlg = nullptr;
 }
 

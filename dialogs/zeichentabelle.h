@@ -75,7 +75,8 @@ class CZeichNsa : public kalw::ModelessModel {
     int m_block = -1;                              // the current block
 
     // Where kinds 10, 11 and 3 put the character (the page's current field,
-    // replacing what it held), and how they learn that the table closed.
+    // replacing what it held), and how the option pages that took the table
+    // over learn that it closed (whatever kind it serves by then).
     std::function<void(char16_t)> m_feldsetzen;
     std::function<void()> m_seitezu;
 

@@ -177,11 +177,7 @@ void QtDialogHost::CloseModeless(ModelessModel& dlg) {
 }
 
 void QtDialogHost::ActivateModeless(ModelessModel& dlg) {
-    if (QtModelessForm* form = Modeless_Form(dlg)) {
-        form->show();
-        form->raise();
-        form->activateWindow();
-    }
+    if (QtModelessForm* form = Modeless_Form(dlg)) Modeless_Vorholen(*form);
 }
 
 } // namespace kalw

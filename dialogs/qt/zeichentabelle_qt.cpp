@@ -153,6 +153,8 @@ class ZeichVorschau : public ZeichFlaeche {
 
 // The main window the modeless forms stay above; the active window without one.
 QWidget* Modeless_Eltern() {
+    // Under a modal dialog (the options sheet) only its own windows take input.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (dynamic_cast<QMainWindow*>(w) && w->isVisible()) return w;
     return QApplication::activeWindow();
@@ -178,6 +180,18 @@ void QtModelessForm::closeEvent(QCloseEvent* e) {
 
 void QtModelessForm::reject() {
     close();
+}
+
+void Modeless_Vorholen(QtModelessForm& form) {
+    // A modal dialog opened since would block it: it moves under that dialog.
+    QWidget* modal = QApplication::activeModalWidget();
+    bool darunter = !modal || modal == &form;
+    for (QWidget* w = form.parentWidget(); w && !darunter; w = w->parentWidget())
+        darunter = w == modal;
+    if (!darunter) form.setParent(modal, form.windowFlags());
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 QtModelessForm* Modeless_Form(const kalw::ModelessModel& modell) {

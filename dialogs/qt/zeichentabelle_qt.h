@@ -32,6 +32,10 @@ class QtModelessForm : public QDialog {
     std::unique_ptr<kalw::ModelessModel> m_modell;
 };
 
+// Shows the form in front; under a modal dialog opened since it was shown it
+// becomes that dialog's window, so it takes input.
+void Modeless_Vorholen(QtModelessForm& form);
+
 // The open modeless form of a model, null when none.
 QtModelessForm* Modeless_Form(const kalw::ModelessModel& modell);
 

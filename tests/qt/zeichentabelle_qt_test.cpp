@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -144,6 +145,32 @@ TEST_F(ZeichForm, ASecondCommandActivatesTheOpenTableAndSchliessenClearsIt) {
     Form()->reject();
     EXPECT_EQ(nullptr, zeichnsadlg);
     Weg_Raeumen();
+    EXPECT_EQ(0, Formen());
+}
+
+// The options sheet is modal: a table opened under it, or brought forward from
+// a view while it is open, becomes the sheet's window, or it would take no input.
+TEST_F(ZeichForm, UnderAModalDialogTheTableIsThatDialogsWindow) {
+    Zeich_Oeffnen(v, ZEICH_MENUE);
+    ASSERT_NE(nullptr, Form());
+    auto blatt = std::make_unique<QDialog>();
+    blatt->setWindowModality(Qt::ApplicationModal);
+    blatt->show();
+    ASSERT_EQ(blatt.get(), QApplication::activeModalWidget());
+    EXPECT_NE(blatt.get(), Form()->parentWidget());
+    Zeich_Oeffnen(v, ZEICH_MENUE);
+    EXPECT_EQ(blatt.get(), Form()->parentWidget());
+    EXPECT_TRUE(Form()->isVisible());
+    EXPECT_TRUE(Form()->isWindow());
+
+    Form()->Schliessen()->click();
+    Weg_Raeumen();
+    Zeich_Oeffnen(v, ZEICH_MENUE);
+    ASSERT_NE(nullptr, Form());
+    EXPECT_EQ(blatt.get(), Form()->parentWidget());
+    // The sheet's end takes the table with it.
+    blatt.reset();
+    EXPECT_EQ(nullptr, zeichnsadlg);
     EXPECT_EQ(0, Formen());
 }
 
