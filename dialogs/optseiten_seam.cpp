@@ -16,17 +16,8 @@ std::unique_ptr<OptSeite> Neu_OptTabulator() {
 std::unique_ptr<OptSeite> Neu_OptSuchen() {
     return std::make_unique<OptSeite>(OPTS_SUCHEN);
 }
-std::unique_ptr<OptSeite> Neu_OptSchriftFenster() {
-    return std::make_unique<OptSeite>(OPTS_SCHRIFTFENSTER);
-}
-std::unique_ptr<OptSeite> Neu_OptFarben() {
-    return std::make_unique<OptSeite>(OPTS_FARBEN);
-}
 std::unique_ptr<OptSeite> Neu_OptDrucken() {
     return std::make_unique<OptSeite>(OPTS_DRUCKEN);
-}
-std::unique_ptr<OptSeite> Neu_OptSchriftDrucken() {
-    return std::make_unique<OptSeite>(OPTS_SCHRIFTDRUCKEN);
 }
 std::unique_ptr<OptSeite> Neu_OptCodeShell() {
     return std::make_unique<OptSeite>(OPTS_CODESHELL);
@@ -57,12 +48,6 @@ std::unique_ptr<OptSeite> Neu_OptNext() {
 }
 std::unique_ptr<OptSeite> Neu_OptEclipse() {
     return std::make_unique<OptSeite>(OPTS_ECLIPSE);
-}
-
-// Copies the record; the fonts are not rebuilt.
-void Set_Fonts(int modus, AnzeigeEinst& ziel, const AnzeigeEinst& quelle) {
-    (void)modus;
-    ziel = quelle;
 }
 
 // No page serves the character table yet.
