@@ -172,6 +172,37 @@ TEST_F(SchriftSeiten, TheAddedWidthCountsAfterPreparingAndOnlyAProportionalFontO
     EXPECT_TRUE(s.m_zusatzaktiv);
 }
 
+// A face whose bold variant is wider than its plain one ("Breit").
+struct FettBreiter : FesteSchrift {
+    bool Metrik(const SchriftWahl& s, int* h, int* b) override {
+        *h = s.pixelhoehe + 3;
+        *b = s.name == u"Breit" && s.gewicht >= 700 ? 11 : 8;
+        return true;
+    }
+};
+
+TEST_F(SchriftSeiten, SetFontsInForceMeasuresTheNewFaceAndItsBoldVariant) {
+    FettBreiter quelle;
+    schriftquelle = &quelle;
+    fensterschrift.bildname = u"Eng";
+    Schrift_Messen();
+    EXPECT_EQ(0, bildschrift.fettbreiter);
+    const int hoehe = bildschrift.zellhoehe;
+
+    Set_Fonts(0, fensterschrift2, fensterschrift);
+    fensterschrift2.bildname = u"Breit";
+    fensterschrift2.bildgroesse = 200;
+    Set_Fonts(0, fensterschrift2, fensterschrift2);
+    EXPECT_EQ(hoehe, bildschrift.zellhoehe) << "mode 0 only copies";
+    Set_Fonts(1, fensterschrift, fensterschrift2);
+    EXPECT_EQ(u"Breit", fensterschrift.bildname);
+    EXPECT_GT(bildschrift.zellhoehe, hoehe);
+    EXPECT_EQ(8, bildschrift.zellbreite);
+    EXPECT_EQ(1, bildschrift.fettbreiter);
+    EXPECT_EQ(11, bildschrift.fettmittelbreite);
+    EXPECT_EQ(u"Breit", schriftbildname);
+}
+
 // ---- Colours ----
 
 TEST(OptFarbTab, TheRowsNameTheFieldKindsWithTheirKeys) {
