@@ -30,7 +30,7 @@ constexpr double REIHE_ENDE = 99.0;   // the series ends once a size passes this
 constexpr int GROESSE_TIPPMIN = 3;    // typed sizes must be above this many points
 constexpr int TIPPZEICHEN = 5;        // characters of a typed size that are read
 constexpr int GEWICHT_FETT = 700, GEWICHT_NORMAL = 400;
-constexpr int FETT_AB = 700; // weights from here on tick "Fett"
+constexpr int FETT_AB = 700;           // weights from here on tick "Fett"
 constexpr size_t SCHRIFTBREITEN = 256; // elements of a record's width table that are copied
 
 char16_t Klein(char16_t c) {

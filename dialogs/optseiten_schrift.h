@@ -61,17 +61,17 @@ class COptSchrift : public OptSeite {
 
     const bool m_druck;
     // The page's fields; the record's half is changed along with them.
-    std::u16string m_name;                // face text
-    int m_groesse = 100;                  // tenths of a point
-    int m_groessezeile = -1;              // index of the chosen size line, -1 none
-    int m_fett = 0, m_kursiv = 0;         // check boxes
-    int m_nurfix = 0, m_nurtruetype = 0;  // filter check boxes (shared with the other pages)
-    int m_zusatz = 100;                   // added width of a proportional font, per cent
-    std::vector<std::u16string> m_liste;  // the font list as shown
-    int m_listenzeile = -1;               // the selected line of it
-    std::vector<std::u16string> m_reihe;  // the lines of the size combo
-    bool m_zusatzaktiv = false;           // 1503/1504 enabled: the preview font is proportional
-    bool m_initfertig = false;            // changes of the added width before it are the form's own
+    std::u16string m_name;               // face text
+    int m_groesse = 100;                 // tenths of a point
+    int m_groessezeile = -1;             // index of the chosen size line, -1 none
+    int m_fett = 0, m_kursiv = 0;        // check boxes
+    int m_nurfix = 0, m_nurtruetype = 0; // filter check boxes (shared with the other pages)
+    int m_zusatz = 100;                  // added width of a proportional font, per cent
+    std::vector<std::u16string> m_liste; // the font list as shown
+    int m_listenzeile = -1;              // the selected line of it
+    std::vector<std::u16string> m_reihe; // the lines of the size combo
+    bool m_zusatzaktiv = false;          // 1503/1504 enabled: the preview font is proportional
+    bool m_initfertig = false;           // changes of the added width before it are the form's own
     // The families of the system, installed by the form; null gives an empty list.
     std::function<std::vector<SchriftFamilie>()> m_familien;
 

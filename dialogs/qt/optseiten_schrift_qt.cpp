@@ -35,7 +35,8 @@ constexpr int VORSCHAU_RAND = 1;   // the font preview's text starts inside the 
 constexpr int FARB_RAND = 3;       // the colour preview's text starts here
 
 QColor Q_Farbe(uint32_t f) {
-    return QColor(static_cast<int>(f & 0xFF), static_cast<int>(f >> 8 & 0xFF), static_cast<int>(f >> 16 & 0xFF));
+    return QColor(static_cast<int>(f & 0xFF), static_cast<int>(f >> 8 & 0xFF),
+                  static_cast<int>(f >> 16 & 0xFF));
 }
 uint32_t Farbe_Von(const QColor& c) {
     return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |

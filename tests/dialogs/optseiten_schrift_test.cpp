@@ -53,22 +53,28 @@ std::string Liste_Text(const std::vector<std::u16string>& reihe) {
 }
 
 TEST(OptGroessen, TheSeriesRunsFrom3To95AndTakesTheCurrentSizeWhereItFalls) {
-    const std::string reihe = "3 4 5 6 7 8 9 10 11 12 13 15 16 17 19 20 22 23 25 27 30 32 35 38 41 44 47 51 55 "
-                              "60 65 70 76 82 88 95";
+    const std::string reihe =
+        "3 4 5 6 7 8 9 10 11 12 13 15 16 17 19 20 22 23 25 27 30 32 35 38 41 44 47 51 55 60 "
+        "65 70 76 82 88 95";
+    // The series with text inserted after the line davor.
+    const auto Mit = [&](const std::string& davor, const std::string& text) {
+        const size_t pos = (" " + reihe + " ").find(" " + davor + " ") + davor.size();
+        return reihe.substr(0, pos) + " " + text + reihe.substr(pos);
+    };
     struct Fall {
         int groesse;
-        std::string erwartet; // the series with the current size where it falls
-        int zeile;
+        std::string erwartet;
+        int zeile; // the line selected
     };
     const Fall faelle[] = {
         {100, reihe, 7},
-        {105, "3 4 5 6 7 8 9 10 10.5 11 12" + reihe.substr(std::string("3 4 5 6 7 8 9 10 11 12").size()), 8},
-        {-105, "3 4 5 6 7 8 9 10 10.5 11 12" + reihe.substr(std::string("3 4 5 6 7 8 9 10 11 12").size()), 8},
-        {140, reihe.substr(0, reihe.find(" 15")) + " 14" + reihe.substr(reihe.find(" 15")), 11},
-        {25, reihe, -1},   // below the series
-        {1000, reihe + " 100", 36}, // before the next step of the series, 102
-        {1100, reihe, -1},          // beyond it
+        {105, Mit("10", "10.5"), 8},
+        {-105, Mit("10", "10.5"), 8}, // a negative size counts by its amount
+        {140, Mit("13", "14"), 11},
         {950, reihe, 35},
+        {1000, reihe + " 100", 36}, // before the next step of the series, 102
+        {25, reihe, -1},            // below the series
+        {1100, reihe, -1},          // beyond it
     };
     for (const Fall& f : faelle) {
         int zeile = -2;
@@ -82,8 +88,8 @@ TEST_F(SchriftSeiten, TypedSizesAbove3PointsTakeOthersLeaveTheSize) {
         const char16_t* text;
         int groesse; // tenths of a point afterwards, from 100
     };
-    const Fall faelle[] = {{u"12", 120},   {u"10.5", 105}, {u"-14", 140}, {u"12.55x", 125}, {u"3", 100},
-                           {u"2.5", 100},  {u"abc", 100},  {u"", 100},    {u"3.1", 31}};
+    const Fall faelle[] = {{u"12", 120},  {u"10.5", 105}, {u"-14", 140}, {u"12.55x", 125}, {u"3", 100},
+                           {u"2.5", 100}, {u"abc", 100},  {u"", 100},    {u"3.1", 31}};
     for (const Fall& f : faelle) {
         fensterschrift.bildgroesse = 100;
         fensterschrift.druckgroesse = 90;
