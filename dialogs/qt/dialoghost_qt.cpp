@@ -20,6 +20,7 @@
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
+#include "dialogs/qt/optneu_qt.h"
 #include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/suchdialoge_qt.h"
@@ -153,6 +154,7 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
 
     // Options (forms of their own still to come answer with the default)
     case DialogKind::OptNeu:
+        return OptNeu_Ausfuehren(static_cast<COptNeu&>(dlg));
     case DialogKind::Filtern:
     case DialogKind::Filterm:
     case DialogKind::Filterd:

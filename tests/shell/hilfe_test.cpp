@@ -3,6 +3,7 @@
 //   command field (a leading blank: the command field), of the mark column (its
 //   own for file lists) or of the cursor's segment;
 // - popups only with HelpMode, the rest opens pages; contents and help on help;
+// - the options sheet's help is the help of the page shown last;
 // - F1 swallows the frame's help command that follows it once;
 // - the help pages hold a section for every command keyword and view field.
 #include "startup_fixture.h"
@@ -11,6 +12,7 @@
 #include "core/optionen.h"
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
+#include "dialogs/optneu.h"
 #include "interp/arbfenster.h"
 #include "interp/kdotab.h"
 #include "platform/format.h"
@@ -113,6 +115,16 @@ TEST_F(Hilfe, F1InTheCommandFieldShowsTheHelpOfItsCommand) {
         theApp.Help_Kontext(HILFE_ANSICHT, HILFE_SEITE);
         EXPECT_EQ(seite, Letzte());
     }
+}
+
+TEST_F(Hilfe, TheOptionsSheetShowsTheHelpOfThePageShownLast) {
+    const int alt = optseite;
+    for (auto [seite, ziel] : {std::pair{8, u"dialoge.html#h200ac"}, std::pair{1, u"dialoge.html#h2009c"}}) {
+        optseite = seite;
+        theApp.Help_Kontext(HILFE_OPTIONEN, HILFE_SEITE);
+        EXPECT_EQ(ziel, Letzte());
+    }
+    optseite = alt;
 }
 
 TEST_F(Hilfe, PopupsOnlyInHelpModeAndTheMenuCommands) {

@@ -15,6 +15,7 @@
 #include "dialogs/dialoghost.h"
 #include "dialogs/filetrans.h"
 #include "dialogs/ftwartpan.h"
+#include "dialogs/optneu.h"
 #include "interp/arbfenster.h"
 #include "interp/kdonochnicht.h"
 #include "lang/syhilidaten.h"
@@ -462,7 +463,6 @@ TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
     } faelle[] = {
         {u"&Extras", 32973, u"User-Toolbar..."},
         {u"&Extras", 32975, u"MY-Profiles..."},
-        {u"&Optionen", 32774, u"Einstellungen..."},
     };
     Aufzeichner ziel;
     ziel.aufzeichnen = false;
@@ -479,6 +479,23 @@ TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
         ASSERT_EQ(1u, Boxen().size()) << f.id;
         EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), f.name), Boxen()[0]);
     }
+}
+
+// "Einstellungen..." runs the options sheet for the active view.
+TEST_F(MenueTabelle, TheSettingsEntryRunsTheSheetForTheView) {
+    kalw::HeadlessDialogHost dialoge;
+    KdoZiel* blattview = nullptr;
+    dialoge.answers.push_back(
+        {kalw::ID_CANCEL, [&](kalw::DialogModel& d) { blattview = static_cast<COptNeu&>(d).m_view; }});
+    kalw::SetDialogs(&dialoge);
+    Aufzeichner ziel;
+    ziel.aufzeichnen = false;
+    ziel.lage.view = view;
+    Menue_Befehl(ziel, 32774);
+    kalw::SetDialogs(nullptr);
+    ASSERT_EQ(1u, dialoge.shown.size());
+    EXPECT_EQ(kalw::DialogKind::OptNeu, dialoge.shown[0].kind);
+    EXPECT_EQ(view, blattview);
 }
 
 // The engine's own handlings act on the real area; the window's part goes to the
