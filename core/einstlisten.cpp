@@ -151,6 +151,11 @@ std::vector<std::u16string> Filter_Eintraege(const std::u16string& liste) {
 
 } // namespace
 
+const char16_t* Farb_Schluessel(int nr) {
+    assert(nr >= 0 && nr < FARB_ANZ);
+    return farbtab[nr].schluessel;
+}
+
 void Ini_Farben(int modus) {
     for (int i = 0; i < FARB_ANZ; ++i) {
         const FarbVorgabe& f = farbtab[i];

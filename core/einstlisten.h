@@ -67,6 +67,8 @@ enum FarbNr {
 };
 // Each colour as red + 256 * green + 65536 * blue.
 extern uint32_t farben[FARB_ANZ];
+// The key of colour nr (a FarbNr) in "Colors".
+const char16_t* Farb_Schluessel(int nr);
 
 // Selection filters of the file dialogs: entries "name|pattern|", the list ended by
 // one more "|", in dateifilter, a buffer of the global buffer table (core/puffertab.h).

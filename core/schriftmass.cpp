@@ -131,6 +131,24 @@ void Schrift_Vergessen() {
     glyphgueltig = false;
 }
 
+void Schrift_Messen() {
+    if (!schriftquelle) return;
+    const SchriftWahl s = Get_BildSchriftWahl();
+    int h = 0, b = 0;
+    if (!schriftquelle->Metrik(s, &h, &b)) {
+        Schrift_Vergessen();
+        return;
+    }
+    bildschrift.zellhoehe = h;
+    bildschrift.zellbreite = b;
+    Get_CharWidths(schriftquelle, s, &propschrift, bildschrift.breiten, nullptr, &bildschrift.zellbreite,
+                   fensterschrift.bildzusatzbreite, &bildschrift.ueberhang);
+    // A face or size of its own has a bold variant of its own width.
+    int fh = 0, fb = 0;
+    if (schriftquelle->Metrik(Get_FettSchriftWahl(), &fh, &fb)) bildschrift.fettmittelbreite = fb;
+    bildschrift.fettbreiter = fb && fb != b ? 1 : 0;
+}
+
 // The source stays: the main window set it for the whole run.
 void Reset_Schrift() {
     Schrift_Vergessen();

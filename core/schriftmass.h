@@ -90,3 +90,9 @@ int Init_GlyphTab(SchriftQuelle* quelle, const SchriftWahl& s);
 // Clears the cached cell size and glyph map: the next geometry computation
 // measures again.
 void Schrift_Vergessen();
+
+// Measures the window font the settings describe (after they changed it): cell
+// size, character widths, whether it is proportional, and the bold font's
+// average width. When the font cannot be had the measurement is forgotten;
+// without a source nothing changes.
+void Schrift_Messen();

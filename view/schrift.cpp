@@ -19,18 +19,7 @@ constexpr int ZUSATZ_MIN = 30, ZUSATZ_MAX = 500; // PicAddWidth, per cent
 void OnFontChange(CKalView* view, int delta) {
     fensterschrift.bildgroesse += delta;
     schriftbildgroesse = fensterschrift.bildgroesse;
-    const SchriftWahl s = Get_BildSchriftWahl();
-    if (schriftquelle) {
-        int h = 0, b = 0;
-        if (schriftquelle->Metrik(s, &h, &b)) {
-            bildschrift.zellhoehe = h;
-            bildschrift.zellbreite = b;
-            Get_CharWidths(schriftquelle, s, &propschrift, bildschrift.breiten, nullptr,
-                           &bildschrift.zellbreite, fensterschrift.bildzusatzbreite, &bildschrift.ueberhang);
-        } else {
-            Schrift_Vergessen();
-        }
-    }
+    Schrift_Messen();
     Syhili_CreateFonts(0);
     if (view && view->GetDocument()) Show_StatusFile(view->GetDocument());
     if (view) {

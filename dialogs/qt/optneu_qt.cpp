@@ -268,7 +268,16 @@ QWidget* OptForm_Bindungen(OptSeite& seite, QWidget* eltern) {
 // The font, colour and filter pages show their bindings here until their own
 // forms (declared above) are added to this choice.
 QWidget* OptSeite_Form(OptSeite& seite, QWidget* eltern) {
-    return OptForm_Bindungen(seite, eltern);
+    switch (seite.m_nummer) {
+    case OPTS_SCHRIFTFENSTER:
+        return OptForm_SchriftFenster(seite, eltern);
+    case OPTS_FARBEN:
+        return OptForm_Farben(seite, eltern);
+    case OPTS_SCHRIFTDRUCKEN:
+        return OptForm_SchriftDrucken(seite, eltern);
+    default:
+        return OptForm_Bindungen(seite, eltern);
+    }
 }
 
 // ---- the sheet ----
