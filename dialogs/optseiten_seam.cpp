@@ -40,9 +40,6 @@ std::unique_ptr<OptSeite> Neu_OptSondZeich2() {
 std::unique_ptr<OptSeite> Neu_OptProtokoll() {
     return std::make_unique<OptSeite>(OPTS_PROTOKOLL);
 }
-std::unique_ptr<OptSeite> Neu_OptFilter() {
-    return std::make_unique<OptSeite>(OPTS_FILTER);
-}
 std::unique_ptr<OptSeite> Neu_OptVerschiedene() {
     return std::make_unique<OptSeite>(OPTS_VERSCHIEDENE);
 }
