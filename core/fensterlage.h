@@ -79,6 +79,9 @@ class RahmenLage {
     virtual void Setze_Platzierung(const FensterRechteck& normal, int zeigebefehl) = 0;
     // Returns 0 and the normal rectangle and show command, nonzero when unknown.
     virtual int Hole_Platzierung(FensterRechteck& normal, int& zeigebefehl) = 0;
+    // tundock changed: the docking bars take it (caption buttons, floating allowed)
+    // and the main window lays itself out again.
+    virtual void Dock_Erneuern() {}
 };
 extern RahmenLage* hauptrahmen; // the main frame, nullptr while there is none
 

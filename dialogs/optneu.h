@@ -14,6 +14,7 @@
 #pragma once
 
 #include "dialogs/dialoghost.h"
+#include "platform/uihost.h"
 
 #include <array>
 #include <cstdint>

@@ -4,17 +4,11 @@
 
 #include "core/optionen.h"
 
-std::unique_ptr<OptSeite> Neu_OptBearbeiten() {
-    return std::make_unique<OptSeite>(OPTS_BEARBEITEN);
-}
 std::unique_ptr<OptSeite> Neu_OptSicherung() {
     return std::make_unique<OptSeite>(OPTS_SICHERUNG);
 }
 std::unique_ptr<OptSeite> Neu_OptTabulator() {
     return std::make_unique<OptSeite>(OPTS_TABULATOR);
-}
-std::unique_ptr<OptSeite> Neu_OptSuchen() {
-    return std::make_unique<OptSeite>(OPTS_SUCHEN);
 }
 std::unique_ptr<OptSeite> Neu_OptSchriftFenster() {
     return std::make_unique<OptSeite>(OPTS_SCHRIFTFENSTER);
@@ -40,20 +34,8 @@ std::unique_ptr<OptSeite> Neu_OptSondZeich2() {
 std::unique_ptr<OptSeite> Neu_OptProtokoll() {
     return std::make_unique<OptSeite>(OPTS_PROTOKOLL);
 }
-std::unique_ptr<OptSeite> Neu_OptVerschiedene() {
-    return std::make_unique<OptSeite>(OPTS_VERSCHIEDENE);
-}
-std::unique_ptr<OptSeite> Neu_OptZusatz1() {
-    return std::make_unique<OptSeite>(OPTS_ZUSATZ1);
-}
 std::unique_ptr<OptSeite> Neu_OptSichern() {
     return std::make_unique<OptSeite>(OPTS_SICHERN);
-}
-std::unique_ptr<OptSeite> Neu_OptNext() {
-    return std::make_unique<OptSeite>(OPTS_NEXT);
-}
-std::unique_ptr<OptSeite> Neu_OptEclipse() {
-    return std::make_unique<OptSeite>(OPTS_ECLIPSE);
 }
 
 // Copies the record; the fonts are not rebuilt.

@@ -12,8 +12,7 @@
     KDO(SdfTest)                                                                                             \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
     MENUE(32973) /* Extras: User-Toolbar */                                                                  \
-    MENUE(32975) /* Extras: MY-Profiles */                                                                   \
-    MENUE(32774) /* Optionen: Einstellungen */
+    MENUE(32975) /* Extras: MY-Profiles */
 
 // The menu ids of the list.
 std::span<const int> NochNicht_MenueIds();

@@ -9,6 +9,7 @@
 #include "core/modulreset.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
+#include "dialogs/optneu.h"
 #include "interp/kdotab.h"
 #include "platform/format.h"
 #include "shell/kalapp.h"
@@ -163,6 +164,7 @@ void Help_Zeigen(const std::u16string& datei, int befehl, uint32_t id, int popup
 
 void CKalApp::Help_Kontext(uint32_t id, int befehl) {
     if (id == HILFE_ANSICHT && Fokus_View()) id = Hilfe_ViewKontext(Fokus_View());
+    if (id == HILFE_OPTIONEN) Get_OptSeiteHelpId(&id); // the options sheet: the page shown
     std::u16string datei;
     int popupart = 0;
     if (befehl == HILFE_SEITE || befehl == HILFE_POPUP) {

@@ -12,6 +12,7 @@
 #include "core/meldung.h"
 #include "dialogs/filetrans.h"
 #include "dialogs/kdofragen.h"
+#include "dialogs/optneu.h"
 #include "dialogs/progtast.h"
 #include "dialogs/syhilidialog.h"
 #include "fileio/arbmenue.h"
@@ -180,9 +181,9 @@ constexpr Befehl BEFEHLE[] = {
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
-    {32973, H::Keine, R::Immer}, // the user toolbar's dialog
-    {32975, H::Keine, R::View},  // the MY profiles' dialog
-    {32774, H::Keine, R::View},  // the settings sheet
+    {32973, H::Keine, R::Immer},   // the user toolbar's dialog
+    {32975, H::Keine, R::View},    // the MY profiles' dialog
+    {32774, H::Optionen, R::View}, // the settings sheet
     {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},
@@ -786,6 +787,9 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::Filetransfer:
         FileTrans_Einstellungen();
+        return;
+    case H::Optionen:
+        if (view) OnOptionen(view);
         return;
     case H::Baum:
         // The tree of the tab shown (tabs and tree modes are in the same order).

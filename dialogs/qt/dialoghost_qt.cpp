@@ -21,6 +21,7 @@
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
 #include "dialogs/qt/optfilter_qt.h"
+#include "dialogs/qt/optneu_qt.h"
 #include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
 #include "dialogs/qt/suchdialoge_qt.h"
@@ -152,9 +153,9 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::FtWartPass:
         return FtWartPass_Ausfuehren(static_cast<CFtWartPass&>(dlg));
 
-    // Options (forms of their own still to come answer with the default)
+    // Options
     case DialogKind::OptNeu:
-        break;
+        return OptNeu_Ausfuehren(static_cast<COptNeu&>(dlg));
     case DialogKind::Filtern:
     case DialogKind::Filterm:
     case DialogKind::Filterd:

@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMetaObject>
 #include <QMimeData>
@@ -91,6 +92,13 @@ class QtHauptLage : public RahmenLage {
                       : m_f->isMinimized() ? ZEIGE_MINIMIERT
                                            : ZEIGE_NORMAL;
         return 0;
+    }
+    void Dock_Erneuern() override {
+        m_f->update();
+        if (QLayout* l = m_f->layout()) {
+            l->invalidate();
+            l->activate();
+        }
     }
 
   private:

@@ -176,12 +176,10 @@ LeistenBasis::LeistenBasis(QMainWindow* rahmen, int id, const QString& name, int
     setObjectName(name);
     setWindowTitle(Meldtext(meldung));
     setAllowedAreas(Qt::AllDockWidgetAreas);
-    // Without "tundock" a bar may move to another side but never float.
-    setFeatures(tundock ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
-                        : QDockWidget::DockWidgetMovable);
     setMinimumSize(MINDEST, MINDEST);
     m_kopf = new LeistenKopf(this);
     setTitleBarWidget(m_kopf);
+    Undock_Setzen();
     connect(m_kopf->Knopf(KNOPF_VERSTECKEN), &QToolButton::clicked, this, [this] { hide(); });
     connect(m_kopf->Knopf(KNOPF_FLOAT), &QToolButton::clicked, this, [this] {
         if (tundock) setFloating(!isFloating());
@@ -219,6 +217,15 @@ void LeistenBasis::Ort_Geaendert() {
 
 void LeistenBasis::Show_CaptionButtons() {
     m_kopf->Anordnen();
+}
+
+void LeistenBasis::Undock_Setzen() {
+    // Without "tundock" a bar may move to another side but never float.
+    setFeatures(tundock ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                        : QDockWidget::DockWidgetMovable);
+    Show_CaptionButtons();
+    m_kopf->update();
+    update();
 }
 
 QToolButton* LeistenBasis::Knopf(int befehl) const {
@@ -655,6 +662,11 @@ class LeistenLage : public RahmenLage {
     }
     int Hole_Platzierung(FensterRechteck& normal, int& zeigebefehl) override {
         return rest ? rest->Hole_Platzierung(normal, zeigebefehl) : 1;
+    }
+    void Dock_Erneuern() override {
+        for (LeistenBasis* l : leisten)
+            if (l) l->Undock_Setzen();
+        if (rest) rest->Dock_Erneuern();
     }
 
   private:

@@ -58,6 +58,8 @@ class LeistenBasis : public QDockWidget {
     void Set_DockPos(int seite, const FensterRechteck& r);
     // Places or hides the caption buttons (after every change of place).
     void Show_CaptionButtons();
+    // Takes tundock: floating allowed or not, the caption buttons placed again.
+    void Undock_Setzen();
     QToolButton* Knopf(int befehl) const;
     int Dockbreite() const { return m_dockbreite; }
     // The View-menu entry is checked while the bar is shown, also when the main
