@@ -6,6 +6,8 @@
 //   cancelled changes nothing.
 // - Check: puts the list in force at once and a save writes it; beyond 8000
 //   characters 3103 and nothing stored; the file dialogs' index stays in range.
+// - In the sheet: leaving the page puts the list in force even when the sheet is
+//   then cancelled; a refused list keeps the page shown; "OK" on the page too.
 #include "core/options_test.h"
 
 #include "core/meldung.h"
@@ -179,6 +181,41 @@ TEST_F(OptFilter, ListBeyond8000CharactersIsRefusedAndNothingStored) {
     EXPECT_EQ(vorher, std::u16string(dateifilter));
     Ini_Einstellungen(OPT_SCHREIBEN);
     EXPECT_EQ("Text (*.txt)|*.txt", Roh(prv, u"Filter", u"Sel0"));
+}
+
+TEST_F(OptFilter, LeavingThePageInTheSheetPutsTheListInForce) {
+    const std::u16string vorher = dateifilter;
+    {
+        COptNeu blatt;
+        blatt.Oeffnen();
+        ASSERT_EQ(1, blatt.Seite_Waehlen(OPTS_FILTER));
+        auto& filter = static_cast<COptFilter&>(blatt.Seite(OPTS_FILTER));
+        EXPECT_EQ(3u, filter.m_zeilen.size());
+        filter.m_wahl = 2;
+        Antwort(u"Neu|*.neu", 1);
+        filter.Neu();
+
+        filter.m_zeilen.push_back(u"Lang|" + std::u16string(8000, u'x'));
+        EXPECT_EQ(0, blatt.Seite_Waehlen(OPTS_BEARBEITEN));
+        EXPECT_EQ(OPTS_FILTER, blatt.m_aktseite);
+        EXPECT_EQ(Texte{u"Die Summe der Filter-Einträge ist zu lang"}, Meldungen());
+        EXPECT_EQ(vorher, std::u16string(dateifilter));
+
+        filter.m_zeilen.pop_back();
+        EXPECT_EQ(1, blatt.Seite_Waehlen(OPTS_BEARBEITEN));
+    } // "Abbrechen": the sheet ends without applying
+    EXPECT_EQ(vorher.substr(0, vorher.size() - 1) + u"Neu|*.neu||", std::u16string(dateifilter));
+    Ini_Einstellungen(OPT_SCHREIBEN);
+    EXPECT_EQ("Neu|*.neu", Roh(prv, u"Filter", u"Sel3"));
+
+    COptNeu blatt;
+    blatt.Oeffnen();
+    ASSERT_EQ(1, blatt.Seite_Waehlen(OPTS_FILTER));
+    EXPECT_EQ(u"Neu|*.neu", static_cast<COptFilter&>(blatt.Seite(OPTS_FILTER)).m_zeilen.at(3));
+    Antwort(u"Text|*.txt");
+    static_cast<COptFilter&>(blatt.Seite(OPTS_FILTER)).Aendern();
+    EXPECT_EQ(kalw::ID_OK, blatt.OK());
+    EXPECT_EQ(u"Text|*.txt|Proc (*.prc)|*.prc|Alle (*.*)|*.*|Neu|*.neu||", std::u16string(dateifilter));
 }
 
 } // namespace
