@@ -133,8 +133,8 @@ bool Abschnitt_Unveraendert(const char16_t* sektion, bool gleich) {
                 .empty();
 }
 
-// The entries of a filter list: its fields in pairs, each pair without the "|" that
-// ends it. Stops at the closing "|" and at a pair that is not complete.
+} // namespace
+
 std::vector<std::u16string> Filter_Eintraege(const std::u16string& liste) {
     std::vector<std::u16string> eintraege;
     size_t pos = 0;
@@ -149,7 +149,16 @@ std::vector<std::u16string> Filter_Eintraege(const std::u16string& liste) {
     return eintraege;
 }
 
-} // namespace
+bool Filter_Setzen(std::u16string_view liste) {
+    assert(dateifilter);
+    if (!dateifilter || liste.size() > EINST_FILTER_SETZMAX) return false;
+    dateifilter[liste.copy(dateifilter, liste.size())] = 0;
+    Einst_PufferGefuellt(dateifilter);
+    // The file dialogs start on entry filterindex: it must still exist.
+    const int anzahl = static_cast<int>(Filter_Eintraege(dateifilter).size());
+    if (filterindex > anzahl) filterindex = anzahl;
+    return true;
+}
 
 const char16_t* Farb_Schluessel(int nr) {
     assert(nr >= 0 && nr < FARB_ANZ);

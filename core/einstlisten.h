@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum EinstModus { EINST_LESEN = 1, EINST_SCHREIBEN = 2 };
@@ -77,6 +78,8 @@ extern int filterindex;
 // Longest filter list the Sel keys may fill, and with the old "Selection" text.
 inline constexpr size_t EINST_FILTER_MAX = 7996;
 inline constexpr size_t EINST_FILTER_ALT_MAX = 7995;
+// Longest list the options page may put in force (the buffer holds 8004 units).
+inline constexpr size_t EINST_FILTER_SETZMAX = 8000;
 
 extern unsigned char sprache;     // 0 German user interface, otherwise English
 extern std::u16string iniversion; // "Version" read at start, "0.00.00" when missing
@@ -107,6 +110,14 @@ std::vector<std::u16string> Einst_ListeVereinen(const std::vector<std::u16string
 // entries; 2 deletes the section and writes the entries and "LastSel" (inside a save
 // only when the list changed since it was read or the write file lacks the section).
 void Mach_Filter(int modus);
+
+// The entries of a filter list, each "name|pattern" without the "|" that ends it.
+// Stops at the closing "|" and at a pair that is not complete.
+std::vector<std::u16string> Filter_Eintraege(const std::u16string& liste);
+// Puts a whole list ("name|pattern|" ... "|") in force for the file dialogs and
+// the next Mach_Filter(2); filterindex is kept within its entries. False (nothing
+// changed) for a list longer than EINST_FILTER_SETZMAX.
+bool Filter_Setzen(std::u16string_view liste);
 
 // "Settings": "Language" into sprache, "Version" into iniversion.
 void Ini_LeseVersion();

@@ -2,9 +2,9 @@
 // procedures, the changed-file question, the drop question, the multi-file
 // dialogs, the directory question, the text-element list, the encoding
 // question, the further files, the tree filter, the command dialogs, the
-// command memory, the program keys and the questions of commands and
-// procedures, the dialogs procedures build at run time); the modeless forms
-// own their models until they close.
+// filter entries, the command memory, the program keys and the questions of
+// commands and procedures, the dialogs procedures build at run time); the
+// modeless forms own their models until they close.
 #include "dialogs/qt/dialoghost_qt.h"
 
 #include "dialogs/aenderfrage.h"
@@ -20,6 +20,7 @@
 #include "dialogs/qt/kdodialoge_qt.h"
 #include "dialogs/qt/frageverzeichnis_qt.h"
 #include "dialogs/qt/kdofragen_qt.h"
+#include "dialogs/qt/optfilter_qt.h"
 #include "dialogs/qt/optneu_qt.h"
 #include "dialogs/qt/progtast_qt.h"
 #include "dialogs/qt/rewrdialoge_qt.h"
@@ -152,13 +153,13 @@ int QtDialogHost::RunModal(DialogModel& dlg) {
     case DialogKind::FtWartPass:
         return FtWartPass_Ausfuehren(static_cast<CFtWartPass&>(dlg));
 
-    // Options (forms of their own still to come answer with the default)
+    // Options
     case DialogKind::OptNeu:
         return OptNeu_Ausfuehren(static_cast<COptNeu&>(dlg));
     case DialogKind::Filtern:
     case DialogKind::Filterm:
     case DialogKind::Filterd:
-        break;
+        return FilterEintrag_Ausfuehren(static_cast<CFilterEintrag&>(dlg));
 
     // Registered forms only
     case DialogKind::MyProfile2:
