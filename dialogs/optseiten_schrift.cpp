@@ -9,6 +9,7 @@
 
 #include "core/einstlisten.h"
 #include "core/kalglobals.h"
+#include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/schriftmass.h"

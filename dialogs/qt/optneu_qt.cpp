@@ -275,6 +275,8 @@ QWidget* OptSeite_Form(OptSeite& seite, QWidget* eltern) {
         return OptForm_Farben(seite, eltern);
     case OPTS_SCHRIFTDRUCKEN:
         return OptForm_SchriftDrucken(seite, eltern);
+    case OPTS_FILTER:
+        return OptForm_Filter(seite, eltern);
     default:
         return OptForm_Bindungen(seite, eltern);
     }
