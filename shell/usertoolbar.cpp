@@ -258,9 +258,7 @@ std::vector<std::u16string> UserToolbar_Argumente(const UserToolEintrag& e, CKal
     if (SuchDateiPfad(programm, &voll, nullptr)) programm = voll;
     argv.push_back(programm);
     std::u16string_view r = e.m_param;
-    if (r.empty()) {
-        if (doc && !doc->m_dateiname.empty()) argv.push_back(doc->m_dateiname);
-    } else {
+    if (!r.empty()) {
         if (r.starts_with(u"*EXE")) r.remove_prefix(4);
         if (r.starts_with(u' ')) r.remove_prefix(1);
         // Words: blanks separate, double quotes group and go.
@@ -283,6 +281,8 @@ std::vector<std::u16string> UserToolbar_Argumente(const UserToolEintrag& e, CKal
     // Each word on its own: a value inserted stays inside its word.
     for (std::u16string& a : argv)
         String_SondErsetz(a, doc, 1);
+    // The file name as it is: a name holding "&Date" is no variable.
+    if (e.m_param.empty() && doc && !doc->m_dateiname.empty()) argv.push_back(doc->m_dateiname);
     return argv;
 }
 
