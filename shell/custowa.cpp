@@ -23,7 +23,8 @@ const std::u16string& Ebenen_Datei(int ebene) {
 
 std::u16string Zeilentext(UserToolEintrag& e) {
     if (e.m_typ == u'S') e.m_name = UTB_TRENNERNAME;
-    if (e.m_typ == u'N') e.m_name = kalw::Str_Format(u" > %d: ", static_cast<int>(e.m_ebene)) + Ebenen_Datei(e.m_ebene);
+    if (e.m_typ == u'N')
+        e.m_name = kalw::Str_Format(u" > %d: ", static_cast<int>(e.m_ebene)) + Ebenen_Datei(e.m_ebene);
     return e.m_name;
 }
 
@@ -38,7 +39,8 @@ Custowa::Custowa() {
     if (utbtab) {
         m_sicherung = *utbtab;
         m_altanz = utbanz;
-        m_arbeit.assign(utbtab->begin(), utbtab->begin() + std::min<size_t>(utbtab->size(), static_cast<size_t>(utbanz)));
+        m_arbeit.assign(utbtab->begin(),
+                        utbtab->begin() + std::min<size_t>(utbtab->size(), static_cast<size_t>(utbanz)));
     } else {
         Utb_Tabelle();
         for (int ebene = INI_PRIVAT; ebene <= INI_SYSTEM; ++ebene)
@@ -55,7 +57,8 @@ std::vector<std::u16string> Custowa::Liste_Fuellen() {
     for (UserToolEintrag& e : m_arbeit)
         zeilen.push_back(Zeilentext(e));
     if (m_auswahl == -1) {
-        const auto erster = std::find_if(m_arbeit.begin(), m_arbeit.end(), [](const auto& e) { return e.Befehl(); });
+        const auto erster =
+            std::find_if(m_arbeit.begin(), m_arbeit.end(), [](const auto& e) { return e.Befehl(); });
         m_auswahl = erster == m_arbeit.end() ? 0 : static_cast<int>(erster - m_arbeit.begin());
     }
     if (m_auswahl >= static_cast<int>(m_arbeit.size())) m_auswahl = m_arbeit.empty() ? -1 : 0;
@@ -63,8 +66,9 @@ std::vector<std::u16string> Custowa::Liste_Fuellen() {
 }
 
 UserToolEintrag* Custowa::Auswahl_Eintrag() {
-    return m_auswahl >= 0 && m_auswahl < static_cast<int>(m_arbeit.size()) ? &m_arbeit[static_cast<size_t>(m_auswahl)]
-                                                                             : nullptr;
+    return m_auswahl >= 0 && m_auswahl < static_cast<int>(m_arbeit.size())
+               ? &m_arbeit[static_cast<size_t>(m_auswahl)]
+               : nullptr;
 }
 
 const UserToolEintrag* Custowa::Ausgewaehlt() const {
@@ -272,7 +276,8 @@ int Custowa::Ebene_Speichern(int ebene) {
         if (e.m_ebene != ebene || e.m_typ == u'N') continue;
         ++n;
         const auto schreib = [&](const char16_t* schluessel, const std::u16string& wert) {
-            Ini_SchreibString(UTB_SEKTION, kalw::Str_Format(u"%s%d", schluessel, n).c_str(), wert.c_str(), ebene);
+            Ini_SchreibString(UTB_SEKTION, kalw::Str_Format(u"%s%d", schluessel, n).c_str(), wert.c_str(),
+                              ebene);
         };
         schreib(u"Typ", std::u16string(1, e.m_typ));
         schreib(u"Name", e.m_name);

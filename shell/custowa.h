@@ -47,8 +47,8 @@ class Custowa : public kalw::DialogModel {
 
     // Fields of the selected entry, as the form's controls hold them.
     std::u16string m_namefeld, m_paramfeld, m_programmfeld;
-    int m_typ = -1;      // 0 separator, 1 extern, 2 intern, -1 level marker
-    int m_auswahl = -1;  // selected line; -1 before the first filling
+    int m_typ = -1;                    // 0 separator, 1 extern, 2 intern, -1 level marker
+    int m_auswahl = -1;                // selected line; -1 before the first filling
     std::array<bool, 4> m_geaendert{}; // [1..3]: a level's entries changed
 
     // Which controls the selected entry's kind enables.
@@ -95,8 +95,9 @@ class Custowa : public kalw::DialogModel {
     void Tauschen(int mit);
     int Ebene_Speichern(int ebene);
 
-    std::vector<UserToolEintrag> m_arbeit;                   // the copy the dialog edits
-    std::optional<std::vector<UserToolEintrag>> m_sicherung; // the table at the start; none when there was none
+    std::vector<UserToolEintrag> m_arbeit; // the copy the dialog edits
+    std::optional<std::vector<UserToolEintrag>>
+        m_sicherung; // the table at the start; none when there was none
     int m_altanz = 0;
 };
 

@@ -141,6 +141,7 @@ constexpr Befehl BEFEHLE[] = {
     {ID_HAUPTTOOLBAR_SCHALTER, H::HauptToolbar, R::HauptToolbar},
     {ID_ANSICHTTOOLBAR, H::AnsichtToolbar, R::AnsichtToolbar},
     {ID_USERTOOLBAR, H::UserToolbar, R::UserToolbar},
+    {32973, H::UserDialog, R::Immer}, // the user toolbar's dialog
     {ID_STATUSZEILE, H::Statuszeile, R::Statuszeile},
     {ID_LEISTE_REITER, H::Leiste, R::LeisteReiter},
     {ID_LEISTE_BAUM, H::Leiste, R::LeisteBaum},
@@ -182,7 +183,6 @@ constexpr Befehl BEFEHLE[] = {
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
-    {32973, H::UserDialog, R::Immer}, // the user toolbar's dialog
     {32975, H::Keine, R::View},  // the MY profiles' dialog
     {32774, H::Keine, R::View},  // the settings sheet
     {32972, H::SyhiliDialog, R::View},

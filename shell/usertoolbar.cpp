@@ -49,8 +49,8 @@ bool Lies(const char16_t* schluessel, int n, int ebene, std::u16string& wert) {
 }
 
 void Fehler_Protokollieren(int ebene, int n, std::u16string_view was) {
-    Prot_ZeitText(kalw::Str_Format(u"User-Toolbar: [%s] level %d, entry %d: %s", UTB_SEKTION, ebene, n, was)
-                      .c_str());
+    Prot_ZeitText(
+        kalw::Str_Format(u"User-Toolbar: [%s] level %d, entry %d: %s", UTB_SEKTION, ebene, n, was).c_str());
 }
 
 UserToolEintrag Marke(int ebene) {
@@ -325,7 +325,8 @@ int Extern(CKalDoc* doc, const UserToolEintrag& e) {
     if (e.m_aktion.starts_with(u"?")) {
         if (doc->m_dateiname.empty()) return 0;
         if (Starte_MitStandardProgramm(doc->m_dateiname)) return 0;
-        return Meld_ERR(kalw::Str_Format(u"%s\nThe program for this file cannot be started", doc->m_dateiname));
+        return Meld_ERR(
+            kalw::Str_Format(u"%s\nThe program for this file cannot be started", doc->m_dateiname));
     }
     const std::vector<std::u16string> argv = UserToolbar_Argumente(e, doc);
     int fehler = 0;

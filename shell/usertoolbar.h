@@ -76,12 +76,12 @@ UserToolLeiste* UserToolLeiste_Aktiv();
 // Load results.
 enum UtbErgebnis {
     UTB_OK = 0,
-    UTB_KEINKNOPF = 1,  // no button at all
+    UTB_KEINKNOPF = 1,   // no button at all
     UTB_KEINFENSTER = 2, // the toolbar could not be created
-    UTB_ARTFALSCH = 3,  // a kind letter other than E, I, S (and N)
-    UTB_OHNEACTION = 4, // "Action%d" missing
-    UTB_OHNEICON = 5,   // "Icon%d" missing
-    UTB_OHNENAME = 6,   // "Name%d" missing
+    UTB_ARTFALSCH = 3,   // a kind letter other than E, I, S (and N)
+    UTB_OHNEACTION = 4,  // "Action%d" missing
+    UTB_OHNEICON = 5,    // "Icon%d" missing
+    UTB_OHNENAME = 6,    // "Name%d" missing
 };
 
 // With neuzaehlen 0 reads the table from the settings (levels 1 (only with a

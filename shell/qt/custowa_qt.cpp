@@ -123,7 +123,8 @@ QtCustowa::QtCustowa(Custowa& modell, QWidget* eltern) : QDialog(eltern), m_mode
         kalw::FileDialogRequest frage;
         frage.title = u"Anderes Symbol";
         frage.initialName = e->m_iconfile;
-        frage.filter = u"Bilder (*.ico *.png *.svg *.xpm *.bmp)|*.ico;*.png;*.svg;*.xpm;*.bmp|Alle Dateien (*)|*";
+        frage.filter =
+            u"Bilder (*.ico *.png *.svg *.xpm *.bmp)|*.ico;*.png;*.svg;*.xpm;*.bmp|Alle Dateien (*)|*";
         const std::vector<std::u16string> wahl = kalw::Ui().FileDialog(frage);
         if (wahl.empty()) return;
         Nehmen();
@@ -148,8 +149,10 @@ QtCustowa::QtCustowa(Custowa& modell, QWidget* eltern) : QDialog(eltern), m_mode
     connect(ok, &QPushButton::clicked, this, [this] {
         Nehmen();
         // A level of separators only keeps the dialog open (3464 was shown).
-        if (m_modell.OK()) done(kalw::ID_OK);
-        else Zeigen(true);
+        if (m_modell.OK())
+            done(kalw::ID_OK);
+        else
+            Zeigen(true);
     });
     connect(abbrechen, &QPushButton::clicked, this, [this] { reject(); });
     connect(hilfe, &QPushButton::clicked, this,

@@ -24,9 +24,10 @@ constexpr int BILD = 16;
 // folder, a command run, a refresh, a start, a list.
 QImage Eigenes_Bild(int index) {
     static constexpr std::array<QStyle::StandardPixmap, 8> BILDER = {
-        QStyle::SP_ComputerIcon,     QStyle::SP_FileIcon,      QStyle::SP_DesktopIcon,
-        QStyle::SP_DirIcon,          QStyle::SP_DialogApplyButton, QStyle::SP_BrowserReload,
-        QStyle::SP_MediaPlay,        QStyle::SP_FileDialogDetailedView};
+        QStyle::SP_ComputerIcon,      QStyle::SP_FileIcon,
+        QStyle::SP_DesktopIcon,       QStyle::SP_DirIcon,
+        QStyle::SP_DialogApplyButton, QStyle::SP_BrowserReload,
+        QStyle::SP_MediaPlay,         QStyle::SP_FileDialogDetailedView};
     const size_t n = static_cast<size_t>(index < 0 ? 0 : index) % BILDER.size();
     return QApplication::style()->standardIcon(BILDER[n]).pixmap(BILD, BILD).toImage();
 }

@@ -84,8 +84,11 @@ TEST_F(UserLeisteQt, TheToolbarIsBuiltFromTheSettingsWithItsNamesAsTooltips) {
     ASSERT_TRUE(rot.save(QString::fromStdString(bild)));
     ASSERT_TRUE(Starte("[ToolBarUser]\nTyp1=I\nAction1=DELETE 1\nIcon1=*EXE,0\nName1=Erste weg\n"
                        "Typ2=S\n"
-                       "Typ3=E\nAction3=true\nIcon3=" + bild + ",0\nName3=Rot\n"
-                       "Typ4=E\nAction4=true\nIcon4=" + std::string(tmp / "fehlt.ico") + ",1\nName4=Grau\n"));
+                       "Typ3=E\nAction3=true\nIcon3=" +
+                       bild +
+                       ",0\nName3=Rot\n"
+                       "Typ4=E\nAction4=true\nIcon4=" +
+                       std::string(tmp / "fehlt.ico") + ",1\nName4=Grau\n"));
     EXPECT_EQ(0, usertoolbarergebnis);
     EigToolBar* leiste = fenster->UserToolbar();
     EXPECT_TRUE(leiste->isVisibleTo(fenster.get()));
@@ -156,7 +159,8 @@ TEST_F(UserLeisteQt, TheDialogWorksThroughItsWidgets) {
         auto* name = form->findChild<QLineEdit*>(QString::number(CUSTOWA_NAME));
         EXPECT_EQ(QStringLiteral("Intern"), name->text());
         EXPECT_FALSE(form->findChild<QLineEdit*>(QString::number(CUSTOWA_PARAM))->isEnabled());
-        EXPECT_EQ(QStringLiteral("@"), form->findChild<QLineEdit*>(QString::number(CUSTOWA_PROGRAMM))->text());
+        EXPECT_EQ(QStringLiteral("@"),
+                  form->findChild<QLineEdit*>(QString::number(CUSTOWA_PROGRAMM))->text());
         Tippen(name, QStringLiteral("X"));
         EXPECT_EQ(QStringLiteral("InternX"), liste->item(3)->text()); // the line follows at once
         knopf(kalw::ID_OK)->click();

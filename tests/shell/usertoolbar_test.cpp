@@ -55,7 +55,8 @@ std::string Sektion(const std::vector<std::string>& eintraege) {
         const std::string nr = std::to_string(++n);
         s += "Typ" + nr + "=" + e.substr(0, 1) + "\n";
         if (e.size() > 2) {
-            s += "Action" + nr + "=prog" + nr + "\nIcon" + nr + "=*EXE,0\nName" + nr + "=" + e.substr(2) + "\n";
+            s += "Action" + nr + "=prog" + nr + "\nIcon" + nr + "=*EXE,0\nName" + nr + "=" + e.substr(2) +
+                 "\n";
         }
     }
     return s;
@@ -126,11 +127,11 @@ TEST_F(UserToolbar, TheLevelsAreReadInOrderEachFromItsOwnFile) {
     const std::vector<Fall> faelle = {
         {"private two, standard one", Sektion({"E:p1", "I:p2"}), Sektion({"E:s1"}), "", 0,
          "N1 Ep1 Ip2 N2 Es1 N3", 3, 3},
-        {"separators count as buttons", "", Sektion({"S", "I:x"}), Sektion({"S"}), 0, "N1 N2 S Ix N3 S",
-         3, 1},
+        {"separators count as buttons", "", Sektion({"S", "I:x"}), Sektion({"S"}), 0, "N1 N2 S Ix N3 S", 3,
+         1},
         {"no button anywhere", "", "", "[ToolBarUser]\nName1=x\n", UTB_KEINKNOPF, "N1 N2 N3", 0, 0},
-        {"32 commands end the reading, level 3 gets no marker", "", Sektion(Viele(33, "E")), Sektion({"I:y"}), 0,
-         "", 32, 32},
+        {"32 commands end the reading, level 3 gets no marker", "", Sektion(Viele(33, "E")), Sektion({"I:y"}),
+         0, "", 32, 32},
         {"64 buttons end it too", "", Sektion([] {
              auto v = Viele(63, "S");
              v.push_back("E:x");
@@ -179,9 +180,10 @@ TEST_F(UserToolbar, AFaultySectionGivesItsFaultAndAProtocolLine) {
 }
 
 TEST_F(UserToolbar, TheIconsOfExeAndOwnFile) {
-    ASSERT_EQ(0, Laden("", "[ToolBarUser]\nTyp1=E\nAction1=gimp\nIcon1=*EXE,3\nName1=g\n"
-                           "Typ2=I\nAction2=@\nIcon2=*EXE,3\nName2=i\n"
-                           "Typ3=E\nAction3=gimp\nIcon3=/bilder/x.ico,7\nName3=b\nParam3=-x\n",
+    ASSERT_EQ(0, Laden("",
+                       "[ToolBarUser]\nTyp1=E\nAction1=gimp\nIcon1=*EXE,3\nName1=g\n"
+                       "Typ2=I\nAction2=@\nIcon2=*EXE,3\nName2=i\n"
+                       "Typ3=E\nAction3=gimp\nIcon3=/bilder/x.ico,7\nName3=b\nParam3=-x\n",
                        ""));
     const auto& t = *utbtab;
     EXPECT_EQ(u"gimp", t[2].m_iconfile);
@@ -201,7 +203,7 @@ TEST_F(UserToolbar, TheIconsOfExeAndOwnFile) {
 TEST(UserToolbarFern, TheExtensionOfARemoteName) {
     const std::pair<const char16_t*, const char16_t*> faelle[] = {
         {u"LIB(ELEM.COB)", u".COB"}, {u"LIB(ELEM/1.0/X.COB)", u".0"}, {u"A.B.C", u".C"},
-        {u"A.B", nullptr},           {u"LIB(E.LONGEXT)", nullptr},   {u"LIB(ELEM.COB", nullptr},
+        {u"A.B", nullptr},           {u"LIB(E.LONGEXT)", nullptr},    {u"LIB(ELEM.COB", nullptr},
         {u"LIB(ELEM)", nullptr},     {u"$U.X.TEXT", u".TEXT"},
     };
     for (const auto& [name, erwartet] : faelle) {
@@ -425,7 +427,8 @@ TEST_F(UserDialog, OKSavesTheChangedLevelsAndRefusesSeparatorsAlone) {
     // The other changed level is written anew, "?" with the editor's file and index 2.
     const std::string p = kalw::U16ToUtf8(programmdatei);
     EXPECT_EQ("[ToolBarUser]\nTyp1=E\nName1=p1\nParam1=\nAction1=prog1\nIcon1=*EXE,0\n"
-              "Typ2=E\nName2=Extern\nParam2=\nAction2=?\nIcon2=" + p + ",2\n",
+              "Typ2=E\nName2=Extern\nParam2=\nAction2=?\nIcon2=" +
+                  p + ",2\n",
               Lies(priv));
     EXPECT_EQ(0, Laden_ToolBarUser(nullptr, 0));
     EXPECT_EQ("N1 Ep1 EExtern N2 Es1 N3", Bild(*utbtab));

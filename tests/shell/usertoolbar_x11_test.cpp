@@ -36,8 +36,8 @@ TEST_F(BildschirmX11, AUserToolbarButtonRunsItsCommandLineOnTheActiveArea) {
         knopf = Grauer_Knopf(Bild(id, "kalw-usertoolbar.png"));
     ASSERT_FALSE(knopf.isNull()) << "no grey button in the window";
 
-    Frage({xdotool, "mousemove", "--window", id, std::to_string(knopf.x()), std::to_string(knopf.y()), "click",
-           "1"});
+    Frage({xdotool, "mousemove", "--window", id, std::to_string(knopf.x()), std::to_string(knopf.y()),
+           "click", "1"});
     std::string inhalt;
     for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;) {
         inhalt = Lies(ziel);
