@@ -112,7 +112,11 @@ QtCustowa::QtCustowa(Custowa& modell, QWidget* eltern) : QDialog(eltern), m_mode
             if (const UserToolEintrag* e = m_modell.Ausgewaehlt(); e && m_liste->currentItem())
                 m_liste->currentItem()->setText(kalw::ToQ(e->m_name));
         });
-    connect(m_param, &QLineEdit::textEdited, this, [this] { Schritt(&Custowa::Param_Geaendert); });
+    // The parameter reaches the entry with the next store; the field keeps what is typed.
+    connect(m_param, &QLineEdit::textEdited, this, [this] {
+        Nehmen();
+        m_modell.Param_Geaendert();
+    });
     connect(m_neu, &QPushButton::clicked, this, [this] { Schritt(&Custowa::Neu); });
     connect(m_loeschen, &QPushButton::clicked, this, [this] { Schritt(&Custowa::Loeschen); });
     connect(m_auf, &QPushButton::clicked, this, [this] { Schritt(&Custowa::Auf); });

@@ -5,7 +5,7 @@
 //   its command line on the active area;
 // - a faulty section leaves the bar hidden and names the fault in the protocol;
 // - the dialog driven through its widgets: New, Up/Down, Extern -> Intern, typing
-//   a name, OK writing the level's section.
+//   a name and a parameter, OK writing the level's section.
 #include "startup_fixture.h"
 
 #include "core/inispeicher.h"
@@ -151,6 +151,10 @@ TEST_F(UserLeisteQt, TheDialogWorksThroughItsWidgets) {
         knopf(CUSTOWA_AB)->click();
         EXPECT_EQ(2, liste->currentRow());
         EXPECT_EQ(QStringLiteral("b"), liste->item(1)->text());
+        // A parameter typed stays in its field and is stored with the next step.
+        auto* param = form->findChild<QLineEdit*>(QString::number(CUSTOWA_PARAM));
+        Tippen(param, QStringLiteral("-q"));
+        EXPECT_EQ(QStringLiteral("-q"), param->text());
         // New after it, switched to Intern and named by typing.
         knopf(CUSTOWA_NEU)->click();
         EXPECT_EQ(3, liste->currentRow());
@@ -170,7 +174,7 @@ TEST_F(UserLeisteQt, TheDialogWorksThroughItsWidgets) {
     std::ifstream in(ini);
     const std::string inhalt((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(std::string::npos, inhalt.find("Name1=b\n"));
-    EXPECT_NE(std::string::npos, inhalt.find("Name2=a\n"));
+    EXPECT_NE(std::string::npos, inhalt.find("Name2=a\nParam2=-q\n"));
     EXPECT_NE(std::string::npos, inhalt.find("Typ3=I\nName3=InternX\nParam3=\nAction3=@\n"));
     EXPECT_NE(std::string::npos, inhalt.find("Splash=0")); // the rest of the file stays
     // The bar shows the three buttons at once.
