@@ -41,7 +41,9 @@ Custowa::Custowa() {
         m_altanz = utbanz;
         m_arbeit.assign(utbtab->begin(),
                         utbtab->begin() + std::min<size_t>(utbtab->size(), static_cast<size_t>(utbanz)));
-    } else {
+    }
+    // Without entries the dialog offers the levels, so that New has a place.
+    if (m_arbeit.empty()) {
         Utb_Tabelle();
         for (int ebene = INI_PRIVAT; ebene <= INI_SYSTEM; ++ebene)
             if (!Ebenen_Datei(ebene).empty()) {

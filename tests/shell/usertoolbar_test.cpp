@@ -434,6 +434,16 @@ TEST_F(UserDialog, OKSavesTheChangedLevelsAndRefusesSeparatorsAlone) {
     EXPECT_EQ("N1 Ep1 EExtern N2 Es1 N3", Bild(*utbtab));
 }
 
+TEST_F(UserToolbar, WithoutATableTheDialogOffersTheLevels) {
+    prvinifile.clear();
+    Custowa d;
+    d.Liste_Fuellen();
+    d.Eintrag_Zeigen();
+    EXPECT_EQ("N2 N3", Bild(d.Arbeit()));
+    d.Neu();
+    EXPECT_EQ("N2 EExtern N3", Bild(d.Arbeit()));
+}
+
 TEST_F(UserDialog, NewIsRefusedAtThirtyTwoEntries) {
     Custowa d;
     Liste(d);
