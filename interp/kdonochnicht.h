@@ -10,8 +10,6 @@
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
     KDO(SdfTest)                                                                                             \
-    MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
-    MENUE(32973) /* Extras: User-Toolbar */                                                                  \
     MENUE(32975) /* Extras: MY-Profiles */
 
 // The menu ids of the list.

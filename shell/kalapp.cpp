@@ -9,6 +9,7 @@
 // without a display takes the same path with a main window that shows nothing.
 // OLE, sockets and the registration with the desktop have no counterpart here.
 #include "shell/kalapp.h"
+#include "shell/usertoolbar.h"
 
 #include "core/arbverz.h"
 #include "core/autosave.h"
@@ -273,6 +274,7 @@ bool CKalApp::InitInstance() {
         hauptrahmen = nullptr;
         return false;
     }
+    UserToolbar_Erstellen();
     Ini_Bars(BARS_LESEN);
     Ini_Einstellungen(OPT_LESEN);
     undoanz_aktiv = numberofundos;

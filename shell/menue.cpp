@@ -25,7 +25,9 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/kalapp.h"
+#include "shell/custowa.h"
 #include "shell/treeaktion.h"
+#include "shell/usertoolbar.h"
 #include "shell/zuletzt.h"
 #include "core/fensterlage.h"
 #include "tree/klick.h"
@@ -139,7 +141,8 @@ constexpr Befehl BEFEHLE[] = {
     {ID_HAUPTTOOLBAR, H::HauptToolbar, R::HauptToolbar},
     {ID_HAUPTTOOLBAR_SCHALTER, H::HauptToolbar, R::HauptToolbar},
     {ID_ANSICHTTOOLBAR, H::AnsichtToolbar, R::AnsichtToolbar},
-    {ID_USERTOOLBAR, H::Keine, R::UserToolbar},
+    {ID_USERTOOLBAR, H::UserToolbar, R::UserToolbar},
+    {32973, H::UserDialog, R::Immer}, // the user toolbar's dialog
     {ID_STATUSZEILE, H::Statuszeile, R::Statuszeile},
     {ID_LEISTE_REITER, H::Leiste, R::LeisteReiter},
     {ID_LEISTE_BAUM, H::Leiste, R::LeisteBaum},
@@ -181,7 +184,6 @@ constexpr Befehl BEFEHLE[] = {
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
-    {32973, H::Keine, R::Immer},   // the user toolbar's dialog
     {32975, H::Keine, R::View},    // the MY profiles' dialog
     {32774, H::Optionen, R::View}, // the settings sheet
     {32972, H::SyhiliDialog, R::View},
@@ -258,6 +260,7 @@ constexpr Bereich BEREICHE[] = {
     {ID_ANZ_CODE, ID_ANZ_CODE_LETZT, H::Schalter, R::Schalter},
     {ID_ANZ_SPRACHE, ID_ANZ_SPRACHE_LETZT, H::Schalter, R::Schalter},
     {ID_MULTI_SELEKTIEREN, ID_MULTI_FREIKOPIEREN, H::MultiArb, R::View}, // the context menu's popup
+    {UTB_ERSTER_BEFEHL, UTB_ERSTER_BEFEHL + UTB_BEFEHLE_MAX - 1, H::UserKnopf, R::View}, // the user toolbar
 };
 
 struct Fund {
@@ -791,6 +794,12 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     case H::Optionen:
         if (view) OnOptionen(view);
         return;
+    case H::UserDialog:
+        Custowa_Oeffnen(view);
+        return;
+    case H::UserKnopf:
+        if (view) UserToolbar_Ausfuehren(*view, id);
+        return;
     case H::Baum:
         // The tree of the tab shown (tabs and tree modes are in the same order).
         if (tleftbar <= LINKS_MYPROFILE) Tree_Befehl(Tree_Baum(tleftbar + 1), id);
@@ -833,6 +842,7 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
     case H::Beenden:
     case H::HauptToolbar:
     case H::AnsichtToolbar:
+    case H::UserToolbar:
     case H::Statuszeile:
     case H::Leiste:
     case H::FensterTeilen:

@@ -105,6 +105,9 @@ enum class MenueHandlung : uint8_t {
     Schrift,         // a font key (view/schrift.h)
     HauptToolbar,    // shows or hides the main toolbar
     AnsichtToolbar,  // the view toolbar
+    UserToolbar,     // shows or hides the user toolbar
+    UserDialog,      // the user toolbar's dialog (shell/custowa.h)
+    UserKnopf,       // a user-toolbar button in the view (32980 to 33011, shell/usertoolbar.h)
     Statuszeile,     // shows or hides the status bar
     Leiste,          // shows or hides a docking bar
     FensterNeu,      // a further frame of the area
@@ -185,7 +188,7 @@ class MenueZiel {
     virtual ~MenueZiel() = default;
     virtual MenueLage Menue_Lage() const = 0;
     // Runs a handling of the window for id: Beenden, HauptToolbar,
-    // AnsichtToolbar, Statuszeile,
+    // AnsichtToolbar, UserToolbar, Statuszeile,
     // Leiste, FensterTeilen, FensterSymbole, FensterAnordnen without a view (by
     // fensteranordnung, already set), Info, and Hilfe for the help mode.
     virtual void Menue_Fenster(MenueHandlung handlung, int id) = 0;

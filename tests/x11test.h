@@ -329,21 +329,24 @@ class BildschirmX11 : public ::testing::Test {
     // while no view shows.
     // Settings of the test's user without the splash window, which would lie over
     // the window the test reads for its first seconds.
-    void OhneSplash() {
+    // Further settings sections may follow (einstellungen).
+    void OhneSplash(const std::string& einstellungen = {}) {
         const fs::path zub = fs::path(verz.pfad) / "config" / "ZUB";
         fs::create_directories(zub);
         for (const fs::path& p : {zub.parent_path(), zub})
             fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
-        std::ofstream(zub / "KALW.INI") << "[Settings]\nSplash=0\n";
+        std::ofstream(zub / "KALW.INI") << "[Settings]\nSplash=0\n" << einstellungen;
     }
     // Starts kalw on files as the test's user would (backup and autosave folders
-    // there, no splash) and waits up to 30 seconds for the main window whose title
-    // names titel: its id, empty when none came.
-    std::string Starte_Kalw(const std::vector<std::string>& dateien, const std::string& titel) {
+    // there, no splash, the sections einstellungen in the user's settings) and
+    // waits up to 30 seconds for the main window whose title names titel: its id,
+    // empty when none came.
+    std::string Starte_Kalw(const std::vector<std::string>& dateien, const std::string& titel,
+                            const std::string& einstellungen = {}) {
         fs::create_directories(verz.pfad + "/state/kalw/backup");
         fs::create_directories(verz.pfad + "/state/kalw/autosave");
         fs::permissions(verz.pfad, fs::perms::owner_all, fs::perm_options::replace);
-        OhneSplash();
+        OhneSplash(einstellungen);
         std::vector<std::string> argv = {std::string(KALW_BINARY_DIR) + "/kalw"};
         argv.insert(argv.end(), dateien.begin(), dateien.end());
         kpid = Starte(argv, Umgebung());

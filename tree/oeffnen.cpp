@@ -139,8 +139,7 @@ int Datei_Oeffnen(CEigTree& baum, CDriveData* item) {
     std::u16string profil, datei, operand;
     if (Tree_Operand(baum, item, profil, datei, operand) < 0) return 1;
     if (treeoeffnart != 0) {
-        // The name's own bytes: the desktop opens a file whose name is no valid UTF-8 too.
-        if (standarddienst && standarddienst(kalw::NameToNative(datei))) return 0;
+        if (Starte_MitStandardProgramm(datei)) return 0;
         return Meld_ERR(kalw::Str_Format(u"%s\nThe program for this file cannot be started", datei));
     }
     const int art = item->m_art;
@@ -334,6 +333,11 @@ int Zip_Liste(CEigTree& baum, CDriveData* item) {
 
 StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst dienst) {
     return std::exchange(standarddienst, dienst);
+}
+
+bool Starte_MitStandardProgramm(const std::u16string& datei) {
+    // The name's own bytes: the desktop opens a file whose name is no valid UTF-8 too.
+    return standarddienst && standarddienst(kalw::NameToNative(datei));
 }
 
 int Tree_OeffneItem(int code, CDriveData* item) {

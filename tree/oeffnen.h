@@ -32,3 +32,5 @@ int Tree_OeffneItem(int code, CDriveData* item);
 // open reports that the program cannot be started.
 using StandardProgrammDienst = bool (*)(const std::string& nativ);
 StandardProgrammDienst Set_StandardProgrammDienst(StandardProgrammDienst dienst);
+// Starts the local file datei through the installed service; false without one or when it could not.
+bool Starte_MitStandardProgramm(const std::u16string& datei);

@@ -12,10 +12,13 @@
 #include "shell/qt/dateidrop_qt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "shell/qt/leisten_qt.h"
+#include "shell/qt/leisten_toolbar_qt.h"
+#include "shell/qt/usertoolbar_qt.h"
 #include "shell/qt/splash_qt.h"
 #include "shell/treeaktion.h"
 #include "shell/qt/onfrage_qt.h"
 #include "shell/takt.h"
+#include "shell/usertoolbar.h"
 #include "view/kalview.h"
 #include "view/qt/kalviewwidget.h"
 #include "view/qt/qtschrift.h"
@@ -75,8 +78,8 @@ class QtHauptLage : public RahmenLage {
         const QWidget* w = Balken(balken);
         return w ? !w->isHidden() : false;
     }
-    // No user buttons are loaded yet, so the layout leaves that toolbar hidden.
-    int Userbar_Erstellt() override { return m_f->UserToolbar()->actions().isEmpty() ? 1 : 0; }
+    // Not 0: the start-up's load found no buttons or a faulty section, and the bar stays hidden.
+    int Userbar_Erstellt() override { return usertoolbarergebnis; }
     void Setze_BaumModus(int) override {}
     void Setze_BaumSchrift(std::u16string_view) override {}
     int Start_Zeigebefehl() override { return ZEIGE_NORMAL; }
@@ -151,6 +154,7 @@ QtHauptFenster::QtHauptFenster() {
 }
 
 QtHauptFenster::~QtHauptFenster() {
+    if (UserToolLeiste_Aktiv() == m_userleiste.get()) Set_UserToolLeiste(nullptr);
     KalViewFlaeche::befehlstaste = nullptr;
     KalViewFlaeche::kontextmenue = nullptr;
     m_takt->stop();

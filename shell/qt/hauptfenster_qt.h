@@ -30,6 +30,8 @@ class QtKalFrame;
 struct KontextMenue;
 class QtOnFrage;
 class QtHauptLage;
+class EigToolBar;
+class QtUserToolLeiste;
 
 // Builds the rows of a context menu into qm, the way the main window's own
 // context menus are built: each entry enabled as the menu table says for lage,
@@ -99,7 +101,7 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QLabel* PaneLabel(int n) const { return m_panes[static_cast<size_t>(n)]; }
     QToolBar* HauptToolbar() const { return m_haupttoolbar; }
     QToolBar* AnsichtToolbar() const { return m_ansichttoolbar; }
-    QToolBar* UserToolbar() const { return m_usertoolbar; }
+    EigToolBar* UserToolbar() const { return m_usertoolbar; }
     QAction* Aktion(int id) const;
     // What the menu table's rules read: the menus' view, the active frame, the
     // toolbars and bars shown, the clipboard.
@@ -144,7 +146,8 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     std::array<QLabel*, 7> m_panes{};
     QToolBar* m_haupttoolbar = nullptr;
     QToolBar* m_ansichttoolbar = nullptr;
-    QToolBar* m_usertoolbar = nullptr;
+    EigToolBar* m_usertoolbar = nullptr;
+    std::unique_ptr<QtUserToolLeiste> m_userleiste; // the loader's port on m_usertoolbar
     QMenu* m_dateimenue = nullptr;
     QTimer* m_takt;
     QtOnFrage* m_onquery = nullptr; // cleared by the window as it goes

@@ -13,6 +13,7 @@
 #include "shell/qt/uebergabe_qt.h"
 #include "shell/cmdzeile.h"
 #include "shell/kalapp.h"
+#include "shell/qt/custowa_qt.h"
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/leerlauf_qt.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         host.SetLanguage(false); // until the settings choose: boxes before that speak German too
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
+        kalw::Qt_FormAnmelden(kalw::DialogKind::Custowa, Custowa_Form);
         weiterefilesdialog = WeitereFiles_Zeigen;
         QtDruckPort drucker(&fenster);
         Set_DruckPort(&drucker);

@@ -14,6 +14,8 @@
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "shell/qt/leisten_qt.h"
+#include "shell/qt/leisten_toolbar_qt.h"
+#include "shell/qt/usertoolbar_qt.h"
 #include "shell/qt/zuletzt_qt.h"
 #include "shell/zuletzt.h"
 #include "view/zwischenablage.h"
@@ -270,10 +272,13 @@ void QtHauptFenster::Toolbars_Erstellen() {
         m_ansichttoolbar->addAction(a);
     }
 
-    // The user toolbar's place: its buttons come from the settings later.
-    m_usertoolbar = addToolBar(QStringLiteral("User-Toolbar"));
+    // The user toolbar: its buttons come from the settings at start-up (UserToolbar_Erstellen).
+    m_usertoolbar = new EigToolBar(kalw::ToQ(Get_ResString(MELD_3467)), this);
     m_usertoolbar->setObjectName(QStringLiteral("UserToolbar"));
+    addToolBar(m_usertoolbar);
     m_usertoolbar->hide();
+    m_userleiste = std::make_unique<QtUserToolLeiste>(m_usertoolbar, [this](int id) { Befehl(id); });
+    Set_UserToolLeiste(m_userleiste.get());
 }
 
 void QtHauptFenster::Menue_Aktualisieren(QMenu* menue) {
@@ -310,7 +315,7 @@ MenueLage QtHauptFenster::Menue_Lage() const {
     l.haupttoolbar = m_haupttoolbar && m_haupttoolbar->isVisible();
     l.ansichttoolbar = m_ansichttoolbar && m_ansichttoolbar->isVisible();
     l.usertoolbar = m_usertoolbar && m_usertoolbar->isVisible();
-    l.usertoolbarknoepfe = m_usertoolbar && !m_usertoolbar->actions().isEmpty();
+    l.usertoolbarknoepfe = utbknoepfe != 0;
     l.statuszeile = statusBar()->isVisible();
     // The bars' own toggles tick while a bar is not hidden, shown main window or not.
     l.leistereiter = Leiste_Oben() && !Leiste_Oben()->isHidden();
@@ -330,6 +335,9 @@ void QtHauptFenster::Menue_Fenster(MenueHandlung handlung, int id) {
         return;
     case MenueHandlung::AnsichtToolbar:
         m_ansichttoolbar->setVisible(!m_ansichttoolbar->isVisible());
+        return;
+    case MenueHandlung::UserToolbar:
+        m_usertoolbar->setVisible(!m_usertoolbar->isVisible());
         return;
     case MenueHandlung::Statuszeile:
         statusBar()->setVisible(!statusBar()->isVisible());

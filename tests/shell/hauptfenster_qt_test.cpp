@@ -25,6 +25,7 @@
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "shell/qt/leisten_qt.h"
+#include "shell/qt/leisten_toolbar_qt.h"
 #include "shell/qt/onfrage_qt.h"
 #include "shell/qt/toptabs_qt.h"
 #include "shell/treeaktion.h"
@@ -322,13 +323,13 @@ TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
 // Incident: the box was a German text of its own, shown past the host, in every language.
 TEST_F(QtRahmen, AnEntryNotBuiltYetSaysSoInATextOfTheMessageTable) {
     ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
-    constexpr int USERTOOLBAR = 32973; // Extras > User-Toolbar...: its dialog is not built yet
-    const QAction* a = fenster->Aktion(USERTOOLBAR);
+    constexpr int NOCHNICHT = 32975; // Extras > MY-Profiles...: its dialog is not built yet
+    const QAction* a = fenster->Aktion(NOCHNICHT);
     ASSERT_NE(nullptr, a);
     QString name = a->text().section(QLatin1Char('\t'), 0, 0);
     name.remove(QLatin1Char('&'));
     qthost.boxen.clear();
-    fenster->Befehl(USERTOOLBAR);
+    fenster->Befehl(NOCHNICHT);
     ASSERT_EQ(1u, qthost.boxen.size());
     EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), kalw::FromQ(name)), qthost.boxen[0]);
 }

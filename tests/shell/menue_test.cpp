@@ -177,7 +177,10 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_HAUPTTOOLBAR, H::HauptToolbar},
         {ID_HAUPTTOOLBAR_SCHALTER, H::HauptToolbar},
         {ID_ANSICHTTOOLBAR, H::AnsichtToolbar},
-        {ID_USERTOOLBAR, H::NochNicht},
+        {ID_USERTOOLBAR, H::UserToolbar},
+        {32973, H::UserDialog},
+        {32980, H::UserKnopf},
+        {33011, H::UserKnopf},
         {ID_STATUSZEILE, H::Statuszeile},
         {ID_LEISTE_REITER, H::Leiste},
         {ID_LEISTE_BAUM, H::Leiste},
@@ -461,7 +464,6 @@ TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
         int id;
         const char16_t* name;
     } faelle[] = {
-        {u"&Extras", 32973, u"User-Toolbar..."},
         {u"&Extras", 32975, u"MY-Profiles..."},
     };
     Aufzeichner ziel;
