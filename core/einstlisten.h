@@ -75,8 +75,9 @@ const char16_t* Farb_Schluessel(int nr);
 // one more "|", in dateifilter, a buffer of the global buffer table (core/puffertab.h).
 // filterindex is the entry chosen last (1-based, as the dialog counts).
 extern int filterindex;
-// Longest filter list the Sel keys may fill, and with the old "Selection" text.
-inline constexpr size_t EINST_FILTER_MAX = 7996;
+// Longest filter list the Sel keys may fill, without its closing bar: the 8000
+// units the options page accepts come back whole. And with the old "Selection" text.
+inline constexpr size_t EINST_FILTER_MAX = 7999;
 inline constexpr size_t EINST_FILTER_ALT_MAX = 7995;
 // Longest list the options page may put in force (the buffer holds 8004 units).
 inline constexpr size_t EINST_FILTER_SETZMAX = 8000;

@@ -173,6 +173,12 @@ TEST_F(OptFilter, ListBeyond8000CharactersIsRefusedAndNothingStored) {
     EXPECT_EQ(1, seite.Pruefen());
     EXPECT_EQ(8000u, std::u16string(dateifilter).size());
     EXPECT_EQ(Texte{}, Meldungen());
+    // A list the page accepts comes back whole from the settings file.
+    const std::u16string lang = dateifilter;
+    Ini_Einstellungen(OPT_SCHREIBEN);
+    Filter_Setzen(vorher);
+    Mach_Filter(EINST_LESEN);
+    EXPECT_EQ(lang, std::u16string(dateifilter));
 
     Filter_Setzen(vorher);
     seite.m_zeilen.back() += u'x';
