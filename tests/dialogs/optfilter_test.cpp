@@ -12,6 +12,7 @@
 
 #include "core/meldung.h"
 #include "dialogs/optfilter.h"
+#include "platform/ustring.h"
 
 #include <source_location>
 
@@ -173,12 +174,6 @@ TEST_F(OptFilter, ListBeyond8000CharactersIsRefusedAndNothingStored) {
     EXPECT_EQ(1, seite.Pruefen());
     EXPECT_EQ(8000u, std::u16string(dateifilter).size());
     EXPECT_EQ(Texte{}, Meldungen());
-    // A list the page accepts comes back whole from the settings file.
-    const std::u16string lang = dateifilter;
-    Ini_Einstellungen(OPT_SCHREIBEN);
-    Filter_Setzen(vorher);
-    Mach_Filter(EINST_LESEN);
-    EXPECT_EQ(lang, std::u16string(dateifilter));
 
     Filter_Setzen(vorher);
     seite.m_zeilen.back() += u'x';
@@ -187,6 +182,24 @@ TEST_F(OptFilter, ListBeyond8000CharactersIsRefusedAndNothingStored) {
     EXPECT_EQ(vorher, std::u16string(dateifilter));
     Ini_Einstellungen(OPT_SCHREIBEN);
     EXPECT_EQ("Text (*.txt)|*.txt", Roh(prv, u"Filter", u"Sel0"));
+}
+
+// A list of entries as long as the entry dialogs take them, filling the 8000
+// characters the check accepts, comes back whole from the settings file.
+TEST_F(OptFilter, AFullListIsReadBackWhole) {
+    seite.m_zeilen.clear();
+    for (int i = 0; i < 100; ++i) {
+        std::u16string zeile = u"T" + kalw::Utf8ToU16(std::to_string(100 + i)) + u"|";
+        zeile.resize(i < 99 ? 79 : 78, u'x');
+        seite.m_zeilen.push_back(zeile);
+    }
+    ASSERT_EQ(1, seite.Pruefen());
+    const std::u16string voll = dateifilter;
+    ASSERT_EQ(8000u, voll.size());
+    Ini_Einstellungen(OPT_SCHREIBEN);
+    Filter_Setzen(u"Alle (*.*)|*.*||");
+    Mach_Filter(EINST_LESEN);
+    EXPECT_EQ(voll, std::u16string(dateifilter));
 }
 
 TEST_F(OptFilter, LeavingThePageInTheSheetPutsTheListInForce) {
