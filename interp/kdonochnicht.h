@@ -12,7 +12,6 @@
     KDO(SdfTest)                                                                                             \
     MENUE(32979) /* Ansicht: User-Toolbar */                                                                 \
     MENUE(32973) /* Extras: User-Toolbar */                                                                  \
-    MENUE(32975) /* Extras: MY-Profiles */                                                                   \
     MENUE(32774) /* Optionen: Einstellungen */
 
 // The menu ids of the list.

@@ -28,6 +28,7 @@
 #include "shell/zuletzt.h"
 #include "core/fensterlage.h"
 #include "tree/klick.h"
+#include "tree/myprofil.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/kontextmenue.h"
@@ -181,7 +182,7 @@ constexpr Befehl BEFEHLE[] = {
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
     {32973, H::Keine, R::Immer}, // the user toolbar's dialog
-    {32975, H::Keine, R::View},  // the MY profiles' dialog
+    {32975, H::MyProfile, R::View},
     {32774, H::Keine, R::View},  // the settings sheet
     {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
@@ -786,6 +787,10 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::Filetransfer:
         FileTrans_Einstellungen();
+        return;
+    case H::MyProfile:
+        MyProfil_Dialog(nullptr);
+        if (view) Set_FocusView(view);
         return;
     case H::Baum:
         // The tree of the tab shown (tabs and tree modes are in the same order).

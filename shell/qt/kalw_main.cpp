@@ -17,6 +17,7 @@
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/leerlauf_qt.h"
 #include "shell/qt/signalende_qt.h"
+#include "tree/qt/myprofil_qt.h"
 #include "view/qt/druck_qt.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         host.SetLanguage(false); // until the settings choose: boxes before that speak German too
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
+        MyProfil_FormAnmelden();
         weiterefilesdialog = WeitereFiles_Zeigen;
         QtDruckPort drucker(&fenster);
         Set_DruckPort(&drucker);
