@@ -181,9 +181,9 @@ constexpr Befehl BEFEHLE[] = {
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
-    {32973, H::Keine, R::Immer}, // the user toolbar's dialog
-    {32975, H::MyProfile, R::View},
-    {32774, H::Keine, R::View},  // the settings sheet
+    {32973, H::Keine, R::Immer},    // the user toolbar's dialog
+    {32975, H::MyProfile, R::View}, // the MY profiles' dialog
+    {32774, H::Keine, R::View},     // the settings sheet
     {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},

@@ -58,10 +58,11 @@ void Schreib_My(const CDriveData& my, int ebene) {
         const std::u16string p = Str_Format(u"FP%d", ++n);
         const std::u16string typ(1, Typ_Buchstabe(*fp)), sort(1, Sort_Buchstabe(*fp));
         const std::pair<const char16_t*, const std::u16string*> werte[] = {
-            {u"", &fp->m_text},       {u"Typ", &typ},           {u"ValueW", &z.m_valuew},
-            {u"ValueR", &z.m_valuer}, {u"Filter", &z.m_fpfilter}, {u"PrefixW", &z.m_prefixw},
-            {u"PostR", &z.m_postr},   {u"RemSucc", &z.m_remsucc}, {u"LocSucc", &z.m_locsucc},
-            {u"Sort", &sort},
+            {u"", &fp->m_text},         {u"Typ", &typ},
+            {u"ValueW", &z.m_valuew},   {u"ValueR", &z.m_valuer},
+            {u"Filter", &z.m_fpfilter}, {u"PrefixW", &z.m_prefixw},
+            {u"PostR", &z.m_postr},     {u"RemSucc", &z.m_remsucc},
+            {u"LocSucc", &z.m_locsucc}, {u"Sort", &sort},
         };
         for (const auto& [key, wert] : werte)
             Ini_SchreibString(sektion.c_str(), (p + key).c_str(), wert->c_str(), ebene);
@@ -363,7 +364,8 @@ void CMyProfile2::OnLoeschenMy() {
     if (!my) return;
     bool ja = true;
     if (m_fragen) {
-        const std::u16string frage = Str_Format(Get_ResString(3415), my->m_text, static_cast<int>(m_fpliste.size()));
+        const std::u16string frage =
+            Str_Format(Get_ResString(3415), my->m_text, static_cast<int>(m_fpliste.size()));
         ja = Frage_Box(frage, kalw::BOX_YESNO, kalw::BoxIcon::Question, 1) == kalw::ID_YES;
     }
     m_fragen = true;

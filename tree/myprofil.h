@@ -29,7 +29,7 @@ enum MyProfilId : int {
     IDC_FP_VALUER_LABEL = 1607,
     IDC_FP_FILTER = 1533,
     IDC_FP_POSTR = 1567,
-    IDC_FP_SORTNAME = 1609, // the sort-key radios 1609 to 1611
+    IDC_FP_SORTNAME = 1609,    // the sort-key radios 1609 to 1611
     IDC_FP_AUFSTEIGEND = 1612, // the direction radios 1612, 1613
     IDC_FP_LOCSUCC = 1605,
     IDC_FP_PREFIXW = 1564,

@@ -202,6 +202,7 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
         {32822, H::RewriteListe},
         {32839, H::Filetransfer},
+        {32975, H::MyProfile},
         {32805, H::SuchDialog},
         {32806, H::SuchDialog},
         {32832, H::SuchDialog},
@@ -461,7 +462,6 @@ TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
         const char16_t* name;
     } faelle[] = {
         {u"&Extras", 32973, u"User-Toolbar..."},
-        {u"&Extras", 32975, u"MY-Profiles..."},
         {u"&Optionen", 32774, u"Einstellungen..."},
     };
     Aufzeichner ziel;
@@ -565,6 +565,16 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
             arten.push_back(d.kind);
         EXPECT_EQ((std::vector<K>{K::CmdSuchen, K::CmdErsetzen, K::CmdSuchKopieren, K::CmdSuchLoeschen}),
                   arten);
+    }
+    {
+        // The MY-profile entry opens the editor over the MY tree.
+        kalw::HeadlessDialogHost mydialog;
+        kalw::SetDialogs(&mydialog);
+        Menue_Befehl(ziel, 32975);
+        kalw::SetDialogs(nullptr);
+        Tree_Baum(BAUM_MY).Alles_Loeschen();
+        ASSERT_EQ(1u, mydialog.shown.size());
+        EXPECT_EQ(kalw::DialogKind::MyProfile2, mydialog.shown[0].kind);
     }
 }
 

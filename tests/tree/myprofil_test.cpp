@@ -419,7 +419,8 @@ TEST_F(MyProfil, TheTypeChoosesLabelAndWriteFields) {
 // The editor opens on the start item, lists heads and MY profiles, and a head
 // line empties the fields and the file-profile list.
 TEST_F(MyProfil, AHeadLineEmptiesTheFields) {
-    SchreibDatei(standard, "[MY_A]\n" + Fp(1, "a1") + Fp(2, "a2", "R", "d", "/quelle") + "[MY_B]\n" + Fp(1, "b1"));
+    SchreibDatei(standard,
+                 "[MY_A]\n" + Fp(1, "a1") + Fp(2, "a2", "R", "d", "/quelle") + "[MY_B]\n" + Fp(1, "b1"));
     Baue_MyBaum();
     CMyProfile2 dlg = Editor(My(u'2', u"A")->m_items[1]);
     // Heads of the three levels, the MY profiles under the standard file's.
@@ -579,9 +580,8 @@ TEST_F(MyProfil, CancelAfterNewKeepsTheProfileInTheTreeOnly) {
 // replaces the stored profiles with none.
 TEST_F(MyProfil, TheMenusEditorReadsTheTreeFirst) {
     SchreibDatei(standard, QUELLEN);
-    dialoge.answers.push_back({kalw::ID_OK, [](kalw::DialogModel& m) {
-                                   EXPECT_TRUE(static_cast<CMyProfile2&>(m).OnOK());
-                               }});
+    dialoge.answers.push_back(
+        {kalw::ID_OK, [](kalw::DialogModel& m) { EXPECT_TRUE(static_cast<CMyProfile2&>(m).OnOK()); }});
     EXPECT_EQ(kalw::ID_OK, MyProfil_Dialog(nullptr));
     EXPECT_EQ(QUELLEN, LiesDatei(standard));
 }

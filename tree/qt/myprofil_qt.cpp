@@ -30,7 +30,8 @@ QPushButton* Knopf(QWidget* eltern, QBoxLayout* layout, int id, const char* text
     return k;
 }
 
-QButtonGroup* Radios(QWidget* eltern, QBoxLayout* layout, int erste, std::initializer_list<const char*> texte) {
+QButtonGroup* Radios(QWidget* eltern, QBoxLayout* layout, int erste,
+                     std::initializer_list<const char*> texte) {
     auto* gruppe = new QButtonGroup(eltern);
     int i = 0;
     for (const char* t : texte) {
@@ -120,7 +121,8 @@ QtMyProfil::QtMyProfil(CMyProfile2& modell, QWidget* eltern) : QDialog(eltern), 
     m_valuerlabel = new QLabel(lesen);
     m_valuerlabel->setObjectName(QString::number(IDC_FP_VALUER_LABEL));
     leselayout->addRow(m_valuerlabel, feld(lesen, IDC_FP_VALUER, &CMyProfile2::m_valuer, MYFP_VALUER_MAX));
-    leselayout->addRow(QStringLiteral("Filter"), feld(lesen, IDC_FP_FILTER, &CMyProfile2::m_filter, MYFP_FILTER_MAX));
+    leselayout->addRow(QStringLiteral("Filter"),
+                       feld(lesen, IDC_FP_FILTER, &CMyProfile2::m_filter, MYFP_FILTER_MAX));
     leselayout->addRow(QStringLiteral("Post-Read"),
                        feld(lesen, IDC_FP_POSTR, &CMyProfile2::m_postr, MYFP_POSTR_MAX));
     rechts->addWidget(lesen);
