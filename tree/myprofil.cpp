@@ -69,6 +69,18 @@ void Schreib_My(const CDriveData& my, int ebene) {
     }
 }
 
+// A new local file profile, last under its MY profile, with empty attributes.
+CDriveData* My_NeuesFp(CEigTree& baum, CDriveData* my, const std::u16string& name, uint16_t ebene) {
+    CDriveData* fp = baum.Neu_Item(my, KN_FP_LOKAL, name, MY_BILD_FP[0]);
+    fp->m_unterart = 2;
+    fp->m_ebene = ebene;
+    fp->m_name = name;
+    fp->m_fpknoten = fp;
+    fp->m_zusatz = std::make_unique<CDriveZusatz>();
+    baum.Setze_Pseudo(fp, true);
+    return fp;
+}
+
 std::u16string Gekuerzt(const std::u16string& s, int kapazitaet) {
     return s.substr(0, static_cast<size_t>(kapazitaet - 1));
 }
@@ -314,13 +326,7 @@ void CMyProfile2::OnNeuMy() {
     my->m_unterart = 2;
     my->m_ebene = zeile->m_ebene;
     my->m_name = name;
-    CDriveData* fp = baum.Neu_Item(my, KN_FP_LOKAL, name, MY_BILD_FP[0]);
-    fp->m_unterart = 2;
-    fp->m_ebene = zeile->m_ebene;
-    fp->m_name = name;
-    fp->m_fpknoten = fp;
-    fp->m_zusatz = std::make_unique<CDriveZusatz>();
-    baum.Setze_Pseudo(fp, true);
+    CDriveData* fp = My_NeuesFp(baum, my, name, zeile->m_ebene);
 
     m_myliste.insert(m_myliste.begin() + m_mywahl + 1, Zeile{name, my});
     m_mywahl = m_myakt = m_mywahl + 1;
@@ -343,13 +349,7 @@ void CMyProfile2::OnNeuFp() {
     const std::u16string name = Get_ZeitName();
     const CDriveData* vorbild = Fp_Knoten(m_fpakt >= 0 ? m_fpakt : 0);
     CEigTree& baum = Tree_Baum(BAUM_MY);
-    CDriveData* fp = baum.Neu_Item(my, KN_FP_LOKAL, name, MY_BILD_FP[0]);
-    fp->m_unterart = 2;
-    fp->m_ebene = vorbild ? vorbild->m_ebene : my->m_ebene;
-    fp->m_name = name;
-    fp->m_fpknoten = fp;
-    fp->m_zusatz = std::make_unique<CDriveZusatz>();
-    baum.Setze_Pseudo(fp, true);
+    CDriveData* fp = My_NeuesFp(baum, my, name, vorbild ? vorbild->m_ebene : my->m_ebene);
     m_fpliste.push_back({name, fp});
     m_fpwahl = m_fpakt = static_cast<int>(m_fpliste.size()) - 1;
     const std::u16string myname = m_myname;
