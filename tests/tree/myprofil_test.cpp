@@ -510,12 +510,21 @@ TEST_F(MyProfil, DoublesAreRefusedBeforeWriting) {
               host.boxesShown[0].text);
     EXPECT_EQ(QUELLEN, LiesDatei(standard));
 
+    // A double typed just now keeps "OK" from closing as well.
     dlg.m_fpname = u"D";
+    dlg.OnSelFp(0);
+    dlg.m_fpname = u"D";
+    host.boxesShown.clear();
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_EQ(QUELLEN, LiesDatei(standard));
+
+    dlg.m_fpname = u"C2";
     host.boxesShown.clear();
     EXPECT_TRUE(dlg.OnOK());
     EXPECT_TRUE(host.boxesShown.empty());
     const std::string datei = LiesDatei(standard);
-    EXPECT_NE(std::string::npos, datei.find("[MY_Andere]\nFP1=C\n"));
+    EXPECT_NE(std::string::npos, datei.find("[MY_Andere]\nFP1=C2\n"));
     EXPECT_NE(std::string::npos, datei.find("FP2=D\n"));
 }
 
@@ -580,9 +589,14 @@ TEST_F(MyProfil, CancelAfterNewKeepsTheProfileInTheTreeOnly) {
 // replaces the stored profiles with none.
 TEST_F(MyProfil, TheMenusEditorReadsTheTreeFirst) {
     SchreibDatei(standard, QUELLEN);
-    dialoge.answers.push_back(
-        {kalw::ID_OK, [](kalw::DialogModel& m) { EXPECT_TRUE(static_cast<CMyProfile2&>(m).OnOK()); }});
+    std::u16string gezeigt;
+    dialoge.answers.push_back({kalw::ID_OK, [&](kalw::DialogModel& m) {
+                                   auto& dlg = static_cast<CMyProfile2&>(m);
+                                   gezeigt = dlg.m_myname + u'/' + dlg.m_fpname;
+                                   EXPECT_TRUE(dlg.OnOK());
+                               }});
     EXPECT_EQ(kalw::ID_OK, MyProfil_Dialog(nullptr));
+    EXPECT_EQ(u"Quellen/C", gezeigt);
     EXPECT_EQ(QUELLEN, LiesDatei(standard));
 }
 
