@@ -20,7 +20,9 @@ int Kdo_NichtVerfuegbar(const char16_t* wort, const char16_t* name) {
 
 #define KALW_NOCHNICHT_OHNE(x)
 #define KALW_NOCHNICHT_ID(id) id,
-constexpr int MENUEIDS[] = {KALW_NOCHNICHT(KALW_NOCHNICHT_OHNE, KALW_NOCHNICHT_ID)};
+// The 0 closes the list, so that it is an array even when no entry is left.
+constexpr int MENUEIDS_0[] = {KALW_NOCHNICHT(KALW_NOCHNICHT_OHNE, KALW_NOCHNICHT_ID) 0};
+constexpr std::span<const int> MENUEIDS(MENUEIDS_0, std::size(MENUEIDS_0) - 1);
 
 } // namespace
 
@@ -35,7 +37,7 @@ std::span<const int> NochNicht_MenueIds() {
 }
 
 bool NochNicht_Menue(int id) {
-    return std::find(std::begin(MENUEIDS), std::end(MENUEIDS), id) != std::end(MENUEIDS);
+    return std::find(MENUEIDS.begin(), MENUEIDS.end(), id) != MENUEIDS.end();
 }
 
 void NochNicht_Melden(const char16_t* name) {

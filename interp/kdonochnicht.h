@@ -9,8 +9,7 @@
 #include <span>
 
 #define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
-    KDO(SdfTest)                                                                                             \
-    MENUE(32975) /* Extras: MY-Profiles */
+    KDO(SdfTest)
 
 // The menu ids of the list.
 std::span<const int> NochNicht_MenueIds();

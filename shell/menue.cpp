@@ -31,6 +31,7 @@
 #include "shell/zuletzt.h"
 #include "core/fensterlage.h"
 #include "tree/klick.h"
+#include "tree/myprofil.h"
 #include "view/anzeige.h"
 #include "view/kalview.h"
 #include "view/kontextmenue.h"
@@ -184,8 +185,8 @@ constexpr Befehl BEFEHLE[] = {
     {32824, H::KdoMemZeigen, R::View},
     {32821, H::ProgTasten, R::Immer},
     {32839, H::Filetransfer, R::View},
-    {32975, H::Keine, R::View},    // the MY profiles' dialog
-    {32774, H::Optionen, R::View}, // the settings sheet
+    {32975, H::MyProfile, R::View}, // the MY profiles' dialog
+    {32774, H::Optionen, R::View},  // the settings sheet
     {32972, H::SyhiliDialog, R::View},
     {ID_ABBRECHEN, H::Abbrechen, R::Abbruch},
     {ID_ANZ_WORT, H::Schalter, R::Schalter},
@@ -799,6 +800,10 @@ void MenueZiel::Menue_Ausfuehren(MenueHandlung h, int id) {
         return;
     case H::UserKnopf:
         if (view) UserToolbar_Ausfuehren(*view, id);
+        return;
+    case H::MyProfile:
+        MyProfil_Dialog(nullptr);
+        if (view) Set_FocusView(view);
         return;
     case H::Baum:
         // The tree of the tab shown (tabs and tree modes are in the same order).

@@ -147,6 +147,7 @@ enum class MenueHandlung : uint8_t {
     // Remote files (fern)
     Filetransfer, // the transfer settings and profiles (dialogs/filetrans.h)
     Optionen,     // the options sheet for the view (dialogs/optneu.h)
+    MyProfile,    // the MY-profile editor (tree/myprofil.h)
 
     // The trees' context menus: the command on the item of the last right click
     // (tree/klick.h Tree_Befehl) of the tree the left bar shows.

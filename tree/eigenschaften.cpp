@@ -1,22 +1,22 @@
 // "Eigenschaften" of a tree item. Files, archive elements, remote files and
 // drives get a text in a box; a profile its own dialog on its level (or, on a
-// level with a maintenance password, the panel of that password); a work area
-// its limits. On Linux the drive text leaves out the device geometry (no
-// equivalent without root) and the file attributes "System" and "Archive",
-// which Linux file systems do not keep.
+// level with a maintenance password, the panel of that password); a MY profile
+// or file profile the MY-profile editor; a work area its limits. On Linux the
+// drive text leaves out the device geometry (no equivalent without root) and the
+// file attributes "System" and "Archive", which Linux file systems do not keep.
 #include "tree/eigenschaften.h"
 
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "dialogs/ftwartpan.h"
 #include "interp/kdoausf.h"
-#include "interp/kdonochnicht.h"
 #include "interp/kdoziel.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "transfer/ftprofil.h"
 #include "tree/klick.h"
+#include "tree/myprofil.h"
 #include "tree/operand.h"
 #include "tree/profilbaum.h"
 
@@ -230,7 +230,7 @@ void Tree_Eigenschaften(CEigTree& baum) {
     } else if (a == KN_PROFIL) {
         Profil_Eigenschaften(*k);
     } else if (a >= KN_MYPROFIL && a <= KN_FP_BEIDE) {
-        NochNicht_Melden(u"MY-Profile");
+        MyProfil_Dialog(k);
     } else if (a == KN_ARB) {
         Arb_Eigenschaften(*k);
     } else {

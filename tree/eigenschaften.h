@@ -1,5 +1,6 @@
 // "Eigenschaften" of a tree item: a text for files, archive elements, remote
-// files and drives; the profile's own dialog for a profile; LIMS for a work area.
+// files and drives; the profile's own dialog for a profile; the MY-profile
+// editor for a MY profile or file profile; LIMS for a work area.
 #pragma once
 
 #include "tree/drivedata.h"

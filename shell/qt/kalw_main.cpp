@@ -18,6 +18,7 @@
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/leerlauf_qt.h"
 #include "shell/qt/signalende_qt.h"
+#include "tree/qt/myprofil_qt.h"
 #include "view/qt/druck_qt.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         kalw::QtDialogHost dialoge;
         kalw::SetDialogs(&dialoge);
         kalw::Qt_FormAnmelden(kalw::DialogKind::Custowa, Custowa_Form);
+        MyProfil_FormAnmelden();
         weiterefilesdialog = WeitereFiles_Zeigen;
         QtDruckPort drucker(&fenster);
         Set_DruckPort(&drucker);

@@ -18,6 +18,7 @@
 #include "core/optionen.h"
 #include "core/progobjekte.h"
 #include "core/puffertab.h"
+#include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
 #include "platform/format.h"
 #include "platform/qt/uihost_qt.h"
@@ -321,17 +322,12 @@ TEST_F(QtRahmen, TheOnQuestionWindowFollowsItsKinds) {
 }
 
 // Incident: the box was a German text of its own, shown past the host, in every language.
-TEST_F(QtRahmen, AnEntryNotBuiltYetSaysSoInATextOfTheMessageTable) {
+TEST_F(QtRahmen, WhatIsNotBuiltYetSaysSoInATextOfTheMessageTable) {
     ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
-    constexpr int NOCHNICHT = 32975; // Extras > MY-Profiles...: its dialog is not built yet
-    const QAction* a = fenster->Aktion(NOCHNICHT);
-    ASSERT_NE(nullptr, a);
-    QString name = a->text().section(QLatin1Char('\t'), 0, 0);
-    name.remove(QLatin1Char('&'));
     qthost.boxen.clear();
-    fenster->Befehl(NOCHNICHT);
+    NochNicht_Melden(u"SDFTEST");
     ASSERT_EQ(1u, qthost.boxen.size());
-    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), kalw::FromQ(name)), qthost.boxen[0]);
+    EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), u"SDFTEST"), qthost.boxen[0]);
 }
 
 // Regression: after Window > Teilen the new pane's tab read "View", and after an

@@ -206,6 +206,7 @@ TEST_F(MenueTabelle, EveryIdDispatchesToItsHandling) {
         {ID_DATEI_SPEICHERNMEHRFACH, H::RewriteDialog},
         {32822, H::RewriteListe},
         {32839, H::Filetransfer},
+        {32975, H::MyProfile},
         {32805, H::SuchDialog},
         {32806, H::SuchDialog},
         {32832, H::SuchDialog},
@@ -456,31 +457,19 @@ TEST_F(MenueTabelle, TheKeysComeFromTheTextsAndNoneIsBoundTwice) {
     EXPECT_EQ(u"Baum-Fenster", Menue_Name(ID_LEISTE_BAUM));
 }
 
-// An entry not built yet stands in its menu and says so in message 3592,
-// naming itself as the menu does.
-TEST_F(MenueTabelle, WhatIsNotBuiltYetSaysSoInItsMessage) {
-    const struct {
-        const char16_t* menue;
-        int id;
-        const char16_t* name;
-    } faelle[] = {
-        {u"&Extras", 32975, u"MY-Profiles..."},
-    };
+// Every entry of the menus is built: none stands on the not-built list, so none
+// answers with message 3592 instead of doing its work.
+TEST_F(MenueTabelle, NoMenuEntryIsLeftOnTheNotBuiltList) {
+    EXPECT_TRUE(NochNicht_MenueIds().empty());
     Aufzeichner ziel;
     ziel.aufzeichnen = false;
     ziel.lage.view = view;
-    for (const auto& f : faelle) {
-        bool steht = false;
-        for (const Menue& m : Menue_Leiste())
-            for (const MenueZeile& z : m.zeilen)
-                steht |=
-                    std::u16string_view(m.titel) == f.menue && z.art == MenueArt::Eintrag && z.id == f.id;
-        EXPECT_TRUE(steht) << f.id;
-        host.boxesShown.clear();
-        Menue_Befehl(ziel, f.id);
-        ASSERT_EQ(1u, Boxen().size()) << f.id;
-        EXPECT_EQ(kalw::Str_Format(Get_ResString(MELD_3592), f.name), Boxen()[0]);
-    }
+    for (const Menue& m : Menue_Leiste())
+        for (const MenueZeile& z : m.zeilen) {
+            if (z.art != MenueArt::Eintrag) continue;
+            EXPECT_FALSE(NochNicht_Menue(z.id)) << z.id;
+            EXPECT_NE(MenueHandlung::NochNicht, Menue_Handlung(z.id)) << z.id;
+        }
 }
 
 // "Einstellungen..." runs the options sheet for the active view.
@@ -584,6 +573,16 @@ TEST_F(MenueTabelle, TheEngineCarriesOutItsHandlings) {
             arten.push_back(d.kind);
         EXPECT_EQ((std::vector<K>{K::CmdSuchen, K::CmdErsetzen, K::CmdSuchKopieren, K::CmdSuchLoeschen}),
                   arten);
+    }
+    {
+        // The MY-profile entry opens the editor over the MY tree.
+        kalw::HeadlessDialogHost mydialog;
+        kalw::SetDialogs(&mydialog);
+        Menue_Befehl(ziel, 32975);
+        kalw::SetDialogs(nullptr);
+        Tree_Baum(BAUM_MY).Alles_Loeschen();
+        ASSERT_EQ(1u, mydialog.shown.size());
+        EXPECT_EQ(kalw::DialogKind::MyProfile2, mydialog.shown[0].kind);
     }
 }
 

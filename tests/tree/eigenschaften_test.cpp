@@ -192,14 +192,9 @@ TEST_F(Eigenschaften, AProtectedProfileIsNotShown) {
     EXPECT_EQ(kalw::DialogKind::FtWartPan, dialoge.shown[0].kind);
 }
 
-// The MY-profile editor is not built yet; a kind without properties says "Error occured".
+// A kind without properties says "Error occured" (a MY profile's are in tests/tree/myprofil_test.cpp).
 TEST_F(Eigenschaften, OtherKinds) {
     CEigTree& m = Tree_Baum(BAUM_MY);
-    m.m_knoten = m.Neu_Item(nullptr, KN_FP_LOKAL, u"FP");
-    Tree_Eigenschaften(m);
-    ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_EQ(kalw::Str_Format(Get_ResString(3592), u"MY-Profile"), host.boxesShown[0].text);
-    host.boxesShown.clear();
     m.m_knoten = m.Neu_Item(nullptr, KN_MYEBENE, u"1");
     Tree_Eigenschaften(m);
     ASSERT_EQ(1u, host.boxesShown.size());
