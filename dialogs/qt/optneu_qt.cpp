@@ -10,6 +10,8 @@
 #include "shell/hilfe.h"
 #include "shell/kalapp.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -293,7 +295,8 @@ QtOptNeu::QtOptNeu(COptNeu& blatt, QWidget* eltern) : QDialog(eltern), m_blatt(b
     m_liste->setObjectName(QStringLiteral("1013"));
     for (const OptSeitenZeile& z : Opt_SeitenTab)
         m_liste->addItem(kalw::ToQ(Get_ResString(z.titelid)));
-    m_liste->setMaximumWidth(m_liste->sizeHintForColumn(0) + 2 * m_liste->frameWidth() + 8);
+    // The titles stay readable however wide a page makes the sheet.
+    m_liste->setFixedWidth(m_liste->sizeHintForColumn(0) + 2 * m_liste->frameWidth() + 8);
     m_stapel = new QStackedWidget(this);
     for (int i = 0; i < OPT_SEITEN; ++i)
         m_stapel->addWidget(new QWidget(m_stapel)); // stands in until the page is first shown
@@ -356,6 +359,21 @@ void QtOptNeu::Auswahl(int zeile) {
     Form_Zeigen(zeile + 1);
 }
 
+namespace {
+
+// A control of the page itself, not a part of a composite one (the edit field
+// of a combo box or spin box, the popup list of a combo box, a list's viewport).
+bool Eigenes_Steuerelement(const QWidget* w, const QWidget* form) {
+    if (w->isWindow()) return false;
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const QAbstractScrollArea*>(p) || p->isWindow())
+            return false;
+    return true;
+}
+
+} // namespace
+
 void QtOptNeu::Form_Zeigen(int nummer) {
     QWidget*& form = m_formen[nummer - 1];
     if (!form) {
@@ -366,6 +384,16 @@ void QtOptNeu::Form_Zeigen(int nummer) {
         m_stapel->removeWidget(platzhalter);
         delete platzhalter;
     }
+    // The page shown joins the Tab chain between the title list and the buttons,
+    // in the order of its controls (pages are built after the buttons, and each
+    // page shown before it put its own controls there).
+    QWidget* vorher = m_liste;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !Eigenes_Steuerelement(w, form)) continue;
+        QWidget::setTabOrder(vorher, w);
+        vorher = w;
+    }
+    QWidget::setTabOrder(vorher, m_knoepfe[0]);
     m_stapel->setCurrentWidget(form);
 }
 
