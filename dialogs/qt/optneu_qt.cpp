@@ -389,7 +389,8 @@ void QtOptNeu::Form_Zeigen(int nummer) {
     // page shown before it put its own controls there).
     QWidget* vorher = m_liste;
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !Eigenes_Steuerelement(w, form)) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !Eigenes_Steuerelement(w, form))
+            continue;
         QWidget::setTabOrder(vorher, w);
         vorher = w;
     }

@@ -51,7 +51,8 @@ TEST_F(BildschirmX11, TheOptionsSheetSetsABoldWindowFont) {
     Frage({xdotool, "key", "--delay", "100", "Up", "Tab", "Tab", "Tab", "space"});
     Bild(blatt, "optionen-schrift-fett.png");
     Frage({xdotool, "key", "Return"});
-    ASSERT_TRUE(warte([&] { return Fenster("Optionen - Einstellungen").empty(); })) << "the sheet stayed open";
+    ASSERT_TRUE(warte([&] { return Fenster("Optionen - Einstellungen").empty(); }))
+        << "the sheet stayed open";
     QImage nachher;
     EXPECT_TRUE(warte([&] {
         nachher = Ansicht(id, "optionen-nachher.png");
