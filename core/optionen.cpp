@@ -234,8 +234,9 @@ std::u16string Opt_Text(const char16_t* sektion, const char16_t* schluessel) {
     case OptTyp::Text:
         return *static_cast<std::u16string*>(z.ziel);
     case OptTyp::Puffer: {
+        // A buffer that reading never filled holds no text yet, not even its end.
         const char16_t* puf = *static_cast<char16_t**>(z.ziel);
-        return puf ? std::u16string(puf) : std::u16string();
+        return puf && Einst_IstGefuellt(puf) ? std::u16string(puf) : std::u16string();
     }
     case OptTyp::Sonder:
         return z.sonderschreiben ? z.sonderschreiben() : std::u16string();

@@ -14,6 +14,7 @@
 
 #include "core/einstlisten.h"
 #include "core/inispeicher.h"
+#include "core/puffertab.h"
 #include "dialogs/optneu.h"
 #include "dialogs/optseiten_schrift.h"
 #include "dialogs/qt/optneu_qt.h"
@@ -113,11 +114,16 @@ TEST_F(OptSchriftQt, SetFontsInForceMakesTheViewMeasureAndPaintTheAppliedFont) {
 class OptSchriftForm : public QtFormTest {
   protected:
     TempVerz tmp;
-    AnzeigeEinst aktivalt = fensterschrift, arbeitalt = fensterschrift2;
+    AnzeigeEinst aktivalt, arbeitalt; // taken once the buffer table, which holds their widths, stands
     std::array<uint32_t, FARB_ANZ> farbenalt = std::to_array(farben);
 
     void SetUp() override {
         QtFormTest::SetUp();
+        // OK saves the settings, whose lists live in the buffer table.
+        static const bool puffer = Handle_Areas(1) == 1;
+        ASSERT_TRUE(puffer);
+        aktivalt = fensterschrift;
+        arbeitalt = fensterschrift2;
         Set_ResSprache(SPRACHE_DEU, {});
         Ini_SetzePfade(kalw::Utf8ToU16(tmp / "privat.ini"), kalw::Utf8ToU16(tmp / "standard.ini"),
                        kalw::Utf8ToU16(tmp / "KALW.INI"), kalw::Utf8ToU16(tmp / "KALW-ZUB.INI"));
