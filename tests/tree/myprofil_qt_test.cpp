@@ -10,6 +10,7 @@
 #include "tree/myprofil.h"
 #include "tree/profilbaum.h"
 #include "tree/qt/myprofil_qt.h"
+#include "shell/hilfe.h"
 
 #include "qtargs.h"
 #include "tempverz.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -129,6 +131,32 @@ TEST_F(MyProfilQt, TheFormsWidgetsEditTheTreeAndOkWritesIt) {
         datei.find("[MY_A]\nFP1=fern\nFP1Typ=R\nFP1ValueW=\nFP1ValueR=/daten\nFP1Filter=\nFP1PrefixW=WK.\n"))
         << datei;
     EXPECT_NE(std::string::npos, datei.find("\n[MY_B]\nFP1="));
+}
+
+// F1 shows the popup help of the control that has the focus, not the dialog's page.
+TEST_F(MyProfilQt, F1ShowsTheHelpOfTheFocusedControl) {
+    struct Aufzeichnung : HilfeAnzeige {
+        std::vector<std::u16string> gezeigt;
+        void Seite(const std::u16string& s) override { gezeigt.push_back(s); }
+        void Popup(const std::u16string& t) override { gezeigt.push_back(t); }
+    } anzeige;
+    Set_HilfeAnzeige(&anzeige);
+    SchreibDatei(standard, "[MY_A]\nFP1=a1\nFP1Typ=L\n");
+    Baue_MyBaum();
+    CMyProfile2 modell;
+    QtMyProfil form(modell);
+    form.show();
+    QLineEdit* name = Kind<QLineEdit>(form, IDC_MY_NAME);
+    ASSERT_NE(nullptr, name);
+    name->setFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&form, &f1);
+    Set_HilfeAnzeige(nullptr);
+    ASSERT_EQ(1u, anzeige.gezeigt.size());
+    Set_HilfeAnzeige(&anzeige);
+    Help_CtrlPopup(IDC_MY_NAME);
+    Set_HilfeAnzeige(nullptr);
+    EXPECT_EQ(anzeige.gezeigt[1], anzeige.gezeigt[0]) << "the same help as the control's own";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -229,6 +230,15 @@ void QtMyProfil::Tun(void (CMyProfile2::*handler)()) {
     Nehmen();
     (m_modell.*handler)();
     Zeigen();
+}
+
+void QtMyProfil::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        const QWidget* fokus = focusWidget();
+        Help_CtrlPopup(fokus ? fokus->objectName().toInt() : 0);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 int MyProfil_Ausfuehren(kalw::DialogModel& dlg) {

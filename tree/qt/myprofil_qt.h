@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -16,6 +17,10 @@ class QtMyProfil : public QDialog {
   public:
     explicit QtMyProfil(CMyProfile2& modell, QWidget* eltern = nullptr);
     ~QtMyProfil() override;
+
+  protected:
+    // F1: the popup help of the control that has the focus.
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void Nehmen();
