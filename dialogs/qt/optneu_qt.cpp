@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -354,6 +355,12 @@ void QtOptNeu::Auswahl(int zeile) {
     if (!m_blatt.Seite_Waehlen(zeile + 1)) {
         const QSignalBlocker sperre(m_liste);
         m_liste->setCurrentRow(m_blatt.m_aktseite - 1);
+        // A key moves the selection only after the current row changed: the
+        // page shown is selected again once that is done.
+        QTimer::singleShot(0, this, [this] {
+            const QSignalBlocker sperre(m_liste);
+            m_liste->setCurrentRow(m_blatt.m_aktseite - 1, QItemSelectionModel::ClearAndSelect);
+        });
         return;
     }
     Form_Zeigen(zeile + 1);

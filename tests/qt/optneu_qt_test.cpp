@@ -109,6 +109,15 @@ TEST_F(OptNeuForm, ARefusedPageStaysSelectedAndOkKeepsTheSheetOpen) {
         EXPECT_EQ(OPTS_NEXT - 1, f.Liste()->currentRow());
         EXPECT_EQ(f.Seitenform(OPTS_NEXT), f.Stapel()->currentWidget());
         EXPECT_EQ(1u, ui.boxesShown.size());
+        // Moving on with the arrow key is refused the same way, and the list
+        // highlights the page shown, not the row the key went to.
+        QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(f.Liste(), &runter);
+        QApplication::processEvents();
+        EXPECT_EQ(2u, ui.boxesShown.size());
+        EXPECT_EQ(OPTS_NEXT - 1, f.Liste()->currentRow());
+        ASSERT_EQ(1, f.Liste()->selectedItems().size());
+        EXPECT_EQ(f.Liste()->item(OPTS_NEXT - 1), f.Liste()->selectedItems()[0]);
         f.Knopf(kalw::ID_OK)->click();
         EXPECT_TRUE(f.isVisible());
 
