@@ -33,6 +33,10 @@
 #include "dialogs/qt/zeichentabelle_qt.h"
 #include "dialogs/unicodefrage.h"
 #include "platform/uihost.h"
+#include "shell/hilfe.h"
+
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <map>
 
@@ -47,6 +51,13 @@ std::map<DialogKind, QtFormLauf>& Angemeldet() {
 
 void Qt_FormAnmelden(DialogKind kind, QtFormLauf lauf) {
     Angemeldet()[kind] = lauf;
+}
+
+bool Qt_F1Hilfe(const QWidget& form, const QKeyEvent& e) {
+    if (e.key() != Qt::Key_F1 || e.modifiers() != Qt::NoModifier) return false;
+    const QWidget* fokus = form.focusWidget();
+    Help_CtrlPopup(fokus ? fokus->objectName().toInt() : 0);
+    return true;
 }
 
 int QtDialogHost::RunModal(DialogModel& dlg) {

@@ -5,6 +5,9 @@
 
 #include "dialogs/dialoghost.h"
 
+class QKeyEvent;
+class QWidget;
+
 namespace kalw {
 
 // The form of a dialog kind whose model lives above dialogs/ (the tree's MY-profile
@@ -12,6 +15,10 @@ namespace kalw {
 // the first such dialog runs. A kind without a form answers with the model's default.
 using QtFormLauf = int (*)(DialogModel& dlg);
 void Qt_FormAnmelden(DialogKind kind, QtFormLauf lauf);
+
+// F1 in a form: shows the popup help of the control that has the focus (its
+// object name is its control id). True when the key was F1 and is used up.
+bool Qt_F1Hilfe(const QWidget& form, const QKeyEvent& e);
 
 class QtDialogHost : public DialogHost {
   public:

@@ -3,6 +3,7 @@
 // button takes the selection, runs the model's action and shows the lines again.
 #include "dialogs/qt/optfilter_qt.h"
 
+#include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/hilfe.h"
 #include "shell/kalapp.h"
@@ -98,11 +99,7 @@ void QtFilterEintrag::OK() {
 }
 
 void QtFilterEintrag::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        const QWidget* fokus = focusWidget();
-        Help_CtrlPopup(fokus ? fokus->objectName().toInt() : 0);
-        return;
-    }
+    if (kalw::Qt_F1Hilfe(*this, *e)) return;
     QDialog::keyPressEvent(e);
 }
 

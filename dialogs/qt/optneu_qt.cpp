@@ -6,6 +6,7 @@
 #include "core/meldung.h"
 #include "dialogs/qt/zeichentabelle_qt.h"
 #include "dialogs/zeichentabelle.h"
+#include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/hilfe.h"
 #include "shell/kalapp.h"
@@ -406,12 +407,7 @@ void QtOptNeu::Form_Zeigen(int nummer) {
 }
 
 void QtOptNeu::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        // The popup help of the control that has the focus.
-        const QWidget* fokus = focusWidget();
-        Help_CtrlPopup(fokus ? fokus->objectName().toInt() : 0);
-        return;
-    }
+    if (kalw::Qt_F1Hilfe(*this, *e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/qt/zeichentabelle_qt.h"
 
 #include "dialogs/qt/eigdial_qt.h"
+#include "dialogs/qt/dialoghost_qt.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/hilfe.h"
 #include "shell/qt/hilfe_qt.h"
@@ -286,12 +287,7 @@ void QtZeichNsa::Zeigen() {
 }
 
 void QtZeichNsa::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        // The popup help of the control that has the focus.
-        const QWidget* fokus = focusWidget();
-        Help_CtrlPopup(fokus ? fokus->objectName().toInt() : 0);
-        return;
-    }
+    if (kalw::Qt_F1Hilfe(*this, *e)) return;
     QtModelessForm::keyPressEvent(e);
 }
 

@@ -233,11 +233,7 @@ void QtMyProfil::Tun(void (CMyProfile2::*handler)()) {
 }
 
 void QtMyProfil::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        const QWidget* fokus = focusWidget();
-        Help_CtrlPopup(fokus ? fokus->objectName().toInt() : 0);
-        return;
-    }
+    if (kalw::Qt_F1Hilfe(*this, *e)) return;
     QDialog::keyPressEvent(e);
 }
 
