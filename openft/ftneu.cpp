@@ -421,6 +421,13 @@ int FtNeu_WaitTimeout(int64_t start, int timeout) {
     return vergangen > Wartezeit() ? 1 : 0;
 }
 
+int FtNeu_WarteDaten(int ms) {
+    pollfd p = {ftneusocket, POLLIN, 0};
+    const int rc = ftneusocket >= 0 ? poll(&p, 1, ms) : 0;
+    Ft_MsgPump(0);
+    return rc > 0 ? 1 : 0;
+}
+
 int FtNeu_SendeCR() {
     unsigned char* p = ftneusendber;
     if (!p) return 1;

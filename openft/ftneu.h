@@ -13,10 +13,81 @@
 #include <cstdint>
 #include <ctime>
 
-// The fields of the job block that the transport and the element layers read
-// and update. Texts are narrow (ISO 8859-1), zero-terminated within their width.
+// The openFT job block: one record the transfer run (openft/ftneulauf.h)
+// fills and the client reads and updates. It is cleared at the start of every
+// run. Texts are narrow (ISO 8859-1), zero-terminated within their width; the
+// two passwords are wiped when the run ends.
 struct FtNeuAuftrag {
     char hostname[260] = {};
+    char partnerkenn[260] = {}; // second partner identification of the session connect (empty)
+    char partnertsap[260] = {}; // called transport selector (profile FTPartner, upper case)
+    char ftname[260] = {};      // profile FTName, upper case
+    char ftpartner[260] = {};   // calling transport selector
+    char ccsname[260] = {};     // coded character set; replaced by the partner's answer
+    char dumpfile[520] = {};
+    char userid[260] = {}; // the transfer admission when one is given
+    char account[260] = {};
+    char translate[260] = {}; // translate-table file, empty or blank for none
+    char logonpass[260] = {};
+    char filepass[260] = {};
+    char remfilex[1050] = {}; // remote name after qualification, or the remote command
+    char remfilep[1050] = {}; // remote name as given, qualified the same way; set by a fetch's reply
+    char locfile[520] = {};
+    char remsucc[2100] = {}; // follow-ups after variable substitution
+    char locsucc[2100] = {};
+    char remfail[2100] = {};
+    char locfail[2100] = {};
+    char eletypliste[810] = {};     // up to 90 element types of 9 bytes, filled by a library listing
+    unsigned char remdatum[8] = {}; // remote file's date and time (7 host date bytes, then 0)
+    unsigned char remdatum2[8] = {};
+    char statusvers[260] = {}; // element version of the closing attribute query
+    char profilname[33] = {};
+    unsigned char libmodus = 0; // the remote name names a library element
+    char libname[260] = {};
+    char elevers[260] = {};
+    char eledate[260] = {};
+    char eletype[260] = {};
+    char elename[260] = {};
+    unsigned char typlistda = 0; // a listing returned a list of element types
+    unsigned char empfang = 0;   // set while a listing waits for data
+    unsigned char abbruch = 0;   // set by the menu's abort request, read and cleared by the client
+    uint16_t typanzahl = 0;
+    uint16_t port = 0;
+    unsigned char art = 0;          // 1, 2 fetch, 3 send, 4 listing, 5 status
+    unsigned char satzform = 0;     // 1 text lines, 2 fixed text, 3 variable binary, 4 fixed binary, 5/6 undefined
+    unsigned char schreibmodus = 0; // U extend, O overwrite, N new
+    unsigned char dump = 0;
+    unsigned char crypt = 0; // 0 none, 1 when offered, 2 required
+    unsigned char scocrypt1 = 0, saccrypt1 = 0, scocrypt2 = 0, saccrypt2 = 0;
+    unsigned char leerersatz = 0; // empty records travel as leerzeichen
+    unsigned char leerzeichen = ' ';
+    unsigned char ohnewandlung = 0; // file data without code conversion
+    unsigned char bereich = 'F';    // listing form letter
+    unsigned char inistufe = 0;     // settings level digit of the profile (0 all)
+    unsigned char isamkz = 0;
+    unsigned char recfm = 0; // F, V or U, set by the client
+    uint16_t keypos = 0;
+    uint16_t keylen = 0;
+    int32_t wartenormal = 40;
+    int32_t wartelang = 900;
+    int32_t warteverb = 30;
+    int32_t wartejetzt = 40;
+    uint32_t dateigroesse = 0;
+    int32_t tumax1 = 32767;
+    int32_t elemax1 = 2048;
+    int32_t tumax2 = 99328;
+    int32_t elemax2 = 2048;
+    int16_t ccsindex = 0;
+    uint16_t drv = 0;
+    uint16_t lrecl = 0;
+    int32_t maxlrecl = 0;
+    uint16_t blksize = 0;
+    uint16_t laenge3 = 0; // a third length of the work area, handed back unchanged
+    unsigned char unixpartner = 0;
+    unsigned char dateitypfehler = 0; // set by the client: 1 ISAM, 2 SAM/UNDEF, 3 PAM not supported
+    unsigned char datei0d10 = 0;      // set by the client: the host refused the file password
+    unsigned char verzeichnis = 0;    // with art 4: 1 a directory request, 0 an attributes request
+};
     char partnertsap[260] = {}; // called transport selector
     char ftpartner[260] = {};   // calling transport selector
     char translate[260] = {};   // translate-table file, empty or blank for none
@@ -84,6 +155,10 @@ int FtNeu_Receive(int* laenge, bool warten);
 // One wait step (10 ms, the message pump): 1 when more than timeout seconds
 // (wartejetzt for 0) have passed since start.
 int FtNeu_WaitTimeout(int64_t start, int timeout);
+// Waits up to ms milliseconds for data from the host (poll on the socket),
+// then lets the application handle its messages: 1 when data waits or the
+// host closed, 0 when the time passed quietly.
+int FtNeu_WarteDaten(int ms);
 // Seconds of the clock the waits compare; tests replace it to run a stall
 // to its end without waiting for it.
 extern int64_t (*FtNeu_Uhr)();

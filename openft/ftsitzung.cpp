@@ -1,0 +1,17 @@
+#include "openft/ftsitzung.h"
+
+#include "openft/ftelement.h"
+
+int32_t MaxElementLen = 0;
+int32_t MaxWert = 0;
+FtNeuSitzung ftsitzung;
+
+void FtNeu_SitzungReset() {
+    if (ftsitzung.elemente) {
+        FtNeu_ElemFree(ftsitzung.elemente);
+        delete ftsitzung.elemente;
+    }
+    ftsitzung = FtNeuSitzung{};
+    MaxElementLen = 0;
+    MaxWert = 0;
+}
