@@ -105,6 +105,8 @@ unsigned char waitlaeuft = 0;
 unsigned char waitabbruch = 0;
 unsigned char fernlesen = 0;
 unsigned char fernabbruch = 0;
+unsigned char ftneulaeuft = 0;
+unsigned char ftneuabbruch = 0;
 unsigned char eingabewartet = 0;
 unsigned char winupdmodus = 0;
 CKalDoc* aktdataarb = nullptr;
@@ -175,16 +177,17 @@ namespace {
 const auto anfangswerte_kalglobals = std::make_tuple(
     Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
     Anfangswert(dateiabbruch), Anfangswert(prozabbruch), Anfangswert(waitlaeuft), Anfangswert(waitabbruch),
-    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(eingabewartet), Anfangswert(winupdmodus),
-    Anfangswert(aktdataarb), Anfangswert(folgeaktion), Anfangswert(dialogmodus), Anfangswert(dialogfortsetz),
-    Anfangswert(endeanford), Anfangswert(markvonplugin), Anfangswert(sdffehler),
-    Anfangswert(letztoeffnenverz), Anfangswert(datastufe), Anfangswert(fehlerflag), Anfangswert(dmsflag),
-    Anfangswert(maxsatzlen), Anfangswert(fehlerflag2), Anfangswert(zellmin), Anfangswert(satzpuflen),
-    Anfangswert(zellslotlen), Anfangswert(meldausgabe), Anfangswert(fehlerausgabe), Anfangswert(meldstufe),
-    Anfangswert(interrzaehler), Anfangswert(utfheadles), Anfangswert(unicodeantwort),
-    Anfangswert(quotezeichen), Anfangswert(variablesign), Anfangswert(inputstufe), Anfangswert(codepagefile),
-    Anfangswert(stdcode), Anfangswert(bdir), Anfangswert(bext), Anfangswert(bmode), Anfangswert(adir),
-    Anfangswert(tdir), Anfangswert(verlorenezeichen), Anfangswert(focusview), Anfangswert(embeddingmodus),
+    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(ftneulaeuft), Anfangswert(ftneuabbruch),
+    Anfangswert(eingabewartet), Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion),
+    Anfangswert(dialogmodus), Anfangswert(dialogfortsetz), Anfangswert(endeanford),
+    Anfangswert(markvonplugin), Anfangswert(sdffehler), Anfangswert(letztoeffnenverz), Anfangswert(datastufe),
+    Anfangswert(fehlerflag), Anfangswert(dmsflag), Anfangswert(maxsatzlen), Anfangswert(fehlerflag2),
+    Anfangswert(zellmin), Anfangswert(satzpuflen), Anfangswert(zellslotlen), Anfangswert(meldausgabe),
+    Anfangswert(fehlerausgabe), Anfangswert(meldstufe), Anfangswert(interrzaehler), Anfangswert(utfheadles),
+    Anfangswert(unicodeantwort), Anfangswert(quotezeichen), Anfangswert(variablesign),
+    Anfangswert(inputstufe), Anfangswert(codepagefile), Anfangswert(stdcode), Anfangswert(bdir),
+    Anfangswert(bext), Anfangswert(bmode), Anfangswert(adir), Anfangswert(tdir),
+    Anfangswert(verlorenezeichen), Anfangswert(focusview), Anfangswert(embeddingmodus),
     Anfangswert(vorwahldoknum), Anfangswert(beendenlaeuft), Anfangswert(protarbanlegen),
     Anfangswert(openmode), Anfangswert(stdopenmode), Anfangswert(removepagefile), Anfangswert(leseaktiv),
     Anfangswert(speichermangel), Anfangswert(protzeilen), Anfangswert(protokollerase), Anfangswert(protack),
@@ -219,7 +222,8 @@ const auto anfangswerteschalter = std::make_tuple(Anfangswert(seqmodus), Anfangs
 const auto anfangswertetastatur = std::make_tuple(Anfangswert(kdolaeuft), Anfangswert(progtastwahl),
                                                   Anfangswert(progtastnr), Anfangswert(progtastlauf));
 // The autosave's values, in a tuple of their own so the lists merge line by line.
-const auto anfangswerteautosave = std::make_tuple(Anfangswert(eingabesperre), Anfangswert(autosaveverweigert));
+const auto anfangswerteautosave =
+    std::make_tuple(Anfangswert(eingabesperre), Anfangswert(autosaveverweigert));
 // The values the settings set at start for other modules.
 const auto anfangswerteeinst =
     std::make_tuple(Anfangswert(einfmodus), Anfangswert(undoanz_aktiv), Anfangswert(protseitenweise),
