@@ -69,6 +69,11 @@ Choices where the protocol leaves the host open (all of them simple):
   the prefix (the reply names "X."); a prefix without a final "." lists full
   names; "LIB/TYPE" the elements, "LIB" the element types (as directories); a
   UNIX directory its files and subdirectories.
+- --ele-max and --tu-max are sent as given, also values a client must refuse
+  (0, below 64, above the offer); the host's own data PDUs keep to at least
+  64 bytes, and it refuses to send data with a unit size below 16. A reply to
+  a request that offered no unit size (attributes) names the unit size of the
+  session's last transfer, else --tu-max, else 4096.
 - Refusals: a wrong logon S_ABORT_DEMAND 0x4042, a missing file 0x0081, a
   missing or wrong file password an S_OPEN_REPLY whose DDD carries 0x4084.
 - Faults of the client are answered with S_DISCONNECT (reason 7, or 16 for a
@@ -121,6 +126,7 @@ REASON_REJECT = 17
 
 NDMS = "NDMS    "
 HOST_TSAP = "HOSTFT"
+ATTRIBUTES_TU = 4096        # unit size named in a reply to a request that offered none
 READ_CHUNK = 1 << 20
 FLUSH_AT = 1 << 18
 
@@ -439,12 +445,19 @@ class Host:
         self.a = a
         self.log = log
         self.store = FileStore(a.root, a.unix)
-        self.key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
-        self.modulus, self.exponent = key_bytes(self.key.public_key())
+        self._key = None
         self.iv = bytes.fromhex(a.init_vector) if a.init_vector else bytes(16)
         self.secret = bytes.fromhex(a.hash_secret) if a.hash_secret else None
         self.fault_left = a.fault
         self.faults = 0
+
+    @property
+    def key(self):
+        """The host's RSA key pair, made on first use."""
+        if self._key is None:
+            self._key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+            self.modulus, self.exponent = key_bytes(self._key.public_key())
+        return self._key
 
     def take_fault(self, kind):
         if self.fault_left == kind:
@@ -822,6 +835,7 @@ class Session:
         method = 0
         if kind == "pubkey":
             head[4] = 0x88
+            self.h.key
             fields += field(4, key_field_value(self.h.modulus, self.h.exponent))
             method = 1
         elif kind == "keyconf":
@@ -975,8 +989,10 @@ class Session:
         offer = first(ftd, "FTD_tu_max_size")
         if kind in ("fetch", "write") and offer is None:
             raise Fault("S_OPEN without FTD_tu_max_size")
-        offer_v = offer.get("value", 0) if offer else 0
-        self.tu = self.a.tu_max if self.a.tu_max is not None else offer_v
+        if offer is not None:
+            self.tu = self.a.tu_max if self.a.tu_max is not None else offer.get("value", 0)
+        elif self.tu <= 0:
+            self.tu = self.a.tu_max if self.a.tu_max is not None else ATTRIBUTES_TU
         req = {"kind": kind, "vfd": vfd, "fhd": fhd, "wrapper": w["wrapper"]}
 
         if self.h.take_fault("bad-state"):
@@ -1097,8 +1113,6 @@ class Session:
             raise HostError(FILE_MISSING, "no file %r" % name)
         attrs = FileStore.attrs(path, self.a.unix)
         specs = self.common_groups() + [{"name": "VFD", "children": self.vfd_for(path, name, attrs)}]
-        if kind == "fetch":
-            self.check_tu()
         self.reply(req["wrapper"], specs)
         if kind == "attributes":
             return self.after_reply(req, failed=False)
@@ -1145,6 +1159,7 @@ class Session:
 
     def file_units(self, path, attrs):
         """Transfer units of a file, streamed."""
+        self.check_tu()
         conv = translates(attrs["ccs"], self.a.unix, self.a.ft_version, attrs["binary"])
         recfm = attrs["recfm"]
         if recfm == "F":
@@ -1339,7 +1354,6 @@ class Session:
         attrs = {"recfm": recfm, "lrecl": value, "ccs": ccs or old["ccs"], "binary": old["binary"]}
         if recfm == "F" and value <= 0:
             raise Fault("S_OPEN to send fixed records of %d bytes" % value)
-        self.check_tu()
         ch = [leaf("VFD_file_id", value=name)]
         if ccs and self.a.ft_version >= 10:
             ch.append(leaf("VFD_ccs_name", value=ccs))
@@ -1444,8 +1458,6 @@ class Session:
         if entries is None:
             raise HostError(FILE_MISSING, "no directory %r" % did)
         ch = [leaf("VFD_file_id", value=listed)] if listed else []
-        if self.tu <= 0:
-            self.tu = 32768
         self.reply(req["wrapper"], self.common_groups() + [{"name": "VFD", "children": ch}])
         got = self.expect((P.S_OPEN_ACCEPT, P.S_ABORT, P.S_DISCONNECT), "after S_OPEN_REPLY")
         if got is None or got[0] == P.S_DISCONNECT:
@@ -1461,6 +1473,7 @@ class Session:
                 path, name, attrs, directory=is_dir, listing=True)}], el.TOP, self.a.ft_version)
             recs.append(pack(len(groups) + 6, 0) + groups)
         try:
+            self.check_tu()
             self.send_units(self.pack([recs]), sum(len(r) for r in recs))
         except ClientAbort:
             return True

@@ -469,6 +469,21 @@ class SetUpTest(HostCase):
         self.end()
 
 
+class HostValuesTest(HostCase):
+    def test_values_a_client_must_refuse_are_sent_as_given(self):
+        self.put("A", b"x\n")
+        port = self.start("--ele-max", "40", "--tu-max", "0")
+        c = self.client(port)
+        c.setup()
+        self.assertEqual(c.ele, 40)
+        c.sop(1, c.request_groups([{"name": "VFD_file_id", "value": "A"}]))
+        self.assertEqual(c.soy()["FTD.FTD_tu_max_size"], 0)
+        c.pdu(P.S_ABORT, 0, b"\x00\x01")
+        c.expect(P.S_ABORT_ACK)
+        c.finish()
+        self.end(0)
+
+
 class TransferTest(HostCase):
     def session(self, *args, crypt=True, listing=False, connections=1):
         port = self.start(*args, connections=connections)
