@@ -88,6 +88,18 @@ Choices where the protocol leaves the host open (all of them simple):
   bad-state answers the first S_OPEN with S_CLOSE_ACK.
 - The log masks passwords ("set"/"empty"); it shows the session key as hex
   ("session_key") on every PDU line once one was agreed.
+
+Log (--log, JSON lines, each flushed when written; "conn" numbers the
+connection from 1):
+  {"event": "listen", "port"}, {"event": "accept"}, {"event": "connect", ...},
+  {"dir": "in"|"out", "code", "name", "seq", "flags", "length", "packets"},
+  {"event": "request", "kind": fetch|write|listing|attributes, "elements"},
+  {"event": "session_key", "session_key"}, {"event": "written", "path", ...},
+  {"event": "refused", "what"}, {"event": "abort", "reason"},
+  {"event": "fault", "what"} (a fault of the client), {"event": "host_error"}
+  (a fault of the host; counts like a fault), {"event": "fault_injected",
+  "kind"}, {"event": "closed", "why"}, {"event": "end", "faults"},
+  {"event": "exit", "connections", "faults"}.
 """
 
 import argparse
@@ -368,9 +380,10 @@ class FileStore:
         return a
 
 
-def host_date(ts):
-    """VFD_creation_date: year (16 bits), month, day, hour, minute, second (UTC)."""
-    t = datetime.datetime.fromtimestamp(ts, datetime.timezone.utc)
+def host_date(ts, utc=True):
+    """VFD_creation_date: year (16 bits), month, day, hour, minute, second;
+    UTC from openFT version 9 on, local time before."""
+    t = datetime.datetime.fromtimestamp(ts, datetime.timezone.utc if utc else None)
     return struct.pack(">HBBBBB", t.year, t.month, t.day, t.hour, t.minute, t.second)
 
 
@@ -493,6 +506,7 @@ class Session:
         self.ele = host.a.ele_max
         self.tu = 0
         self.winding_down = False
+        self.listing_session = False
 
     # ------------------------------------------------------------ wire
 
@@ -764,6 +778,7 @@ class Session:
                 raise Fault("S_CONNECT of version %d where version %d is due"
                             % (2 if v2 else 1, 2 if want_v2 else 1))
             info = self.check_sco(pdu, v2, variant=attempt)
+            self.listing_session = info["listing"]
             if v2 and rejects_left > 0:
                 rejects_left -= 1
                 self.seq = 0
@@ -806,7 +821,9 @@ class Session:
         if crypt:
             comps, _ = parse_components(byval[4], 3)
             exp, mod, third = comps
-            if len(mod) not in (96, 128, 256) or len(byval[4]) != len(mod) + 16 or third != b"\0\0":
+            inner = int.from_bytes(byval[4][3:5], "big")
+            if len(mod) not in (96, 128, 256) or len(byval[4]) != len(mod) + 16 or third != b"\0\0" \
+                    or inner != len(mod) + 11:
                 raise Fault("S_CONNECT public key: modulus %d bytes, field %d bytes"
                             % (len(mod), len(byval[4])))
             if len(exp) != 3:
@@ -887,7 +904,9 @@ class Session:
             _, o5, n5 = fields[0]
             comps, end = parse_components(pdu[o5:o5 + n5], 2)
             enc_key, enc_secret = comps
-            if end != n5 or len(enc_key) != len(self.h.modulus) or len(enc_secret) != 33:
+            inner = int.from_bytes(pdu[o5 + 3:o5 + 5], "big")
+            if end != n5 or inner != len(enc_key) + 37 or len(enc_key) != len(self.h.modulus) \
+                    or len(enc_secret) != 33 or enc_secret[-1] != 0x04:
                 raise Fault("S_READY key field: key %d bytes, secret %d bytes" % (len(enc_key), len(enc_secret)))
             try:
                 key = rsa_decrypt(self.h.key, enc_key)
@@ -978,6 +997,9 @@ class Session:
         self.log(event="request", kind=kind, elements=mask_passwords(flat))
         if send and w["wrapper"] != 1:
             raise Fault("S_OPEN send flag with wrapper %d" % w["wrapper"])
+        if (w["wrapper"] == 11 and not self.listing_session) or (w["wrapper"] == 1 and self.listing_session):
+            raise Fault("S_OPEN with wrapper %d in a session whose S_CONNECT %s a listing"
+                        % (w["wrapper"], "announced" if self.listing_session else "did not announce"))
         vfd = (first(groups, "VFD") or {}).get("children", [])
         fhd = (first(groups, "FHD") or {}).get("children", [])
         uad = (first(groups, "UAD") or {}).get("children", [])
@@ -1077,7 +1099,7 @@ class Session:
         elif name:
             ch.append(leaf("VFD_file_id", value=name))
         ch.append(leaf("VFD_owner_id", value=(self.a.user or "HOST")[:8]))
-        ch.append(leaf("VFD_creation_date", hex=host_date(st.st_mtime).hex()))
+        ch.append(leaf("VFD_creation_date", hex=host_date(st.st_mtime, ftv > 8).hex()))
         ch.append(leaf("VFD_access_mode", hex="07"))
         ch.append(leaf("VFD_existing_passwords", hex="03" if self.a.file_password else "00"))
         if ftv >= 10 and not directory:

@@ -372,12 +372,15 @@ class HostCase(unittest.TestCase):
         cmd = [sys.executable, HOST, "--root", self.root, "--port-file", pf, "--log", self.logf,
                "--connections", str(connections), "--hash-secret", SECRET.hex(),
                "--init-vector", IV.hex(), "--hang-seconds", "20"] + list(args)
-        p = subprocess.Popen(cmd, stderr=subprocess.PIPE)
+        errf = open(os.path.join(self.tmp.name, "stderr%d" % len(self.procs)), "w+")
+        self.addCleanup(errf.close)
+        p = subprocess.Popen(cmd, stderr=errf)
         self.procs.append(p)
         deadline = time.monotonic() + WAIT
         while not os.path.exists(pf):
             if p.poll() is not None:
-                self.fail("host ended: %s" % p.stderr.read().decode())
+                errf.seek(0)
+                self.fail("host ended: %s" % errf.read())
             if time.monotonic() > deadline:
                 self.fail("no port file")
             time.sleep(0.02)
