@@ -137,6 +137,8 @@ REASON_INTEGRITY = 16
 REASON_REJECT = 17
 
 NDMS = "NDMS    "
+# PDUs of the client with a fixed form: code -> (length, byte 1).
+FIXED_PDUS = {P.S_OPEN_ACCEPT: (4, 0), P.S_CLOSE: (4, 0), P.S_DISCONNECT: (4, 1), P.S_ABORT: (6, 2)}
 HOST_TSAP = "HOSTFT"
 ATTRIBUTES_TU = 4096        # unit size named in a reply to a request that offered none
 READ_CHUNK = 1 << 20
@@ -605,6 +607,9 @@ class Session:
         self.log(**rec)
         if not self.winding_down:
             self.check_seq(code, seq)
+            fixed = FIXED_PDUS.get(code)
+            if fixed and (len(pdu) != fixed[0] or pdu[1] != fixed[1]):
+                raise Fault("%s of %d bytes with byte 1 0x%02X" % (P.name(code), len(pdu), pdu[1]))
         return code, pdu
 
     def check_seq(self, code, seq):
