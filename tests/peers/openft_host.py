@@ -833,7 +833,10 @@ class Session:
                             % (len(mod), len(byval[4])))
             if len(exp) != 3:
                 raise Fault("S_CONNECT public exponent of %d bytes" % len(exp))
-            self.client_key = public_key_of(mod, exp)
+            try:
+                self.client_key = public_key_of(mod, exp)
+            except ValueError as e:
+                raise Fault("S_CONNECT public key unusable: %s" % e)
             t9, o9, n9 = fields[-1]
             if n9 != 21 or pdu[o9] != 1 or o9 + n9 != len(pdu):
                 raise Fault("S_CONNECT integrity field: %d bytes, method %d" % (n9, pdu[o9]))
