@@ -26,6 +26,9 @@ Options:
   --file-password P   files need it (code 0x4084 otherwise)
   --fault KIND        stall-mid-write|close-mid-read|bad-hash|bad-state, once
   --log FILE          JSON lines: every PDU received and sent
+  --host-key FILE     the host's RSA key pair (PEM); made and written there when
+                      missing (default: a new pair per run, the same for all its
+                      connections)
   --connections N     serve N connections, then exit
   --hang-seconds S    bound of any wait for the client (default 120; ends hangs only)
   --stall-seconds S   bound of the stall of stall-mid-write (default 60)
@@ -122,7 +125,7 @@ import openft_pdu as P  # noqa: E402
 import openft_transport as tp  # noqa: E402
 from openft_codes import A2E, E2A, asc_to_ebc, ebc_text  # noqa: E402
 
-from cryptography.hazmat.primitives import hashes  # noqa: E402,F401
+from cryptography.hazmat.primitives import serialization  # noqa: E402
 from cryptography.hazmat.primitives.asymmetric import padding, rsa  # noqa: E402
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes  # noqa: E402
 
@@ -470,9 +473,24 @@ class Host:
     def key(self):
         """The host's RSA key pair, made on first use."""
         if self._key is None:
-            self._key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+            self._key = self.load_or_make_key(self.a.host_key)
             self.modulus, self.exponent = key_bytes(self._key.public_key())
         return self._key
+
+    @staticmethod
+    def load_or_make_key(path):
+        """The key pair of the PEM file, or a new one (written there when a file is named)."""
+        if path and os.path.exists(path):
+            with open(path, "rb") as f:
+                return serialization.load_pem_private_key(f.read(), password=None)
+        key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+        if path:
+            pem = key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+                                    serialization.NoEncryption())
+            with open(path + ".part", "wb") as f:
+                f.write(pem)
+            os.replace(path + ".part", path)
+        return key
 
     def take_fault(self, kind):
         if self.fault_left == kind:
@@ -1675,6 +1693,7 @@ def parse_args(argv):
     ap.add_argument("--file-password")
     ap.add_argument("--fault", choices=("stall-mid-write", "close-mid-read", "bad-hash", "bad-state"))
     ap.add_argument("--log")
+    ap.add_argument("--host-key")
     ap.add_argument("--connections", type=int)
     ap.add_argument("--hang-seconds", type=float, default=120.0)
     ap.add_argument("--stall-seconds", type=float, default=60.0)

@@ -461,6 +461,20 @@ class SetUpTest(HostCase):
                 self.assertEqual(v_lines(units), [b"eins", b"zwei"])
                 self.end()
 
+    def test_host_key_file_keeps_the_key(self):
+        keyfile = os.path.join(self.tmp.name, "host.pem")
+        moduli = []
+        for args in (["--host-key", keyfile], ["--host-key", keyfile], []):
+            port = self.start(*args)
+            c = self.client(port, crypt=True)
+            pdu = c.setup()
+            o, n = [(o, n) for t, o, n in host.parse_fields(pdu, 8) if t == 4][0]
+            moduli.append(host.parse_components(pdu[o:o + n], 3)[0][1])
+            c.finish()
+            self.end()
+        self.assertEqual(moduli[0], moduli[1])
+        self.assertNotEqual(moduli[0], moduli[2])
+
     def test_cc_version_1(self):
         self.put("A", b"x\n")
         port = self.start("--version", "1", "--tpdu-max", "256")
