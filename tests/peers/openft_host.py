@@ -1039,6 +1039,8 @@ class Session:
             raise Fault("S_OPEN without FTD_tu_max_size")
         if offer is not None:
             self.tu = self.a.tu_max if self.a.tu_max is not None else offer.get("value", 0)
+            if self.a.tu_max is None and self.a.ft_version <= 8:
+                self.tu = min(self.tu, 0xFFFF)   # two bytes below version 9
         elif self.tu <= 0:
             self.tu = self.a.tu_max if self.a.tu_max is not None else ATTRIBUTES_TU
         req = {"kind": kind, "vfd": vfd, "fhd": fhd, "wrapper": w["wrapper"]}
@@ -1091,6 +1093,20 @@ class Session:
         if not self.a.unix and "/" in fid:
             return self.h.store.element_text_path(fid), fid
         return self.h.store.plain_path(fid), fid
+
+    @staticmethod
+    def element_names(vfd, name):
+        """The library, type and version of a library element, as the request named them."""
+        out = []
+        for n in ("VFD_file_group_id", "VFD_file_content_class", "VFD_file_version"):
+            v = text_of(vfd, n)
+            if v:
+                out.append(leaf(n, value=v))
+        if not text_of(vfd, "VFD_file_version") and name.endswith(")") and "(" in name:
+            v = name[name.rindex("(") + 1:-1]
+            if v:
+                out.append(leaf("VFD_file_version", value=v))
+        return out
 
     def reply(self, wrapper, specs):
         plain = el.element(wrapper, el.encode_spec(specs, el.TOP, self.a.ft_version))
@@ -1160,7 +1176,8 @@ class Session:
         if path is None or not os.path.isfile(path):
             raise HostError(FILE_MISSING, "no file %r" % name)
         attrs = FileStore.attrs(path, self.a.unix)
-        specs = self.common_groups() + [{"name": "VFD", "children": self.vfd_for(path, name, attrs)}]
+        specs = self.common_groups() + [{"name": "VFD", "children": self.vfd_for(path, name, attrs)
+                                         + self.element_names(req["vfd"], name)}]
         self.reply(req["wrapper"], specs)
         if kind == "attributes":
             return self.after_reply(req, failed=False)
@@ -1402,7 +1419,7 @@ class Session:
         attrs = {"recfm": recfm, "lrecl": value, "ccs": ccs or old["ccs"], "binary": old["binary"]}
         if recfm == "F" and value <= 0:
             raise Fault("S_OPEN to send fixed records of %d bytes" % value)
-        ch = [leaf("VFD_file_id", value=name)]
+        ch = [leaf("VFD_file_id", value=name)] + self.element_names(vfd, name)
         if ccs and self.a.ft_version >= 10:
             ch.append(leaf("VFD_ccs_name", value=ccs))
         ch.append({"name": "VFD_structure_unit_2", "children": [

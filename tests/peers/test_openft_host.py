@@ -572,7 +572,8 @@ class TransferTest(HostCase):
                                        {"name": "VFD3_level_number", "value": 2},
                                        {"name": "VFD3_size", "hex": "020200000000"}]}],
                                   fhd=[{"name": "FHD_write_mode", "hex": "02"}]), send=True)
-        c.soy()
+        reply = c.soy()
+        self.assertEqual((reply["VFD.VFD_file_group_id"], reply["VFD.VFD_file_content_class"]), ("$USER.LIB", "S"))
         c.pdu(P.S_OPEN_ACCEPT)
         c.send(c.head(P.S_DATA) + v_records([b"elem"]))
         c.pdu(P.S_CLOSE)
@@ -632,6 +633,7 @@ class TransferTest(HostCase):
             c.finish()
             self.end()
             self.assertEqual(reply["VFD.VFD_file_id"], name)
+            self.assertEqual(reply.get("VFD.VFD_file_version"), "001" if "(" in name else None)
         self.assertEqual(bytes.fromhex(reply["VFD.VFD_structure_unit[1].VFD3_size"]), b"\x04\x02\x00\x00\x00\x50")
         self.assertEqual(reply["VFD.VFD_structure_unit[0].VFD3_size"], "040200000003")
         self.assertEqual(len(bytes.fromhex(reply["VFD.VFD_creation_date"])), 7)
