@@ -1491,8 +1491,6 @@ class Session:
                 whole = unit[0] if len(unit) == 1 else b"".join(unit)
                 unit = []
                 usize = 0
-                if not whole:
-                    raise Fault("empty transfer unit")
                 try:
                     writer.feed(whole)
                 except ValueError as e:
