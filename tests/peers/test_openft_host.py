@@ -779,6 +779,16 @@ class FaultTest(HostCase):
         _, pdu = c.expect(P.S_DISCONNECT)
         self.assertEqual(pdu[1], host.REASON_INTEGRITY)
         self.end(1)
+        # A packet larger than the granted size.
+        port = self.start()
+        c = self.client(port)
+        c.setup()
+        c.tpdu = 2048
+        c.sop(1, c.request_groups([{"name": "VFD_file_id", "value": "A" * 1500}]))
+        c.tpdu = 65535
+        c.expect(P.S_ABORT_DEMAND)
+        c.close()
+        self.assertIn("packet of", " ".join(r["what"] for r in self.end(1) if r.get("event") == "fault"))
         # A wrong integrity value of S_OPEN in an enciphered session.
         port = self.start()
         c = self.client(port, crypt=True)
