@@ -139,6 +139,7 @@ uint16_t SzLauf::Anfrage() {
     if (lang) a_.wartejetzt = a_.wartelang;
     const int rc = FtNeu_EmpfangeSitzung(&n_, true);
     a_.wartejetzt = a_.wartenormal;
+    if (rc == 2) return Abbruch(true);
     if (rc) return Ende(1);
     const int code = SzPdu()[0];
     SzMeld(3, "Received %s", FtNeu_ElementName(code));
@@ -205,7 +206,7 @@ uint16_t SzLauf::NachSOY() {
 
 uint16_t SzLauf::Schluss() {
     if (FtNeu_SendeSCL(klein_)) return Ende(1);
-    if (FtNeu_EmpfangeSitzung(&n_, true)) return Ende(1);
+    if (const int rc = FtNeu_EmpfangeSitzung(&n_, true)) return rc == 2 ? Abbruch(true) : Ende(1);
     const int code = SzPdu()[0];
     SzMeld(3, "Received %s", FtNeu_ElementName(code));
     if (code == FTPDU_SDI) {
@@ -269,7 +270,7 @@ int FtNeu_EmpfangeSitzung(int* laenge, bool warten) {
     if (n == 0) return 0;
     if (FtNeu_PaketArt(ftneuempfber, n) != FTPAKET_DT || n <= FTNEU_KOPF) {
         SzMeldTab(1, MELD_3710, "Paket", n);
-        return 1;
+        return 2;
     }
     if (ftneuempfber[6] & 0x80) {
         *laenge = n;
@@ -281,12 +282,12 @@ int FtNeu_EmpfangeSitzung(int* laenge, bool warten) {
         if (FtNeu_Receive(&n, true)) return 1;
         if (FtNeu_PaketArt(ftneuempfber, n) != FTPAKET_DT) {
             SzMeldTab(1, MELD_3710, "Paket", n);
-            return 1;
+            return 2;
         }
         if (pdu.size() + static_cast<size_t>(n - FTNEU_KOPF) >
             static_cast<size_t>(FTNEU_BEREICH - FTNEU_KOPF)) {
             SzMeldTab(1, MELD_3712, static_cast<int>(pdu.size()) + n - FTNEU_KOPF);
-            return 1;
+            return 2;
         }
         pdu.insert(pdu.end(), ftneuempfber + FTNEU_KOPF, ftneuempfber + n);
         if (ftneuempfber[6] & 0x80) break;

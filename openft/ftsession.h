@@ -104,6 +104,7 @@ int FtNeu_SendeSAB(unsigned char* pdu, int grund, bool flag);
 // --- Driver ---
 
 // Receives one session PDU (its packets put together) into the receive area
-// behind the 7-byte header; *laenge the packet length (PDU + 7). 0, or 1 after
-// a reported failure.
+// behind the 7-byte header; *laenge the packet length (PDU + 7). 0; 1 after a
+// reported failure of the connection; 2 after a reported packet that is no
+// sound session PDU (to be answered by S_ABORT).
 int FtNeu_EmpfangeSitzung(int* laenge, bool warten);

@@ -485,7 +485,13 @@ int FtNeu_Verbindungsaufbau() {
     if (FtNeu_TransportVerbindung()) return 1;
 
     int n = 0;
-    if (FtNeu_SendeSCO(pdu, 1) | FtNeu_EmpfangeSitzung(&n, true)) return 1;
+    // A packet that is no sound PDU is answered by S_ABORT; a broken connection gets nothing.
+    const auto empfang = [&]() {
+        const int rc = FtNeu_EmpfangeSitzung(&n, true);
+        if (rc == 2) FtNeu_SendeSAB(pdu, 1, true);
+        return rc;
+    };
+    if (FtNeu_SendeSCO(pdu, 1) || empfang()) return 1;
     int abgelehnt = 0;
     for (;;) {
         const unsigned char* e = ftneuempfber + FTNEU_KOPF;
@@ -499,7 +505,7 @@ int FtNeu_Verbindungsaufbau() {
             VbMeld(3, "Verbindungsaufbau wird abgelehnt%s",
                    zweite ? ", versuche nun Version 2, Variante 2" : ", versuche nun Version 1");
             VbMeld(3, "Protokoll-Version = %d", ProtVersion);
-            if (FtNeu_SendeSCO(pdu, zweite ? 2 : 1) | FtNeu_EmpfangeSitzung(&n, true)) return 1;
+            if (FtNeu_SendeSCO(pdu, zweite ? 2 : 1) || empfang()) return 1;
             continue;
         }
         if (code == FTPDU_SRJ) {

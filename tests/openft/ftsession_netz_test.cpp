@@ -216,17 +216,38 @@ TEST_F(FtSessionNetz, RequiredEncryptionWithoutSecurityDisconnects) {
     EXPECT_TRUE(Hat(L1("Host unterstützt aber keine Verschlüsselung")));
 }
 
-TEST_F(FtSessionNetz, WrongAnswerToOpenIsAborted) {
-    Host host(paar[1], true, [](const Bytes& p, int) -> std::vector<Bytes> {
-        if (p[0] == 0x01) return {SacV2()};
-        if (p[0] == 0x10) return {{0x51, 0, 0, 0}};
-        if (p[0] == 0x70) return {SAA};
-        return {};
-    });
-    EXPECT_EQ(1, Sitzung(host));
-    ASSERT_EQ((std::vector<int>{0x01, 0x10, 0x70, 0x04}), host.Codes());
-    EXPECT_EQ("700200010001", HexText(host.empfangen[2].data(), 6)) << "S_ABORT with reason 1";
-    EXPECT_TRUE(Hat("Protokoll-Error: Falsches Element nach SEND SOP"));
+TEST_F(FtSessionNetz, WrongOrTruncatedAnswerToOpenIsAborted) {
+    const struct {
+        const char* fall;
+        Bytes antwort;
+        const char* meldung;
+    } faelle[] = {
+        {"close acknowledged before any data", {0x51, 0, 0, 0}, "Protokoll-Error: Falsches Element nach SEND SOP"},
+        {"a packet without a PDU", {}, nullptr},
+    };
+    bool erste = true;
+    for (const auto& f : faelle) {
+        if (!erste) {
+            int neu[2];
+            ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, neu));
+            ASSERT_EQ(0, FtNeu_Uebernehmen(neu[0]));
+            paar[1] = neu[1];
+        }
+        erste = false;
+        Leeren();
+        Host host(paar[1], true, [&](const Bytes& p, int) -> std::vector<Bytes> {
+            if (p[0] == 0x01) return {SacV2()};
+            if (p[0] == 0x10) return {f.antwort};
+            if (p[0] == 0x70) return {SAA};
+            return {};
+        });
+        EXPECT_EQ(1, Sitzung(host)) << f.fall;
+        ASSERT_EQ((std::vector<int>{0x01, 0x10, 0x70, 0x04}), host.Codes()) << f.fall << "\n" << Alles();
+        EXPECT_EQ("700200010001", HexText(host.empfangen[2].data(), 6)) << "S_ABORT with reason 1";
+        if (f.meldung) {
+            EXPECT_TRUE(Hat(f.meldung)) << f.fall;
+        }
+    }
 }
 
 TEST_F(FtSessionNetz, HostValuesAreCheckedBeforeUse) {
