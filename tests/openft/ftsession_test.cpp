@@ -356,6 +356,41 @@ TEST_F(FtSession, OpenForASendCarriesModeAndPassword) {
     EXPECT_EQ(std::string::npos, Alles().find(HexText(Ebc("GEHEIM").data(), 6)));
 }
 
+TEST_F(FtSession, EncryptedOpenCarriesDigestAndCipherText) {
+    auftrag.art = 1;
+    auftrag.scocrypt2 = 1;
+    auftrag.saccrypt2 = 1;
+    ftsitzung.sac.publickey = true;
+    std::snprintf(auftrag.remfilep, sizeof auftrag.remfilep, "DATEI.B");
+    for (int i = 0; i < 32; ++i)
+        ftsicherheit.sessionkey[i] = static_cast<unsigned char>(3 * i + 1);
+    for (int i = 0; i < 20; ++i)
+        ftsicherheit.hashgeheimnis[i] = static_cast<unsigned char>(0xA0 + i);
+    Bereich ein;
+    unsigned char pdu[4096];
+    const int n = FtNeu_BauePduSOP(pdu, sizeof pdu, ein.get(), ftsicherheit);
+    ASSERT_GT(n, 44);
+    EXPECT_TRUE(ftsitzung.verschluesselt);
+    EXPECT_EQ(0x38, pdu[1]);
+    Bytes geheim(pdu + 44, pdu + n);
+    std::vector<unsigned char> arbeit(geheim.size() + 200);
+    int klar = 0;
+    ASSERT_EQ(0, DecryptReceive(geheim.data(), arbeit.data(), static_cast<int>(geheim.size()), &klar, 0));
+    ASSERT_GT(klar, 3);
+    EXPECT_EQ(1, geheim[0]) << "the wrapper of a fetch, deciphered";
+    // The digest: the head, the hash secret in the integrity field, the plain element part.
+    Bytes rein(pdu, pdu + 24);
+    rein.insert(rein.end(), ftsicherheit.hashgeheimnis, ftsicherheit.hashgeheimnis + 20);
+    rein.insert(rein.end(), geheim.begin(), geheim.begin() + klar);
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int dl = 0;
+    EVP_Digest(rein.data(), rein.size(), d, &dl, EVP_sha1(), nullptr);
+    EXPECT_EQ(HexText(d, 20), HexText(pdu + 24, 20));
+    Bereich aus;
+    ASSERT_EQ(0, ftndms_extract(aus.get(), geheim.data(), klar));
+    EXPECT_EQ(Ebc("DATEI.B"), B(FtNeu_ElemText(aus.get(), FTE_VFD_FILE_ID)));
+}
+
 TEST_F(FtSession, OpenBlockSizes) {
     const struct {
         int32_t maxlrecl, blksize;
