@@ -86,7 +86,7 @@ int FtNeu_BaueSOP(unsigned char* elementteil, int room, FtNeuElementBereich* ber
                   unsigned char* integfeld, unsigned char* pdustart, FtSicherheit& s);
 // The whole S_OPEN into pdu (room bytes): its length, 0 when nothing was built.
 int FtNeu_BauePduSOP(unsigned char* pdu, int room, FtNeuElementBereich* bereich, FtSicherheit& s);
-// Builds and sends S_OPEN: the result of FtNeu_SendPaket, or 1 with "Keine
+// Builds and sends S_OPEN (in packets of the granted size): 0, or 1 with "Keine
 // SOP-Daten da - schwerer Fehler".
 int FtNeu_SendeSOP(unsigned char* pdu, int room, FtNeuElementBereich* bereich, FtSicherheit& s);
 // The block size S_OPEN gives a variable or undefined file that is sent.

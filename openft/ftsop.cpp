@@ -395,7 +395,8 @@ int FtNeu_SendeSOP(unsigned char* pdu, int room, FtNeuElementBereich* bereich, F
         Ft_MeldungA("Keine SOP-Daten da - schwerer Fehler", 1);
         return 1;
     }
-    return FtNeu_SendPaket(pdu, n, true, Sopletztesopgeheim);
+    // A request with long follow-ups can exceed the packet size the host granted.
+    return FtNeu_SendePdu(pdu, n, Sopletztesopgeheim);
 }
 
 int RecvSOY(unsigned char* pdu, FtNeuElementBereich* bereich, int laenge, FtSicherheit& s) {
