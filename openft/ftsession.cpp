@@ -86,8 +86,18 @@ uint16_t SzLauf::Ende(int rc, bool meldung) {
 uint16_t SzLauf::Abbruch(bool fehler) {
     a_.empfang = 0;
     if (FtNeu_SendeSAB(klein_, fehler ? 1 : 0, true)) return Ende(1);
-    if (FtNeu_EmpfangeSitzung(&n_, true)) return Ende(1);
-    const int code = SzPdu()[0];
+    // Data the host sent before it saw the S_ABORT is still on its way and
+    // is passed over until the answer comes (within the wait time).
+    const int64_t start = FtNeu_Uhr();
+    int code;
+    for (;;) {
+        if (FtNeu_EmpfangeSitzung(&n_, true)) return Ende(1);
+        code = SzPdu()[0];
+        const bool unterwegs =
+            code == FTPDU_SDT || code == FTPDU_SDF || code == FTPDU_SCD || code == FTPDU_SPT;
+        if (!unterwegs || FtNeu_Uhr() - start > a_.wartejetzt) break;
+        SzMeld(3, "Received %s", FtNeu_ElementName(code));
+    }
     if (code == FTPDU_SAA) {
         SzMeld(3, "Received %s", FtNeu_ElementName(code));
         FtNeu_SendeSDI(klein_);
