@@ -222,7 +222,9 @@ TEST_F(FtSessionNetz, WrongOrTruncatedAnswerToOpenIsAborted) {
         Bytes antwort;
         const char* meldung;
     } faelle[] = {
-        {"close acknowledged before any data", {0x51, 0, 0, 0}, "Protokoll-Error: Falsches Element nach SEND SOP"},
+        {"close acknowledged before any data",
+         {0x51, 0, 0, 0},
+         "Protokoll-Error: Falsches Element nach SEND SOP"},
         {"a packet without a PDU", {}, nullptr},
     };
     bool erste = true;
