@@ -1,6 +1,7 @@
 #include "openft/ftsitzung.h"
 
 #include "openft/ftelement.h"
+#include "openft/ftsicherheit.h"
 
 int32_t MaxElementLen = 0;
 int32_t MaxWert = 0;
@@ -12,6 +13,8 @@ void FtNeu_SitzungReset() {
         delete ftsitzung.elemente;
     }
     ftsitzung = FtNeuSitzung{};
+    // The key material of the session goes with it.
+    FtSicherheit_Loeschen(ftsicherheit);
     MaxElementLen = 0;
     MaxWert = 0;
 }

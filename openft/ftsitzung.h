@@ -17,6 +17,25 @@ struct FtNeuElementBereich;
 extern int32_t MaxElementLen;
 extern int32_t MaxWert;
 
+// What S_ACCEPT says beside the key material of the security block: its
+// header, the host's identification, and which security fields came.
+struct FtSacWerte {
+    unsigned char kopf[8] = {};        // the first 8 bytes of S_ACCEPT
+    unsigned char hostdaten[256] = {}; // field 2
+    char hostftname[9] = {};           // field 8, the first 8 value bytes as received
+    unsigned char hostkenn[2] = {};    // field 8, sub-field 1
+    int hostprotversion = 0;           // field 8, sub-field 2
+    unsigned char dritte[10] = {};     // the third component of the public key
+    int drittelang = 0;
+    unsigned char authmarke = 0;
+    uint32_t authnummer = 0;
+    int integpos = -1; // where the integrity value starts in the evaluated PDU
+    bool publickey = false;
+    bool keybest = false;
+    bool authent = false;
+    bool integwert = false;
+};
+
 struct FtNeuSitzung {
     FtNeuElementBereich* elemente = nullptr; // the request's element area
     std::vector<unsigned char> maxele;       // MaxElementLen + 16: S_OPEN and the data PDUs are built here
@@ -28,6 +47,9 @@ struct FtNeuSitzung {
     bool passwortnochmal = false;  // the host refused the file password (0x4084)
     bool attributanfrage = false;  // the request reads attributes, not a directory
     bool verschluesselt = false;   // the file phase is encrypted
+    int verschluesselwert = 0;     // 128 while the file phase is encrypted
+    FtSacWerte sac;                // the evaluated S_ACCEPT
+    int hostelemax = 0;            // S_ACCEPT bytes 6-7
 };
 extern FtNeuSitzung ftsitzung;
 
