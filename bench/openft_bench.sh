@@ -8,15 +8,16 @@
 # packed. Every run's result is compared byte for byte (untimed). Medians of
 # three runs.
 #
-# Usage: bench/openft_bench.sh [build folder]
+# Usage: bench/openft_bench.sh [build folder]   (SAETZE and LAEUFE in the
+# environment change the number of records and of runs)
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 KALW=$BUILD/kalw
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 HOSTPEER=$SRC/tests/peers/openft_host.py
 FSEND=$SRC/tests/peers/fsend_partner.py
-SAETZE=1000000
-LAEUFE=3
+SAETZE=${SAETZE:-1000000}
+LAEUFE=${LAEUFE:-3}
 
 for p in python3 awk bc cmp; do
     command -v "$p" >/dev/null || { echo "missing: $p"; exit 1; }

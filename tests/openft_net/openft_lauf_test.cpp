@@ -448,6 +448,10 @@ TEST_F(OpenFtLauf, AHostThatStallsInTheMiddleOfAWriteTimesOut) {
     SchreibDatei(tmp / "gross.txt", TextZeilen(200000, 80));
     const Ergebnis e = Lauf("READ 'gross.txt'\nWRITE 'OFT R=NEU'\n");
     EXPECT_EQ(1, e.rc) << e.fehler << peer.LogText();
+    // The wait ran out in a send (the host's window full) or in the wait for
+    // its answer.
+    EXPECT_TRUE(Enthaelt(e.fehler, "Zeitüberschreitung beim Senden") || Enthaelt(e.fehler, "Timeout Receive"))
+        << e.fehler;
     // The host never confirmed the file: what it holds is not the whole file.
     EXPECT_NE(LiesDatei(tmp / "gross.txt"), LiesDatei(peer.Datei("NEU")));
 }
