@@ -10,6 +10,8 @@
 #include "packer_bytes.h"
 #include "platform/ustring.h"
 
+#include <cstring>
+
 namespace {
 
 class InitVektor : public FtMitschnitt {
