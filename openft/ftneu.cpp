@@ -1,16 +1,19 @@
 // The openFT client's connection, packets and code tables (see ftneu.h).
 #include "openft/ftneu.h"
 
+#include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
 #include "openft/ftelement.h"
+#include "openft/ftsitzung.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
 #include "transfer/ftmeldung.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -18,10 +21,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 FtNeuAuftrag* ftneuauftrag = nullptr;
 unsigned char* ftneuempfber = nullptr;
@@ -37,6 +38,9 @@ unsigned char ftneu_ebc_asc[256];
 char ftneusysfehler[2101];
 
 namespace {
+
+// The longest a wait blocks before the application handles its messages again.
+constexpr int SCHEIBE_MS = 100;
 
 int ftneusocket = -1;
 int letzteprozent = -1;
@@ -54,8 +58,18 @@ int64_t SystemUhr() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
+// Whether a message of level stufe goes anywhere: to the status line, past
+// the transfer message level, into the dump file or into the trace (its
+// category 7, the transfer runs). The detail lines of every packet are left
+// unformatted when it does not.
+bool Gemeldet(int stufe) {
+    return stufe <= 1 || stufe >= 99 || stufe <= ftmeldstufe || ftmeldstufe >= FTSTUFE_DUMP ||
+           (debugwrite && debugart[7] == u'1');
+}
+
 // A message of the protocol's own with printf arguments, at level stufe.
 template <class... A> void Meld(int stufe, const char* format, A... a) {
+    if (!Gemeldet(stufe)) return;
     char z[2400];
     std::snprintf(z, sizeof z, format, a...);
     Ft_MeldungA(z, stufe);
@@ -68,6 +82,35 @@ template <class... A> void MeldTab(int stufe, int nr, const A&... a) {
 
 int Wartezeit() {
     return ftneuauftrag ? ftneuauftrag->wartejetzt : 40;
+}
+
+// Whether the transfer is to stop: the program-wide request of the menu moves
+// into the job's flag (and is cleared there); the caller clears the job's flag
+// when it stops.
+bool AbbruchVerlangt() {
+    if (ftneuabbruch) {
+        ftneuabbruch = 0;
+        if (!ftneuauftrag) return true;
+        ftneuauftrag->abbruch = 1;
+    }
+    return ftneuauftrag && ftneuauftrag->abbruch;
+}
+
+void AbbruchQuittieren() {
+    if (ftneuauftrag) ftneuauftrag->abbruch = 0;
+}
+
+// One wait slice of at most ms milliseconds on the socket for the events,
+// then the application's messages: the poll's result (>0 ready, 0 nothing).
+int Scheibe(short ereignisse, int ms) {
+    pollfd p = {ftneusocket, ereignisse, 0};
+    int rc = 0;
+    if (ftneusocket >= 0)
+        rc = FtNeu_Poll(&p, 1, ms);
+    else if (ms > 0)
+        FtNeu_Poll(nullptr, 0, ms);
+    Ft_MsgPump(0);
+    return rc;
 }
 
 void AreasFrei() {
@@ -111,6 +154,43 @@ void SocketZu() {
     ftneusocket = -1;
 }
 
+// Connects the non-blocking socket to the partner's address, waiting in
+// slices up to warteverb seconds: 0, or 8 (reported; the socket is closed).
+int Verbinde(uint16_t port) {
+    int e = 0;
+    if (connect(ftneusocket, reinterpret_cast<sockaddr*>(&partnerhost.adr), partnerhost.adrlaenge) != 0)
+        e = errno;
+    if (e == EINPROGRESS || e == EINTR) {
+        const int64_t start = FtNeu_Uhr();
+        const int frist = ftneuauftrag ? ftneuauftrag->warteverb : 30;
+        for (;;) {
+            if (AbbruchVerlangt()) {
+                AbbruchQuittieren();
+                MeldTab(1, MELD_3739);
+                SocketZu();
+                return 8;
+            }
+            if (Scheibe(POLLOUT, SCHEIBE_MS) > 0) {
+                socklen_t l = sizeof e;
+                if (getsockopt(ftneusocket, SOL_SOCKET, SO_ERROR, &e, &l) != 0) e = errno;
+                break;
+            }
+            if (FtNeu_Uhr() - start > frist) {
+                MeldTab(1, MELD_3738, partnerhost.name, static_cast<int>(port), frist);
+                SocketZu();
+                return 8;
+            }
+        }
+    }
+    if (e != 0) {
+        FtNeu_SysFehlerText(e);
+        Meld(1, "FtNeu: Error connect: %d %s", e, ftneusysfehler);
+        SocketZu();
+        return 8;
+    }
+    return 0;
+}
+
 void FtNeu_Reset() {
     SocketZu();
     AreasFrei();
@@ -121,6 +201,7 @@ void FtNeu_Reset() {
     ftneusendfehler = ftneuempffehler = ftneudisconnect = false;
     letzteprozent = -1;
     FtNeu_Uhr = SystemUhr;
+    FtNeu_Poll = ::poll;
 }
 
 // Waits for and reads the missing bytes of one receive phase into ziel.
@@ -169,13 +250,16 @@ int EmpfangPhase(unsigned char* ziel, int fehlt, int phase, bool warten, int64_t
             return 0;
         }
         ++schleifen;
-        if (FtNeu_WaitTimeout(start, 0)) {
-            Meld(1, "FtNeu: Timeout Receive %d", phase);
+        if (AbbruchVerlangt()) {
+            AbbruchQuittieren();
+            Meld(1, "FtNeu: User-action cancelled receive %d", phase);
             return 1;
         }
-        if (ftneuauftrag && ftneuauftrag->abbruch) {
-            ftneuauftrag->abbruch = 0;
-            Meld(1, "FtNeu: User-action cancelled receive %d", phase);
+        // Data (or the partner's close) ends the wait at once; only a quiet
+        // slice looks at the clock.
+        if (FtNeu_WarteDaten(SCHEIBE_MS)) continue;
+        if (FtNeu_Uhr() - start > Wartezeit()) {
+            Meld(1, "FtNeu: Timeout Receive %d", phase);
             return 1;
         }
     }
@@ -185,6 +269,7 @@ int EmpfangPhase(unsigned char* ziel, int fehlt, int phase, bool warten, int64_t
 } // namespace
 
 int64_t (*FtNeu_Uhr)() = SystemUhr;
+int (*FtNeu_Poll)(pollfd*, nfds_t, int) = ::poll;
 
 KALW_MODULRESET(RESET_FTNEU, FtNeu_Reset)
 
@@ -222,7 +307,10 @@ int FtNeu_Connect() {
     Meld(9, "FtNeu: INF: Partner Host: %s - %s IP-Adr: %s", partnerhost.name, partnerhost.offiziell,
          partnerhost.adresse);
 
-    ftneusocket = socket(partnerhost.adr.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking from the start: the connect, every send and every receive
+    // wait in slices, so that the window stays alive and the waits and the
+    // menu's stop request are honoured.
+    ftneusocket = socket(partnerhost.adr.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (ftneusocket < 0) {
         const int e = errno;
         FtNeu_SysFehlerText(e);
@@ -246,13 +334,7 @@ int FtNeu_Connect() {
     Meld(9, "FtNeu: Using Port-Number: %d", port);
     Meld(9, "FtNeu: MaxRecLen: %d - FixRecLen: %d", ftneuauftrag ? ftneuauftrag->maxlrecl : 0,
          ftneuauftrag ? ftneuauftrag->lrecl : 0);
-    if (connect(ftneusocket, reinterpret_cast<sockaddr*>(&partnerhost.adr), partnerhost.adrlaenge) != 0) {
-        const int e = errno;
-        FtNeu_SysFehlerText(e);
-        Meld(1, "FtNeu: Error connect: %d %s", e, ftneusysfehler);
-        SocketZu();
-        return 8;
-    }
+    if (const int rc = Verbinde(port)) return rc;
     ftneuempfber = static_cast<unsigned char*>(std::malloc(FTNEU_BEREICH));
     if (!ftneuempfber) {
         Ft_MeldungA("FtNeu: malloc-Error empfber", 1);
@@ -283,6 +365,7 @@ int FtNeu_Uebernehmen(int s) {
 
 int FtNeu_Close() {
     AreasFrei();
+    FtNeu_SitzungReset();
     if (ftneusocket < 0) return 0;
     const int s = ftneusocket;
     ftneusocket = -1;
@@ -303,11 +386,26 @@ int FtNeu_Send(int laenge, bool geheim) {
         Meld(1, "FtNeu: Error send socket: %d %s", 0, "no connection");
         return 1;
     }
+    // A partner that takes nothing for wartejetzt seconds has stalled; the
+    // menu's stop request ends the send too.
+    const int64_t start = FtNeu_Uhr();
     int gesendet = 0;
     while (gesendet < laenge) {
-        const ssize_t n =
-            send(ftneusocket, ftneusendber + gesendet, static_cast<size_t>(laenge - gesendet), MSG_NOSIGNAL);
+        if (AbbruchVerlangt()) {
+            AbbruchQuittieren();
+            MeldTab(1, MELD_3737);
+            return 1;
+        }
+        const ssize_t n = send(ftneusocket, ftneusendber + gesendet, static_cast<size_t>(laenge - gesendet),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (Scheibe(POLLOUT, SCHEIBE_MS) <= 0 && FtNeu_Uhr() - start > Wartezeit()) {
+                MeldTab(1, MELD_3736, Wartezeit());
+                return 1;
+            }
+            continue;
+        }
         if (n <= 0) {
             const int e = errno;
             FtNeu_SysFehlerText(e);
@@ -382,7 +480,13 @@ int FtNeu_Receive(int* laenge, bool warten) {
     *laenge = -1;
     int rc = 1;
     bool nichts = false;
-    if (ftneusocket >= 0 && ftneuempfber && EmpfangPhase(ftneuempfber, 4, 1, warten, start, &nichts) == 0) {
+    // The menu's stop request, made while the data of the last packet was
+    // handled, ends the transfer before the next packet.
+    if (AbbruchVerlangt()) {
+        AbbruchQuittieren();
+        Meld(1, "FtNeu: User-action cancelled receive %d", 1);
+    } else if (ftneusocket >= 0 && ftneuempfber &&
+               EmpfangPhase(ftneuempfber, 4, 1, warten, start, &nichts) == 0) {
         if (nichts) {
             *laenge = 0;
             rc = 0;
@@ -408,8 +512,7 @@ int FtNeu_Receive(int* laenge, bool warten) {
 }
 
 int FtNeu_WaitTimeout(int64_t start, int timeout) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Ft_MsgPump(0);
+    FtNeu_WarteDaten(10);
     const int64_t vergangen = FtNeu_Uhr() - start;
     if (timeout != 0) {
         if (vergangen > timeout) {
@@ -422,10 +525,13 @@ int FtNeu_WaitTimeout(int64_t start, int timeout) {
 }
 
 int FtNeu_WarteDaten(int ms) {
-    pollfd p = {ftneusocket, POLLIN, 0};
-    const int rc = ftneusocket >= 0 ? poll(&p, 1, ms) : 0;
-    Ft_MsgPump(0);
-    return rc > 0 ? 1 : 0;
+    int rest = std::max(ms, 0);
+    do {
+        const int scheibe = std::min(rest, SCHEIBE_MS);
+        if (Scheibe(POLLIN, scheibe) > 0) return 1;
+        rest -= scheibe;
+    } while (rest > 0);
+    return 0;
 }
 
 int FtNeu_SendeCR() {

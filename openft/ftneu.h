@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <poll.h>
 
 // The openFT job block: one record the transfer run (openft/ftneulauf.h)
 // fills and the client reads and updates. It is cleared at the start of every
@@ -111,16 +112,19 @@ extern const unsigned char FTNEU_ASC_EBC_STD[256]; // default table; back: FT_EB
 uint16_t FtNeu_Protokoll(FtNeuAuftrag* auftrag);
 // Opens the connection to the job's host and port and the two areas: 0, or
 // 1 own host name, 2 host unknown, 3 no address text, 4 no socket,
-// 5 socket option refused, 7 no memory, 8 no connection.
+// 5 socket option refused, 7 no memory, 8 no connection (refused, no answer
+// within warteverb seconds, or stopped by the user).
 int FtNeu_Connect();
-// Frees the areas and closes the socket: 0, or 6.
+// Frees the areas and the session state (FtNeu_SitzungReset) and closes the
+// socket: 0, or 6.
 int FtNeu_Close();
 // Takes a connected stream socket in place of FtNeu_Connect's own (the
 // packet reader's tests and fuzz target): 0, or 7 without memory for the areas.
 int FtNeu_Uebernehmen(int socket);
 
-// Sends laenge bytes of the send area in one send: 0 or 1. The dump of the
-// bytes is left out when geheim is set (a PDU that carries a password).
+// Sends laenge bytes of the send area: 0 or 1. A partner that takes nothing
+// for wartejetzt seconds, and the user's stop request, end it (reported). The
+// dump of the bytes is left out when geheim is set (a PDU with a password).
 int FtNeu_Send(int laenge, bool geheim = false);
 // A session PDU behind the 7-byte packet header, byte 6 0x80 with ende: 0 or 1.
 int FtNeu_SendPaket(const unsigned char* pdu, int laenge, bool ende, bool geheim = false);
@@ -134,16 +138,20 @@ int FtNeu_EmpfangePdu(unsigned char* ziel, int room, int* laenge);
 // Exactly one packet into the receive area, its size into laenge: 0, or 1
 // (laenge -1). With warten false and nothing waiting it returns 0, laenge 0.
 int FtNeu_Receive(int* laenge, bool warten);
-// One wait step (10 ms, the message pump): 1 when more than timeout seconds
-// (wartejetzt for 0) have passed since start.
+// One wait step (up to 10 ms for host data, the message pump): 1 when more
+// than timeout seconds (wartejetzt for 0) have passed since start.
 int FtNeu_WaitTimeout(int64_t start, int timeout);
-// Waits up to ms milliseconds for data from the host (poll on the socket),
-// then lets the application handle its messages: 1 when data waits or the
-// host closed, 0 when the time passed quietly.
+// Waits up to ms milliseconds for data from the host (poll on the socket in
+// slices of at most 100 ms, the application's messages handled after each):
+// 1 as soon as data waits or the host closed, 0 when the time passed quietly.
 int FtNeu_WarteDaten(int ms);
 // Seconds of the clock the waits compare; tests replace it to run a stall
 // to its end without waiting for it.
 extern int64_t (*FtNeu_Uhr)();
+// The poll every wait of the connection blocks in (at most 100 ms a slice,
+// the application's messages handled between slices); tests replace it to
+// see the waits.
+extern int (*FtNeu_Poll)(pollfd* fds, nfds_t anzahl, int ms);
 
 // Sends the transport connection request (CR).
 int FtNeu_SendeCR();

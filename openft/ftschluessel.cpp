@@ -183,7 +183,7 @@ struct CipherZu {
 };
 using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherZu>;
 
-// An AES-128-CBC chain under the machine password from the fixed vector; none
+// An AES-128-CBC chain under the machine password from the vector in force; none
 // before the password is built (it holds no zero byte once built).
 Cipher AesKette(bool ver) {
     if (ftmaschpasswort[0] == 0) return nullptr;

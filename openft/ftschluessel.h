@@ -1,4 +1,4 @@
-// Transfer security: the own RSA key pair, the fixed initialisation vector and
+// Transfer security: the own RSA key pair, the initialisation vector and
 // the crypt area of the openFT client, kept once for the program, and the key
 // files the pair is kept in.
 #pragma once
@@ -11,8 +11,14 @@ typedef struct bignum_st BIGNUM;
 
 // The own key pair (none until loaded or generated).
 extern EVP_PKEY* ftschluessel;
-// The initialisation vector every AES operation of the client starts from.
-extern const unsigned char ftinitvektor[16];
+// The initialisation vector every AES operation of the client starts from:
+// the setting "Filetransfer"/"FtInitVector" (32 hexadecimal digits), taken
+// by FtNeu_LeseInitVektor at every Init_SSLRoutinen; the built-in value until
+// then, and in place of a setting that is no such text (reported).
+extern unsigned char ftinitvektor[16];
+inline constexpr char16_t FT_INITVEKTOR_SCHLUESSEL[] = u"FtInitVector";
+inline constexpr char16_t FT_INITVEKTOR_VORGABE[] = u"4B414C572D46542D49562D30315A5542";
+void FtNeu_LeseInitVektor();
 // The working area of the enciphered openFT messages.
 inline constexpr size_t FT_CRYPTBEREICH = 132000;
 extern unsigned char* ftcryptbereich;

@@ -34,7 +34,7 @@ void Meld_Sicherheit(int level, const char* format, ...) {
     Ft_MeldungA(text, level);
 }
 
-// AES-128-CBC without padding from the fixed vector; in and out may be the same.
+// AES-128-CBC without padding from the vector in force; in and out may be the same.
 bool Aes(bool ver, const unsigned char* schluessel, const unsigned char* ein, int laenge,
          unsigned char* aus) {
     EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();

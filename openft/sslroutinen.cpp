@@ -2,8 +2,11 @@
 // private key file, and the key directories.
 #include "openft/sslroutinen.h"
 
+#include "core/codetab.h"
 #include "core/inisektionen.h"
 #include "core/inispeicher.h"
+#include "core/meldnr.h"
+#include "core/meldung.h"
 #include "openft/ftschluessel.h"
 #include "platform/ustring.h"
 #include "transfer/ftmeldung.h"
@@ -23,8 +26,8 @@
 #include <fstream>
 
 unsigned char ftmaschpasswort[33];
-const unsigned char ftinitvektor[16] = {0x4B, 0x41, 0x4C, 0x57, 0x2D, 0x46, 0x54, 0x2D,
-                                        0x49, 0x56, 0x2D, 0x30, 0x31, 0x5A, 0x55, 0x42};
+unsigned char ftinitvektor[16] = {0x4B, 0x41, 0x4C, 0x57, 0x2D, 0x46, 0x54, 0x2D,
+                                  0x49, 0x56, 0x2D, 0x30, 0x31, 0x5A, 0x55, 0x42};
 namespace {
 // Static storage: the area is there before the first transfer and cannot fail.
 unsigned char cryptbereich[FT_CRYPTBEREICH];
@@ -138,8 +141,32 @@ int FtNeu_PasswortAusText(std::string_view maschine, unsigned char passwort[33])
     return 0;
 }
 
+// The vector as 32 hexadecimal digits into wert; false for any other text.
+bool InitVektorAusText(const char16_t* text, unsigned char wert[16]) {
+    if (!text) return false;
+    for (int i = 0; i < 16; ++i) {
+        const int h = Hex_Wert(text[2 * i]);
+        const int l = h < 0 ? -1 : Hex_Wert(text[2 * i + 1]);
+        if (l < 0) return false;
+        wert[i] = static_cast<unsigned char>(h << 4 | l);
+    }
+    return text[32] == 0;
+}
+
+void FtNeu_LeseInitVektor() {
+    unsigned char wert[16];
+    if (!InitVektorAusText(
+            Ini_LeseString(SEK_FILETRANSFER, FT_INITVEKTOR_SCHLUESSEL, FT_INITVEKTOR_VORGABE, INI_ALLE),
+            wert)) {
+        Ft_MeldungA(kalw::U16ToLatin1(Get_ResString(MELD_3740)).c_str(), 1);
+        InitVektorAusText(FT_INITVEKTOR_VORGABE, wert);
+    }
+    std::memcpy(ftinitvektor, wert, sizeof wert);
+}
+
 int Init_SSLRoutinen() {
     Ft_MeldungA("INIT SSL-Routinen start", 8);
+    FtNeu_LeseInitVektor();
     const int rc = Lade_SslBibliotheken();
     Ft_MeldungA("INIT SSL-Routinen LoadLib end", 8);
     init_crypt();

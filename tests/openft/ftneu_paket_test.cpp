@@ -8,6 +8,9 @@
 #include "packer_bytes.h"
 #include "platform/ustring.h"
 
+#include "core/kalglobals.h"
+
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -203,6 +206,8 @@ class FtNeuLeitung : public FtNeuDatei {
         FtNeu_Close();
         if (partner >= 0) close(partner);
         FtNeu_Uhr = systemuhr;
+        FtNeu_Poll = ::poll;
+        ftneuabbruch = 0;
         aktiv = nullptr;
         FtNeuDatei::TearDown();
     }
@@ -213,6 +218,21 @@ class FtNeuLeitung : public FtNeuDatei {
     }
     void Schreib(const Bytes& b) {
         ASSERT_EQ(static_cast<ssize_t>(b.size()), write(partner, b.data(), b.size()));
+    }
+    // The partner's next packet, written while the client waits in a poll
+    // for host data (counted in wartungen; quiet slices in leerescheiben).
+    inline static Bytes unterwegs;
+    inline static int wartungen = 0, leerescheiben = 0;
+    static int PollMitPaket(pollfd* f, nfds_t anzahl, int ms) {
+        if (anzahl == 1 && ms > 0 && (f->events & POLLIN)) {
+            ++wartungen;
+            if (!unterwegs.empty() && write(aktiv->partner, unterwegs.data(), unterwegs.size()) !=
+                                          static_cast<ssize_t>(unterwegs.size()))
+                return -1;
+        }
+        const int rc = ::poll(f, anzahl, ms);
+        if (ms > 0 && rc == 0) ++leerescheiben;
+        return rc;
     }
     Bytes Lies(size_t n) {
         Bytes b(n);
@@ -336,13 +356,13 @@ TEST_F(FtNeuLeitung, MalformedHeadersEndTheReceive) {
 
 TEST_F(FtNeuLeitung, DisconnectStallAndAbortEndWithTheirTexts) {
     SchnelleUhr();
-    auftrag.wartejetzt = 40;
+    auftrag.wartejetzt = 3;
     int n = 0;
     // The partner goes silent in the middle of a packet: the wait runs out.
     Schreib(Bytes{3, 0, 0, 20, 2, 0xF0});
     EXPECT_EQ(1, FtNeu_Receive(&n, true));
     EXPECT_TRUE(Hat("FtNeu: Timeout Receive 2")) << Alles();
-    EXPECT_GE(uhr, 41);
+    EXPECT_GE(uhr, 4);
 
     // Silent before the first byte.
     Leeren();
@@ -370,6 +390,112 @@ TEST_F(FtNeuLeitung, DisconnectStallAndAbortEndWithTheirTexts) {
     partner = -1;
     EXPECT_EQ(1, FtNeu_Receive(&n, true));
     EXPECT_TRUE(Hat("FtNeu: Verbindung vom Partner abgebaut (Empfang 2)")) << Alles();
+}
+
+TEST_F(FtNeuLeitung, TheMenusStopRequestEndsAReceive) {
+    // The program-wide request is taken into the job's flag and both are
+    // cleared; unlike the job's own flag it is not dropped when it came
+    // before the receive (the request then fell between two packets).
+    FtNeu_Uhr = [] { return aktiv->uhr; }; // stands still: only the request ends the wait
+    int n = 0;
+    int schritte = 0;
+    host.onPump = [&] {
+        if (++schritte == 2) ftneuabbruch = 1;
+    };
+    EXPECT_EQ(1, FtNeu_Receive(&n, true));
+    EXPECT_EQ(2, schritte);
+    EXPECT_EQ(0, ftneuabbruch);
+    EXPECT_EQ(0, auftrag.abbruch);
+    EXPECT_TRUE(Hat("FtNeu: User-action cancelled receive 1")) << Alles();
+    host.onPump = nullptr;
+
+    Leeren();
+    Schreib(Paket({2, 0xF0, 0x80, 1}));
+    ftneuabbruch = 1;
+    EXPECT_EQ(1, FtNeu_Receive(&n, false));
+    EXPECT_EQ(0, ftneuabbruch);
+    EXPECT_TRUE(Hat("FtNeu: User-action cancelled receive 1")) << Alles();
+    // The packet is still there for nobody: the next receive reads it.
+    EXPECT_EQ(0, FtNeu_Receive(&n, true));
+    EXPECT_EQ(8, n);
+}
+
+TEST_F(FtNeuLeitung, ReceivingManyPacketsNeverSleeps) {
+    constexpr int N = 300;
+    const Bytes p = Paket({2, 0xF0, 0x80, 'x', 'y', 'z'});
+    int pumpen = 0;
+    host.onPump = [&] { ++pumpen; };
+    FtNeu_Uhr = [] { return ++aktiv->uhr; };
+    FtNeu_Poll = PollMitPaket;
+    wartungen = leerescheiben = 0;
+
+    // Everything already there: no wait at all.
+    unterwegs.clear();
+    Bytes alle;
+    for (int i = 0; i < N; ++i)
+        alle.insert(alle.end(), p.begin(), p.end());
+    Schreib(alle);
+    for (int i = 0; i < N; ++i) {
+        int n = 0;
+        ASSERT_EQ(0, FtNeu_Receive(&n, true)) << i << Alles();
+        ASSERT_EQ(static_cast<int>(p.size()), n);
+    }
+    EXPECT_EQ(0, wartungen);
+    EXPECT_EQ(0, pumpen);
+
+    // Each packet arrives while the client waits: the wait ends with it,
+    // the slice never runs out, the clock is looked at only when a receive
+    // starts, and the window gets its turn once a wait.
+    unterwegs = p;
+    uhr = 0;
+    for (int i = 0; i < N; ++i) {
+        int n = 0;
+        ASSERT_EQ(0, FtNeu_Receive(&n, true)) << i << Alles();
+        ASSERT_EQ(p, Bytes(ftneuempfber, ftneuempfber + n));
+    }
+    EXPECT_EQ(N, wartungen);
+    EXPECT_EQ(0, leerescheiben);
+    EXPECT_EQ(N, uhr);
+    EXPECT_EQ(N, pumpen);
+    host.onPump = nullptr;
+}
+
+TEST_F(FtNeuLeitung, APartnerThatStopsReadingEndsTheSend) {
+    // The partner reads nothing: once its socket buffer is full, the send
+    // waits in slices until wartejetzt seconds of the clock have passed.
+    SchnelleUhr();
+    auftrag.wartejetzt = 3;
+    Bytes pdu(60000, 0x40);
+    int rc = 0, gesendet = 0;
+    for (; gesendet < 200 && rc == 0; ++gesendet)
+        rc = FtNeu_SendPaket(pdu.data(), static_cast<int>(pdu.size()), true);
+    EXPECT_EQ(1, rc);
+    EXPECT_LT(gesendet, 200);
+    EXPECT_TRUE(ftneusendfehler);
+    EXPECT_TRUE(
+        Hat(L1("FtNeu: Zeitüberschreitung beim Senden: der Partner nimmt seit 3 Sekunden keine Daten an")))
+        << Alles();
+
+    // The menu's request ends a send that waits, and one about to begin.
+    for (const bool programmweit : {true, false}) {
+        SCOPED_TRACE(programmweit);
+        Leeren();
+        FtNeu_Uhr = [] { return aktiv->uhr; };
+        int schritte = 0;
+        host.onPump = [&] {
+            if (++schritte == 2) (programmweit ? ftneuabbruch : auftrag.abbruch) = 1;
+        };
+        EXPECT_EQ(1, FtNeu_SendPaket(pdu.data(), static_cast<int>(pdu.size()), true));
+        EXPECT_EQ(2, schritte);
+        EXPECT_EQ(0, ftneuabbruch);
+        EXPECT_EQ(0, auftrag.abbruch);
+        EXPECT_TRUE(Hat("FtNeu: Senden vom Benutzer abgebrochen")) << Alles();
+        host.onPump = nullptr;
+    }
+    Leeren();
+    ftneuabbruch = 1;
+    EXPECT_EQ(1, FtNeu_SendPaket(pdu.data(), 1, true));
+    EXPECT_TRUE(Hat("FtNeu: Senden vom Benutzer abgebrochen")) << Alles();
 }
 
 TEST_F(FtNeuLeitung, TransportConnectionTakesTheConfirmsGrants) {

@@ -13,6 +13,12 @@
 
 #include <QJsonArray>
 
+#include "core/kalglobals.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstring>
 #include <memory>
 
@@ -56,6 +62,7 @@ class OpenFtNetz : public FtMitschnitt {
     void TearDown() override {
         FtNeu_Close();
         FtNeu_Uhr = systemuhr;
+        ftneuabbruch = 0;
         ftneuauftrag = nullptr;
         FtMitschnitt::TearDown();
     }
@@ -452,7 +459,7 @@ TEST_F(OpenFtNetz, DisconnectStallAndBrokenFramesEndTheReceive) {
         auftrag.port = static_cast<uint16_t>(p.port);
         ASSERT_EQ(0, FtNeu_Connect()) << Alles();
         ASSERT_EQ(0, FtNeu_TransportVerbindung()) << Alles();
-        auftrag.wartejetzt = 40;
+        auftrag.wartejetzt = 3;
         int n = 0;
         EXPECT_EQ(1, FtNeu_Receive(&n, true));
         EXPECT_EQ(-1, n);
@@ -460,6 +467,52 @@ TEST_F(OpenFtNetz, DisconnectStallAndBrokenFramesEndTheReceive) {
         FtNeu_Close();
         p.Ende();
     }
+}
+
+TEST_F(OpenFtNetz, AConnectThatIsNotAnsweredTimesOut) {
+    // A listener whose queue of accepted connections is full answers no
+    // further connection request: the connect waits warteverb seconds.
+    const int hoerer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(hoerer, 0);
+    sockaddr_in adr = {};
+    adr.sin_family = AF_INET;
+    adr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t l = sizeof adr;
+    ASSERT_EQ(0, ::bind(hoerer, reinterpret_cast<sockaddr*>(&adr), sizeof adr));
+    ASSERT_EQ(0, ::listen(hoerer, 0));
+    ASSERT_EQ(0, ::getsockname(hoerer, reinterpret_cast<sockaddr*>(&adr), &l));
+    const int fueller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(0, ::connect(fueller, reinterpret_cast<sockaddr*>(&adr), sizeof adr));
+
+    SchnelleUhr();
+    auftrag.port = ntohs(adr.sin_port);
+    auftrag.warteverb = 2;
+    EXPECT_EQ(8, FtNeu_Connect());
+    EXPECT_TRUE(Hat(L1("FtNeu: Zeitüberschreitung beim Verbindungsaufbau zu 127.0.0.1 Port " +
+                       std::to_string(auftrag.port) + " nach 2 Sekunden")))
+        << Alles();
+
+    // The menu's request ends the wait as well.
+    Leeren();
+    FtNeu_Uhr = [] { return uhr; };
+    int schritte = 0;
+    host.onPump = [&] {
+        if (++schritte == 2) ftneuabbruch = 1;
+    };
+    EXPECT_EQ(8, FtNeu_Connect());
+    EXPECT_EQ(2, schritte);
+    EXPECT_EQ(0, ftneuabbruch);
+    EXPECT_TRUE(Hat("FtNeu: Verbindungsaufbau vom Benutzer abgebrochen")) << Alles();
+    host.onPump = nullptr;
+    ::close(fueller);
+
+    // Nobody listens: refused at once, with the system's text.
+    ::close(hoerer);
+    Leeren();
+    EXPECT_EQ(8, FtNeu_Connect());
+    EXPECT_TRUE(Hat(std::string("FtNeu: Error connect: ") + std::to_string(ECONNREFUSED) + " " +
+                    std::strerror(ECONNREFUSED)))
+        << Alles();
 }
 
 TEST_F(OpenFtNetz, ElementLengthPastThePacket) {
