@@ -341,6 +341,9 @@ int FtNeu_Transfer(FtNeuLaufDaten& d) {
         ~Ende() {
             WischeFeld(j.logonpass);
             WischeFeld(j.filepass);
+            // The follow-ups have their values: the passwords leave the table.
+            for (const char16_t* n : {u"LPass", u"FPass"})
+                if (Ft_VarWert(n)) Ft_VarSetzen(n, u"");
             ftneulaeuft = 0;
             ftneuabbruch = 0;
             FtNeu_TraceKopf();
@@ -525,8 +528,6 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
 
     // 13. The execute password.
     if (Ft_ExecPassPruefen(prof) != 0) return FTNEU_EXECPASS;
-    // From here on a failure runs the local failure follow-up.
-    (Kdo_Praefix(locfail) ? locfailkdo : locfailproz) = locfail;
 
     // 14. The job block.
     const bool zulassung = !werte.ta.empty();
@@ -628,7 +629,8 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
     if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0]))
         Ft_Meldung(Str_Format(Get_ResString(MELD_3726), profil), 1);
 
-    // 18. The client.
+    // 18. The client; a failure from here on runs the local failure follow-up.
+    (Kdo_Praefix(locfail) ? locfailkdo : locfailproz) = locfail;
     uint16_t ergebnis;
     if (j.art == 4 && j.libmodus && Text(j.elevers) == "*") {
         j.elevers[0] = 0;

@@ -463,6 +463,8 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     if (binaer && op.satzformat == u'F' && op.satzlaenge > 0) {
         p.inputkind = u'F';
         p.fixlen = static_cast<short>(std::min(op.satzlaenge, 32767));
+    } else if (binaer && profart == 1) {
+        p.lenkind = 4; // the openFT client writes variable records with 4-byte length fields
     }
     fernzugriff = 1;
     const short rc = Read_FileData(p);
@@ -486,9 +488,26 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     return 0;
 }
 
+// How the records of a write through openFT go into the file: 1 with length
+// fields, 2 fixed-length, 0 as lines.
+int Satzart_OpenFT(char16_t uebmodus, char16_t satzformat) {
+    const bool undefiniert = uebmodus == u'U';
+    if (ftmode) {
+        if ((uebmodus == u'B' && (satzformat == u'V' || satzformat == u'U')) || undefiniert ||
+            (uebmodus != u'B' && satzformat == u'U'))
+            return SCHREIB_LENFELD;
+        return satzformat == u'F' ? SCHREIB_FEST : SCHREIB_TEXT;
+    }
+    if (uebmodus == u'B' && satzformat == u'V') return SCHREIB_LENFELD;
+    return satzformat == u'F' || undefiniert ? SCHREIB_FEST : SCHREIB_TEXT;
+}
+
 // The area to the temporary file; false after a reported writer error.
-bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key) {
+bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key, int satzart = SCHREIB_TEXT,
+                     int fixlen = 0) {
     WriteFileParams w;
+    w.recmode = static_cast<unsigned char>(satzart);
+    if (satzart == SCHREIB_FEST) w.fixlen = static_cast<short>(std::clamp(fixlen, 1, 32767));
     w.name = op.lokal;
     w.doc = doc;
     w.intern =
@@ -809,7 +828,15 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             return 1;
         }
         const bool wargeaendert = doc->IsModified();
-        if (!Datei_Schreiben(doc, op, bereich, key)) return 1;
+        const char16_t satzformat = op.satzformat != u' ' ? op.satzformat : doc->m_fernatt.ftsatzformat;
+        const int satzlaenge = op.satzlaenge > 0 ? op.satzlaenge : doc->m_fernatt.ftsatzlaenge;
+        const int satzart =
+            profart == 1
+                ? Satzart_OpenFT(op.uebmodus != u' ' ? op.uebmodus : doc->m_fernatt.ftdatentyp, satzformat)
+                : SCHREIB_TEXT;
+        // Fixed-length records need their length.
+        if (satzart == SCHREIB_FEST && satzlaenge <= 0) return Operand_Fehler(m);
+        if (!Datei_Schreiben(doc, op, bereich, key, satzart, satzlaenge)) return 1;
         if (wargeaendert) doc->SetModifiedFlag(true);
         if (op.lokalgegeben)
             Merke_DateiZeit(op.lokal, doc);
