@@ -123,6 +123,18 @@ const char* GesetztLeerA(std::string_view pw) {
     return pw.empty() ? "(leer)" : "(gesetzt)";
 }
 
+// A warning on the transfer channel that is no error: with the message box
+// as output kind it is a warning box, not an error (an unattended run does not
+// fail for it).
+void Warnung(const std::u16string& text) {
+    if (msgtype == 0) {
+        Meld_MSG(text);
+        Trace_FtText(text, 7);
+    } else {
+        Ft_Meldung(text, 1);
+    }
+}
+
 bool Kdo_Praefix(std::u16string_view t) {
     if (t.empty()) return false;
     return (cmdchar1 && cmdchar1[0] && t[0] == cmdchar1[0]) ||
@@ -626,8 +638,7 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
     if (j.art == 4) kalw::Datei_Delete(d.lokal);
 
     // A password about to travel in the clear: said, and the run goes on.
-    if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0]))
-        Ft_Meldung(Str_Format(Get_ResString(MELD_3726), profil), 1);
+    if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0])) Warnung(Str_Format(Get_ResString(MELD_3726), profil));
 
     // 18. The client; a failure from here on runs the local failure follow-up.
     (Kdo_Praefix(locfail) ? locfailkdo : locfailproz) = locfail;

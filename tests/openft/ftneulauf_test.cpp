@@ -261,7 +261,9 @@ TEST_F(FtNeuLauf, WarnsBeforeAPasswordGoesOutInTheClear) {
     Profil(u"OHNE");
     ASSERT_EQ(0, Lauf(u'F', u"OHNE", u"x"));
     EXPECT_EQ(std::string::npos, Protokoll().find("unverschlüsselt")) << Protokoll();
+    fehlergemeldet = 0;
     ASSERT_EQ(0, Lauf(u'F', u"OFFEN", u"x"));
+    EXPECT_EQ(0, fehlergemeldet); // a warning, not a failure
     EXPECT_NE(std::string::npos, Protokoll().find("OFFEN überträgt Passwörter unverschlüsselt"))
         << Protokoll();
     EXPECT_EQ(2u, rufe.size());
