@@ -44,21 +44,21 @@ using kalw::Str_Format;
 // The key identification whose key pair is loaded ("0x00": none yet).
 std::string letztekennung = "0x00";
 
-void Lauf_Reset() {
+void FtNeuLauf_Reset() {
     letztekennung = "0x00";
     std::memset(ftneujob.logonpass, 0, sizeof ftneujob.logonpass);
     std::memset(ftneujob.filepass, 0, sizeof ftneujob.filepass);
     ftneujob = FtNeuAuftrag{};
 }
 
-bool TraceFt() {
+bool Lauf_TraceFt() {
     return debugart[7] == u'1';
 }
 
 // The narrow form of a text: each character as its ISO 8859-1 byte. A
 // character beyond that range (or a zero) has no byte: nullopt, so that no
 // name silently turns into another one.
-std::optional<std::string> Schmal(std::u16string_view t) {
+std::optional<std::string> Lauf_Schmal(std::u16string_view t) {
     std::string s;
     s.reserve(t.size());
     for (char16_t c : t) {
@@ -68,7 +68,7 @@ std::optional<std::string> Schmal(std::u16string_view t) {
     return s;
 }
 
-std::u16string Breit(std::string_view s) {
+std::u16string Lauf_Breit(std::string_view s) {
     std::u16string t;
     t.reserve(s.size());
     for (char c : s)
@@ -78,55 +78,51 @@ std::u16string Breit(std::string_view s) {
 
 // Copies text with its terminator into a field of the job: false when it does
 // not fit (nothing is cut).
-template <size_t N> bool Feld(char (&ziel)[N], std::string_view text) {
+template <size_t N> bool Lauf_Feld(char (&ziel)[N], std::string_view text) {
     if (text.size() >= N) return false;
     std::memcpy(ziel, text.data(), text.size());
     ziel[text.size()] = 0;
     return true;
 }
 
-std::string_view Text(const char* feld, size_t breite) {
+std::string_view Lauf_Text(const char* feld, size_t breite) {
     return std::string_view(feld, strnlen(feld, breite));
 }
-template <size_t N> std::string_view Text(const char (&feld)[N]) {
-    return Text(feld, N);
+template <size_t N> std::string_view Lauf_Text(const char (&feld)[N]) {
+    return Lauf_Text(feld, N);
 }
 
-void Wische(std::string& s) {
-    Ft_Wische(s);
-}
-
-template <size_t N> void WischeFeld(char (&feld)[N]) {
+template <size_t N> void Lauf_WischeFeld(char (&feld)[N]) {
     volatile char* p = feld;
     for (size_t i = 0; i < N; ++i)
         p[i] = 0;
 }
 
-std::string Gross(std::string_view t) {
+std::string Lauf_Gross(std::string_view t) {
     std::string g(t);
     for (char& c : g)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return g;
 }
 
-std::u16string GrossU(std::u16string_view t) {
+std::u16string Lauf_GrossU(std::u16string_view t) {
     std::u16string g(t);
     for (char16_t& c : g)
         c = Gross_Ascii(c);
     return g;
 }
 
-const char16_t* GesetztLeer(std::u16string_view pw) {
+const char16_t* Lauf_GesetztLeer(std::u16string_view pw) {
     return pw.empty() ? u"(leer)" : u"(gesetzt)";
 }
-const char* GesetztLeerA(std::string_view pw) {
+const char* Lauf_GesetztLeerA(std::string_view pw) {
     return pw.empty() ? "(leer)" : "(gesetzt)";
 }
 
 // A warning on the transfer channel that is no error: with the message box
 // as output kind it is a warning box, not an error (an unattended run does not
 // fail for it).
-void Warnung(const std::u16string& text) {
+void Lauf_Warnung(const std::u16string& text) {
     if (msgtype == 0) {
         Meld_MSG(text);
         Trace_FtText(text, 7);
@@ -135,7 +131,7 @@ void Warnung(const std::u16string& text) {
     }
 }
 
-bool Kdo_Praefix(std::u16string_view t) {
+bool Lauf_KdoPraefix(std::u16string_view t) {
     if (t.empty()) return false;
     return (cmdchar1 && cmdchar1[0] && t[0] == cmdchar1[0]) ||
            (cmdchar2 && cmdchar2[0] && t[0] == cmdchar2[0]);
@@ -144,7 +140,7 @@ bool Kdo_Praefix(std::u16string_view t) {
 // A local follow-up that is no command line: the environment's variables
 // expanded first, then the transfer variables put in as data of the shell, so
 // that no name or value of the run is ever read as shell text.
-std::u16string Prozess_Text(std::u16string text) {
+std::u16string Lauf_ProzessText(std::u16string text) {
     Ft_EchoExpand(text);
     Ft_VarErsetz(text, FtErsetzArt::Shell);
     return text;
@@ -152,7 +148,7 @@ std::u16string Prozess_Text(std::u16string text) {
 
 // The local failure follow-up, now: a command line of the editor or a process
 // started without waiting.
-void Folge_Ausfuehren(KdoZiel* view, const std::u16string& kdo, const std::u16string& prozess) {
+void Lauf_FolgeAusfuehren(KdoZiel* view, const std::u16string& kdo, const std::u16string& prozess) {
     if (!kdo.empty() && view) {
         short anzahl = 0;
         Ausf_KdoZeile(*view, kdo.c_str(), 2, &anzahl);
@@ -167,11 +163,11 @@ void Folge_Ausfuehren(KdoZiel* view, const std::u16string& kdo, const std::u16st
 
 // The summary of the call for the trace and the messages; the passwords only
 // as set or empty.
-std::u16string Zusammenfassung(const FtNeuLaufDaten& d, char16_t uebmodus) {
+std::u16string Lauf_Zusammenfassung(const FtNeuLaufDaten& d, char16_t uebmodus) {
     return Str_Format(u"FtNeu_Transfer: Operation = %c Profil = %s\nlocfile = %s\nL= %s\nremfile = %s\n"
                       u"params = %s\nMode = %c RecFm = %c LRecL = %d\nlogonpass = %s filepass = %s",
                       d.laufbst, d.profil, d.lokal, d.lokalgemerkt, d.fern, d.param, uebmodus,
-                      d.satzformat == 0 ? u' ' : d.satzformat, d.lrecl, GesetztLeer(d.lp), GesetztLeer(d.fp));
+                      d.satzformat == 0 ? u' ' : d.satzformat, d.lrecl, Lauf_GesetztLeer(d.lp), Lauf_GesetztLeer(d.fp));
 }
 
 void Vor_FtTrace(const FtNeuAuftrag& j, std::string_view ta, std::string_view params) {
@@ -182,33 +178,33 @@ void Vor_FtTrace(const FtNeuAuftrag& j, std::string_view ta, std::string_view pa
         t += " = ";
         t += wert;
     };
-    zeile("libname", Text(j.libname));
-    zeile("eletype", Text(j.eletype));
-    zeile("elevers", Text(j.elevers));
-    zeile("eledate", Text(j.eledate));
-    zeile("remfilep", Text(j.remfilep));
-    zeile("remfilex", Text(j.remfilex));
-    zeile("locfile", Text(j.locfile));
-    zeile("remsucc", Text(j.remsucc));
-    zeile("locsucc", Text(j.locsucc));
-    zeile("remfail", Text(j.remfail));
-    zeile("locfail", Text(j.locfail));
-    zeile("translate", Text(j.translate));
-    zeile("userid", Text(j.userid));
-    zeile("account", Text(j.account));
+    zeile("libname", Lauf_Text(j.libname));
+    zeile("eletype", Lauf_Text(j.eletype));
+    zeile("elevers", Lauf_Text(j.elevers));
+    zeile("eledate", Lauf_Text(j.eledate));
+    zeile("remfilep", Lauf_Text(j.remfilep));
+    zeile("remfilex", Lauf_Text(j.remfilex));
+    zeile("locfile", Lauf_Text(j.locfile));
+    zeile("remsucc", Lauf_Text(j.remsucc));
+    zeile("locsucc", Lauf_Text(j.locsucc));
+    zeile("remfail", Lauf_Text(j.remfail));
+    zeile("locfail", Lauf_Text(j.locfail));
+    zeile("translate", Lauf_Text(j.translate));
+    zeile("userid", Lauf_Text(j.userid));
+    zeile("account", Lauf_Text(j.account));
     zeile("trans-admis", ta);
-    zeile("hostname", Text(j.hostname));
-    zeile("profilname", Text(j.profilname));
+    zeile("hostname", Lauf_Text(j.hostname));
+    zeile("profilname", Lauf_Text(j.profilname));
     zeile("cmdo", std::string(1, static_cast<char>(j.art + '0')));
     zeile("params", params);
-    zeile("filepass", GesetztLeerA(Text(j.filepass)));
-    zeile("logonpass", GesetztLeerA(Text(j.logonpass)));
-    if (TraceFt()) Trace_FtText(Breit(t), 7);
+    zeile("filepass", Lauf_GesetztLeerA(Lauf_Text(j.filepass)));
+    zeile("logonpass", Lauf_GesetztLeerA(Lauf_Text(j.logonpass)));
+    if (Lauf_TraceFt()) Trace_FtText(Lauf_Breit(t), 7);
     Ft_MeldungA(t.c_str(), 9);
 }
 
 // The results of a read or status query back into the area.
-void Ergebnis_InsArb(CKalDoc* doc, const FtNeuAuftrag& j) {
+void Lauf_ErgebnisInsArb(CKalDoc* doc, const FtNeuAuftrag& j) {
     if (!doc) return;
     if (j.art == 1 || j.art == 2) {
         char16_t ueb = u'U', fm = u'U';
@@ -222,7 +218,7 @@ void Ergebnis_InsArb(CKalDoc* doc, const FtNeuAuftrag& j) {
     if (j.recfm == 'F' || j.recfm == 'V' || j.recfm == 'U') doc->m_fernatt.ftsatzformat = j.recfm;
     if (j.lrecl > 0) doc->m_fernatt.ftsatzlaenge = j.lrecl;
     if (j.blksize > 0) doc->m_fern.fernblksize = Str_Format(u"%d", static_cast<int>(j.blksize));
-    const std::string ccs(Text(j.ccsname));
+    const std::string ccs(Lauf_Text(j.ccsname));
     if (ccs.empty()) return;
     const int index = Get_CCSIndex(ccs);
     if (index < 0) {
@@ -230,16 +226,16 @@ void Ergebnis_InsArb(CKalDoc* doc, const FtNeuAuftrag& j) {
         doc->m_fern.fernccs.clear();
         return;
     }
-    const int code = Get_CodeIndex(Breit(ccs));
+    const int code = Get_CodeIndex(Lauf_Breit(ccs));
     if (code < 0) return;
-    doc->m_fern.fernccs = Breit(ccs);
+    doc->m_fern.fernccs = Lauf_Breit(ccs);
     doc->m_format.code = static_cast<unsigned char>(code);
     doc->Set_CodeBlank();
     Trace_FtText(
-        Str_Format(u"CCS nach Transfer in ARB: %s Datatype: %d Codenumm: %d", Breit(ccs), index, code), 4);
+        Str_Format(u"CCS nach Transfer in ARB: %s Datatype: %d Codenumm: %d", Lauf_Breit(ccs), index, code), 4);
 }
 
-int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u16string& locfailproz);
+int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u16string& locfailproz);
 
 int FtNeuLauf_Hook(FtNeuLaufDaten& d) {
     return FtNeu_Transfer(d);
@@ -249,7 +245,7 @@ int FtNeuLauf_Hook(FtNeuLaufDaten& d) {
 
 } // namespace
 
-KALW_MODULRESET(RESET_FTNEU, Lauf_Reset)
+KALW_MODULRESET(RESET_FTNEU, FtNeuLauf_Reset)
 
 void FtNeu_KennungVergessen() {
     letztekennung = "0x00";
@@ -351,8 +347,8 @@ int FtNeu_Transfer(FtNeuLaufDaten& d) {
         FtNeuAuftrag& j;
         KdoZiel* view;
         ~Ende() {
-            WischeFeld(j.logonpass);
-            WischeFeld(j.filepass);
+            Lauf_WischeFeld(j.logonpass);
+            Lauf_WischeFeld(j.filepass);
             // The follow-ups have their values: the passwords leave the table.
             for (const char16_t* n : {u"LPass", u"FPass"})
                 if (Ft_VarWert(n)) Ft_VarSetzen(n, u"");
@@ -364,8 +360,8 @@ int FtNeu_Transfer(FtNeuLaufDaten& d) {
         }
     } ende{j, d.view};
     std::u16string locfailkdo, locfailproz;
-    const int rc = Lauf(d, j, locfailkdo, locfailproz);
-    if (rc != 0) Folge_Ausfuehren(d.view, locfailkdo, locfailproz);
+    const int rc = Lauf_Ablauf(d, j, locfailkdo, locfailproz);
+    if (rc != 0) Lauf_FolgeAusfuehren(d.view, locfailkdo, locfailproz);
     Ft_Wische(locfailkdo);
     Ft_Wische(locfailproz);
     return rc;
@@ -373,17 +369,17 @@ int FtNeu_Transfer(FtNeuLaufDaten& d) {
 
 namespace {
 
-int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u16string& locfailproz) {
+int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u16string& locfailproz) {
     CKalDoc* doc = d.doc;
     // 1. A clean job; the dump file; the output tab; no variables of an earlier run.
-    WischeFeld(j.logonpass);
-    WischeFeld(j.filepass);
+    Lauf_WischeFeld(j.logonpass);
+    Lauf_WischeFeld(j.filepass);
     j = FtNeuAuftrag{};
     ftneulaeuft = 1;
     ftneuabbruch = 0;
     if (const std::optional<std::u16string> tmp = Get_TempPrivat(TEMP_NORMAL)) {
         const std::string pfad = kalw::NameToNative(*tmp + u"/tracefile.ftnew.txt");
-        if (Feld(j.dumpfile, pfad)) Ft_Dump(j.dumpfile, static_cast<int>(pfad.size()), FTDUMP_NAME);
+        if (Lauf_Feld(j.dumpfile, pfad)) Ft_Dump(j.dumpfile, static_cast<int>(pfad.size()), FTDUMP_NAME);
     }
     FtNeu_TraceKopf();
     j.dump = ftmeldstufe > 9 ? 1 : 0;
@@ -400,12 +396,12 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
         name.erase(0, 1);
     }
     CFtProf prof;
-    prof.m_profilname = GrossU(name);
+    prof.m_profilname = Lauf_GrossU(name);
     prof.LeseProfil(ebene);
     const std::u16string& profil = prof.m_profilname;
     const bool unixpartner = d.unixpartner || prof.m_proftyp == FTTYP_OPENFT_UNIX;
-    const auto profilschmal = Schmal(profil);
-    if (!profilschmal || !Feld(j.profilname, *profilschmal)) {
+    const auto profilschmal = Lauf_Schmal(profil);
+    if (!profilschmal || !Lauf_Feld(j.profilname, *profilschmal)) {
         Ft_Meldung(Str_Format(Get_ResString(MELD_3727), profil), 1);
         return FTNEU_NAMEFEHLER;
     }
@@ -414,7 +410,7 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
     // 3. The own key pair, when the profile may encrypt.
     Init_SSLRoutinen();
     if (prof.m_usercrypt != 0) {
-        const std::string kennung = Gross(Schmal(prof.m_ftname).value_or(std::string()));
+        const std::string kennung = Lauf_Gross(Lauf_Schmal(prof.m_ftname).value_or(std::string()));
         if (kennung != letztekennung) {
             if (FtNeu_RsaKeyInit(kennung.c_str(), ebene) != 0) {
                 Ft_MeldungA("Error Generate / Load RSA-Key", 1);
@@ -430,9 +426,9 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
     if (doc) doc->m_fernatt.ftdatentyp = uebmodus;
 
     // 5. The summary of the call.
-    if (TraceFt() || ftmeldstufe > 0) {
-        const std::u16string summe = Zusammenfassung(d, uebmodus);
-        if (TraceFt()) Trace_FtText(summe, 7);
+    if (Lauf_TraceFt() || ftmeldstufe > 0) {
+        const std::u16string summe = Lauf_Zusammenfassung(d, uebmodus);
+        if (Lauf_TraceFt()) Trace_FtText(summe, 7);
         if (ftmeldstufe > 0) Ft_Meldung(summe, 4);
     }
 
@@ -516,7 +512,7 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
     Ft_VarSetzen(u"TransferAdmission", werte.ta);
     Ft_VarSetzen(u"FtName", prof.m_ftname);
     Ft_VarSetzen(u"FtPartner", prof.m_ftpartner);
-    if (TraceFt()) Ft_VarTrace();
+    if (Lauf_TraceFt()) Ft_VarTrace();
 
     // 12. The follow-ups.
     std::u16string remsucc, remfail, locsucc, locfail;
@@ -528,14 +524,14 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
         Ft_VarErsetz(remfail);
         locsucc = prof.m_locsucc;
         locfail = prof.m_locfail;
-        if (Kdo_Praefix(locsucc))
+        if (Lauf_KdoPraefix(locsucc))
             Ft_VarErsetz(locsucc);
         else if (!locsucc.empty())
-            locsucc = Prozess_Text(locsucc);
-        if (Kdo_Praefix(locfail))
+            locsucc = Lauf_ProzessText(locsucc);
+        if (Lauf_KdoPraefix(locfail))
             Ft_VarErsetz(locfail);
         else if (!locfail.empty())
-            locfail = Prozess_Text(locfail);
+            locfail = Lauf_ProzessText(locfail);
     }
 
     // 13. The execute password.
@@ -543,55 +539,55 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
 
     // 14. The job block.
     const bool zulassung = !werte.ta.empty();
-    std::optional<std::string> s_host = Schmal(werte.host), s_ftname = Schmal(GrossU(prof.m_ftname)),
-                               s_partner = Schmal(GrossU(prof.m_ftpartner)), s_trfile = Schmal(trfile),
-                               s_lokal = Schmal(d.lokal), s_remsucc = Schmal(remsucc),
-                               s_remfail = Schmal(remfail), s_locsucc = Schmal(locsucc),
-                               s_locfail = Schmal(locfail), s_fp = Schmal(werte.filepass),
-                               s_account = Schmal(zulassung ? u"" : werte.account),
-                               s_lp = Schmal(zulassung ? u"" : werte.logonpass), s_param = Schmal(d.param);
-    std::optional<std::string> s_userid = Schmal(zulassung     ? werte.ta
+    std::optional<std::string> s_host = Lauf_Schmal(werte.host), s_ftname = Lauf_Schmal(Lauf_GrossU(prof.m_ftname)),
+                               s_partner = Lauf_Schmal(Lauf_GrossU(prof.m_ftpartner)), s_trfile = Lauf_Schmal(trfile),
+                               s_lokal = Lauf_Schmal(d.lokal), s_remsucc = Lauf_Schmal(remsucc),
+                               s_remfail = Lauf_Schmal(remfail), s_locsucc = Lauf_Schmal(locsucc),
+                               s_locfail = Lauf_Schmal(locfail), s_fp = Lauf_Schmal(werte.filepass),
+                               s_account = Lauf_Schmal(zulassung ? u"" : werte.account),
+                               s_lp = Lauf_Schmal(zulassung ? u"" : werte.logonpass), s_param = Lauf_Schmal(d.param);
+    std::optional<std::string> s_userid = Lauf_Schmal(zulassung     ? werte.ta
                                                  : unixpartner ? werte.userid
-                                                               : GrossU(werte.userid));
+                                                               : Lauf_GrossU(werte.userid));
     struct Wischer {
         std::optional<std::string>&a, &b;
         ~Wischer() {
-            if (a) Wische(*a);
-            if (b) Wische(*b);
+            if (a) Ft_Wische(*a);
+            if (b) Ft_Wische(*b);
         }
     } wischer{s_fp, s_lp};
     auto fehlt = [&](std::u16string_view was) {
         Ft_Meldung(Str_Format(Get_ResString(MELD_3727), was), 1);
         return FTNEU_NAMEFEHLER;
     };
-    if (!s_host || !Feld(j.hostname, *s_host)) return fehlt(werte.host);
-    if (!s_ftname || !Feld(j.ftname, *s_ftname)) return fehlt(prof.m_ftname);
-    if (!s_partner || !Feld(j.partnertsap, *s_partner) || !Feld(j.ftpartner, *s_partner))
+    if (!s_host || !Lauf_Feld(j.hostname, *s_host)) return fehlt(werte.host);
+    if (!s_ftname || !Lauf_Feld(j.ftname, *s_ftname)) return fehlt(prof.m_ftname);
+    if (!s_partner || !Lauf_Feld(j.partnertsap, *s_partner) || !Lauf_Feld(j.ftpartner, *s_partner))
         return fehlt(prof.m_ftpartner);
     j.port = static_cast<uint16_t>(prof.m_port);
     j.ccsindex = static_cast<int16_t>(d.ccsindex >= 0 ? d.ccsindex : prof.m_datatype);
     {
         const std::string ccs = Get_CCSName(j.ccsindex, 0);
-        Feld(j.ccsname, ccs);
+        Lauf_Feld(j.ccsname, ccs);
         Ft_MeldungA(("CCS aus datatype: " + ccs).c_str(), 4);
         Ft_MeldungA(("xlob.ccsname: " + ccs).c_str(), 4);
     }
     j.drv = j.ccsindex == 2 || (j.ccsindex == 0 && translatetype == 1) ? 1 : 0;
-    if (!s_trfile || !Feld(j.translate, *s_trfile)) return fehlt(trfile);
-    if (!s_lokal || !Feld(j.locfile, *s_lokal)) return fehlt(d.lokal);
+    if (!s_trfile || !Lauf_Feld(j.translate, *s_trfile)) return fehlt(trfile);
+    if (!s_lokal || !Lauf_Feld(j.locfile, *s_lokal)) return fehlt(d.lokal);
     {
         std::error_code fehler;
         const auto groesse = std::filesystem::file_size(kalw::NameToNative(d.lokal), fehler);
         j.dateigroesse = fehler ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(groesse, UINT32_MAX));
     }
-    if (!s_remsucc || !Feld(j.remsucc, *s_remsucc)) return fehlt(remsucc);
-    if (!s_remfail || !Feld(j.remfail, *s_remfail)) return fehlt(remfail);
-    if (!s_locsucc || !Feld(j.locsucc, *s_locsucc)) return fehlt(locsucc);
-    if (!s_locfail || !Feld(j.locfail, *s_locfail)) return fehlt(locfail);
-    if (!s_fp || !Feld(j.filepass, *s_fp)) return fehlt(u"FP");
-    if (!s_userid || !Feld(j.userid, *s_userid)) return fehlt(werte.userid);
-    if (!s_account || !Feld(j.account, *s_account)) return fehlt(werte.account);
-    if (!s_lp || !Feld(j.logonpass, *s_lp)) return fehlt(u"LP");
+    if (!s_remsucc || !Lauf_Feld(j.remsucc, *s_remsucc)) return fehlt(remsucc);
+    if (!s_remfail || !Lauf_Feld(j.remfail, *s_remfail)) return fehlt(remfail);
+    if (!s_locsucc || !Lauf_Feld(j.locsucc, *s_locsucc)) return fehlt(locsucc);
+    if (!s_locfail || !Lauf_Feld(j.locfail, *s_locfail)) return fehlt(locfail);
+    if (!s_fp || !Lauf_Feld(j.filepass, *s_fp)) return fehlt(u"FP");
+    if (!s_userid || !Lauf_Feld(j.userid, *s_userid)) return fehlt(werte.userid);
+    if (!s_account || !Lauf_Feld(j.account, *s_account)) return fehlt(werte.account);
+    if (!s_lp || !Lauf_Feld(j.logonpass, *s_lp)) return fehlt(u"LP");
     j.lrecl = static_cast<uint16_t>(std::clamp(d.lrecl, 0, 65535));
     j.blksize = static_cast<uint16_t>(std::clamp(d.blksize, 0, 65535));
     j.laenge3 = static_cast<uint16_t>(std::clamp(d.laenge3, 0, 65535));
@@ -611,46 +607,46 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
     j.unixpartner = unixpartner ? 1 : 0;
 
     // 15, 16. The remote name: a library element, a remote command or a file.
-    const std::optional<std::string> s_fern = Schmal(d.fern);
+    const std::optional<std::string> s_fern = Lauf_Schmal(d.fern);
     if (!s_fern) return fehlt(d.fern);
-    const std::string uid(Text(j.userid));
+    const std::string uid(Lauf_Text(j.userid));
     const char op = static_cast<char>(d.laufbst);
     if (j.libmodus) {
-        std::optional<std::string> lib = Schmal(teile.bibliothek), typ = Schmal(teile.typ),
-                                   nam = Schmal(teile.name), ver = Schmal(teile.version);
+        std::optional<std::string> lib = Lauf_Schmal(teile.bibliothek), typ = Lauf_Schmal(teile.typ),
+                                   nam = Lauf_Schmal(teile.name), ver = Lauf_Schmal(teile.version);
         if (!lib || !typ || !nam || !ver) return fehlt(d.fern);
         Ft_BS2Name(*lib, uid, op, zulassung, unixpartner);
-        if (!Feld(j.libname, *lib) || !Feld(j.eletype, *typ) || !Feld(j.elename, *nam) ||
-            !Feld(j.elevers, *ver))
+        if (!Lauf_Feld(j.libname, *lib) || !Lauf_Feld(j.eletype, *typ) || !Lauf_Feld(j.elename, *nam) ||
+            !Lauf_Feld(j.elevers, *ver))
             return fehlt(d.fern);
-        Feld(j.statusvers, *ver);
+        Lauf_Feld(j.statusvers, *ver);
     } else if (!s_fern->empty() && (*s_fern)[0] == '|') {
         const std::string kdo = FtNeu_FernKdo(std::string_view(*s_fern).substr(1), *s_param);
-        if (!Feld(j.remfilex, kdo) || !Feld(j.remfilep, kdo)) return fehlt(d.fern);
+        if (!Lauf_Feld(j.remfilex, kdo) || !Lauf_Feld(j.remfilep, kdo)) return fehlt(d.fern);
     } else {
         std::string n = *s_fern;
         Ft_BS2Name(n, uid, op, zulassung, unixpartner);
-        if (!Feld(j.remfilex, n) || !Feld(j.remfilep, n)) return fehlt(d.fern);
+        if (!Lauf_Feld(j.remfilex, n) || !Lauf_Feld(j.remfilep, n)) return fehlt(d.fern);
     }
-    if (TraceFt() || j.dump) Vor_FtTrace(j, zulassung ? Text(j.userid) : std::string_view(), *s_param);
+    if (Lauf_TraceFt() || j.dump) Vor_FtTrace(j, zulassung ? Lauf_Text(j.userid) : std::string_view(), *s_param);
 
     // 17. A listing starts from no file.
     if (j.art == 4) kalw::Datei_Delete(d.lokal);
 
     // A password about to travel in the clear: said, and the run goes on.
-    if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0])) Warnung(Str_Format(Get_ResString(MELD_3726), profil));
+    if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0])) Lauf_Warnung(Str_Format(Get_ResString(MELD_3726), profil));
 
     // 18. The client; a failure from here on runs the local failure follow-up.
-    (Kdo_Praefix(locfail) ? locfailkdo : locfailproz) = locfail;
+    (Lauf_KdoPraefix(locfail) ? locfailkdo : locfailproz) = locfail;
     uint16_t ergebnis;
-    if (j.art == 4 && j.libmodus && Text(j.elevers) == "*") {
+    if (j.art == 4 && j.libmodus && Lauf_Text(j.elevers) == "*") {
         j.elevers[0] = 0;
         ergebnis = FtNeu_ProtokollRuf(&j);
         if (ergebnis == 0) {
-            Feld(j.elevers, "*old");
+            Lauf_Feld(j.elevers, "*old");
             ergebnis = static_cast<uint16_t>(ergebnis | FtNeu_ProtokollRuf(&j));
         }
-    } else if (j.art == 4 && j.libmodus && !j.eletype[0] && Text(j.elename) == "*") {
+    } else if (j.art == 4 && j.libmodus && !j.eletype[0] && Lauf_Text(j.elename) == "*") {
         ergebnis = FtNeu_ProtokollRuf(&j);
         if (ergebnis == 0 && j.typlistda) {
             j.typlistda = 0;
@@ -658,10 +654,10 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
             // The types, copied before the calls that may rewrite the list.
             std::vector<std::string> typen;
             for (int i = 0; i < anzahl; ++i)
-                typen.emplace_back(Text(j.eletypliste + i * 9, 9));
+                typen.emplace_back(Lauf_Text(j.eletypliste + i * 9, 9));
             for (const std::string& typ : typen) {
                 if (typ.empty()) continue;
-                Feld(j.eletype, typ);
+                Lauf_Feld(j.eletype, typ);
                 ergebnis = static_cast<uint16_t>(ergebnis | FtNeu_ProtokollRuf(&j));
             }
         }
@@ -681,10 +677,10 @@ int Lauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u1
             std::copy_n(j.remdatum, 8, doc->m_fern.ferndatumgelesen);
             std::copy_n(j.remdatum, 8, doc->m_fern.ferndatumstatus);
         } else if (j.art == 1 || j.art == 2 || j.art == 5) {
-            Ergebnis_InsArb(doc, j);
+            Lauf_ErgebnisInsArb(doc, j);
         }
     }
-    (Kdo_Praefix(locsucc) ? d.erfolgkdo : d.erfolgprozess) = locsucc;
+    (Lauf_KdoPraefix(locsucc) ? d.erfolgkdo : d.erfolgprozess) = locsucc;
     return FTNEU_DATEIPASS * j.datei0d10;
 }
 

@@ -536,7 +536,7 @@ std::u16string Operationswort(char16_t m, const char16_t* operation) {
     }
 }
 
-int Zahl(std::u16string_view t) {
+int Fern_Zahl(std::u16string_view t) {
     int64_t w = 0;
     for (char16_t c : t) {
         if (c < u'0' || c > u'9') return 0;
@@ -870,8 +870,8 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         d.unixpartner = prof && prof->m_proftyp == FTTYP_OPENFT_UNIX;
         d.uebmodus = op.uebmodus;
         d.satzformat = op.satzformat != u' ' ? op.satzformat : doc->m_fernatt.ftsatzformat;
-        d.lrecl = op.satzlaenge > 0 ? op.satzlaenge : Zahl(op.lrecl);
-        d.blksize = Zahl(op.blksize);
+        d.lrecl = op.satzlaenge > 0 ? op.satzlaenge : Fern_Zahl(op.lrecl);
+        d.blksize = Fern_Zahl(op.blksize);
         d.schreibmodus = modus == u'N' || modus == u'U' || modus == u'O' ? modus : u'O';
         d.listform = op.listform == u' ' ? u'F' : op.listform;
         d.maxlrecl = maxsatzlen;
