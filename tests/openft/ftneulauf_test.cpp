@@ -20,8 +20,6 @@
 
 namespace {
 
-using proctest::U8;
-
 TEST(FtBS2Name, QualifiesForTheUserId) {
     const struct {
         const char* name;
@@ -100,7 +98,7 @@ TEST_F(FtNeuLauf, OperationsOpenFTDoesNotCarryAreRefused) {
     Profil(u"OFT");
     for (char16_t bst : {u'E', u'N', u'M', u'R'}) {
         EXPECT_EQ(FTNEU_RICHTUNG, Lauf(bst, u"OFT", u"x.y")) << static_cast<char>(bst);
-        EXPECT_NE(std::string::npos, Protokoll().find(U8(Get_ResString(MELD_3250)))) << Protokoll();
+        EXPECT_NE(std::string::npos, Protokoll().find(proctest::U8(Get_ResString(MELD_3250)))) << Protokoll();
     }
     EXPECT_TRUE(rufe.empty());
     const struct {
@@ -149,7 +147,7 @@ TEST_F(FtNeuLauf, RemoteCommandAndLibraryElement) {
 
     rufe.clear();
     EXPECT_EQ(FTNEU_NAMEFEHLER, Lauf(u'F', u"OFT", u"LIB(S/ELEM/V1"));
-    EXPECT_NE(std::string::npos, Protokoll().find(U8(Get_ResString(MELD_3249))));
+    EXPECT_NE(std::string::npos, Protokoll().find(proctest::U8(Get_ResString(MELD_3249))));
     // A character without an ISO 8859-1 byte would become another name.
     EXPECT_EQ(FTNEU_NAMEFEHLER, Lauf(u'F', u"OFT", u"x\u0141y"));
     EXPECT_TRUE(rufe.empty());
@@ -192,7 +190,7 @@ TEST_F(FtNeuLauf, ListingOfAWholeLibraryCallsOncePerType) {
 TEST_F(FtNeuLauf, ExecutePasswordCancelledFailsAndIsAskedAgain) {
     Profil(u"OFT", [](CFtProf& p) { p.m_execpass = u"ex"; });
     EXPECT_EQ(FTNEU_EXECPASS, Lauf(u'F', u"OFT", u"x"));
-    EXPECT_NE(std::string::npos, Protokoll().find(U8(Get_ResString(MELD_3251)))) << Protokoll();
+    EXPECT_NE(std::string::npos, Protokoll().find(proctest::U8(Get_ResString(MELD_3251)))) << Protokoll();
     EXPECT_EQ(FTNEU_EXECPASS, Lauf(u'F', u"OFT", u"x"));
     EXPECT_EQ(2u, dialoge.shown.size());
     EXPECT_TRUE(rufe.empty());

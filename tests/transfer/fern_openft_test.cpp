@@ -14,9 +14,6 @@
 
 namespace {
 
-using proctest::U8;
-namespace fs = std::filesystem;
-
 class FernOpenFT : public FtNeuLaufTest {
   protected:
     int Fern(int n, const char16_t* modus, const std::u16string& operand) {
@@ -63,12 +60,13 @@ TEST_F(FernOpenFT, FailedFetchLeavesTheAreaAndNoFile) {
     EXPECT_NE(0, Fern(1, u"READ", u"OFT R=x.y"));
     EXPECT_EQ("alt", Bild(1));
     ASSERT_FALSE(empfangen.empty());
-    EXPECT_FALSE(fs::exists(empfangen));
+    EXPECT_FALSE(std::filesystem::exists(empfangen));
 }
 
 TEST_F(FernOpenFT, WriteKeepsTheAreaModifiedUntilTheHostHasIt) {
     Profil(u"OFT");
     Fuelle(1, {u"eins", u"zwei"});
+    Arb(1)->SetModifiedFlag(true);
     std::string gesendet;
     antwort = [&](FtNeuAuftrag& j) -> uint16_t {
         gesendet = Lies(j.locfile);
@@ -92,6 +90,7 @@ TEST_F(FernOpenFT, WriteKeepsTheAreaModifiedUntilTheHostHasIt) {
 TEST_F(FernOpenFT, FilePasswordRefusedComesBackForTheDialog) {
     Profil(u"OFT");
     Fuelle(1, {u"eins"});
+    Arb(1)->SetModifiedFlag(true);
     antwort = [](FtNeuAuftrag& j) -> uint16_t {
         j.datei0d10 = 1;
         return 1;
