@@ -769,19 +769,17 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
     }
     // The remote name, with the profile's prefix where it wants one: FTP and
     // SFTP leave a read's name alone; openFT puts a library prefix around it.
-    if (profart != 0 && prof && laenge > 0 && !prefixgeaendert && (profart == 1 || m != u'R') &&
+    // (openFT only for a name of the operand: the name the area keeps has its prefix.)
+    if (prof && !prefixgeaendert && ((profart == 2 && m != u'R') || (profart == 1 && laenge > 0)) &&
         !op.fern.empty() && !prof->m_prefix.empty()) {
         const char16_t c = op.fern[0];
         const bool eigen = c == u'$' || c == u':' || c == u'\'' || c == u'/' ||
                            op.fern.compare(0, prof->m_prefix.size(), prof->m_prefix) == 0;
         const std::u16string& px = prof->m_prefix;
         const size_t zu = px.find(u')');
-        if (eigen) {
-        } else if (profart == 1 && px.find(u'(') != std::u16string::npos && zu != std::u16string::npos &&
-                   op.fern.find(u'(') == std::u16string::npos)
-            op.fern = Kurz(px.substr(0, zu) + op.fern + u')');
-        else
-            op.fern = Kurz(px + op.fern);
+        const bool bibliothek = profart == 1 && px.find(u'(') != std::u16string::npos &&
+                                zu != std::u16string::npos && op.fern.find(u'(') == std::u16string::npos;
+        if (!eigen) op.fern = Kurz(bibliothek ? px.substr(0, zu) + op.fern + u')' : px + op.fern);
     }
     if (profart == 1 && m == u'T' && !ftmode && prof && prof->m_stdcode >= 0 && prof->m_stdcode < anzcodes &&
         Get_CodeTab()[prof->m_stdcode].blank == 0x40) {

@@ -124,6 +124,17 @@ TEST_F(FernOpenFT, LibraryPrefixWrapsTheName) {
     EXPECT_EQ("ELEM", rufe.back().elename);
     ASSERT_EQ(0, Fern(1, u"STATUS", u"OFT R=$X.Y"));
     EXPECT_EQ("$X.Y", rufe.back().remfilex);
+    // The name the area keeps has its prefix already.
+    antwort = [](FtNeuAuftrag& j) -> uint16_t {
+        if (j.art != 5) Schreib(j.locfile, "satz\n");
+        return 0;
+    };
+    ASSERT_EQ(0, Fern(2, u"READ", u"OFT R=ELEM")) << Protokoll() << Boxen();
+    EXPECT_EQ(u"LIB(S/ELEM)", Arb(2)->m_fernname);
+    ASSERT_EQ(0, FernCall(Arb(2), View(2), u"STATUS", u"", 0, u' ', 0, 0, 0)) << Protokoll() << Boxen();
+    EXPECT_EQ(5, rufe.back().art);
+    EXPECT_EQ("ELEM", rufe.back().elename);
+    EXPECT_EQ("$ABC.LIB", rufe.back().libname);
 }
 
 } // namespace
