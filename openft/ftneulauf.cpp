@@ -371,7 +371,7 @@ namespace {
 
 int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u16string& locfailproz) {
     CKalDoc* doc = d.doc;
-    // 1. A clean job; the dump file; the output tab; no variables of an earlier run.
+    // A clean job; the dump file; the output tab; no variables of an earlier run.
     Lauf_WischeFeld(j.logonpass);
     Lauf_WischeFeld(j.filepass);
     j = FtNeuAuftrag{};
@@ -386,7 +386,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     Set_BottomTab(3);
     Ft_VarLoeschen();
 
-    // 2. The profile, on the level its leading digit names.
+    // The profile, on the level its leading digit names.
     std::u16string name = d.profil;
     const size_t schraeg = name.rfind(u'/');
     if (schraeg != std::u16string::npos) name.erase(0, schraeg + 1);
@@ -407,7 +407,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     }
     j.inistufe = static_cast<unsigned char>(ebene);
 
-    // 3. The own key pair, when the profile may encrypt.
+    // The own key pair, when the profile may encrypt.
     Init_SSLRoutinen();
     if (prof.m_usercrypt != 0) {
         const std::string kennung = Lauf_Gross(Lauf_Schmal(prof.m_ftname).value_or(std::string()));
@@ -420,19 +420,19 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
         }
     }
 
-    // 4. The transfer mode letter.
+    // The transfer mode letter.
     char16_t uebmodus = unixpartner ? u'T' : prof.m_uebmode ? u'B' : u'T';
     if (d.uebmodus == u'T' || d.uebmodus == u'B') uebmodus = d.uebmodus;
     if (doc) doc->m_fernatt.ftdatentyp = uebmodus;
 
-    // 5. The summary of the call.
+    // The summary of the call.
     if (Lauf_TraceFt() || ftmeldstufe > 0) {
         const std::u16string summe = Lauf_Zusammenfassung(d, uebmodus);
         if (Lauf_TraceFt()) Trace_FtText(summe, 7);
         if (ftmeldstufe > 0) Ft_Meldung(summe, 4);
     }
 
-    // 7. A library element.
+    // A library element.
     FtLibTeile teile;
     const int element = Ft_LibElement(d.fern, d.laufbst == u'D' ? u'D' : u'F', teile);
     if (element < 0) {
@@ -441,7 +441,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     }
     j.libmodus = element == 1 ? 1 : 0;
 
-    // 9. The operation.
+    // The operation.
     switch (d.laufbst) {
     case u'D':
         j.art = 4;
@@ -463,7 +463,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
         return FTNEU_RICHTUNG;
     }
 
-    // 10. The logon values: the operand's, else the profile's; question marks asked.
+    // The logon values: the operand's, else the profile's; question marks asked.
     FtLogonWerte werte;
     werte.host = d.lh.empty() ? prof.m_host : d.lh;
     werte.userid = d.lu.empty() ? prof.m_userid : d.lu;
@@ -479,7 +479,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     bool gefragt = false;
     if (Ft_LogonErgaenzen(profil, 1, sofort, werte, gefragt) != 0) return FTNEU_ABGEBROCHEN;
 
-    // 6, 8, 11. The transfer variables.
+    // The transfer variables.
     const std::u16string& lokalvar = d.lokalgemerkt.empty() ? d.lokal : d.lokalgemerkt;
     Ft_LaufVarsSetzen({.lokal = lokalvar,
                        .fern = d.fern,
@@ -514,7 +514,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     Ft_VarSetzen(u"FtPartner", prof.m_ftpartner);
     if (Lauf_TraceFt()) Ft_VarTrace();
 
-    // 12. The follow-ups.
+    // The follow-ups.
     std::u16string remsucc, remfail, locsucc, locfail;
     const std::u16string trfile = prof.m_trfile;
     if (j.art != 4) {
@@ -534,10 +534,10 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
             locfail = Lauf_ProzessText(locfail);
     }
 
-    // 13. The execute password.
+    // The execute password.
     if (Ft_ExecPassPruefen(prof) != 0) return FTNEU_EXECPASS;
 
-    // 14. The job block.
+    // The job block.
     const bool zulassung = !werte.ta.empty();
     std::optional<std::string> s_host = Lauf_Schmal(werte.host), s_ftname = Lauf_Schmal(Lauf_GrossU(prof.m_ftname)),
                                s_partner = Lauf_Schmal(Lauf_GrossU(prof.m_ftpartner)), s_trfile = Lauf_Schmal(trfile),
@@ -606,7 +606,7 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
         d.listform == u'L' || d.listform == u'M' || d.listform == u'S' ? d.listform : u'F');
     j.unixpartner = unixpartner ? 1 : 0;
 
-    // 15, 16. The remote name: a library element, a remote command or a file.
+    // The remote name: a library element, a remote command or a file.
     const std::optional<std::string> s_fern = Lauf_Schmal(d.fern);
     if (!s_fern) return fehlt(d.fern);
     const std::string uid(Lauf_Text(j.userid));
@@ -630,13 +630,13 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     }
     if (Lauf_TraceFt() || j.dump) Vor_FtTrace(j, zulassung ? Lauf_Text(j.userid) : std::string_view(), *s_param);
 
-    // 17. A listing starts from no file.
+    // A listing starts from no file.
     if (j.art == 4) kalw::Datei_Delete(d.lokal);
 
     // A password about to travel in the clear: said, and the run goes on.
     if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0])) Lauf_Warnung(Str_Format(Get_ResString(MELD_3726), profil));
 
-    // 18. The client; a failure from here on runs the local failure follow-up.
+    // The client; a failure from here on runs the local failure follow-up.
     (Lauf_KdoPraefix(locfail) ? locfailkdo : locfailproz) = locfail;
     uint16_t ergebnis;
     if (j.art == 4 && j.libmodus && Lauf_Text(j.elevers) == "*") {
@@ -665,12 +665,12 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
         ergebnis = FtNeu_ProtokollRuf(&j);
     }
 
-    // 19. Failure.
+    // Failure.
     if (ergebnis != 0) return j.datei0d10 ? FTNEU_DATEIPASS : ergebnis;
     locfailkdo.clear();
     locfailproz.clear();
 
-    // 20. Success.
+    // Success.
     if (gefragt) Ft_LogonMerken(profil, 1, werte);
     if (doc) {
         if (j.art == 3) {
