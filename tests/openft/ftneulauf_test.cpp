@@ -11,6 +11,8 @@
 #include "dialogs/ftpassdlg.h"
 #include "dialogs/kdofragen.h"
 #include "interp/msgpump.h"
+#include "openft/ftschluessel.h"
+#include "openft/sslroutinen.h"
 #include "transfer/ftmeldung.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +332,54 @@ TEST_F(FtNeuLauf, CancelEntryStopsTheRunningTransfer) {
     EXPECT_EQ(0, ftneulaeuft);
     EXPECT_EQ(0, ftneuabbruch);
     EXPECT_FALSE(Abbruch_Moeglich());
+}
+
+} // namespace
+
+namespace {
+
+// The own key pair is loaded once per key identification (the FT name) while
+// the program runs; a pair that can neither be loaded nor made fails the run.
+TEST_F(FtNeuLauf, KeyPairLoadedOncePerIdentification) {
+    const std::string schluessel = verz + "/schluessel/";
+    std::filesystem::create_directories(schluessel);
+    FtNeu_SetPfade(kalw::Utf8ToU16(schluessel), kalw::Utf8ToU16(schluessel), u"");
+    FtNeu_KennungVergessen();
+    const auto dateien = [&] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(schluessel))
+            ++n;
+        return n;
+    };
+    Profil(u"EINS", [](CFtProf& p) { p.m_usercrypt = 1; });
+    Profil(u"ZWEI", [](CFtProf& p) {
+        p.m_usercrypt = 2;
+        p.m_ftname = u"anderer";
+    });
+    ASSERT_EQ(0, Lauf(u'F', u"EINS", u"x")) << Protokoll();
+    EXPECT_EQ(1, rufe.back().crypt);
+    EXPECT_GT(dateien(), 0);
+    std::filesystem::remove_all(schluessel);
+    std::filesystem::create_directories(schluessel);
+    ASSERT_EQ(0, Lauf(u'F', u"EINS", u"x")) << Protokoll();
+    EXPECT_EQ(0, dateien());
+    ASSERT_EQ(0, Lauf(u'F', u"ZWEI", u"x")) << Protokoll();
+    EXPECT_EQ(2, rufe.back().crypt);
+    EXPECT_GT(dateien(), 0);
+
+    // No folder can hold the pair: the run fails before the client.
+    FtNeu_FreiSchluessel();
+    FtNeu_KennungVergessen();
+    const std::string datei = verz + "/keinordner";
+    std::ofstream(datei) << "x";
+    FtNeu_SetPfade(kalw::Utf8ToU16(datei + "/"), kalw::Utf8ToU16(datei + "/"), u"");
+    const size_t vorher = rufe.size();
+    EXPECT_EQ(FTNEU_NAMEFEHLER, Lauf(u'F', u"EINS", u"x"));
+    EXPECT_EQ(vorher, rufe.size());
+    EXPECT_NE(std::string::npos, Protokoll().find("Error Generate / Load RSA-Key")) << Protokoll();
+    FtNeu_FreiSchluessel();
+    FtNeu_KennungVergessen();
+    FtNeu_SetPfade(u"", u"", u"");
 }
 
 } // namespace
