@@ -19,6 +19,7 @@
 #include "core/speicher.h"
 #include "core/strhilf.h"
 #include "core/textschreiber.h"
+#include "fileio/dateiatt.h"
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
 #include "fileio/schreiber.h"
@@ -832,6 +833,11 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             profart == 1
                 ? Satzart_OpenFT(op.uebmodus != u' ' ? op.uebmodus : doc->m_fernatt.ftdatentyp, satzformat)
                 : SCHREIB_TEXT;
+        // openFT carries Unicode areas as UTF-8 without a byte-order mark.
+        if (profart == 1 && ftmode && doc->m_format.code == codeunicode) {
+            doc->m_dateiatt.m_encoding = ENCODING_UTF;
+            doc->m_dateiatt.m_header = HEADER_OFF;
+        }
         // Fixed-length records need their length.
         if (satzart == SCHREIB_FEST && satzlaenge <= 0) return Operand_Fehler(m);
         if (!Datei_Schreiben(doc, op, bereich, key, satzart, satzlaenge)) return 1;

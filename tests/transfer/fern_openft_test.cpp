@@ -4,6 +4,7 @@
 // behind, a failed write leaves the area modified.
 #include "ftneulauf_fixture.h"
 
+#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
@@ -85,6 +86,21 @@ TEST_F(FernOpenFT, WriteKeepsTheAreaModifiedUntilTheHostHasIt) {
     EXPECT_FALSE(Arb(1)->IsModified());
     EXPECT_EQ(9, Arb(1)->m_fern.ferndatumgelesen[1]);
     EXPECT_EQ(9, Arb(1)->m_fern.ferndatumstatus[1]);
+}
+
+TEST_F(FernOpenFT, UnicodeAreaGoesAsUtf8WithoutMark) {
+    Profil(u"OFT", [](CFtProf& p) { p.m_proftyp = FTTYP_OPENFT_UNIX; });
+    Arb(1)->m_format.code = codeunicode;
+    Fuelle(1, {u"gr\u00fc\u00df"});
+    std::string gesendet;
+    antwort = [&](FtNeuAuftrag& j) -> uint16_t {
+        gesendet = Lies(j.locfile);
+        return 0;
+    };
+    ASSERT_EQ(0, Fern(1, u"WRITE", u"OFT R=/home/a/x")) << Protokoll() << Boxen();
+    EXPECT_EQ(0u, gesendet.find("gr\xc3\xbc\xc3\x9f")) << gesendet;
+    EXPECT_EQ("/home/a/x", rufe.back().remfilex);
+    EXPECT_EQ("UTF8", rufe.back().ccsname);
 }
 
 TEST_F(FernOpenFT, FilePasswordRefusedComesBackForTheDialog) {
