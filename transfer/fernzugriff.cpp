@@ -668,6 +668,7 @@ FtNeuLaufDaten::~FtNeuLaufDaten() {
     Ft_Wische(la);
     Ft_Wische(lh);
     Ft_Wische(ta);
+    Ft_Wische(operand);
 }
 
 int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
@@ -884,7 +885,6 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             d.leerzeichen = Ersatz_Unicode(prof->m_ersatzbyte, prof->m_stdcode);
         }
         d.modustext = operation;
-        if (text && laenge > 0) d.operand.assign(text, static_cast<size_t>(laenge));
         Ft_SchliesseSperre(operation, doc);
         rc = ftneulauf(d);
         Ft_OeffneSperre(operation, doc);

@@ -92,7 +92,8 @@ struct FtNeuLaufDaten {
     int maxlrecl = 0;             // the maximum record length setting
     bool leerersatz = false;
     char16_t leerzeichen = u' '; // replacement of empty records, international code
-    std::u16string modustext, operand;
+    std::u16string modustext;
+    std::u16string operand; // as the command gave it (it may hold passwords: wiped too)
     // Out: the local success follow-up, as a command line of the editor or as
     // a process to start without waiting.
     std::u16string erfolgkdo, erfolgprozess;
