@@ -332,6 +332,15 @@ TEST_F(FtNeuLauf, CancelEntryStopsTheRunningTransfer) {
     EXPECT_EQ(0, ftneulaeuft);
     EXPECT_EQ(0, ftneuabbruch);
     EXPECT_FALSE(Abbruch_Moeglich());
+    // The dialog's "Fstat / Read abbrechen" does the same.
+    antwort = [](FtNeuAuftrag&) -> uint16_t {
+        Abbruch_Ausfuehren(ABBRUCH_DATEIEN);
+        return ftneuabbruch ? 1 : 0;
+    };
+    EXPECT_EQ(1, Lauf(u'F', u"OFT", u"x"));
+    // Nothing runs: the request has nothing to stop and is not left lying.
+    Abbruch_Ausfuehren(ABBRUCH_DATEIEN);
+    EXPECT_EQ(0, ftneuabbruch);
 }
 
 } // namespace
