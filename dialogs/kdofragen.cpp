@@ -15,7 +15,7 @@
 void CPrWaAbr::Init() {
     m_prozfrei = Abbruch_MitDialog();
     m_waitfrei = waitlaeuft != 0;
-    m_dateifrei = dateilauf != 0 || fernlesen != 0;
+    m_dateifrei = dateilauf != 0 || fernlesen != 0 || ftneulaeuft != 0;
 }
 
 int CPrWaAbr::Knopf(int id) {

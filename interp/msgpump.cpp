@@ -47,6 +47,8 @@ bool ProzedurLaeuft() {
 }
 
 void StoppeFernlesen() {
+    // A running openFT transfer sees the request at its next wait.
+    if (ftneulaeuft) ftneuabbruch = 1;
     if (!fernlesen) return;
     fernlesen = 0;
     fernabbruch = 1;
@@ -62,7 +64,7 @@ void StoppeWait() {
 } // namespace
 
 bool Abbruch_Moeglich() {
-    return ProzedurLaeuft() || waitlaeuft || dateilauf || fernlesen;
+    return ProzedurLaeuft() || waitlaeuft || dateilauf || fernlesen || ftneulaeuft;
 }
 
 bool Abbruch_MitDialog() {

@@ -30,7 +30,8 @@ enum AbbruchWahl {
 };
 
 // The update handler: the entry is enabled while a procedure, an -i file or the
-// -c file runs, WAIT counts down, a file walk runs or a remote read runs.
+// -c file runs, WAIT counts down, a file walk runs, a remote read runs or an
+// openFT transfer runs.
 bool Abbruch_Moeglich();
 
 // True when a procedure, an -i file or the -c file runs: the menu then shows the
@@ -42,5 +43,6 @@ bool Abbruch_MitDialog();
 void Abbruch_Ausfuehren(AbbruchWahl wahl);
 
 // The cancel entry when no procedure or command file runs (no dialog): stops
-// what runs on its own, a WAIT countdown, a file walk or a remote read.
+// what runs on its own, a WAIT countdown, a file walk, a remote read or an
+// openFT transfer.
 void Abbruch_OhneDialog();

@@ -19,11 +19,13 @@
 #include "core/speicher.h"
 #include "core/strhilf.h"
 #include "core/textschreiber.h"
+#include "fileio/dateiatt.h"
 #include "fileio/dateimenue.h"
 #include "fileio/leser.h"
 #include "fileio/schreiber.h"
 #include "interp/arbfenster.h"
 #include "interp/dateihilfen.h"
+#include "interp/kdoausf.h"
 #include "interp/kdosort.h"
 #include "interp/msgpump.h"
 #include "interp/prozstart.h"
@@ -462,6 +464,8 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     if (binaer && op.satzformat == u'F' && op.satzlaenge > 0) {
         p.inputkind = u'F';
         p.fixlen = static_cast<short>(std::min(op.satzlaenge, 32767));
+    } else if (binaer && profart == 1) {
+        p.lenkind = 4; // the openFT client writes variable records with 4-byte length fields
     }
     fernzugriff = 1;
     const short rc = Read_FileData(p);
@@ -485,9 +489,26 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     return 0;
 }
 
+// How the records of a write through openFT go into the file: 1 with length
+// fields, 2 fixed-length, 0 as lines.
+int Satzart_OpenFT(char16_t uebmodus, char16_t satzformat) {
+    const bool undefiniert = uebmodus == u'U';
+    if (ftmode) {
+        if ((uebmodus == u'B' && (satzformat == u'V' || satzformat == u'U')) || undefiniert ||
+            (uebmodus != u'B' && satzformat == u'U'))
+            return SCHREIB_LENFELD;
+        return satzformat == u'F' ? SCHREIB_FEST : SCHREIB_TEXT;
+    }
+    if (uebmodus == u'B' && satzformat == u'V') return SCHREIB_LENFELD;
+    return satzformat == u'F' || undefiniert ? SCHREIB_FEST : SCHREIB_TEXT;
+}
+
 // The area to the temporary file; false after a reported writer error.
-bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key) {
+bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key, int satzart = SCHREIB_TEXT,
+                     int fixlen = 0) {
     WriteFileParams w;
+    w.recmode = static_cast<unsigned char>(satzart);
+    if (satzart == SCHREIB_FEST) w.fixlen = static_cast<short>(std::clamp(fixlen, 1, 32767));
     w.name = op.lokal;
     w.doc = doc;
     w.intern =
@@ -513,6 +534,50 @@ std::u16string Operationswort(char16_t m, const char16_t* operation) {
         return Get_ResString(MELD_3414);
     default:
         return operation;
+    }
+}
+
+int Fern_Zahl(std::u16string_view t) {
+    int64_t w = 0;
+    for (char16_t c : t) {
+        if (c < u'0' || c > u'9') return 0;
+        w = std::min<int64_t>(w * 10 + (c - u'0'), 1000000);
+    }
+    return static_cast<int>(w);
+}
+
+// The CCS index of the transfer: the CCS name of the operand or the area; for
+// a UNIX partner without one, the area's code tells.
+int Ccs_Index(const CKalDoc* doc, const FernOp& op, const CFtProf* prof) {
+    if (!op.ccs.empty()) return Get_CCSIndex(kalw::U16ToUtf8(op.ccs));
+    if (prof && prof->m_proftyp == FTTYP_OPENFT_UNIX && doc) {
+        if (doc->m_format.code == codeunicode) return 17; // UTF8
+        if (doc->m_format.code == codeebcdic8) return 3;  // EDF041
+        return 21;                                        // ISO88591
+    }
+    return -1;
+}
+
+// The profile's replacement byte of empty records in the international code.
+char16_t Ersatz_Unicode(unsigned char byte, int code) {
+    if (byte == 0) return u' ';
+    char16_t c = byte;
+    if (code >= 0 && code < anzcodes) Conv_Code(&c, 1, codeunicode, code);
+    return c;
+}
+
+// The success follow-up of an openFT run: the command line runs in the view,
+// the process starts without being waited for.
+void Folge_Starten(CKalDoc* doc, KdoZiel* view, const std::u16string& kdo, const std::u16string& prozess) {
+    (void)doc;
+    if (!kdo.empty() && view) {
+        short anzahl = 0;
+        Ausf_KdoZeile(*view, kdo.c_str(), 2, &anzahl);
+    }
+    if (!prozess.empty()) {
+        int fehler = 0;
+        if (Shell_Start(kalw::Proz_ShellArgumente(syscommand, syscommandparam, prozess), true, u'I', &fehler))
+            Meld_ERR(Str_Format(Get_ResString(MELD_3057), kalw::Fehler_GetText(fehler), prozess));
     }
 }
 
@@ -585,6 +650,26 @@ void Ft_SetzeCode(CKalDoc* doc, int standardcode) {
 }
 
 unsigned char fernlistpfad = 0;
+
+namespace {
+FtNeuLaufFn ftneulauf = nullptr;
+} // namespace
+
+FtNeuLaufFn Set_FtNeuLauf(FtNeuLaufFn fn) {
+    const FtNeuLaufFn vorher = ftneulauf;
+    ftneulauf = fn;
+    return vorher;
+}
+
+FtNeuLaufDaten::~FtNeuLaufDaten() {
+    Ft_Wische(lp);
+    Ft_Wische(fp);
+    Ft_Wische(lu);
+    Ft_Wische(la);
+    Ft_Wische(lh);
+    Ft_Wische(ta);
+    Ft_Wische(operand);
+}
 
 int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char16_t* text, int laenge,
              char16_t modus, int prefixgeaendert, int bereich, int key) {
@@ -684,18 +769,24 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         doc->Doknum_Filename(true);
         return 0;
     }
-    if (profart == 1) {
-        Meld_ERR(Str_Format(Get_ResString(MELD_3725), profilname));
-        return 1;
-    }
-
-    // The remote name, with the profile's prefix where it wants one.
-    if (profart == 2 && prof && !prefixgeaendert && m != u'R' && !op.fern.empty() &&
-        !prof->m_prefix.empty()) {
+    // The remote name, with the profile's prefix where it wants one: FTP and
+    // SFTP leave a read's name alone; openFT puts a library prefix around it.
+    // (openFT only for a name of the operand: the name the area keeps has its prefix.)
+    if (prof && !prefixgeaendert && ((profart == 2 && m != u'R') || (profart == 1 && laenge > 0)) &&
+        !op.fern.empty() && !prof->m_prefix.empty()) {
         const char16_t c = op.fern[0];
         const bool eigen = c == u'$' || c == u':' || c == u'\'' || c == u'/' ||
                            op.fern.compare(0, prof->m_prefix.size(), prof->m_prefix) == 0;
-        if (!eigen) op.fern = Kurz(prof->m_prefix + op.fern);
+        const std::u16string& px = prof->m_prefix;
+        const size_t zu = px.find(u')');
+        const bool bibliothek = profart == 1 && px.find(u'(') != std::u16string::npos &&
+                                zu != std::u16string::npos && op.fern.find(u'(') == std::u16string::npos;
+        if (!eigen) op.fern = Kurz(bibliothek ? px.substr(0, zu) + op.fern + u')' : px + op.fern);
+    }
+    if (profart == 1 && m == u'T' && !ftmode && prof && prof->m_stdcode >= 0 && prof->m_stdcode < anzcodes &&
+        Get_CodeTab()[prof->m_stdcode].blank == 0x40) {
+        Meld_ERRNr(MELD_3323);
+        return 1;
     }
 
     if (laenge > 0) {
@@ -732,8 +823,25 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
 
     if (m == u'W') {
         if (op.uebmodus == u' ') op.uebmodus = doc->m_fernatt.ftdatentyp == u'B' ? u'B' : u' ';
+        if (profart == 1 && maxsatzlen >= 32767) {
+            Meld_ERRNr(MELD_3385);
+            return 1;
+        }
         const bool wargeaendert = doc->IsModified();
-        if (!Datei_Schreiben(doc, op, bereich, key)) return 1;
+        const char16_t satzformat = op.satzformat != u' ' ? op.satzformat : doc->m_fernatt.ftsatzformat;
+        const int satzlaenge = op.satzlaenge > 0 ? op.satzlaenge : doc->m_fernatt.ftsatzlaenge;
+        const int satzart =
+            profart == 1
+                ? Satzart_OpenFT(op.uebmodus != u' ' ? op.uebmodus : doc->m_fernatt.ftdatentyp, satzformat)
+                : SCHREIB_TEXT;
+        // openFT carries Unicode areas as UTF-8 without a byte-order mark.
+        if (profart == 1 && ftmode && doc->m_format.code == codeunicode) {
+            doc->m_dateiatt.m_encoding = ENCODING_UTF;
+            doc->m_dateiatt.m_header = HEADER_OFF;
+        }
+        // Fixed-length records need their length.
+        if (satzart == SCHREIB_FEST && satzlaenge <= 0) return Operand_Fehler(m);
+        if (!Datei_Schreiben(doc, op, bereich, key, satzart, satzlaenge)) return 1;
         if (wargeaendert) doc->SetModifiedFlag(true);
         if (op.lokalgegeben)
             Merke_DateiZeit(op.lokal, doc);
@@ -742,7 +850,53 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
     }
 
     int rc;
-    if (profart == 2) {
+    std::u16string erfolgkdo, erfolgprozess;
+    if (profart == 1) {
+        if (!ftneulauf) {
+            Meld_ERRNr(MELD_3405);
+            return 1;
+        }
+        FtNeuLaufDaten d;
+        d.doc = doc;
+        d.view = view;
+        d.laufbst = laufbst == u'F' && ftmode ? u'X' : laufbst;
+        d.profil = op.profil;
+        d.lokal = op.lokal;
+        if (op.lokalgegeben) d.lokalgemerkt = op.lokal;
+        d.fern = op.fern;
+        d.param = op.param;
+        d.lp = op.lp;
+        d.fp = op.fp;
+        d.lu = op.lu;
+        d.la = op.la;
+        d.lh = op.lh;
+        d.ta = op.ta;
+        d.ccsindex = Ccs_Index(doc, op, prof);
+        d.unixpartner = prof && prof->m_proftyp == FTTYP_OPENFT_UNIX;
+        d.uebmodus = op.uebmodus;
+        d.satzformat = op.satzformat != u' ' ? op.satzformat : doc->m_fernatt.ftsatzformat;
+        d.lrecl = op.satzlaenge > 0 ? op.satzlaenge : Fern_Zahl(op.lrecl);
+        d.blksize = Fern_Zahl(op.blksize);
+        d.schreibmodus = modus == u'N' || modus == u'U' || modus == u'O' ? modus : u'O';
+        d.listform = op.listform == u' ' ? u'F' : op.listform;
+        d.maxlrecl = maxsatzlen;
+        if (prof) {
+            d.leerersatz = (m == u'R' ? prof->m_blesen : prof->m_bschreiben) != 0;
+            d.leerzeichen = Ersatz_Unicode(prof->m_ersatzbyte, prof->m_stdcode);
+        }
+        d.modustext = operation;
+        Ft_SchliesseSperre(operation, doc);
+        rc = ftneulauf(d);
+        Ft_OeffneSperre(operation, doc);
+        if (doc->m_fernatt.ftdatentyp == u'T' || doc->m_fernatt.ftdatentyp == u'B')
+            op.uebmodus = doc->m_fernatt.ftdatentyp;
+        if (m == u'R') {
+            op.satzformat = doc->m_fernatt.ftsatzformat;
+            op.satzlaenge = doc->m_fernatt.ftsatzlaenge;
+        }
+        erfolgkdo = std::move(d.erfolgkdo);
+        erfolgprozess = std::move(d.erfolgprozess);
+    } else if (profart == 2) {
         FtLaufWerte werte{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm, op.fp, op.param};
         char16_t uebmodus = op.uebmodus;
         Ft_SchliesseSperre(operation, doc);
@@ -778,7 +932,10 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             doc->m_fernname = doc->m_fern.fernnamealt;
             doc->m_fernatt.fernparam = doc->m_fern.fernparamalt;
         }
-        return 1;
+        // A fetch that failed leaves nothing half received behind.
+        if (profart == 1 && (m == u'R' || m == u'T') && !op.lokalgegeben) Loesche_DateiVerz(op.lokal, 0);
+        // The host wants the file's password: the caller asks for it and tries again.
+        return profart == 1 && rc == MELD_3344 ? MELD_3344 : 1;
     }
 
     int ergebnis = 0;
@@ -803,6 +960,7 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         const std::u16string ferne = Get_ResString(MELD_3411);
         Show_StatusText(Str_Format(u"%s\n\"%s\"\n%s", ferne, Kuerz_Pfad(op.fern), Get_ResString(MELD_3217)));
         doc->Doknum_Filename(true);
+        Folge_Starten(doc, view, erfolgkdo, erfolgprozess);
         break;
     }
     case u'R': {
@@ -812,8 +970,10 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             doc->m_arbstand.arbart = 0;
             doc->m_dateistand.ftlesen = 1;
             doc->Doknum_Filename(true);
+            if (profart == 1 && op.uebmodus == u'B') Ft_SetzeCode(doc, prof ? prof->m_stdcode : codeebcdic8);
             if (op.fern[0] != u'|')
                 Show_StatusText(Str_Format(Get_ResString(MELD_3321), Kuerz_Pfad(op.fern)));
+            Folge_Starten(doc, view, erfolgkdo, erfolgprozess);
         }
         break;
     }

@@ -62,3 +62,51 @@ int Run_FolgeKommando(CKalDoc* doc, std::u16string text);
 // Overwrites a secret's characters before the string lets go of them.
 void Ft_Wische(std::u16string& geheim);
 void Ft_Wische(std::string& geheim);
+
+// ---- The openFT run behind FernCall ----
+// The openFT client stands above this folder: it installs its run here, and an
+// openFT profile reaches it through this one hook.
+
+// What FernCall hands the openFT run for one operation, and what comes back.
+// The run writes the received attributes (transfer mode, record format and
+// length, block size, CCS, dates) into the area itself.
+struct FtNeuLaufDaten {
+    CKalDoc* doc = nullptr;
+    KdoZiel* view = nullptr;
+    char16_t laufbst = u'F';     // F, X read, T write, D listing, S status
+    std::u16string profil;       // may begin with the settings level digit 1 to 3
+    std::u16string lokal;        // the local file
+    std::u16string lokalgemerkt; // the local file named with L=, else empty
+    std::u16string fern, param;
+    // Logon values of the operand (empty: the profile's; '?' asks). Wiped when
+    // the block goes.
+    std::u16string lp, fp, lu, la, lh, ta;
+    int ccsindex = -1;        // the area's CCS index, -1 none
+    bool unixpartner = false; // an openFT_UNIX profile
+    char16_t uebmodus = u' '; // T, B or blank (the profile's)
+    unsigned char isamkz = 0;
+    char16_t satzformat = u' '; // F, V, U or blank
+    int lrecl = 0, blksize = 0, laenge3 = 0, keylen = 0, keypos = 0;
+    char16_t schreibmodus = u'O'; // U extend, O overwrite, N new
+    char16_t listform = u'F';     // F, L, M or S
+    int maxlrecl = 0;             // the maximum record length setting
+    bool leerersatz = false;
+    char16_t leerzeichen = u' '; // replacement of empty records, international code
+    std::u16string modustext;
+    std::u16string operand; // as the command gave it (it may hold passwords: wiped too)
+    // Out: the local success follow-up, as a command line of the editor or as
+    // a process to start without waiting.
+    std::u16string erfolgkdo, erfolgprozess;
+
+    FtNeuLaufDaten() = default;
+    FtNeuLaufDaten(const FtNeuLaufDaten&) = delete;
+    FtNeuLaufDaten& operator=(const FtNeuLaufDaten&) = delete;
+    ~FtNeuLaufDaten();
+};
+
+// The run: 0 success, 3 logon dialog cancelled, 6 wrong direction, 7 wrong
+// execute password, 8 key or name error, 3344 the host refused the file
+// password, any other value the client's failure.
+using FtNeuLaufFn = int (*)(FtNeuLaufDaten& daten);
+// Installs the run; returns the one before (null at first).
+FtNeuLaufFn Set_FtNeuLauf(FtNeuLaufFn fn);

@@ -150,6 +150,72 @@ int Eint_PassTab(const CLogFilPassDlg& dlg, std::u16string_view profil) {
     return 0;
 }
 
+FtLogonWerte::~FtLogonWerte() {
+    Ft_Wische(host);
+    Ft_Wische(userid);
+    Ft_Wische(account);
+    Ft_Wische(logonpass);
+    Ft_Wische(filepass);
+    Ft_Wische(ta);
+}
+
+namespace {
+
+void Dialog_Fuellen(CLogFilPassDlg& dlg, const FtLogonWerte& w) {
+    dlg.m_feld[LOGFIL_HOST] = w.host;
+    dlg.m_feld[LOGFIL_USERID] = w.userid;
+    dlg.m_feld[LOGFIL_ACCOUNT] = w.account;
+    dlg.m_feld[LOGFIL_LOGONPASS] = w.logonpass;
+    dlg.m_feld[LOGFIL_FILEPASS] = w.filepass;
+    dlg.m_feld[LOGFIL_TA] = w.ta;
+}
+
+void Werte_AusDialog(FtLogonWerte& w, const CLogFilPassDlg& dlg) {
+    std::u16string* ziel[LOGFIL_ANZAHL] = {&w.host, &w.userid, &w.account, &w.logonpass, &w.filepass, &w.ta};
+    for (int i = 0; i < LOGFIL_ANZAHL; ++i) {
+        Ft_Wische(*ziel[i]);
+        *ziel[i] = dlg.m_feld[i];
+    }
+}
+
+} // namespace
+
+int Ft_LogonErgaenzen(std::u16string_view profil, int modus, bool sofort, FtLogonWerte& werte,
+                      bool& gefragt) {
+    gefragt = false;
+    CLogFilPassDlg dlg;
+    dlg.m_profil.assign(profil);
+    dlg.m_modus = modus;
+    Dialog_Fuellen(dlg, werte);
+    dlg.OnInitDialog();
+    if (!dlg.FragtEtwas()) return 0;
+    if (sofort || Eint_PassTab_Suchen(&dlg, profil, PASSTAB_FUELLEN) != 1) {
+        if (dlg.DoModal() != kalw::ID_OK) return FTLAUF_ABGEBROCHEN;
+        gefragt = true;
+    }
+    Werte_AusDialog(werte, dlg);
+    return 0;
+}
+
+void Ft_LogonMerken(std::u16string_view profil, int modus, const FtLogonWerte& werte) {
+    CLogFilPassDlg dlg;
+    dlg.m_profil.assign(profil);
+    dlg.m_modus = modus;
+    Dialog_Fuellen(dlg, werte);
+    Eint_PassTab(dlg, profil);
+}
+
+int Ft_ExecPassPruefen(const CFtProf& prof) {
+    if (prof.m_execpass.empty() || (!prof.m_execpassuse && Ft_ExecPassBestaetigt(prof.m_profilname)))
+        return 0;
+    if (!Frage_ExecPass(prof.m_profilname, prof.m_execpass)) {
+        Ft_Meldung(Get_ResString(MELD_3251), 1);
+        return FTLAUF_EXECPASS;
+    }
+    if (!prof.m_execpassuse) Ft_ExecPassMerken(prof.m_profilname);
+    return 0;
+}
+
 int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profilname,
                     std::u16string_view lokal, std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus,
                     char16_t schreibmodus, char16_t listform, int zeigefehler, char16_t* uebmodusaus) {
@@ -225,13 +291,7 @@ int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profi
     Ft_VarErsetz(locsucc);
     Ft_VarErsetz(locfail);
 
-    if (!prof.m_execpass.empty() && (prof.m_execpassuse || !Ft_ExecPassBestaetigt(prof.m_profilname))) {
-        if (!Frage_ExecPass(prof.m_profilname, prof.m_execpass)) {
-            Ft_Meldung(Get_ResString(MELD_3251), 1);
-            return FTLAUF_EXECPASS;
-        }
-        if (!prof.m_execpassuse) Ft_ExecPassMerken(prof.m_profilname);
-    }
+    if (const int rc = Ft_ExecPassPruefen(prof)) return rc;
     if (TraceFt())
         Trace_Block(u"-- Vor FT --", lokal, locsucc, remsucc, locfail, userid, &account, host, &passwort);
 

@@ -9,6 +9,7 @@
 
 class KdoZiel;
 class CLogFilPassDlg;
+class CFtProf;
 
 // Results of FtpSsh_Transfer besides the clients' own.
 constexpr int FTLAUF_ABGEBROCHEN = 3; // the logon dialog was cancelled
@@ -46,3 +47,27 @@ constexpr int PASSTAB_GUELTIG = 8;   // make an invalid row valid
 int Eint_PassTab_Suchen(CLogFilPassDlg* dlg, std::u16string_view profil, int modus);
 // Remembers the dialog's values for the profile: 0.
 int Eint_PassTab(const CLogFilPassDlg& dlg, std::u16string_view profil);
+
+// ---- Shared with the openFT run ----
+
+// The six logon values of a run, in the order of the logon dialog; wiped when
+// the block goes.
+struct FtLogonWerte {
+    std::u16string host, userid, account, logonpass, filepass, ta;
+    FtLogonWerte() = default;
+    FtLogonWerte(const FtLogonWerte&) = delete;
+    FtLogonWerte& operator=(const FtLogonWerte&) = delete;
+    ~FtLogonWerte();
+};
+// Completes the values of which one is a question mark: from what this program
+// run remembers of the profile, else (and at once when sofort) through the
+// logon dialog. modus is the dialog's (1 openFT: every field, 2 FTP and SFTP).
+// Returns 0 with the values replaced (gefragt: the dialog was shown), or
+// FTLAUF_ABGEBROCHEN when it was cancelled.
+int Ft_LogonErgaenzen(std::u16string_view profil, int modus, bool sofort, FtLogonWerte& werte, bool& gefragt);
+// Remembers values the dialog gave for the profile (after a run succeeded).
+void Ft_LogonMerken(std::u16string_view profil, int modus, const FtLogonWerte& werte);
+// The profile's execute password: 0 when confirmed or not needed, else
+// FTLAUF_EXECPASS after message 3251. Profiles with ExecPassUse off count as
+// confirmed for the rest of the program run once confirmed.
+int Ft_ExecPassPruefen(const CFtProf& prof);
