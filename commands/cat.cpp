@@ -10,6 +10,7 @@
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 

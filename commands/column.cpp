@@ -21,6 +21,7 @@
 #include "interp/textoperand.h"
 #include "interp/zeilenhilfen.h"
 #include "core/codetab.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 #include <string_view>

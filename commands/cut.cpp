@@ -16,6 +16,7 @@
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 #include <utility>

@@ -13,6 +13,7 @@
 #include "core/optionen.h"
 #include "interp/kdohandler.h"
 #include "interp/prozedur.h"
+#include "interp/kdoziel.h"
 
 #include <climits>
 #include <string_view>

@@ -12,6 +12,7 @@
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/textoperand.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <string>

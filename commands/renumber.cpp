@@ -18,6 +18,7 @@
 #include "interp/zeilnum.h"
 #include "lang/outline_seam.h"
 #include "lang/syhili.h"
+#include "interp/kdoziel.h"
 
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 
 int Kdo_Reset(KdoZiel& ziel, const char16_t*, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();

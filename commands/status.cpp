@@ -17,6 +17,7 @@
 #include "openft/fsend.h"
 #include "platform/format.h"
 #include "platform/ustring.h"
+#include "interp/kdoziel.h"
 
 #include <cstdio>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "interp/kdohandler.h"
+#include "interp/kdoziel.h"
 
 #include <string>
 

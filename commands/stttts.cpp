@@ -13,6 +13,7 @@
 #include "core/kalglobals.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
+#include "interp/kdoziel.h"
 
 #include <cstring>
 #include <string>

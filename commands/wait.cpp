@@ -20,6 +20,7 @@
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "platform/uihost.h"
+#include "interp/kdoziel.h"
 
 #include <chrono>
 #include <string>

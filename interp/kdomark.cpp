@@ -16,6 +16,7 @@
 #include "interp/textoperand.h"
 #include "interp/zeilnum.h"
 #include "core/codetab.h"
+#include "interp/kdoziel.h"
 
 #include <cstring>
 #include <string>

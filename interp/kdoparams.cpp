@@ -16,6 +16,7 @@
 #include "interp/kdohandler.h"
 #include "interp/prozedur.h"
 #include "interp/variablen.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <cstdlib>

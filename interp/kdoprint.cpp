@@ -16,6 +16,7 @@
 #include "interp/textoperand.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
+#include "interp/kdoziel.h"
 
 #include <algorithm>
 #include <new>
