@@ -155,11 +155,14 @@ TEST_F(OpenFtNetz, RefusedConnectionRequest) {
     }
 }
 
-TEST_F(OpenFtNetz, WholeRunStopsAfterTheTransportConnection) {
-    ASSERT_TRUE(peer.Start(R"([{"handshake": true}, {"expect": "eof"}])")) << peer.LogText();
+TEST_F(OpenFtNetz, WholeRunFailsWhenTheHostClosesAfterTheSessionConnect) {
+    ASSERT_TRUE(peer.Start(R"({"options": {"end": "close"},
+                               "steps": [{"handshake": true}, {"expect": "PDU", "check": {"code": 1}}]})"))
+        << peer.LogText();
     auftrag.port = static_cast<uint16_t>(peer.port);
     EXPECT_EQ(1, FtNeu_Protokoll(&auftrag));
-    EXPECT_TRUE(Hat(L1("Die gewünschte Funktion ist"))) << Alles();
+    EXPECT_TRUE(Hat(L1("FtNeu: Verbindung vom Partner abgebaut (Empfang 1)"))) << Alles();
+    EXPECT_TRUE(Hat(L1("Datenübertragung wurde mit Fehlern beendet"))) << Alles();
     EXPECT_EQ(nullptr, ftneuempfber) << "the areas are freed";
     EXPECT_EQ(0, peer.Ende()) << peer.LogText();
 
