@@ -88,24 +88,6 @@ struct FtNeuAuftrag {
     unsigned char datei0d10 = 0;      // set by the client: the host refused the file password
     unsigned char verzeichnis = 0;    // with art 4: 1 a directory request, 0 an attributes request
 };
-    char partnertsap[260] = {}; // called transport selector
-    char ftpartner[260] = {};   // calling transport selector
-    char translate[260] = {};   // translate-table file, empty or blank for none
-    unsigned char empfang = 0;  // set while a listing waits for data
-    unsigned char abbruch = 0;  // set by the menu's abort request, read and cleared here
-    uint16_t port = 0;
-    unsigned char art = 0; // 1, 2 fetch, 3 send, 4 listing, 5 status
-    unsigned char dump = 0;
-    unsigned char unixpartner = 0;
-    unsigned char dateitypfehler = 0;
-    unsigned char verzeichnis = 0; // with art 4: 1 a directory request, 0 an attributes request
-    uint16_t lrecl = 0;
-    int32_t maxlrecl = 0;
-    int32_t wartenormal = 40;
-    int32_t wartelang = 900;
-    int32_t warteverb = 30;
-    int32_t wartejetzt = 40;
-};
 
 inline constexpr int FTNEU_BEREICH = 66000; // bytes of the receive and the send area
 inline constexpr int FTNEU_KOPF = 7;        // RFC 1006 header and DT header in front of a PDU
