@@ -226,7 +226,9 @@ void EinheitVerschieben(FtNeuElementBereich& b) {
         const FtNeuElemWert& q = Wert(b, FTE_VFD_STRUCTURE_UNIT_0 + i);
         FtNeuElemWert& z = Wert(b, ziel + i);
         z.zahl = q.zahl;
-        std::copy_n(q.daten.begin(), std::min(q.daten.size(), z.daten.size()), z.daten.begin());
+        const size_t n = std::min(q.daten.size(), z.daten.size());
+        std::copy_n(q.daten.begin(), n, z.daten.begin());
+        z.laenge = static_cast<uint16_t>(std::min<size_t>(q.laenge, n));
     }
     for (int i = FTE_VFD_STRUCTURE_UNIT_0; i <= FTE_VFD4_DESCRIPTION_0; ++i)
         LeerWert(FtNeuElementTabelle[i], Wert(b, i));

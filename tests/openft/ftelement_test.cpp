@@ -294,8 +294,9 @@ TEST_F(FtElement, StructureUnitsMoveByLevelNumber) {
     ASSERT_EQ(0, ftndms_extract(b, w.data(), static_cast<int>(w.size()))) << Alles();
     EXPECT_EQ(1u, FtNeu_ElemZahl(b, FTE_VFD_STRUCTURE_UNIT_1));
     EXPECT_EQ(1u, FtNeu_ElemZahl(b, FTE_VFD3_LEVEL_NUMBER_1));
-    // B values move without their lengths: the whole storage shows them.
-    EXPECT_EQ(Hex("0102"), FtNeu_ElemBytes(b, FTE_VFD3_ADDR_METHOD_1, true));
+    // B values move with their lengths.
+    EXPECT_EQ(Hex("0102"), FtNeu_ElemBytes(b, FTE_VFD3_ADDR_METHOD_1));
+    EXPECT_EQ(Hex("41"), FtNeu_ElemBytes(b, FTE_VFD3_DATA_TYPE_2));
     EXPECT_EQ(Hex("4100"), FtNeu_ElemBytes(b, FTE_VFD3_DATA_TYPE_2, true));
     EXPECT_EQ(1u, FtNeu_ElemZahl(b, FTE_VFD_STRUCTURE_UNIT_2));
     EXPECT_EQ(2u, FtNeu_ElemZahl(b, FTE_VFD3_LEVEL_NUMBER_2));
