@@ -214,6 +214,9 @@ int AuswertKeyBestaetigung(FtSicherheit& s) {
         Meld_Sicherheit(1, "Fehler Decrypt AuswertKeyBestaetigung");
         return 13;
     }
+    // The host made the session key; the integrity values of the session use
+    // the program's own hash secret, as they do with a key the client made.
+    FtNeu_HashGeheimnis(s.hashgeheimnis);
     Meld_Sicherheit(8, "AuswertKeyBestaetigung - ok laenge=%d", s.keybestergebnislang);
     return 0;
 }

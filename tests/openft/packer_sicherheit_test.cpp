@@ -257,6 +257,10 @@ TEST_F(Sitzung, KeyConfirmationAndChallengeWithTheOwnKey) {
     EXPECT_EQ(key, Bytes(s.sessionkey, s.sessionkey + 32));
     EXPECT_EQ(32, s.keybestergebnislang);
     EXPECT_EQ(hash, Bytes(s.bestaetighashklar, s.bestaetighashklar + 32));
+    unsigned char eigenes[20];
+    FtNeu_HashGeheimnis(eigenes);
+    EXPECT_EQ(Bytes(eigenes, eigenes + 20), Bytes(s.hashgeheimnis, s.hashgeheimnis + 20))
+        << "the session's integrity values use the program's own hash secret";
 
     // A confirmation hash of no whole AES blocks, or a key of fewer than 16 bytes.
     s.bestaetighashlang = 31;
