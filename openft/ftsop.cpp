@@ -431,6 +431,9 @@ int RecvSOY(unsigned char* pdu, FtNeuElementBereich* bereich, int laenge, FtSich
         MaxWert = gewaehrt;
         (ProtVersion == 2 ? a.tumax2 : a.tumax1) = gewaehrt;
     }
+    // The data type of the reply is coded as in the request, i.e. by the
+    // version the request was built for.
+    const int anfrageversion = HostFtVersion;
     const uint32_t version = FtNeu_ElemZahl(bereich, FTE_PFD_VERSION);
     HostFtVersion = static_cast<int>(std::min<uint32_t>(version, 255));
     FtNeu_PruefVersion(&HostFtVersion, "SOY");
@@ -450,7 +453,12 @@ int RecvSOY(unsigned char* pdu, FtNeuElementBereich* bereich, int laenge, FtSich
                            : d >= 32 && d <= 48 ? "ISO88591"
                            : d >= 1 && d <= 16  ? "EDF041"
                                                 : nullptr;
-        if (name) {
+        // Below version 10 the data types are bits of the EBCDIC character
+        // sets (64 the German and international reference versions): they name
+        // no ASCII set, and reading them so would send EBCDIC data unconverted.
+        if (anfrageversion < 10 && d != 0) {
+            SopMeld(4, "Kein CCS errechnet aus RecvSOY - vorher %s", a.ccsname);
+        } else if (name) {
             SopKopie(a.ccsname, sizeof a.ccsname, name);
             SopMeld(4, "CCS errechnet aus RecvSOY: %s", a.ccsname);
         } else {

@@ -558,6 +558,25 @@ TEST_F(FtSession, ReplyOfAFetch) {
     EXPECT_TRUE(Hat("TU-Maxsize Client=32767 Host=8000"));
 }
 
+TEST_F(FtSession, AnOlderHostsDataTypeNamesNoAsciiSet) {
+    // A request built for version 8 codes the EBCDIC reference version as 64;
+    // the reply's 64 must not turn conversion off.
+    ProtVersion = 1;
+    auftrag.art = 1;
+    auftrag.satzform = 1;
+    HostFtVersion = 8;
+    std::snprintf(auftrag.ccsname, sizeof auftrag.ccsname, "EDF03");
+    Bytes p = Soy([](FtNeuElementBereich* b) {
+        FtNeu_ElemSetzZahl(b, FTE_PFD_VERSION, 8);
+        FtNeu_ElemSetzZahl(b, FTE_FTD_TU_MAX_SIZE_V9_255, 8000);
+        Einheit2(b, 2, 2048, 64);
+    });
+    Bereich b;
+    ASSERT_EQ(0, RecvSOY(p.data(), b.get(), static_cast<int>(p.size()), ftsicherheit)) << Alles();
+    EXPECT_STREQ("EDF03", auftrag.ccsname);
+    EXPECT_EQ(0, auftrag.ohnewandlung);
+}
+
 TEST_F(FtSession, ReplyRefusals) {
     ProtVersion = 1;
     auftrag.art = 2;
