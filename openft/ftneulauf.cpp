@@ -167,7 +167,8 @@ std::u16string Lauf_Zusammenfassung(const FtNeuLaufDaten& d, char16_t uebmodus) 
     return Str_Format(u"FtNeu_Transfer: Operation = %c Profil = %s\nlocfile = %s\nL= %s\nremfile = %s\n"
                       u"params = %s\nMode = %c RecFm = %c LRecL = %d\nlogonpass = %s filepass = %s",
                       d.laufbst, d.profil, d.lokal, d.lokalgemerkt, d.fern, d.param, uebmodus,
-                      d.satzformat == 0 ? u' ' : d.satzformat, d.lrecl, Lauf_GesetztLeer(d.lp), Lauf_GesetztLeer(d.fp));
+                      d.satzformat == 0 ? u' ' : d.satzformat, d.lrecl, Lauf_GesetztLeer(d.lp),
+                      Lauf_GesetztLeer(d.fp));
 }
 
 void Vor_FtTrace(const FtNeuAuftrag& j, std::string_view ta, std::string_view params) {
@@ -232,7 +233,8 @@ void Lauf_ErgebnisInsArb(CKalDoc* doc, const FtNeuAuftrag& j) {
     doc->m_format.code = static_cast<unsigned char>(code);
     doc->Set_CodeBlank();
     Trace_FtText(
-        Str_Format(u"CCS nach Transfer in ARB: %s Datatype: %d Codenumm: %d", Lauf_Breit(ccs), index, code), 4);
+        Str_Format(u"CCS nach Transfer in ARB: %s Datatype: %d Codenumm: %d", Lauf_Breit(ccs), index, code),
+        4);
 }
 
 int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, std::u16string& locfailproz);
@@ -539,16 +541,19 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
 
     // The job block.
     const bool zulassung = !werte.ta.empty();
-    std::optional<std::string> s_host = Lauf_Schmal(werte.host), s_ftname = Lauf_Schmal(Lauf_GrossU(prof.m_ftname)),
-                               s_partner = Lauf_Schmal(Lauf_GrossU(prof.m_ftpartner)), s_trfile = Lauf_Schmal(trfile),
-                               s_lokal = Lauf_Schmal(d.lokal), s_remsucc = Lauf_Schmal(remsucc),
-                               s_remfail = Lauf_Schmal(remfail), s_locsucc = Lauf_Schmal(locsucc),
-                               s_locfail = Lauf_Schmal(locfail), s_fp = Lauf_Schmal(werte.filepass),
+    std::optional<std::string> s_host = Lauf_Schmal(werte.host),
+                               s_ftname = Lauf_Schmal(Lauf_GrossU(prof.m_ftname)),
+                               s_partner = Lauf_Schmal(Lauf_GrossU(prof.m_ftpartner)),
+                               s_trfile = Lauf_Schmal(trfile), s_lokal = Lauf_Schmal(d.lokal),
+                               s_remsucc = Lauf_Schmal(remsucc), s_remfail = Lauf_Schmal(remfail),
+                               s_locsucc = Lauf_Schmal(locsucc), s_locfail = Lauf_Schmal(locfail),
+                               s_fp = Lauf_Schmal(werte.filepass),
                                s_account = Lauf_Schmal(zulassung ? u"" : werte.account),
-                               s_lp = Lauf_Schmal(zulassung ? u"" : werte.logonpass), s_param = Lauf_Schmal(d.param);
+                               s_lp = Lauf_Schmal(zulassung ? u"" : werte.logonpass),
+                               s_param = Lauf_Schmal(d.param);
     std::optional<std::string> s_userid = Lauf_Schmal(zulassung     ? werte.ta
-                                                 : unixpartner ? werte.userid
-                                                               : Lauf_GrossU(werte.userid));
+                                                      : unixpartner ? werte.userid
+                                                                    : Lauf_GrossU(werte.userid));
     struct Wischer {
         std::optional<std::string>&a, &b;
         ~Wischer() {
@@ -628,13 +633,15 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
         Ft_BS2Name(n, uid, op, zulassung, unixpartner);
         if (!Lauf_Feld(j.remfilex, n) || !Lauf_Feld(j.remfilep, n)) return fehlt(d.fern);
     }
-    if (Lauf_TraceFt() || j.dump) Vor_FtTrace(j, zulassung ? Lauf_Text(j.userid) : std::string_view(), *s_param);
+    if (Lauf_TraceFt() || j.dump)
+        Vor_FtTrace(j, zulassung ? Lauf_Text(j.userid) : std::string_view(), *s_param);
 
     // A listing starts from no file.
     if (j.art == 4) kalw::Datei_Delete(d.lokal);
 
     // A password about to travel in the clear: said, and the run goes on.
-    if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0])) Lauf_Warnung(Str_Format(Get_ResString(MELD_3726), profil));
+    if (j.crypt == 0 && (j.logonpass[0] || j.filepass[0]))
+        Lauf_Warnung(Str_Format(Get_ResString(MELD_3726), profil));
 
     // The client; a failure from here on runs the local failure follow-up.
     (Lauf_KdoPraefix(locfail) ? locfailkdo : locfailproz) = locfail;

@@ -310,12 +310,9 @@ TEST_F(OpenFtLauf, TheNegotiatedSizesCarryTheSameData) {
         const char* fall;
         std::vector<std::string> optionen;
     } faelle[] = {
-        {"session version 1", {"--version", "1"}},
-        {"version 2 refused once", {"--reject-v2", "1"}},
-        {"version 2 refused twice", {"--reject-v2", "2"}},
-        {"small transfer units", {"--tu-max", "4096"}},
-        {"a small element length", {"--ele-max", "512"}},
-        {"small packets", {"--tpdu-max", "128"}},
+        {"session version 1", {"--version", "1"}},         {"version 2 refused once", {"--reject-v2", "1"}},
+        {"version 2 refused twice", {"--reject-v2", "2"}}, {"small transfer units", {"--tu-max", "4096"}},
+        {"a small element length", {"--ele-max", "512"}},  {"small packets", {"--tpdu-max", "128"}},
         {"an older host", {"--ft-version", "8"}},
     };
     for (const auto& f : faelle) {
