@@ -107,6 +107,8 @@ unsigned char fernlesen = 0;
 unsigned char fernabbruch = 0;
 unsigned char ftneulaeuft = 0;
 unsigned char ftneuabbruch = 0;
+unsigned char treeoeffnen = 0;
+unsigned char treeoeffnart = 0;
 unsigned char eingabewartet = 0;
 unsigned char winupdmodus = 0;
 CKalDoc* aktdataarb = nullptr;
@@ -177,7 +179,7 @@ namespace {
 const auto anfangswerte_kalglobals = std::make_tuple(
     Anfangswert(aktdoc), Anfangswert(lastfocusdoc), Anfangswert(prozstufe), Anfangswert(batchmodus),
     Anfangswert(dateiabbruch), Anfangswert(prozabbruch), Anfangswert(waitlaeuft), Anfangswert(waitabbruch),
-    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(ftneulaeuft), Anfangswert(ftneuabbruch),
+    Anfangswert(fernlesen), Anfangswert(fernabbruch), Anfangswert(ftneulaeuft), Anfangswert(ftneuabbruch), Anfangswert(treeoeffnen), Anfangswert(treeoeffnart),
     Anfangswert(eingabewartet), Anfangswert(winupdmodus), Anfangswert(aktdataarb), Anfangswert(folgeaktion),
     Anfangswert(dialogmodus), Anfangswert(dialogfortsetz), Anfangswert(endeanford),
     Anfangswert(markvonplugin), Anfangswert(sdffehler), Anfangswert(letztoeffnenverz), Anfangswert(datastufe),

@@ -424,6 +424,8 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
 
     // The transfer mode letter.
     char16_t uebmodus = unixpartner ? u'T' : prof.m_uebmode ? u'B' : u'T';
+    // A tree's "open text" or "open binary" asks for the other mode.
+    if (!unixpartner && treeoeffnart == 3) uebmodus = uebmodus == u'B' ? u'T' : u'B';
     if (d.uebmodus == u'T' || d.uebmodus == u'B') uebmodus = d.uebmodus;
     if (doc) doc->m_fernatt.ftdatentyp = uebmodus;
 
@@ -473,7 +475,8 @@ int Lauf_Ablauf(FtNeuLaufDaten& d, FtNeuAuftrag& j, std::u16string& locfailkdo, 
     werte.logonpass = d.lp.empty() ? prof.m_logonpass : d.lp;
     werte.filepass = d.fp.empty() ? prof.m_filepass : d.fp;
     werte.ta = d.ta.empty() ? prof.m_transadm : d.ta;
-    const bool sofort = [&] {
+    // A question mark of the operation asks at once, except while a tree opens an item.
+    const bool sofort = !treeoeffnen && [&] {
         for (const std::u16string* w : {&d.lh, &d.lu, &d.la, &d.lp, &d.fp, &d.ta})
             if (!w->empty() && (*w)[0] == u'?') return true;
         return false;

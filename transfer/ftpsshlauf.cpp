@@ -250,7 +250,11 @@ int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profi
     prof.m_profilname = name;
     prof.LeseProfil(ebene);
 
-    if (uebmodus != u'T' && uebmodus != u'B') uebmodus = prof.m_uebmode ? u'B' : u'T';
+    if (uebmodus != u'T' && uebmodus != u'B') {
+        uebmodus = prof.m_uebmode ? u'B' : u'T';
+        // A tree's "open text" or "open binary" asks for the other mode.
+        if (treeoeffnart == 3) uebmodus = uebmodus == u'B' ? u'T' : u'B';
+    }
     if (uebmodusaus) *uebmodusaus = uebmodus;
 
     CLogFilPassDlg dlg;

@@ -35,8 +35,6 @@
 
 #include <utility>
 
-unsigned char treeoeffnen = 0;
-unsigned char treeoeffnart = 0;
 unsigned char treemodus = 1;
 short treeersterarb = -1;
 

@@ -6,12 +6,12 @@
 #include "core/shelldienste.h" // the codes (TreeAktion)
 #include "tree/drivedata.h"
 
+#include "core/kalglobals.h"
+
 #include <string>
 
-// 1, 2 or 3 while an item of the drive, profile or MY-profile tree is opened (actions 13, 15, 17).
-extern unsigned char treeoeffnen;
-// How the next open works (the tree's m_oeffnart while one runs).
-extern unsigned char treeoeffnart;
+// treeoeffnen and treeoeffnart (core/kalglobals.h): which tree opens an item,
+// and how; the transfer runs read them too.
 // 1 while the drive, profile or work-area tab of the left bar is selected, 2 for the MY profiles.
 extern unsigned char treemodus;
 // The number of the first work area a local file of a tree was opened into; -1 before.

@@ -312,6 +312,18 @@ TEST_F(FtNeuLauf, ResultsGoBackIntoTheArea) {
     EXPECT_EQ(FTNEU_DATEIPASS, Lauf(u'F', u"OFT", u"x"));
 }
 
+TEST_F(FtNeuLauf, ATreesOpenInTheOtherModeSwapsTextAndBinary) {
+    Profil(u"OFT");
+    auto satzform = [&](unsigned char art) {
+        treeoeffnart = art;
+        EXPECT_EQ(0, Lauf(u'F', u"OFT", u"x", [](FtNeuLaufDaten& d) { d.satzformat = u'V'; })) << Protokoll();
+        treeoeffnart = 0;
+        return rufe.empty() ? 0 : rufe.back().satzform;
+    };
+    EXPECT_EQ(1, satzform(0)) << "text by the profile";
+    EXPECT_EQ(3, satzform(3)) << "binary: the other mode";
+}
+
 // The cancel entry counts a running transfer and, without a procedure and so
 // without its dialog, asks it to stop; the dialog offers "Fstat / Read abbrechen".
 TEST_F(FtNeuLauf, CancelEntryStopsTheRunningTransfer) {
