@@ -168,8 +168,10 @@ extern unsigned char fernlesen;     // a remote read runs (remote file access)
 extern unsigned char fernabbruch;   // stop the remote read (remote file access)
 extern unsigned char ftneulaeuft;   // an openFT transfer runs (openFT run)
 extern unsigned char ftneuabbruch;  // stop the running openFT transfer (openFT client)
-extern unsigned char treeoeffnen;   // a tree opens an item (1 drives, 2 FT, 3 MY); no logon dialog at once (trees)
-extern unsigned char treeoeffnart;  // how a tree opens: 0 plain, 1 standard program, 3 other transfer mode (trees)
+extern unsigned char
+    treeoeffnen; // a tree opens an item (1 drives, 2 FT, 3 MY); no logon dialog at once (trees)
+extern unsigned char
+    treeoeffnart; // how a tree opens: 0 plain, 1 standard program, 3 other transfer mode (trees)
 extern unsigned char eingabewartet; // keyboard input waits; long loops stop early (set by Msg_Pump 3)
 extern unsigned char winupdmodus;   // update all views after each line (PARAMS)
 // Procedure state that INPUT reads and writes (procedures)
