@@ -126,7 +126,7 @@ int FtNeu_ListEintrag(const unsigned char* satz, int laenge, FtNeuElementBereich
     int datum[6];
     unsigned char roh[7] = {};
     const std::vector<unsigned char> d = FtNeu_ElemBytes(bereich, FTE_VFD_CREATION_DATE);
-    std::memcpy(roh, d.data(), std::min<size_t>(d.size(), 7));
+    if (!d.empty()) std::memcpy(roh, d.data(), std::min<size_t>(d.size(), 7));
     FtNeu_HostDatum(datum, roh);
 
     char attribute[6] = "-----";

@@ -302,7 +302,7 @@ int FtNeu_EmpfangeSitzung(int* laenge, bool warten) {
         pdu.insert(pdu.end(), ftneuempfber + FTNEU_KOPF, ftneuempfber + n);
         if (ftneuempfber[6] & 0x80) break;
     }
-    std::memcpy(ftneuempfber + FTNEU_KOPF, pdu.data(), pdu.size());
+    if (!pdu.empty()) std::memcpy(ftneuempfber + FTNEU_KOPF, pdu.data(), pdu.size());
     *laenge = static_cast<int>(pdu.size()) + FTNEU_KOPF;
     return 0;
 }
