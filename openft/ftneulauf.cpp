@@ -227,8 +227,15 @@ void Lauf_ErgebnisInsArb(CKalDoc* doc, const FtNeuAuftrag& j) {
         doc->m_fern.fernccs.clear();
         return;
     }
-    const int code = Get_CodeIndex(Lauf_Breit(ccs));
+    int code = Get_CodeIndex(Lauf_Breit(ccs));
     if (code < 0) return;
+    // Text the client converted from EBCDIC arrives in the code that
+    // corresponds to the host's set; only unconverted data keeps the host's code.
+    const bool gewandelt = !j.ohnewandlung && (j.satzform == 1 || j.satzform == 2 || j.satzform == 5);
+    if (CodeEintrag* tab = Get_CodeTab(); gewandelt && tab) {
+        const CodeEintrag& e = tab[code];
+        if (IstByteCode(e) && e.blank == 0x40 && e.korrespnr != 255) code = e.korrespnr;
+    }
     doc->m_fern.fernccs = Lauf_Breit(ccs);
     doc->m_format.code = static_cast<unsigned char>(code);
     doc->Set_CodeBlank();

@@ -5,6 +5,7 @@
 // password travels in the clear, the results in the area, the cancel entry).
 #include "transfer/ftneulauf_fixture.h"
 
+#include "core/codetab.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
 #include "core/meldung.h"
@@ -310,6 +311,29 @@ TEST_F(FtNeuLauf, ResultsGoBackIntoTheArea) {
         return 1;
     };
     EXPECT_EQ(FTNEU_DATEIPASS, Lauf(u'F', u"OFT", u"x"));
+}
+
+TEST_F(FtNeuLauf, ConvertedTextTakesTheCodeThatCorrespondsToTheHostsSet) {
+    const int ebcdic = Get_CodeIndex(u"EDF041");
+    if (ebcdic < 0) GTEST_SKIP() << "no code page file with EDF041";
+    const int latin = Get_CodeTab()[ebcdic].korrespnr;
+    ASSERT_NE(255, latin);
+    Profil(u"OFT");
+    const struct {
+        unsigned char satzform, ohnewandlung;
+        int code;
+    } faelle[] = {{1, 0, latin}, {2, 0, latin}, {5, 0, latin}, {3, 0, ebcdic}, {4, 0, ebcdic}, {1, 1, ebcdic}};
+    for (const auto& f : faelle) {
+        antwort = [&f](FtNeuAuftrag& j) -> uint16_t {
+            j.satzform = f.satzform;
+            j.ohnewandlung = f.ohnewandlung;
+            std::strcpy(j.ccsname, "EDF041");
+            return 0;
+        };
+        ASSERT_EQ(0, Lauf(u'F', u"OFT", u"x"));
+        EXPECT_EQ(f.code, Arb(1)->m_format.code) << int(f.satzform) << " " << int(f.ohnewandlung);
+        EXPECT_EQ(u"EDF041", Arb(1)->m_fern.fernccs);
+    }
 }
 
 TEST_F(FtNeuLauf, ATreesOpenInTheOtherModeSwapsTextAndBinary) {
