@@ -322,7 +322,8 @@ TEST_F(FtNeuLauf, ConvertedTextTakesTheCodeThatCorrespondsToTheHostsSet) {
     const struct {
         unsigned char satzform, ohnewandlung;
         int code;
-    } faelle[] = {{1, 0, latin}, {2, 0, latin}, {5, 0, latin}, {3, 0, ebcdic}, {4, 0, ebcdic}, {1, 1, ebcdic}};
+    } faelle[] = {{1, 0, latin},  {2, 0, latin},  {5, 0, latin},
+                  {3, 0, ebcdic}, {4, 0, ebcdic}, {1, 1, ebcdic}};
     for (const auto& f : faelle) {
         antwort = [&f](FtNeuAuftrag& j) -> uint16_t {
             j.satzform = f.satzform;
