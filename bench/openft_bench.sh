@@ -93,7 +93,8 @@ gleich() { cmp -s "$1" "$2" || { echo "differs: $2 (from $3)" >&2; echo x >>"$T/
 # of an error (kalw -c writes them to stderr) fails the run.
 kalwc() {
     printf '%s\nHALT 0\n' "$1" >"$T/start.kal"
-    (cd "$T" && "$KALW" -e -c "$T/start.kal") 2>"$T/kalw.err" || return 1
+    # -r: openFT refuses to write with the default maximum record length 32767.
+    (cd "$T" && "$KALW" -e -r 32000 -c "$T/start.kal") 2>"$T/kalw.err" || return 1
     ! grep -Eqi 'fehler|error|nicht|abgebrochen|zeitüberschreitung' "$T/kalw.err"
 }
 
@@ -131,6 +132,7 @@ assert n == len(zeilen), (n, len(zeilen))
 EOF
 }
 
+sed 's/$/\r/' "$T/gross.txt" >"$T/gross_crlf.txt"
 for art in plain encrypted; do
     if [ $art = plain ]; then prof=OFT; fsart=plain; else prof=OFTC; fsart=packed; fi
     for richtung in lesen schreiben; do
@@ -142,7 +144,8 @@ for art in plain encrypted; do
                 # What the timed run read, written out afterwards (not timed).
                 kalwc "READ '$prof R=GROSS'
 WRITE '$T/pruef.txt',O" >/dev/null 2>&1
-                gleich "$T/gross.txt" "$T/pruef.txt" "kalw openFT READ $art"
+                # A fetched text file ends its lines with CR LF, and so does the area read from it.
+                gleich "$T/gross_crlf.txt" "$T/pruef.txt" "kalw openFT READ $art"
                 fsendstart $fsart
                 f+=("$(zeit kalwc "READ '$T/hand.dat'")")
                 fsendende
