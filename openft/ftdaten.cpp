@@ -2,6 +2,7 @@
 // blocks into the read area, cut into records by the job's record form,
 // packed into transfer units and sent as data PDUs.
 #include "openft/ftdaten.h"
+#include "openft/ftsession.h"
 
 #include "core/meldnr.h"
 #include "openft/ftneu.h"
@@ -96,63 +97,6 @@ int SendeSaetze(std::FILE* datei) {
 
 } // namespace
 
-const char* FtNeu_PduName(unsigned char code) {
-    switch (code) {
-    case 0x01:
-        return "S_CONNECT (SCO)";
-    case 0x02:
-        return "S_ACCEPT (SAC)";
-    case 0x03:
-        return "S_REJECT (SRJ)";
-    case 0x04:
-        return "S_DISCONNECT (SDI)";
-    case 0x05:
-        return "S_READY (SRY)";
-    case 0x06:
-        return "S_ALIVE (SAL)";
-    case 0x10:
-        return "S_OPEN (SOP)";
-    case 0x11:
-        return "S_OPEN_ACCEPT (SOA)";
-    case 0x13:
-        return "S_OPEN_REPLY (SOY)";
-    case 0x20:
-        return "S_RESUME (SRS)";
-    case 0x21:
-        return "S_RESUME_ACCEPT (SRA)";
-    case 0x30:
-        return "S_DATA (SDT)";
-    case 0x31:
-        return "S_DATA_FRAGMENT (SDF)";
-    case 0x40:
-        return "S_CHECKPOINT (SPT)";
-    case 0x41:
-        return "S_CHECKPOINT_ACK (SPA)";
-    case 0x50:
-        return "S_CLOSE (SCL)";
-    case 0x51:
-        return "S_CLOSE_ACK (SCA)";
-    case 0x52:
-        return "S_CLOSE_DEMAND (SCD)";
-    case 0x60:
-        return "S_INTERRUPT (SIN)";
-    case 0x61:
-        return "S_INTERRUPT_ACK (SIA)";
-    case 0x62:
-        return "S_INTERRUPT_DEMAND (SID)";
-    case 0x70:
-        return "S_ABORT (SAB)";
-    case 0x71:
-        return "S_ABORT_ACK (SAA)";
-    case 0x72:
-        return "S_ABORT_DEMAND (SAD)";
-    default:
-        break;
-    }
-    static char unbekannt[40];
-    std::snprintf(unbekannt, sizeof unbekannt, "FJAM-Element %d not found", code);
-    return unbekannt;
-}
 
 int FtNeu_Sende() {
     FtNeuAuftrag* a = ftneuauftrag;
@@ -191,7 +135,7 @@ int FuellLeseBereich(std::FILE* datei, int* lesepos, int* endpos, bool* fehler) 
     *endpos += static_cast<int>(gelesen);
     const bool ende = std::feof(datei) != 0;
     if (std::ferror(datei) || (gelesen < static_cast<size_t>(frei) && !ende)) *fehler = true;
-    if (FtNeu_Zeigen(6))
+    if (FtNeu_Gemeldet(6))
         ftdaten::Meld(6, "FuellLeseBereich LG = ZuLesen=%ld / Gelesen=%ld / Felwert=%d / EOF=%d",
                       static_cast<long>(frei), static_cast<long>(gelesen), *fehler ? 1 : 0, ende ? 1 : 0);
     return ende ? 1 : 0;
@@ -210,7 +154,7 @@ const unsigned char* SuchCrNl(const unsigned char* start, const unsigned char* e
         *laenge = static_cast<int>(grenze - start);
         weiter = grenze;
     }
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "SuchCrNl LG = %ld", static_cast<long>(*laenge));
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "SuchCrNl LG = %ld", static_cast<long>(*laenge));
     return weiter;
 }
 
@@ -305,12 +249,12 @@ int HoleSatz(int* lesepos, int endpos, bool dateiende, int* satzlaenge, unsigned
         break;
     }
     *satzlaenge = lg;
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "HoleSatz LG=%ld", static_cast<long>(lg));
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "HoleSatz LG=%ld", static_cast<long>(lg));
     return rc;
 }
 
 int FtNeu_SendeTU(int laenge) {
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "Sende TuMaxArea LG=%ld", static_cast<long>(laenge));
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "Sende TuMaxArea LG=%ld", static_cast<long>(laenge));
     const bool verschl = ftsitzung.verschluesselt;
     const int kopf = FTDATEN_KOPF + (verschl ? FTDATEN_HASHLAENGE : 0);
     const int stueck = MaxElementLen - kopf;
@@ -337,7 +281,7 @@ int FtNeu_SendeTU(int laenge) {
 }
 
 int FtNeu_SendeMaxEle(int laenge) {
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "Sende MaxEleArea LG=%ld", static_cast<long>(laenge));
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "Sende MaxEleArea LG=%ld", static_cast<long>(laenge));
     FtNeuAuftrag* a = ftneuauftrag;
     unsigned char* m = ftsitzung.maxele.data();
     int gesamt = laenge;
@@ -378,10 +322,10 @@ int FtNeu_SendeMaxEle(int laenge) {
         const bool pdu = FtNeu_PaketArt(ftneuempfber, lg) == FTPAKET_DT && lg > FTNEU_KOPF;
         const unsigned char code = pdu ? ftneuempfber[FTNEU_KOPF] : 0;
         if (pdu && code == FTPDU_ALIVE) {
-            if (FtNeu_Zeigen(9)) ftdaten::Meld(9, "Received while sending %s", FtNeu_PduName(code));
+            if (FtNeu_Gemeldet(9)) ftdaten::Meld(9, "Received while sending %s", FtNeu_ElementName(code));
             continue;
         }
-        ftdaten::Meld(1, "Received while sending %s", pdu ? FtNeu_PduName(code) : "?");
+        ftdaten::Meld(1, "Received while sending %s", pdu ? FtNeu_ElementName(code) : "?");
         if (pdu && code == FTPDU_DISCONNECT) ftneudisconnect = true;
         return 1;
     } while (ab < gesamt);
@@ -418,7 +362,7 @@ int FtNeu_SendeLaengenSaetze(std::FILE* datei) {
             ftdaten::MeldTab(1, MELD_3718, a->locfile);
             return -1;
         }
-        if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "HoleSatz LG=%ld", static_cast<long>(daten));
+        if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "HoleSatz LG=%ld", static_cast<long>(daten));
         Wandeln(einheit, einheit, static_cast<int>(daten), wandeln);
         if (FtNeu_SendeTU(static_cast<int>(daten))) return -2;
     }

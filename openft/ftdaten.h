@@ -38,9 +38,6 @@ inline uint32_t FtNeu_Laenge32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-// The name of a session PDU code as the traces show it.
-const char* FtNeu_PduName(unsigned char code);
-
 namespace ftdaten {
 // A message of the data phase with printf arguments (Latin-1 text), at level stufe.
 template <class... A> void Meld(int stufe, const char* format, A... a) {
@@ -57,11 +54,6 @@ template <class... A> void MeldTab(int stufe, int nr, const A&... a) {
     Ft_MeldungA(kalw::U16ToLatin1(kalw::Str_Format(Get_ResString(nr), a...)).c_str(), stufe);
 }
 } // namespace ftdaten
-
-// Per-record trace lines are only formatted when the level lets them through.
-inline bool FtNeu_Zeigen(int stufe) {
-    return stufe <= ftmeldstufe;
-}
 
 // ---- send side ----
 

@@ -4,6 +4,7 @@
 // a listing's records go to the listing entries.
 #include "core/meldnr.h"
 #include "openft/ftdaten.h"
+#include "openft/ftsession.h"
 #include "openft/ftdiagnose.h"
 #include "openft/ftelement.h"
 #include "openft/ftneu.h"
@@ -100,28 +101,28 @@ int AusgVariabel(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste,
             }
         } else if (a->satzform == 1) {
             if (dl == 0 && a->leerersatz) {
-                if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "VAR-TXT Ein Blank schreiben");
+                if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "VAR-TXT Ein Blank schreiben");
                 Schreiben(datei, &a->leerzeichen, 1, s);
             } else {
                 if (wandeln) {
-                    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "VAR-TXT Translate EBC -> ASC %d", dl);
+                    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "VAR-TXT Translate EBC -> ASC %d", dl);
                     ZuAscii(d, dl);
                 }
-                if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "VAR-TXT Daten schreiben %d", dl);
+                if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "VAR-TXT Daten schreiben %d", dl);
                 Schreiben(datei, d, static_cast<size_t>(dl), s);
             }
-            if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "VAR-TXT CR/NL schreiben");
+            if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "VAR-TXT CR/NL schreiben");
             Schreiben(datei, "\r\n", 2, s);
         } else {
             // The length field replaces the 6-byte header in front of the data.
-            if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "VAR-BIN L\xE4ngenfeld schreiben %d", dl + 4);
+            if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "VAR-BIN L\xE4ngenfeld schreiben %d", dl + 4);
             unsigned char* f = d - 4;
             const uint32_t lf = static_cast<uint32_t>(dl) + 4;
             f[0] = static_cast<unsigned char>(lf >> 24);
             f[1] = static_cast<unsigned char>(lf >> 16);
             f[2] = static_cast<unsigned char>(lf >> 8);
             f[3] = static_cast<unsigned char>(lf);
-            if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "VAR-BIN Daten schreiben %d", dl);
+            if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "VAR-BIN Daten schreiben %d", dl);
             Schreiben(datei, f, lf, s);
         }
         ++s.saetze;
@@ -150,10 +151,10 @@ int AusgFest(std::FILE* datei, FtNeuSammel& s) {
     int pos = 0;
     auto satz = [&](int lg) {
         if (wandeln) {
-            if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "FIX-TXT Translate EBC -> ASC %d", lg);
+            if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "FIX-TXT Translate EBC -> ASC %d", lg);
             ZuAscii(b + pos, lg);
         }
-        if (FtNeu_Zeigen(6))
+        if (FtNeu_Gemeldet(6))
             ftdaten::Meld(6, text ? "FIX-TXT Daten schreiben %d" : "FIX-BIN Daten schreiben %d", lg);
         Schreiben(datei, b + pos, static_cast<size_t>(lg), s);
         ++s.saetze;
@@ -175,16 +176,16 @@ int AusgUndef(std::FILE* datei, FtNeuSammel& s) {
     const FtNeuAuftrag* a = ftneuauftrag;
     const int n = s.fuellung;
     if (n <= 0) return 0;
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "UNDEF L\xE4ngenfeld schreiben %d", n + 4);
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "UNDEF L\xE4ngenfeld schreiben %d", n + 4);
     const uint32_t lf = static_cast<uint32_t>(n) + 4;
     const unsigned char f[4] = {static_cast<unsigned char>(lf >> 24), static_cast<unsigned char>(lf >> 16),
                                 static_cast<unsigned char>(lf >> 8), static_cast<unsigned char>(lf)};
     Schreiben(datei, f, 4, s);
     if (a->satzform == 5 && !a->ohnewandlung) {
-        if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "UNDEF Translate EBC -> ASC %d", n);
+        if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "UNDEF Translate EBC -> ASC %d", n);
         ZuAscii(s.bereich, n);
     }
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "UNDEF Daten schreiben %d", n);
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "UNDEF Daten schreiben %d", n);
     Schreiben(datei, s.bereich, static_cast<size_t>(n), s);
     ++s.saetze;
     return n;
@@ -201,7 +202,7 @@ bool EmpfangBereicheGut() {
 }
 
 void ProtokollFehler(unsigned char code, bool pdu) {
-    ftdaten::Meld(1, "Received %s", pdu ? FtNeu_PduName(code) : "?");
+    ftdaten::Meld(1, "Received %s", pdu ? FtNeu_ElementName(code) : "?");
     ftdaten::Meld(1, "!!! Protokoll-Error: Falsches oder unerwartetes Element bei Read Data");
 }
 
@@ -245,7 +246,7 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
         int n = 0;
         if (FtNeu_Receive(&n, true)) return 1;
         ++block;
-        if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "TCPLEN=%d Received=%d Block=%d", n, n - FTNEU_KOPF, block);
+        if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "TCPLEN=%d Received=%d Block=%d", n, n - FTNEU_KOPF, block);
         if (FtNeu_PaketArt(ftneuempfber, n) != FTPAKET_DT) {
             ftdaten::MeldTab(1, MELD_3750, ftneuempfber[0], n);
             return 1;
@@ -261,39 +262,39 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
                 return 1;
             }
             const unsigned char code = p[0];
-            if (FtNeu_Zeigen(6))
-                ftdaten::Meld(6, "Ein Block mit NEA-Header %s ist angekommen, %s", FtNeu_PduName(code),
+            if (FtNeu_Gemeldet(6))
+                ftdaten::Meld(6, "Ein Block mit NEA-Header %s ist angekommen, %s", FtNeu_ElementName(code),
                               pduende ? "n\xE4"
                                         "chster Block mit NEA-Header"
                                       : "n\xE4"
                                         "chster Block ohne NEA-Header");
             if (code == FTPDU_ALIVE) {
-                if (FtNeu_Zeigen(9)) ftdaten::Meld(9, "Received %s", FtNeu_PduName(code));
+                if (FtNeu_Gemeldet(9)) ftdaten::Meld(9, "Received %s", FtNeu_ElementName(code));
                 neuerkopf = pduende;
                 continue;
             }
             if (code == FTPDU_DISCONNECT) {
                 ftneudisconnect = true;
-                ftdaten::Meld(3, "Received %s", FtNeu_PduName(code));
+                ftdaten::Meld(3, "Received %s", FtNeu_ElementName(code));
                 FtNeu_GrundText(lg > 1 ? p[1] : 0, 3);
                 return 1;
             }
             if (code == FTPDU_CLOSE_DEMAND) {
-                if (FtNeu_Zeigen(9)) ftdaten::Meld(9, "Received %s", FtNeu_PduName(code));
+                if (FtNeu_Gemeldet(9)) ftdaten::Meld(9, "Received %s", FtNeu_ElementName(code));
                 // A unit that was announced to go on and never did is lost data.
                 if (erwartet != FTPDU_DATA) {
                     ProtokollFehler(code, true);
                     return 1;
                 }
                 if (s.fuellung > 0 && !s.fehler) {
-                    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "Am Ende letzte Daten ausgeben Lng=%d", s.fuellung);
+                    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "Am Ende letzte Daten ausgeben Lng=%d", s.fuellung);
                     s.ende = true;
                     FtNeu_AusgTutot(datei, s, liste, anfrage);
                 }
                 break;
             }
             if (code == FTPDU_ABORT_DEMAND) {
-                ftdaten::Meld(3, "Received %s", FtNeu_PduName(code));
+                ftdaten::Meld(3, "Received %s", FtNeu_ElementName(code));
                 FtNeu_AuswertSAD(p, n);
                 return 1;
             }
@@ -308,14 +309,14 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
                 return 1;
             }
             const bool weiter = (p[1] & FTDATEN_WEITER) != 0;
-            if (FtNeu_Zeigen(6))
+            if (FtNeu_Gemeldet(6))
                 ftdaten::Meld(6, code == FTPDU_DATA
                                      ? (weiter ? "SDT da, Warten auf SDF" : "SDT da, Warten auf SDT")
                                      : (weiter ? "SDF da, Warten auf SDF" : "SDF da, Warten auf SDT"));
             std::memcpy(kopf, p, FTDATEN_KOPF);
             if (mithash) {
                 std::memcpy(wert, p + FTDATEN_KOPF, FTDATEN_HASHLAENGE);
-                if (FtNeu_Zeigen(6)) ftdaten::Meld(6, code == FTPDU_DATA ? "Hash vor SDT" : "Hash vor SDF");
+                if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, code == FTPDU_DATA ? "Hash vor SDT" : "Hash vor SDF");
                 FtNeu_DumpHex(wert, FTDATEN_HASHLAENGE);
             } else if (verschl) {
                 // Enciphered data without its value cannot be checked.
@@ -325,7 +326,7 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
             erwartet = weiter ? FTPDU_DATA_FRAGMENT : FTPDU_DATA;
             daten = p + vorne;
             datenlg = lg - vorne;
-        } else if (FtNeu_Zeigen(6)) {
+        } else if (FtNeu_Gemeldet(6)) {
             ftdaten::Meld(6, "Ein Block ohne NEA-Header ist angekommen, %s",
                           pduende ? "n\xE4"
                                     "chster Block mit NEA-Header"
@@ -340,12 +341,12 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
         const bool einheitfertig = pduende && !(kopf[1] & FTDATEN_WEITER);
         if (!verschl) {
             if (!Platz(datei, s, datenlg, !undef, liste, anfrage)) return 1;
-            if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "Sammeln entschl\xFCsselte Daten Lng=%d", datenlg);
+            if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "Sammeln entschl\xFCsselte Daten Lng=%d", datenlg);
             if (datenlg > 0) std::memcpy(s.bereich + s.fuellung, daten, static_cast<size_t>(datenlg));
             s.fuellung += datenlg;
             if (undef && einheitfertig) FtNeu_AusgTutot(datei, s, liste, anfrage);
         } else {
-            if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "Sammeln verschl\xFCsselte Daten Lng=%d", datenlg);
+            if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "Sammeln verschl\xFCsselte Daten Lng=%d", datenlg);
             if (datenlg > kryptraum - kryptfuellung) {
                 ftdaten::Meld(1, "!!! Crypt-Sammelbereich zu klein");
                 return 1;
@@ -362,7 +363,7 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
                                   block);
                     return 1;
                 }
-                if (FtNeu_Zeigen(6))
+                if (FtNeu_Gemeldet(6))
                     ftdaten::Meld(6, "FtSSL_DecryptReceive OK, IN=%d OUT=%d Block=%d", kryptfuellung, klar,
                                   block);
                 const int h = FtNeu_PruefHash(kopf, wert, s.bereich + s.fuellung, klar, 1);
@@ -371,7 +372,7 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
                                   kryptfuellung, klar, block);
                     ++schlecht;
                 } else {
-                    if (FtNeu_Zeigen(6))
+                    if (FtNeu_Gemeldet(6))
                         ftdaten::Meld(6, "CheckHashReceive OK, IN=%d OUT=%d Block=%d", kryptfuellung, klar,
                                       block);
                     ++gut;
@@ -446,7 +447,7 @@ int FtNeu_AusgTutot(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
                     const FtNeuElementBereich* anfrage) {
     const FtNeuAuftrag* a = ftneuauftrag;
     if (!a || s.fuellung <= 0 || s.fehler) return 0;
-    if (FtNeu_Zeigen(6)) ftdaten::Meld(6, "FtNeu_AusgTutot Lng=%d", s.fuellung);
+    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "FtNeu_AusgTutot Lng=%d", s.fuellung);
     int genommen;
     if (liste || a->satzform == 1 || a->satzform == 3)
         genommen = AusgVariabel(datei, s, liste, anfrage);
@@ -463,10 +464,10 @@ int FtNeu_AusgTutot(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
 
 int FtNeu_PruefHash(const unsigned char kopf[4], const unsigned char wert[20], const unsigned char* klar,
                     int klarlaenge, int art) {
-    if (FtNeu_Zeigen(9)) ftdaten::Meld(9, "Check Hash Typ %d", art);
+    if (FtNeu_Gemeldet(9)) ftdaten::Meld(9, "Check Hash Typ %d", art);
     Ft_Dump(art == 0 ? "Hash aus SOY" : "Hash aus DataRead", 0, FTDUMP_TEXT);
     FtNeu_DumpHex(wert, FTDATEN_HASHLAENGE);
-    if (FtNeu_Zeigen(9)) {
+    if (FtNeu_Gemeldet(9)) {
         ftdaten::Meld(9, "Reine Datenl\xE4nge %ld", static_cast<long>(klarlaenge));
         ftdaten::Meld(9, "Berechnungsl\xE4nge %ld",
                       static_cast<long>(klarlaenge) + FTDATEN_KOPF + FTDATEN_HASHLAENGE);
@@ -482,7 +483,7 @@ int FtNeu_PruefHash(const unsigned char kopf[4], const unsigned char wert[20], c
          EVP_DigestFinal_ex(c, errechnet, &laenge) == 1 && laenge == FTDATEN_HASHLAENGE;
     EVP_MD_CTX_free(c);
     if (ok && CRYPTO_memcmp(errechnet, wert, FTDATEN_HASHLAENGE) == 0) {
-        if (FtNeu_Zeigen(9)) ftdaten::Meld(9, "Data Read Hash-Code correct ");
+        if (FtNeu_Gemeldet(9)) ftdaten::Meld(9, "Data Read Hash-Code correct ");
         return 0;
     }
     ftdaten::Meld(1, "!!! Hash-Code unterschiedlich");

@@ -58,18 +58,9 @@ int64_t SystemUhr() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-// Whether a message of level stufe goes anywhere: to the status line, past
-// the transfer message level, into the dump file or into the trace (its
-// category 7, the transfer runs). The detail lines of every packet are left
-// unformatted when it does not.
-bool Gemeldet(int stufe) {
-    return stufe <= 1 || stufe >= 99 || stufe <= ftmeldstufe || ftmeldstufe >= FTSTUFE_DUMP ||
-           (debugwrite && debugart[7] == u'1');
-}
-
 // A message of the protocol's own with printf arguments, at level stufe.
 template <class... A> void Meld(int stufe, const char* format, A... a) {
-    if (!Gemeldet(stufe)) return;
+    if (!FtNeu_Gemeldet(stufe)) return;
     char z[2400];
     std::snprintf(z, sizeof z, format, a...);
     Ft_MeldungA(z, stufe);
@@ -272,6 +263,11 @@ int64_t (*FtNeu_Uhr)() = SystemUhr;
 int (*FtNeu_Poll)(pollfd*, nfds_t, int) = ::poll;
 
 KALW_MODULRESET(RESET_FTNEU, FtNeu_Reset)
+
+bool FtNeu_Gemeldet(int stufe) {
+    return stufe <= 1 || stufe >= 99 || stufe <= ftmeldstufe || ftmeldstufe >= FTSTUFE_DUMP ||
+           (debugwrite && debugart[7] == u'1');
+}
 
 uint16_t FtNeu_Protokoll(FtNeuAuftrag* auftrag) {
     ftneuauftrag = auftrag;

@@ -174,6 +174,11 @@ bool FtNeu_CCAuswerten(const unsigned char* paket, int laenge, int* groesse, int
 
 // Progress to the status line: richtung 0 read, 1 write, 2 reset.
 void FtNeu_Fortschritt(int richtung, int64_t fertig, int64_t gesamt);
+// Whether a transfer message of level stufe goes anywhere: to the status
+// line, past the transfer message level, into the dump file or into the trace
+// (category 7). Detail lines of every packet and record are not formatted
+// when it does not.
+bool FtNeu_Gemeldet(int stufe);
 // The separator line with date and time into the dump file.
 void FtNeu_TraceKopf();
 // The bytes as a hex dump, when the job dumps.

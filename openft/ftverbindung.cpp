@@ -72,6 +72,15 @@ bool VbKomponente(const unsigned char* wert, int n, int* pos, int grenze, const 
     return true;
 }
 
+// Copies n checked bytes into a field of the security block, the rest of the
+// field cleared, and their count into lang.
+template <size_t N>
+void VbFeldSetzen(unsigned char (&feld)[N], const unsigned char* daten, int n, int& lang) {
+    std::memset(feld, 0, N);
+    std::memcpy(feld, daten, static_cast<size_t>(n));
+    lang = n;
+}
+
 // The head of a key field (version 1, marker 0x80, inner length): 0 or the
 // "fehlerhaft" number 1 to 3.
 int VbKeyKopf(const unsigned char* wert, int n) {
@@ -90,15 +99,9 @@ void VbSacFeld4(const unsigned char* wert, int n, FtSicherheit& s, FtSacWerte& w
     if (fehler == 0 && VbKomponente(wert, n, &pos, VbEXPONENT_MAX, &e, &el, &fehler) &&
         VbKomponente(wert, n, &pos, VbMODULUS_MAX, &m, &ml, &fehler) &&
         VbKomponente(wert, n, &pos, VbDRITTE_MAX, &d, &dl, &fehler)) {
-        std::memset(s.hostexponent, 0, sizeof s.hostexponent);
-        std::memcpy(s.hostexponent, e, static_cast<size_t>(el));
-        s.hostexplang = el;
-        std::memset(s.hostmodulus, 0, sizeof s.hostmodulus);
-        std::memcpy(s.hostmodulus, m, static_cast<size_t>(ml));
-        s.hostmodlang = ml;
-        std::memset(w.dritte, 0, sizeof w.dritte);
-        std::memcpy(w.dritte, d, static_cast<size_t>(dl));
-        w.drittelang = dl;
+        VbFeldSetzen(s.hostexponent, e, el, s.hostexplang);
+        VbFeldSetzen(s.hostmodulus, m, ml, s.hostmodlang);
+        VbFeldSetzen(w.dritte, d, dl, w.drittelang);
         w.publickey = true;
         w.integwert = true;
         return;
@@ -114,12 +117,8 @@ void VbSacFeld5(const unsigned char* wert, int n, FtSicherheit& s, FtSacWerte& w
     if (fehler == 0 && n < 5) fehler = 4;
     if (fehler == 0 && VbKomponente(wert, n, &pos, VbKEYBEST_MAX, &k, &kl, &fehler) &&
         VbKomponente(wert, n, &pos, VbBESTHASH_MAX, &h, &hl, &fehler)) {
-        std::memset(s.keybest, 0, sizeof s.keybest);
-        std::memcpy(s.keybest, k, static_cast<size_t>(kl));
-        s.keybestlang = kl;
-        std::memset(s.bestaetighash, 0, sizeof s.bestaetighash);
-        std::memcpy(s.bestaetighash, h, static_cast<size_t>(hl));
-        s.bestaetighashlang = hl;
+        VbFeldSetzen(s.keybest, k, kl, s.keybestlang);
+        VbFeldSetzen(s.bestaetighash, h, hl, s.bestaetighashlang);
         w.keybest = true;
         return;
     }
@@ -145,9 +144,7 @@ void VbSacFeld6(const unsigned char* wert, int n, FtSicherheit& s, FtSacWerte& w
     w.authnummer = static_cast<uint32_t>(wert[7]) << 24 | static_cast<uint32_t>(wert[8]) << 16 |
                    static_cast<uint32_t>(wert[9]) << 8 | wert[10];
     const int c = VbBe16(wert + 15);
-    std::memset(s.challenge, 0, sizeof s.challenge);
-    std::memcpy(s.challenge, wert + 17, static_cast<size_t>(c));
-    s.challengelang = c;
+    VbFeldSetzen(s.challenge, wert + 17, c, s.challengelang);
     w.authent = true;
 }
 
@@ -394,9 +391,7 @@ int FtNeu_AuswertSAC(unsigned char* pdu, FtSicherheit& s, int laenge, FtSacWerte
                     break;
                 }
                 s.hashverfahren = wert[0];
-                std::memset(s.integwert, 0, sizeof s.integwert);
-                std::memcpy(s.integwert, wert + 1, static_cast<size_t>(n - 1));
-                s.integwertlang = n - 1;
+                VbFeldSetzen(s.integwert, wert + 1, n - 1, s.integwertlang);
                 w.integpos = pos + 4;
                 std::memset(wert + 1, 0, static_cast<size_t>(n - 1));
                 w.integwert = true;

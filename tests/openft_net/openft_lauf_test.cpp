@@ -9,6 +9,7 @@
 //
 // These tests carry the CTest label openft_e2e (zusatz.cmake); without the
 // host peer they are skipped.
+#include "peerport.h"
 #include "shell/kalw_prozess.h"
 
 #include <spawn.h>
@@ -68,19 +69,7 @@ class HostPeer {
         posix_spawn_file_actions_adddup2(&fa, 1, 2);
         const int rc = ::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
-        if (rc != 0) return false;
-        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < frist) {
-            std::ifstream in(portdatei);
-            if (in >> port && port > 0) return true;
-            int st = 0;
-            if (::waitpid(pid, &st, WNOHANG) == pid) {
-                pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return rc == 0 && Peer_PortAbwarten(pid, portdatei, port);
     }
     void Stopp() {
         if (pid <= 0) return;

@@ -4,6 +4,7 @@
 // a generous deadline that only ends a hang.
 #pragma once
 
+#include "peerport.h"
 #include "tempverz.h"
 #include "testpfade.h"
 
@@ -48,19 +49,7 @@ class OpenFtPartner {
                               p.c_str(),          "--log",      l.c_str(),    nullptr};
         if (::posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             return false;
-        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < frist) {
-            std::ifstream in(p);
-            if (in >> port && port > 0) return true;
-            int st = 0;
-            if (::waitpid(pid, &st, WNOHANG) == pid) {
-                pid = -1;
-                exitcode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return Peer_PortAbwarten(pid, p, port, &exitcode);
     }
 
     // Waits for the peer's end: its exit code (0 every step passed).
