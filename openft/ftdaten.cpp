@@ -97,7 +97,6 @@ int SendeSaetze(std::FILE* datei) {
 
 } // namespace
 
-
 int FtNeu_Sende() {
     FtNeuAuftrag* a = ftneuauftrag;
     if (!a) return 1;

@@ -287,7 +287,8 @@ int EmpfangSchleife(std::FILE* datei, FtNeuSammel& s, FtNeuElementBereich* liste
                     return 1;
                 }
                 if (s.fuellung > 0 && !s.fehler) {
-                    if (FtNeu_Gemeldet(6)) ftdaten::Meld(6, "Am Ende letzte Daten ausgeben Lng=%d", s.fuellung);
+                    if (FtNeu_Gemeldet(6))
+                        ftdaten::Meld(6, "Am Ende letzte Daten ausgeben Lng=%d", s.fuellung);
                     s.ende = true;
                     FtNeu_AusgTutot(datei, s, liste, anfrage);
                 }
