@@ -55,7 +55,8 @@ struct FtNeuAuftrag {
     uint16_t typanzahl = 0;
     uint16_t port = 0;
     unsigned char art = 0;          // 1, 2 fetch, 3 send, 4 listing, 5 status
-    unsigned char satzform = 0;     // 1 text lines, 2 fixed text, 3 variable binary, 4 fixed binary, 5/6 undefined
+    // 1 text lines, 2 fixed text, 3 variable binary, 4 fixed binary, 5/6 undefined
+    unsigned char satzform = 0;
     unsigned char schreibmodus = 0; // U extend, O overwrite, N new
     unsigned char dump = 0;
     unsigned char crypt = 0; // 0 none, 1 when offered, 2 required
