@@ -54,7 +54,7 @@ struct FtNeuAuftrag {
     unsigned char abbruch = 0;   // set by the menu's abort request, read and cleared by the client
     uint16_t typanzahl = 0;
     uint16_t port = 0;
-    unsigned char art = 0;          // 1, 2 fetch, 3 send, 4 listing, 5 status
+    unsigned char art = 0; // 1, 2 fetch, 3 send, 4 listing, 5 status
     // 1 text lines, 2 fixed text, 3 variable binary, 4 fixed binary, 5/6 undefined
     unsigned char satzform = 0;
     unsigned char schreibmodus = 0; // U extend, O overwrite, N new

@@ -44,12 +44,12 @@ struct FtNeuSitzung {
     std::vector<unsigned char> tutot;        // 4 x MaxWert + 16: collected plain data / the read area
     std::vector<unsigned char> tutcrypt;     // 4 x MaxWert + 16: collected enciphered data
     bool fehler = false;
-    bool passwortnochmal = false;  // the host refused the file password (0x4084)
-    bool attributanfrage = false;  // the request reads attributes, not a directory
-    bool verschluesselt = false;   // the file phase is encrypted
-    int verschluesselwert = 0;     // 128 while the file phase is encrypted
-    FtSacWerte sac;                // the evaluated S_ACCEPT
-    int hostelemax = 0;            // S_ACCEPT bytes 6-7
+    bool passwortnochmal = false; // the host refused the file password (0x4084)
+    bool attributanfrage = false; // the request reads attributes, not a directory
+    bool verschluesselt = false;  // the file phase is encrypted
+    int verschluesselwert = 0;    // 128 while the file phase is encrypted
+    FtSacWerte sac;               // the evaluated S_ACCEPT
+    int hostelemax = 0;           // S_ACCEPT bytes 6-7
 };
 extern FtNeuSitzung ftsitzung;
 
