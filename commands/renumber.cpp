@@ -16,7 +16,7 @@
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/zeilnum.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "lang/syhili.h"
 #include "interp/kdoziel.h"
 
@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int OUTLINE_BAUM = 2;   // outline for the tree window
-constexpr int OUTLINE_PLUGIN = 3; // outline for the plug-in host
 constexpr int PLUGIN_ALLE = -255; // the four numbers of an outline event about the whole area
 constexpr unsigned char NUMMER_UNGEORDNET = 2;
 
@@ -74,7 +72,7 @@ int Loesche_LeerSaetze(CKalDoc* doc) {
 int Kdo_Renumber(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge) {
     CKalDoc* doc = ziel.Dok();
     if (!doc) return 1;
-    doc->m_outlineneu = 0;
+    doc->m_outlinealt = 0;
     int32_t start = renstart, schritt = renstep;
     if (laenge > 0 && text && *text) {
         const std::u16string arg(text, static_cast<size_t>(laenge));
@@ -103,10 +101,10 @@ int Kdo_Renumber(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
     if (komplett) doc->m_format.zeilschritt[0] = static_cast<int32_t>(zeilnum);
 
     if (embeddingmodus) {
-        Outline_Aufbau(doc, OUTLINE_PLUGIN);
+        Outline_Aufbau(doc, OUTLINE_PLUGINNEU);
         doc->Plugin_AddOutline(PLUGIN_ALLE, PLUGIN_ALLE, PLUGIN_ALLE, PLUGIN_ALLE, u"refresh outline data");
     } else if (kdowort && kdowort[0] == u'R' && komplett) {
-        Outline_Aufbau(doc, OUTLINE_BAUM);
+        Outline_Aufbau(doc, OUTLINE_NEUAUFBAU);
     }
     Syhili_CppKommentare(doc);
     doc->m_neumessen = 1;

@@ -124,6 +124,8 @@ void CKalDoc::DeleteContents() {
     // file, returns its members to their start values and nulls the views' positions.
     Speicher_Loeschen(this);
     m_herkunft = 1;
+    // The reference names go with the contents; the list itself stays.
+    if (m_outline.m_refliste) m_outline.m_refliste->clear();
     m_formstand.satzueberlauf = 0;
     m_ferninfo->archiv[0] = u'\0';
     m_ferninfo->element[0] = u'\0';
@@ -191,7 +193,7 @@ void CKalDoc::Set_Modif() {
         if (IsModified() && !EndetMitMarke(GetTitle())) SetTitle(GetTitle() + std::u16string(MODIFMARKE));
     }
     m_syhilineu = 1;
-    m_outlineneu = 1;
+    m_outlinealt = 1;
     m_maxsatzgueltig = 0;
 }
 

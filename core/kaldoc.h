@@ -277,6 +277,27 @@ struct DokSprachStand {
     unsigned char sdfzeile = 0;          // the SDF line flag of the line classified last
 };
 
+// A name the tree command "Referenzen" asked for: the outline lists the lines
+// that use it below its label.
+struct Ref_Eintrag {
+    std::u16string name;         // at most 129 units
+    unsigned char einmalauf = 1; // the label's node opens once after the next build
+};
+
+// The area's outline as the tree window shows it. The tree's node numbers,
+// 0 none: the items belong to the tree window.
+struct DokOutline {
+    uint64_t m_outlineitem = 0;      // the "Outline" node below the area's node
+    uint64_t m_outlinesel = 0;       // the outline entry selected last
+    unsigned char m_outlinegemeldet = 0; // the plug-in event "refresh outline data" was queued
+    unsigned char m_refoffen = 0;        // references pending: rebuilt with them at idle time
+    unsigned char m_sdfsammeln = 0;      // the SDF outline asks the structure check for a collection
+    unsigned char m_sdflauf = 0;         // a structure collection runs or ended with an error
+    unsigned char m_sdfoutline = 0;      // the SDF outline is being built: comment lines are collected
+    // Reference names, created on first use; emptied (not removed) with the contents.
+    std::unique_ptr<std::vector<Ref_Eintrag>> m_refliste;
+};
+
 // Event queues of the plug-in host: output, outline, marker, double-click.
 struct DokEreignisse {
     std::vector<std::u16string> ereignis2000, ereignis2001, ereignis2002, ereignis2003;
@@ -311,6 +332,7 @@ public:
     DokOn m_on;
     DokFern m_fern;
     DokSprachStand m_sprachstand;
+    DokOutline m_outline;
     DokEreignisse m_ereignisse;
     using UnvollQuelle = DokUnvollQuelle;
     using KommentarBereich = DokKommentar;
@@ -409,7 +431,7 @@ public:
     unsigned char m_geaendert = 0;      // set by Set_Modif, cleared by Reset_Modif (autosave)
     unsigned char m_neumessen = 0;      // views re-measure at the next UpdateViews
     unsigned char m_syhilineu = 0;      // highlighting state is recomputed at idle time
-    unsigned char m_outlineneu = 0;     // outline is rebuilt at idle time
+    unsigned char m_outlinealt = 0;     // outline is stale: rebuilt at idle time
     short m_maxsatzlen = -1;            // cached length of the longest record
     unsigned char m_maxsatzgueltig = 0; // 1 while m_maxsatzlen is valid
     short m_autosavezaehler = 0;        // autosave countdown in seconds
@@ -459,6 +481,8 @@ public:
 
     // Queues an outline event for the plug-in host: four numbers and a text.
     void Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
+    // Replaces the queued outline event whose number is zahl1.
+    void Plugin_SetOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
 
     // DEBUG (debugging marks)
     FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)

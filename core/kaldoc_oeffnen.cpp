@@ -28,7 +28,7 @@
 #include "interp/kdoausf.h"
 #include "interp/kdohandler.h"
 #include "interp/numerierung.h"
-#include "lang/outline_seam.h"
+#include "core/outlinehaken.h"
 #include "openft/fsend.h"
 #include "platform/format.h"
 
@@ -171,7 +171,7 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
         if (letzter && static_cast<uint32_t>(letzter->zeilnum) > ZEILNUM_GRENZE)
             Arb_NeuNumerieren(this, 1, 0);
     }
-    if (!embeddingmodus) Outline_Aufbau(this, 0);
+    if (!embeddingmodus) Outline_Neubau(this, 0);
     doktab[n] = this;
     m_dateiname = echt;
     Merke_DateiZeit(echt, this);

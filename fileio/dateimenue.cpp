@@ -28,7 +28,7 @@
 #include "interp/kdomem.h"
 #include "interp/numerierung.h"
 #include "interp/variablen.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "platform/datei.h"
 #include "platform/format.h"
 #include "platform/uihost.h"

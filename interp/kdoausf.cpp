@@ -23,7 +23,7 @@
 #include "interp/kdoziel.h"
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
-#include "lang/outline_seam.h"
+#include "core/outlinehaken.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 
@@ -98,7 +98,7 @@ void Pruef_Neunumer(CKalDoc* doc) {
         if (k && static_cast<uint32_t>(k->zeilnum) > static_cast<uint32_t>(ZEILNUM_MAX)) doc->m_neunumer = 2;
     }
     if (doc->m_neunumer != 1 && doc->m_neunumer != 2) return;
-    if (Arb_NeuNumerieren(doc, 1, doc->m_neunumer == 2) && !embeddingmodus) Outline_Aufbau(doc, 0);
+    if (Arb_NeuNumerieren(doc, 1, doc->m_neunumer == 2) && !embeddingmodus) Outline_Neubau(doc, 0);
 }
 
 } // namespace

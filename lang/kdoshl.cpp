@@ -5,7 +5,7 @@
 #include "core/meldung.h"
 #include "interp/kdohandler.h"
 #include "interp/kdoziel.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "lang/syhili.h"
 #include "lang/syhilidaten.h"
 

@@ -8,7 +8,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "lang/syhili.h"
 #include "tree/baumsort.h" // Tree_Leerlauf
 #include "platform/uihost.h"
@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int OUTLINE_ABGEBROCHEN = 333; // result of an outline build that was aborted
-constexpr int OUTLINE_NEUAUFBAU = 2;
 constexpr int OUTLINE_AUFFRISCHEN = -255; // the four numbers of the plug-in host's refresh event
 
 int64_t taktsekunde = -1;     // the second Ist_SekundenTakt saw last
@@ -57,18 +55,18 @@ void Status_Zeile() {
 }
 
 void Outline_Pflege(CKalDoc* doc) {
-    if (!doc->m_outlineneu) return;
+    if (!doc->m_outlinealt) return;
     if (embeddingmodus) {
         // The host asks for the outline itself once told; one request is enough.
         if (doc->m_ereignisse.ereignis2001.empty())
             doc->Plugin_AddOutline(OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN,
                                    OUTLINE_AUFFRISCHEN, {});
-        doc->m_outlineneu = 0;
+        doc->m_outlinealt = 0;
         return;
     }
     // At most every two seconds: typing marks the outline out of date at every key.
     if (!Ist_SekundenTakt(2)) return;
-    if (Outline_Aufbau(doc, OUTLINE_NEUAUFBAU) != OUTLINE_ABGEBROCHEN) doc->m_outlineneu = 0;
+    if (Outline_Aufbau(doc, OUTLINE_NEUAUFBAU) != OUTLINE_ABGEBROCHEN) doc->m_outlinealt = 0;
 }
 
 } // namespace

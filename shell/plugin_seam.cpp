@@ -20,6 +20,15 @@ void CKalDoc::Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std:
         kalw::Str_Format(u"%d\x1A%d\x1A%d\x1A%d\x1A%s", zahl1, zahl2, zahl3, zahl4, text));
 }
 
+void CKalDoc::Plugin_SetOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text) {
+    const std::u16string kopf = kalw::Str_Format(u"%d\x1A", zahl1);
+    for (std::u16string& e : m_ereignisse.ereignis2001)
+        if (e.compare(0, kopf.size(), kopf) == 0) {
+            e = kalw::Str_Format(u"%d\x1A%d\x1A%d\x1A%d\x1A%s", zahl1, zahl2, zahl3, zahl4, text);
+            return;
+        }
+}
+
 void CKalDoc::Plugin_Marker(int art, int32_t zeile, int markerart, std::u16string_view text) {
     m_ereignisse.ereignis2002.push_back(
         kalw::Str_Format(u"%d\x1A%ld\x1A%d\x1A%s", art, zeile, markerart, text));

@@ -30,7 +30,7 @@
 #include "interp/msgpump.h"
 #include "interp/prozstart.h"
 #include "interp/textoperand.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "lang/syhili.h"
 #include "platform/datei.h"
 #include "platform/fehler.h"

@@ -90,7 +90,9 @@ class CDriveData {
     void* m_objekt =
         nullptr;       // kinds 39-41: the view of a view node (or of an area with one view), else the area
     int m_proftyp = 0; // profile type; kinds 40 and 41: the outline
-    short m_outlinetyp = 0;
+    short m_outlinetyp = 0; // kind 41: the entry's sub-kind
+    int32_t m_zeilnum = 0;  // kind 41: the record's line number (1/10000), 0 for groups
+    int16_t m_nosort = 0;   // kind 41: 99 keeps the children in source order
     FarRef m_satzref{};
     unsigned char m_hatunterverz = 0; // local directory with an entry besides "." and ".."
     unsigned char m_treffer = 0;      // marked by a search selection
@@ -113,7 +115,7 @@ class CDriveData {
     SuchSatz m_such;           // local nodes
     std::u16string m_attr;     // remote: attribute columns of the listing line; ZIP: the entry's columns
     std::u16string m_datumkey; // 14 digits yyyymmddhhmmss
-    std::u16string m_refname;
+    std::u16string m_refname; // kind 41: the label or data name the entry offers to references
     std::u16string m_praefix;
 
     // The item that shows the node.

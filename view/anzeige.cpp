@@ -12,7 +12,7 @@
 #include "core/optionen.h"
 #include "interp/kdomem.h"
 #include "interp/kdotext.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "lang/syhili.h"
 #include "lang/syhilidaten.h"
 #include "platform/format.h"

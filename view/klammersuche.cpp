@@ -10,7 +10,7 @@
 #include "interp/kdotext.h"
 #include "interp/variablen.h"
 #include "lang/klammer.h"
-#include "lang/outline_seam.h"
+#include "lang/outline.h"
 #include "lang/sdfstruktur.h"
 #include "lang/syhilidaten.h"
 #include "platform/format.h"

@@ -333,7 +333,7 @@ TEST_F(Arbeitsbereich, ModifiedMarkComesAndGoes) {
     EXPECT_EQ(1, doc->m_geaendert);
     EXPECT_EQ(1, doc->m_arbstand.updatefaellig);
     EXPECT_EQ(1, doc->m_syhilineu);
-    EXPECT_EQ(1, doc->m_outlineneu);
+    EXPECT_EQ(1, doc->m_outlinealt);
     doc->Set_Modif(); // no second mark
     EXPECT_EQ(titel + u" *", doc->GetTitle());
     doc->m_arbstand.updatefaellig = 0;

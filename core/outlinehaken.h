@@ -1,0 +1,13 @@
+// The outline of a work area is built by the language support, which stands
+// above the record store and the command interpreter; these two reach it
+// through the builder the language support installs here.
+#pragma once
+
+class CKalDoc;
+
+using OutlineAufbauFn = int (*)(CKalDoc* doc, int modus);
+// Installs the builder; returns the one before.
+OutlineAufbauFn Set_OutlineAufbau(OutlineAufbauFn fn);
+// Builds the outline of doc (mode as the builder takes it); 1 (none) while no
+// builder is installed.
+int Outline_Neubau(CKalDoc* doc, int modus);
