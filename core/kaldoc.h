@@ -287,8 +287,8 @@ struct Ref_Eintrag {
 // The area's outline as the tree window shows it. The tree's node numbers,
 // 0 none: the items belong to the tree window.
 struct DokOutline {
-    uint64_t m_outlineitem = 0;      // the "Outline" node below the area's node
-    uint64_t m_outlinesel = 0;       // the outline entry selected last
+    uint64_t m_outlineitem = 0;          // the "Outline" node below the area's node
+    uint64_t m_outlinesel = 0;           // the outline entry selected last
     unsigned char m_outlinegemeldet = 0; // the plug-in event "refresh outline data" was queued
     unsigned char m_refoffen = 0;        // references pending: rebuilt with them at idle time
     unsigned char m_sdfsammeln = 0;      // the SDF outline asks the structure check for a collection

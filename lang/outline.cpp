@@ -144,8 +144,8 @@ bool Outline_LabelListe::Anhaengen(Outline_Label l) {
     return true;
 }
 
-int32_t Outline_NeuKnoten(OutlineModell& modell, std::u16string_view name, int32_t vater, int bild, int32_t zeile,
-                          CKalDoc*, int unterart, std::u16string_view extra) {
+int32_t Outline_NeuKnoten(OutlineModell& modell, std::u16string_view name, int32_t vater, int bild,
+                          int32_t zeile, CKalDoc*, int unterart, std::u16string_view extra) {
     return modell.Neu(name, vater, bild, zeile, unterart, extra);
 }
 
@@ -212,7 +212,8 @@ void Outline_RefSatz(OutlineModell* modell, CKalDoc* doc, const Outline_LabelLis
                 if (l.zeile == zeile) return;
                 if (modell) {
                     if (l.knoten < 0) return;
-                    if (Outline_NeuKnoten(*modell, anzeige, l.knoten, 230, zeile, doc, art.unterart) < 0) return;
+                    if (Outline_NeuKnoten(*modell, anzeige, l.knoten, 230, zeile, doc, art.unterart) < 0)
+                        return;
                     if (r.einmalauf) modell->knoten[static_cast<size_t>(l.knoten)].einmalauf = 1;
                 } else {
                     Outline_PluginEintrag(anzeige, l.plugnr, zeile, doc, art.plugart);

@@ -58,7 +58,8 @@ class OutlineModell {
                 std::u16string_view extra);
     // The children of i in order.
     template <class F> void Kinder(int32_t i, F&& f) const {
-        for (int32_t k = knoten[static_cast<size_t>(i)].erstes; k >= 0; k = knoten[static_cast<size_t>(k)].naechstes)
+        for (int32_t k = knoten[static_cast<size_t>(i)].erstes; k >= 0;
+             k = knoten[static_cast<size_t>(k)].naechstes)
             f(k);
     }
 };
@@ -128,8 +129,8 @@ int Outline_Aufbau(CKalDoc* doc, int modus);
 extern int outlineplugnr;
 
 // A new entry below vater of the model (tree mode); its index.
-int32_t Outline_NeuKnoten(OutlineModell& modell, std::u16string_view name, int32_t vater, int bild, int32_t zeile,
-                          CKalDoc* doc, int unterart, std::u16string_view extra = {});
+int32_t Outline_NeuKnoten(OutlineModell& modell, std::u16string_view name, int32_t vater, int bild,
+                          int32_t zeile, CKalDoc* doc, int unterart, std::u16string_view extra = {});
 // Queues an outline event for the plug-in host with the next number; that number.
 int Outline_PluginEintrag(std::u16string_view text, int vater, int32_t zeile, CKalDoc* doc, int art);
 // Appends a label: the node in tree mode, the event number otherwise.
@@ -175,11 +176,12 @@ struct Outline_RefArt {
 // shown) below every label of that name not defined in this record. A
 // reference asked for anew (expand-once) opens its label's node once.
 void Outline_RefSatz(OutlineModell* modell, CKalDoc* doc, const Outline_LabelListe& labels,
-                     std::u16string_view anzeige, std::u16string_view gross, int32_t zeile, const Outline_RefArt& art);
+                     std::u16string_view anzeige, std::u16string_view gross, int32_t zeile,
+                     const Outline_RefArt& art);
 
 // The tooltip of an entry: the record of line zeile and its continuation
 // records (by unterart), CR LF between them, at most maxgesamt characters in
 // all and maxsatz per record. The text, or empty for no tooltip; *gefunden is
 // false when the record was not found.
-std::u16string Outline_HoleTipText(CKalDoc* doc, KdoZiel* view, int32_t zeile, int maxgesamt, int maxsatz, int unterart,
-                                   bool* gefunden = nullptr);
+std::u16string Outline_HoleTipText(CKalDoc* doc, KdoZiel* view, int32_t zeile, int maxgesamt, int maxsatz,
+                                   int unterart, bool* gefunden = nullptr);

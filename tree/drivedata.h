@@ -115,7 +115,7 @@ class CDriveData {
     SuchSatz m_such;           // local nodes
     std::u16string m_attr;     // remote: attribute columns of the listing line; ZIP: the entry's columns
     std::u16string m_datumkey; // 14 digits yyyymmddhhmmss
-    std::u16string m_refname; // kind 41: the label or data name the entry offers to references
+    std::u16string m_refname;  // kind 41: the label or data name the entry offers to references
     std::u16string m_praefix;
 
     // The item that shows the node.
