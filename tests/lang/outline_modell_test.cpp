@@ -114,11 +114,10 @@ TEST_F(OutlineModellTest, ReferencePassHonoursBoundariesAndTheDefiningRecord) {
         int32_t zeile;
         bool eintrag;
     } faelle[] = {
-        {u"LOOP EQU *", 10000, false},      // its own record
+        {u"LOOP EQU *", 10000, false},           // its own record
         {u"         B     LOOPX", 20000, false}, // longer name
         {u"         B     #LOOP", 30000, false}, // '#' belongs to names
-        {u"         B     LOOP", 40000, true},
-        {u"         BCT   R1,LOOP,X", 50000, true},
+        {u"         B     LOOP", 40000, true},   {u"         BCT   R1,LOOP,X", 50000, true},
     };
     for (const Fall& f : faelle) {
         const size_t vorher = m.knoten.size();
@@ -145,7 +144,12 @@ TEST_F(OutlineModellTest, PluginReferencesGoUnderTheLabelsEventNumber) {
     d->m_ereignisse.ereignis2001.clear();
     Outline_RefSatz(nullptr, d, labels, u"  L  R1,X1", u"  L  R1,X1", 20000, {1, &AssGrenze, 114, 21});
     ASSERT_EQ(1u, d->m_ereignisse.ereignis2001.size());
-    EXPECT_EQ(u"51\x1A" u"57\x1A" u"20000\x1A" u"21\x1A" u"  L  R1,X1", d->m_ereignisse.ereignis2001[0]);
+    EXPECT_EQ(u"51\x1A"
+              u"57\x1A"
+              u"20000\x1A"
+              u"21\x1A"
+              u"  L  R1,X1",
+              d->m_ereignisse.ereignis2001[0]);
 }
 
 TEST_F(OutlineModellTest, BuilderAsksTheTreeAsTheResultSays) {
