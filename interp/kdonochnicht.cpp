@@ -12,8 +12,9 @@
 
 namespace {
 
-// The command as the user typed it, else its handler's name.
-int Kdo_NichtVerfuegbar(const char16_t* wort, const char16_t* name) {
+// The command as the user typed it, else its handler's name. Unused while the
+// list holds no command.
+[[maybe_unused]] int Kdo_NichtVerfuegbar(const char16_t* wort, const char16_t* name) {
     Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3592), wort && *wort ? wort : name));
     return 1;
 }

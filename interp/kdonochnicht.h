@@ -8,8 +8,7 @@
 
 #include <span>
 
-#define KALW_NOCHNICHT(KDO, MENUE)                                                                           \
-    KDO(SdfTest)
+#define KALW_NOCHNICHT(KDO, MENUE)
 
 // The menu ids of the list.
 std::span<const int> NochNicht_MenueIds();

@@ -249,17 +249,8 @@ TEST(KuerzeOptionen, PositionMapFollowsTheCopiedCharactersAlsoInPlace) {
         EXPECT_EQ(erwartet[i], map[i]) << i;
 }
 
-TEST(KdoTab, HandlerNotBuiltYetNamesTheCommandAndFails) {
-    HeadlessUiHost host;
-    host.echoToStderr = false;
-    SetUi(&host);
+TEST(KdoTab, SdfTestRowRunsItsOwnHandler) {
     const KdoTabEintrag* z = nullptr;
     ASSERT_EQ(7, KdoTab_Suchen(u"SDFTEST", &z));
-    char16_t arg[] = u"1-2";
-    KdoZiel ohne;
-    EXPECT_EQ(1, z->funktion(ohne, u"SDFTEST", arg, 3));
-    SetUi(nullptr);
-    ASSERT_EQ(1u, host.boxesShown.size());
-    EXPECT_EQ(BoxIcon::Error, host.boxesShown[0].icon);
-    EXPECT_EQ(Str_Format(Get_ResString(MELD_3592), u"SDFTEST"), host.boxesShown[0].text);
+    EXPECT_EQ(Kdo_SdfTest, z->funktion);
 }
