@@ -198,30 +198,29 @@ void Outline_RefSatz(OutlineModell* modell, CKalDoc* doc, const Outline_LabelLis
     for (Ref_Eintrag& r : *doc->m_outline.m_refliste) {
         const std::u16string name = Outline_LabelListe::Schluessel(r.name);
         if (name.empty()) continue;
-        // Labels of that name that another record defined.
-        bool hat = false;
-        labels.Alle(name, [&](const Outline_Label& l) { hat = hat || l.zeile != zeile; });
-        if (!hat) continue;
-        for (size_t pos = gross.find(name, static_cast<size_t>(art.ab)); pos != std::u16string_view::npos;
-             pos = gross.find(name, pos + 1)) {
+        // The first occurrence the boundaries allow; the labels are looked at only then.
+        size_t pos = gross.find(name, static_cast<size_t>(art.ab));
+        for (; pos != std::u16string_view::npos; pos = gross.find(name, pos + 1)) {
             const char16_t vor = pos > 0 ? gross[pos - 1] : 0;
             const size_t ende = pos + name.size();
             const char16_t nach = ende < gross.size() ? gross[ende] : 0;
-            if (art.grenze && !art.grenze(vor, nach)) continue;
-            labels.Alle(name, [&](const Outline_Label& l) {
-                if (l.zeile == zeile) return;
-                if (modell) {
-                    if (l.knoten < 0) return;
-                    if (Outline_NeuKnoten(*modell, anzeige, l.knoten, 230, zeile, doc, art.unterart) < 0)
-                        return;
-                    if (r.einmalauf) modell->knoten[static_cast<size_t>(l.knoten)].einmalauf = 1;
-                } else {
-                    Outline_PluginEintrag(anzeige, l.plugnr, zeile, doc, art.plugart);
-                }
-            });
-            r.einmalauf = 0;
-            break;
+            if (!art.grenze || art.grenze(vor, nach)) break;
         }
+        if (pos == std::u16string_view::npos) continue;
+        // Every label of that name that another record defined gets the entry.
+        bool gemacht = false;
+        labels.Alle(name, [&](const Outline_Label& l) {
+            if (l.zeile == zeile) return;
+            if (modell) {
+                if (l.knoten < 0) return;
+                if (Outline_NeuKnoten(*modell, anzeige, l.knoten, 230, zeile, doc, art.unterart) < 0) return;
+                if (r.einmalauf) modell->knoten[static_cast<size_t>(l.knoten)].einmalauf = 1;
+            } else {
+                Outline_PluginEintrag(anzeige, l.plugnr, zeile, doc, art.plugart);
+            }
+            gemacht = true;
+        });
+        if (gemacht) r.einmalauf = 0;
     }
 }
 
