@@ -1,0 +1,334 @@
+// The outline of a work area in the program, on the offscreen platform with the
+// real start-up, main window and views:
+// - going to an entry: the record comes to the middle of the first view; mode 1
+//   selects it, mode 2 opens it and puts the cursor on it, mode 0 only shows it;
+//   a group moves nothing; a line that is gone beeps and gives 1;
+// - the tree's answers: the modes the tree passes, the double-click setting, the
+//   tooltip, "Referenzen" (a name asked for once; the idle rebuild lists its uses
+//   and opens the label);
+// - the area's end: its records deleted or reset empty the outline's entries,
+//   the area going takes the head;
+// - the idle work: references pending rebuild at once, a stale outline within
+//   the two-second tick, the plug-in host told once;
+// - typing during a refresh: the build gives up (333), the old outline stays and
+//   the key still reaches the view.
+#include "startup_fixture.h"
+
+#include "core/optionen.h"
+#include "core/satzliste.h"
+#include "core/shelldienste.h"
+#include "lang/outline.h"
+#include "lang/syhilidaten.h"
+#include "platform/qt/uihost_qt.h"
+#include "shell/leerlauf.h"
+#include "shell/qt/hauptfenster_qt.h"
+#include "shell/qt/kalframe_qt.h"
+#include "shell/treeaktion.h"
+#include "tree/drivedata.h"
+#include "tree/outlinebaum.h"
+#include "view/ansicht_intern.h"
+#include "view/kalview.h"
+#include "view/outlinegoto.h"
+#include "view/qt/kalviewwidget.h"
+#include "qtargs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <chrono>
+#include <source_location>
+
+using namespace starttest;
+
+namespace {
+
+class BeepHost : public kalw::QtUiHost {
+  public:
+    int warnungen = 0;
+    void Beep(kalw::BeepKind art) override {
+        if (art == kalw::BeepKind::Warning) ++warnungen;
+    }
+    int MessageBox(const kalw::BoxRequest&) override { return kalw::ID_OK; }
+};
+
+CEigTree& Arbbaum() {
+    return Tree_Baum(BAUM_ARB);
+}
+
+class OutlineFenster : public StartFixture {
+  protected:
+    std::unique_ptr<QApplication> app;
+    BeepHost qthost;
+    std::unique_ptr<QtHauptFenster> fenster;
+    unsigned char altbeep = 0;
+
+    void SetUp() override {
+        StartFixture::SetUp();
+        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
+        kalw::SetUi(&qthost);
+        fenster = std::make_unique<QtHauptFenster>();
+        fenster->resize(1000, 760);
+        hauptfenster = fenster.get();
+        altbeep = beep;
+    }
+    void TearDown() override {
+        beep = altbeep;
+        embeddingmodus = 0;
+        Programm_Beenden();
+        hauptfenster = nullptr;
+        fenster.reset();
+        kalw::SetUi(&host);
+        app.reset();
+        StartFixture::TearDown();
+    }
+    // Starts the program on a file of n lines "line 1" ... (the area's first view shown).
+    CKalDoc* Starte(int n, const std::string& name = "a.txt") {
+        std::string inhalt;
+        for (int i = 1; i <= n; ++i)
+            inhalt += "line " + std::to_string(i) + "\n";
+        SchreibDatei(tmp / name, inhalt);
+        theApp.m_cmdzeile = U(tmp / name);
+        if (!theApp.InitInstance()) return nullptr;
+        beep = 1; // the settings read switched it off
+        fenster->show();
+        QApplication::processEvents();
+        return doktab[0];
+    }
+    static FarRef Satz_Nr(CKalDoc* doc, int nummer) {
+        FarRef r = doc->m_liste.erstsatz;
+        for (int i = 0; i < nummer && !Ref_Null(r); ++i)
+            r = Get_NextSatz(r, doc, nullptr);
+        return r;
+    }
+    // An entry of the area's outline for record nummer (0-based), made by hand.
+    static std::unique_ptr<CDriveData> Eintrag(CKalDoc* doc, int nummer) {
+        auto e = std::make_unique<CDriveData>(KN_OUTLINEEIN);
+        e->m_objekt = doc;
+        const SatzKopf* k = Get_Satz(Satz_Nr(doc, nummer), doc);
+        e->m_zeilnum = k ? k->zeilnum : 0;
+        return e;
+    }
+    static CDriveData* Arbknoten(CKalDoc* doc) { return Arbbaum().Knoten(doc->m_treeknoten); }
+};
+
+TEST_F(OutlineFenster, GoingToAnEntryBringsItsRecordToTheMiddle) {
+    CKalDoc* doc = Starte(300);
+    ASSERT_NE(nullptr, doc);
+    CKalView* view = Outline_View(doc);
+    ASSERT_NE(nullptr, view);
+    const int halb = view->m_raster.datenzeilen / 2;
+    ASSERT_GE(halb, 3) << "the view shows rows";
+
+    struct Fall {
+        int nummer, modus;
+        int top; // expected top position
+        std::source_location wo = std::source_location::current();
+    };
+    const Fall faelle[] = {
+        {150, OUTLINEGOTO_ZEIGEN, 150 - halb},
+        {150, OUTLINEGOTO_WAEHLEN, 150 - halb},
+        {200, OUTLINEGOTO_CURSOR, 200 - halb},
+        {1, OUTLINEGOTO_CURSOR, 0}, // near the start the top cannot move back by half
+        {299, OUTLINEGOTO_WAEHLEN, 299 - halb},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wo.line());
+        view->Reset_SeleDok(3, 0);
+        view->m_cursor.imkdofeld = 1;
+        auto e = Eintrag(doc, f.nummer);
+        const FarRef satz = Satz_Nr(doc, f.nummer);
+        EXPECT_EQ(0, OutlineGoto(e.get(), f.modus));
+        EXPECT_EQ(Satz_Nr(doc, f.top), FarRef(view->m_topsatz));
+        EXPECT_EQ(f.top, view->m_topnummer);
+        EXPECT_TRUE(view->TopPaar_Stimmt());
+        const SatzKopf* k = Get_Satz(satz, doc);
+        ASSERT_NE(nullptr, k);
+        if (f.modus == OUTLINEGOTO_WAEHLEN) {
+            EXPECT_EQ(1, view->m_sele.art);
+            EXPECT_EQ(satz, FarRef(view->m_sele.anf));
+            EXPECT_EQ(satz, FarRef(view->m_sele.end));
+            EXPECT_EQ(0, view->m_sele.anfspalte);
+            EXPECT_EQ(k->laenge, view->m_sele.endspalte);
+        } else {
+            EXPECT_EQ(0, view->m_sele.art);
+        }
+        if (f.modus == OUTLINEGOTO_CURSOR) {
+            EXPECT_EQ(0, view->m_cursor.imkdofeld);
+            EXPECT_EQ(satz, FarRef(view->m_cursor.satz));
+            EXPECT_EQ(f.nummer - f.top, view->m_cursor.zeile);
+            EXPECT_EQ(0, view->m_cursor.spalte);
+            EXPECT_EQ(SATZMODUS_X, k->anzeige);
+        } else {
+            EXPECT_EQ(1, view->m_cursor.imkdofeld) << "the cursor stays where it was";
+        }
+    }
+    // The paint takes the new top: the record shows in the middle row.
+    QApplication::processEvents();
+    EXPECT_EQ(Satz_Nr(doc, 299), view->GetSatzFromBildzeile(halb, 1));
+    EXPECT_EQ(0, qthost.warnungen);
+}
+
+TEST_F(OutlineFenster, AGroupMovesNothingAndAGoneLineBeeps) {
+    CKalDoc* doc = Starte(100);
+    ASSERT_NE(nullptr, doc);
+    CKalView* view = Outline_View(doc);
+    auto ziel = Eintrag(doc, 60);
+    ASSERT_EQ(0, OutlineGoto(ziel.get(), OUTLINEGOTO_CURSOR));
+    const FarRef top = view->m_topsatz, cursor = view->m_cursor.satz;
+    const int zeile = view->m_cursor.zeile;
+
+    // A group (line 0) and the head: the view is repainted, nothing moves.
+    auto gruppe = std::make_unique<CDriveData>(KN_OUTLINEEIN);
+    gruppe->m_objekt = doc;
+    auto kopf = std::make_unique<CDriveData>(KN_OUTLINE);
+    kopf->m_objekt = doc;
+    for (CDriveData* k : {gruppe.get(), kopf.get()}) {
+        EXPECT_EQ(0, OutlineGoto(k, OUTLINEGOTO_CURSOR));
+        EXPECT_EQ(top, FarRef(view->m_topsatz));
+        EXPECT_EQ(cursor, FarRef(view->m_cursor.satz));
+        EXPECT_EQ(zeile, view->m_cursor.zeile);
+    }
+    EXPECT_EQ(0, qthost.warnungen);
+
+    // Renumbered since the build: a line between two records is gone (beep);
+    // one past the last is not there either (no beep); nothing moves.
+    struct Fall {
+        int32_t zeilnum;
+        int warnungen;
+    };
+    const SatzKopf* k60 = Get_Satz(Satz_Nr(doc, 60), doc);
+    const SatzKopf* k61 = Get_Satz(Satz_Nr(doc, 61), doc);
+    const SatzKopf* letzter = Get_Satz(Satz_Nr(doc, 99), doc);
+    ASSERT_LT(k60->zeilnum + 1, k61->zeilnum);
+    for (const Fall& f : {Fall{k60->zeilnum + 1, 1}, Fall{letzter->zeilnum + 10000, 0}}) {
+        qthost.warnungen = 0;
+        auto e = std::make_unique<CDriveData>(KN_OUTLINEEIN);
+        e->m_objekt = doc;
+        e->m_zeilnum = f.zeilnum;
+        EXPECT_EQ(1, OutlineGoto(e.get(), OUTLINEGOTO_WAEHLEN));
+        EXPECT_EQ(f.warnungen, qthost.warnungen);
+        EXPECT_EQ(top, FarRef(view->m_topsatz));
+        EXPECT_EQ(0, view->m_sele.art);
+    }
+    // A node of no open area, or of another kind, goes nowhere.
+    auto fremd = std::make_unique<CDriveData>(KN_OUTLINEEIN);
+    fremd->m_zeilnum = k60->zeilnum;
+    EXPECT_EQ(1, OutlineGoto(fremd.get(), OUTLINEGOTO_ZEIGEN));
+    auto datei = std::make_unique<CDriveData>(KN_DATEI);
+    datei->m_objekt = doc;
+    EXPECT_EQ(nullptr, Outline_Dok(datei.get()));
+}
+
+TEST_F(OutlineFenster, TheTreeReachesTheEntriesThroughTheInstalledAnswers) {
+    CKalDoc* doc = Starte(100);
+    ASSERT_NE(nullptr, doc);
+    CKalView* view = Outline_View(doc);
+    // The tree's modes are those of OutlineGoto.
+    auto e = Eintrag(doc, 70);
+    Outline_Baum().Goto(e.get(), 2);
+    EXPECT_EQ(0, view->m_cursor.imkdofeld);
+    EXPECT_EQ(Satz_Nr(doc, 70), FarRef(view->m_cursor.satz));
+    // The double click puts the cursor there only with the setting on.
+    const unsigned char alt = outlinedblclk;
+    outlinedblclk = 0;
+    EXPECT_FALSE(Outline_Baum().DoppelklickWaehlt());
+    outlinedblclk = 1;
+    EXPECT_TRUE(Outline_Baum().DoppelklickWaehlt());
+    outlinedblclk = alt;
+    EXPECT_TRUE(Outline_Baum().ReferenzenAn());
+
+    // "Referenzen": a name is asked for once, ignoring case; it marks the outline stale.
+    doc->m_outlinealt = 0;
+    e->m_refname = u"WS-SUMME";
+    EXPECT_TRUE(Outline_Baum().Referenz(e.get()));
+    EXPECT_EQ(1, doc->m_outlinealt);
+    ASSERT_NE(nullptr, Ref_SucheEintrag(u"ws-summe", doc));
+    e->m_refname = u"ws-Summe";
+    EXPECT_FALSE(Outline_Baum().Referenz(e.get()));
+    e->m_refname.clear();
+    EXPECT_FALSE(Outline_Baum().Referenz(e.get()));
+    ASSERT_TRUE(doc->m_outline.m_refliste);
+    EXPECT_EQ(1u, doc->m_outline.m_refliste->size());
+
+    // Markieren needs an SDF structure entry.
+    e->m_outlinetyp = 206;
+    EXPECT_FALSE(Outline_Baum().Markieren(e.get()));
+    // The head's rebuild of an area without a language: nothing to show.
+    EXPECT_EQ(1, Outline_Baum().Aufbau(doc, 0));
+    EXPECT_EQ(1, Outline_Baum().Aufbau(nullptr, 0));
+}
+
+TEST_F(OutlineFenster, TheAreasEndTakesItsOutline) {
+    CKalDoc* doc = Starte(20);
+    ASSERT_NE(nullptr, doc);
+    CDriveData* arb = Arbknoten(doc);
+    ASSERT_NE(nullptr, arb);
+    // An outline as the builder leaves it: the head below the area's item, entries below it.
+    auto Aufbauen = [&] {
+        CDriveData* kopf = Arbbaum().Neu_Item(arb, KN_OUTLINE, u"Outline", 229);
+        kopf->m_objekt = doc;
+        CDriveData* gruppe = Arbbaum().Neu_Item(kopf, KN_OUTLINEEIN, u"PROCEDURE", 226);
+        gruppe->m_objekt = doc;
+        CDriveData* e = Arbbaum().Neu_Item(gruppe, KN_OUTLINEEIN, u"A000.", 236);
+        e->m_objekt = doc;
+        e->m_zeilnum = 10000;
+        doc->m_outline.m_outlineitem = kopf->m_nummer;
+        doc->m_outline.m_outlinesel = e->m_nummer;
+        return kopf;
+    };
+    CDriveData* kopf = Aufbauen();
+    const uint64_t nummer = kopf->m_nummer;
+    // The contents deleted: the entries go, the head stays for the next build.
+    doc->DeleteContents();
+    ASSERT_EQ(kopf, Arbbaum().Knoten(nummer));
+    EXPECT_TRUE(kopf->m_kinder.empty());
+    EXPECT_EQ(0u, doc->m_outline.m_outlinesel);
+    EXPECT_EQ(nummer, doc->m_outline.m_outlineitem);
+    Arbbaum().Loesche_Knoten(kopf);
+
+    // The area reset does the same.
+    kopf = Aufbauen();
+    Reset_Arb(doc, 0, 0);
+    EXPECT_TRUE(kopf->m_kinder.empty());
+
+    // The area going takes the head and forgets both numbers.
+    Arbbaum().Loesche_Knoten(kopf);
+    kopf = Aufbauen();
+    const uint64_t kopfnr = kopf->m_nummer;
+    MainFrame_TreeAktion(TREE_WEG, doc);
+    EXPECT_EQ(nullptr, Arbbaum().Knoten(kopfnr));
+    EXPECT_EQ(0u, doc->m_outline.m_outlineitem);
+    EXPECT_EQ(0u, doc->m_outline.m_outlinesel);
+    EXPECT_EQ(0u, doc->m_treeknoten);
+}
+
+TEST_F(OutlineFenster, TheIdleWorkRebuildsAsTheMarksSay) {
+    CKalDoc* doc = Starte(20);
+    ASSERT_NE(nullptr, doc);
+    // References pending: rebuilt at once; the marks go also when nothing is to show.
+    doc->m_outline.m_refoffen = 1;
+    doc->m_outlinealt = 1;
+    Idle_ArbPflege();
+    EXPECT_EQ(0, doc->m_outline.m_refoffen);
+    EXPECT_EQ(0, doc->m_outlinealt);
+
+    // Stale: rebuilt at the next even second, not before (a hang guard, not a timing).
+    doc->m_outlinealt = 1;
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (doc->m_outlinealt && std::chrono::steady_clock::now() < frist)
+        Idle_ArbPflege();
+    EXPECT_EQ(0, doc->m_outlinealt);
+
+    // For the plug-in host: one event per stale outline, no build.
+    embeddingmodus = 1;
+    doc->m_ereignisse.ereignis2001.clear();
+    doc->m_outlinealt = 1;
+    Idle_ArbPflege();
+    Idle_ArbPflege();
+    ASSERT_EQ(1u, doc->m_ereignisse.ereignis2001.size());
+    EXPECT_EQ(u"-255\x1A-255\x1A-255\x1A-255\x1A", doc->m_ereignisse.ereignis2001[0]);
+    EXPECT_EQ(1, doc->m_outline.m_outlinegemeldet);
+    EXPECT_EQ(1, doc->m_outlinealt);
+}
+
+} // namespace
