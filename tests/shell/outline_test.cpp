@@ -16,6 +16,7 @@
 
 #include "core/optionen.h"
 #include "core/satzliste.h"
+#include "interp/msgpump.h"
 #include "core/shelldienste.h"
 #include "lang/outline.h"
 #include "lang/syhilidaten.h"
@@ -329,6 +330,39 @@ TEST_F(OutlineFenster, TheIdleWorkRebuildsAsTheMarksSay) {
     EXPECT_EQ(u"-255\x1A-255\x1A-255\x1A-255\x1A", doc->m_ereignisse.ereignis2001[0]);
     EXPECT_EQ(1, doc->m_outline.m_outlinegemeldet);
     EXPECT_EQ(1, doc->m_outlinealt);
+}
+
+// The message pump's test for waiting input (what a refresh asks before each
+// record): a key held for the view is found within one round of 64 questions,
+// kept from the view meanwhile, and reaches it when the event loop runs again.
+TEST_F(OutlineFenster, WaitingInputIsFoundAndStillReachesTheView) {
+    CKalDoc* doc = Starte(10);
+    ASSERT_NE(nullptr, doc);
+    CKalView* view = Outline_View(doc);
+    QtKalFrame* rahmen = fenster->Rahmen().at(0);
+    ASSERT_NE(nullptr, rahmen->Widget(view));
+    QWidget* flaeche = rahmen->Widget(view)->Flaeche();
+    view->m_cursor.imkdofeld = 1;
+    view->m_cursor.kdospalte = 0;
+    view->Set_KdoFeld(u"");
+    QApplication::processEvents();
+
+    // Nothing waits: no round finds anything.
+    eingabewartet = 0;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(0, Msg_Pump(3));
+    EXPECT_EQ(0, eingabewartet);
+
+    QCoreApplication::postEvent(flaeche, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_qs));
+    int fragen = 0;
+    while (fragen < 64 && !Msg_Pump(3))
+        ++fragen;
+    EXPECT_LT(fragen, 64);
+    EXPECT_EQ(1, eingabewartet);
+    EXPECT_EQ(u' ', view->m_kdofeld[0]) << "the key waits for the event loop";
+    QApplication::processEvents();
+    EXPECT_EQ(u'x', view->m_kdofeld[0]);
+    eingabewartet = 0;
 }
 
 } // namespace
