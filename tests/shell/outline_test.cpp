@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 
 #include <chrono>
+#include <optional>
 #include <source_location>
 
 using namespace starttest;
@@ -62,6 +63,8 @@ class OutlineFenster : public StartFixture {
     BeepHost qthost;
     std::unique_ptr<QtHauptFenster> fenster;
     unsigned char altbeep = 0;
+    std::optional<Syhili_Sprache> sprachealt;
+    unsigned char shlokalt = 0;
 
     void SetUp() override {
         StartFixture::SetUp();
@@ -73,6 +76,10 @@ class OutlineFenster : public StartFixture {
         altbeep = beep;
     }
     void TearDown() override {
+        if (sprachealt) {
+            Syhili_SprachTab[0] = *sprachealt;
+            shlok = shlokalt;
+        }
         beep = altbeep;
         embeddingmodus = 0;
         Programm_Beenden();
@@ -87,6 +94,9 @@ class OutlineFenster : public StartFixture {
         std::string inhalt;
         for (int i = 1; i <= n; ++i)
             inhalt += "line " + std::to_string(i) + "\n";
+        return Starte_Mit(inhalt, name);
+    }
+    CKalDoc* Starte_Mit(const std::string& inhalt, const std::string& name = "a.txt") {
         SchreibDatei(tmp / name, inhalt);
         theApp.m_cmdzeile = U(tmp / name);
         if (!theApp.InitInstance()) return nullptr;
@@ -94,6 +104,16 @@ class OutlineFenster : public StartFixture {
         fenster->show();
         QApplication::processEvents();
         return doktab[0];
+    }
+    // The area's language becomes a COBOL without keywords (language 1).
+    void Cobol(CKalDoc* doc) {
+        sprachealt = Syhili_SprachTab[0];
+        shlokalt = shlok;
+        Syhili_SprachTab[0] = Syhili_Sprache{};
+        Syhili_SprachTab[0].nameshort = Syhili_SprachTab[0].namelong = u"COBOL";
+        Syhili_SprachTab[0].kind = SHLART_COBOL;
+        shlok = 1;
+        doc->m_sprache = 1;
     }
     static FarRef Satz_Nr(CKalDoc* doc, int nummer) {
         FarRef r = doc->m_liste.erstsatz;
@@ -362,6 +382,65 @@ TEST_F(OutlineFenster, WaitingInputIsFoundAndStillReachesTheView) {
     EXPECT_EQ(u' ', view->m_kdofeld[0]) << "the key waits for the event loop";
     QApplication::processEvents();
     EXPECT_EQ(u'x', view->m_kdofeld[0]);
+    eingabewartet = 0;
+}
+
+// The tooltip of an entry: its record and the records it continues into, by the
+// language's rule for the entry's kind; one record alone is a tip only for an
+// SDF structure entry; a macro call's records are cut to 80 characters.
+TEST_F(OutlineFenster, TheTooltipShowsTheRecordWithItsContinuations) {
+    const std::string lang(100, 'A');
+    std::string makro = lang;
+    makro[71] = 'X'; // column 72 not blank: the call goes on
+    CKalDoc* doc =
+        Starte_Mit("       MOVE 'AAA\n      -    'BBB'.\n       X.\n" + makro + "\n         NEXT\n");
+    ASSERT_NE(nullptr, doc);
+    struct Fall {
+        int nummer, unterart;
+        std::u16string tip;
+        std::source_location wo = std::source_location::current();
+    };
+    const Fall faelle[] = {
+        {1, 207, u"      -    'BBB'.\r\n       X."},
+        {0, 207, u""},
+        {0, 7, u"       MOVE 'AAA"},
+        {3, 108, kalw::Utf8ToU16(makro.substr(0, 80)) + u"\r\n         NEXT"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wo.line());
+        auto e = Eintrag(doc, f.nummer);
+        e->m_outlinetyp = static_cast<short>(f.unterart);
+        EXPECT_EQ(f.tip, Outline_Baum().TipText(e.get()));
+    }
+    auto gruppe = std::make_unique<CDriveData>(KN_OUTLINE);
+    gruppe->m_objekt = doc;
+    EXPECT_EQ(u"", Outline_Baum().TipText(gruppe.get()));
+}
+
+// Typing while the idle work refreshes a large outline: the build gives up as
+// soon as the key waits, and the key is the view's afterwards.
+TEST_F(OutlineFenster, TypingDuringARefreshStopsItAndTheKeyArrives) {
+    std::string quelle = "       IDENTIFICATION DIVISION.\n       PROCEDURE DIVISION.\n";
+    for (int i = 0; i < 20000; ++i)
+        quelle += "       P" + std::to_string(i) + ".\n           DISPLAY 'X'.\n";
+    CKalDoc* doc = Starte_Mit(quelle, "gross.cob");
+    ASSERT_NE(nullptr, doc);
+    Cobol(doc);
+    ASSERT_EQ(0, Outline_Aufbau(doc, OUTLINE_BAUM));
+    CKalView* view = Outline_View(doc);
+    QWidget* flaeche = fenster->Rahmen().at(0)->Widget(view)->Flaeche();
+    view->m_cursor.imkdofeld = 1;
+    view->m_cursor.kdospalte = 0;
+    view->Set_KdoFeld(u"");
+    QApplication::processEvents();
+
+    // Without input the refresh runs through.
+    EXPECT_EQ(0, Outline_Aufbau(doc, OUTLINE_NEUAUFBAU));
+    QCoreApplication::postEvent(flaeche, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, u"q"_qs));
+    EXPECT_EQ(OUTLINE_ABGEBROCHEN, Outline_Aufbau(doc, OUTLINE_NEUAUFBAU));
+    EXPECT_EQ(0, outlinelaeuft);
+    QApplication::processEvents();
+    EXPECT_EQ(u'q', view->m_kdofeld[0]);
     eingabewartet = 0;
 }
 
