@@ -10,6 +10,7 @@
 #include "core/modulreset.h"
 #include "lang/outline.h"
 #include "lang/syhili.h"
+#include "lang/syhilidaten.h"
 #include "tree/baumsort.h" // Tree_Leerlauf
 #include "platform/uihost.h"
 #include "platform/zeit.h"
@@ -59,6 +60,9 @@ void Status_Zeile() {
 // every key), and only once no input waits: an aborted build is tried again later.
 void Outline_Pflege(CKalDoc* doc) {
     DokOutline& o = doc->m_outline;
+    // Idle work run from inside a build (its input test handles the window's
+    // events) must not start another.
+    if (outlinelaeuft) return;
     if (embeddingmodus) {
         // The host asks for the outline itself once told; one request per stale outline.
         if (doc->m_outlinealt && !o.m_outlinegemeldet) {

@@ -14,6 +14,8 @@
 //   the key still reaches the view.
 #include "startup_fixture.h"
 
+#include "lang/struktur_fixture.h"
+
 #include "core/optionen.h"
 #include "core/satzliste.h"
 #include "interp/msgpump.h"
@@ -326,9 +328,14 @@ TEST_F(OutlineFenster, TheAreasEndTakesItsOutline) {
 TEST_F(OutlineFenster, TheIdleWorkRebuildsAsTheMarksSay) {
     CKalDoc* doc = Starte(20);
     ASSERT_NE(nullptr, doc);
-    // References pending: rebuilt at once; the marks go also when nothing is to show.
+    // References pending: rebuilt at once (not from inside a build that runs);
+    // the marks go also when nothing is to show.
     doc->m_outline.m_refoffen = 1;
     doc->m_outlinealt = 1;
+    outlinelaeuft = 1;
+    Idle_ArbPflege();
+    outlinelaeuft = 0;
+    EXPECT_EQ(1, doc->m_outline.m_refoffen);
     Idle_ArbPflege();
     EXPECT_EQ(0, doc->m_outline.m_refoffen);
     EXPECT_EQ(0, doc->m_outlinealt);
@@ -442,6 +449,50 @@ TEST_F(OutlineFenster, TypingDuringARefreshStopsItAndTheKeyArrives) {
     QApplication::processEvents();
     EXPECT_EQ(u'q', view->m_kdofeld[0]);
     eingabewartet = 0;
+}
+
+// "Markieren" on an SDF structure entry: from the entry's record and column the
+// structure is selected from its opener to its closer and shown; an entry of no
+// complete structure changes nothing but beeps (false), the AutoFindReset
+// setting back as it was either way.
+class OutlineMarkieren : public strukturtest::StrukturTest {};
+
+TEST_F(OutlineMarkieren, AnSdfEntrySelectsItsStructure) {
+    CKalDoc* doc = Bereich(sprachtest::SDF, {u"/IF (&A = 1)", u"/  WHILE (&B)", u"/  END-WHILE", u"/ELSE",
+                                             u"/END-IF", u"/SHOW-FILE X", u"/IF (&C)"});
+    CKalView* v = View(1);
+    struct Fall {
+        int satz, spalte;
+        std::string auswahl; // "" nothing marked
+        std::source_location wo = std::source_location::current();
+    };
+    const Fall faelle[] = {
+        {0, 1, "0:1-4:7"},
+        {1, 3, "1:3-2:12"},
+        {5, 1, ""}, // no structure statement
+        {6, 1, ""}, // an IF without END-IF
+    };
+    autofindreset = 1;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wo.line());
+        v->Reset_SeleDok(3, 1);
+        CDriveData e(KN_OUTLINEEIN);
+        e.m_objekt = doc;
+        e.m_outlinetyp = 7;
+        e.m_satzref = Satz(1, f.satz);
+        e.m_fptyp = static_cast<uint16_t>(f.spalte);
+        e.m_zeilnum = Get_Satz(e.m_satzref, doc)->zeilnum;
+        EXPECT_EQ(!f.auswahl.empty(), Outline_Baum().Markieren(&e));
+        EXPECT_EQ(f.auswahl, Auswahl());
+        EXPECT_EQ(1, autofindreset);
+    }
+    // Only SDF structure entries are marked.
+    CDriveData anders(KN_OUTLINEEIN);
+    anders.m_objekt = doc;
+    anders.m_outlinetyp = 8;
+    anders.m_satzref = Satz(1, 0);
+    anders.m_fptyp = 1;
+    EXPECT_FALSE(Outline_Baum().Markieren(&anders));
 }
 
 } // namespace
