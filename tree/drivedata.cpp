@@ -42,6 +42,13 @@ CEigTree::CEigTree(unsigned char modus) : m_modus(modus) {
 
 CEigTree::~CEigTree() = default;
 
+void CEigTree::Set_Sicht(BaumSicht* sicht) {
+    if (sicht == m_sicht) return;
+    if (m_sperren > 0 && m_sicht) m_sicht->Freigeben();
+    m_sicht = sicht;
+    if (m_sperren > 0 && m_sicht) m_sicht->Sperren();
+}
+
 CDriveData* CEigTree::Neu_Kind(CDriveData* vater, int art) {
     if (!vater) vater = &m_wurzel;
     auto kind = std::make_unique<CDriveData>(art);
@@ -177,7 +184,25 @@ void CEigTree::Waehlen(CDriveData* knoten) {
 }
 
 void CEigTree::NachOben(CDriveData* knoten) {
-    if (m_sicht && knoten && knoten->Gezeigt()) m_sicht->NachOben(knoten);
+    if (!knoten || !knoten->Gezeigt()) return;
+    m_oben = knoten->m_nummer;
+    if (m_sicht) m_sicht->NachOben(knoten);
+}
+
+CDriveData* CEigTree::ErsteSichtbar() const {
+    if (m_sicht)
+        if (const std::optional<CDriveData*> k = m_sicht->ErsteSichtbar()) return *k;
+    CDriveData* k = Knoten(m_oben);
+    return k && k->Gezeigt() ? k : nullptr;
+}
+
+void CEigTree::Sperren() {
+    if (m_sperren++ == 0 && m_sicht) m_sicht->Sperren();
+}
+
+void CEigTree::Freigeben() {
+    if (m_sperren <= 0) return;
+    if (--m_sperren == 0 && m_sicht) m_sicht->Freigeben();
 }
 
 void CEigTree::Sortiere_Items(CDriveData* vater,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -161,6 +162,13 @@ class BaumSicht {
     virtual void Aufklappen(CDriveData* knoten, bool auf) = 0;
     virtual void Waehlen(CDriveData* knoten) = 0;  // null: no selection
     virtual void NachOben(CDriveData* knoten) = 0; // scrolls the item to the top
+    // A larger change begins and ends: the view may stop painting meanwhile.
+    // The tree calls them once around its outermost lock.
+    virtual void Sperren() {}
+    virtual void Freigeben() {}
+    // The item shown at the top of the view (null: none); nothing when the view
+    // cannot tell (the tree then answers from its own bookkeeping).
+    virtual std::optional<CDriveData*> ErsteSichtbar() { return std::nullopt; }
 };
 
 class CEigTree {
@@ -184,7 +192,8 @@ class CEigTree {
 
     // The invisible root: its child records are the top items.
     CDriveData& Wurzel() { return m_wurzel; }
-    void Set_Sicht(BaumSicht* sicht) { m_sicht = sicht; }
+    // A view installed while the tree is locked starts locked; the one it replaces is freed.
+    void Set_Sicht(BaumSicht* sicht);
     BaumSicht* Sicht() const { return m_sicht; }
 
     // A new record appended to vater's records (not shown); vater null: the root.
@@ -211,6 +220,13 @@ class CEigTree {
     void Aufgeklappt(CDriveData* knoten, bool auf);
     void Waehlen(CDriveData* knoten);
     void NachOben(CDriveData* knoten);
+    // The item at the top of the view: the view's answer, else the item last
+    // scrolled to the top while it is still shown; null for none.
+    CDriveData* ErsteSichtbar() const;
+    // Painting stops until the matching Freigeben (calls nest).
+    void Sperren();
+    void Freigeben();
+    int Gesperrt() const { return m_sperren; }
     // Reorders vater's items by vergleich (negative: a before b), stably.
     void Sortiere_Items(CDriveData* vater,
                         const std::function<int(const CDriveData*, const CDriveData*)>& vergleich);
@@ -227,6 +243,8 @@ class CEigTree {
     void Zeilen(CDriveData* vater, size_t ab);
     CDriveData m_wurzel;
     BaumSicht* m_sicht = nullptr;
+    uint64_t m_oben = 0; // the node last scrolled to the top
+    int m_sperren = 0;
     std::unordered_map<uint64_t, CDriveData*> m_nachnummer;
 };
 

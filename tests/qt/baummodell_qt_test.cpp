@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "core/fensterlage.h"
+#include "core/kaldoc.h"
 #include "core/shelldienste.h"
+#include "lang/outline.h"
+#include "lang/syhilidaten.h"
 #include "tree/klick.h"
+#include "tree/outlinebaum.h"
 #include "tree/qt/baummodell_qt.h"
 #include "tree/qt/eigtree_qt.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QScrollBar>
 
 #include <memory>
 #include <vector>
@@ -184,6 +190,122 @@ TEST_F(BaumQt, TheMouseReachesTheHandlers) {
     EXPECT_EQ(lw, baum.m_rechtsitem);
     EXPECT_EQ((std::vector<std::pair<int, CDriveData*>>{{TREE_AUFKLAPP_LW, lw}}), aktionen);
     EXPECT_EQ(1, lw->m_neulesen);
+}
+
+// The outline's pictures 226 to 251: each one drawn, and no two alike.
+TEST_F(BaumQt, OutlinePicturesAreDistinct) {
+    std::vector<QImage> bilder;
+    for (int b = 226; b <= 251; ++b) {
+        const QIcon icon = BaumModell::Bild(b, KN_OUTLINEEIN);
+        ASSERT_FALSE(icon.isNull()) << b;
+        QImage bild = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(bild.isNull()) << b;
+        int gemalt = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                gemalt += qAlpha(bild.pixel(x, y)) > 0;
+        EXPECT_GT(gemalt, 20) << b;
+        for (size_t i = 0; i < bilder.size(); ++i)
+            EXPECT_NE(bilder[i], bild) << b << " looks like " << 226 + i;
+        bilder.push_back(bild);
+    }
+}
+
+// The item at the top of a real view after scrolling, by the program and by
+// the scroll bar; while the tree is locked the view does not paint.
+TEST_F(BaumQt, FirstVisibleItemAndLock) {
+    CDriveData* lw = baum.Neu_Item(nullptr, KN_LAUFWERK, u"/");
+    std::vector<CDriveData*> k;
+    for (int i = 0; i < 200; ++i)
+        k.push_back(Kind(lw, KN_DATEI, u"f"));
+    baum.Zeige_Items(lw, k);
+    baum.Aufklappen(lw, true);
+    QApplication::processEvents();
+    EXPECT_EQ(lw, baum.ErsteSichtbar());
+    baum.NachOben(k[40]);
+    QApplication::processEvents();
+    EXPECT_EQ(k[40], baum.ErsteSichtbar());
+    ctrl->verticalScrollBar()->setValue(ctrl->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    CDriveData* oben = baum.ErsteSichtbar();
+    ASSERT_NE(nullptr, oben);
+    EXPECT_EQ(oben, BaumModell::Knoten(ctrl->indexAt(QPoint(1, 1))));
+    EXPECT_GT(oben->m_zeile, 100);
+
+    baum.Sperren();
+    EXPECT_FALSE(ctrl->updatesEnabled());
+    baum.Sperren();
+    baum.Freigeben();
+    EXPECT_FALSE(ctrl->updatesEnabled());
+    baum.Freigeben();
+    EXPECT_TRUE(ctrl->updatesEnabled());
+}
+
+// An outline rebuilt in the work-area tree under a real view: the view shows
+// the same items expanded, the same entry current and at the top; the view
+// paints the new rows.
+TEST_F(BaumQt, OutlineRebuildKeepsTheViewsState) {
+    CEigTree arbbaum(BAUM_ARB);
+    CEigTreeCtrl arbctrl(arbbaum);
+    arbctrl.resize(300, 200);
+    arbctrl.show();
+    CKalDoc doc;
+    CDriveData* arb = arbbaum.Neu_Item(nullptr, KN_ARB, u"<1> prog.cob", 0);
+    OutlineBaumAnzeige anzeige(arbbaum, [&](CKalDoc* d) { return d == &doc ? arb : nullptr; });
+    auto modell = [](int extra) {
+        OutlineModell m;
+        m.art = SHLART_COBOL;
+        const int32_t proc = m.Neu(u"PROCEDURE", 0, 226, 0, 201, {});
+        m.knoten[static_cast<size_t>(proc)].nosort = OUTLINE_KEINSORT;
+        for (int s = 0; s < 5; ++s) {
+            const int32_t sec = m.Neu(u"S" + std::u16string(1, static_cast<char16_t>(u'0' + s)), proc, 227,
+                                      (s + 1) * 1000000, 202, {});
+            for (int p = 0; p < 40; ++p)
+                m.Neu(u"P" + std::u16string(1, static_cast<char16_t>(u'A' + p % 26)) +
+                          std::u16string(1, static_cast<char16_t>(u'a' + p / 26)),
+                      sec, 236, (s + 1) * 1000000 + (p + 1) * 10000, 207, {});
+            if (s == 0)
+                for (int i = 0; i < extra; ++i)
+                    m.Neu(u"NEU", sec, 236, 1000000 + 500 + i, 207, {});
+        }
+        return m;
+    };
+    auto bau = [&](OutlineModell& m) {
+        ASSERT_TRUE(anzeige.Beginnen(&doc));
+        anzeige.Einsetzen(&doc, m, false);
+        QApplication::processEvents();
+    };
+    OutlineModell m1 = modell(0);
+    bau(m1);
+    CDriveData* kopf = arbbaum.Knoten(doc.m_outline.m_outlineitem);
+    ASSERT_NE(nullptr, kopf);
+    BaumModell* bm = arbctrl.Modell();
+    CDriveData* proc = kopf->m_items.at(0);
+    EXPECT_TRUE(arbctrl.isExpanded(bm->Index(proc)));
+    CDriveData* s2 = proc->m_items.at(2);
+    arbctrl.expand(bm->Index(s2)); // by the user
+    CDriveData* ziel = s2->m_items.at(30);
+    arbctrl.setCurrentIndex(bm->Index(ziel));
+    arbbaum.NachOben(s2->m_items.at(25));
+    QApplication::processEvents();
+    const std::u16string oben = arbbaum.ErsteSichtbar()->m_text;
+    ASSERT_EQ(s2->m_items.at(25)->m_text, oben);
+
+    OutlineModell m2 = modell(3);
+    bau(m2);
+    proc = kopf->m_items.at(0);
+    s2 = proc->m_items.at(2);
+    EXPECT_TRUE(arbctrl.isExpanded(bm->Index(proc)));
+    EXPECT_TRUE(arbctrl.isExpanded(bm->Index(s2)));
+    EXPECT_FALSE(arbctrl.isExpanded(bm->Index(proc->m_items.at(1))));
+    EXPECT_EQ(s2->m_items.at(30), BaumModell::Knoten(arbctrl.currentIndex()));
+    EXPECT_EQ(s2->m_items.at(30)->m_nummer, doc.m_outline.m_outlinesel);
+    CDriveData* erste = arbbaum.ErsteSichtbar();
+    ASSERT_NE(nullptr, erste);
+    EXPECT_EQ(s2->m_items.at(25), erste);
+    EXPECT_EQ(43, bm->rowCount(bm->Index(proc->m_items.at(0))));
+    EXPECT_TRUE(arbctrl.updatesEnabled());
+    arbctrl.grab();
 }
 
 } // namespace

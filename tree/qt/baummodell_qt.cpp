@@ -1,6 +1,7 @@
 // The item model of a tree: indexes are the nodes themselves, the pictures the
 // style's standard icons with small marks drawn over them for a node marked by
-// a search and for a node whose children are filtered.
+// a search and for a node whose children are filtered; the outline's pictures
+// are drawn here whole.
 #include "tree/qt/baummodell_qt.h"
 
 #include "platform/qt/uihost_qt.h"
@@ -12,6 +13,8 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QTreeView>
+
+#include <iterator>
 
 namespace {
 
@@ -131,6 +134,136 @@ QIcon Zeichne(int art, bool auf, bool treffer, bool gefiltert) {
     return QIcon(p);
 }
 
+// The pictures of the outline (images 226 to 251): a coloured tile with a mark
+// for the groups, small shapes for the head, the entries and the references.
+constexpr int OUTLINE_ERSTES = 226, OUTLINE_LETZTES = 251;
+
+enum class Form { Kachel, Kreis, Liste, Punkt, Pfeil, Notiz };
+
+struct OutlineBild {
+    int bild;
+    Form form;
+    const char16_t* zeichen;
+    QRgb farbe;
+};
+
+constexpr OutlineBild OUTLINE_BILDER[] = {
+    {226, Form::Kachel, u"D", 0x1f4e9c},  // division
+    {227, Form::Kachel, u"S", 0x2e7d32},  // section
+    {228, Form::Punkt, u"", 0x505860},    // an entry
+    {229, Form::Liste, u"", 0x2a5aa8},    // the outline head
+    {230, Form::Pfeil, u"", 0x00838f},    // a reference
+    {231, Form::Notiz, u"*", 0xc8a000},   // comment, first line
+    {232, Form::Notiz, u"", 0xe0c860},    // comment, further line
+    {233, Form::Kachel, u"FD", 0x6a1b9a}, // FD
+    {234, Form::Kachel, u"SL", 0x8e24aa}, // SELECT
+    {235, Form::Kachel, u"CP", 0x5d4037}, // COPY
+    {236, Form::Kachel, u"P", 0x00695c},  // paragraph
+    {237, Form::Kachel, u"/", 0x37474f},  // command group
+    {238, Form::Kachel, u"L", 0xd35400},  // labels
+    {239, Form::Kachel, u"{", 0x388e3c},  // structure
+    {240, Form::Kachel, u"CS", 0x0d47a1}, // START / CSECTs
+    {241, Form::Kachel, u"DS", 0x1565c0}, // DSECTs
+    {242, Form::Kachel, u"EN", 0x00796b}, // ENTRYs
+    {243, Form::Kachel, u"EX", 0x558b2f}, // EXTRNs
+    {244, Form::Kachel, u"MD", 0x4527a0}, // MACRO definitions
+    {245, Form::Kachel, u"MA", 0x6d4c41}, // macros
+    {246, Form::Kachel, u"MC", 0x7b1fa2}, // MACRO calls
+    {247, Form::Kreis, u"M", 0x9c27b0},   // one macro's calls
+    {248, Form::Kachel, u"US", 0x455a64}, // USINGs / DROPs
+    {249, Form::Kachel, u"LB", 0xef6c00}, // LABELs
+    {250, Form::Kachel, u"{!", 0xd01818}, // structure with an error
+    {251, Form::Kreis, u"!", 0xd01818},   // an error line
+};
+
+QIcon Zeichne_Outline(const OutlineBild& b) {
+    constexpr int GROESSE = 16;
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap p(QSize(GROESSE, GROESSE) * dpr);
+    p.setDevicePixelRatio(dpr);
+    p.fill(Qt::transparent);
+    QPainter maler(&p);
+    maler.setRenderHint(QPainter::Antialiasing);
+    const QColor farbe = QColor::fromRgb(b.farbe);
+    const QColor rand = farbe.darker(140);
+    switch (b.form) {
+    case Form::Kachel:
+        maler.setPen(QPen(rand, 1));
+        maler.setBrush(farbe);
+        maler.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        break;
+    case Form::Kreis:
+        maler.setPen(QPen(rand, 1));
+        maler.setBrush(farbe);
+        maler.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        break;
+    case Form::Liste:
+        // Three bullets with lines: a list of contents.
+        maler.setPen(Qt::NoPen);
+        for (int i = 0; i < 3; ++i) {
+            maler.setBrush(farbe);
+            maler.drawEllipse(QRectF(1, 2 + 5 * i, 3, 3));
+            maler.drawRect(QRectF(6, 2.5 + 5 * i, i == 1 ? 7 : 9, 2));
+        }
+        break;
+    case Form::Punkt:
+        maler.setPen(QPen(rand, 1));
+        maler.setBrush(farbe);
+        maler.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+        break;
+    case Form::Pfeil: {
+        // An arrow bent back: a line that uses the label.
+        QPen stift(farbe, 2);
+        stift.setCapStyle(Qt::RoundCap);
+        maler.setPen(stift);
+        maler.drawLine(QPointF(3, 3), QPointF(3, 10));
+        maler.drawLine(QPointF(3, 10), QPointF(12, 10));
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(farbe);
+        const QPointF spitze[] = {{15, 10}, {10.5, 6}, {10.5, 14}};
+        maler.drawPolygon(spitze, 3);
+        break;
+    }
+    case Form::Notiz: {
+        // A sheet with a folded corner; lines on the continuation sheet.
+        maler.setPen(QPen(farbe.darker(170), 1));
+        maler.setBrush(farbe);
+        const QPointF blatt[] = {{2.5, 1.5}, {10.5, 1.5}, {13.5, 4.5}, {13.5, 14.5}, {2.5, 14.5}};
+        maler.drawPolygon(blatt, 5);
+        if (b.zeichen[0] == 0) {
+            maler.setPen(QPen(farbe.darker(220), 1));
+            for (int y : {6, 9, 12})
+                maler.drawLine(QPointF(4.5, y + 0.5), QPointF(11.5, y + 0.5));
+        }
+        break;
+    }
+    }
+    const QString text = QString::fromUtf16(b.zeichen);
+    if (!text.isEmpty()) {
+        QFont f = maler.font();
+        f.setPixelSize(text.size() > 1 ? 8 : 11);
+        f.setBold(true);
+        if (text.size() > 1) f.setStretch(QFont::SemiCondensed);
+        maler.setFont(f);
+        maler.setPen(b.form == Form::Notiz ? QColor(60, 40, 0) : QColor(Qt::white));
+        maler.drawText(QRectF(0, 0, GROESSE, GROESSE), Qt::AlignCenter, text);
+    }
+    maler.end();
+    return QIcon(p);
+}
+
+const OutlineBild* Outline_Bild(int bild) {
+    if (bild < OUTLINE_ERSTES || bild > OUTLINE_LETZTES) return nullptr;
+    return &OUTLINE_BILDER[bild - OUTLINE_ERSTES];
+}
+
+constexpr bool Lueckenlos() {
+    for (size_t i = 0; i < std::size(OUTLINE_BILDER); ++i)
+        if (OUTLINE_BILDER[i].bild != OUTLINE_ERSTES + static_cast<int>(i)) return false;
+    return std::size(OUTLINE_BILDER) == OUTLINE_LETZTES - OUTLINE_ERSTES + 1;
+}
+static_assert(Lueckenlos(), "one picture per outline image, in order");
+
 } // namespace
 
 BaumModell::BaumModell(CEigTree& baum, QObject* eltern) : QAbstractItemModel(eltern), m_baum(baum) {
@@ -143,6 +276,11 @@ BaumModell::~BaumModell() {
 
 QIcon BaumModell::Bild(int bild, int art) {
     static QHash<int, QIcon> cache;
+    if (const OutlineBild* o = Outline_Bild(bild)) {
+        auto it = cache.find(bild);
+        if (it == cache.end()) it = cache.insert(bild, Zeichne_Outline(*o));
+        return *it;
+    }
     int schluessel = -1000 - art;
     bool auf = false, treffer = false, gefiltert = false;
     if (bild >= BILD_ERSTES) {
@@ -276,4 +414,19 @@ void BaumModell::Waehlen(CDriveData* knoten) {
 
 void BaumModell::NachOben(CDriveData* knoten) {
     if (m_ansicht) m_ansicht->scrollTo(Index(knoten), QAbstractItemView::PositionAtTop);
+}
+
+void BaumModell::Sperren() {
+    if (m_ansicht) m_ansicht->setUpdatesEnabled(false);
+}
+
+void BaumModell::Freigeben() {
+    if (!m_ansicht) return;
+    m_ansicht->setUpdatesEnabled(true);
+    m_ansicht->viewport()->update();
+}
+
+std::optional<CDriveData*> BaumModell::ErsteSichtbar() {
+    if (!m_ansicht) return std::nullopt;
+    return Knoten(m_ansicht->indexAt(QPoint(1, 1)));
 }

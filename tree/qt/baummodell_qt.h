@@ -44,6 +44,11 @@ class BaumModell : public QAbstractItemModel, public BaumSicht {
     void Aufklappen(CDriveData* knoten, bool auf) override;
     void Waehlen(CDriveData* knoten) override;
     void NachOben(CDriveData* knoten) override;
+    // The view stops painting while the tree is locked.
+    void Sperren() override;
+    void Freigeben() override;
+    // The item at the top of the view's viewport; nothing without a view.
+    std::optional<CDriveData*> ErsteSichtbar() override;
 
   private:
     CDriveData* Vater(const QModelIndex& eltern) const;
