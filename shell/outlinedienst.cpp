@@ -54,6 +54,7 @@ class OutlineDienst final : public OutlineBaum {
 void Outline_DienstAnmelden(CEigTree& baum, std::function<CDriveData*(CKalDoc*)> arbknoten) {
     static OutlineDienst dienst;
     Set_OutlineBaum(&dienst);
-    (void)baum;
-    (void)arbknoten;
+    // Never destroyed: areas build outlines until the very end of the program.
+    static OutlineBaumAnzeige* anzeige = new OutlineBaumAnzeige(baum, std::move(arbknoten));
+    Set_OutlineAnzeige(anzeige);
 }

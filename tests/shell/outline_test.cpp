@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <source_location>
 
@@ -132,6 +133,28 @@ class OutlineFenster : public StartFixture {
         return e;
     }
     static CDriveData* Arbknoten(CKalDoc* doc) { return Arbbaum().Knoten(doc->m_treeknoten); }
+    // The area's "Outline" head in the work-area tree; null none.
+    static CDriveData* Kopf(CKalDoc* doc) {
+        CDriveData* arb = Arbknoten(doc);
+        for (CDriveData* k : arb ? arb->m_items : std::vector<CDriveData*>{})
+            if (k->m_art == KN_OUTLINE) return k;
+        return nullptr;
+    }
+    // The first item below k (depth first) that wahl picks; null none.
+    static CDriveData* Suche(CDriveData* k, const std::function<bool(const CDriveData&)>& wahl) {
+        for (CDriveData* c : k ? k->m_items : std::vector<CDriveData*>{}) {
+            if (wahl(*c)) return c;
+            if (CDriveData* t = Suche(c, wahl)) return t;
+        }
+        return nullptr;
+    }
+    // Every item below k, depth first.
+    static void Alle(CDriveData* k, std::vector<CDriveData*>& v) {
+        for (CDriveData* c : k->m_items) {
+            v.push_back(c);
+            Alle(c, v);
+        }
+    }
 };
 
 TEST_F(OutlineFenster, GoingToAnEntryBringsItsRecordToTheMiddle) {
@@ -424,6 +447,52 @@ TEST_F(OutlineFenster, TheTooltipShowsTheRecordWithItsContinuations) {
     EXPECT_EQ(u"", Outline_Baum().TipText(gruppe.get()));
 }
 
+// "Referenzen" on a data item of a COBOL program: the next idle rebuild lists
+// the lines that use the name below the item and opens it.
+TEST_F(OutlineFenster, ReferencesAskedForAreListedByTheIdleRebuild) {
+    CKalDoc* doc = Starte_Mit("       IDENTIFICATION DIVISION.\n"
+                              "       DATA DIVISION.\n"
+                              "       WORKING-STORAGE SECTION.\n"
+                              "       01  WS-SUMME PIC 9(4).\n"
+                              "       01  WS-ANDERE PIC 9(4).\n"
+                              "       PROCEDURE DIVISION.\n"
+                              "       A000-START.\n"
+                              "           ADD 1 TO WS-SUMME.\n"
+                              "           MOVE WS-ANDERE TO X.\n"
+                              "           DISPLAY WS-SUMME.\n",
+                              "ref.cob");
+    ASSERT_NE(nullptr, doc);
+    Cobol(doc);
+    ASSERT_EQ(0, Outline_Aufbau(doc, OUTLINE_BAUM));
+    const auto summe = [](const CDriveData& k) { return k.m_refname == u"WS-SUMME"; };
+    CDriveData* eintrag = Suche(Kopf(doc), summe);
+    ASSERT_NE(nullptr, eintrag);
+    EXPECT_TRUE(eintrag->m_items.empty());
+    ASSERT_TRUE(Outline_Baum().Referenz(eintrag));
+    EXPECT_EQ(1, doc->m_outlinealt);
+
+    // The idle work rebuilds within its two-second tick (the deadline only guards a hang).
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (doc->m_outlinealt && std::chrono::steady_clock::now() < frist)
+        Idle_ArbPflege();
+    ASSERT_EQ(0, doc->m_outlinealt);
+    eintrag = Suche(Kopf(doc), summe);
+    ASSERT_NE(nullptr, eintrag);
+    std::vector<std::u16string> texte;
+    for (const CDriveData* k : eintrag->m_items) {
+        EXPECT_EQ(208, k->m_outlinetyp);
+        texte.push_back(k->m_text);
+    }
+    EXPECT_EQ(
+        (std::vector<std::u16string>{u"           ADD 1 TO WS-SUMME.", u"           DISPLAY WS-SUMME."}),
+        texte);
+    EXPECT_TRUE(eintrag->m_auf) << "the label opens to show its references";
+    // The other name was not asked for.
+    CDriveData* andere = Suche(Kopf(doc), [](const CDriveData& k) { return k.m_refname == u"WS-ANDERE"; });
+    ASSERT_NE(nullptr, andere);
+    EXPECT_TRUE(andere->m_items.empty());
+}
+
 // Typing while the idle work refreshes a large outline: the build gives up as
 // soon as the key waits, and the key is the view's afterwards.
 TEST_F(OutlineFenster, TypingDuringARefreshStopsItAndTheKeyArrives) {
@@ -434,6 +503,11 @@ TEST_F(OutlineFenster, TypingDuringARefreshStopsItAndTheKeyArrives) {
     ASSERT_NE(nullptr, doc);
     Cobol(doc);
     ASSERT_EQ(0, Outline_Aufbau(doc, OUTLINE_BAUM));
+    CDriveData* kopf = Kopf(doc);
+    ASSERT_NE(nullptr, kopf);
+    std::vector<CDriveData*> alt;
+    Alle(kopf, alt);
+    ASSERT_GT(alt.size(), 20000u) << "every paragraph is an item";
     CKalView* view = Outline_View(doc);
     QWidget* flaeche = fenster->Rahmen().at(0)->Widget(view)->Flaeche();
     view->m_cursor.imkdofeld = 1;
@@ -444,8 +518,16 @@ TEST_F(OutlineFenster, TypingDuringARefreshStopsItAndTheKeyArrives) {
     // Without input the refresh runs through.
     EXPECT_EQ(0, Outline_Aufbau(doc, OUTLINE_NEUAUFBAU));
     QCoreApplication::postEvent(flaeche, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, u"q"_qs));
+    alt.clear();
+    kopf = Kopf(doc);
+    Alle(kopf, alt);
     EXPECT_EQ(OUTLINE_ABGEBROCHEN, Outline_Aufbau(doc, OUTLINE_NEUAUFBAU));
     EXPECT_EQ(0, outlinelaeuft);
+    // The old outline stays, item for item.
+    ASSERT_EQ(kopf, Kopf(doc));
+    std::vector<CDriveData*> danach;
+    Alle(kopf, danach);
+    EXPECT_EQ(alt, danach);
     QApplication::processEvents();
     EXPECT_EQ(u'q', view->m_kdofeld[0]);
     eingabewartet = 0;
