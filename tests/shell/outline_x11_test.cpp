@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,27 +49,27 @@ class OutlineX11 : public BildschirmX11 {
         }
         return {};
     }
-    // The rows of the tree that show something: bands of lines with a pixel
-    // that is not white, top to bottom.
-    std::vector<std::pair<int, int>> Zeilen(const QImage& b) const {
-        std::vector<std::pair<int, int>> z;
-        int anf = -1;
-        for (int y = baum.top(); y <= baum.bottom() + 1; ++y) {
-            bool leer = true;
-            for (int x = baum.left() + 1; y <= baum.bottom() && leer && x < baum.right(); ++x)
-                leer = Gleich(b.pixel(x, y), 255, 255, 255);
-            if (!leer && anf < 0) anf = y;
-            if (leer && anf >= 0) {
-                z.emplace_back(anf, y - 1);
-                anf = -1;
-            }
-        }
-        return z;
+    // The colour of the selected row (a gradient of blue).
+    static bool Blau(QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 80; }
+    // The height of a row: the selected row (the area's, blue) right above the
+    // white viewport found; 0 when it is not there.
+    int Zeilenhoehe(const QImage& b) const {
+        int h = 0;
+        for (int y = baum.top() - 1; y > 0 && Blau(b.pixel(6, y)); --y)
+            ++h;
+        return h;
     }
-    // The first pixel of row z from the left that is not white: the item's icon or text.
-    int Zeilen_Anfang(const QImage& b, std::pair<int, int> z) const {
-        const int y = (z.first + z.second) / 2;
-        for (int x = baum.left() + 1; x < baum.right(); ++x)
+    // The lowest line of the viewport that shows anything (inside its frame).
+    int Letzte(const QImage& b) const {
+        for (int y = baum.bottom() - 3; y >= baum.top(); --y)
+            for (int x = 8; x < baum.right(); ++x)
+                if (!Gleich(b.pixel(x, y), 255, 255, 255)) return y;
+        return baum.top() - 1;
+    }
+    // The first pixel of the line y from the left that is not white: an item's
+    // icon or text (right of the tree's frame).
+    int Anfang(const QImage& b, int y) const {
+        for (int x = 8; x < baum.right(); ++x)
             if (!Gleich(b.pixel(x, y), 255, 255, 255)) return x;
         return -1;
     }
@@ -124,25 +125,27 @@ TEST_F(OutlineX11, TheTreeShowsTheProgramsOutlineAndADoubleClickGoesToAParagraph
     ASSERT_GT(zelle.height(), 8);
     EXPECT_EQ(-1, Auswahlreihe(vorher, zelle.height()));
 
-    // The work-area tree: the area, "Outline", the three divisions expanded with
-    // PROGRAM-ID, the section and the three paragraphs below them.
+    // The work-area tree: below the area's row (selected) "Outline", the three
+    // divisions expanded with PROGRAM-ID, the section and the three paragraphs.
     QImage b;
-    std::vector<std::pair<int, int>> zeilen;
+    int zeile = 0, zeilen = 0;
     ASSERT_TRUE(Warten_Bis([&] {
         b = Jetzt();
         baum = b.isNull() ? QRect() : Baum_Suchen(b);
-        zeilen = baum.isEmpty() ? decltype(zeilen){} : Zeilen(b);
-        return zeilen.size() >= 10;
+        zeile = baum.isEmpty() ? 0 : Zeilenhoehe(b);
+        zeilen = zeile > 8 ? (Letzte(b) - baum.top() + 1 + zeile / 2) / zeile : 0;
+        return zeilen >= 9;
     })) << "the tree shows "
-        << zeilen.size() << " rows";
+        << zeilen << " rows below the area's, of " << zeile << " pixels";
+    EXPECT_EQ(9, zeilen);
     Bild(id, "outline-baum.png");
 
-    // A double click on the last row, Z999-ENDE, on its icon or text.
-    const auto letzte = zeilen.back();
-    const int x = Zeilen_Anfang(b, letzte);
-    ASSERT_GE(x, 0);
-    const int y = (letzte.first + letzte.second) / 2;
-    Frage({xdotool, "mousemove", "--window", id, std::to_string(x + 8), std::to_string(y)});
+    // A double click on the last row, Z999-ENDE, on its icon.
+    const int y = baum.top() + (zeilen - 1) * zeile + zeile / 2;
+    const int x = Anfang(b, y);
+    ASSERT_GE(x, 0) << "row " << y << " of " << zeile << " px, tree " << baum.left() << "," << baum.top()
+                    << "-" << baum.right() << "," << baum.bottom() << " letzte " << Letzte(b);
+    Frage({xdotool, "mousemove", "--window", id, std::to_string(x + 6), std::to_string(y)});
     Frage({xdotool, "click", "--repeat", "2", "--delay", "60", "1"});
 
     // The paragraph's record is selected in the middle of the view.
