@@ -29,6 +29,6 @@ int OutlineGoto(CDriveData* eintrag, int modus);
 // "Markieren" on an SDF structure entry: runs the SDF partner query from the
 // entry's record and column, selects from the opening to the closing statement,
 // shows the entry and marks both statements' words as hits. False (nothing
-// changed but the selections) when a piece is missing or the structure is not
-// complete.
+// changed) when the area, its view or the record is missing or the structure
+// is not complete.
 bool Outline_SDFMarkieren(CDriveData* eintrag);
