@@ -142,7 +142,7 @@ CKalDoc* Bereich(int nr, int sprache) {
     int32_t z = 0;
     auto neu = [&](const std::u16string& t) {
         ++z;
-        Einf_SatzMitNummer(z * 10000, t.data(), static_cast<int>(t.size()), d, 0, nullptr, 0, nullptr);
+        Einf_SatzMitNummer(z, t.data(), static_cast<int>(t.size()), d, 0, nullptr, 0, nullptr);
     };
     if (sprache == 1) {
         for (const std::u16string& t : COB_KOPF)
@@ -163,6 +163,8 @@ CKalDoc* Bereich(int nr, int sprache) {
 
 void Outline(benchmark::State& state, int nr, int sprache, int modus) {
     CKalDoc* d = Bereich(nr, sprache);
+    // One pass untimed: the store is still faulting in the pages of the area just built.
+    Outline_Aufbau(d, modus);
     for (auto _ : state) {
         if (Outline_Aufbau(d, modus) != 0) state.SkipWithError("no outline");
     }

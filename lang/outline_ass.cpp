@@ -282,6 +282,19 @@ const Ass_Operation* Ass_SucheOperation(std::u16string_view op) {
     return nullptr;
 }
 
+// Room for about one entry a record: a dense source makes nearly that many, and
+// a model that grows step by step copies itself again and again (measured: a
+// third of the time of a million records). Untouched room costs no memory.
+void Ass_Platz(OutlineModell& m, const CKalDoc* doc) {
+    const auto saetze = static_cast<size_t>(std::max<int64_t>(doc->m_liste.satzanz, 0));
+    try {
+        m.knoten.reserve(m.knoten.size() + saetze + 64);
+        m.texte.reserve(m.texte.size() + saetze * 32);
+    } catch (const std::bad_alloc&) {
+        // Then the model grows as it goes.
+    }
+}
+
 } // namespace
 
 int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
@@ -294,6 +307,7 @@ int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
         if (!modell) doc->m_ereignisse.ereignis2001.resize(ereignisse);
         return OUTLINE_ABGEBROCHEN;
     };
+    if (modell) Ass_Platz(*modell, doc);
     Ass_Ziel ziel(modell, doc);
     if (!ziel.Gruppen()) return 1;
     Outline_LabelListe labels, makros;

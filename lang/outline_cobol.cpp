@@ -163,7 +163,7 @@ class Cob_Ziel {
     }
     void Label(std::u16string_view name, std::u16string_view gross, Outline_LabelListe& liste, int32_t wo,
                int32_t zeile, bool keywordtest) {
-        if (keywordtest && Outline_IstKeyword(gross, m_doc)) return;
+        if (name.empty() || (keywordtest && Outline_IstKeyword(gross, m_doc))) return;
         Outline_NeuLabel(name, liste, wo, wo, Baum(), zeile);
     }
     int eintraege = 0;
@@ -286,6 +286,19 @@ void Cob_Eintraege(const Cob_Satz& s, Cob_Ziel& ziel, Cob_Eltern& e, Outline_Lab
     }
 }
 
+// Room for about one entry a record: a dense source makes nearly that many, and
+// a model that grows step by step copies itself again and again (measured: a
+// third of the time of a million records). Untouched room costs no memory.
+void Cob_Platz(OutlineModell& m, const CKalDoc* doc) {
+    const auto saetze = static_cast<size_t>(std::max<int64_t>(doc->m_liste.satzanz, 0));
+    try {
+        m.knoten.reserve(m.knoten.size() + saetze + 64);
+        m.texte.reserve(m.texte.size() + saetze * 32);
+    } catch (const std::bad_alloc&) {
+        // Then the model grows as it goes.
+    }
+}
+
 } // namespace
 
 int Outline_Cobol(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
@@ -298,6 +311,7 @@ int Outline_Cobol(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
         if (!modell) doc->m_ereignisse.ereignis2001.resize(ereignisse);
         return OUTLINE_ABGEBROCHEN;
     };
+    if (modell) Cob_Platz(*modell, doc);
     Cob_Ziel ziel(modell, doc);
     if (!modell) {
         // The events are numbered from 1 on, the root event being 0.

@@ -3,6 +3,8 @@
 // the reference pass and the abort when input waits.
 #include "outline_fixture.h"
 
+#include "lang/syhili_wahl.h"
+
 using namespace outlinetest;
 
 namespace {
@@ -167,6 +169,37 @@ TEST_F(OutlineTest, AssemblerListingReadsTheSourcePartBetweenItsMarkers) {
         EXPECT_EQ(f.rc, Outline_Assembler(&m, d, 0));
         if (f.rc == 0) {
             EXPECT_EQ(f.bild, Bild(m));
+        }
+    }
+}
+
+TEST_F(OutlineTest, AssemblerListingMarkersAsTheContentDetectionSetsThem) {
+    std::u16string start = u"  LOCTN  OBJECT CODE    ADDR1    ADDR2  STMT";
+    start.resize(53, u' ');
+    start += u"SOURCE STATEMENT";
+    const std::u16string ende = u"     0 FLAGS IN 000004 STATEMENTS, 0 PRIVILEGED";
+    const std::string bild = "START / CSECTs <240/101>\n  PROG     CSECT <228/115 @2>\n";
+    struct Fall {
+        const char* name;
+        std::vector<std::u16string> zeilen;
+        int rc;
+    } faelle[] = {
+        {"start and end marker", {start, Liste(u"PROG     CSECT"), ende, Liste(u"LATE     CSECT")}, 0},
+        {"an end marker without its comma",
+         {start, Liste(u"PROG     CSECT"), u"     0 FLAGS IN 000004 STATEMENTS"},
+         2},
+        {"the end marker before the start marker", {ende, start, Liste(u"PROG     CSECT")}, 2},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Frisch();
+        CKalDoc* d = Bereich(ASS, f.zeilen);
+        Syhili_ErmInhalt(d);
+        ASSERT_EQ(1, d->m_sprachstand.listart);
+        OutlineModell m;
+        EXPECT_EQ(f.rc, Outline_Assembler(&m, d, 0));
+        if (f.rc == 0) {
+            EXPECT_EQ(bild, Bild(m));
         }
     }
 }

@@ -3,6 +3,8 @@
 // host with their own numbering and parents; the reference pass.
 #include "outline_fixture.h"
 
+#include "lang/syhili_wahl.h"
+
 using namespace outlinetest;
 
 namespace {
@@ -153,6 +155,36 @@ TEST_F(OutlineTest, CobolListingReadsFromColumn12BetweenItsMarkers) {
         EXPECT_EQ(f.rc, Outline_Cobol(&m, d, 0));
         if (f.rc == 0) {
             EXPECT_EQ(f.bild, Bild(m));
+        }
+    }
+}
+
+TEST_F(OutlineTest, CobolListingMarkersAsTheContentDetectionSetsThem) {
+    std::u16string start = u"ACOBOL2000  V01.0";
+    start.resize(56, u' ');
+    start += u" SOURCE LISTING  PAGE 1";
+    auto liste = [](std::u16string_view quelle) { return u"00010      " + std::u16string(quelle); };
+    struct Fall {
+        const char* name;
+        std::vector<std::u16string> zeilen;
+        int rc;
+    } faelle[] = {
+        {"start and end marker",
+         {start, liste(u"       P1."), u"   SOURCE LIBRARY X", liste(u"       P2.")},
+         0},
+        {"no end marker", {start, liste(u"       P1.")}, 2},
+        {"the end marker before the start marker", {u"   SOURCE LIBRARY X", start, liste(u"       P1.")}, 2},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Frisch();
+        CKalDoc* d = Bereich(COB, f.zeilen);
+        Syhili_ErmInhalt(d);
+        ASSERT_EQ(3, d->m_sprachstand.listart);
+        OutlineModell m;
+        EXPECT_EQ(f.rc, Outline_Cobol(&m, d, 0));
+        if (f.rc == 0) {
+            EXPECT_EQ("P1 <236/207 @2>\n", Bild(m));
         }
     }
 }

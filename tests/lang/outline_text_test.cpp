@@ -2,6 +2,8 @@
 // keywords and the tooltip of an entry with its continuation records.
 #include "outline_fixture.h"
 
+#include "core/codetab.h"
+
 using namespace outlinetest;
 
 namespace {
@@ -135,6 +137,34 @@ TEST_F(OutlineTest, TooltipOfALineThatIsGone) {
     // Without a view the record shows as stored.
     EXPECT_EQ(u"/B", Outline_HoleTipText(d, nullptr, 20000, 500, 200, 7, &gefunden));
     EXPECT_TRUE(gefunden);
+}
+
+TEST_F(OutlineTest, AreasInAByteCodeShowTheirTextsInUnicode) {
+    auto ebcdic = [](std::vector<std::u16string> zeilen) {
+        for (std::u16string& z : zeilen)
+            Conv_Code(z.data(), static_cast<int>(z.size()), codeebcdic8, codeunicode);
+        return zeilen;
+    };
+    ASSERT_NE(codeebcdic8, codeunicode);
+    CKalDoc* d = Bereich(ASS, ebcdic({u"prog     csect", u"feld     ds    cl8"}));
+    d->m_format.code = codeebcdic8;
+    OutlineModell m;
+    ASSERT_EQ(0, Outline_Assembler(&m, d, 0));
+    EXPECT_EQ("START / CSECTs <240/101>\n  prog     csect <228/115 @1>\n"
+              "LABELs <249/113>\n  feld     ds    cl8 <228/119 @2 {feld}>\n",
+              Bild(m));
+
+    Frisch();
+    d = Bereich(COB, ebcdic({u"       procedure division.", u"       p1."}));
+    d->m_format.code = codeebcdic8;
+    OutlineModell c;
+    ASSERT_EQ(0, Outline_Cobol(&c, d, 0));
+    EXPECT_EQ("procedure <226/201 @1 ns>\n  p1 <236/207 @2>\n", Bild(c));
+
+    Frisch();
+    d = Bereich(SDF, ebcdic({u"/show-file a,-", u"/  b"}));
+    d->m_format.code = codeebcdic8;
+    EXPECT_EQ("/show-file a,-\r\n/  b", U8(Outline_HoleTipText(d, nullptr, 10000, 500, 200, 11)));
 }
 
 } // namespace
