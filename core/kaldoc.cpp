@@ -124,8 +124,10 @@ void CKalDoc::DeleteContents() {
     // file, returns its members to their start values and nulls the views' positions.
     Speicher_Loeschen(this);
     m_herkunft = 1;
-    // The reference names go with the contents; the list itself stays.
+    // The reference names go with the contents; the list itself stays. So do
+    // the entries of the area's outline in the tree window.
     if (m_outline.m_refliste) m_outline.m_refliste->clear();
+    Dienst_TreeAktion(TREE_INHALTWEG, this);
     m_formstand.satzueberlauf = 0;
     m_ferninfo->archiv[0] = u'\0';
     m_ferninfo->element[0] = u'\0';

@@ -5,6 +5,7 @@
 #include "core/satzliste.h"
 
 #include "core/kaldoc.h"
+#include "core/shelldienste.h"
 #include "core/meldung.h"
 #include "core/satzintern.h"
 #include "core/speicher.h"
@@ -218,6 +219,8 @@ void Reset_Arb(CKalDoc* area, int clearundo, int resetformat) {
     }
     area->Reset_Modif();
     area->UpdateAllViews(nullptr, HINT_ARBLEER);
+    // The entries of the area's outline named records that are gone.
+    Dienst_TreeAktion(TREE_INHALTWEG, area);
 }
 
 void Clear_Arb(CKalDoc* area) {

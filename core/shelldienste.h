@@ -34,6 +34,7 @@ enum TreeAktion {
     TREE_AUFKLAPP_FT = 16,
     TREE_OEFFNEN_MY = 17,
     TREE_AUFKLAPP_MY = 18,
+    TREE_INHALTWEG = 19, // the area's records went (contents deleted, area reset)
 };
 
 using TreeAktionDienst = int (*)(int code, void* objekt);

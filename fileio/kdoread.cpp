@@ -34,6 +34,7 @@
 #include "interp/textoperand.h"
 #include "interp/kdoziel.h"
 #include "interp/variablen.h"
+#include "lang/outline.h"
 #include "lang/syhili.h"
 #include "fileio/letztedateien.h"
 #include "platform/format.h"
@@ -526,7 +527,10 @@ int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t
     }
     if (a.name.find_first_of(u"*?") != std::u16string::npos || a.subdir)
         return Lies_Verzeichnis(doc, view, a);
-    return Lies_EineDatei(doc, view, a);
+    const int rc = Lies_EineDatei(doc, view, a);
+    // The outline follows the records read; a plug-in host asks for it itself.
+    if (rc == 0 && !embeddingmodus) Outline_Aufbau(doc, OUTLINE_BAUM);
+    return rc;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/modulreset.h"
 #include "lang/outline.h"
 #include "lang/syhili.h"
+#include "lang/syhilidaten.h"
 #include "tree/baumsort.h" // Tree_Leerlauf
 #include "platform/uihost.h"
 #include "platform/zeit.h"
@@ -54,17 +55,32 @@ void Status_Zeile() {
     kalw::Ui().SetStatusText(text);
 }
 
+// The outline of an area at idle time. References asked for are listed at once;
+// a stale outline is rebuilt at most every two seconds (typing marks it stale at
+// every key), and only once no input waits: an aborted build is tried again later.
 void Outline_Pflege(CKalDoc* doc) {
-    if (!doc->m_outlinealt) return;
+    DokOutline& o = doc->m_outline;
+    // Idle work run from inside a build (its input test handles the window's
+    // events) must not start another.
+    if (outlinelaeuft) return;
     if (embeddingmodus) {
-        // The host asks for the outline itself once told; one request is enough.
-        if (doc->m_ereignisse.ereignis2001.empty())
+        // The host asks for the outline itself once told; one request per stale outline.
+        if (doc->m_outlinealt && !o.m_outlinegemeldet) {
             doc->Plugin_AddOutline(OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN,
                                    OUTLINE_AUFFRISCHEN, {});
+            o.m_outlinegemeldet = 1;
+        }
+        return;
+    }
+    if (o.m_refoffen) {
+        if (Outline_Aufbau(doc, OUTLINE_NEUAUFBAU) == OUTLINE_ABGEBROCHEN) return;
+        // Also when the build found nothing to show: the mark must not run the
+        // build at every idle turn.
+        o.m_refoffen = 0;
         doc->m_outlinealt = 0;
         return;
     }
-    // At most every two seconds: typing marks the outline out of date at every key.
+    if (!doc->m_outlinealt || o.m_outlinegemeldet) return;
     if (!Ist_SekundenTakt(2)) return;
     if (Outline_Aufbau(doc, OUTLINE_NEUAUFBAU) != OUTLINE_ABGEBROCHEN) doc->m_outlinealt = 0;
 }

@@ -15,7 +15,9 @@
 #include "tree/oeffnen.h"
 #include "tree/outlinebaum.h"
 #include "tree/profilbaum.h"
+#include "shell/outlinedienst.h"
 #include "view/kalview.h"
+#include "view/outlinegoto.h"
 
 #include <algorithm>
 #include <map>
@@ -104,13 +106,40 @@ CDriveData* Outline_Kopf(CDriveData* arb) {
 
 // The view's item, or the outline entry selected in the area's outline.
 void View_Waehlen(CKalView* view) {
-    CDriveData* kopf = Outline_Kopf(Arb_Knoten(DocVon(view)));
+    CKalDoc* doc = DocVon(view);
+    CDriveData* kopf = Outline_Kopf(Arb_Knoten(doc));
+    if (kopf && doc->m_outline.m_outlinesel)
+        if (CDriveData* sel = Arbbaum().Knoten(doc->m_outline.m_outlinesel);
+            sel && sel->m_art == KN_OUTLINEEIN) {
+            Arbbaum().Waehlen(sel);
+            return;
+        }
     CDriveData* gewaehlt = Arbbaum().m_gewaehlt;
     if (kopf && gewaehlt && gewaehlt->m_art == KN_OUTLINEEIN) {
         for (CDriveData* k = gewaehlt->m_vater; k; k = k->m_vater)
             if (k == kopf) return;
     }
     if (CDriveData* k = View_Knoten(view)) Arbbaum().Waehlen(k);
+}
+
+// The area's outline goes with its item: the head, its entries and the numbers
+// the area keeps of them.
+void Outline_Weg(CKalDoc* doc) {
+    if (!doc) return;
+    if (CDriveData* kopf = Outline_Kopf(Arb_Knoten(doc))) Arbbaum().Loesche_Knoten(kopf);
+    doc->m_outline.m_outlineitem = 0;
+    doc->m_outline.m_outlinesel = 0;
+}
+
+// The area's records went: the entries of its outline point to nothing now.
+// The head stays for the next build. False when there was nothing to delete.
+bool Outline_Leeren(CKalDoc* doc) {
+    if (!doc) return false;
+    doc->m_outline.m_outlinesel = 0;
+    CDriveData* kopf = Outline_Kopf(Arb_Knoten(doc));
+    if (!kopf || kopf->m_kinder.empty()) return false;
+    Arbbaum().Loesche_Kinder(kopf, true);
+    return true;
 }
 
 void Reiter_Weg(int pos) {
@@ -237,7 +266,7 @@ void Gehe_Zu() {
         return;
     }
     if (k->m_art == KN_OUTLINE) {
-        Outline_Baum().Aufbau(static_cast<CKalDoc*>(k->m_objekt), 0);
+        Outline_Baum().Aufbau(Outline_Dok(k), 0);
         return;
     }
     // The object is a view while it has a tab; an area without a view has none.
@@ -384,7 +413,8 @@ int MainFrame_TreeAktion(int code, void* objekt) {
         break;
     case TREE_WEG: {
         auto* doc = static_cast<CKalDoc*>(objekt);
-        if (CDriveData* arb = Arb_Knoten(doc)) Arbbaum().Loesche_Knoten(arb); // the outline with it
+        Outline_Weg(doc);
+        if (CDriveData* arb = Arb_Knoten(doc)) Arbbaum().Loesche_Knoten(arb);
         if (doc) doc->m_treeknoten = 0;
         Buch().mititem.erase(doc);
         Buch().viewzahl.erase(doc);
@@ -398,6 +428,9 @@ int MainFrame_TreeAktion(int code, void* objekt) {
         }
         break;
     }
+    case TREE_INHALTWEG:
+        if (!Outline_Leeren(static_cast<CKalDoc*>(objekt))) return 0;
+        break;
     case TREE_VIEWNEU:
         View_Neu(static_cast<CKalView*>(objekt));
         break;
@@ -447,6 +480,8 @@ namespace {
 
 // Core code reaches the dispatcher through its service (core/shelldienste.h).
 [[maybe_unused]] const bool dienstangemeldet = (Set_TreeAktionDienst(MainFrame_TreeAktion), true);
+// The outline of an area shows below the area's item of the work-area tree.
+[[maybe_unused]] const bool outlineangemeldet = (Outline_DienstAnmelden(Arbbaum(), Arb_Knoten), true);
 
 } // namespace
 

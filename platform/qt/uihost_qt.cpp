@@ -17,6 +17,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kalw {
@@ -269,6 +270,64 @@ void QtUiHost::PumpPassiveEvents() {
                                         QEventLoop::X11ExcludeTimers,
                                     50);
     QCoreApplication::instance()->removeEventFilter(&aufschub);
+}
+
+namespace {
+
+// Holds the user's input back while the host looks whether any waits: keys and
+// mouse input are kept for their receivers. A shortcut is claimed for the key
+// (accepted override), so nothing runs before the press is held.
+class EingabeSonde : public QObject {
+  public:
+    struct Gemerkt {
+        QPointer<QObject> ziel;
+        std::unique_ptr<QEvent> ereignis;
+    };
+    std::vector<Gemerkt> gemerkt;
+
+  protected:
+    bool eventFilter(QObject* ziel, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            e->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+            gemerkt.push_back({ziel, std::unique_ptr<QEvent>(e->clone())});
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+unsigned sondenzaehler = 0;
+
+} // namespace
+
+bool QtUiHost::KeyInputWaiting() {
+    constexpr unsigned JEDER = 64;
+    if (sondenzaehler++ % JEDER != 0 || MalSperre::Aktiv()) return false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    EingabeSonde sonde;
+    {
+        Aufschub aufschub;
+        app->installEventFilter(&aufschub);
+        app->installEventFilter(&sonde); // the last installed sees the events first
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+        app->removeEventFilter(&sonde);
+        app->removeEventFilter(&aufschub);
+    }
+    if (sonde.gemerkt.empty()) return false;
+    for (EingabeSonde::Gemerkt& g : sonde.gemerkt)
+        if (g.ziel) QCoreApplication::postEvent(g.ziel.data(), g.ereignis.release());
+    return true;
 }
 
 void QtUiHost::SetStatusText(std::u16string_view text) {

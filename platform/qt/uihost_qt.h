@@ -69,6 +69,12 @@ class QtUiHost : public UiHost {
     int AskChoice(const ChoiceRequest& req) override;
     void PumpMessages() override;
     void PumpPassiveEvents() override;
+    // Whether the user pressed a key or a mouse button meantime. The window's
+    // other events of that turn are handled as by the passive pump; the input
+    // found is handed back to the event loop in its order (a key then reaches
+    // its widget, not a shortcut). Looks at every 64th call only: a loop asks
+    // before each record.
+    bool KeyInputWaiting() override;
     void SetStatusText(std::u16string_view text) override;
     void SetProgress(long pos, long max) override;
     void Beep(BeepKind kind) override;
