@@ -21,6 +21,8 @@ class OutlineDienst final : public OutlineBaum {
     // The tree passes the modes of OutlineGoto: 0 show, 1 select, 2 cursor.
     void Goto(CDriveData* knoten, int modus) override { OutlineGoto(knoten, modus); }
 
+    void NachDoppelklick(CDriveData* knoten) override { Outline_NachDoppelklick(knoten, outlinedblclk != 0); }
+
     int Aufbau(CKalDoc* doc, int modus) override { return doc ? Outline_Aufbau(doc, modus) : 1; }
 
     std::u16string TipText(CDriveData* knoten) override {

@@ -351,6 +351,7 @@ void Tree_Doppelklick(CEigTree& baum, CDriveData* knoten, uint32_t flags) {
             baum.Waehlen(knoten);
             baum.Aufklappen(knoten, true);
             Outline_Baum().Goto(knoten, Outline_Baum().DoppelklickWaehlt() ? 2 : 1);
+            Outline_Baum().NachDoppelklick(knoten);
         } else if (a == KN_OUTLINE && (flags & TREEHIT_ITEM)) {
             Outline_Baum().Aufbau(Arb_Dok(knoten), 0);
         }
@@ -503,9 +504,7 @@ void Refresh_TreeItem(CEigTree& baum, bool waehlen) {
 std::u16string Tree_TipText(CEigTree& baum, CDriveData* knoten) {
     if (baum.m_modus != BAUM_ARB || !knoten || knoten->m_art != KN_OUTLINEEIN) return {};
     const int typ = knoten->m_outlinetyp;
-    const size_t max = Ist(typ, {7, 8, 11, 12}) ? 260 : typ == 108 ? 80 : 0;
-    if (!max) return {};
-    std::u16string text = Outline_Baum().TipText(knoten);
-    if (text.size() > max) text.resize(max);
-    return text;
+    // The limits of 260 and 80 characters hold per record; the outline cuts them.
+    if (!Ist(typ, {7, 8, 11, 12, 108})) return {};
+    return Outline_Baum().TipText(knoten);
 }

@@ -20,6 +20,8 @@ void OutlineBaum::Goto(CDriveData*, int) {
     Beep_Info();
 }
 
+void OutlineBaum::NachDoppelklick(CDriveData*) {}
+
 int OutlineBaum::Aufbau(CKalDoc*, int) {
     Beep_Info();
     return 0;

@@ -22,8 +22,12 @@ class CKalDoc;
 class OutlineBaum {
   public:
     virtual ~OutlineBaum() = default;
-    // Shows the entry (mode 0 select, 1 go to, 2 go to and select) or, for the head, refreshes.
+    // Moves the area's view to the entry's record: mode 0 only there, 1 selects
+    // it, 2 puts the cursor on it. A group or the head only brings the view up.
     virtual void Goto(CDriveData* knoten, int modus);
+    // After the double click on an entry: the keyboard goes to the view, which
+    // drops its selection (outlinedblclk) or takes the cursor to its command field.
+    virtual void NachDoppelklick(CDriveData* knoten);
     // Builds the area's outline anew (mode 0: at once); 333 when aborted.
     virtual int Aufbau(CKalDoc* doc, int modus);
     // The tool tip of an entry; empty for none.

@@ -15,6 +15,7 @@
 #include "tree/drivedata.h"
 #include "view/ansicht_intern.h"
 #include "view/kalview.h"
+#include "view/viewfenster.h"
 
 #include <algorithm>
 #include <string>
@@ -172,4 +173,22 @@ bool Outline_SDFMarkieren(CDriveData* eintrag) {
     doc->UpdateViews();
     kalw::Ui().FocusView(view);
     return true;
+}
+
+void Outline_NachDoppelklick(CDriveData* eintrag, bool waehlen) {
+    CKalDoc* doc = Outline_Dok(eintrag);
+    CKalView* erste = Outline_View(doc);
+    if (!erste) return;
+    CKalView* fokus = Fokus_View();
+    if (!fokus || fokus->GetDocument() != doc) fokus = erste;
+    if (fokus->m_fenster) fokus->m_fenster->Rahmen_Aktivieren();
+    fokus->Do_SetFocus();
+    if (waehlen) {
+        erste->Reset_Sele(1);
+    } else {
+        erste->m_cursor.imkdofeld = 1;
+        erste->m_cursor.kdospalte = erste->m_cursor.kdoerstespalte = 0;
+        erste->Posit_Caret(1, u"Outline_NachDoppelklick");
+    }
+    erste->Invalidate_View(false);
 }

@@ -26,6 +26,12 @@ CKalView* Outline_View(CKalDoc* doc);
 // there (a record with a higher line number comes first: warning beep).
 int OutlineGoto(CDriveData* eintrag, int modus);
 
+// After the double click on an entry (OutlineGoto has run): the keyboard goes
+// to the view of the area that last had it (else its first view); with
+// waehlen the first view drops its selection, else its cursor goes to the
+// start of its command field.
+void Outline_NachDoppelklick(CDriveData* eintrag, bool waehlen);
+
 // "Markieren" on an SDF structure entry: runs the SDF partner query from the
 // entry's record and column, selects from the opening to the closing statement,
 // shows the entry and marks both statements' words as hits. False (nothing

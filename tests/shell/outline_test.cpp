@@ -304,6 +304,29 @@ TEST_F(OutlineFenster, TheTreeReachesTheEntriesThroughTheInstalledAnswers) {
     EXPECT_EQ(1, Outline_Baum().Aufbau(nullptr, 0));
 }
 
+TEST_F(OutlineFenster, TheDoubleClickLeavesTheViewAsTheSettingSays) {
+    CKalDoc* doc = Starte(100);
+    ASSERT_NE(nullptr, doc);
+    CKalView* view = Outline_View(doc);
+    auto e = Eintrag(doc, 70);
+    const unsigned char alt = outlinedblclk;
+    // Off: the record is selected and the cursor waits in the command field.
+    outlinedblclk = 0;
+    Outline_Baum().Goto(e.get(), Outline_Baum().DoppelklickWaehlt() ? 2 : 1);
+    Outline_Baum().NachDoppelklick(e.get());
+    EXPECT_NE(0, view->Test_Sele());
+    EXPECT_EQ(1, view->m_cursor.imkdofeld);
+    EXPECT_EQ(0, view->m_cursor.kdospalte);
+    // On: the cursor stands on the record and nothing is selected.
+    outlinedblclk = 1;
+    Outline_Baum().Goto(e.get(), Outline_Baum().DoppelklickWaehlt() ? 2 : 1);
+    Outline_Baum().NachDoppelklick(e.get());
+    EXPECT_EQ(0, view->Test_Sele());
+    EXPECT_EQ(0, view->m_cursor.imkdofeld);
+    EXPECT_EQ(Satz_Nr(doc, 70), FarRef(view->m_cursor.satz));
+    outlinedblclk = alt;
+}
+
 TEST_F(OutlineFenster, TheAreasEndTakesItsOutline) {
     CKalDoc* doc = Starte(20);
     ASSERT_NE(nullptr, doc);
