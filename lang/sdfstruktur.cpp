@@ -12,6 +12,7 @@
 #include "core/protokoll.h"
 #include "core/speicher_seiten.h"
 #include "interp/arbfenster.h"
+#include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/msgpump.h"
 #include "lang/klammer.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -89,6 +91,7 @@ enum class SDF_Fehler { Keiner, ZuTief, MehrfachElse, KeinOeffnendes, Unpassend,
 
 struct SDF_Lauf {
     CKalDoc* doc;
+    KdoZiel* view;
     bool abfrage, sdftest, gliederung;
     bool Pruefung() const { return !abfrage && !sdftest && !gliederung; }
 };
@@ -128,12 +131,138 @@ void Sdf_ProtZeilen(std::u16string_view text) {
     }
 }
 
+// The texts of the SDFTEST marks: they end up in the notes of the records.
+constexpr std::u16string_view SDFTEST_VORSATZ = u"SDFTEST: ";
+constexpr std::u16string_view SDFTEST_ZUTIEF = u"Zu hohe Schachtelungstiefe";
+constexpr std::u16string_view SDFTEST_ELSEOEFFNEND = u"Mehrfaches ELSE zu öffnendem";
+constexpr std::u16string_view SDFTEST_ELSEDIESEM = u"Mehrfaches ELSE zu diesem";
+constexpr std::u16string_view SDFTEST_INZEILE = u"in Zeile";
+constexpr std::u16string_view SDFTEST_KEINOEFFNEND = u"Kein öffnendes Element vorhanden";
+constexpr std::u16string_view SDFTEST_SCHLIESSEND = u"Schliessendes Element";
+constexpr std::u16string_view SDFTEST_UNPASSENDOEFFNEND = u"unpassend zu öffnendem Element";
+constexpr std::u16string_view SDFTEST_OEFFNEND = u"Öffnendes Element";
+constexpr std::u16string_view SDFTEST_UNPASSENDSCHLIESSEND = u"unpassend zu schliessendem Element";
+constexpr std::u16string_view SDFTEST_NICHTAB = u"Struktur ist nicht abgeschlossen";
+
+// The parts joined by the separator.
+std::u16string Verbinden(std::initializer_list<std::u16string_view> teile, std::u16string_view trenner) {
+    std::u16string s;
+    for (const std::u16string_view t : teile) {
+        if (!s.empty()) s += trenner;
+        s += t;
+    }
+    return s;
+}
+
+} // namespace
+
+std::u16string SDF_MarkKommando(int32_t zeilnum, std::u16string_view notiz) {
+    std::u16string kdo = Format_Zeilennummer(zeilnum, 2);
+    kdo += u",S,'";
+    kdo += SDFTEST_VORSATZ;
+    for (const char16_t c : notiz) {
+        if (c == u'\'') kdo += c;
+        kdo += c;
+    }
+    kdo += u'\'';
+    size_t blanks = 0;
+    while (blanks < 3 && blanks < kdo.size() && kdo[blanks] == u' ')
+        ++blanks;
+    kdo.erase(0, blanks);
+    return kdo;
+}
+
+namespace {
+
+// Sets an SDFTEST mark at the record of entry nr by running MARK, as a
+// procedure would; the first mark tells SDFTEST that marks are set.
+void SDF_Marke(const SDF_Lauf& l, int32_t nr, std::u16string_view notiz) {
+    const SatzKopf* k = Get_Satz(sdfstrukturliste[static_cast<size_t>(nr)].satz, l.doc);
+    if (!k) return;
+    std::u16string kdo = SDF_MarkKommando(k->zeilnum, notiz);
+    Kdo_Aufruf(Kdo_Mark, l.doc, l.view, u"MARK", kdo.data(), static_cast<int>(kdo.size()));
+    sdffehler = 1;
+}
+
+// An error line of the outline: entered as a command of its own whose name
+// begins with "!" (kind 300), at the record it concerns (none: line 0).
+void SDF_GliederungsFehler(std::u16string text, const FarRef& satz) {
+    while (!text.empty() && text.back() == u'\n')
+        text.pop_back(); // a tree item shows one line
+    Syshili_EintrSDFCmdFund(0, satz, u"!" + text, u"xx", u"", 3);
+}
+
+// The SDFTEST marks and outline error lines of a fault.
+void SDF_FehlerEintragen(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
+                         const std::vector<int32_t>& stapel) {
+    CKalDoc* doc = l.doc;
+    auto fmt = [](int id, auto... a) { return kalw::Str_Format(Get_ResString(id), a...); };
+    const FarRef satz = nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].satz : nullref;
+    const FarRef osatz = oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].satz : nullref;
+    const std::u16string name(nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].Name() : u"");
+    const std::u16string zeile = nr >= 0 ? Zt(doc, nr) : u"";
+    const std::u16string oname(oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].Name() : u"");
+    const std::u16string ozeile = oeffner >= 0 ? Zt(doc, oeffner) : u"";
+    const bool marken = l.sdftest && !l.abfrage;
+    switch (f) {
+    case SDF_Fehler::ZuTief:
+        if (marken) SDF_Marke(l, nr, Verbinden({name, SDFTEST_ZUTIEF}, u" - "));
+        if (l.gliederung) SDF_GliederungsFehler(fmt(MELD_3686, zeile, name), satz);
+        break;
+    case SDF_Fehler::MehrfachElse:
+        if (marken) {
+            SDF_Marke(l, nr, Verbinden({SDFTEST_ELSEOEFFNEND, oname, SDFTEST_INZEILE, ozeile}, u" "));
+            SDF_Marke(l, oeffner, Verbinden({SDFTEST_ELSEDIESEM, oname, SDFTEST_INZEILE, zeile}, u" "));
+        }
+        if (l.gliederung) {
+            SDF_GliederungsFehler(fmt(MELD_3688, zeile), satz);
+            SDF_GliederungsFehler(fmt(MELD_3689, ozeile, oname), osatz);
+        }
+        break;
+    case SDF_Fehler::KeinOeffnendes:
+        if (marken) SDF_Marke(l, nr, Verbinden({name, SDFTEST_KEINOEFFNEND}, u" - "));
+        if (l.gliederung) SDF_GliederungsFehler(fmt(MELD_3691, zeile, name), satz);
+        break;
+    case SDF_Fehler::Unpassend:
+        if (marken) {
+            SDF_Marke(l, nr,
+                      Verbinden({SDFTEST_SCHLIESSEND, name, SDFTEST_UNPASSENDOEFFNEND, oname, SDFTEST_INZEILE,
+                                 ozeile},
+                                u" "));
+            SDF_Marke(l, oeffner,
+                      Verbinden({SDFTEST_OEFFNEND, oname, SDFTEST_UNPASSENDSCHLIESSEND, name, SDFTEST_INZEILE,
+                                 zeile},
+                                u" "));
+        }
+        if (l.gliederung) {
+            SDF_GliederungsFehler(fmt(MELD_3693, zeile, name), satz);
+            SDF_GliederungsFehler(fmt(MELD_3694, ozeile, oname), osatz);
+        }
+        break;
+    case SDF_Fehler::NichtAlle:
+        if (l.gliederung) SDF_GliederungsFehler(Get_ResString(MELD_3697), nullref);
+        for (const int32_t o : stapel) {
+            const std::u16string n(sdfstrukturliste[static_cast<size_t>(o)].Name());
+            if (marken) SDF_Marke(l, o, Verbinden({n, SDFTEST_NICHTAB}, u" - "));
+            if (l.gliederung)
+                SDF_GliederungsFehler(kalw::Str_Format(u"%s - %s ", Zt(doc, o), n),
+                                      sdfstrukturliste[static_cast<size_t>(o)].satz);
+        }
+        break;
+    case SDF_Fehler::Keiner:
+        break;
+    }
+}
+
 // Reports the fault at entry nr (opener: the open entry it concerns) the way
 // the run asks: protocol lines and a message for the check, the message for a
-// query.
+// query, marks for SDFTEST, error lines for the outline.
 void SDF_Melden(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
                 const std::vector<int32_t>& stapel) {
-    if (l.sdftest || l.gliederung) return;
+    if (l.sdftest || l.gliederung) {
+        SDF_FehlerEintragen(l, f, nr, oeffner, stapel);
+        return;
+    }
     CKalDoc* doc = l.doc;
     const bool prot = l.Pruefung();
     if (prot) SDF_ListeStruktur(doc);
@@ -393,9 +522,13 @@ int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block
 void SDF_KommentarFund(CKalDoc* doc, const char16_t* text, const uint16_t* klassen, int anzahl,
                        const FarRef& satz) {
     if (sdfpruefmodus < 2 || !doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return;
-    const int komm = Syhili_SprachTab[doc->m_sprache - 1].commentclass;
-    if (!komm || !klassen) return;
-    if (std::none_of(klassen, klassen + anzahl, [komm](uint16_t k) { return (k & 0xFF) == komm; })) return;
+    // Without classes the engine hands over a record with a line comment.
+    if (klassen) {
+        const int komm = Syhili_SprachTab[doc->m_sprache - 1].commentclass;
+        if (!komm) return;
+        if (std::none_of(klassen, klassen + anzahl, [komm](uint16_t k) { return (k & 0xFF) == komm; }))
+            return;
+    }
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!k) return;
     int32_t block = 1;
@@ -454,12 +587,13 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
                  int abbrechbar) {
     if (!doc) return 0;
     Set_BottomTab(2);
+    doc->m_outline.m_sdflauf = 1;
     if (!shlok || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) {
         if (!sdftest) Meld_ERR(Get_ResString(MELD_3683));
         return 2;
     }
     if (batchmodus || Syhili_SprachTab[doc->m_sprache - 1].kind != SHLART_SDF) return 0;
-    const SDF_Lauf l{doc, !Ref_Null(satz), sdftest != 0, modus >= 2};
+    const SDF_Lauf l{doc, view, !Ref_Null(satz), sdftest != 0, modus >= 2};
     Syhili_Anzeige puffer;
     std::vector<uint16_t> klassen;
     if (!puffer.Bereit()) return 1;
@@ -517,6 +651,8 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         Meld_MSG(Get_ResString(MELD_3684));
     } else if (gut && l.sdftest) {
         Zeige_ArbFenster(doc);
+    } else if (gut && l.gliederung) {
+        doc->m_outline.m_sdflauf = 0;
     }
     freigeben();
     return rc;

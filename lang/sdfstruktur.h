@@ -106,7 +106,8 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
 int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name,
                             std::u16string_view text, std::u16string_view marke, int modus);
 // The engine's report of one command's text and classes: comment lines are
-// collected in mode 2 and above.
+// collected in mode 2 and above. Without classes (a record with a line
+// comment while the outline collects) the text is entered as it is.
 void SDF_KommentarFund(CKalDoc* doc, const char16_t* text, const uint16_t* klassen, int anzahl,
                        const FarRef& satz);
 // Appends one comment entry; 1.
@@ -118,6 +119,13 @@ int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block
 int SDF_PruefeWort(CKalDoc* doc, const char16_t* text, int laenge, int spalte);
 // The start column of the word the last SDF_PruefeWort looked at.
 extern int sdfwortspalte;
+
+// The operands of the MARK command that sets an SDFTEST mark (kind S) with the
+// note "SDFTEST: " + notiz at the record of line zeilnum: the plain line
+// number (a column after it would end the position early), up to three
+// leading blanks dropped, quotes of the note doubled so that no text can end
+// the literal.
+std::u16string SDF_MarkKommando(int32_t zeilnum, std::u16string_view notiz);
 
 // The line-number text of an entry, with "(column)" when a neighbour entry
 // lies in the same record.

@@ -352,6 +352,13 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
     return 0;
 }
 
+// A record of a statement with a line comment goes to the outline's comment
+// lines while the outline collects them.
+void Sdf_KommMelden(const char16_t* text, int laenge, const FarRef& satz, CKalDoc* doc) {
+    if (!doc->m_outline.m_sdfoutline || sdfpruefmodus < 2) return;
+    SDF_KommentarFund(doc, text, nullptr, laenge, satz);
+}
+
 // Collects the statement that holds the painted record (its text given) into
 // the segment table and colours it into a.klassen; the painted record's
 // segment, -1 when it lies beyond the table.
@@ -399,6 +406,7 @@ int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_
         s.satz = r;
         s.laenge = l;
         const int f = Syhili_SdfFortsetz(zeile.data(), l, sp, &blanks, &kommlen);
+        if (kommlen > 0) Sdf_KommMelden(zeile.data(), l, r, doc);
         s.weiter = f != 0;
         const int teil = s.weiter ? f - kommlen : l; // up to the "-"
         s.kommentar = s.weiter ? l - kommlen : l;
