@@ -9,6 +9,7 @@
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
+#include "core/speicher_seiten.h"
 #include "interp/arbfenster.h"
 #include "interp/msgpump.h"
 #include "lang/sdfstruktur.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -116,10 +118,15 @@ struct SdfLeser {
         }
         return true;
     }
-    // The record's raw text and its upper-cased copy; the length, -1 when it does not fit.
-    int Lesen(const FarRef& satz, int laenge) {
+    // The record's raw text; the length, -1 when it does not fit.
+    int Roh(const FarRef& satz, int laenge) {
         if (laenge < 0 || static_cast<size_t>(laenge) + 2 > text.size()) return -1;
-        Get_SatzText(satz, doc, text.data());
+        if (laenge > 0) Get_SatzText(satz, doc, text.data());
+        return laenge;
+    }
+    // The same and its upper-cased copy.
+    int Lesen(const FarRef& satz, int laenge) {
+        if (Roh(satz, laenge) < 0) return -1;
         Conv_UpperCode(gross.data(), text.data(), laenge, doc->m_format.code);
         return laenge;
     }
@@ -186,26 +193,33 @@ void Sdf_Struktur(SdfOutline& o, bool fehler) {
 void Sdf_Kommandos(SdfOutline& o, SdfLeser& leser) {
     CKalDoc* doc = o.doc;
     const auto& liste = sdfstrukturliste;
+    // The list stores each name once: its offset finds the group again
+    // without comparing texts.
+    std::unordered_map<uint64_t, int> gesehen;
     for (size_t i = 0; i < liste.size(); ++i) {
         const SDF_StrukturEintrag& e = liste[i];
         const std::u16string_view n = e.Name();
         if (n.starts_with(u'!')) continue;
         const SatzKopf* kopf = Get_Satz(e.satz, doc);
         if (!kopf) continue;
-        const int len = leser.Lesen(e.satz, kopf->laenge);
+        const int len = leser.Roh(e.satz, kopf->laenge);
         if (len < 0) continue;
         const int anz = std::min<int>(len, static_cast<int>(SDF_KDOTEXTMAX));
         leser.Unicode(leser.text.data(), anz);
-        Outline_Label* g = Outline_SucheGruppe(n, o.gruppen);
-        if (!g) {
-            const int k = o.Eintrag(n, o.gruppe[G_KOMMANDOS], 237, 0, 10, 52);
-            if (k < 0) continue;
-            Outline_NeuLabel(n, o.gruppen, k, k, o.Baum());
-            g = Outline_SucheGruppe(n, o.gruppen);
-            if (!g) continue;
+        const uint64_t schluessel = (uint64_t{e.namelen} << 32) | e.nameanf;
+        auto it = gesehen.find(schluessel);
+        if (it == gesehen.end()) {
+            Outline_Label* g = Outline_SucheGruppe(n, o.gruppen);
+            if (!g) {
+                const int k = o.Eintrag(n, o.gruppe[G_KOMMANDOS], 237, 0, 10, 52);
+                if (k < 0) continue;
+                Outline_NeuLabel(n, o.gruppen, k, k, o.Baum());
+                g = Outline_SucheGruppe(n, o.gruppen);
+                if (!g) continue;
+            }
+            it = gesehen.emplace(schluessel, o.Baum() ? g->knoten : g->plugnr).first;
         }
-        ++g->zaehler;
-        const int vater = o.Baum() ? g->knoten : g->plugnr;
+        const int vater = it->second;
         if (o.Eintrag(std::u16string_view(leser.text.data(), static_cast<size_t>(anz)), vater, 228,
                       kopf->zeilnum, 11, 56) >= 0)
             ++o.kdoeintraege;
@@ -215,7 +229,7 @@ void Sdf_Kommandos(SdfOutline& o, SdfLeser& leser) {
 void Sdf_Kommentare(SdfOutline& o) {
     for (const SDF_KommentarEintrag& c : sdfkommentarliste) {
         const bool erste = c.block != 2;
-        o.Eintrag(c.text, o.gruppe[G_KOMMENTARE], erste ? 228 : 232, Zeile(o.doc, c.satz), erste ? 8 : 9,
+        o.Eintrag(c.Text(), o.gruppe[G_KOMMENTARE], erste ? 228 : 232, Zeile(o.doc, c.satz), erste ? 8 : 9,
                   erste ? 58 : 59);
     }
 }
@@ -226,12 +240,15 @@ void Sdf_ListenFrei() {
     sdfstrukturtexte.shrink_to_fit();
     sdfkommentarliste.clear();
     sdfkommentarliste.shrink_to_fit();
+    sdfkommentartexte.clear();
+    sdfkommentartexte.shrink_to_fit();
 }
 
 // The label a record defines: its first token after the "/" when it begins
-// with "." (without it) or holds ":" (the part before it). Empty none.
+// with "." (without it) or holds ":" (the part before it). Empty none. The
+// characters looked at have no case: the raw text serves.
 std::u16string_view Sdf_Label(const SdfLeser& l, int laenge) {
-    const char16_t* g = l.gross.data();
+    const char16_t* g = l.text.data();
     int i = 1;
     while (i < laenge && g[i] == l.blank)
         ++i;
@@ -245,38 +262,67 @@ std::u16string_view Sdf_Label(const SdfLeser& l, int laenge) {
     return {};
 }
 
+// The records that define a label, noted by the walk for the labels before
+// any entry is made, so that the model can make room for all entries at once.
+struct SdfLabelFunde {
+    struct Fund {
+        FarRef satz;
+        int32_t zeile, laenge;
+        uint32_t anf, len; // the label in namen
+    };
+    std::vector<Fund> funde;
+    std::u16string namen; // the labels upper-cased, in Unicode
+    size_t texte = 0;     // characters their entries need
+};
+
 // The walk for the labels; false when it gave up because input waits.
-bool Sdf_Labels(SdfOutline& o, SdfLeser& l, int abbrechbar) {
+bool Sdf_LabelsSuchen(SdfOutline& o, SdfLeser& l, int abbrechbar, SdfLabelFunde& f) {
     CKalDoc* doc = o.doc;
     bool fortsetzung = false; // the last "/" record ended with "-"
-    std::u16string label;
     SatzGang g(doc, doc->m_liste.erstsatz);
     while (g.Weiter()) {
         if (abbrechbar && Msg_Pump(3)) return false;
-        const int n = l.Lesen(g.Satz(), g.Kopf().laenge);
-        if (n <= 0 || l.gross[0] != l.strich) {
+        const int n = l.Roh(g.Satz(), g.Kopf().laenge);
+        if (n <= 0 || l.text[0] != l.strich) {
             fortsetzung = false;
             continue;
         }
         const bool weiter = fortsetzung;
         int letzt = n - 1;
-        while (letzt > 0 && l.gross[static_cast<size_t>(letzt)] == l.blank)
+        while (letzt > 0 && l.text[static_cast<size_t>(letzt)] == l.blank)
             --letzt;
-        fortsetzung = l.gross[static_cast<size_t>(letzt)] == l.minus && letzt > 0;
+        fortsetzung = l.text[static_cast<size_t>(letzt)] == l.minus && letzt > 0;
         if (weiter || n < 2) continue;
         const std::u16string_view lb = Sdf_Label(l, n);
         if (lb.empty()) continue;
-        label.assign(lb);
-        l.Unicode(label.data(), static_cast<int>(label.size()));
-        l.Unicode(l.text.data(), n);
-        const std::u16string_view text(l.text.data(), static_cast<size_t>(n));
-        const int32_t zeile = g.Kopf().zeilnum;
-        const int k = o.Eintrag(text, o.gruppe[G_LABELS], 228, zeile, 12, 57, label);
-        if (k < 0) continue;
-        ++o.labeleintraege;
-        Outline_NeuLabel(label, o.labels, k, k, o.Baum(), zeile);
+        try {
+            const size_t anf = f.namen.size();
+            f.namen.resize(anf + lb.size());
+            Conv_UpperCode(f.namen.data() + anf, lb.data(), static_cast<int>(lb.size()), doc->m_format.code);
+            l.Unicode(f.namen.data() + anf, static_cast<int>(lb.size()));
+            f.funde.push_back({g.Satz(), g.Kopf().zeilnum, n, static_cast<uint32_t>(anf),
+                               static_cast<uint32_t>(lb.size())});
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+        f.texte += static_cast<size_t>(n) + lb.size();
     }
     return true;
+}
+
+// The entries of the labels (LABELs) and the label list.
+void Sdf_Labels(SdfOutline& o, SdfLeser& l, const SdfLabelFunde& f) {
+    for (const SdfLabelFunde::Fund& fund : f.funde) {
+        const int n = l.Roh(fund.satz, fund.laenge);
+        if (n <= 0) continue;
+        l.Unicode(l.text.data(), n);
+        const std::u16string_view label = std::u16string_view(f.namen).substr(fund.anf, fund.len);
+        const int k = o.Eintrag(std::u16string_view(l.text.data(), static_cast<size_t>(n)),
+                                o.gruppe[G_LABELS], 228, fund.zeile, 12, 57, label);
+        if (k < 0) continue;
+        ++o.labeleintraege;
+        Outline_NeuLabel(label, o.labels, k, k, o.Baum(), fund.zeile);
+    }
 }
 
 // The lines that use a label the user asked for, below the label; false when
@@ -297,6 +343,38 @@ bool Sdf_Referenzen(SdfOutline& o, SdfLeser& l, int abbrechbar) {
     return true;
 }
 
+// Makes room in the model for the entries of the collection at once and has
+// their pages faulted in by one call each: growing by copying would move
+// hundreds of megabytes for a long procedure, and a page fault each costs more
+// than writing the page.
+void Sdf_Platz(OutlineModell& m, CKalDoc* doc, const SdfLabelFunde& labels) {
+    size_t knoten = 64 + sdfkommentarliste.size() + labels.funde.size(), texte = labels.texte;
+    for (size_t i = 0; i < sdfstrukturliste.size(); ++i) {
+        const SDF_StrukturEintrag& e = sdfstrukturliste[i];
+        const bool fehlerzeile = e.Name().starts_with(u'!');
+        if (fehlerzeile || (e.art != SDF_ANDERE && e.stufe >= 0)) {
+            ++knoten;
+            texte += e.namelen + 3u + e.markelen;
+        }
+        if (fehlerzeile) continue;
+        ++knoten;
+        const SatzKopf* k = Get_Satz(e.satz, doc);
+        texte +=
+            k ? static_cast<size_t>(std::clamp<int32_t>(k->laenge, 0, static_cast<int32_t>(SDF_KDOTEXTMAX)))
+              : 0;
+    }
+    for (const SDF_KommentarEintrag& c : sdfkommentarliste)
+        texte += c.textlen;
+    try {
+        m.knoten.reserve(m.knoten.size() + knoten);
+        m.texte.reserve(m.texte.size() + texte);
+    } catch (const std::bad_alloc&) {
+        return; // the entries then find room as they come
+    }
+    Mem_SeitenBelegen(m.knoten.data() + m.knoten.size(), knoten * sizeof(Outline_Knoten));
+    Mem_SeitenBelegen(m.texte.data() + m.texte.size(), texte * sizeof(char16_t));
+}
+
 // Clears the area's collection flags however the parse ends.
 struct Sammeln {
     CKalDoc* doc;
@@ -315,20 +393,22 @@ int Outline_Sdf(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
     SdfOutline o(modell, doc);
     o.Gruppen();
 
+    SdfLabelFunde labels;
     {
         Sammeln sammeln(doc);
         const int rc = Check_SDFNeu(doc, Get_ErstesZiel(doc), nullref, 0, 0, 2, abbrechbar);
-        if (rc != 0) {
+        if (rc != 0 || !Sdf_LabelsSuchen(o, leser, abbrechbar, labels)) {
             Sdf_ListenFrei();
-            return rc == OUTLINE_ABGEBROCHEN ? OUTLINE_ABGEBROCHEN : 1;
+            return rc == 0 || rc == OUTLINE_ABGEBROCHEN ? OUTLINE_ABGEBROCHEN : 1;
         }
+        if (modell) Sdf_Platz(*modell, doc, labels);
         Sdf_Struktur(o, doc->m_outline.m_sdflauf != 0);
         Sdf_Kommentare(o);
     }
     Sdf_Kommandos(o, leser);
     Sdf_ListenFrei();
+    Sdf_Labels(o, leser, labels);
 
-    if (!Sdf_Labels(o, leser, abbrechbar)) return OUTLINE_ABGEBROCHEN;
     const bool refs = doc->m_outline.m_refliste && !doc->m_outline.m_refliste->empty();
     if (abbrechbar && refs && !Sdf_Referenzen(o, leser, abbrechbar)) return OUTLINE_ABGEBROCHEN;
     return o.kdoeintraege == 0 && o.labeleintraege == 0 ? 2 : 0;

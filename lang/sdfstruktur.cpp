@@ -32,6 +32,7 @@
 SDF_StrukturListe sdfstrukturliste;
 std::u16string sdfstrukturtexte;
 std::vector<SDF_KommentarEintrag> sdfkommentarliste;
+std::u16string sdfkommentartexte;
 SDF_Partner sdfpartner;
 int sdfwortspalte = 0;
 
@@ -439,10 +440,24 @@ bool SDF_TextAblegen(std::u16string_view t, bool teilen, uint32_t& anf, uint8_t&
         anf = 0;
         return true;
     }
+    // The names come from the keyword entries, whose texts stay where they
+    // are: the place of a name met before is found by its address (and checked).
+    struct Merk {
+        const char16_t* p = nullptr;
+        uint32_t anf = 0;
+    };
+    static Merk merk[64];
+    Merk& m = merk[(reinterpret_cast<uintptr_t>(t.data()) >> 4) & 63];
+    if (teilen && m.p == t.data() && m.anf + t.size() <= sdfstrukturtexte.size() &&
+        std::u16string_view(sdfstrukturtexte).substr(m.anf, t.size()) == t) {
+        anf = m.anf;
+        return true;
+    }
     if (teilen) {
         const auto it = sdftextstellen.find(t);
         if (it != sdftextstellen.end()) {
             anf = it->second;
+            m = {t.data(), anf};
             return true;
         }
     }
@@ -450,7 +465,10 @@ bool SDF_TextAblegen(std::u16string_view t, bool teilen, uint32_t& anf, uint8_t&
     try {
         anf = static_cast<uint32_t>(sdfstrukturtexte.size());
         sdfstrukturtexte += t;
-        if (teilen) sdftextstellen.emplace(t, anf);
+        if (teilen) {
+            sdftextstellen.emplace(t, anf);
+            m = {t.data(), anf};
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -510,12 +528,20 @@ int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view
 }
 
 int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block) {
+    text = text.substr(0, SDF_KOMMMAX);
+    if (sdfkommentartexte.size() > std::numeric_limits<uint32_t>::max() - text.size()) return 1;
     SDF_KommentarEintrag e;
-    e.text = text.substr(0, SDF_KOMMMAX);
     e.satz = satz;
+    e.textanf = static_cast<uint32_t>(sdfkommentartexte.size());
+    e.textlen = static_cast<uint8_t>(text.size());
     e.block = block;
     e.nummer = static_cast<int32_t>(sdfkommentarliste.size());
-    Sdf_Anhaengen(sdfkommentarliste, std::move(e));
+    try {
+        sdfkommentartexte += text;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    if (!Sdf_Anhaengen(sdfkommentarliste, SDF_KommentarEintrag(e))) sdfkommentartexte.resize(e.textanf);
     return 1;
 }
 
@@ -603,6 +629,7 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         SDF_TexteLeeren(false);
         sdfkommentarliste.clear();
         sdfkommentarliste.reserve(SDF_WACHSTUM);
+        sdfkommentartexte.clear();
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -613,6 +640,8 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         SDF_TexteLeeren(true);
         sdfkommentarliste.clear();
         sdfkommentarliste.shrink_to_fit();
+        sdfkommentartexte.clear();
+        sdfkommentartexte.shrink_to_fit();
     };
     sdfpruefmodus = static_cast<unsigned char>(std::clamp(modus, 1, 2));
     const unsigned char altstatus = sdfzeilstatus;

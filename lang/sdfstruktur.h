@@ -74,12 +74,21 @@ class SDF_StrukturListe {
 };
 extern SDF_StrukturListe sdfstrukturliste;
 
+// The texts of the collected comment lines, one after the other: an entry
+// holds its offset, so that collecting a comment allocates nothing.
+extern std::u16string sdfkommentartexte;
+
 // One comment line collected for the outline.
 struct SDF_KommentarEintrag {
-    std::u16string text; // at most 128 characters
     FarRef satz{};
+    uint32_t textanf = 0;
+    uint8_t textlen = 0; // at most 128 characters
     int32_t nummer = 0;
     int32_t block = 0; // 1 first line of a comment block, 2 a following line
+
+    std::u16string_view Text() const {
+        return std::u16string_view(sdfkommentartexte).substr(textanf, textlen);
+    }
 };
 extern std::vector<SDF_KommentarEintrag> sdfkommentarliste;
 

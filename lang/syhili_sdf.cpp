@@ -298,12 +298,13 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
                 if (modus == 2 && !stmt) continue;
                 k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
                 if (k && e && e->param) {
-                    deklaration =
-                        e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
                     if (sdfpruefmodus) {
+                        // A check looks at the first word only.
                         Syshili_EintrSDFCmdFund(Sdf().kdoversatz + p, sdfpruefsatz, e->param->name, wort,
                                                 Sdf_Marke(t, laenge), sdfpruefmodus);
                     } else {
+                        deklaration =
+                            e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
                         Syhili_LeseKdoParamFile(sp, *e->param, modus == 2 ? 8 : 5);
                         stufe = 1;
                         stufen[1] = &e->param->params;
