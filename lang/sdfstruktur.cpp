@@ -5,6 +5,7 @@
 // the partner of a statement lies.
 #include "lang/sdfstruktur.h"
 
+#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -405,14 +406,23 @@ bool Ist_SdfWortZeichen(char16_t c) {
            (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
 }
 
-template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
+// Room for n more elements, doubling (no quadratic copying); the pages of the
+// new room are faulted in by one call: a long procedure fills them all, and
+// a page fault each costs more than writing the page.
+template <class C> bool Sdf_Platz(C& c, size_t n) {
+    if (c.size() + n <= c.capacity()) return true;
     try {
-        if (liste.size() == liste.capacity())
-            liste.reserve(std::max(liste.size() * 2, SDF_WACHSTUM)); // doubling: no quadratic copying
-        liste.push_back(std::move(e));
+        c.reserve(std::max({c.size() * 2, c.size() + n, SDF_WACHSTUM}));
     } catch (const std::bad_alloc&) {
         return false;
     }
+    Mem_SeitenBelegen(c.data() + c.size(), (c.capacity() - c.size()) * sizeof(*c.data()));
+    return true;
+}
+
+template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
+    if (!Sdf_Platz(liste, 1)) return false;
+    liste.push_back(std::move(e));
     return true;
 }
 
@@ -536,11 +546,8 @@ int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block
     e.textlen = static_cast<uint8_t>(text.size());
     e.block = block;
     e.nummer = static_cast<int32_t>(sdfkommentarliste.size());
-    try {
-        sdfkommentartexte += text;
-    } catch (const std::bad_alloc&) {
-        return 1;
-    }
+    if (!Sdf_Platz(sdfkommentartexte, text.size())) return 1;
+    sdfkommentartexte += text;
     if (!Sdf_Anhaengen(sdfkommentarliste, SDF_KommentarEintrag(e))) sdfkommentartexte.resize(e.textanf);
     return 1;
 }
@@ -620,11 +627,10 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
     }
     if (batchmodus || Syhili_SprachTab[doc->m_sprache - 1].kind != SHLART_SDF) return 0;
     const SDF_Lauf l{doc, view, !Ref_Null(satz), sdftest != 0, modus >= 2};
+    Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
     Syhili_Anzeige puffer;
-    std::vector<uint16_t> klassen;
     if (!puffer.Bereit()) return 1;
     try {
-        klassen.resize(puffer.text.size());
         sdfstrukturliste.Leeren(false);
         SDF_TexteLeeren(false);
         sdfkommentarliste.clear();
@@ -663,10 +669,16 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         if (satzlaenge <= 0) continue;
         const int n = puffer.Lesen(doc, view, g.Satz());
         if (n <= 0) continue;
-        std::fill_n(klassen.begin(), n, uint16_t{0});
+        // What Syhili_ColorZeile does for an SDF language, without its copy:
+        // the buffer is ours and may be turned into Unicode where it is.
         sdfpruefsatz = g.Satz();
         sdfsatzanz = 1;
-        Syhili_ColorZeile(doc, view, puffer.text.data(), klassen.data(), nullptr, n, g.Satz());
+        if (!sp.keywords.index.empty()) {
+            if (doc->m_format.code != codeunicode)
+                Conv_Code(puffer.text.data(), n, codeunicode, doc->m_format.code);
+            puffer.text[static_cast<size_t>(n)] = 0;
+            Syhili_SdfZeile(doc, view, puffer.text.data(), nullptr, n, g.Satz());
+        }
         weiter = std::max<int>(sdfsatzanz, 1) - 1;
     }
     sdfzeilstatus = altstatus;

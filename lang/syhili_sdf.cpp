@@ -50,6 +50,7 @@ struct SdfArbeit {
     int32_t kdoversatz = 0;           // statement position of the command's first character minus
                                       // the prefix put in front of it
     std::vector<char16_t> satztext, satzanz;
+    std::u16string zeile; // the record being collected
     std::vector<char> arten;
     // The painter colours a continued statement once for all its rows: the
     // segments' texts as coloured, valid until the next paint begins (the
@@ -106,15 +107,19 @@ int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& 
     if (!Syhili_IstSDFZeile(zeile, laenge)) return 0;
     const std::u16string_view lc = sp.linecomment;
     const std::u16string_view z(zeile, static_cast<size_t>(laenge));
+    // No character of the text can start the comment text: 0 is no character.
+    const char16_t lc0 = lc.empty() ? char16_t{0} : lc[0];
+    const char16_t hoechst = std::max<char16_t>(u'\'', lc0); // above it no character matters ('"' is lower)
     int komm = laenge;
     bool string = false, quote = false;
     for (int i = 0; i < laenge; ++i) {
         const char16_t c = zeile[i];
+        if (c > hoechst) continue;
         if (c == u'\'' && !quote) {
             string = !string;
         } else if (c == u'"' && !string) {
             quote = !quote;
-        } else if (!string && !quote && !lc.empty() && z.substr(static_cast<size_t>(i)).starts_with(lc)) {
+        } else if (c == lc0 && lc0 && !string && !quote && z.substr(static_cast<size_t>(i)).starts_with(lc)) {
             komm = i;
             break;
         }
@@ -137,8 +142,8 @@ namespace {
 // Strings, quotation-mark comments and labels of one command (steps that
 // precede the words); w1 and w2 are already made.
 void Sdf_Vorb(const char16_t* t, char16_t* w1, char16_t* w2, uint16_t* klassen, const Syhili_Sprache& sp,
-              int laenge) {
-    if (!Syhili_IstSDFZeile(t, laenge)) return;
+              int laenge, bool sdf) {
+    if (!sdf) return;
     const uint16_t string = Syhili_KlassenWort(sp, sp.stringclass);
     const uint16_t kommentar = Syhili_KlassenWort(sp, sp.commentclass);
     auto leer = [&](int i) { w1[i] = w2[i] = u' '; };
@@ -231,7 +236,7 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
     char16_t* w2 = a.w2.data();
     const bool sdf = Syhili_IstSDFZeile(t, laenge) != 0;
     const unsigned char modus = sdfzeilenmodus;
-    Sdf_Vorb(t, w1, w2, klassen, sp, laenge);
+    Sdf_Vorb(t, w1, w2, klassen, sp, laenge, sdf);
     const uint16_t string = Syhili_KlassenWort(sp, sp.stringclass);
     const uint16_t kommentar = Syhili_KlassenWort(sp, sp.commentclass);
 
@@ -366,7 +371,7 @@ void Sdf_KommMelden(const char16_t* text, int laenge, const FarRef& satz, CKalDo
 int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_t* text, int laenge,
                   const FarRef& satz) {
     SdfArbeit& a = Sdf();
-    std::u16string zeile;
+    std::u16string& zeile = a.zeile; // kept: no allocation per record
     int blanks = 0, kommlen = 0;
 
     // The first record of the statement: go back while the record before is continued.
@@ -431,6 +436,7 @@ int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_
     for (size_t i = 0; i <= st.size(); ++i) {
         if (i < st.size()) {
             const char16_t c = st[i];
+            if (c > u';') continue; // above ';' (and above '\'' and '"') nothing matters
             if (c == u'\'' && !quote) string = !string;
             if (c == u'"' && !string) quote = !quote;
             if (c != u';' || string || quote) continue;
@@ -463,6 +469,8 @@ int Syhili_SdfKommando(CKalDoc* doc, const char16_t* text, uint16_t* klassen, in
     return Sdf_Kommando(doc, Syhili_SprachTab[doc->m_sprache - 1], text, klassen, laenge);
 }
 
+// klassen null: only the statement is collected and coloured (the structure
+// check), the record's classes are not wanted.
 int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t* klassen, int laenge,
                     const FarRef& satz) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 0;
@@ -484,6 +492,11 @@ int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t*
     if (gemalt < 0) gemalt = Sdf_Anweisung(doc, view, sp, text, laenge, satz);
     if (gemalt < 0) return 0; // the painted record lies beyond the segment table
     sdfsatzanz = static_cast<uint16_t>(a.seganz);
+    if (!klassen) {
+        // The structure check reads what the statement reported, not the record's classes.
+        sdfzeilstatus = static_cast<unsigned char>(std::max<int>(sdfprogstatus, 1));
+        return 0;
+    }
 
     // The painted record's part: its characters' classes, 0 for a dropped "/",
     // the "-" and the blanks, the line comment in the comment class.
