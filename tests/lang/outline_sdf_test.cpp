@@ -336,4 +336,26 @@ TEST_F(OutlineSdfTest, TypingAbortsTheParse) {
     EXPECT_EQ(0, Parse(0));
 }
 
+// A continued record with a line comment after its "-" is a comment line of
+// its own; the record that continues it is none.
+TEST_F(OutlineSdfTest, LineCommentsOfContinuedRecords) {
+    Bereich(SDF,
+            {u"/SHOW-FILE X, -  # which file", u"/  INFORMATION=*ALL", u"/SHOW-FILE Y # no continuation"});
+    ASSERT_EQ(0, Parse());
+    EXPECT_EQ((std::vector<std::string>{"/SHOW-FILE X, -  # which file|228/8/1"}), Gruppe(u"COMMENTs"));
+}
+
+// While the outline is built the engine does not look for the program of a
+// statement line: the search is left to the painting.
+TEST_F(OutlineSdfTest, NoProgramSearchDuringTheBuild) {
+    Bereich(SDF, {u"/SHOW-FILE X", u"//STMT A"});
+    CKalDoc* d = doktab[1];
+    d->m_sprachstand.stmtgesucht = 0;
+    ASSERT_EQ(0, Parse());
+    EXPECT_EQ(0, d->m_sprachstand.stmtgesucht);
+    // The structure check itself searches.
+    EXPECT_EQ(0, Check_SDFNeu(d, View(1), nullref, 0, 0, 1, 0));
+    EXPECT_EQ(1, d->m_sprachstand.stmtgesucht);
+}
+
 } // namespace
