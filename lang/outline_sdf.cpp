@@ -402,7 +402,8 @@ int Outline_Sdf(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
             return rc == 0 || rc == OUTLINE_ABGEBROCHEN ? OUTLINE_ABGEBROCHEN : 1;
         }
         if (modell) Sdf_Platz(*modell, doc, labels);
-        Sdf_Struktur(o, doc->m_outline.m_sdflauf != 0);
+        // A batch run collects nothing, so it found no fault either.
+        Sdf_Struktur(o, doc->m_outline.m_sdflauf != 0 && !batchmodus);
         Sdf_Kommentare(o);
     }
     Sdf_Kommandos(o, leser);
