@@ -676,7 +676,7 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         if (!sp.keywords.index.empty()) {
             if (doc->m_format.code != codeunicode)
                 Conv_Code(puffer.text.data(), n, codeunicode, doc->m_format.code);
-            puffer.text[static_cast<size_t>(n)] = 0;
+            if (static_cast<size_t>(n) < puffer.text.size()) puffer.text[static_cast<size_t>(n)] = 0;
             Syhili_SdfZeile(doc, view, puffer.text.data(), nullptr, n, g.Satz());
         }
         weiter = std::max<int>(sdfsatzanz, 1) - 1;

@@ -107,7 +107,7 @@ int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& 
     if (!Syhili_IstSDFZeile(zeile, laenge)) return 0;
     const std::u16string_view lc = sp.linecomment;
     const std::u16string_view z(zeile, static_cast<size_t>(laenge));
-    // No character of the text can start the comment text: 0 is no character.
+    // The first character of the line-comment text (0: the language has none).
     const char16_t lc0 = lc.empty() ? char16_t{0} : lc[0];
     const char16_t hoechst = std::max<char16_t>(u'\'', lc0); // above it no character matters ('"' is lower)
     int komm = laenge;
