@@ -157,6 +157,9 @@ void Sdf_Struktur(SdfOutline& o, bool fehler) {
     };
     std::vector<Elter> eltern;
     std::u16string name;
+    // Statements without label show their name alone, and names repeat: the
+    // model keeps each such name once (by its place in the collection's texts).
+    std::unordered_map<uint32_t, uint32_t> namenstellen;
     const auto& liste = sdfstrukturliste;
     for (size_t i = 0; i < liste.size(); ++i) {
         const SDF_StrukturEintrag& e = liste[i];
@@ -183,6 +186,14 @@ void Sdf_Struktur(SdfOutline& o, bool fehler) {
             Outline_Knoten& kn = o.modell->knoten[static_cast<size_t>(k)];
             kn.satz = e.satz;
             kn.spalte = e.spalte;
+            if (e.Marke().empty() && kn.namanf + kn.namlen == o.modell->texte.size()) {
+                const auto [it, neu] = namenstellen.try_emplace(e.nameanf, kn.namanf);
+                if (!neu) {
+                    o.modell->texte.resize(kn.namanf);
+                    kn.namanf = it->second;
+                    kn.extraanf = kn.namanf;
+                }
+            }
         }
         if (e.stufe < SDF_EBENEN - 1) eltern.push_back({e.stufe, k});
     }
@@ -354,7 +365,7 @@ void Sdf_Platz(OutlineModell& m, CKalDoc* doc, const SdfLabelFunde& labels) {
         const bool fehlerzeile = e.Name().starts_with(u'!');
         if (fehlerzeile || (e.art != SDF_ANDERE && e.stufe >= 0)) {
             ++knoten;
-            texte += e.namelen + 3u + e.markelen;
+            if (fehlerzeile || e.markelen) texte += e.namelen + 3u + e.markelen; // other names are kept once
         }
         if (fehlerzeile) continue;
         ++knoten;
@@ -365,6 +376,7 @@ void Sdf_Platz(OutlineModell& m, CKalDoc* doc, const SdfLabelFunde& labels) {
     }
     for (const SDF_KommentarEintrag& c : sdfkommentarliste)
         texte += c.textlen;
+    texte += 4096; // the names kept once
     try {
         m.knoten.reserve(m.knoten.size() + knoten);
         m.texte.reserve(m.texte.size() + texte);

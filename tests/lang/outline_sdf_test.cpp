@@ -159,6 +159,8 @@ TEST_F(OutlineSdfTest, StructureLevels) {
     }
     EXPECT_EQ(256, tiefe); // levels 255 and 256 side by side below level 254
     EXPECT_EQ(256, modell.knoten[static_cast<size_t>(k)].zeile / 10000);
+    EXPECT_EQ(u"BEGIN-BLOCK", modell.Name(k)); // a name the model keeps once for all
+    EXPECT_EQ(u"", modell.Extra(k));
     int kinder = 0;
     modell.Kinder(modell.knoten[static_cast<size_t>(k)].vater, [&](int32_t) { ++kinder; });
     EXPECT_EQ(4, kinder); // BEGIN-BLOCK 256 and 257, END-BLOCK 258 and 259
