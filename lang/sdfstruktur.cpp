@@ -641,6 +641,7 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
     }
     auto freigeben = [&]() {
         sdfpruefmodus = 0;
+        Syhili_SdfPruefLauf(false);
         if (l.gliederung) return;
         sdfstrukturliste.Leeren(true);
         SDF_TexteLeeren(true);
@@ -650,6 +651,7 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         sdfkommentartexte.shrink_to_fit();
     };
     sdfpruefmodus = static_cast<unsigned char>(std::clamp(modus, 1, 2));
+    Syhili_SdfPruefLauf(true);
     const unsigned char altstatus = sdfzeilstatus;
     sdfzeilstatus = 0;
     Syhili_StmtTab.fehlend.clear();

@@ -109,6 +109,11 @@ extern SDF_Partner sdfpartner;
 int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
                  int abbrechbar);
 
+// The start (an) and the end of a check run for the colouring engine: while
+// a run lasts, its check mode remembers what the lookups of first words in
+// the language's keywords found (they do not change meanwhile); both forget it.
+void Syhili_SdfPruefLauf(bool an);
+
 // The engine's report of a command found at position pos of the statement it
 // colours (modes 1 and 2; mode 3 enters at the given record and column as it
 // is). 0, or 1 when the list cannot grow.

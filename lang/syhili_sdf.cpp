@@ -16,6 +16,7 @@
 #include "interp/kdoziel.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 uint16_t sdfsatzanz = 0;
@@ -227,6 +228,52 @@ std::u16string_view Sdf_Marke(const char16_t* t, int laenge) {
     return {};
 }
 
+// What the lookups of first words found during one structure check: a check
+// looks up the first word of every command, and the same few command names
+// come again and again. The language's keywords stay as they are during a run.
+struct SdfTreffer {
+    int k = 0, elen = 0;
+    const Syhili_WortEintrag* e = nullptr;
+};
+struct SdfPruefSuche {
+    bool an = false; // only while a check runs
+    std::unordered_map<std::u16string, SdfTreffer> treffer;
+    std::u16string schluessel; // reused: a lookup allocates nothing
+};
+SdfPruefSuche& Pruefsuche() {
+    static SdfPruefSuche s;
+    return s;
+}
+
+// Syhili_SucheSDF for a command's first word; during a check the answers
+// from the language's keywords are remembered.
+int Sdf_SucheErstes(unsigned char stmt, Syhili_Sprache& sp, int form, const Syhili_WortPuffer* param,
+                    std::u16string_view wort, int* elen, const Syhili_WortEintrag** e) {
+    SdfPruefSuche& c = Pruefsuche();
+    // Only the language's own keywords are remembered: a statement list may
+    // be replaced by another one in the same place while the check runs.
+    if (!sdfpruefmodus || !c.an || param || (stmt && Syhili_StmtTab.aktliste))
+        return Syhili_SucheSDF(stmt, sp, form, param, sp.keywords, wort, elen, e, false);
+    std::u16string& key = c.schluessel; // the form and the word
+    key.assign(1, static_cast<char16_t>(form));
+    key += wort;
+    if (const auto it = c.treffer.find(key); it != c.treffer.end()) {
+        *elen = it->second.elen;
+        *e = it->second.e;
+        return it->second.k;
+    }
+    SdfTreffer t;
+    t.k = Syhili_SucheSDF(stmt, sp, form, param, sp.keywords, wort, &t.elen, &t.e, false);
+    try {
+        c.treffer.emplace(key, t);
+    } catch (const std::bad_alloc&) {
+        // looked up again next time
+    }
+    *elen = t.elen;
+    *e = t.e;
+    return t.k;
+}
+
 // Colours one command of doc's language; t begins with its "/".
 int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* klassen, int laenge) {
     if (sp.keywords.index.empty()) return 1;
@@ -298,10 +345,10 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
             };
             if (erstes && art == 1) {
                 erstoperand = true;
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_NAME, param, sp.keywords, wort, &elen, &e, false);
+                k = Sdf_SucheErstes(stmt, sp, SDFFORM_NAME, param, wort, &elen, &e);
             } else if (erstes) {
                 if (modus == 2 && !stmt) continue;
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
+                k = Sdf_SucheErstes(stmt, sp, SDFFORM_WORT, param, wort, &elen, &e);
                 if (k && e && e->param) {
                     if (sdfpruefmodus) {
                         // A check looks at the first word only.
@@ -510,6 +557,12 @@ int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t*
     Syhili_Faerben(klassen, g.kommentar, laenge, Syhili_KlassenWort(sp, sp.commentclass));
     sdfzeilstatus = static_cast<unsigned char>(std::max<int>(sdfprogstatus, 1));
     return 0;
+}
+
+void Syhili_SdfPruefLauf(bool an) {
+    SdfPruefSuche& c = Pruefsuche();
+    c.treffer.clear();
+    c.an = an;
 }
 
 int32_t Syhili_SdfSpalte(int32_t pos, FarRef* satz) {
