@@ -5,6 +5,7 @@
 // the partner of a statement lies.
 #include "lang/sdfstruktur.h"
 
+#include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldnr.h"
@@ -12,6 +13,7 @@
 #include "core/protokoll.h"
 #include "core/speicher_seiten.h"
 #include "interp/arbfenster.h"
+#include "interp/kdohandler.h"
 #include "interp/kdotext.h"
 #include "interp/msgpump.h"
 #include "lang/klammer.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -30,6 +33,7 @@
 SDF_StrukturListe sdfstrukturliste;
 std::u16string sdfstrukturtexte;
 std::vector<SDF_KommentarEintrag> sdfkommentarliste;
+std::u16string sdfkommentartexte;
 SDF_Partner sdfpartner;
 int sdfwortspalte = 0;
 
@@ -89,6 +93,7 @@ enum class SDF_Fehler { Keiner, ZuTief, MehrfachElse, KeinOeffnendes, Unpassend,
 
 struct SDF_Lauf {
     CKalDoc* doc;
+    KdoZiel* view;
     bool abfrage, sdftest, gliederung;
     bool Pruefung() const { return !abfrage && !sdftest && !gliederung; }
 };
@@ -128,12 +133,138 @@ void Sdf_ProtZeilen(std::u16string_view text) {
     }
 }
 
+// The texts of the SDFTEST marks: they end up in the notes of the records.
+constexpr std::u16string_view SDFTEST_VORSATZ = u"SDFTEST: ";
+constexpr std::u16string_view SDFTEST_ZUTIEF = u"Zu hohe Schachtelungstiefe";
+constexpr std::u16string_view SDFTEST_ELSEOEFFNEND = u"Mehrfaches ELSE zu öffnendem";
+constexpr std::u16string_view SDFTEST_ELSEDIESEM = u"Mehrfaches ELSE zu diesem";
+constexpr std::u16string_view SDFTEST_INZEILE = u"in Zeile";
+constexpr std::u16string_view SDFTEST_KEINOEFFNEND = u"Kein öffnendes Element vorhanden";
+constexpr std::u16string_view SDFTEST_SCHLIESSEND = u"Schliessendes Element";
+constexpr std::u16string_view SDFTEST_UNPASSENDOEFFNEND = u"unpassend zu öffnendem Element";
+constexpr std::u16string_view SDFTEST_OEFFNEND = u"Öffnendes Element";
+constexpr std::u16string_view SDFTEST_UNPASSENDSCHLIESSEND = u"unpassend zu schliessendem Element";
+constexpr std::u16string_view SDFTEST_NICHTAB = u"Struktur ist nicht abgeschlossen";
+
+// The parts joined by the separator.
+std::u16string Verbinden(std::initializer_list<std::u16string_view> teile, std::u16string_view trenner) {
+    std::u16string s;
+    for (const std::u16string_view t : teile) {
+        if (!s.empty()) s += trenner;
+        s += t;
+    }
+    return s;
+}
+
+} // namespace
+
+std::u16string SDF_MarkKommando(int32_t zeilnum, std::u16string_view notiz) {
+    std::u16string kdo = Format_Zeilennummer(zeilnum, 2);
+    kdo += u",S,'";
+    kdo += SDFTEST_VORSATZ;
+    for (const char16_t c : notiz) {
+        if (c == u'\'') kdo += c;
+        kdo += c;
+    }
+    kdo += u'\'';
+    size_t blanks = 0;
+    while (blanks < 3 && blanks < kdo.size() && kdo[blanks] == u' ')
+        ++blanks;
+    kdo.erase(0, blanks);
+    return kdo;
+}
+
+namespace {
+
+// Sets an SDFTEST mark at the record of entry nr by running MARK, as a
+// procedure would; the first mark tells SDFTEST that marks are set.
+void SDF_Marke(const SDF_Lauf& l, int32_t nr, std::u16string_view notiz) {
+    const SatzKopf* k = Get_Satz(sdfstrukturliste[static_cast<size_t>(nr)].satz, l.doc);
+    if (!k) return;
+    std::u16string kdo = SDF_MarkKommando(k->zeilnum, notiz);
+    Kdo_Aufruf(Kdo_Mark, l.doc, l.view, u"MARK", kdo.data(), static_cast<int>(kdo.size()));
+    sdffehler = 1;
+}
+
+// An error line of the outline: entered as a command of its own whose name
+// begins with "!" (kind 300), at the record it concerns (none: line 0).
+void SDF_GliederungsFehler(std::u16string text, const FarRef& satz) {
+    while (!text.empty() && text.back() == u'\n')
+        text.pop_back(); // a tree item shows one line
+    Syshili_EintrSDFCmdFund(0, satz, u"!" + text, u"xx", u"", 3);
+}
+
+// The SDFTEST marks and outline error lines of a fault.
+void SDF_FehlerEintragen(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
+                         const std::vector<int32_t>& stapel) {
+    CKalDoc* doc = l.doc;
+    auto fmt = [](int id, auto... a) { return kalw::Str_Format(Get_ResString(id), a...); };
+    const FarRef satz = nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].satz : nullref;
+    const FarRef osatz = oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].satz : nullref;
+    const std::u16string name(nr >= 0 ? sdfstrukturliste[static_cast<size_t>(nr)].Name() : u"");
+    const std::u16string zeile = nr >= 0 ? Zt(doc, nr) : u"";
+    const std::u16string oname(oeffner >= 0 ? sdfstrukturliste[static_cast<size_t>(oeffner)].Name() : u"");
+    const std::u16string ozeile = oeffner >= 0 ? Zt(doc, oeffner) : u"";
+    const bool marken = l.sdftest && !l.abfrage;
+    switch (f) {
+    case SDF_Fehler::ZuTief:
+        if (marken) SDF_Marke(l, nr, Verbinden({name, SDFTEST_ZUTIEF}, u" - "));
+        if (l.gliederung) SDF_GliederungsFehler(fmt(MELD_3686, zeile, name), satz);
+        break;
+    case SDF_Fehler::MehrfachElse:
+        if (marken) {
+            SDF_Marke(l, nr, Verbinden({SDFTEST_ELSEOEFFNEND, oname, SDFTEST_INZEILE, ozeile}, u" "));
+            SDF_Marke(l, oeffner, Verbinden({SDFTEST_ELSEDIESEM, oname, SDFTEST_INZEILE, zeile}, u" "));
+        }
+        if (l.gliederung) {
+            SDF_GliederungsFehler(fmt(MELD_3688, zeile), satz);
+            SDF_GliederungsFehler(fmt(MELD_3689, ozeile, oname), osatz);
+        }
+        break;
+    case SDF_Fehler::KeinOeffnendes:
+        if (marken) SDF_Marke(l, nr, Verbinden({name, SDFTEST_KEINOEFFNEND}, u" - "));
+        if (l.gliederung) SDF_GliederungsFehler(fmt(MELD_3691, zeile, name), satz);
+        break;
+    case SDF_Fehler::Unpassend:
+        if (marken) {
+            SDF_Marke(l, nr,
+                      Verbinden({SDFTEST_SCHLIESSEND, name, SDFTEST_UNPASSENDOEFFNEND, oname, SDFTEST_INZEILE,
+                                 ozeile},
+                                u" "));
+            SDF_Marke(l, oeffner,
+                      Verbinden({SDFTEST_OEFFNEND, oname, SDFTEST_UNPASSENDSCHLIESSEND, name, SDFTEST_INZEILE,
+                                 zeile},
+                                u" "));
+        }
+        if (l.gliederung) {
+            SDF_GliederungsFehler(fmt(MELD_3693, zeile, name), satz);
+            SDF_GliederungsFehler(fmt(MELD_3694, ozeile, oname), osatz);
+        }
+        break;
+    case SDF_Fehler::NichtAlle:
+        if (l.gliederung) SDF_GliederungsFehler(Get_ResString(MELD_3697), nullref);
+        for (const int32_t o : stapel) {
+            const std::u16string n(sdfstrukturliste[static_cast<size_t>(o)].Name());
+            if (marken) SDF_Marke(l, o, Verbinden({n, SDFTEST_NICHTAB}, u" - "));
+            if (l.gliederung)
+                SDF_GliederungsFehler(kalw::Str_Format(u"%s - %s ", Zt(doc, o), n),
+                                      sdfstrukturliste[static_cast<size_t>(o)].satz);
+        }
+        break;
+    case SDF_Fehler::Keiner:
+        break;
+    }
+}
+
 // Reports the fault at entry nr (opener: the open entry it concerns) the way
 // the run asks: protocol lines and a message for the check, the message for a
-// query.
+// query, marks for SDFTEST, error lines for the outline.
 void SDF_Melden(const SDF_Lauf& l, SDF_Fehler f, int32_t nr, int32_t oeffner,
                 const std::vector<int32_t>& stapel) {
-    if (l.sdftest || l.gliederung) return;
+    if (l.sdftest || l.gliederung) {
+        SDF_FehlerEintragen(l, f, nr, oeffner, stapel);
+        return;
+    }
     CKalDoc* doc = l.doc;
     const bool prot = l.Pruefung();
     if (prot) SDF_ListeStruktur(doc);
@@ -275,14 +406,23 @@ bool Ist_SdfWortZeichen(char16_t c) {
            (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
 }
 
-template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
+// Room for n more elements, doubling (no quadratic copying); the pages of the
+// new room are faulted in by one call: a long procedure fills them all, and
+// a page fault each costs more than writing the page.
+template <class C> bool Sdf_Platz(C& c, size_t n) {
+    if (c.size() + n <= c.capacity()) return true;
     try {
-        if (liste.size() == liste.capacity())
-            liste.reserve(std::max(liste.size() * 2, SDF_WACHSTUM)); // doubling: no quadratic copying
-        liste.push_back(std::move(e));
+        c.reserve(std::max({c.size() * 2, c.size() + n, SDF_WACHSTUM}));
     } catch (const std::bad_alloc&) {
         return false;
     }
+    Mem_SeitenBelegen(c.data() + c.size(), (c.capacity() - c.size()) * sizeof(*c.data()));
+    return true;
+}
+
+template <class T> bool Sdf_Anhaengen(std::vector<T>& liste, T&& e) {
+    if (!Sdf_Platz(liste, 1)) return false;
+    liste.push_back(std::move(e));
     return true;
 }
 
@@ -310,10 +450,24 @@ bool SDF_TextAblegen(std::u16string_view t, bool teilen, uint32_t& anf, uint8_t&
         anf = 0;
         return true;
     }
+    // The names come from the keyword entries, whose texts stay where they
+    // are: the place of a name met before is found by its address (and checked).
+    struct Merk {
+        const char16_t* p = nullptr;
+        uint32_t anf = 0;
+    };
+    static Merk merk[64];
+    Merk& m = merk[(reinterpret_cast<uintptr_t>(t.data()) >> 4) & 63];
+    if (teilen && m.p == t.data() && m.anf + t.size() <= sdfstrukturtexte.size() &&
+        std::u16string_view(sdfstrukturtexte).substr(m.anf, t.size()) == t) {
+        anf = m.anf;
+        return true;
+    }
     if (teilen) {
         const auto it = sdftextstellen.find(t);
         if (it != sdftextstellen.end()) {
             anf = it->second;
+            m = {t.data(), anf};
             return true;
         }
     }
@@ -321,7 +475,10 @@ bool SDF_TextAblegen(std::u16string_view t, bool teilen, uint32_t& anf, uint8_t&
     try {
         anf = static_cast<uint32_t>(sdfstrukturtexte.size());
         sdfstrukturtexte += t;
-        if (teilen) sdftextstellen.emplace(t, anf);
+        if (teilen) {
+            sdftextstellen.emplace(t, anf);
+            m = {t.data(), anf};
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -381,21 +538,30 @@ int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view
 }
 
 int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block) {
+    text = text.substr(0, SDF_KOMMMAX);
+    if (sdfkommentartexte.size() > std::numeric_limits<uint32_t>::max() - text.size()) return 1;
     SDF_KommentarEintrag e;
-    e.text = text.substr(0, SDF_KOMMMAX);
     e.satz = satz;
+    e.textanf = static_cast<uint32_t>(sdfkommentartexte.size());
+    e.textlen = static_cast<uint8_t>(text.size());
     e.block = block;
     e.nummer = static_cast<int32_t>(sdfkommentarliste.size());
-    Sdf_Anhaengen(sdfkommentarliste, std::move(e));
+    if (!Sdf_Platz(sdfkommentartexte, text.size())) return 1;
+    sdfkommentartexte += text;
+    if (!Sdf_Anhaengen(sdfkommentarliste, SDF_KommentarEintrag(e))) sdfkommentartexte.resize(e.textanf);
     return 1;
 }
 
 void SDF_KommentarFund(CKalDoc* doc, const char16_t* text, const uint16_t* klassen, int anzahl,
                        const FarRef& satz) {
     if (sdfpruefmodus < 2 || !doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return;
-    const int komm = Syhili_SprachTab[doc->m_sprache - 1].commentclass;
-    if (!komm || !klassen) return;
-    if (std::none_of(klassen, klassen + anzahl, [komm](uint16_t k) { return (k & 0xFF) == komm; })) return;
+    // Without classes the engine hands over a record with a line comment.
+    if (klassen) {
+        const int komm = Syhili_SprachTab[doc->m_sprache - 1].commentclass;
+        if (!komm) return;
+        if (std::none_of(klassen, klassen + anzahl, [komm](uint16_t k) { return (k & 0xFF) == komm; }))
+            return;
+    }
     const SatzKopf* k = Get_Satz(satz, doc);
     if (!k) return;
     int32_t block = 1;
@@ -454,33 +620,38 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
                  int abbrechbar) {
     if (!doc) return 0;
     Set_BottomTab(2);
+    doc->m_outline.m_sdflauf = 1;
     if (!shlok || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) {
         if (!sdftest) Meld_ERR(Get_ResString(MELD_3683));
         return 2;
     }
     if (batchmodus || Syhili_SprachTab[doc->m_sprache - 1].kind != SHLART_SDF) return 0;
-    const SDF_Lauf l{doc, !Ref_Null(satz), sdftest != 0, modus >= 2};
+    const SDF_Lauf l{doc, view, !Ref_Null(satz), sdftest != 0, modus >= 2};
+    Syhili_Sprache& sp = Syhili_SprachTab[doc->m_sprache - 1];
     Syhili_Anzeige puffer;
-    std::vector<uint16_t> klassen;
     if (!puffer.Bereit()) return 1;
     try {
-        klassen.resize(puffer.text.size());
         sdfstrukturliste.Leeren(false);
         SDF_TexteLeeren(false);
         sdfkommentarliste.clear();
         sdfkommentarliste.reserve(SDF_WACHSTUM);
+        sdfkommentartexte.clear();
     } catch (const std::bad_alloc&) {
         return 1;
     }
     auto freigeben = [&]() {
         sdfpruefmodus = 0;
+        Syhili_SdfPruefLauf(false);
         if (l.gliederung) return;
         sdfstrukturliste.Leeren(true);
         SDF_TexteLeeren(true);
         sdfkommentarliste.clear();
         sdfkommentarliste.shrink_to_fit();
+        sdfkommentartexte.clear();
+        sdfkommentartexte.shrink_to_fit();
     };
     sdfpruefmodus = static_cast<unsigned char>(std::clamp(modus, 1, 2));
+    Syhili_SdfPruefLauf(true);
     const unsigned char altstatus = sdfzeilstatus;
     sdfzeilstatus = 0;
     Syhili_StmtTab.fehlend.clear();
@@ -500,10 +671,16 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         if (satzlaenge <= 0) continue;
         const int n = puffer.Lesen(doc, view, g.Satz());
         if (n <= 0) continue;
-        std::fill_n(klassen.begin(), n, uint16_t{0});
+        // What Syhili_ColorZeile does for an SDF language, without its copy:
+        // the buffer is ours and may be turned into Unicode where it is.
         sdfpruefsatz = g.Satz();
         sdfsatzanz = 1;
-        Syhili_ColorZeile(doc, view, puffer.text.data(), klassen.data(), nullptr, n, g.Satz());
+        if (!sp.keywords.index.empty()) {
+            if (doc->m_format.code != codeunicode)
+                Conv_Code(puffer.text.data(), n, codeunicode, doc->m_format.code);
+            if (static_cast<size_t>(n) < puffer.text.size()) puffer.text[static_cast<size_t>(n)] = 0;
+            Syhili_SdfZeile(doc, view, puffer.text.data(), nullptr, n, g.Satz());
+        }
         weiter = std::max<int>(sdfsatzanz, 1) - 1;
     }
     sdfzeilstatus = altstatus;
@@ -517,6 +694,8 @@ int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte
         Meld_MSG(Get_ResString(MELD_3684));
     } else if (gut && l.sdftest) {
         Zeige_ArbFenster(doc);
+    } else if (gut && l.gliederung) {
+        doc->m_outline.m_sdflauf = 0;
     }
     freigeben();
     return rc;

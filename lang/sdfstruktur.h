@@ -74,12 +74,21 @@ class SDF_StrukturListe {
 };
 extern SDF_StrukturListe sdfstrukturliste;
 
+// The texts of the collected comment lines, one after the other: an entry
+// holds its offset, so that collecting a comment allocates nothing.
+extern std::u16string sdfkommentartexte;
+
 // One comment line collected for the outline.
 struct SDF_KommentarEintrag {
-    std::u16string text; // at most 128 characters
     FarRef satz{};
+    uint32_t textanf = 0;
+    uint8_t textlen = 0; // at most 128 characters
     int32_t nummer = 0;
     int32_t block = 0; // 1 first line of a comment block, 2 a following line
+
+    std::u16string_view Text() const {
+        return std::u16string_view(sdfkommentartexte).substr(textanf, textlen);
+    }
 };
 extern std::vector<SDF_KommentarEintrag> sdfkommentarliste;
 
@@ -100,13 +109,19 @@ extern SDF_Partner sdfpartner;
 int Check_SDFNeu(CKalDoc* doc, KdoZiel* view, const FarRef& satz, int16_t spalte, int sdftest, int modus,
                  int abbrechbar);
 
+// The start (an) and the end of a check run for the colouring engine: while
+// a run lasts, its check mode remembers what the lookups of first words in
+// the language's keywords found (they do not change meanwhile); both forget it.
+void Syhili_SdfPruefLauf(bool an);
+
 // The engine's report of a command found at position pos of the statement it
 // colours (modes 1 and 2; mode 3 enters at the given record and column as it
 // is). 0, or 1 when the list cannot grow.
 int Syshili_EintrSDFCmdFund(int32_t pos, const FarRef& satz, std::u16string_view name,
                             std::u16string_view text, std::u16string_view marke, int modus);
 // The engine's report of one command's text and classes: comment lines are
-// collected in mode 2 and above.
+// collected in mode 2 and above. Without classes (a record with a line
+// comment while the outline collects) the text is entered as it is.
 void SDF_KommentarFund(CKalDoc* doc, const char16_t* text, const uint16_t* klassen, int anzahl,
                        const FarRef& satz);
 // Appends one comment entry; 1.
@@ -118,6 +133,13 @@ int Eintr_SDFComment(std::u16string_view text, const FarRef& satz, int32_t block
 int SDF_PruefeWort(CKalDoc* doc, const char16_t* text, int laenge, int spalte);
 // The start column of the word the last SDF_PruefeWort looked at.
 extern int sdfwortspalte;
+
+// The operands of the MARK command that sets an SDFTEST mark (kind S) with the
+// note "SDFTEST: " + notiz at the record of line zeilnum: the plain line
+// number (a column after it would end the position early), up to three
+// leading blanks dropped, quotes of the note doubled so that no text can end
+// the literal.
+std::u16string SDF_MarkKommando(int32_t zeilnum, std::u16string_view notiz);
 
 // The line-number text of an entry, with "(column)" when a neighbour entry
 // lies in the same record.

@@ -16,6 +16,7 @@
 #include "interp/kdoziel.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 uint16_t sdfsatzanz = 0;
@@ -50,6 +51,7 @@ struct SdfArbeit {
     int32_t kdoversatz = 0;           // statement position of the command's first character minus
                                       // the prefix put in front of it
     std::vector<char16_t> satztext, satzanz;
+    std::u16string zeile; // the record being collected
     std::vector<char> arten;
     // The painter colours a continued statement once for all its rows: the
     // segments' texts as coloured, valid until the next paint begins (the
@@ -106,15 +108,19 @@ int Syhili_SdfFortsetz(const char16_t* zeile, int laenge, const Syhili_Sprache& 
     if (!Syhili_IstSDFZeile(zeile, laenge)) return 0;
     const std::u16string_view lc = sp.linecomment;
     const std::u16string_view z(zeile, static_cast<size_t>(laenge));
+    // The first character of the line-comment text (0: the language has none).
+    const char16_t lc0 = lc.empty() ? char16_t{0} : lc[0];
+    const char16_t hoechst = std::max<char16_t>(u'\'', lc0); // above it no character matters ('"' is lower)
     int komm = laenge;
     bool string = false, quote = false;
     for (int i = 0; i < laenge; ++i) {
         const char16_t c = zeile[i];
+        if (c > hoechst) continue;
         if (c == u'\'' && !quote) {
             string = !string;
         } else if (c == u'"' && !string) {
             quote = !quote;
-        } else if (!string && !quote && !lc.empty() && z.substr(static_cast<size_t>(i)).starts_with(lc)) {
+        } else if (c == lc0 && lc0 && !string && !quote && z.substr(static_cast<size_t>(i)).starts_with(lc)) {
             komm = i;
             break;
         }
@@ -137,8 +143,8 @@ namespace {
 // Strings, quotation-mark comments and labels of one command (steps that
 // precede the words); w1 and w2 are already made.
 void Sdf_Vorb(const char16_t* t, char16_t* w1, char16_t* w2, uint16_t* klassen, const Syhili_Sprache& sp,
-              int laenge) {
-    if (!Syhili_IstSDFZeile(t, laenge)) return;
+              int laenge, bool sdf) {
+    if (!sdf) return;
     const uint16_t string = Syhili_KlassenWort(sp, sp.stringclass);
     const uint16_t kommentar = Syhili_KlassenWort(sp, sp.commentclass);
     auto leer = [&](int i) { w1[i] = w2[i] = u' '; };
@@ -222,6 +228,52 @@ std::u16string_view Sdf_Marke(const char16_t* t, int laenge) {
     return {};
 }
 
+// What the lookups of first words found during one structure check: a check
+// looks up the first word of every command, and the same few command names
+// come again and again. The language's keywords stay as they are during a run.
+struct SdfTreffer {
+    int k = 0, elen = 0;
+    const Syhili_WortEintrag* e = nullptr;
+};
+struct SdfPruefSuche {
+    bool an = false; // only while a check runs
+    std::unordered_map<std::u16string, SdfTreffer> treffer;
+    std::u16string schluessel; // reused: a lookup allocates nothing
+};
+SdfPruefSuche& Pruefsuche() {
+    static SdfPruefSuche s;
+    return s;
+}
+
+// Syhili_SucheSDF for a command's first word; during a check the answers
+// from the language's keywords are remembered.
+int Sdf_SucheErstes(unsigned char stmt, Syhili_Sprache& sp, int form, const Syhili_WortPuffer* param,
+                    std::u16string_view wort, int* elen, const Syhili_WortEintrag** e) {
+    SdfPruefSuche& c = Pruefsuche();
+    // Only the language's own keywords are remembered: a statement list may
+    // be replaced by another one in the same place while the check runs.
+    if (!sdfpruefmodus || !c.an || param || (stmt && Syhili_StmtTab.aktliste))
+        return Syhili_SucheSDF(stmt, sp, form, param, sp.keywords, wort, elen, e, false);
+    std::u16string& key = c.schluessel; // the form and the word
+    key.assign(1, static_cast<char16_t>(form));
+    key += wort;
+    if (const auto it = c.treffer.find(key); it != c.treffer.end()) {
+        *elen = it->second.elen;
+        *e = it->second.e;
+        return it->second.k;
+    }
+    SdfTreffer t;
+    t.k = Syhili_SucheSDF(stmt, sp, form, param, sp.keywords, wort, &t.elen, &t.e, false);
+    try {
+        c.treffer.emplace(key, t);
+    } catch (const std::bad_alloc&) {
+        // looked up again next time
+    }
+    *elen = t.elen;
+    *e = t.e;
+    return t.k;
+}
+
 // Colours one command of doc's language; t begins with its "/".
 int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* klassen, int laenge) {
     if (sp.keywords.index.empty()) return 1;
@@ -231,7 +283,7 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
     char16_t* w2 = a.w2.data();
     const bool sdf = Syhili_IstSDFZeile(t, laenge) != 0;
     const unsigned char modus = sdfzeilenmodus;
-    Sdf_Vorb(t, w1, w2, klassen, sp, laenge);
+    Sdf_Vorb(t, w1, w2, klassen, sp, laenge, sdf);
     const uint16_t string = Syhili_KlassenWort(sp, sp.stringclass);
     const uint16_t kommentar = Syhili_KlassenWort(sp, sp.commentclass);
 
@@ -293,17 +345,18 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
             };
             if (erstes && art == 1) {
                 erstoperand = true;
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_NAME, param, sp.keywords, wort, &elen, &e, false);
+                k = Sdf_SucheErstes(stmt, sp, SDFFORM_NAME, param, wort, &elen, &e);
             } else if (erstes) {
                 if (modus == 2 && !stmt) continue;
-                k = Syhili_SucheSDF(stmt, sp, SDFFORM_WORT, param, sp.keywords, wort, &elen, &e, false);
+                k = Sdf_SucheErstes(stmt, sp, SDFFORM_WORT, param, wort, &elen, &e);
                 if (k && e && e->param) {
-                    deklaration =
-                        e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
                     if (sdfpruefmodus) {
+                        // A check looks at the first word only.
                         Syshili_EintrSDFCmdFund(Sdf().kdoversatz + p, sdfpruefsatz, e->param->name, wort,
                                                 Sdf_Marke(t, laenge), sdfpruefmodus);
                     } else {
+                        deklaration =
+                            e->param->name == u"DECLARE-PARAMETER" || e->param->name == u"DECLARE-VARIABLE";
                         Syhili_LeseKdoParamFile(sp, *e->param, modus == 2 ? 8 : 5);
                         stufe = 1;
                         stufen[1] = &e->param->params;
@@ -352,13 +405,20 @@ int Sdf_Kommando(CKalDoc* doc, Syhili_Sprache& sp, const char16_t* t, uint16_t* 
     return 0;
 }
 
+// A record of a statement with a line comment goes to the outline's comment
+// lines while the outline collects them.
+void Sdf_KommMelden(const char16_t* text, int laenge, const FarRef& satz, CKalDoc* doc) {
+    if (!doc->m_outline.m_sdfoutline || sdfpruefmodus < 2) return;
+    SDF_KommentarFund(doc, text, nullptr, laenge, satz);
+}
+
 // Collects the statement that holds the painted record (its text given) into
 // the segment table and colours it into a.klassen; the painted record's
 // segment, -1 when it lies beyond the table.
 int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_t* text, int laenge,
                   const FarRef& satz) {
     SdfArbeit& a = Sdf();
-    std::u16string zeile;
+    std::u16string& zeile = a.zeile; // kept: no allocation per record
     int blanks = 0, kommlen = 0;
 
     // The first record of the statement: go back while the record before is continued.
@@ -399,6 +459,7 @@ int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_
         s.satz = r;
         s.laenge = l;
         const int f = Syhili_SdfFortsetz(zeile.data(), l, sp, &blanks, &kommlen);
+        if (kommlen > 0) Sdf_KommMelden(zeile.data(), l, r, doc);
         s.weiter = f != 0;
         const int teil = s.weiter ? f - kommlen : l; // up to the "-"
         s.kommentar = s.weiter ? l - kommlen : l;
@@ -422,6 +483,7 @@ int Sdf_Anweisung(CKalDoc* doc, KdoZiel* view, Syhili_Sprache& sp, const char16_
     for (size_t i = 0; i <= st.size(); ++i) {
         if (i < st.size()) {
             const char16_t c = st[i];
+            if (c > u';') continue; // above ';' (and above '\'' and '"') nothing matters
             if (c == u'\'' && !quote) string = !string;
             if (c == u'"' && !string) quote = !quote;
             if (c != u';' || string || quote) continue;
@@ -454,6 +516,8 @@ int Syhili_SdfKommando(CKalDoc* doc, const char16_t* text, uint16_t* klassen, in
     return Sdf_Kommando(doc, Syhili_SprachTab[doc->m_sprache - 1], text, klassen, laenge);
 }
 
+// klassen null: only the statement is collected and coloured (the structure
+// check), the record's classes are not wanted.
 int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t* klassen, int laenge,
                     const FarRef& satz) {
     if (!doc || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 0;
@@ -475,6 +539,11 @@ int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t*
     if (gemalt < 0) gemalt = Sdf_Anweisung(doc, view, sp, text, laenge, satz);
     if (gemalt < 0) return 0; // the painted record lies beyond the segment table
     sdfsatzanz = static_cast<uint16_t>(a.seganz);
+    if (!klassen) {
+        // The structure check reads what the statement reported, not the record's classes.
+        sdfzeilstatus = static_cast<unsigned char>(std::max<int>(sdfprogstatus, 1));
+        return 0;
+    }
 
     // The painted record's part: its characters' classes, 0 for a dropped "/",
     // the "-" and the blanks, the line comment in the comment class.
@@ -488,6 +557,12 @@ int Syhili_SdfZeile(CKalDoc* doc, KdoZiel* view, const char16_t* text, uint16_t*
     Syhili_Faerben(klassen, g.kommentar, laenge, Syhili_KlassenWort(sp, sp.commentclass));
     sdfzeilstatus = static_cast<unsigned char>(std::max<int>(sdfprogstatus, 1));
     return 0;
+}
+
+void Syhili_SdfPruefLauf(bool an) {
+    SdfPruefSuche& c = Pruefsuche();
+    c.treffer.clear();
+    c.an = an;
 }
 
 int32_t Syhili_SdfSpalte(int32_t pos, FarRef* satz) {

@@ -2,6 +2,9 @@
 // and the SDF partner search of the view.
 #include "struktur_fixture.h"
 
+#include "core/speicher.h"
+#include "interp/kdohandler.h"
+
 using namespace strukturtest;
 
 namespace {
@@ -246,6 +249,126 @@ TEST_F(StrukturTest, SdfWordTest) {
             EXPECT_EQ(f.wortspalte, sdfwortspalte);
         }
     }
+}
+
+// SDFTEST mode: each fault becomes S marks with notes at the records it
+// concerns, set through MARK; nothing goes to the protocol or a message box.
+TEST_F(StrukturTest, SdfTestModeSetsMarks) {
+    struct Fall {
+        const char* name;
+        std::vector<std::u16string> zeilen;
+        std::vector<std::pair<int, std::string>> marken; // record (from 0), marker and note
+    } faelle[] = {
+        {"sound", {u"/IF (&A)", u"/END-IF"}, {}},
+        {"structures open at the end",
+         {u"/BEGIN-BLOCK", u"/IF (&A)", u"/SHOW-FILE X"},
+         {{0, "S:SDFTEST: BEGIN-BLOCK - Struktur ist nicht abgeschlossen"},
+          {1, "S:SDFTEST: IF - Struktur ist nicht abgeschlossen"}}},
+        {"ELSE twice",
+         {u"/IF (&A)", u"/ELSE", u"/ELSE", u"/END-IF"},
+         {{0, "S:SDFTEST: Mehrfaches ELSE zu diesem IF in Zeile " + Z(3)},
+          {2, "S:SDFTEST: Mehrfaches ELSE zu öffnendem IF in Zeile " + Z(1)}}},
+        {"ELSE twice in one record: the note names the column, the mark finds the record",
+         {u"/SHOW-FILE X", u"/IF (&A) ; ELSE ; ELSE ; END-IF"},
+         {{1, "S:SDFTEST: Mehrfaches ELSE zu diesem IF in Zeile " + Z(2) + "(19)"}}},
+        {"a closer that does not fit",
+         {u"/WHILE (&A)", u"/END-IF"},
+         {{0,
+           "S:SDFTEST: Öffnendes Element WHILE unpassend zu schliessendem Element END-IF in Zeile " + Z(2)},
+          {1,
+           "S:SDFTEST: Schliessendes Element END-IF unpassend zu öffnendem Element WHILE in Zeile " + Z(1)}}},
+        {"a closer without opener",
+         {u"/END-FOR"},
+         {{0, "S:SDFTEST: END-FOR - Kein öffnendes Element vorhanden"}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Frisch();
+        Bereich(SDF, f.zeilen);
+        View(1)->m_schalter.klein = 1; // LOWER ON: MARK keeps the notes' case
+        sdffehler = 0;
+        EXPECT_EQ(0, Check_SDFNeu(doktab[1], View(1), nullref, 0, 1, 1, 0));
+        std::vector<std::pair<int, std::string>> marken;
+        for (int i = 0; i < static_cast<int>(f.zeilen.size()); ++i) {
+            SatzKopf* k = Get_Satz(Satz(1, i), doktab[1]);
+            if (!k->markerbits) continue;
+            std::string m(1, static_cast<char>(k->markerbits));
+            if (const uint32_t n = Satz_Zusatz(*k).notiz)
+                m += ":" + U8(static_cast<const char16_t*>(Mem_HandleZeiger(n)));
+            marken.emplace_back(i, m);
+        }
+        EXPECT_EQ(f.marken, marken);
+        EXPECT_EQ(f.marken.empty() ? 0 : 1, sdffehler);
+        EXPECT_EQ("", Boxen());
+        EXPECT_TRUE(sdfstrukturliste.empty());
+    }
+    // 258 nested openers: the one too deep is marked.
+    Frisch();
+    std::vector<std::u16string> zeilen(258, u"/BEGIN-BLOCK");
+    Bereich(SDF, zeilen);
+    View(1)->m_schalter.klein = 1;
+    EXPECT_EQ(0, Check_SDFNeu(doktab[1], View(1), nullref, 0, 1, 1, 0));
+    SatzKopf* k = Get_Satz(Satz(1, 257), doktab[1]);
+    ASSERT_NE(0u, Satz_Zusatz(*k).notiz);
+    EXPECT_EQ("SDFTEST: BEGIN-BLOCK - Zu hohe Schachtelungstiefe",
+              U8(static_cast<const char16_t*>(Mem_HandleZeiger(Satz_Zusatz(*k).notiz))));
+    EXPECT_EQ(0, Get_Satz(Satz(1, 0), doktab[1])->markerbits);
+}
+
+// The MARK operands: the plain line number with at most three leading blanks
+// dropped, the note in a literal whose quotes are doubled.
+TEST_F(StrukturTest, SdfTestMarkCommand) {
+    struct Fall {
+        int32_t zeile;
+        const char16_t* notiz;
+        std::string kdo;
+    } faelle[] = {
+        {10000, u"IF - x", "1.0000,S,'SDFTEST: IF - x'"},
+        {123456, u"a", "12.3456,S,'SDFTEST: a'"},
+        {123450000, u"b", "12345.0000,S,'SDFTEST: b'"},
+        {20000, u"it's 'quoted''", "2.0000,S,'SDFTEST: it''s ''quoted'''''"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.kdo);
+        EXPECT_EQ(f.kdo, U8(SDF_MarkKommando(f.zeile, f.notiz)));
+    }
+    // A quote in a note reaches the record's note as it was.
+    Bereich(SDF, {u"/X"});
+    View(1)->m_schalter.klein = 1;
+    std::u16string kdo = SDF_MarkKommando(10000, u"a'b) ,c");
+    ASSERT_EQ(0, Kdo_Aufruf(Kdo_Mark, doktab[1], View(1), u"MARK", kdo.data(), static_cast<int>(kdo.size())));
+    const SatzKopf* k = Get_Satz(Satz(1, 0), doktab[1]);
+    ASSERT_NE(0u, Satz_Zusatz(*k).notiz);
+    EXPECT_EQ("SDFTEST: a'b) ,c", U8(static_cast<const char16_t*>(Mem_HandleZeiger(Satz_Zusatz(*k).notiz))));
+}
+
+// The outline run leaves its lists to the outline parser and tells it by the
+// area's running flag whether the structure was sound.
+TEST_F(StrukturTest, SdfOutlineRunLeavesItsLists) {
+    struct Fall {
+        std::vector<std::u16string> zeilen;
+        int lauf;
+        std::vector<std::string> namen;
+    } faelle[] = {
+        {{u"/IF (&A)", u"/SHOW-FILE X", u"/END-IF"}, 0, {"IF", "SHOW-FILE", "END-IF"}},
+        {{u"/IF (&A)", u"/SHOW-FILE X"},
+         1,
+         {"IF", "SHOW-FILE", "!Es sind nicht alle Strukturen abgeschlossen", "!" + Z(1) + " - IF "}},
+    };
+    for (const Fall& f : faelle) {
+        Frisch();
+        Bereich(SDF, f.zeilen);
+        EXPECT_EQ(0, Check_SDFNeu(doktab[1], View(1), nullref, 0, 0, 2, 0));
+        EXPECT_EQ(f.lauf, doktab[1]->m_outline.m_sdflauf);
+        std::vector<std::string> namen;
+        for (size_t i = 0; i < sdfstrukturliste.size(); ++i)
+            namen.push_back(U8(std::u16string(sdfstrukturliste[i].Name())));
+        EXPECT_EQ(f.namen, namen);
+        EXPECT_EQ("", Boxen());
+        EXPECT_EQ(0, sdfpruefmodus);
+    }
+    sdfstrukturliste.Leeren(true);
+    sdfkommentarliste.clear();
 }
 
 } // namespace
