@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
     BenchUmgebung umgebung("outline_sdf");
     if (!umgebung.Bereit()) return 1;
     Bench_Neustart();
+    // The parse and the model alone: the work-area tree's share is measured by
+    // outline_baum_qt_bench (an area node exists only in the window).
+    Set_OutlineAnzeige(nullptr);
     Sprache();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
