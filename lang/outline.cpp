@@ -3,11 +3,13 @@
 
 #include "core/codetab.h"
 #include "core/kaldoc.h"
+#include "core/kalglobals.h"
 #include "core/outlinehaken.h"
 #include "interp/msgpump.h"
 #include "lang/klammer.h"
 #include "lang/syhilidaten.h"
 
+#include <algorithm>
 #include <new>
 
 int outlineplugnr = OUTLINE_PLUGINSTART;
@@ -101,6 +103,81 @@ int32_t OutlineModell::Neu(std::u16string_view name, int32_t vater, int bild, in
         v.erstes = neu;
     v.letztes = neu;
     return neu;
+}
+
+void OutlineModell::Platz(const CKalDoc* doc) {
+    const auto saetze = static_cast<size_t>(std::max<int64_t>(doc ? doc->m_liste.satzanz : 0, 0));
+    try {
+        knoten.reserve(knoten.size() + saetze + 64);
+        texte.reserve(texte.size() + saetze * 32);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// ---- reading the records ----
+
+Outline_SatzLeser::Outline_SatzLeser(CKalDoc* doc, int abbrechbar, int min, int max,
+                                     std::initializer_list<int> listarten, size_t listspalte)
+    : m_doc(doc), m_abbrechbar(abbrechbar), m_min(min), m_max(max), m_listspalte(listspalte),
+      m_gang(doc, doc->m_liste.erstsatz) {
+    for (const int a : listarten)
+        liste = liste || doc->m_sprachstand.listart == a;
+}
+
+bool Outline_SatzLeser::Bereit() {
+    try {
+        const size_t n = static_cast<size_t>(std::max(satzpuflen, m_max)) + 2;
+        m_text.resize(n);
+        m_gross.resize(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+int Outline_SatzLeser::Naechster() {
+    const DokSprachStand& st = m_doc->m_sprachstand;
+    for (;;) {
+        if (!m_gang.Weiter()) return 0;
+        // Typed input stops the parse before the record: the user must not wait for a refresh.
+        if (m_abbrechbar && Msg_Pump(3)) return OUTLINE_ABGEBROCHEN;
+        const SatzKopf& k = m_gang.Kopf();
+        const int n = k.laenge;
+        if (n < m_min || n > m_max) continue;
+        const auto z = static_cast<uint32_t>(k.zeilnum);
+        if (liste && !(z > static_cast<uint32_t>(st.listbeg) && z < static_cast<uint32_t>(st.listend))) continue;
+        if (liste && static_cast<size_t>(n) <= m_listspalte) continue;
+        Get_SatzText(m_gang.Satz(), m_doc, m_text.data());
+        if (m_doc->m_format.code != codeunicode) {
+            const int fehler = codefehler;
+            Conv_Code(m_text.data(), n, codeunicode, m_doc->m_format.code);
+            codefehler = fehler;
+        }
+        Conv_UpperUni(m_gross.data(), m_text.data(), n);
+        text = std::u16string_view(m_text.data(), static_cast<size_t>(n));
+        gross = std::u16string_view(m_gross.data(), static_cast<size_t>(n));
+        if (liste) {
+            text.remove_prefix(m_listspalte);
+            gross.remove_prefix(m_listspalte);
+        }
+        zeile = k.zeilnum;
+        return 1;
+    }
+}
+
+int Outline_Woerter(std::u16string_view t, Outline_Wort w[2]) {
+    int anz = 0;
+    size_t i = 0;
+    while (anz < 2) {
+        while (i < t.size() && t[i] == u' ')
+            ++i;
+        if (i >= t.size()) break;
+        const size_t a = i;
+        while (i < t.size() && t[i] != u' ')
+            ++i;
+        w[anz++] = {a, i - a};
+    }
+    return anz;
 }
 
 // ---- label and group lists ----

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,10 @@ class OutlineModell {
     // Appends a node below vater (at the end of its children); its index, -1 without memory.
     int32_t Neu(std::u16string_view name, int32_t vater, int bild, int32_t zeile, int unterart,
                 std::u16string_view extra);
+    // Room for about one entry a record of doc: a dense source makes nearly that
+    // many, and a model that grows step by step copies itself again and again.
+    // Untouched room costs no memory; without it the model grows as it goes.
+    void Platz(const CKalDoc* doc);
     // The children of i in order.
     template <class F> void Kinder(int32_t i, F&& f) const {
         for (int32_t k = knoten[static_cast<size_t>(i)].erstes; k >= 0;
@@ -63,6 +68,38 @@ class OutlineModell {
             f(k);
     }
 };
+
+// Reads the records of an area for a parser, one after the other: those of
+// min to max characters, in a listing (kind among listarten) only those
+// strictly between its markers, cut to the source part from column
+// listspalte (a range without end or ending before its start holds none);
+// each record in Unicode (text, as entries show it) and upper-cased (gross).
+class Outline_SatzLeser {
+  public:
+    Outline_SatzLeser(CKalDoc* doc, int abbrechbar, int min, int max, std::initializer_list<int> listarten,
+                      size_t listspalte);
+    // Room for the longest record; false without memory.
+    bool Bereit();
+    // The next record: 1 (text, gross, zeile set), 0 at the end, OUTLINE_ABGEBROCHEN when input waits.
+    int Naechster();
+    std::u16string_view text, gross;
+    int32_t zeile = 0;
+    bool liste = false; // the area holds a listing of this language
+
+  private:
+    CKalDoc* m_doc;
+    int m_abbrechbar, m_min, m_max;
+    size_t m_listspalte;
+    SatzGang m_gang;
+    std::vector<char16_t> m_text, m_gross;
+};
+
+// A word of a record's text: its start and length.
+struct Outline_Wort {
+    size_t anf = 0, len = 0;
+};
+// The first two blank-separated words of t; how many were found.
+int Outline_Woerter(std::u16string_view t, Outline_Wort w[2]);
 
 // An entry of a label or group list: a name (at most 129 units) and where it
 // stands: the model node (tree) or the event number (plug-in).

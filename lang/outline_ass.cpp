@@ -89,25 +89,7 @@ bool Ass_RefGrenze(char16_t vor, char16_t nach) {
     return !Ass_Namenszeichen(vor) && !Ass_Namenszeichen(nach);
 }
 
-// A word of the text used: its start and length.
-struct Ass_Wort {
-    size_t anf = 0, len = 0;
-};
-// The first two blank-separated words of t; how many were found.
-int Ass_Woerter(std::u16string_view t, Ass_Wort w[2]) {
-    int anz = 0;
-    size_t i = 0;
-    while (anz < 2) {
-        while (i < t.size() && t[i] == u' ')
-            ++i;
-        if (i >= t.size()) break;
-        const size_t a = i;
-        while (i < t.size() && t[i] != u' ')
-            ++i;
-        w[anz++] = {a, i - a};
-    }
-    return anz;
-}
+using Ass_Wort = Outline_Wort;
 
 // One statement as the parser looks at it. The texts are views into the reader's buffers.
 struct Ass_Satz {
@@ -117,56 +99,23 @@ struct Ass_Satz {
     Ass_Wort label, op;
 };
 
-// Reads the records of an area one after the other: the record in Unicode and
-// upper-cased, cut to the source part of a listing, split into label and
+// Reads the statements of an area one after the other, split into label and
 // operation; records that hold no statement are passed over.
 class Ass_Leser {
   public:
     Ass_Leser(CKalDoc* doc, int abbrechbar)
-        : m_doc(doc), m_abbrechbar(abbrechbar), m_gang(doc, doc->m_liste.erstsatz) {}
-    bool Bereit() {
-        try {
-            const size_t n = static_cast<size_t>(std::max(satzpuflen, ASS_SATZMAX)) + 2;
-            m_text.resize(n);
-            m_gross.resize(n);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    }
+        : m_leser(doc, abbrechbar, ASS_SATZMIN, ASS_SATZMAX, {1}, ASS_LISTSPALTE) {}
+    bool Bereit() { return m_leser.Bereit(); }
     // The next statement into s. 1 found, 0 at the end, OUTLINE_ABGEBROCHEN when input waits.
     int Naechster(Ass_Satz& s) {
-        const DokSprachStand& st = m_doc->m_sprachstand;
-        const bool liste = st.listart == 1;
         for (;;) {
-            if (!m_gang.Weiter()) return 0;
-            // Typed input stops the parse before the record: the user must not wait for a refresh.
-            if (m_abbrechbar && Msg_Pump(3)) return OUTLINE_ABGEBROCHEN;
-            const SatzKopf& k = m_gang.Kopf();
-            const int n = k.laenge;
-            if (n < ASS_SATZMIN || n > ASS_SATZMAX) continue;
-            // Only the lines strictly between the listing's markers; a range
-            // without end or ending before its start holds none.
-            const auto z = static_cast<uint32_t>(k.zeilnum);
-            if (liste && !(z > static_cast<uint32_t>(st.listbeg) && z < static_cast<uint32_t>(st.listend)))
-                continue;
-            if (liste && static_cast<size_t>(n) <= ASS_LISTSPALTE) continue;
-            Get_SatzText(m_gang.Satz(), m_doc, m_text.data());
-            if (m_doc->m_format.code != codeunicode) {
-                const int fehler = codefehler;
-                Conv_Code(m_text.data(), n, codeunicode, m_doc->m_format.code);
-                codefehler = fehler;
-            }
-            Conv_UpperUni(m_gross.data(), m_text.data(), n);
-            std::u16string_view text(m_text.data(), static_cast<size_t>(n));
-            std::u16string_view gross(m_gross.data(), static_cast<size_t>(n));
-            if (liste) {
-                if (gross.substr(ASS_LISTSPALTE, ASS_LISTKOPF.size()) == ASS_LISTKOPF) continue;
-                text.remove_prefix(ASS_LISTSPALTE);
-                gross.remove_prefix(ASS_LISTSPALTE);
-            }
+            const int rc = m_leser.Naechster();
+            if (rc != 1) return rc;
+            const std::u16string_view gross = m_leser.gross;
+            // The heading of a listing's source column.
+            if (m_leser.liste && gross.substr(0, ASS_LISTKOPF.size()) == ASS_LISTKOPF) continue;
             Ass_Wort w[2];
-            const int anz = Ass_Woerter(gross, w);
+            const int anz = Outline_Woerter(gross, w);
             if (anz == 0) continue;
             s.mitlabel = gross[0] != u' ';
             if (!s.mitlabel) {
@@ -178,18 +127,15 @@ class Ass_Leser {
                 s.label = w[0];
                 s.op = w[1];
             }
-            s.text = text;
+            s.text = m_leser.text;
             s.gross = gross;
-            s.zeile = k.zeilnum;
+            s.zeile = m_leser.zeile;
             return 1;
         }
     }
 
   private:
-    CKalDoc* m_doc;
-    int m_abbrechbar;
-    SatzGang m_gang;
-    std::vector<char16_t> m_text, m_gross;
+    Outline_SatzLeser m_leser;
 };
 
 // Where the entries go: nodes of the model, or events for the plug-in host.
@@ -282,19 +228,6 @@ const Ass_Operation* Ass_SucheOperation(std::u16string_view op) {
     return nullptr;
 }
 
-// Room for about one entry a record: a dense source makes nearly that many, and
-// a model that grows step by step copies itself again and again (measured: a
-// third of the time of a million records). Untouched room costs no memory.
-void Ass_Platz(OutlineModell& m, const CKalDoc* doc) {
-    const auto saetze = static_cast<size_t>(std::max<int64_t>(doc->m_liste.satzanz, 0));
-    try {
-        m.knoten.reserve(m.knoten.size() + saetze + 64);
-        m.texte.reserve(m.texte.size() + saetze * 32);
-    } catch (const std::bad_alloc&) {
-        // Then the model grows as it goes.
-    }
-}
-
 } // namespace
 
 int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
@@ -307,7 +240,7 @@ int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
         if (!modell) doc->m_ereignisse.ereignis2001.resize(ereignisse);
         return OUTLINE_ABGEBROCHEN;
     };
-    if (modell) Ass_Platz(*modell, doc);
+    if (modell) modell->Platz(doc);
     Ass_Ziel ziel(modell, doc);
     if (!ziel.Gruppen()) return 1;
     Outline_LabelListe labels, makros;

@@ -57,87 +57,43 @@ struct Cob_Satz {
     Cob_Wort t1, t2;
 };
 
-// Reads the records of an area one after the other: the record in Unicode and
-// upper-cased, cut to the source part of a listing, its first two words; records
-// without a word, or whose first word opens a string, a comment or a period, are
-// passed over.
+// Reads the records of an area one after the other with their first two
+// words; records without a word, or whose first word opens a string, a comment
+// or a period, are passed over.
 class Cob_Leser {
   public:
     Cob_Leser(CKalDoc* doc, int abbrechbar)
-        : m_doc(doc), m_abbrechbar(abbrechbar), m_gang(doc, doc->m_liste.erstsatz) {}
-    bool Bereit() {
-        try {
-            const size_t n = static_cast<size_t>(std::max(satzpuflen, COB_SATZMAX)) + 2;
-            m_text.resize(n);
-            m_gross.resize(n);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    }
+        : m_leser(doc, abbrechbar, COB_SATZMIN, COB_SATZMAX, {2, 3}, COB_LISTSPALTE) {}
+    bool Bereit() { return m_leser.Bereit(); }
     // The next record into s. 1 found, 0 at the end, OUTLINE_ABGEBROCHEN when input waits.
     int Naechster(Cob_Satz& s) {
-        const DokSprachStand& st = m_doc->m_sprachstand;
-        const bool liste = st.listart == 2 || st.listart == 3;
         for (;;) {
-            if (!m_gang.Weiter()) return 0;
-            // Typed input stops the parse before the record: the user must not wait for a refresh.
-            if (m_abbrechbar && Msg_Pump(3)) return OUTLINE_ABGEBROCHEN;
-            const SatzKopf& k = m_gang.Kopf();
-            const int n = k.laenge;
-            if (n < COB_SATZMIN || n > COB_SATZMAX) continue;
-            // Only the lines strictly between the listing's markers; a range
-            // without end or ending before its start holds none.
-            const auto z = static_cast<uint32_t>(k.zeilnum);
-            if (liste && !(z > static_cast<uint32_t>(st.listbeg) && z < static_cast<uint32_t>(st.listend)))
-                continue;
-            if (liste && static_cast<size_t>(n) <= COB_LISTSPALTE) continue;
-            Get_SatzText(m_gang.Satz(), m_doc, m_text.data());
-            if (m_doc->m_format.code != codeunicode) {
-                const int fehler = codefehler;
-                Conv_Code(m_text.data(), n, codeunicode, m_doc->m_format.code);
-                codefehler = fehler;
-            }
-            Conv_UpperUni(m_gross.data(), m_text.data(), n);
-            std::u16string_view text(m_text.data(), static_cast<size_t>(n));
-            std::u16string_view gross(m_gross.data(), static_cast<size_t>(n));
-            if (liste) {
-                text.remove_prefix(COB_LISTSPALTE);
-                gross.remove_prefix(COB_LISTSPALTE);
-            }
+            const int rc = m_leser.Naechster();
+            if (rc != 1) return rc;
+            const std::u16string_view gross = m_leser.gross;
             s.anz = Woerter(gross, s);
             if (s.anz == 0) continue;
             const char16_t c = gross[s.t1.anf];
             if (c == u'\'' || c == u'"' || c == u'*' || c == u'.') continue;
-            s.text = text;
+            s.text = m_leser.text;
             s.gross = gross;
-            s.zeile = k.zeilnum;
+            s.zeile = m_leser.zeile;
             return 1;
         }
     }
 
   private:
-    CKalDoc* m_doc;
-    int m_abbrechbar;
-    SatzGang m_gang;
-    std::vector<char16_t> m_text, m_gross;
+    Outline_SatzLeser m_leser;
 
-    // The first two blank-separated words of t into s.t1 and s.t2, each cut at its last "."; how many.
+    // The first two words of t into s.t1 and s.t2, each cut at its last "."; how many.
     static int Woerter(std::u16string_view t, Cob_Satz& s) {
-        Cob_Wort* w[2] = {&s.t1, &s.t2};
-        int anz = 0;
-        size_t i = 0;
-        while (anz < 2) {
-            while (i < t.size() && t[i] == u' ')
-                ++i;
-            if (i >= t.size()) break;
-            const size_t a = i;
-            while (i < t.size() && t[i] != u' ')
-                ++i;
-            const std::u16string_view wort = t.substr(a, i - a);
-            const size_t punkt = wort.rfind(u'.');
-            *w[anz++] = {a, punkt == std::u16string_view::npos ? wort.size() : punkt,
-                         punkt != std::u16string_view::npos};
+        Outline_Wort w[2];
+        const int anz = Outline_Woerter(t, w);
+        Cob_Wort* ziel[2] = {&s.t1, &s.t2};
+        for (int i = 0; i < anz; ++i) {
+            const size_t punkt = t.substr(w[i].anf, w[i].len).rfind(u'.');
+            *ziel[i] = {w[i].anf, punkt == std::u16string_view::npos ? w[i].len : punkt,
+                        punkt != std::u16string_view::npos};
         }
         return anz;
     }
@@ -286,19 +242,6 @@ void Cob_Eintraege(const Cob_Satz& s, Cob_Ziel& ziel, Cob_Eltern& e, Outline_Lab
     }
 }
 
-// Room for about one entry a record: a dense source makes nearly that many, and
-// a model that grows step by step copies itself again and again (measured: a
-// third of the time of a million records). Untouched room costs no memory.
-void Cob_Platz(OutlineModell& m, const CKalDoc* doc) {
-    const auto saetze = static_cast<size_t>(std::max<int64_t>(doc->m_liste.satzanz, 0));
-    try {
-        m.knoten.reserve(m.knoten.size() + saetze + 64);
-        m.texte.reserve(m.texte.size() + saetze * 32);
-    } catch (const std::bad_alloc&) {
-        // Then the model grows as it goes.
-    }
-}
-
 } // namespace
 
 int Outline_Cobol(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
@@ -311,7 +254,7 @@ int Outline_Cobol(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
         if (!modell) doc->m_ereignisse.ereignis2001.resize(ereignisse);
         return OUTLINE_ABGEBROCHEN;
     };
-    if (modell) Cob_Platz(*modell, doc);
+    if (modell) modell->Platz(doc);
     Cob_Ziel ziel(modell, doc);
     if (!modell) {
         // The events are numbered from 1 on, the root event being 0.
