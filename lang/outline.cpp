@@ -145,7 +145,8 @@ int Outline_SatzLeser::Naechster() {
         const int n = k.laenge;
         if (n < m_min || n > m_max) continue;
         const auto z = static_cast<uint32_t>(k.zeilnum);
-        if (liste && !(z > static_cast<uint32_t>(st.listbeg) && z < static_cast<uint32_t>(st.listend))) continue;
+        if (liste && !(z > static_cast<uint32_t>(st.listbeg) && z < static_cast<uint32_t>(st.listend)))
+            continue;
         if (liste && static_cast<size_t>(n) <= m_listspalte) continue;
         Get_SatzText(m_gang.Satz(), m_doc, m_text.data());
         if (m_doc->m_format.code != codeunicode) {
