@@ -193,6 +193,26 @@ TEST_F(BaumQt, TheMouseReachesTheHandlers) {
 }
 
 // The outline's pictures 226 to 251: each one drawn, and no two alike.
+// The expand button of an outline entry opens it with one click and closes it
+// with the next: the tree's click toggles it, the control adds nothing.
+TEST_F(BaumQt, AnOutlineEntrysButtonTogglesOnce) {
+    CDriveData* g = baum.Neu_Item(nullptr, KN_OUTLINEEIN, u"LABELs");
+    std::vector<CDriveData*> kinder{Kind(g, KN_OUTLINEEIN, u"L1")};
+    baum.Zeige_Items(g, kinder);
+    const QModelIndex i = ctrl->Modell()->Index(g);
+    const QRect r = ctrl->visualRect(i);
+    const QPoint knopf(r.left() - ctrl->indentation() / 2, r.center().y());
+    ASSERT_FALSE(ctrl->isExpanded(i));
+    Maus(QEvent::MouseButtonPress, Qt::LeftButton, knopf);
+    Maus(QEvent::MouseButtonRelease, Qt::LeftButton, knopf);
+    EXPECT_TRUE(ctrl->isExpanded(i));
+    EXPECT_TRUE(g->m_auf);
+    Maus(QEvent::MouseButtonPress, Qt::LeftButton, knopf);
+    Maus(QEvent::MouseButtonRelease, Qt::LeftButton, knopf);
+    EXPECT_FALSE(ctrl->isExpanded(i));
+    EXPECT_FALSE(g->m_auf);
+}
+
 TEST_F(BaumQt, OutlinePicturesAreDistinct) {
     std::vector<QImage> bilder;
     for (int b = 226; b <= 251; ++b) {

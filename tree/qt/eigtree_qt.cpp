@@ -89,7 +89,14 @@ void CEigTreeCtrl::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QTreeView::mousePressEvent(e);
     setFocus(Qt::MouseFocusReason);
     const uint64_t nummer = k ? k->m_nummer : 0;
+    // An outline entry's line beside its item opens or closes it in the tree's
+    // own click: the control's expand button must not toggle it back.
+    const bool eigenes = k && k->m_art == KN_OUTLINEEIN && !(flags & TREEHIT_ITEM);
     Tree_Klick(m_baum, k, flags);
+    if (eigenes) {
+        e->accept();
+        return;
+    }
     // The control's own handling (selection, the expand button) on what is still there.
     if (!k || m_baum.Knoten(nummer) == k) QTreeView::mousePressEvent(e);
 }
