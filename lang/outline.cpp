@@ -332,8 +332,11 @@ int Outline_Aufbau(CKalDoc* doc, int modus) {
     modell.art = art;
     // Without a tree, a tree mode still parses: the C/C++ collection feeds the
     // structure-partner search, and the parse tells whether there is an outline.
+    // An aborted parse takes back its events: the host keeps the outline it has.
+    const size_t ereignisse = doc->m_ereignisse.ereignis2001.size();
     const int rc = Parsen(art, baum ? &modell : nullptr, doc, abbrechbar);
     if (rc == OUTLINE_ABGEBROCHEN) {
+        if (!baum) doc->m_ereignisse.ereignis2001.resize(std::min(ereignisse, doc->m_ereignisse.ereignis2001.size()));
         if (a) a->Abbrechen(doc);
         return OUTLINE_ABGEBROCHEN;
     }

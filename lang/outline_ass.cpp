@@ -234,12 +234,6 @@ int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
     if (!doc || !shlok || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
     Ass_Leser leser(doc, abbrechbar);
     if (!leser.Bereit()) return 1;
-    // An aborted parse takes back its events: the host keeps the outline it has.
-    const size_t ereignisse = doc->m_ereignisse.ereignis2001.size();
-    auto abbruch = [&] {
-        if (!modell) doc->m_ereignisse.ereignis2001.resize(ereignisse);
-        return OUTLINE_ABGEBROCHEN;
-    };
     if (modell) modell->Platz(doc);
     Ass_Ziel ziel(modell, doc);
     if (!ziel.Gruppen()) return 1;
@@ -295,13 +289,12 @@ int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
         const int32_t e = ziel.Eintrag(s.text, vater, ASS_BILD, s.zeile, ASS_AUFRUF, ASS_PLUGART);
         if (e >= 0) ++eintraege;
     }
-    if (rc == OUTLINE_ABGEBROCHEN) return abbruch();
+    if (rc == OUTLINE_ABGEBROCHEN) return OUTLINE_ABGEBROCHEN;
 
     const auto& refs = doc->m_outline.m_refliste;
     if (refs && !refs->empty()) {
-        if (!abbrechbar) {
-            doc->m_outline.m_refoffen = 1;
-        } else if (eintraege > 0) {
+        // A parse that cannot be interrupted leaves them to the idle refresh.
+        if (abbrechbar && eintraege > 0) {
             // The labels' uses, searched from the second character: the first holds the label itself.
             const Outline_RefArt art{1, &Ass_RefGrenze, 114, 21};
             Ass_Leser refleser(doc, abbrechbar);
@@ -309,7 +302,7 @@ int Outline_Assembler(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
             while ((rc = refleser.Naechster(s)) == 1)
                 if (s.gross[0] != u'*' && s.gross[0] != u'.')
                     Outline_RefSatz(modell, doc, labels, s.text, s.gross, s.zeile, art);
-            if (rc == OUTLINE_ABGEBROCHEN) return abbruch();
+            if (rc == OUTLINE_ABGEBROCHEN) return OUTLINE_ABGEBROCHEN;
         }
     }
     if (modell) {

@@ -248,12 +248,6 @@ int Outline_Cobol(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
     if (!doc || !shlok || doc->m_sprache < 1 || doc->m_sprache > SHL_SPRACHEN) return 1;
     Cob_Leser leser(doc, abbrechbar);
     if (!leser.Bereit()) return 1;
-    // An aborted parse takes back its events: the host keeps the outline it has.
-    const size_t ereignisse = doc->m_ereignisse.ereignis2001.size();
-    auto abbruch = [&] {
-        if (!modell) doc->m_ereignisse.ereignis2001.resize(ereignisse);
-        return OUTLINE_ABGEBROCHEN;
-    };
     if (modell) modell->Platz(doc);
     Cob_Ziel ziel(modell, doc);
     if (!modell) {
@@ -267,20 +261,19 @@ int Outline_Cobol(OutlineModell* modell, CKalDoc* doc, int abbrechbar) {
     int rc;
     while ((rc = leser.Naechster(s)) == 1)
         Cob_Eintraege(s, ziel, eltern, labels, modell);
-    if (rc == OUTLINE_ABGEBROCHEN) return abbruch();
+    if (rc == OUTLINE_ABGEBROCHEN) return OUTLINE_ABGEBROCHEN;
 
     const auto& refs = doc->m_outline.m_refliste;
     if (refs && !refs->empty()) {
-        if (!abbrechbar) {
-            doc->m_outline.m_refoffen = 1;
-        } else if (ziel.eintraege > 0) {
+        // A parse that cannot be interrupted leaves them to the idle refresh.
+        if (abbrechbar && ziel.eintraege > 0) {
             // The uses of names from column 7 on: the columns before hold sequence numbers.
             const Outline_RefArt art{static_cast<int>(COB_TEXTSPALTE), &Cob_RefGrenze, 208, 20};
             Cob_Leser refleser(doc, abbrechbar);
             if (!refleser.Bereit()) return 1;
             while ((rc = refleser.Naechster(s)) == 1)
                 Outline_RefSatz(modell, doc, labels, s.text, s.gross, s.zeile, art);
-            if (rc == OUTLINE_ABGEBROCHEN) return abbruch();
+            if (rc == OUTLINE_ABGEBROCHEN) return OUTLINE_ABGEBROCHEN;
         }
     }
     if (modell) modell->eintraege = ziel.eintraege;

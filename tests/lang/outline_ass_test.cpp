@@ -268,6 +268,7 @@ TEST_F(OutlineTest, AssemblerReferencesBelowTheirLabel) {
     // A build that may not be interrupted leaves the references to the next idle time.
     OutlineModell m;
     EXPECT_EQ(0, Outline_Assembler(&m, d, 0));
+    EXPECT_EQ(0, Outline_Aufbau(d, OUTLINE_BAUM));
     EXPECT_EQ(1, d->m_outline.m_refoffen);
     EXPECT_EQ("LABELs <249/113>\n"
               "  LOOP     LA    1,0 <228/119 @1 {LOOP}>\n"

@@ -266,6 +266,7 @@ TEST_F(OutlineTest, CobolReferencesFromColumn7WithTheirBoundaries) {
     Ref_NeuEintrag(u"WS-A", d);
     OutlineModell m;
     EXPECT_EQ(0, Outline_Cobol(&m, d, 0));
+    EXPECT_EQ(0, Outline_Aufbau(d, OUTLINE_BAUM));
     EXPECT_EQ(1, d->m_outline.m_refoffen);
     EXPECT_EQ(" 01  WS-A PIC X. <228/206 @1 {WS-A}>\n", Bild(m));
 
