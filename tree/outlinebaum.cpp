@@ -8,9 +8,9 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "lang/syhilidaten.h"
+#include "platform/format.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 OutlineBaum* installiert = nullptr;
@@ -79,15 +79,7 @@ void OutlineZustand::Leeren() {
 
 std::u16string Outline_Schluesselteil(const CDriveData* item, std::u16string_view pfad) {
     const int32_t zeile = item->m_art == KN_OUTLINEEIN ? item->m_zeilnum : 0;
-    char ziffern[16];
-    const int n = std::snprintf(ziffern, sizeof ziffern, "%.10d", zeile);
-    std::u16string teil;
-    teil.reserve(static_cast<size_t>(n) + pfad.size() + 1);
-    for (int i = 0; i < n; ++i)
-        teil += static_cast<char16_t>(ziffern[i]);
-    teil += u'*';
-    teil += pfad;
-    return teil;
+    return kalw::Str_Format(u"%.10d*%s", zeile, pfad);
 }
 
 namespace {
