@@ -163,6 +163,8 @@ int HoleSatz(int* lesepos, int endpos, bool dateiende, int* satzlaenge, unsigned
     const unsigned char* q = b + *lesepos;
     const int vorrat = endpos - *lesepos;
     const bool wandeln = !a->ohnewandlung;
+    // 1 a record of lg bytes can never go (the transfer unit's limit), 2 not into this unit.
+    auto Passt = [room](int lg) { return lg >= MaxWert ? 1 : lg > room ? 2 : 0; };
     int lg = 0;
     int rc = 0;
     switch (a->satzform) {
@@ -171,14 +173,7 @@ int HoleSatz(int* lesepos, int endpos, bool dateiende, int* satzlaenge, unsigned
         const unsigned char* weiter = SuchCrNl(q, b + endpos, &n);
         const bool leer = n == 0 && a->leerersatz;
         lg = (leer ? 1 : n) + 6;
-        if (lg >= MaxWert) {
-            rc = 1;
-            break;
-        }
-        if (lg > room) {
-            rc = 2;
-            break;
-        }
+        if ((rc = Passt(lg)) != 0) break;
         LaengeSetzen(ziel, static_cast<uint32_t>(lg));
         ziel[4] = ziel[5] = 0;
         if (leer)
@@ -193,14 +188,7 @@ int HoleSatz(int* lesepos, int endpos, bool dateiende, int* satzlaenge, unsigned
         // The last record of a file that is not a multiple of lrecl goes out
         // as it is.
         lg = std::min<int>(a->lrecl, vorrat);
-        if (lg >= MaxWert) {
-            rc = 1;
-            break;
-        }
-        if (lg > room) {
-            rc = 2;
-            break;
-        }
+        if ((rc = Passt(lg)) != 0) break;
         Wandeln(ziel, q, lg, wandeln && a->satzform == 2);
         *lesepos += lg;
         break;
@@ -235,14 +223,7 @@ int HoleSatz(int* lesepos, int endpos, bool dateiende, int* satzlaenge, unsigned
     }
     default:
         lg = std::min(2000, vorrat);
-        if (lg >= MaxWert) {
-            rc = 1;
-            break;
-        }
-        if (lg > room) {
-            rc = 2;
-            break;
-        }
+        if ((rc = Passt(lg)) != 0) break;
         Wandeln(ziel, q, lg, wandeln);
         *lesepos += lg;
         break;
