@@ -278,6 +278,14 @@ class PluginHostX11 : public BildschirmX11 {
         return kpid > 0;
     }
     std::string Titel() { return Frage({xdotool, "getwindowname", id}); }
+    // The visible windows whose names match the pattern.
+    std::vector<std::string> Fenster_Ids(const std::string& muster) {
+        std::vector<std::string> v;
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", muster});
+        for (size_t p = 0, e; (e = ids.find('\n', p)) != std::string::npos; p = e + 1)
+            v.push_back(ids.substr(p, e - p));
+        return v;
+    }
     // Keys for the focused main window.
     void Tasten(const std::vector<std::string>& tasten) {
         std::vector<std::string> a = {xdotool, "key", "--delay", "60"};
@@ -505,8 +513,8 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     EXPECT_TRUE(a.null) << a.Zeige();
     std::string frage;
     ASSERT_TRUE(Warten_Bis([&] {
-        frage = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
-        if (const size_t n = frage.find('\n'); n != std::string::npos) frage.resize(n);
+        for (const std::string& w : Fenster_Ids("^KALW$"))
+            if (w != id) frage = w;
         return !frage.empty();
     })) << "no save question";
     Bild(frage, "pluginhost-speicherfrage.png");
@@ -547,18 +555,12 @@ TEST_F(PluginHostX11, BrokenFramesAndASecondHostCloseOnlyTheirOwnConnection) {
     EXPECT_EQ(0, a.status) << a.Zeige();
 
     // A dialog's command answers after the dialog closed: 1015, the about box.
-    std::set<std::string> vorher;
-    {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "."});
-        for (size_t p = 0, e; (e = ids.find('\n', p)) != std::string::npos; p = e + 1)
-            vorher.insert(ids.substr(p, e - p));
-    }
+    const std::vector<std::string> vorher = Fenster_Ids(".");
     ASSERT_TRUE(Sende(fd, Rahmen(1015, u"")));
     std::string box;
     ASSERT_TRUE(Warten_Bis([&] {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "."});
-        for (size_t p = 0, e; (e = ids.find('\n', p)) != std::string::npos; p = e + 1)
-            if (const std::string w = ids.substr(p, e - p); !vorher.contains(w)) box = w;
+        for (const std::string& w : Fenster_Ids("."))
+            if (std::find(vorher.begin(), vorher.end(), w) == vorher.end()) box = w;
         return !box.empty();
     })) << "no about box";
     Bild(box, "pluginhost-about.png");
