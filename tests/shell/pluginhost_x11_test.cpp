@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -491,6 +492,15 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     EXPECT_TRUE(a.null) << a.Zeige();
     EXPECT_NEAR(1 + reihen / 2, mitte("pluginhost-1003.png"), 2) << "line 102 is not in the middle";
 
+    // A double click into the mark column of the top record tells the host.
+    Frage({xdotool, "mousemove", "--window", id, std::to_string(ecke.x() + zelle.width() / 2),
+           std::to_string(ecke.y() + zelle.height() * 3 / 2)});
+    Frage({xdotool, "click", "--repeat", "2", "--delay", "60", "1"});
+    ev = Sammle(fd, 2003, [](const std::vector<std::string>&) { return true; });
+    ASSERT_EQ(1u, ev.size()) << Zeige(ev);
+    EXPECT_EQ("unused", ev[0][2]);
+    EXPECT_EQ("unused", ev[0][3]);
+
     // A record changed through the keyboard: the title shows the change.
     Tasten({"Escape", "F2", "Tab"});
     Frage({xdotool, "type", "--delay", "40", "XY"});
@@ -544,6 +554,19 @@ TEST_F(PluginHostX11, BrokenFramesAndASecondHostCloseOnlyTheirOwnConnection) {
     EXPECT_EQ(1, a.status) << a.Zeige();
     a = Empfange(fd);
     EXPECT_EQ(0, a.status) << a.Zeige();
+    EXPECT_TRUE(a.null) << a.Zeige();
+
+    // The screen font: face name, 0x1A, size in points, 0x1A. An area without a
+    // highlighting language has no outline: null.
+    a = Befehl(fd, 1018);
+    EXPECT_EQ(0, a.status);
+    const std::string schrift = U8(a.text);
+    EXPECT_TRUE(!a.null && schrift.size() > 3 && schrift.back() == '\x1a' &&
+                std::count(schrift.begin(), schrift.end(), '\x1a') == 2 &&
+                std::isdigit(static_cast<unsigned char>(schrift[schrift.size() - 2])))
+        << a.Zeige();
+    a = Befehl(fd, 1010);
+    EXPECT_EQ(0, a.status);
     EXPECT_TRUE(a.null) << a.Zeige();
 
     // A second host while the first is connected is closed at once; the first
