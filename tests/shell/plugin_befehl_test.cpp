@@ -14,6 +14,7 @@
 #include "core/protokoll.h"
 #include "core/satz.h"
 #include "core/speicher.h"
+#include "fileio/sichern.h"
 #include "interp/arbfenster.h"
 #include "interp/kdohandler.h"
 #include "lang/outline.h"
@@ -374,6 +375,35 @@ TEST_F(PluginBefehl, MarkersOfTheHostFollowTheirRecords) {
     EXPECT_TRUE(Befehl(doc, 2002).null);
     ASSERT_EQ(0, Kdo(doc, Kdo_Delete, u"DELETE", u"4"));
     EXPECT_EQ((std::vector<Felder>{{u"2", u"4", u"0", u"delete all markers of a line"}}), Hole(doc, 2002));
+}
+
+// A WRITE or a save that wrote corrects the markers' lines; one that failed does not.
+TEST_F(PluginBefehl, WritingCorrectsTheMarkersLines) {
+    CKalDoc* doc = Starte(4);
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(PLUGIN_OK, Befehl(doc, 1011,
+                                u"3\x1A"
+                                u"0\x1A"
+                                u"n")
+                             .status);
+    ASSERT_EQ(0, Kdo(doc, Kdo_Delete, u"DELETE", u"1"));
+    doc->m_ereignisse = {};
+    const std::u16string ziel = U(tmp / "w.txt");
+    EXPECT_EQ(0, Kdo(doc, Kdo_Write, u"WRITE", u"'" + ziel + u"'"));
+    EXPECT_EQ((std::vector<Felder>{{u"3", u"3", u"2", u"correct linenumber"}}), Hole(doc, 2002));
+
+    ASSERT_EQ(0, Kdo(doc, Kdo_Delete, u"DELETE", u"2"));
+    EXPECT_NE(0, Kdo(doc, Kdo_Write, u"WRITE", u"'" + U(tmp / "w.txt/w.txt") + u"'"));
+    SichernAuftrag fehlt;
+    fehlt.herkunft = SichernHerkunft::Datei;
+    fehlt.name = U(tmp / "w.txt/s.txt");
+    EXPECT_NE(0, Sichern(doc, fehlt));
+    EXPECT_TRUE(Befehl(doc, 2002).null) << "nothing was written";
+    SichernAuftrag a;
+    a.herkunft = SichernHerkunft::Datei;
+    a.name = U(tmp / "s.txt");
+    EXPECT_EQ(0, Sichern(doc, a));
+    EXPECT_EQ((std::vector<Felder>{{u"3", u"2", u"1", u"correct linenumber"}}), Hole(doc, 2002));
 }
 
 // Fields that would change the composed argument are refused with one
