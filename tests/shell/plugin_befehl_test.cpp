@@ -46,9 +46,10 @@ class StillerHost : public kalw::QtUiHost {
     void Beep(kalw::BeepKind art) override {
         if (art == kalw::BeepKind::Warning) ++warnungen;
     }
+    int antwort = kalw::ID_YES;
     int MessageBox(const kalw::BoxRequest& b) override {
         boxen.push_back(b.text);
-        return kalw::ID_YES;
+        return antwort;
     }
 };
 
@@ -556,6 +557,30 @@ TEST_F(PluginBefehl, TheMarkColumnsDoubleClick) {
     const std::u16string n = kalw::Utf8ToU16(std::to_string(offset));
     EXPECT_EQ((std::vector<Felder>{{n, u"2", u"unused", u"unused"}, {n, u"0", u"unused", u"unused"}}),
               Hole(doc, 2003));
+}
+
+// 1001 reads a file into the host's area, in place of what it held; a modified
+// area asks first, and No keeps it.
+TEST_F(PluginBefehl, OpeningAFileIntoTheHostsArea) {
+    CKalDoc* doc = Starte(3);
+    ASSERT_NE(nullptr, doc);
+    SchreibDatei(tmp / "neu.txt", "alpha\nbeta\n");
+    const std::u16string name = U(tmp / "neu.txt");
+    EXPECT_EQ(PLUGIN_OK, Befehl(doc, 1001, name).status);
+    EXPECT_EQ((std::vector<std::u16string>{u"alpha", u"beta"}), Texte(doc));
+    EXPECT_EQ(name, doc->m_dateiname);
+    EXPECT_EQ(doc, doktab[0]);
+    EXPECT_TRUE(qthost.boxen.empty());
+
+    doc->Set_Modif();
+    qthost.boxen.clear();
+    qthost.antwort = kalw::ID_NO;
+    EXPECT_EQ(PLUGIN_OK, Befehl(doc, 1001, U(tmp / "a.txt")).status);
+    EXPECT_EQ(1u, qthost.boxen.size());
+    EXPECT_EQ((std::vector<std::u16string>{u"alpha", u"beta"}), Texte(doc));
+    qthost.antwort = kalw::ID_YES;
+    EXPECT_EQ(PLUGIN_OK, Befehl(doc, 1001, U(tmp / "a.txt")).status);
+    EXPECT_EQ((std::vector<std::u16string>{u"line 1", u"line 2", u"line 3"}), Texte(doc));
 }
 
 TEST_F(PluginBefehl, TheFontAndTheIdsWithoutACommand) {
