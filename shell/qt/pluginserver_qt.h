@@ -44,6 +44,8 @@ class QtPluginServer : public QObject {
     bool HatHost() const { return !m_host.isNull(); }
     // The host's work area while it exists (checked against doktab), else null.
     CKalDoc* Arb() const;
+    // A request was read and waits for its turn.
+    bool Wartet() const { return m_anfrage.has_value(); }
 
   private:
     void Neue_Verbindung();

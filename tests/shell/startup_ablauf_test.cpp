@@ -23,6 +23,7 @@
 #include "platform/sperre.h"
 #include "shell/hauptfenster.h"
 #include "core/instanzen.h"
+#include "view/kalview.h"
 
 #include <fcntl.h>
 #include <source_location>
