@@ -22,8 +22,8 @@
 #include "interp/kdomem.h"
 #include "platform/sperre.h"
 #include "shell/hauptfenster.h"
-#include "core/instanzen.h"
 #include "view/kalview.h"
+#include "core/instanzen.h"
 
 #include <fcntl.h>
 #include <source_location>
