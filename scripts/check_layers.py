@@ -40,8 +40,8 @@ FREI = {10}
 # (hostlib/, the host library, compiles the frame codec and links nothing of KALW).
 INSEL = {'hostlib': {'platform/pluginrahmen.h'}}
 RANG.update({name: 0 for name in INSEL})
-STOCKWERK.update({name: STORE for name in INSEL})
 STOCKWERK = {'platform': STORE, 'kalcode': STORE, 'core': STORE, 'view': INTERFACE, 'shell': INTERFACE}
+STOCKWERK.update({name: STORE for name in INSEL})
 # Level of a qt/ folder's own folder: what qt/ folders it may include.
 QT_EBENE = {'platform': 0, 'kalcode': 0, 'core': 1}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
