@@ -113,7 +113,17 @@ int main(int argc, char** argv) {
         char* text = NULL;
         PRUEFE(ausf(k, 2000, "host 1.0", &text) == 0);
         frei(text);
-        /* Line 1 marked with kind 0 and a note. */
+        /* A file of three lines into the host's area, then line 1 marked with kind 0 and a note. */
+        char datei[4200];
+        snprintf(datei, sizeof datei, "%s/home/drei.txt", verz);
+        FILE* f = fopen(datei, "w");
+        PRUEFE(f != NULL);
+        if (f) {
+            fputs("eins\nzwei\ndrei\n", f);
+            fclose(f);
+        }
+        PRUEFE(ausf(k, 1001, datei, &text) == 0);
+        frei(text);
         PRUEFE(ausf(k, 1011,
                     "1\x1A"
                     "0\x1A"
@@ -122,8 +132,9 @@ int main(int argc, char** argv) {
         PRUEFE(text == NULL);
         frei(text);
         PRUEFE(ausf(k, 2002, NULL, &text) == 0);
-        /* To tighten once the dispatcher answers: the marker event of line 1,
-           text != NULL && strstr(text, "Notiz \xC3\xA4") != NULL. */
+        /* The host's own marks are not echoed to it (MARK runs as a plug-in call),
+           so the marker queue is still empty. */
+        PRUEFE(text == NULL);
         frei(text);
         PRUEFE(ausf(k, 2001, NULL, &text) == 0);
         frei(text);
@@ -136,7 +147,8 @@ int main(int argc, char** argv) {
         PRUEFE(schliesse(k) == -EBADF);
     }
     int status = 0;
-    /* To tighten once 1004 closes the editor: it ends by itself with 0. */
+    /* To tighten once 1004 closes the editor (it does with the command dispatcher
+       merged): it ends by itself within the first wait, with exit code 0. */
     if (!warte_ende(pid, 20000, &status)) {
         kill(pid, SIGTERM);
         if (!warte_ende(pid, 20000, &status)) {
