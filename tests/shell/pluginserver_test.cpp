@@ -7,6 +7,7 @@
 // - the host going ends the embedding mode, the areas stay;
 // - a request waits while a modal dialog is open.
 #include "startup_fixture.h"
+#include "core/inispeicher.h"
 
 #include "platform/pluginrahmen.h"
 #include "shell/qt/pluginserver_qt.h"
