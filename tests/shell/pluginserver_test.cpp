@@ -8,7 +8,9 @@
 // - a request waits while a modal dialog is open.
 #include "startup_fixture.h"
 
+#include "core/inispeicher.h"
 #include "platform/pluginrahmen.h"
+#include "shell/hauptfenster.h"
 #include "shell/qt/pluginserver_qt.h"
 #include "alsbenutzer.h"
 #include "qtargs.h"
