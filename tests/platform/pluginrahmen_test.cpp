@@ -24,7 +24,7 @@ std::string Anfrage(uint32_t id, std::u16string_view arg) {
     return r;
 }
 
-// Feeds the bytes in pieces of at most schritt and collects every finished frame;
+// Feeds the bytes in chunks of at most schritt and collects every finished frame;
 // stops at an error.
 template <typename Leser, typename Frame>
 std::vector<Frame> Lies(Leser& l, std::string_view bytes, size_t schritt) {
@@ -56,7 +56,7 @@ TEST(PluginRahmen, RequestsSplitAnywhereOrTogetherComeOutWhole) {
     for (size_t schritt : {size_t{1}, size_t{3}, size_t{5}, zwei.size()}) {
         PluginAnfrageLeser l;
         const std::vector<PluginAnfrage> r = Anfragen(l, zwei, schritt);
-        ASSERT_EQ(2u, r.size()) << "pieces of " << schritt;
+        ASSERT_EQ(2u, r.size()) << "chunks of " << schritt;
         EXPECT_EQ(1002u, r[0].id);
         EXPECT_EQ(arg, r[0].argument);
         EXPECT_EQ(2000u, r[1].id);
@@ -126,7 +126,7 @@ TEST(PluginRahmen, RepliesRoundTripAndBadOnesAreRefused) {
     for (size_t schritt : {size_t{1}, size_t{2}, size_t{7}, drei.size()}) {
         PluginAntwortLeser l;
         const std::vector<PluginErgebnis> r = Antworten(l, drei, schritt);
-        ASSERT_EQ(3u, r.size()) << "pieces of " << schritt;
+        ASSERT_EQ(3u, r.size()) << "chunks of " << schritt;
         EXPECT_TRUE(r[0].null);
         EXPECT_EQ(u"", r[0].text);
         EXPECT_EQ(1, r[1].status);

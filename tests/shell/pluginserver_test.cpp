@@ -9,7 +9,9 @@
 #include "startup_fixture.h"
 #include "core/inispeicher.h"
 
+#include "core/inispeicher.h"
 #include "platform/pluginrahmen.h"
+#include "shell/hauptfenster.h"
 #include "shell/qt/pluginserver_qt.h"
 #include "alsbenutzer.h"
 #include "qtargs.h"
