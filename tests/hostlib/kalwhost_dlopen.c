@@ -147,16 +147,16 @@ int main(int argc, char** argv) {
         PRUEFE(schliesse(k) == -EBADF);
     }
     int status = 0;
-    /* To tighten once 1004 closes the editor (it does with the command dispatcher
-       merged): it ends by itself within the first wait, with exit code 0. */
-    if (!warte_ende(pid, 20000, &status)) {
-        kill(pid, SIGTERM);
-        if (!warte_ende(pid, 20000, &status)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            fprintf(stderr, "the editor did not end\n");
-            fehler = 1;
-        }
+    /* 1004 closes the editor as the user's close does; nothing is modified, so it
+       asks nothing and ends by itself with exit code 0. The wait is a hang guard. */
+    if (!warte_ende(pid, 120000, &status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        fprintf(stderr, "the editor did not end after 1004\n");
+        fehler = 1;
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "the editor ended with status %d after 1004\n", status);
+        fehler = 1;
     }
     nftw(verz, loesche, 16, FTW_DEPTH | FTW_PHYS);
     dlclose(h);
