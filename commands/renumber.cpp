@@ -99,6 +99,8 @@ int Kdo_Renumber(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
         r = kopf->naechster;
     }
     if (komplett) doc->m_format.zeilschritt[0] = static_cast<int32_t>(zeilnum);
+    // The empty records went: the host's lines of the markers may have moved.
+    doc->Plugin_KorrZeilennr();
 
     if (embeddingmodus) {
         Outline_Aufbau(doc, OUTLINE_PLUGINNEU);

@@ -299,8 +299,12 @@ struct DokOutline {
 };
 
 // Event queues of the plug-in host: output, outline, marker, double-click.
+// Each holds at most PLUGIN_QUEUE_MAX events; later ones are dropped and
+// counted until the host next fetches that queue.
+constexpr size_t PLUGIN_QUEUE_MAX = 100000;
 struct DokEreignisse {
     std::vector<std::u16string> ereignis2000, ereignis2001, ereignis2002, ereignis2003;
+    uint64_t verworfen[4] = {}; // dropped events of 2000 .. 2003 since the last fetch
 };
 
 // The record store's arena, free lists, page file and caches are the
@@ -362,6 +366,8 @@ public:
     SatzAnker* m_anker[2] = {};
     int32_t m_zeilhinwaend = 4; // links and unlinks since they were taken (4: take them at the next search)
     unsigned char m_zeilhinwok = 0; // 1 = taken from a list in line-number order
+    // Queues "2", markerpos, "0", "delete all markers of a line": a record that
+    // carries markers goes.
     void Plugin_DelMarkerZeile(int32_t markerpos);
 
     // File of the area as the store and the area reset use it (file layer, reader)
@@ -438,10 +444,23 @@ public:
     int m_sicherergebnis = 0;           // last menu save: 0 ok, 2 Save As failed, 3 failed, -1 awaited
 
     // Output events for the plug-in host (plug-in host interface; called by the protocol writer)
-    // One entry of ereignis2000: the four values as text joined by 0x1A.
+    // An event is its fields joined by 0x1A, each field escaped (Plugin_Maskiere).
+    // One entry of ereignis2000: the four values.
     void Plugin_AusgZeile(std::u16string_view text1, int zahl1, int zahl2, std::u16string_view text2);
     // The entry "-1" 0x1A "-1": the host clears its copy of the protocol.
     void Plugin_AusgLoeschen();
+    // A field as the host reads it: 0x1A becomes 0x1B 0x1C, 0x1B becomes 0x1B 0x1D.
+    static std::u16string Plugin_Maskiere(std::u16string_view feld);
+    // Takes queue 2000 + nr (nr 0..3) for the host: every event followed by two
+    // 0x1A, the queue emptied. False (text empty) when it held nothing. Events
+    // dropped since the last fetch are reported first as one protocol line.
+    bool Plugin_Holen(int nr, std::u16string& text);
+    // Only for a plug-in host: every record that carries a marker and whose
+    // reported position differs from its ordinal (records with text counted
+    // from 1) gets "3", old, new, "correct linenumber" and the new position.
+    void Plugin_KorrZeilennr();
+    // A double click into the mark column: "offset, zustand, "unused", "unused"".
+    void Plugin_DoppelKlick(int32_t offset, int zustand);
 
     // File object and reader/writer state (file reading and writing)
     CDatei m_datei;               // the file open for the area and the shared byte buffer
@@ -479,10 +498,12 @@ public:
     // Compare listing (COMPARE): the two areas compared into this one
     short m_verglarb1 = -1, m_verglarb2 = -1;
 
-    // Queues an outline event for the plug-in host: four numbers and a text.
-    void Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
-    // Replaces the queued outline event whose number is zahl1.
-    void Plugin_SetOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
+    // Queues an outline event for the plug-in host: four numbers and a text. Its
+    // index in the queue, -1 when it was dropped.
+    int Plugin_AddOutline(int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
+    // Replaces the outline event at index (counted from 0) by the four numbers
+    // and the text; false when the queue holds no such entry.
+    bool Plugin_SetOutline(int index, int zahl1, int zahl2, int zahl3, int zahl4, std::u16string_view text);
 
     // DEBUG (debugging marks)
     FarRef m_debugsatz{}; // record that carries the current-line mark; null when none (checked before use)

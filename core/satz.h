@@ -151,9 +151,10 @@ struct SatzZusatz {
     uint8_t debughalt;  // DEBUG: breakpoint kind 0..4
     uint8_t debugzeile; // DEBUG: current-line kind 0..4
     uint8_t markerflag; // plug-in line-position correction
-    uint8_t resflag;
+    uint8_t dblklick;   // double click into the mark column: 0 off, 2 on (told to the plug-in host)
+    int32_t dblpos;     // while dblklick is 2: the record's character offset in the area's text
 };
-static_assert(sizeof(SatzZusatz) == 32);
+static_assert(sizeof(SatzZusatz) == 36);
 
 extern const SatzZusatz zusatzleer; // all zeros
 

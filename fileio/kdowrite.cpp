@@ -402,5 +402,7 @@ int Kdo_Write(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int laenge
     else
         rc = Schreib_Lokal(doc, view, kdo.name, kdo);
     if (kdo.satzende) doc->m_formstand.satzende = altsatzende;
+    // The file now holds the records as they stand: the host's lines follow them.
+    if (rc == 0) doc->Plugin_KorrZeilennr();
     return rc;
 }

@@ -274,7 +274,9 @@ int Sichern_Menue(CKalDoc* doc, const SichernAuftrag& a) {
 
 } // namespace
 
-int Sichern(CKalDoc* doc, const SichernAuftrag& auftrag) {
+namespace {
+
+int Sichern_Route(CKalDoc* doc, const SichernAuftrag& auftrag) {
     switch (auftrag.herkunft) {
     case SichernHerkunft::Menue:
         return Sichern_Menue(doc, auftrag);
@@ -292,6 +294,15 @@ int Sichern(CKalDoc* doc, const SichernAuftrag& auftrag) {
         return Write_Datei(doc, Mehr_Name(auftrag), auftrag, false) ? 0 : 1;
     }
     return 1;
+}
+
+} // namespace
+
+int Sichern(CKalDoc* doc, const SichernAuftrag& auftrag) {
+    const int rc = Sichern_Route(doc, auftrag);
+    // Only a save that wrote: the host's lines of the markers follow the file.
+    if (rc == 0) doc->Plugin_KorrZeilennr();
+    return rc;
 }
 
 void Menue_Sichern(CKalDoc* doc) {

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t ZEILNUM_EINS = 10000;
-
 // The parsed operands.
 struct MarkAuftrag {
     bool satznummer = false; // R= n: the n-th record
@@ -111,13 +109,31 @@ bool Setze_Notiz(const FarRef& r, CKalDoc* doc, const std::u16string& text) {
     return true;
 }
 
+// The record's ordinal among the records with text, counted from 1 (the line
+// the plug-in host shows it on); 0 when it is not in the list.
+int32_t Ordinal(CKalDoc* doc, const FarRef& r) {
+    int32_t n = 0;
+    for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();) {
+        if (g.Kopf().laenge >= 0) ++n;
+        if (g.Satz() == r) return n;
+    }
+    return 0;
+}
+
 // Tells the plug-in host what changed.
 void Melde_Plugin(CKalDoc* doc, const FarRef& r, const MarkAuftrag& a) {
     SatzKopf* k = Get_Satz(r, doc);
     if (!k) return;
     const int art = a.buchstabe == u'N' ? 0 : a.buchstabe == u'W' ? 1 : 2;
-    // The host counts whole lines.
-    if (!a.satznummer) Zusatz_Setzen(k, doc, &SatzZusatz::markerpos, k->zeilnum / ZEILNUM_EINS);
+    // The host numbers the records with text from 1, whatever their line
+    // numbers: the position it is told is that ordinal (R= n gave it already),
+    // the one the correction after RENUMBER, WRITE and a save compares with.
+    if (!a.satznummer) {
+        const int32_t n = Ordinal(doc, r);
+        k = Get_Satz(r, doc);
+        if (!k) return;
+        Zusatz_Setzen(k, doc, &SatzZusatz::markerpos, n);
+    }
     if (markvonplugin) return;
     const int32_t index = Satz_Zusatz(*k).markerpos;
     const std::u16string notiz = Notiz(k) ? Notiz(k) : u"";

@@ -55,7 +55,8 @@ bool Sdf_Grenze(char16_t vor, char16_t nach) {
 struct SdfOutline {
     OutlineModell* modell; // null: plug-in mode
     CKalDoc* doc;
-    int gruppe[G_ANZAHL] = {}; // model nodes or event numbers of the groups
+    int gruppe[G_ANZAHL] = {};    // model nodes or event numbers of the groups
+    int plugindex[G_ANZAHL] = {}; // plug-in mode: the queue index of each group's event, -1 dropped
     int kdoeintraege = 0, labeleintraege = 0;
     Outline_LabelListe gruppen, labels;
 
@@ -75,7 +76,7 @@ struct SdfOutline {
             doc->Plugin_AddOutline(PLUG_WURZEL, -1, 0, 0, u"SDF-Outline");
             for (int i = 0; i < G_ANZAHL; ++i) {
                 const SdfGruppe& g = SDF_GRUPPEN[i];
-                doc->Plugin_AddOutline(i + 1, -1, 0, g.plugart, g.name);
+                plugindex[i] = doc->Plugin_AddOutline(i + 1, -1, 0, g.plugart, g.name);
                 gruppe[i] = i + 1;
             }
             return;
@@ -147,7 +148,9 @@ void Sdf_Struktur(SdfOutline& o, bool fehler) {
         if (o.Baum()) {
             if (struktur >= 0) o.modell->knoten[static_cast<size_t>(struktur)].bild = 250;
         } else {
-            doc->Plugin_SetOutline(struktur, -1, 0, 61, u"STRUCTURE");
+            // The queue may have held events before the build: the group's
+            // event is replaced where it was queued.
+            doc->Plugin_SetOutline(o.plugindex[G_STRUKTUR], struktur, -1, 0, 61, u"STRUCTURE");
         }
     }
     // The parent of a statement of level n is the last statement before it of

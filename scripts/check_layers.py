@@ -3,6 +3,7 @@
 
 store:     platform/ and kalcode/ (the shared coded-file source) at the bottom,
            including nothing of ours; core/ above them, including only them.
+island:    hostlib/ includes only platform/pluginrahmen.h, and nothing includes it.
 engine:    interp < lang < fileio < transfer < openft < commands < dialogs < tree; each
            includes the store and the engine folders before it, never one after.
 interface: view/ and shell/ (free among each other) and every qt/ folder; they
@@ -35,7 +36,12 @@ RANG = {'platform': 0, 'kalcode': 0, 'core': 1, 'interp': 2, 'lang': 3, 'fileio'
         'openft': 6, 'commands': 7, 'dialogs': 8, 'tree': 9, 'view': 10, 'shell': 10}
 # Folders of one rank that include each other freely.
 FREI = {10}
+# Islands: they include only the headers named here and nothing includes them
+# (hostlib/, the host library, compiles the frame codec and links nothing of KALW).
+INSEL = {'hostlib': {'platform/pluginrahmen.h'}}
+RANG.update({name: 0 for name in INSEL})
 STOCKWERK = {'platform': STORE, 'kalcode': STORE, 'core': STORE, 'view': INTERFACE, 'shell': INTERFACE}
+STOCKWERK.update({name: STORE for name in INSEL})
 # Level of a qt/ folder's own folder: what qt/ folders it may include.
 QT_EBENE = {'platform': 0, 'kalcode': 0, 'core': 1}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -104,7 +110,10 @@ def main():
                 qt.append(f'{quelle} -> <{ziel}>')
             continue
         nach = ordner(ziel)
-        if nach and not erlaubt(von, nach):
+        if nach and (von[0] in INSEL or nach[0] in INSEL) and von[0] != nach[0]:
+            if ziel not in INSEL.get(von[0], ()):
+                verboten[f'{quelle} -> {ziel}'] = (von, nach)
+        elif nach and not erlaubt(von, nach):
             verboten[f'{quelle} -> {ziel}'] = (von, nach)
     liste = []
     if os.path.exists(liste_pfad):

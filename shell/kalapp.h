@@ -152,6 +152,7 @@ extern char16_t plattform;          // 'N' (the only platform family here)
 constexpr size_t INSTANZNAME_MAX = 16;
 extern std::u16string instanzname;  // instance name, default "STANDARD", at most 16 characters
 extern unsigned char englisch;      // -L ENG: English user interface
+extern std::u16string pluginname;   // -Embedding=NAME: the name of the host socket, empty for none
 // ohneuebergabe and erstdoknum, which the command-file runner reads: interp/kdodatei.h
 
 // Splash window state: a file of the command line is being opened, and a close

@@ -19,6 +19,7 @@
 #include "core/strhilf.h"
 #include "platform/datei.h"
 #include "platform/format.h"
+#include "platform/pluginrahmen.h"
 
 #include <climits>
 
@@ -35,13 +36,14 @@ short batchindex = 0;
 unsigned char ddestart = 0;
 int geoeffnet = 0;
 std::u16string cmdbasisverz;
+std::u16string pluginname;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
 const auto anfangswerte_kalapp_cmdzeile = std::make_tuple(
     Anfangswert(instanzname), Anfangswert(englisch), Anfangswert(oeffnetdatei), Anfangswert(schliessenoffen),
     Anfangswert(splashschliessen), Anfangswert(prviniverz), Anfangswert(batchindex), Anfangswert(ddestart),
-    Anfangswert(geoeffnet), Anfangswert(cmdbasisverz));
+    Anfangswert(geoeffnet), Anfangswert(cmdbasisverz), Anfangswert(pluginname));
 } // namespace
 
 void Reset_KdoZeile() {
@@ -272,6 +274,21 @@ int CKalApp::Ausw_CmdEintrag(std::u16string_view token, int start, int phase, in
     }
     if (GleichOhneFall(token.substr(1), u"Embedding")) {
         embeddingmodus = 1;
+        return 2;
+    }
+    if (token.size() >= 11 && GleichOhneFall(token.substr(1, 10), u"Embedding=")) {
+        // A host that names its socket: embedding mode in any case, the socket only
+        // for a name that cannot leave the runtime folder.
+        embeddingmodus = 1;
+        if (phase == 3) {
+            const std::u16string_view name = token.substr(11);
+            if (kalw::PluginRahmen_NameGueltig(name)) {
+                pluginname = name;
+            } else {
+                pluginname.clear();
+                Meld_ERR(Str_Format(std::u16string(Get_ResString(MELD_3785)), name.substr(0, MELDNAME_MAX)));
+            }
+        }
         return 2;
     }
     if (token == u"-stdin") return alsDatei ? Oeffne_CmdDatei(u"_stdin_") : 0;

@@ -67,7 +67,7 @@ void Outline_Pflege(CKalDoc* doc) {
         // The host asks for the outline itself once told; one request per stale outline.
         if (doc->m_outlinealt && !o.m_outlinegemeldet) {
             doc->Plugin_AddOutline(OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN, OUTLINE_AUFFRISCHEN,
-                                   OUTLINE_AUFFRISCHEN, {});
+                                   OUTLINE_AUFFRISCHEN, u"refresh outline data");
             o.m_outlinegemeldet = 1;
         }
         return;

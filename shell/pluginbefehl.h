@@ -16,7 +16,7 @@ constexpr int PLUGIN_UNBEKANNT = 1;
 
 struct PluginAntwort {
     int status = PLUGIN_OK;
-    bool null = true;  // the empty result: no text at all (not an empty text)
+    bool null = true; // the empty result: no text at all (not an empty text)
     std::u16string text;
 };
 

@@ -132,6 +132,9 @@ class CKalView : public kalw::CViewBase, public KdoZiel {
     int Zeilen_Kopieren(const std::vector<std::u16string>& zeilen) override;
 
     ViewCursor m_cursor; // cursor, caret and focus (the other groups are the KdoZiel's)
+    // The plug-in host's current marker: the host line it last went to, 0 none
+    // (written by view/pluginpos.cpp only).
+    int32_t m_pluginmarker = 0;
 
     // After undo or redo: the cursor goes on satz (cursor kind 3); when satz is
     // not among the records on screen, the top record moves findposition records

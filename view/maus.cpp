@@ -18,6 +18,7 @@
 #include "platform/uihost.h"
 #include "view/ansicht_intern.h"
 #include "view/maus.h"
+#include "view/pluginpos.h"
 #include "view/viewfenster.h"
 #include "view/zwischenablage.h"
 
@@ -439,9 +440,24 @@ void CKalView::OnLButtonDblClk(unsigned tasten, int x, int y) {
     SatzKopf* k = Ref_Null(o.satz) ? nullptr : Get_Satz(o.satz, doc);
     switch (o.art) {
     case SEG_MARKE:
-    case SEG_MARKE_UE:
-        if (k && k->laenge >= 0) Alle_Neu(doc);
+    case SEG_MARKE_UE: {
+        if (!k || k->laenge < 0) return;
+        // The record's double-click state toggles; while it is on, the record
+        // keeps its character offset, which the plug-in host is told.
+        const int64_t offset = std::min<int64_t>(Plugin_SatzOffset(doc, o.satz), INT32_MAX);
+        k = Get_Satz(o.satz, doc);
+        if (!k) return;
+        const uint8_t zustand = Satz_Zusatz(*k).dblklick == 2 ? 0 : 2;
+        if (SatzZusatz* z = zustand ? Zusatz_Schreiben(k, doc) : Zusatz_Vorhanden(k)) {
+            z->dblklick = zustand;
+            z->dblpos = zustand ? static_cast<int32_t>(offset) : 0;
+        } else if (zustand) {
+            return; // no memory: the memory manager has said so
+        }
+        if (embeddingmodus) doc->Plugin_DoppelKlick(static_cast<int32_t>(offset), zustand);
+        Alle_Neu(doc);
         return;
+    }
     case SEG_ZEILNR:
     case SEG_FORTSETZUNG:
         if (!k) break;

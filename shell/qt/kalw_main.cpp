@@ -17,6 +17,7 @@
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/hilfe_qt.h"
 #include "shell/qt/leerlauf_qt.h"
+#include "shell/qt/pluginserver_qt.h"
 #include "shell/qt/signalende_qt.h"
 #include "tree/qt/myprofil_qt.h"
 #include "view/qt/druck_qt.h"
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 #include <string_view>
 
 namespace {
@@ -35,6 +37,19 @@ bool HatAnzeige() {
     if (qpa && *qpa) return std::string_view(qpa) != "offscreen" && std::string_view(qpa) != "minimal";
     return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
            (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+}
+
+// A host that drives the editor through its socket (-Embedding=NAME) needs the
+// event loop, so such a start runs on Qt's offscreen platform too.
+bool HatPluginHost(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (strncasecmp(argv[i], "-Embedding=", 11) == 0) return true;
+    return false;
+}
+
+bool IstOffscreen() {
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    return qpa && (std::string_view(qpa) == "offscreen" || std::string_view(qpa) == "minimal");
 }
 
 // Options begin with '-', so a file name never looks like -c or -i.
@@ -50,7 +65,7 @@ bool HatKdoDatei(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     theApp.m_cmdzeile = Bilde_CmdZeile(argc, argv);
-    if (!HatAnzeige()) {
+    if (!HatAnzeige() && !(IstOffscreen() && HatPluginHost(argc, argv))) {
         if (!HatKdoDatei(argc, argv)) {
             std::fprintf(stderr, "KALW: no display found; without one KALW only runs a command file "
                                  "(-c file or -i file).\n");
@@ -79,6 +94,9 @@ int main(int argc, char** argv) {
         // A second instance hands its command line over once the start-up is done.
         QtUebergabeServer uebergabe(&fenster);
         uebergabe.Starten_NachStart();
+        // The socket of a host named by -Embedding=NAME, once the start-up is done.
+        QtPluginServer plugin;
+        plugin.Starten_NachStart();
         hauptfenster = &fenster;
         Hilfe_QtEinrichten(&fenster);
         theApp.m_signalefangen = true;

@@ -119,10 +119,10 @@ TEST_F(Mark, PluginHostHearsOfMarkersButNotOfItsOwn) {
     EXPECT_EQ(0, Rufe(u"20,W,'more',E=Y"));
     EXPECT_EQ(0, Rufe(u"R=4,N"));
     EXPECT_EQ(0, Rufe(u"20,C"));
-    // the host counts whole lines; R= gives it the count
-    EXPECT_EQ((Texte{Ereignis(2, 20, 1, u"delete all markers"), Ereignis(1, 20, 1, u"note"),
-                     Ereignis(1, 20, 1, u"note\\nmore"), Ereignis(2, 4, 0, u"delete all markers"),
-                     Ereignis(1, 4, 0, u""), Ereignis(2, 20, 2, u"delete all markers")}),
+    // the host numbers the records with text from 1: line 20 is its line 2; R= gives it the count
+    EXPECT_EQ((Texte{Ereignis(2, 2, 1, u"delete all markers"), Ereignis(1, 2, 1, u"note"),
+                     Ereignis(1, 2, 1, u"note\\nmore"), Ereignis(2, 4, 0, u"delete all markers"),
+                     Ereignis(1, 4, 0, u""), Ereignis(2, 2, 2, u"delete all markers")}),
               doc->m_ereignisse.ereignis2002);
     // the host's own call: no events, and the flag goes with that one call
     doc->m_ereignisse.ereignis2002.clear();

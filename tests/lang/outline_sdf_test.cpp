@@ -283,6 +283,14 @@ TEST_F(OutlineSdfTest, PluginEvents) {
         "60|4|10000|57|/.L1 IF (&A)",
     };
     EXPECT_EQ(erwartet, Ereignisse());
+    // Events the host has not fetched yet stay; the fault replaces the
+    // STRUCTURE event where this build queued it.
+    doktab[1]->m_ereignisse.ereignis2001.assign(1, u"-255\x1A-255\x1A-255\x1A-255\x1A");
+    ASSERT_EQ(0, Parse(0, false));
+    ASSERT_GE(Ereignisse().size(), 7u);
+    EXPECT_EQ("-255|-255|-255|-255|", Ereignisse()[0]);
+    EXPECT_EQ("4|-1|0|53|LABELs", Ereignisse()[5]);
+    EXPECT_EQ("5|-1|0|61|STRUCTURE", Ereignisse()[6]);
     // A sound structure keeps kind 54.
     Frisch();
     Bereich(SDF, {u"/IF (&A)", u"/END-IF"});

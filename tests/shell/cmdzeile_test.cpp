@@ -193,6 +193,38 @@ TEST_F(CmdZeile, StartUpOpensFilesAndEmptyAreasAsTheLineSays) {
     }
 }
 
+TEST_F(CmdZeile, EmbeddingWithAHostNameListensOnlyForASafeName) {
+    struct Fall {
+        std::u16string zeile;
+        std::u16string name; // the socket's name, empty: no socket
+        bool fehler;
+        std::source_location wo = std::source_location::current();
+    };
+    const Fall faelle[] = {
+        {u"-Embedding", u"", false},
+        {u"-Embedding=IDE-1.x_y", u"IDE-1.x_y", false},
+        {u"-embedding=ide", u"ide", false},
+        {u"-Embedding=" + std::u16string(64, u'a'), std::u16string(64, u'a'), false},
+        {u"-Embedding=" + std::u16string(65, u'a'), u"", true},
+        {u"-Embedding=", u"", true},
+        {u"-Embedding=.x", u"", true},
+        {u"-Embedding=../x", u"", true},
+        {u"-Embedding=a/b", u"", true},
+        {u"-Embedding=\u00E4", u"", true},
+    };
+    for (const Fall& f : faelle) {
+        Zuruecksetzen();
+        pluginname.clear();
+        Starte(f.zeile);
+        EXPECT_EQ(1, embeddingmodus) << "row at line " << f.wo.line();
+        EXPECT_EQ(f.name, pluginname) << "row at line " << f.wo.line();
+        EXPECT_EQ(f.fehler ? 1u : 0u, Boxen().size()) << "row at line " << f.wo.line();
+        // Nothing is opened: the host's area comes with the host.
+        EXPECT_EQ(Liste{}, shellseamaufrufe) << "row at line " << f.wo.line();
+    }
+    pluginname.clear();
+}
+
 TEST_F(CmdZeile, ResultsOfThePhases) {
     Starte(u"-L eng -m -r 2000 -c x.cmd -p p.ini");
     EXPECT_EQ(3, ergebnis[6]);

@@ -400,7 +400,7 @@ TEST_F(OutlineFenster, TheIdleWorkRebuildsAsTheMarksSay) {
     Idle_ArbPflege();
     Idle_ArbPflege();
     ASSERT_EQ(1u, doc->m_ereignisse.ereignis2001.size());
-    EXPECT_EQ(u"-255\x1A-255\x1A-255\x1A-255\x1A", doc->m_ereignisse.ereignis2001[0]);
+    EXPECT_EQ(u"-255\x1A-255\x1A-255\x1A-255\x1Arefresh outline data", doc->m_ereignisse.ereignis2001[0]);
     EXPECT_EQ(1, doc->m_outline.m_outlinegemeldet);
     EXPECT_EQ(1, doc->m_outlinealt);
 }

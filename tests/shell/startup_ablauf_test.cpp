@@ -22,6 +22,7 @@
 #include "interp/kdomem.h"
 #include "platform/sperre.h"
 #include "shell/hauptfenster.h"
+#include "view/kalview.h"
 #include "core/instanzen.h"
 
 #include <fcntl.h>
