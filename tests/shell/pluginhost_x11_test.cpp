@@ -43,6 +43,21 @@ std::string U8(const std::u16string& s) {
     return QString::fromStdU16String(s).toStdString();
 }
 
+// A text for a failure message: control characters as <1A>.
+std::string Sichtbar(const std::string& s) {
+    std::string v;
+    for (unsigned char c : s) {
+        if (c >= 0x20) {
+            v.push_back(static_cast<char>(c));
+            continue;
+        }
+        char h[8];
+        std::snprintf(h, sizeof h, "<%02X>", c);
+        v += h;
+    }
+    return v;
+}
+
 void Put32(std::vector<unsigned char>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i)
         v.push_back(static_cast<unsigned char>(x >> (8 * i)));
@@ -105,7 +120,7 @@ struct Antwort {
     std::string Zeige() const {
         if (wie == Lesen::zu) return "<connection closed>";
         if (wie == Lesen::frist) return "<no reply in time>";
-        return "status " + std::to_string(status) + (null ? " null" : " text \"" + U8(text) + "\"");
+        return "status " + std::to_string(status) + (null ? " null" : " text \"" + Sichtbar(U8(text)) + "\"");
     }
 };
 
@@ -152,9 +167,19 @@ std::u16string Felder(const std::vector<std::string>& f) {
     return s;
 }
 
-// The events of a fetched queue, each of n fields with the escaping undone; a
-// text that is no sequence of such events is a failure.
-std::vector<std::vector<std::string>> Ereignisse(const Antwort& a, size_t n = 4) {
+// How many fields the event that starts at piece i of a fetched queue has: four
+// in the marker and double-click queues; the output queue also holds the
+// two-field event "-1", "-1" of a cleared protocol, whose third piece is the
+// empty one between the separators (a protocol line has a number there).
+using Feldzahl = std::function<size_t(const std::vector<std::u16string>&, size_t)>;
+size_t Vier(const std::vector<std::u16string>&, size_t) { return 4; }
+size_t Ausgabe(const std::vector<std::u16string>& teile, size_t i) {
+    return i + 2 < teile.size() && teile[i + 2].empty() ? 2 : 4;
+}
+
+// The events of a fetched queue with the escaping undone; a text that is no
+// sequence of events, each followed by two separators, is a failure.
+std::vector<std::vector<std::string>> Ereignisse(const Antwort& a, const Feldzahl& feldzahl = Vier) {
     std::vector<std::vector<std::string>> ev;
     if (a.null) return ev;
     std::vector<std::u16string> teile{{}};
@@ -163,14 +188,12 @@ std::vector<std::vector<std::string>> Ereignisse(const Antwort& a, size_t n = 4)
             teile.emplace_back();
         else
             teile.back().push_back(c);
-    // n fields, the empty piece between the two separators, ..., and the empty
-    // piece after the last separator.
-    const bool form = teile.size() % (n + 1) == 1 && teile.back().empty();
-    EXPECT_TRUE(form) << "not events of " << n << " fields: \"" << U8(a.text) << "\"";
-    if (!form) return ev;
-    for (size_t i = 0; i + n < teile.size(); i += n + 1) {
-        EXPECT_TRUE(teile[i + n].empty())
-            << "an event not followed by two separators: \"" << U8(a.text) << "\"";
+    // The fields, the empty piece between the two separators, ..., and the
+    // empty piece after the last separator.
+    size_t i = 0;
+    while (i + 1 < teile.size()) {
+        const size_t n = feldzahl(teile, i);
+        if (i + n >= teile.size() || !teile[i + n].empty()) break;
         std::vector<std::string> felder;
         for (size_t k = 0; k < n; ++k) {
             std::u16string klar;
@@ -181,14 +204,17 @@ std::vector<std::vector<std::string>> Ereignisse(const Antwort& a, size_t n = 4)
                     continue;
                 }
                 const char16_t z = j + 1 < f.size() ? f[j + 1] : 0;
-                EXPECT_TRUE(z == 0x1C || z == 0x1D) << "a lone escape character in \"" << U8(f) << "\"";
+                EXPECT_TRUE(z == 0x1C || z == 0x1D) << "a lone escape character in \"" << Sichtbar(U8(f)) << "\"";
                 klar.push_back(z == 0x1C ? FS : ESC);
                 ++j;
             }
             felder.push_back(U8(klar));
         }
         ev.push_back(felder);
+        i += n + 1;
     }
+    EXPECT_TRUE(i + 1 == teile.size() && teile.back().empty())
+        << "not a sequence of events: \"" << Sichtbar(U8(a.text)) << "\"";
     return ev;
 }
 
@@ -197,7 +223,7 @@ std::string Zeige(const std::vector<std::vector<std::string>>& ev) {
     for (const auto& e : ev) {
         s += "[";
         for (size_t i = 0; i < e.size(); ++i)
-            s += (i ? "|" : "") + e[i];
+            s += (i ? "|" : "") + Sichtbar(e[i]);
         s += "] ";
     }
     return s.empty() ? "<none>" : s;
@@ -310,7 +336,7 @@ class PluginHostX11 : public BildschirmX11 {
             const Antwort a = Befehl(fd, kdo, arg);
             EXPECT_EQ(0, a.status) << a.Zeige();
             if (a.wie != Lesen::ok) return true;
-            for (const auto& e : Ereignisse(a))
+            for (const auto& e : Ereignisse(a, kdo == 2000 ? Feldzahl(Ausgabe) : Feldzahl(Vier)))
                 alle.push_back(e);
             return std::any_of(alle.begin(), alle.end(), fertig);
         });
@@ -377,7 +403,7 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     Antwort a = Befehl(fd, 2000, u"SIM 1.0");
     ASSERT_EQ(Lesen::ok, a.wie) << a.Zeige();
     EXPECT_EQ(0, a.status);
-    Ereignisse(a);
+    Ereignisse(a, Ausgabe);
     for (uint32_t kdo : {2003u, 2003u}) {
         a = Befehl(fd, kdo);
         EXPECT_EQ(0, a.status);
@@ -490,7 +516,8 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     a = Befehl(fd, 1003, u"1020000");
     EXPECT_EQ(0, a.status) << a.Zeige();
     EXPECT_TRUE(a.null) << a.Zeige();
-    EXPECT_NEAR(1 + reihen / 2, mitte("pluginhost-1003.png"), 2) << "line 102 is not in the middle";
+    const int reihe102 = mitte("pluginhost-1003.png");
+    EXPECT_NEAR(1 + reihen / 2, reihe102, 2) << "line 102 is not in the middle";
 
     // A double click into the mark column of the top record tells the host.
     Frage({xdotool, "mousemove", "--window", id, std::to_string(ecke.x() + zelle.width() / 2),
@@ -498,6 +525,18 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     Frage({xdotool, "click", "--repeat", "2", "--delay", "60", "1"});
     ev = Sammle(fd, 2003, [](const std::vector<std::string>&) { return true; });
     ASSERT_EQ(1u, ev.size()) << Zeige(ev);
+    // The top record's character offset in the area (records counted with their
+    // line end, after the two copies of the first) and its double-click state 2.
+    if (reihe102 > 0) {
+        std::vector<std::string> saetze = {"LINE 001", "LINE 001"};
+        for (size_t a = 0, e; (e = text.find('\n', a)) != std::string::npos; a = e + 1)
+            saetze.push_back(text.substr(a, e - a));
+        long offset = 0;
+        for (int k = 0; k < 102 - reihe102; ++k)
+            offset += QString::fromStdString(saetze[k]).size() + 1;
+        EXPECT_EQ(std::to_string(offset), ev[0][0]) << Zeige(ev);
+    }
+    EXPECT_EQ("2", ev[0][1]);
     EXPECT_EQ("unused", ev[0][2]);
     EXPECT_EQ("unused", ev[0][3]);
 
