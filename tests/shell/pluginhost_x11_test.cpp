@@ -172,7 +172,9 @@ std::u16string Felder(const std::vector<std::string>& f) {
 // two-field event "-1", "-1" of a cleared protocol, whose third piece is the
 // empty one between the separators (a protocol line has a number there).
 using Feldzahl = std::function<size_t(const std::vector<std::u16string>&, size_t)>;
-size_t Vier(const std::vector<std::u16string>&, size_t) { return 4; }
+size_t Vier(const std::vector<std::u16string>&, size_t) {
+    return 4;
+}
 size_t Ausgabe(const std::vector<std::u16string>& teile, size_t i) {
     return i + 2 < teile.size() && teile[i + 2].empty() ? 2 : 4;
 }
@@ -204,7 +206,8 @@ std::vector<std::vector<std::string>> Ereignisse(const Antwort& a, const Feldzah
                     continue;
                 }
                 const char16_t z = j + 1 < f.size() ? f[j + 1] : 0;
-                EXPECT_TRUE(z == 0x1C || z == 0x1D) << "a lone escape character in \"" << Sichtbar(U8(f)) << "\"";
+                EXPECT_TRUE(z == 0x1C || z == 0x1D)
+                    << "a lone escape character in \"" << Sichtbar(U8(f)) << "\"";
                 klar.push_back(z == 0x1C ? FS : ESC);
                 ++j;
             }
