@@ -5,7 +5,8 @@
 // u8 null flag, UTF-16LE text) and reads the event queues with their escaping.
 // - The host's area opens a file (the window names it), is positioned (the line
 //   stands in the middle of the view), gets markers that a renumbering typed into
-//   the window corrects, and prints into the output protocol through the queue.
+//   the window corrects, and prints into the output protocol through the queue;
+//   a double click into its mark column reaches the host with the record's offset.
 // - A host that goes leaves the editor running, and the next one is served.
 // - 1004 closes the editor through its save question; "Nein" keeps the file.
 // - Frames that break the format close only their own connection; a second host
