@@ -6,10 +6,7 @@
 #include "core/kaldoc.h"
 #include "fileio/satzformat.h"
 
-namespace {
-
-// Characters the record end of a record occupies in the area's text.
-int32_t Endelaenge(const CKalDoc* area, uint8_t satzende) {
+int32_t Umrech_EndeLaenge(const CKalDoc* area, uint8_t satzende) {
     switch (satzende) {
     case SATZEND_CONT:
         return 0;
@@ -33,7 +30,6 @@ int32_t Endelaenge(const CKalDoc* area, uint8_t satzende) {
     }
 }
 
-} // namespace
 
 int Umrech_PosSatz(int modus, CKalDoc* area, int32_t* a, int32_t* b, FarRef* ref) {
     if (!a || !b) return 2;
@@ -54,7 +50,7 @@ int Umrech_PosSatz(int modus, CKalDoc* area, int32_t* a, int32_t* b, FarRef* ref
                 treffer = true;
             }
         } else if (k->laenge >= 0) {
-            const int64_t ende = offset + k->laenge + Endelaenge(area, k->satzende);
+            const int64_t ende = offset + k->laenge + Umrech_EndeLaenge(area, k->satzende);
             treffer = *a >= offset && *a < ende;
             offset = ende;
         }

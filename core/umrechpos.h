@@ -18,3 +18,7 @@ constexpr int UMRECH_OFFSET = 3; // *a a 0-based character offset -> *a the ordi
 // unknown mode, 2 a or b null, 3 no record at that ordinal or offset, 5 an empty
 // area, 6 no record with that line number.
 int Umrech_PosSatz(int modus, CKalDoc* area, int32_t* a, int32_t* b, FarRef* ref);
+
+// Characters the end of a record with record-end type satzende takes in the
+// area's text (the count of the offsets above).
+int32_t Umrech_EndeLaenge(const CKalDoc* area, uint8_t satzende);

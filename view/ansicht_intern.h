@@ -29,3 +29,8 @@ int Loesch_SelKdo(CKalView* view);
 // Painting of the command row inside a paint (view/zeichnen.cpp).
 void Maler_Position(CKalView& view, Canvas& canvas);
 void Maler_KdoFeld(CKalView& view, Canvas& canvas);
+
+// Makes satz (the nummer-th record of the list, from 0) the view's record in the
+// middle: the top moves back from it by up to half the rows shown. The rows the
+// top stands above it.
+int View_SatzInDieMitte(CKalView* view, CKalDoc* doc, const FarRef& satz, int32_t nummer);

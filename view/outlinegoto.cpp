@@ -97,6 +97,21 @@ CKalView* Outline_View(CKalDoc* doc) {
     return nullptr;
 }
 
+int View_SatzInDieMitte(CKalView* view, CKalDoc* doc, const FarRef& satz, int32_t nummer) {
+    const int halb = std::max(view->m_raster.datenzeilen, 0) / 2;
+    FarRef top = satz;
+    int zurueck = 0;
+    while (zurueck < halb) {
+        const FarRef vorher = Get_PrevSatz(top, doc, nullptr);
+        if (Ref_Null(vorher)) break;
+        top = vorher;
+        ++zurueck;
+    }
+    view->Set_TopSatz(top, nummer - zurueck);
+    view->Set_LangVersatz(0);
+    return zurueck;
+}
+
 int OutlineGoto(CDriveData* eintrag, int modus) {
     CKalDoc* doc = Outline_Dok(eintrag);
     CKalView* view = Outline_View(doc);
@@ -112,18 +127,7 @@ int OutlineGoto(CDriveData* eintrag, int modus) {
         if (hoeher) Beep_Warn();
         return 1;
     }
-    // The record comes to the middle of the rows shown.
-    const int halb = std::max(view->m_raster.datenzeilen, 0) / 2;
-    FarRef top = fund.satz;
-    int zurueck = 0;
-    while (zurueck < halb) {
-        const FarRef vorher = Get_PrevSatz(top, doc, nullptr);
-        if (Ref_Null(vorher)) break;
-        top = vorher;
-        ++zurueck;
-    }
-    view->Set_TopSatz(top, fund.nummer - zurueck);
-    view->Set_LangVersatz(0);
+    const int zurueck = View_SatzInDieMitte(view, doc, fund.satz, fund.nummer);
     if (modus == OUTLINEGOTO_WAEHLEN) {
         view->Reset_SeleDok(1, 0);
         view->m_sele.anf = fund.satz;

@@ -4,8 +4,8 @@
 #include "core/kaldoc.h"
 #include "core/meldung.h"
 #include "core/umrechpos.h"
-#include "fileio/satzformat.h"
 #include "interp/arbfenster.h"
+#include "view/ansicht_intern.h"
 #include "view/kalview.h"
 
 #include <algorithm>
@@ -17,46 +17,10 @@ struct PlugFund {
     int32_t nummer = 0; // its 0-based position in the list
 };
 
-// Characters a record's end takes in the area's text, as the area writes it
-// (the same count Umrech_PosSatz uses for offsets).
-int Plug_Endelaenge(const CKalDoc* doc, uint8_t satzende) {
-    switch (satzende) {
-    case SATZEND_CONT:
-        return 0;
-    case SATZEND_DOS:
-        return 2;
-    case SATZEND_UNIX:
-    case SATZEND_MAC:
-        return 1;
-    default:
-        break;
-    }
-    switch (Recend_Wirksam(doc->m_formstand.satzende)) {
-    case RECEND_DOS:
-        return 2;
-    case RECEND_UNIX:
-    case RECEND_MAC:
-    case RECEND_MIXED:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 // The first view shows fund: the top record half the rows above it, the
 // cursor and the selection anchor on it, repainted, its frame on top.
 void Plug_Zeige(CKalView* view, CKalDoc* doc, const PlugFund& fund, bool kdofeld) {
-    const int halb = std::max(view->m_raster.datenzeilen, 0) / 2;
-    FarRef top = fund.satz;
-    int zurueck = 0;
-    while (zurueck < halb) {
-        const FarRef vorher = Get_PrevSatz(top, doc, nullptr);
-        if (Ref_Null(vorher)) break;
-        top = vorher;
-        ++zurueck;
-    }
-    view->Set_TopSatz(top, fund.nummer - zurueck);
-    view->Set_LangVersatz(0);
+    const int zurueck = View_SatzInDieMitte(view, doc, fund.satz, fund.nummer);
     view->m_cursor.satz = fund.satz;
     view->m_cursor.zeile = zurueck;
     view->m_sele.anker = fund.satz;
@@ -159,7 +123,7 @@ int64_t Plugin_SatzOffset(CKalDoc* doc, const FarRef& satz) {
     int64_t offset = 0;
     for (SatzGang g(doc, doc->m_liste.erstsatz); g.Weiter();) {
         if (g.Satz() == satz) return offset;
-        if (g.Kopf().laenge >= 0) offset += g.Kopf().laenge + Plug_Endelaenge(doc, g.Kopf().satzende);
+        if (g.Kopf().laenge >= 0) offset += g.Kopf().laenge + Umrech_EndeLaenge(doc, g.Kopf().satzende);
     }
     return offset;
 }
