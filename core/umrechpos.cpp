@@ -30,7 +30,6 @@ int32_t Umrech_EndeLaenge(const CKalDoc* area, uint8_t satzende) {
     }
 }
 
-
 int Umrech_PosSatz(int modus, CKalDoc* area, int32_t* a, int32_t* b, FarRef* ref) {
     if (!a || !b) return 2;
     if (!area || Ref_Null(area->m_liste.erstsatz)) return 5;
