@@ -81,32 +81,6 @@ bool Plug_LiesZahl(std::u16string_view t, int32_t& wert) {
     return true;
 }
 
-// The line number of "nnnn.nnnn" (blanks read as zeros) in 1/10000; -1 none.
-int32_t Plug_LiesZeilnum(std::u16string_view t) {
-    int64_t ganz = 0, teil = 0;
-    int stellen = 0, ziffern = 0;
-    bool punkt = false;
-    for (char16_t c : t) {
-        if (c == u' ') c = u'0';
-        if (c == u'.' && !punkt) {
-            punkt = true;
-        } else if (c >= u'0' && c <= u'9') {
-            ++ziffern;
-            if (!punkt)
-                ganz = ganz * 10 + (c - u'0');
-            else if (stellen < 4)
-                teil = teil * 10 + (c - u'0'), ++stellen;
-        } else {
-            return -1;
-        }
-    }
-    if (!ziffern) return -1;
-    for (; stellen < 4; ++stellen)
-        teil *= 10;
-    const int64_t wert = ganz * 10000 + teil;
-    return wert > INT32_MAX ? -1 : static_cast<int32_t>(wert);
-}
-
 void Plug_Protokoll(const std::u16string& zeile) {
     Prot_Text(zeile.c_str(), 0, 1);
 }
@@ -187,17 +161,6 @@ PluginAntwort Plug_Holen(CKalDoc* doc, int nr) {
     return Plug_Text(std::move(text));
 }
 
-// 1002: "nnnn.nnnn(aa)", line nnnn.nnnn of area aa.
-void Plug_GeheBereich(std::u16string_view f) {
-    if (f.size() < 13 || f[9] != u'(' || f[12] != u')') return;
-    const int32_t zeilnum = Plug_LiesZeilnum(f.substr(0, 9));
-    const int32_t arb = Plug_LiesZeilnum(f.substr(10, 2));
-    if (zeilnum <= 0 || arb < 0 || arb % 10000) return;
-    const int nr = arb / 10000;
-    if (nr >= DOKTAB_SLOTS || !doktab[nr]) return;
-    Plugin_GeheZeile(doktab[nr], zeilnum);
-}
-
 // The view the dialogs act for: the active one, else the area's first.
 CKalView* Plug_AktiveView(CKalDoc* doc) {
     if (CKalView* v = Fokus_View()) return v;
@@ -242,7 +205,7 @@ PluginAntwort Plugin_Befehl(CKalDoc* doc, int id, std::u16string_view argument) 
         }
         break;
     case 1002:
-        Plug_GeheBereich(f.f1);
+        Plugin_GeheBereich(f.f1);
         break;
     case 1003:
         if (doc && Plug_LiesZahl(f.f1, zahl)) {

@@ -34,3 +34,7 @@ void Maler_KdoFeld(CKalView& view, Canvas& canvas);
 // middle: the top moves back from it by up to half the rows shown. The rows the
 // top stands above it.
 int View_SatzInDieMitte(CKalView* view, CKalDoc* doc, const FarRef& satz, int32_t nummer);
+
+// A line number of the form the protocol and listings write ("  1200.50"),
+// blanks read as zeros, from laenge characters of t; -1 when the text is none.
+int32_t Text_Zeilnum(const char16_t* t, int laenge);

@@ -79,8 +79,25 @@ bool Multi_Datei(CKalDoc* doc, const FarRef& satz) {
     return true;
 }
 
-// A line number of the form the protocol and listings write ("  1200.50"),
-// blanks read as zeros; -1 when the text is none.
+void Modus_X(CKalDoc* doc, const FarRef& satz) {
+    if (SatzKopf* k = Get_Satz(satz, doc)) k->anzeige = SATZMODUS_X;
+}
+
+CKalView* Erste_View(CKalDoc* doc) {
+    if (!doc) return nullptr;
+    for (kalw::CViewBase* b : doc->Views())
+        if (auto* v = dynamic_cast<CKalView*>(b)) return v;
+    return nullptr;
+}
+
+CKalDoc* Arb_Nr(int nr) {
+    if (nr < 0 || nr >= DOKTAB_SLOTS) return nullptr;
+    CKalDoc* d = doktab[nr];
+    return d && d->m_doknum == nr ? d : nullptr;
+}
+
+} // namespace
+
 int32_t Text_Zeilnum(const char16_t* t, int laenge) {
     int64_t ganz = 0, teil = 0;
     int stellen = 0, ziffern = 0;
@@ -109,24 +126,6 @@ int32_t Text_Zeilnum(const char16_t* t, int laenge) {
     return wert > INT32_MAX ? -1 : static_cast<int32_t>(wert);
 }
 
-void Modus_X(CKalDoc* doc, const FarRef& satz) {
-    if (SatzKopf* k = Get_Satz(satz, doc)) k->anzeige = SATZMODUS_X;
-}
-
-CKalView* Erste_View(CKalDoc* doc) {
-    if (!doc) return nullptr;
-    for (kalw::CViewBase* b : doc->Views())
-        if (auto* v = dynamic_cast<CKalView*>(b)) return v;
-    return nullptr;
-}
-
-CKalDoc* Arb_Nr(int nr) {
-    if (nr < 0 || nr >= DOKTAB_SLOTS) return nullptr;
-    CKalDoc* d = doktab[nr];
-    return d && d->m_doknum == nr ? d : nullptr;
-}
-
-} // namespace
 
 bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue) {
     CKalDoc* doc = GetDocument();

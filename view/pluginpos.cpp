@@ -2,6 +2,7 @@
 #include "view/pluginpos.h"
 
 #include "core/kaldoc.h"
+#include "core/kalglobals.h"
 #include "core/meldung.h"
 #include "core/umrechpos.h"
 #include "interp/arbfenster.h"
@@ -100,6 +101,16 @@ bool Plugin_GeheMarker(CKalDoc* doc, int32_t n) {
     Plug_Zeige(view, doc, fund, true);
     view->m_pluginmarker = n;
     return true;
+}
+
+void Plugin_GeheBereich(std::u16string_view f) {
+    if (f.size() < 13 || f[9] != u'(' || f[12] != u')') return;
+    const int32_t zeilnum = Text_Zeilnum(f.data(), 9);
+    const int32_t arb = Text_Zeilnum(f.data() + 10, 2);
+    if (zeilnum <= 0 || arb < 0 || arb % 10000) return;
+    const int nr = arb / 10000;
+    if (nr >= DOKTAB_SLOTS || !doktab[nr]) return;
+    Plugin_GeheZeile(doktab[nr], zeilnum);
 }
 
 int32_t Plugin_OffsetZeile(CKalDoc* doc, int64_t offset) {

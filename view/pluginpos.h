@@ -8,6 +8,7 @@
 #include "core/satz.h"
 
 #include <cstdint>
+#include <string_view>
 
 class CKalDoc;
 class CKalView;
@@ -18,6 +19,10 @@ class CKalView;
 // shown above it (or is the first), the view is repainted and its frame comes
 // to the top. A higher line number met first: warning beep. True when found.
 bool Plugin_GeheZeile(CKalDoc* doc, int32_t zeilnum);
+// Command 1002: "nnnn.nnnn(aa)" (blanks read as zeros), line nnnn.nnnn of area
+// aa, as Plugin_GeheZeile. Nothing for a shorter text, one without "(" as its
+// 10th and ")" as its 13th character, line 0 or an area that does not exist.
+void Plugin_GeheBereich(std::u16string_view text);
 
 // The record of the host's marker on host line n (1014: n itself; 1016: the
 // line of the character offset): the record on that host line when its stored
