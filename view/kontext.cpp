@@ -126,7 +126,6 @@ int32_t Text_Zeilnum(const char16_t* t, int laenge) {
     return wert > INT32_MAX ? -1 : static_cast<int32_t>(wert);
 }
 
-
 bool CKalView::Kontext_Bauen(unsigned tasten, int x, int y, KontextMenue& menue) {
     CKalDoc* doc = GetDocument();
     if (!doc) return false;
