@@ -119,6 +119,17 @@ inline bool Gleich(QRgb p, int r, int g, int b) {
     return qRed(p) == r && qGreen(p) == g && qBlue(p) == b;
 }
 
+// The data rows of a view pictured from its ruler: down its line-number column
+// (BCRecNum, or BCRecSel on a selected record).
+inline int Datenreihen(const QImage& b, QSize z) {
+    int n = 0;
+    for (int r = 1; (r + 1) * z.height() <= b.height(); ++r, ++n) {
+        const QRgb p = b.pixel(z.width() + 2, r * z.height() + z.height() / 2);
+        if (!Gleich(p, 96, 96, 96) && !Gleich(p, 159, 159, 159)) break;
+    }
+    return n;
+}
+
 // The cell size of a view pictured from its top-left corner: the ruler's height,
 // and where the mark column's white meets the line numbers.
 inline QSize Zelle(const QImage& b) {

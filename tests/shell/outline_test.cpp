@@ -12,7 +12,7 @@
 //   the two-second tick, the plug-in host told once;
 // - typing during a refresh: the build gives up (333), the old outline stays and
 //   the key still reaches the view.
-#include "startup_fixture.h"
+#include "fenster_fixture.h"
 
 #include "lang/struktur_fixture.h"
 
@@ -47,77 +47,12 @@ using namespace starttest;
 
 namespace {
 
-class BeepHost : public kalw::QtUiHost {
-  public:
-    int warnungen = 0;
-    void Beep(kalw::BeepKind art) override {
-        if (art == kalw::BeepKind::Warning) ++warnungen;
-    }
-    int MessageBox(const kalw::BoxRequest&) override { return kalw::ID_OK; }
-};
-
 CEigTree& Arbbaum() {
     return Tree_Baum(BAUM_ARB);
 }
 
-class OutlineFenster : public StartFixture {
+class OutlineFenster : public FensterFixture {
   protected:
-    std::unique_ptr<QApplication> app;
-    BeepHost qthost;
-    std::unique_ptr<QtHauptFenster> fenster;
-    unsigned char altbeep = 0;
-    std::optional<Syhili_Sprache> sprachealt;
-    unsigned char shlokalt = 0;
-
-    void SetUp() override {
-        StartFixture::SetUp();
-        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
-        kalw::SetUi(&qthost);
-        fenster = std::make_unique<QtHauptFenster>();
-        fenster->resize(1000, 760);
-        hauptfenster = fenster.get();
-        altbeep = beep;
-    }
-    void TearDown() override {
-        if (sprachealt) {
-            Syhili_SprachTab[0] = *sprachealt;
-            shlok = shlokalt;
-        }
-        beep = altbeep;
-        embeddingmodus = 0;
-        Programm_Beenden();
-        hauptfenster = nullptr;
-        fenster.reset();
-        kalw::SetUi(&host);
-        app.reset();
-        StartFixture::TearDown();
-    }
-    // Starts the program on a file of n lines "line 1" ... (the area's first view shown).
-    CKalDoc* Starte(int n, const std::string& name = "a.txt") {
-        std::string inhalt;
-        for (int i = 1; i <= n; ++i)
-            inhalt += "line " + std::to_string(i) + "\n";
-        return Starte_Mit(inhalt, name);
-    }
-    CKalDoc* Starte_Mit(const std::string& inhalt, const std::string& name = "a.txt") {
-        SchreibDatei(tmp / name, inhalt);
-        theApp.m_cmdzeile = U(tmp / name);
-        if (!theApp.InitInstance()) return nullptr;
-        beep = 1; // the settings read switched it off
-        fenster->show();
-        QApplication::processEvents();
-        return doktab[0];
-    }
-    // The area's language becomes a COBOL without keywords (language 1).
-    void Cobol(CKalDoc* doc) {
-        sprachealt = Syhili_SprachTab[0];
-        shlokalt = shlok;
-        Syhili_SprachTab[0] = Syhili_Sprache{};
-        Syhili_SprachTab[0].nameshort = Syhili_SprachTab[0].namelong = u"COBOL";
-        Syhili_SprachTab[0].kind = SHLART_COBOL;
-        shlok = 1;
-        doc->m_sprache = 1;
-    }
     static FarRef Satz_Nr(CKalDoc* doc, int nummer) {
         FarRef r = doc->m_liste.erstsatz;
         for (int i = 0; i < nummer && !Ref_Null(r); ++i)

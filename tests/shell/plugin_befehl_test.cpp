@@ -7,7 +7,7 @@
 // correction of the markers' lines after RENUMBER, the marker event of a
 // deleted record, the outline request (1010: no language, aborted), the mark
 // column's double click and the ids without a command.
-#include "startup_fixture.h"
+#include "fenster_fixture.h"
 
 #include "core/kalglobals.h"
 #include "core/optionen.h"
@@ -39,20 +39,6 @@ using namespace starttest;
 
 namespace {
 
-class StillerHost : public kalw::QtUiHost {
-  public:
-    int warnungen = 0;
-    std::vector<std::u16string> boxen;
-    void Beep(kalw::BeepKind art) override {
-        if (art == kalw::BeepKind::Warning) ++warnungen;
-    }
-    int antwort = kalw::ID_YES;
-    int MessageBox(const kalw::BoxRequest& b) override {
-        boxen.push_back(b.text);
-        return antwort;
-    }
-};
-
 // The host's side of an event text: the events (each ended by two 0x1A), each
 // split into its fields and the fields restored.
 std::vector<std::vector<std::u16string>> Ereignisse(const std::u16string& text) {
@@ -78,59 +64,30 @@ std::vector<std::vector<std::u16string>> Ereignisse(const std::u16string& text) 
 
 using Felder = std::vector<std::u16string>;
 
-class PluginBefehl : public StartFixture {
+class PluginBefehl : public FensterFixture {
   protected:
-    std::unique_ptr<QApplication> app;
-    StillerHost qthost;
-    std::unique_ptr<QtHauptFenster> fenster;
-    unsigned char altbeep = 0;
-    std::optional<Syhili_Sprache> sprachealt;
-    unsigned char shlokalt = 0;
-
     void SetUp() override {
-        StartFixture::SetUp();
-        app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
-        kalw::SetUi(&qthost);
-        fenster = std::make_unique<QtHauptFenster>();
-        fenster->resize(1000, 760);
-        hauptfenster = fenster.get();
-        altbeep = beep;
+        FensterFixture::SetUp();
+        qthost.antwort = kalw::ID_YES;
         pluginversion.clear();
     }
     void TearDown() override {
-        if (sprachealt) {
-            Syhili_SprachTab[0] = *sprachealt;
-            shlok = shlokalt;
-        }
-        beep = altbeep;
-        embeddingmodus = 0;
         pluginversion.clear();
         eingabewartet = 0;
-        Programm_Beenden();
-        hauptfenster = nullptr;
-        fenster.reset();
-        kalw::SetUi(&host);
-        app.reset();
-        StartFixture::TearDown();
+        FensterFixture::TearDown();
     }
     // Starts the program on the text (area 0, its view shown) and serves a host.
-    CKalDoc* Starte_Mit(const std::string& inhalt, const std::string& name = "a.txt") {
-        SchreibDatei(tmp / name, inhalt);
-        theApp.m_cmdzeile = U(tmp / name);
-        if (!theApp.InitInstance()) return nullptr;
-        beep = 1;
-        fenster->show();
-        QApplication::processEvents();
+    CKalDoc* Starte_Host(const std::string& inhalt, const std::string& name = "a.txt") {
+        CKalDoc* doc = Starte_Mit(inhalt, name);
         embeddingmodus = 1;
-        aktdoc = doktab[0];
-        return doktab[0];
+        aktdoc = doc;
+        return doc;
     }
-    // A file of n lines "line 1" ...
     CKalDoc* Starte(int n) {
-        std::string inhalt;
-        for (int i = 1; i <= n; ++i)
-            inhalt += "line " + std::to_string(i) + "\n";
-        return Starte_Mit(inhalt);
+        CKalDoc* doc = FensterFixture::Starte(n);
+        embeddingmodus = 1;
+        aktdoc = doc;
+        return doc;
     }
     static PluginAntwort Befehl(CKalDoc* doc, int id, std::u16string_view arg = {}) {
         return Plugin_Befehl(doc, id, arg);
@@ -165,15 +122,6 @@ class PluginBefehl : public StartFixture {
         for (const Felder& e : Hole(doc, 2000))
             if (e.size() == 4) t.push_back(e[3]);
         return t;
-    }
-    void Cobol(CKalDoc* doc) {
-        sprachealt = Syhili_SprachTab[0];
-        shlokalt = shlok;
-        Syhili_SprachTab[0] = Syhili_Sprache{};
-        Syhili_SprachTab[0].nameshort = Syhili_SprachTab[0].namelong = u"COBOL";
-        Syhili_SprachTab[0].kind = SHLART_COBOL;
-        shlok = 1;
-        doc->m_sprache = 1;
     }
 };
 
@@ -497,7 +445,7 @@ TEST_F(PluginBefehl, TheOutlineRequest) {
     std::string quelle = "       IDENTIFICATION DIVISION.\n       PROCEDURE DIVISION.\n";
     for (int i = 0; i < 20000; ++i)
         quelle += "       P" + std::to_string(i) + ".\n           DISPLAY 'X'.\n";
-    CKalDoc* doc = Starte_Mit(quelle, "gross.cob");
+    CKalDoc* doc = Starte_Host(quelle, "gross.cob");
     ASSERT_NE(nullptr, doc);
     doc->m_sprache = 0;
     doc->m_ereignisse = {};

@@ -369,17 +369,6 @@ int Lange_Zeile(const QImage& b, QSize z) {
                                                             : -1;
 }
 
-// The data rows of a view pictured from its ruler: down its line-number column
-// (BCRecNum, or BCRecSel on a selected record).
-int Datenreihen(const QImage& b, QSize z) {
-    int n = 0;
-    for (int r = 1; (r + 1) * z.height() <= b.height(); ++r, ++n) {
-        const QRgb p = b.pixel(z.width() + 2, r * z.height() + z.height() / 2);
-        if (!Gleich(p, 96, 96, 96) && !Gleich(p, 159, 159, 159)) break;
-    }
-    return n;
-}
-
 TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     if (IsSkipped() || HasFatalFailure()) return;
     // 150 records "LINE nnn"; 5 and 6 carry an umlaut and an escape character
