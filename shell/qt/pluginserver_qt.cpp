@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -51,6 +52,14 @@ bool Wird_Bedient(const sockaddr_un& adr) {
     const bool ja = ::connect(fd, reinterpret_cast<const sockaddr*>(&adr), sizeof adr) == 0;
     ::close(fd);
     return ja;
+}
+
+// True when the host's end of the socket is closed, though the editor may not
+// have read that yet.
+bool Host_Gegangen(QLocalSocket* s) {
+    if (s->state() != QLocalSocket::ConnectedState) return true;
+    pollfd p{static_cast<int>(s->socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 void Melde_Fehler(const std::u16string& name, int fehler) {
@@ -170,6 +179,9 @@ CKalDoc* QtPluginServer::Arb() const {
 
 void QtPluginServer::Neue_Verbindung() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        // A host that went before its end was read leaves room for this one, unless
+        // its command still runs (its reply must not reach the new host).
+        if (m_host && !m_arbeitet && Host_Gegangen(m_host)) Host_Weg();
         // Another user, or a second host while one is served: closed at once.
         if (m_host || !Uebergabe_PeerErlaubt(static_cast<int>(socket->socketDescriptor()))) {
             socket->abort();
@@ -238,10 +250,15 @@ void QtPluginServer::Abarbeiten() {
     const kalw::PluginAnfrage anfrage = std::move(*m_anfrage);
     m_anfrage.reset();
     m_arbeitet = true;
-    // A command with a dialog runs the event loop: the host may go meanwhile.
+    // A command with a dialog runs the event loop: the host may go meanwhile,
+    // and another may come; the reply is only for the one that asked.
+    QLocalSocket* const fragender = m_host.data();
     const PluginAntwort antwort = Plugin_Befehl(Arb(), static_cast<int>(anfrage.id), anfrage.argument);
     m_arbeitet = false;
-    if (!m_host) return;
+    if (!m_host || m_host.data() != fragender) {
+        if (m_host) Lesen();
+        return;
+    }
     const std::string rahmen = kalw::PluginRahmen_Antwort(antwort.status, antwort.null, antwort.text);
     m_host->write(rahmen.data(), static_cast<qint64>(rahmen.size()));
     m_host->flush();

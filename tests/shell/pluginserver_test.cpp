@@ -274,6 +274,22 @@ TEST_F(PluginServer, OneHostAtATime) {
     Bedient(erster);
 }
 
+TEST_F(PluginServer, AHostThatComesBackAtOnceIsServed) {
+    QtPluginServer server;
+    ASSERT_TRUE(server.Starten(u"T"));
+    for (int i = 0; i < 5; ++i) {
+        Host h(pfad);
+        Bedient(h);
+        h.Schliessen();
+        // The next connects before the editor has run an event: whichever of the
+        // first's end and the new connection it sees first, the new host is served.
+        Host neu(pfad);
+        Bedient(neu);
+        neu.Schliessen();
+        Warte_Frei(server);
+    }
+}
+
 TEST_F(PluginServer, AnotherUsersConnectionIsClosedAndTheEditorLivesOn) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user; the peer check is that of the hand-over";
     QtPluginServer server;
