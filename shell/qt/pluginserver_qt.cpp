@@ -10,6 +10,7 @@
 #include "platform/sperre.h"
 #include "platform/ustring.h"
 #include "shell/kalapp.h"
+#include "shell/qt/nachstart_qt.h"
 #include "shell/pluginbefehl.h"
 #include "shell/uebergabe.h"
 
@@ -157,15 +158,9 @@ bool QtPluginServer::Starten(const std::u16string& name) {
 }
 
 void QtPluginServer::Starten_NachStart() {
-    if (!m_startwarte) {
-        m_startwarte = new QTimer(this);
-        connect(m_startwarte, &QTimer::timeout, this, [this] {
-            if (!initfertig) return;
-            m_startwarte->stop();
-            if (!pluginname.empty()) Starten(pluginname);
-        });
-    }
-    m_startwarte->start(100);
+    Nach_Start(this, m_startwarte, [this] {
+        if (!pluginname.empty()) Starten(pluginname);
+    });
 }
 
 QString QtPluginServer::Pfad() const {

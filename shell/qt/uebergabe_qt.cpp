@@ -4,6 +4,7 @@
 #include "platform/ustring.h"
 #include "core/instanzen.h"
 #include "shell/kalapp.h"
+#include "shell/qt/nachstart_qt.h"
 #include "shell/uebergabe.h"
 
 #include <QLocalServer>
@@ -58,15 +59,7 @@ bool QtUebergabeServer::Starten(const QString& pfad) {
 }
 
 void QtUebergabeServer::Starten_NachStart() {
-    if (!m_warteauf) {
-        m_warteauf = new QTimer(this);
-        connect(m_warteauf, &QTimer::timeout, this, [this] {
-            if (!initfertig) return;
-            m_warteauf->stop();
-            Starten();
-        });
-    }
-    m_warteauf->start(100);
+    Nach_Start(this, m_warteauf, [this] { Starten(); });
 }
 
 QString QtUebergabeServer::Pfad() const {

@@ -90,12 +90,19 @@ bool Fern(int art) {
     return d.Fern();
 }
 
-QIcon Zeichne(int art, bool auf, bool treffer, bool gefiltert) {
-    constexpr int GROESSE = 16;
+constexpr int GROESSE = 16;
+
+// A transparent item image of the screen's pixel ratio.
+QPixmap Leeres_Bild() {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap p(QSize(GROESSE, GROESSE) * dpr);
     p.setDevicePixelRatio(dpr);
     p.fill(Qt::transparent);
+    return p;
+}
+
+QIcon Zeichne(int art, bool auf, bool treffer, bool gefiltert) {
+    QPixmap p = Leeres_Bild();
     QPainter maler(&p);
     maler.setRenderHint(QPainter::Antialiasing);
     maler.drawPixmap(0, 0, QApplication::style()->standardIcon(Grundbild(art, auf)).pixmap(GROESSE, GROESSE));
@@ -177,11 +184,7 @@ constexpr OutlineBild OUTLINE_BILDER[] = {
 };
 
 QIcon Zeichne_Outline(const OutlineBild& b) {
-    constexpr int GROESSE = 16;
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap p(QSize(GROESSE, GROESSE) * dpr);
-    p.setDevicePixelRatio(dpr);
-    p.fill(Qt::transparent);
+    QPixmap p = Leeres_Bild();
     QPainter maler(&p);
     maler.setRenderHint(QPainter::Antialiasing);
     const QColor farbe = QColor::fromRgb(b.farbe);
