@@ -121,7 +121,7 @@ bool Ist_RegulaereDatei(int fd) {
 }
 
 void Lies_AbAnfang(int fd, CDateiAtt& att) {
-    lseek(fd, 0, SEEK_SET);
+    if (fd >= 0) lseek(fd, 0, SEEK_SET);
     att.m_skip = 0;
 }
 
@@ -254,6 +254,14 @@ void Get_UnicodeHeader(int handle, CDateiAtt& detected, const CDateiAtt& request
     }
     Erm_UnicodeHeader(kopf, static_cast<size_t>(anz), requested.m_encoding, utfheadles, detected);
     lseek(handle, detected.m_skip, SEEK_SET);
+}
+
+int Open_StromKopf(std::u16string_view name, CDatei& file, const unsigned char* kopf, size_t anz) {
+    CDateiAtt det;
+    Erm_UnicodeHeader(kopf, anz, file.m_att.m_encoding, utfheadles, det);
+    // No handle to rewind or close: the caller keeps the bytes and starts at m_skip.
+    int keiner = DATEI_KEINHANDLE;
+    return Klaere_Encoding(keiner, name, file, det);
 }
 
 int Open_File(int kind, std::u16string_view name, CDatei& file, int noMark) {

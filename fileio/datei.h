@@ -87,6 +87,13 @@ void Get_UnicodeHeader(int handle, CDateiAtt& detected, const CDateiAtt& request
 // a cancelled wait leaves the handle -1 with errno ECANCELED.
 int Open_File(int kind, std::u16string_view name, CDatei& file, int noMark);
 
+// The reading side of Open_File for bytes that come as a stream: detection on
+// the first anz bytes of the stream (kopf, up to KOPF_INHALTLEN), and the request
+// in file.m_att settled against it as Open_File settles it; afterwards
+// file.m_att.m_skip says where the data begin in those bytes. Returns 0, or 1
+// when the encoding question was cancelled.
+int Open_StromKopf(std::u16string_view name, CDatei& file, const unsigned char* kopf, size_t anz);
+
 // Waits for the other end of a named pipe, which an open would otherwise wait for
 // inside the system, the window frozen: versuch is tried every 50 ms for as long
 // as it returns EAGAIN, the message pump running between tries. The cancel entry

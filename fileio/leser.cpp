@@ -25,7 +25,9 @@
 #include "core/undo.h"
 #include "interp/kdomem.h"
 #include "core/strhilf.h"
+#include "fileio/datei.h"
 #include "fileio/kdoread.h"
+#include "fileio/kodierung.h"
 #include "fileio/unvollstaendig.h"
 #include "platform/datei.h"
 #include "platform/format.h"
@@ -52,6 +54,12 @@ KALW_MODULRESET(RESET_LESER, Reset_Leser)
 
 // ---- The unit reader ---------------------------------------------------------
 
+namespace {
+// The stream of the read in progress and the handle that stands for it.
+LeserQuelle* aktquelle = nullptr;
+constexpr int QUELLE_HANDLE = -2;
+} // namespace
+
 int Leser_PufferFuellen(CKalDoc* doc, int handle, bool stdinflag) {
     unsigned char* p = doc->m_datei.m_puffer;
     const int rest = std::max(0, doc->m_leser.lesepufanz - doc->m_leser.lesepufpos);
@@ -59,9 +67,13 @@ int Leser_PufferFuellen(CKalDoc* doc, int handle, bool stdinflag) {
     doc->m_leser.lesepufpos = 0;
     doc->m_leser.lesepufanz = rest;
     ssize_t r;
-    do {
-        r = ::read(handle, p + rest, static_cast<size_t>(DATEI_PUFDATEN - rest));
-    } while (r < 0 && errno == EINTR);
+    if (handle == QUELLE_HANDLE && aktquelle) {
+        r = aktquelle->Lies(p + rest, DATEI_PUFDATEN - rest);
+    } else {
+        do {
+            r = ::read(handle, p + rest, static_cast<size_t>(DATEI_PUFDATEN - rest));
+        } while (r < 0 && errno == EINTR);
+    }
     if (r > 0) {
         doc->m_leser.lesepufanz = rest + static_cast<int>(r);
         p[doc->m_leser.lesepufanz] = 0;
@@ -224,6 +236,25 @@ bool Pass_Oeffnen(LeseLauf& l) {
         l.handle = STDIN_FILENO;
         datei.m_att.m_encoding = doc->m_dateiatt.m_encoding;
         datei.m_att.m_header = doc->m_dateiatt.m_header;
+    } else if (l.par.quelle) {
+        // The head the detection looks at goes into the buffer the pass reads on from.
+        datei.m_att.Init();
+        datei.m_att.m_header = doc->m_dateiatt.m_header;
+        datei.m_att.m_encoding = doc->m_dateiatt.m_encoding;
+        datei.m_att.m_teilweise = l.par.bereich;
+        l.handle = QUELLE_HANDLE;
+        while (doc->m_leser.lesepufanz < static_cast<int>(KOPF_INHALTLEN) && !doc->m_leser.dateiende &&
+               !doc->m_leser.lesefehler)
+            Leser_PufferFuellen(doc, l.handle, false);
+        const size_t anz = std::min(static_cast<size_t>(doc->m_leser.lesepufanz), KOPF_INHALTLEN);
+        if (doc->m_leser.lesefehler || Open_StromKopf(l.name, datei, doc->m_datei.m_puffer, anz) != 0) {
+            l.ergebnis = doc->m_leser.lesefehler ? MELD_LESEN : MELD_OEFFNEN;
+            l.fehlerno = doc->m_leser.lesefehler ? errno : ECANCELED;
+            dmsflag = 1;
+            return false;
+        }
+        doc->m_leser.lesepufpos = std::min<int>(datei.m_att.m_skip, doc->m_leser.lesepufanz);
+        l.basis = -static_cast<int64_t>(doc->m_leser.lesepufpos);
     } else {
         if (l.openmodus) Schliesse_Exklusiv(doc);
         datei.m_att.Init();
@@ -407,7 +438,10 @@ void Lies_Schritte(LeseLauf& l) {
     CKalDoc* doc = l.doc;
     // Line-number step
     kalw::DateiInfo info;
-    if (!l.stdinflag && kalw::Datei_GetInfo(l.name, info) == 0) l.groesse = info.groesse;
+    if (l.par.quelle)
+        l.groesse = std::max<int64_t>(0, l.par.quelle->groesse);
+    else if (!l.stdinflag && kalw::Datei_GetInfo(l.name, info) == 0)
+        l.groesse = info.groesse;
     l.schritt = Schritt_AusGroesse(l.groesse);
     if (l.openmodus && !doc->m_leser.einfuegenr)
         doc->m_format.zeilschritt[0] = doc->m_format.zeilschritt[1] = l.schritt;
@@ -445,8 +479,12 @@ void Lies_Schritte(LeseLauf& l) {
     // Passes, restarted once in binary mode when a line is too long
     bool kopf = false;
     if (!l.ergebnis && !Lies_Passes(l, kopf) && l.neustart) {
-        Neustart_Binaer(l);
-        Lies_Passes(l, kopf);
+        if (l.par.quelle) {
+            l.ergebnis = LESER_WIEDERHOLEN; // a stream is not read twice
+        } else {
+            Neustart_Binaer(l);
+            Lies_Passes(l, kopf);
+        }
     }
     // End of the read; a file that was never opened leaves the area alone
     if (l.geoeffnet) Lese_Ende(l);
@@ -474,7 +512,9 @@ short Read_FileData(const ReadFileParams& p) {
         l.openmodus = p.location == 2;
     else
         l.openmodus = p.location == 2 || (p.location == 1 && (doc->m_datenort == 2 || doc->m_datenort == 3));
-    if (l.stdinflag) l.openmodus = false; // texts cannot be read back from a stream
+    if (l.stdinflag || p.quelle) l.openmodus = false; // texts cannot be read back from a stream
+    LeserQuelle* const quellevorher = aktquelle;
+    aktquelle = p.quelle;
     // A read that is not in OPEN mode must not take the attributes of the file
     // whose texts the area keeps.
     const bool attbehalten = doc->m_exklusiv && !l.openmodus;
@@ -524,6 +564,7 @@ short Read_FileData(const ReadFileParams& p) {
         doc->m_arbstand.updatefaellig = 0;
     }
     leseaktiv = 0;
+    aktquelle = quellevorher;
     unicodeantwort = 0;
     if (!l.leervorher) doc->m_maxsatzgueltig = 0;
     Show_Progress(2, 0, 0);

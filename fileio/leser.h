@@ -37,6 +37,23 @@ constexpr int MELD_KEYFEHLER = MELD_3320; // counts of bad records in KEY mode
 constexpr int MELD_GEMISCHT = MELD_3317;  // DOS and UNIX record ends in one file (protocol)
 constexpr int MELD_DATEINAME = MELD_3080; // "DATEI", the name of a nameless area
 
+// Bytes that come as a stream in place of the file (a transfer running beside
+// the read): read as the file of the name would be, encoding detection
+// included, but once from its start to its end, never positioned.
+class LeserQuelle {
+  public:
+    virtual ~LeserQuelle() = default;
+    // Up to n bytes into ziel: their count, 0 at the end, -1 on a failure (errno
+    // tells why; the records read so far stay, as after a failed read of a file).
+    virtual int Lies(unsigned char* ziel, int n) = 0;
+    int64_t groesse = 0; // the bytes to come when known (the line-number step), else 0
+};
+
+// Read_FileData from a stream: a single-file text read that needs its restart in
+// binary mode (a line too long for a record) cannot read the stream again. The
+// read stops, and the caller reads the bytes once more from a file.
+constexpr short LESER_WIEDERHOLEN = -1;
+
 // The arguments of Read_FileData, in their traditional order.
 struct ReadFileParams {
     std::u16string_view name;      // the file; ending in "_stdin_" (any case): standard input
@@ -57,6 +74,8 @@ struct ReadFileParams {
     // and the headers neubeg and neuend get the file's status in place.
     unsigned char neulesen = 0;
     FarRef neubeg{}, neuend{};
+    // Not null: the bytes come from this stream; name is still the file's name.
+    LeserQuelle* quelle = nullptr;
 };
 
 // Reads the file into p.doc. Returns 0 or one of the MELD_ results above; the

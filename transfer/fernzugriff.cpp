@@ -1,6 +1,8 @@
 // The remote file operation. The operand names a profile (or a batch file), the
 // remote name and options; the data go through a temporary file in the private
-// temporary folder that the reader and writer cores read and write as any file.
+// temporary folder that the reader and writer cores read and write as any file,
+// except a READ through an FTP or SFTP profile into an empty area, which the
+// reader takes while it arrives (transfer/fernstrom.h).
 #include "transfer/fernzugriff.h"
 
 #include "core/autosave.h"
@@ -39,6 +41,7 @@
 #include "platform/tempverz.h"
 #include "platform/ustring.h"
 #include "platform/uihost.h"
+#include "transfer/fernstrom.h"
 #include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftprofil.h"
@@ -449,9 +452,10 @@ int Liste_Einlesen(CKalDoc* doc, const FernOp& op, int profart, int profiltyp) {
     return 0;
 }
 
-// The received file into the area.
-int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesemodus, int bereich, int key,
-                   int profart, int stdcode) {
+// The reader's part of a received file into the area: from the local file, or
+// from the stream while it arrives. fehler gets errno as the reader left it.
+short Datei_Lesen(CKalDoc* doc, const FernOp& op, char16_t lesemodus, int bereich, int key, int profart,
+                  LeserQuelle* quelle, int& fehler) {
     const bool binaer = op.uebmodus == u'B' || op.satzformat == u'U';
     if (binaer) doc->m_dateistand.binaer = 1;
     ReadFileParams p;
@@ -467,10 +471,17 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     } else if (binaer && profart == 1) {
         p.lenkind = 4; // the openFT client writes variable records with 4-byte length fields
     }
+    p.quelle = quelle;
     fernzugriff = 1;
     const short rc = Read_FileData(p);
-    const int fehler = errno;
+    fehler = errno;
     fernzugriff = 0;
+    return rc;
+}
+
+// What follows the reader: its result reported, and the area made ready.
+int Datei_Gelesen(CKalDoc* doc, const FernOp& op, short rc, int fehler, int profart, int stdcode) {
+    const bool binaer = op.uebmodus == u'B' || op.satzformat == u'U';
     if (rc && rc != MELD_ZULANG) {
         const std::u16string text = Get_ResString(rc);
         Meld_ERR(Str_Format(u"%s\n%s\n%s\n%s", text, Kuerz_Pfad(op.lokal), kalw::Fehler_GetText(fehler),
@@ -485,9 +496,84 @@ int Datei_Einlesen(CKalDoc* doc, KdoZiel* view, const FernOp& op, char16_t lesem
     }
     Syhili_AutoDetect(doc);
     if (!binaer) Outline_Aufbau(doc, 0);
-    (void)view;
     return 0;
 }
+
+// The received file into the area.
+int Datei_Einlesen(CKalDoc* doc, const FernOp& op, char16_t lesemodus, int bereich, int key, int profart,
+                   int stdcode) {
+    int fehler = 0;
+    const short rc = Datei_Lesen(doc, op, lesemodus, bereich, key, profart, nullptr, fehler);
+    return Datei_Gelesen(doc, op, rc, fehler, profart, stdcode);
+}
+
+// A READ takes the bytes while they arrive where nothing needs the local file
+// (no L= names it, one pass without ranges, no pipe protocol) and the area is
+// empty with nothing to undo or redo, so that a transfer failing part-way can
+// give the area back exactly as it was.
+bool Strom_Lesbar(const CKalDoc* doc, const FernOp& op, int bereich) {
+    return !op.lokalgegeben && bereich == 0 && !op.fern.empty() && op.fern[0] != u'|' &&
+           (op.profil.empty() || op.profil[0] != u'|') && doc->m_liste.satzanz == 0 && !doc->m_exklusiv &&
+           doc->m_undo.undoanz == 0 && doc->m_undo.redoanz == 0;
+}
+
+// An empty area before a READ that takes the bytes while they arrive, and the
+// area given back after a transfer that failed part-way: the records read so
+// far go, and what the reader set is as before.
+struct ArbVorher {
+    DokListe liste;
+    DokFormStand formstand;
+    DokDateiStand dateistand;
+    DokArbStand arbstand;
+    DokFormat format;
+    DokFernAtt fernatt;
+    DokLeser leser;
+    CDateiAtt dateiatt, dateiattoffen;
+    std::u16string dateiname, pfad, titel;
+    unsigned char datenort = 0;
+    short maxsatzlen = -1;
+    unsigned char maxsatzgueltig = 0;
+    bool geaendert = false;
+
+    void Merke(const CKalDoc* d) {
+        liste = d->m_liste;
+        formstand = d->m_formstand;
+        dateistand = d->m_dateistand;
+        arbstand = d->m_arbstand;
+        format = d->m_format;
+        fernatt = d->m_fernatt;
+        leser = d->m_leser;
+        dateiatt = d->m_dateiatt;
+        dateiattoffen = d->m_datei.m_att;
+        dateiname = d->m_dateiname;
+        pfad = d->GetPathName();
+        titel = d->GetTitle();
+        datenort = d->m_datenort;
+        maxsatzlen = d->m_maxsatzlen;
+        maxsatzgueltig = d->m_maxsatzgueltig;
+        geaendert = d->IsModified();
+    }
+    void Zurueck(CKalDoc* d) const {
+        Speicher_Loeschen(d);
+        d->m_liste = liste;
+        d->m_formstand = formstand;
+        d->m_dateistand = dateistand;
+        d->m_arbstand = arbstand;
+        d->m_format = format;
+        d->m_fernatt = fernatt;
+        d->m_leser = leser;
+        d->m_dateiatt = dateiatt;
+        d->m_datei.m_att = dateiattoffen;
+        d->m_datenort = datenort;
+        d->m_maxsatzlen = maxsatzlen;
+        d->m_maxsatzgueltig = maxsatzgueltig;
+        d->m_dateiname = dateiname;
+        d->SetPathName(pfad);
+        d->SetTitle(titel);
+        d->SetModifiedFlag(geaendert);
+        d->UpdateAllViews(nullptr, HINT_ARBLEER);
+    }
+};
 
 // How the records of a write through openFT go into the file: 1 with length
 // fields, 2 fixed-length, 0 as lines.
@@ -851,6 +937,8 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
 
     int rc;
     std::u16string erfolgkdo, erfolgprozess;
+    FernEmpfang strom; // a READ the reader took while it arrived
+    int stromfehler = 0;
     if (profart == 1) {
         if (!ftneulauf) {
             Meld_ERRNr(MELD_3405);
@@ -897,12 +985,35 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         erfolgkdo = std::move(d.erfolgkdo);
         erfolgprozess = std::move(d.erfolgprozess);
     } else if (profart == 2) {
-        FtLaufWerte werte{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm, op.fp, op.param};
         char16_t uebmodus = op.uebmodus;
+        const char16_t schreibmodus = modus == u'N' || modus == u'U' || modus == u'O' ? modus : u'O';
+        const char16_t listform = op.listform == u' ' ? u'S' : op.listform;
+        // A READ into an empty area: the reader takes the bytes while they arrive
+        // (the client runs it with the transfer mode it chose).
+        ArbVorher vorher;
+        if (m == u'R' && Strom_Lesbar(doc, op, bereich)) {
+            vorher.Merke(doc);
+            strom.verbraucher = [&](FernStrom& quelle) {
+                op.uebmodus = uebmodus;
+                doc->m_fernatt.ftdatentyp = uebmodus;
+                return static_cast<int>(
+                    Datei_Lesen(doc, op, modus, bereich, key, profart, &quelle, stromfehler));
+            };
+        }
+        FtLaufWerte werte{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm, op.fp, op.param};
         Ft_SchliesseSperre(operation, doc);
         rc = FtpSsh_Transfer(view, laufbst, op.profil, op.lokal, op.fern, std::move(werte), op.uebmodus,
-                             modus == u'N' || modus == u'U' || modus == u'O' ? modus : u'O',
-                             op.listform == u' ' ? u'S' : op.listform, zeigefehler, &uebmodus);
+                             schreibmodus, listform, zeigefehler, &uebmodus,
+                             strom.verbraucher ? &strom : nullptr);
+        if (strom.gelaufen && (rc != 0 || strom.ergebnis == LESER_WIEDERHOLEN)) vorher.Zurueck(doc);
+        if (strom.gelaufen && rc == 0 && strom.ergebnis == LESER_WIEDERHOLEN) {
+            // A line too long for a record: the reader's restart in binary mode
+            // needs the file, so the bytes come once more into it.
+            strom.gelaufen = false;
+            FtLaufWerte nochmal{op.lp, op.lu, op.la, op.lh, op.blksize, op.lrecl, op.recfm, op.fp, op.param};
+            rc = FtpSsh_Transfer(view, laufbst, op.profil, op.lokal, op.fern, std::move(nochmal), op.uebmodus,
+                                 schreibmodus, listform, zeigefehler, &uebmodus);
+        }
         Ft_OeffneSperre(operation, doc);
         op.uebmodus = uebmodus;
         doc->m_fernatt.ftdatentyp = uebmodus;
@@ -964,7 +1075,10 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         break;
     }
     case u'R': {
-        ergebnis = Datei_Einlesen(doc, view, op, modus, bereich, key, profart, prof ? prof->m_stdcode : -1);
+        ergebnis = strom.gelaufen
+                       ? Datei_Gelesen(doc, op, static_cast<short>(strom.ergebnis), stromfehler, profart,
+                                       prof ? prof->m_stdcode : -1)
+                       : Datei_Einlesen(doc, op, modus, bereich, key, profart, prof ? prof->m_stdcode : -1);
         if (ergebnis == 0 || ergebnis == MELD_ZULANG) {
             ergebnis = 0;
             doc->m_arbstand.arbart = 0;

@@ -8,6 +8,7 @@
 #include "platform/ustring.h"
 #include "transfer/fernzeit.h"
 #include "transfer/fernsicher.h"
+#include "transfer/fernstrom.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftpliste.h"
 #include "transfer/ftpsocket.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,6 +277,112 @@ int Ftp_Abschluss(int fehler) {
     return 0;
 }
 
+// The data connection into the stream, on the transfer thread: only the socket
+// (or its TLS session) and the stream are touched.
+void Ftp_StromEmpfang(int fd, bool tls, FernStrom& strom) {
+    std::string tlsfehler;
+    for (;;) {
+        unsigned char* block = strom.Frei();
+        if (!block) {
+            strom.Ende(false, ECANCELED);
+            return;
+        }
+        size_t n = 0;
+        bool ende = false;
+        int fehler = 0;
+        // A block is filled as far as the bytes already there go.
+        while (n < FernStrom::BLOCK && !ende && !fehler) {
+            if (tls) {
+                const int r = FtpTls_ReadDataFaden(
+                    fd, reinterpret_cast<char*>(block + n),
+                    static_cast<int>(std::min<size_t>(FernStrom::BLOCK - n, 65536)), tlsfehler);
+                if (r <= 0)
+                    ende = true; // as the FTP client's TLS read: the server's reply decides
+                else
+                    n += static_cast<size_t>(r);
+                if (n > 0 && !ende) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 0) <= 0) break;
+                }
+                continue;
+            }
+            if (n == 0) {
+                pollfd p{fd, POLLIN, 0};
+                const int w = ::poll(&p, 1, -1);
+                if (w < 0 && errno != EINTR) fehler = errno;
+                if (w <= 0) continue;
+            }
+            const ssize_t r = ::recv(fd, block + n, FernStrom::BLOCK - n, MSG_DONTWAIT);
+            if (r > 0)
+                n += static_cast<size_t>(r);
+            else if (r == 0)
+                ende = true;
+            else if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            else if (errno != EINTR)
+                fehler = errno;
+        }
+        strom.Gefuellt(n);
+        if (fehler) {
+            strom.Ende(false, fehler, tlsfehler);
+            return;
+        }
+        if (ende) {
+            strom.Ende(true, 0, tlsfehler);
+            return;
+        }
+    }
+}
+
+// The remote file's size as SIZE gives it, -1 when the server does not say.
+int64_t Ftp_Groesse(std::u16string_view fern) {
+    ftpkommando = "SIZE " + Schmal(fern);
+    if (Ftp_Kommando() != 0 || ftpantwortcode != 213 || ftpantwortzeile.size() < 5) return -1;
+    int64_t g = 0;
+    for (char16_t c : std::u16string_view(ftpantwortzeile).substr(4)) {
+        if (c < u'0' || c > u'9') break;
+        if (g > (INT64_MAX - 9) / 10) return -1;
+        g = g * 10 + (c - u'0');
+    }
+    return g;
+}
+
+// The fetch after its preliminary reply when it is read while it arrives: the
+// transfer thread receives, the reader takes the bytes here, and the server's
+// completion reply is read once the last byte came (before the reader sees the
+// end, so a transfer broken off is a failed read, never a short file).
+int Ftp_GetStrom(FernEmpfang& empfang, int vorlauf) {
+    int rc = Ftp_DatenTls();
+    if (rc) {
+        Ftp_DatenEnde();
+        return rc;
+    }
+    FernStrom strom;
+    int ende = 0;
+    strom.abschluss = [&ende, vorlauf] {
+        Ftp_DatenEnde();
+        if (vorlauf == 125 || vorlauf == 150) ende = Ftp_Abschluss(FTP_EMPFANGENDE);
+        return ende == 0;
+    };
+    const int fd = DatenKanal().Handle();
+    const bool tls = ftptlsaktiv;
+    FernStrom_Lauf(
+        strom, empfang, [fd, tls](FernStrom& s) { Ftp_StromEmpfang(fd, tls, s); },
+        [fd] { ::shutdown(fd, SHUT_RDWR); });
+    const int64_t bytes = strom.Empfangen();
+    if (!strom.FehlerText().empty()) MeldungA(strom.FehlerText(), 2);
+    if (strom.Abgebrochen() || !strom.Ok() || !strom.Abgeschlossen()) {
+        DatenFehler(ftppassiv ? "receive data" : "receive retu", strom.Abgebrochen() ? ECANCELED
+                                                                 : strom.Fehlerno()  ? strom.Fehlerno()
+                                                                                     : EIO);
+        rc = FTP_DATENEMPFANG;
+    }
+    Meldung(kalw::Str_Format(Get_ResString(3346), bytes), 2);
+    if (bytes == 0 && rc == 0) Meldung(u"Eingelesene Datei war leer", 1);
+    if (!strom.Abgeschlossen()) Ftp_DatenEnde();
+    return rc ? rc : ende;
+}
+
 bool Lokal_Existiert(const std::string& pfad) {
     struct stat st {};
     return ::stat(pfad.c_str(), &st) == 0;
@@ -520,12 +628,14 @@ int Ftp_DataSend(const char* puffer, int n) {
 }
 
 int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operation, char16_t listform,
-            char16_t schreibmodus, int profiltyp, std::u16string_view vorkommandos) {
+            char16_t schreibmodus, int profiltyp, std::u16string_view vorkommandos, FernEmpfang* empfang) {
     Meldung(u"INF: remotefile: " + std::u16string(fern), 2);
     Meldung(u"INF: localefile: " + std::u16string(lokal), 2);
     Ftp_SchliesseDaten();
     const std::string lokalpfad = kalw::NameToNative(lokal);
     if (operation == u'F' && schreibmodus == u'N' && Lokal_Existiert(lokalpfad)) return FTP_EXISTIERT;
+    if (operation != u'F' || schreibmodus == u'U') empfang = nullptr;
+    if (empfang) empfang->groesse = Ftp_Groesse(fern);
     int rc = Ftp_DataConnect();
     if (rc) return rc;
     Ftp_KommandoListe(vorkommandos);
@@ -549,6 +659,7 @@ int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operat
         return fehler;
     }
     if (!ftppassiv && (rc = Ftp_Accept()) != 0) return rc;
+    if (empfang) return Ftp_GetStrom(*empfang, vorlauf);
     FILE* f = std::fopen(lokalpfad.c_str(), operation == u'F' && schreibmodus == u'U' ? "ab" : "wb");
     if (!f) {
         fehlerflag2 = 1;
@@ -832,7 +943,8 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
                  std::u16string_view profil, char16_t operation, char16_t schreibmodus, char16_t uebmodus,
                  char16_t listform, int passiv, std::u16string_view fernname, std::u16string_view lokalname,
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
-                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung, int sicher) {
+                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung, int sicher,
+                 FernEmpfang* empfang) {
     ftptlsaktiv = false;
     // A cancel request left from before this run must not end it.
     fernabbruch = 0;
@@ -926,7 +1038,8 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
         switch (operation) {
         case u'F':
         case u'D':
-            rc = Ftp_Get(fern, lokalname, operation, listform, schreibmodus, profiltyp, vorkommandos);
+            rc = Ftp_Get(fern, lokalname, operation, listform, schreibmodus, profiltyp, vorkommandos,
+                         operation == u'F' ? empfang : nullptr);
             if (rc == 0 && operation == u'F') Ftp_Zeit(f);
             break;
         case u'T':

@@ -4,6 +4,8 @@
 
 #include "transfer/ftptls.h"
 
+struct FernEmpfang;
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -83,14 +85,17 @@ const char* Ftp_FehlerText(int code);
 // name); schreibmodus 'N' never overwrite, 'U' append; uebmodus 'T' text, else
 // binary; listform 'S', 'L', 'M' or other; vorkommandos raw commands separated
 // by ';'; tlsmodus 0 plain, 1 TLS when offered, 2 TLS required; sicher: an
-// overwrite goes through a temporary name (Ftp_PutSicher). Returns 0 or a
-// result code; with zeigefehler a failure is reported with message 3335.
+// overwrite goes through a temporary name (Ftp_PutSicher); empfang: a fetch is
+// read while it arrives (its size asked with SIZE first) instead of into
+// lokalname. Returns 0 or a result code; with zeigefehler a failure is reported
+// with message 3335.
 int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16string_view passwort,
                  std::u16string_view account, std::u16string_view vorkommandos, int port, int profiltyp,
                  std::u16string_view profil, char16_t operation, char16_t schreibmodus, char16_t uebmodus,
                  char16_t listform, int passiv, std::u16string_view fernname, std::u16string_view lokalname,
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
-                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung = {}, int sicher = 0);
+                 int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung = {}, int sicher = 0,
+                 FernEmpfang* empfang = nullptr);
 
 // Sends the command in ftpkommando and reads its reply: 0, 6 or 7.
 int Ftp_Kommando();
@@ -98,7 +103,8 @@ int Ftp_Kommando();
 int Ftp_Antwort();
 int Ftp_Connect(std::u16string_view host, int port);
 int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operation, char16_t listform,
-            char16_t schreibmodus, int profiltyp, std::u16string_view vorkommandos);
+            char16_t schreibmodus, int profiltyp, std::u16string_view vorkommandos,
+            FernEmpfang* empfang = nullptr);
 int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus,
             std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
             std::u16string_view vorkommandos);

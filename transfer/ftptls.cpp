@@ -16,6 +16,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,44 @@ int FtpTls_ReadCmd(int fd, char* puffer) {
 }
 int FtpTls_ReadData(int fd, char* puffer) {
     return FtpTls_Read(fd, tlsdaten, puffer, TLS_PUFFER + 1);
+}
+
+int FtpTls_ReadDataFaden(int fd, char* puffer, int groesse, std::string& fehler) {
+    SSL* s = tlsdaten;
+    if (!s || groesse <= 0) return 0;
+    const OhneSigpipe sperre;
+    const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
+    bool schreiben = false;
+    int anz = 0;
+    for (;;) {
+        if (!SSL_has_pending(s)) {
+            const int64_t rest = ende - FtpSocket_JetztMs();
+            pollfd p{fd, static_cast<short>(schreiben ? POLLOUT : POLLIN), 0};
+            const int r = rest > 0 ? ::poll(&p, 1, static_cast<int>(rest)) : 0;
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+        }
+        const int r = SSL_read(s, puffer + anz, groesse - anz);
+        if (r > 0) {
+            anz += r;
+            if (SSL_pending(s) > 0 && anz < groesse) continue;
+            break;
+        }
+        const int e = SSL_get_error(s, r);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+            schreiben = e == SSL_ERROR_WANT_WRITE;
+            continue;
+        }
+        unsigned long f;
+        while ((f = ERR_get_error()) != 0) {
+            char t[256];
+            ERR_error_string_n(f, t, sizeof t);
+            fehler += t;
+            fehler += '\n';
+        }
+        break;
+    }
+    return anz;
 }
 
 int FtpTls_Shutdown(int welche) {

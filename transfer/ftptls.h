@@ -54,6 +54,11 @@ int FtpTls_WriteData(int fd, const char* daten, int laenge);
 // Bytes read into puffer (room for TLS_PUFFER + 1), 0 when nothing came; zero-terminated.
 int FtpTls_ReadCmd(int fd, char* puffer);
 int FtpTls_ReadData(int fd, char* puffer);
+// The data connection's read for a thread of its own: up to groesse bytes,
+// waiting on fd with poll alone (no message pump, no message); 0 at the end,
+// on a failure and after TLS_WARTE_SEK seconds without a byte, as
+// FtpTls_ReadData. OpenSSL's error texts of the thread go into fehler.
+int FtpTls_ReadDataFaden(int fd, char* puffer, int groesse, std::string& fehler);
 // The common bodies: at most groesse - 1 bytes per read.
 int FtpTls_Read(int fd, ssl_st* sitzung, char* puffer, int groesse);
 int FtpTls_Write(int fd, ssl_st* sitzung, const char* daten, int laenge);

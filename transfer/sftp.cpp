@@ -8,6 +8,7 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "transfer/fernsicher.h"
+#include "transfer/fernstrom.h"
 #include "transfer/fernzeit.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftptls.h"
@@ -404,7 +405,7 @@ int SSH_Session(SshAuftrag a) {
             Meld(1, "Error authenticating user %s: %s", a.userid.c_str(), ssh_get_error(s));
         } else {
             const int t = SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname,
-                                       a.lokalname, a.sicher);
+                                       a.lokalname, a.sicher, a.empfang);
             if (t != 0)
                 Meld(1, "Error SSH_Transfer : %d", t);
             else
@@ -490,7 +491,8 @@ void SFTP_Zeit(sftp_session sftp, const std::string& fern) {
 } // namespace
 
 int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listform, int passiv,
-                 const std::string& fernname, const std::string& lokalname, int sicher) {
+                 const std::string& fernname, const std::string& lokalname, int sicher,
+                 FernEmpfang* empfang) {
     (void)uebart, (void)passiv;
     sftp_session sftp = sftp_new(s);
     if (!sftp) {
@@ -508,7 +510,7 @@ int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listfor
     int rc;
     switch (art) {
     case 'F':
-        rc = SSH_Get(s, sftp, fernname, lokalname, schreibart);
+        rc = SSH_Get(s, sftp, fernname, lokalname, schreibart, empfang);
         if (rc == 0) SFTP_Zeit(sftp, fernname);
         break;
     case 'T':
@@ -702,12 +704,15 @@ int SSH_PutSicher(ssh_session s, sftp_session sftp, const std::string& fern, con
 }
 
 int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
-            int schreibart) {
+            int schreibart, FernEmpfang* empfang) {
     sftp_file datei = sftp_open(sftp, fern.c_str(), O_RDONLY, 0);
     if (!datei) {
         Meld(1, "Can't open remote file %s for reading: %s", fern.c_str(), ssh_get_error(s));
         return -1;
     }
+    // The library's own log goes to the trace, which a thread must not write.
+    if (empfang && schreibart != 'U' && schreibart != 'N' && ftmeldstufe < FTSTUFE_DUMPGANZ)
+        return SSH_GetStrom(s, datei, fern, *empfang);
     int rc = 0;
     struct stat lst {};
     if (schreibart == 'N' && ::stat(lokal.c_str(), &lst) == 0) {
@@ -756,6 +761,78 @@ int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std
         }
     }
     const int zu = sftp_close(datei);
+    if (zu != SSH_OK) {
+        Meld(1, "Can't close the remote read file %s : %s\n", fern.c_str(), ssh_get_error(s));
+        rc = zu;
+    }
+    return rc;
+}
+
+namespace {
+
+// The remote file into the stream, on the transfer thread: only the session (through
+// the reader of its requests) and the stream are touched.
+void Sftp_StromEmpfang(SftpLeser& leser, ssh_session s, FernStrom& strom) {
+    for (;;) {
+        unsigned char* block = strom.Frei();
+        if (!block) {
+            strom.Ende(false, ECANCELED);
+            return;
+        }
+        size_t n = 0;
+        while (n + BLOCKGROESSE <= FernStrom::BLOCK) {
+            const ssize_t r = leser.Naechster(reinterpret_cast<char*>(block + n));
+            if (r < 0) {
+                strom.Gefuellt(n);
+                strom.Ende(false, EIO, ssh_get_error(s));
+                return;
+            }
+            if (r == 0) {
+                strom.Gefuellt(n);
+                strom.Ende(true);
+                return;
+            }
+            n += static_cast<size_t>(r);
+        }
+        strom.Gefuellt(n);
+    }
+}
+
+} // namespace
+
+int SSH_GetStrom(ssh_session s, sftp_file datei, const std::string& fern, FernEmpfang& empfang) {
+    sftp_attributes at = sftp_fstat(datei);
+    empfang.groesse = at && (at->flags & SSH_FILEXFER_ATTR_SIZE) ? static_cast<int64_t>(at->size) : -1;
+    sftp_attributes_free(at);
+    // A cancel left from before this transfer must not end it.
+    fernabbruch = 0;
+    SftpLeser leser(datei);
+    FernStrom strom;
+    int zu = SSH_OK;
+    bool zu_gemacht = false;
+    strom.abschluss = [&] {
+        leser.Verwirf();
+        zu = sftp_close(datei);
+        zu_gemacht = true;
+        return zu == SSH_OK;
+    };
+    // The thread ends at its next block once the reader stopped (as the copy to a
+    // file, it waits for the server's answers without a pump in between).
+    FernStrom_Lauf(
+        strom, empfang, [&leser, s](FernStrom& st) { Sftp_StromEmpfang(leser, s, st); }, [] {});
+    int rc = 0;
+    if (strom.Abgebrochen()) {
+        Meld(1, "Transfer of %s cancelled", fern.c_str());
+        rc = -1;
+    } else if (!strom.Ok()) {
+        Meld(1, "Error reading remote file %s : %s\n", fern.c_str(), strom.FehlerText().c_str());
+        rc = -1;
+    }
+    kalw::Ui().SetProgress(0, 0);
+    if (!zu_gemacht) {
+        leser.Verwirf();
+        zu = sftp_close(datei);
+    }
     if (zu != SSH_OK) {
         Meld(1, "Can't close the remote read file %s : %s\n", fern.c_str(), ssh_get_error(s));
         rc = zu;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct FernEmpfang;
+
 // One transfer job, handed over by value. Account, profile type, transfer mode
 // and the passive flag are not used by SFTP.
 struct SshAuftrag {
@@ -25,6 +27,7 @@ struct SshAuftrag {
     int sicher = 0; // an overwrite goes through a temporary name (see SSH_PutSicher)
     std::string fernname;
     std::string lokalname;
+    FernEmpfang* empfang = nullptr; // a fetch read while it arrives (FernEmpfang), else into lokalname
 };
 
 // The known-hosts file; empty takes libssh's default, the user's
@@ -38,7 +41,8 @@ int SSH_Session(SshAuftrag auftrag);
 int SSH_PruefKnownHost(ssh_session sitzung);
 // Opens SFTP, asks for the current directory and runs the operation.
 int SSH_Transfer(ssh_session sitzung, int art, int schreibart, int uebart, int listform, int passiv,
-                 const std::string& fernname, const std::string& lokalname, int sicher = 0);
+                 const std::string& fernname, const std::string& lokalname, int sicher = 0,
+                 FernEmpfang* empfang = nullptr);
 // Writes the local file into the remote one (schreibart as in SshAuftrag); a
 // file it creates gets the permissions modus (less the server's umask).
 int SSH_Put(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
@@ -50,8 +54,12 @@ int SSH_Put(ssh_session sitzung, sftp_session sftp, const std::string& fern, con
 // content is. A target that is neither a file nor a link to one, or whose kind
 // cannot be learned, is written in place as SSH_Put does. 0 or -1.
 int SSH_PutSicher(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal);
+// empfang: the file is read while it arrives (FernEmpfang) instead of into lokal.
 int SSH_Get(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
-            int schreibart);
+            int schreibart, FernEmpfang* empfang = nullptr);
+// The fetch of the open remote file read while it arrives (SSH_Get with empfang):
+// the file is closed on return. 0 or -1.
+int SSH_GetStrom(ssh_session sitzung, sftp_file datei, const std::string& fern, FernEmpfang& empfang);
 // Writes the listing lines of a remote directory, or of the entries of a
 // directory that match the pattern after its last '/', into listdatei.
 int SSH_Liste(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& listdatei,

@@ -11,6 +11,7 @@
 #include "core/kalglobals.h"
 #include "core/optionen.h"
 #include "core/puffertab.h"
+#include "core/satzliste.h"
 #include "dialogs/dialoghost.h"
 #include "dialogs/ftpassdlg.h"
 #include "transfer/fernzugriff.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/time.h>
+#include <thread>
 
 namespace {
 
@@ -493,6 +495,231 @@ TEST_F(FernNetz, NoPasswordInTempTraceDumpOrProtocol) {
     debugwrite = 0;
     debugovr = 0;
     ftmeldstufe = 1;
+}
+
+// ---- A READ taken while it arrives -------------------------------------------
+
+// What a READ left in an area, names aside: every record with its number and
+// end, and the attributes the reader sets.
+std::string Abbild(CKalDoc* d) {
+    std::string s =
+        "anz=" + std::to_string(d->m_liste.satzanz) + " enc=" + std::to_string(d->m_dateiatt.m_encoding) +
+        " offen=" + std::to_string(d->m_datei.m_att.m_encoding) +
+        " code=" + std::to_string(d->m_format.code) + " bin=" + std::to_string(d->m_dateistand.binaer) +
+        " ende=" + std::to_string(d->m_formstand.satzende) +
+        " schritt=" + std::to_string(d->m_format.zeilschritt[0]) + "/" +
+        std::to_string(d->m_format.zeilschritt[1]) + " split=" + std::to_string(d->m_leser.gesplittet) +
+        " modif=" + std::to_string(d->IsModified()) + "\n";
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        const SatzKopf* k = Get_Satz(r, d);
+        if (!k) break;
+        std::u16string t(static_cast<size_t>(std::max<int>(k->laenge, 0)), u' ');
+        if (k->laenge > 0) Get_SatzText(r, d, t.data());
+        s += std::to_string(k->zeilnum) + "/" + std::to_string(k->satzende) + ":" + U8(t) + "\n";
+    }
+    return s;
+}
+
+std::string Utf16Le(std::u16string_view t, bool bom) {
+    std::string s = bom ? std::string("\xFF\xFE") : std::string();
+    for (char16_t c : t) {
+        s += static_cast<char>(c & 0xFF);
+        s += static_cast<char>(c >> 8);
+    }
+    return s;
+}
+
+struct StromFall {
+    const char* name;
+    std::string inhalt;
+    bool ueberdatei; // read once more through the temporary file (a line too long for a record)
+};
+
+std::vector<StromFall> StromFaelle() {
+    std::vector<StromFall> f;
+    // Lines of 23 to 41 bytes, mixed record ends: no block or buffer size divides it.
+    std::string text;
+    for (int i = 0; text.size() < 700001; ++i)
+        text += "Zeile " + std::to_string(i) + std::string(static_cast<size_t>(i % 19), 'x') +
+                (i % 7 == 0 ? "\r\n" : "\n");
+    text += "ohne Ende";
+    f.push_back({"ungerade.txt", text, false});
+    f.push_back({"leer.txt", "", false});
+    // UTF-8 of two, three and four bytes in lines of 23 bytes: characters cross
+    // every block and buffer boundary.
+    std::string utf8;
+    while (utf8.size() < 400000)
+        utf8 += "a\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E b\xC3\xB6\xE2\x82\xAC xyz\n";
+    f.push_back({"utf8.txt", utf8, false});
+    // UTF-16 with its byte-order mark, a surrogate pair in every line.
+    std::u16string u16;
+    for (int i = 0; u16.size() < 200000; ++i)
+        u16 += u"Zeile \u00E4\u20AC\U0001D11E " + Utf8ToU16(std::to_string(i)) + u"\r\n";
+    f.push_back({"utf16.txt", Utf16Le(u16, true), false});
+    // A line longer than a record: the reader starts again in binary mode.
+    f.push_back(
+        {"lang.txt", "kurz\n" + std::string(static_cast<size_t>(maxsatzlen) + 100, 'L') + "\nende\n", true});
+    return f;
+}
+
+// The records and attributes of a READ taken while it arrives are those of a READ
+// of the same bytes from a local file, for every kind of server; nothing goes
+// through the temporary file but the restart a too long line asks for.
+TEST_P(FernNetz, AStreamedReadEqualsALocalRead) {
+    Starte(GetParam());
+    for (const StromFall& fall : StromFaelle()) {
+        SCOPED_TRACE(fall.name);
+        HostSchreib(fall.name, fall.inhalt);
+        const std::string lokal = verz + "/" + fall.name;
+        SchreibDatei(lokal, fall.inhalt);
+        ASSERT_EQ(0, Kdo(1, u"READ " + Fern(fall.name))) << Protokoll() << Boxen();
+        ASSERT_EQ(0, Kdo(2, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+        EXPECT_EQ(Abbild(Arb(2)), Abbild(Arb(1)));
+        EXPECT_EQ(fall.ueberdatei, fs::exists(U8(Arb(1)->m_fern.fernlokalletzt)));
+        EXPECT_EQ(u"FERN", Arb(1)->m_fernprofil);
+        for (int n : {1, 2})
+            Clear_Arb(Arb(n));
+    }
+}
+
+// A one-shot FTP server whose fetch breaks off: it answers the logon, sends the
+// first teil bytes of the file over a passive data connection, closes it and
+// replies 426 (or 226 when teil is the whole file).
+class KurzServer {
+  public:
+    unsigned port = 0;
+
+    void Start(std::string inhalt, size_t teil) {
+        inhalt_ = std::move(inhalt);
+        teil_ = teil;
+        lfd_ = Hoerer(port);
+        faden_ = std::thread([this] { Lauf(); });
+    }
+    ~KurzServer() {
+        if (faden_.joinable()) faden_.join();
+        if (lfd_ >= 0) ::close(lfd_);
+    }
+
+  private:
+    static int Hoerer(unsigned& p) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 2);
+        socklen_t l = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+        p = ntohs(a.sin_port);
+        return fd;
+    }
+    static void Sende(int fd, const std::string& t) {
+        for (size_t da = 0; da < t.size();) {
+            const ssize_t n = ::send(fd, t.data() + da, t.size() - da, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            da += static_cast<size_t>(n);
+        }
+    }
+    void Lauf() {
+        const int k = ::accept(lfd_, nullptr, nullptr);
+        if (k < 0) return;
+        Sende(k, "220 kurz\r\n");
+        std::string puffer;
+        int daten = -1;
+        for (;;) {
+            char c[512];
+            const ssize_t n = ::recv(k, c, sizeof c, 0);
+            if (n <= 0) break;
+            puffer.append(c, static_cast<size_t>(n));
+            size_t e;
+            bool ende = false;
+            while ((e = puffer.find("\r\n")) != std::string::npos) {
+                const std::string z = puffer.substr(0, e);
+                puffer.erase(0, e + 2);
+                if (z.starts_with("USER")) {
+                    Sende(k, "331 pw\r\n");
+                } else if (z.starts_with("PASS")) {
+                    Sende(k, "230 ok\r\n");
+                } else if (z.starts_with("TYPE")) {
+                    Sende(k, "200 ok\r\n");
+                } else if (z.starts_with("PWD")) {
+                    Sende(k, "257 \"/\"\r\n");
+                } else if (z.starts_with("SIZE")) {
+                    Sende(k, "213 " + std::to_string(inhalt_.size()) + "\r\n");
+                } else if (z.starts_with("PASV")) {
+                    unsigned dp = 0;
+                    daten = Hoerer(dp);
+                    Sende(k, "227 Entering Passive Mode (127,0,0,1," + std::to_string(dp / 256) + "," +
+                                 std::to_string(dp % 256) + ")\r\n");
+                } else if (z.starts_with("RETR")) {
+                    Sende(k, "150 here\r\n");
+                    const int d = ::accept(daten, nullptr, nullptr);
+                    Sende(d, inhalt_.substr(0, teil_));
+                    ::close(d);
+                    ::close(daten);
+                    daten = -1;
+                    Sende(k, teil_ < inhalt_.size() ? "426 Connection closed; transfer aborted\r\n"
+                                                    : "226 done\r\n");
+                } else if (z.starts_with("QUIT")) {
+                    Sende(k, "221 bye\r\n");
+                    ende = true;
+                } else {
+                    Sende(k, "502 no\r\n");
+                }
+            }
+            if (ende) break;
+        }
+        if (daten >= 0) ::close(daten);
+        ::close(k);
+    }
+
+    std::string inhalt_;
+    size_t teil_ = 0;
+    int lfd_ = -1;
+    std::thread faden_;
+};
+
+class FernStromAbbruch : public FernNetz {};
+
+// A fetch the server breaks off in the middle of a record leaves the area as it
+// was before the READ (nothing read, not modified, no name) and fails the
+// command; the whole file from the same server is read.
+TEST_F(FernStromAbbruch, ATransferBrokenOffTakesBackWhatWasRead) {
+    std::string inhalt;
+    for (int i = 0; inhalt.size() < 900000; ++i)
+        inhalt += "Satz " + std::to_string(i) + " abcdefghijklmnopqrstuvwxyz\n";
+    struct Fall {
+        size_t teil;
+        bool ok;
+    };
+    for (const Fall f : {Fall{inhalt.size() / 2 + 3, false}, Fall{0, false}, Fall{inhalt.size(), true}}) {
+        SCOPED_TRACE(f.teil);
+        KurzServer server;
+        server.Start(inhalt, f.teil);
+        std::ofstream(ini, std::ios::trunc) << "[Settings]\nSplash=0\n";
+        port = static_cast<int>(server.port);
+        benutzer = "kalwtest";
+        Profil("KURZ", "FTP_UNIX", "pw");
+        CKalDoc* d = Arb(1);
+        const std::u16string pfadvorher = d->GetPathName();
+        fehlergemeldet = 0;
+        const int rc = Kdo(1, u"READ 'KURZ R=datei.txt'");
+        if (f.ok) {
+            EXPECT_EQ(0, rc) << Protokoll();
+            EXPECT_EQ(inhalt.substr(0, inhalt.size() - 1), Bild(1));
+        } else {
+            EXPECT_NE(0, rc);
+            EXPECT_EQ(0, d->m_liste.satzanz);
+            EXPECT_TRUE(Ref_Null(d->m_liste.erstsatz));
+            EXPECT_FALSE(d->IsModified());
+            EXPECT_TRUE(d->m_dateiname.empty());
+            EXPECT_EQ(pfadvorher, d->GetPathName());
+            EXPECT_EQ(1, fehlergemeldet);
+            EXPECT_NE(std::u16string::npos, host.statusText.find(u"Fehler bei fernem Lesen"))
+                << U8(host.statusText);
+        }
+        Clear_Arb(d);
+    }
 }
 
 } // namespace
