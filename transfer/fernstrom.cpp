@@ -16,13 +16,13 @@ constexpr auto PUMPTAKT = std::chrono::milliseconds(100);
 
 FernStrom::FernStrom() : bloecke_(BLOECKE), laengen_(BLOECKE, 0) {
     for (auto& b : bloecke_)
-        b.resize(BLOCK);
+        b.reset(new unsigned char[BLOCK]);
 }
 
 unsigned char* FernStrom::Frei() {
     std::unique_lock<std::mutex> sperre(m_);
     cv_.wait(sperre, [this] { return voll_ < BLOECKE || stopp_; });
-    return stopp_ ? nullptr : bloecke_[schreiben_].data();
+    return stopp_ ? nullptr : bloecke_[schreiben_].get();
 }
 
 void FernStrom::Gefuellt(size_t n) {
@@ -88,7 +88,7 @@ int FernStrom::Lies(unsigned char* ziel, int n) {
     }
     int da = 0;
     while (da < n && voll_ > 0) {
-        const unsigned char* von = bloecke_[lesen_].data() + lesepos_;
+        const unsigned char* von = bloecke_[lesen_].get() + lesepos_;
         const size_t k = std::min(static_cast<size_t>(n - da), laengen_[lesen_] - lesepos_);
         // The transfer thread does not touch a filled block: the copy needs no lock.
         sperre.unlock();
@@ -112,7 +112,7 @@ bool FernStrom::Laeuft() {
 }
 
 int FernStrom::Leeren() {
-    std::vector<unsigned char> weg(BLOCK);
+    std::vector<unsigned char> weg(64 * 1024);
     int r;
     while ((r = Lies(weg.data(), static_cast<int>(weg.size()))) > 0) {
     }

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ class FernStrom : public LeserQuelle {
   private:
     std::mutex m_;
     std::condition_variable cv_;
-    std::vector<std::vector<unsigned char>> bloecke_;
+    std::vector<std::unique_ptr<unsigned char[]>> bloecke_; // left untouched until filled
     std::vector<size_t> laengen_;
     size_t lesen_ = 0, schreiben_ = 0, voll_ = 0; // ring positions and filled blocks
     size_t lesepos_ = 0;                          // read position in the block at lesen_
