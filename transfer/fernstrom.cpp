@@ -122,12 +122,27 @@ int FernStrom::Leeren() {
 void FernStrom_Lauf(FernStrom& strom, FernEmpfang& empfang, const std::function<void(FernStrom&)>& erzeuger,
                     const std::function<void()>& unterbrechen) {
     strom.groesse = std::max<int64_t>(0, empfang.groesse);
-    std::thread faden([&strom, &erzeuger] { erzeuger(strom); });
+    std::thread faden([&strom, &erzeuger] {
+        try {
+            erzeuger(strom);
+        } catch (...) {
+            strom.Ende(false, ENOMEM); // no memory for a message text: the transfer fails
+        }
+    });
     empfang.gelaufen = true;
-    empfang.ergebnis = empfang.verbraucher(strom);
-    if (!strom.Abgebrochen()) strom.Leeren();
-    strom.Stopp();
-    // A transfer thread still waiting on its connection is woken by its end.
-    if (strom.Laeuft()) unterbrechen();
-    faden.join();
+    // The thread is joined however the reader ends, an exception included.
+    const auto ende = [&] {
+        strom.Stopp();
+        // A transfer thread still waiting on its connection is woken by its end.
+        if (strom.Laeuft()) unterbrechen();
+        faden.join();
+    };
+    try {
+        empfang.ergebnis = empfang.verbraucher(strom);
+        if (!strom.Abgebrochen()) strom.Leeren();
+    } catch (...) {
+        ende();
+        throw;
+    }
+    ende();
 }
