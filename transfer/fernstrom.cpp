@@ -112,9 +112,9 @@ bool FernStrom::Laeuft() {
 }
 
 int FernStrom::Leeren() {
-    std::vector<unsigned char> weg(64 * 1024);
+    unsigned char weg[4096]; // mostly the reader took all: nothing is left to drop
     int r;
-    while ((r = Lies(weg.data(), static_cast<int>(weg.size()))) > 0) {
+    while ((r = Lies(weg, static_cast<int>(sizeof weg))) > 0) {
     }
     return r;
 }

@@ -20,8 +20,9 @@
 
 class FernStrom : public LeserQuelle {
   public:
-    static constexpr size_t BLOCK = 256 * 1024;
-    static constexpr size_t BLOECKE = 16;
+    // 1 MB in all: enough for the two threads to run apart, few pages to touch.
+    static constexpr size_t BLOCK = 128 * 1024;
+    static constexpr size_t BLOECKE = 8;
 
     FernStrom();
     FernStrom(const FernStrom&) = delete;
