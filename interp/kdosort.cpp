@@ -621,8 +621,9 @@ bool Eintrag_Vor(const SortEintrag& x, const uint16_t* xz, const SortEintrag& y,
 // 2. the threads, each over its own run of pieces, take every record's content
 //    and build its entry and row, as the one-thread sort does, into the arrays
 //    at the record's index, and sort their run of entries;
-// 3. the calling thread merges the sorted runs as it puts the contents in
-//    place, so the merged order needs no array of its own.
+// 3. the threads merge the sorted runs, each a segment of the order, into
+//    one array of indices, by which the calling thread puts the contents in
+//    place.
 // Since the order is total (the index decides last), the result is the
 // one-thread sort's. SORT_EINZELN when the range does not suit or one thread
 // is all there is.
@@ -701,23 +702,58 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
         kurz = false;
         return SORT_KEINSPEICHER;
     }
-    // 3. The merge: the next index of the order, some ahead of the one put in
-    // place, in a ring (the contents are fetched ahead).
-    std::vector<size_t> kopf(grenze.begin(), grenze.end() - 1);
-    constexpr size_t RING = 128;
-    uint32_t ring[RING];
-    size_t erzeugt = 0;
+    // 3. The merge, on the threads: values taken from every run at even steps
+    // cut the order into segments; each run is cut at them by a binary search,
+    // and each thread merges one segment of all runs into its place of folge.
+    std::optional<RohFeld<uint32_t>> folge;
+    std::vector<SortEintrag> kandidaten;
+    try {
+        folge.emplace(anzahl);
+        kandidaten.reserve(static_cast<size_t>(teile) * static_cast<size_t>(teile));
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
     const SortEintrag* e = eintraege->data();
-    const auto quelle = [&](size_t i) {
-        for (; erzeugt <= i; ++erzeugt) {
-            size_t beste = SIZE_MAX;
-            for (size_t t = 0; t < kopf.size(); ++t)
-                if (kopf[t] < grenze[t + 1] && (beste == SIZE_MAX || kleiner(e[kopf[t]], e[kopf[beste]])))
-                    beste = t;
-            ring[erzeugt % RING] = e[kopf[beste]++].Nr();
+    const auto T = static_cast<size_t>(teile);
+    for (size_t t = 0; t < T; ++t)
+        for (size_t k = 1; k < T; ++k)
+            if (grenze[t + 1] > grenze[t])
+                kandidaten.push_back(e[grenze[t] + (grenze[t + 1] - grenze[t]) * k / T]);
+    std::sort(kandidaten.begin(), kandidaten.end(), kleiner);
+    // schnitt[k * T + t]: where segment k begins in run t (k = T: the run's end).
+    std::vector<size_t> schnitt((T + 1) * T), ziel(T + 1, 0);
+    for (size_t t = 0; t < T; ++t) {
+        schnitt[t] = grenze[t];
+        schnitt[T * T + t] = grenze[t + 1];
+        for (size_t k = 1; k < T; ++k)
+            schnitt[k * T + t] =
+                kandidaten.empty()
+                    ? grenze[t + 1]
+                    : static_cast<size_t>(std::lower_bound(e + grenze[t], e + grenze[t + 1],
+                                                           kandidaten[k * kandidaten.size() / T], kleiner) -
+                                          e);
+    }
+    for (size_t k = 0; k < T; ++k) {
+        ziel[k + 1] = ziel[k];
+        for (size_t t = 0; t < T; ++t)
+            ziel[k + 1] += schnitt[(k + 1) * T + t] - schnitt[k * T + t];
+    }
+    uint32_t* f = folge->data();
+    kalw::Arbeiter_Alle(teile, [&](int segment) {
+        const auto k = static_cast<size_t>(segment);
+        size_t kopf[kalw::ARBEITER_MAX], ende[kalw::ARBEITER_MAX];
+        for (size_t t = 0; t < T; ++t) {
+            kopf[t] = schnitt[k * T + t];
+            ende[t] = schnitt[(k + 1) * T + t];
         }
-        return ring[i % RING];
-    };
+        for (size_t i = ziel[k]; i < ziel[k + 1]; ++i) {
+            size_t beste = T;
+            for (size_t t = 0; t < T; ++t)
+                if (kopf[t] < ende[t] && (beste == T || kleiner(e[kopf[t]], e[kopf[beste]]))) beste = t;
+            f[i] = e[kopf[beste]++].Nr();
+        }
+    });
+    const auto quelle = [f](size_t i) { return f[i]; };
     return Inhalte_Setzen(z, b, inhalt->data(), quelle) ? SORT_FERTIG : SORT_KEINSPEICHER;
 }
 
