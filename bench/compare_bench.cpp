@@ -2,7 +2,9 @@
 // that differ in a few places spread over the whole area (changed, inserted and
 // deleted records), compared through the execution entry as a command line.
 // Figures: time to build the areas, time of COMPARE (and its CPU time, steadier
-// on a shared machine), listing lines and marks.
+// on a shared machine), listing lines and marks. Then COMPARE on one thread and
+// on all cores in turn, three times each (listing areas 3 to 8): the medians,
+// and whether every listing is the same.
 // Usage: bench_compare_bench [records[D]] [differences]...  (D: records in the page files)
 #include "bench/bench_lauf.h"
 #include "core/codetab.h"
@@ -13,10 +15,12 @@
 #include "core/satz.h"
 #include "interp/arbfenster.h"
 #include "interp/kdoausf.h"
+#include "platform/arbeiter.h"
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "view/kalview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +101,45 @@ int Marken(CKalDoc* d) {
     return n;
 }
 
+// The texts of area n in their order, joined.
+std::u16string Texte(CKalDoc* d) {
+    std::u16string s, t;
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr)) {
+        const SatzKopf* k = Get_Satz(r, d);
+        t.assign(static_cast<size_t>(std::max<int>(k->laenge, 0)), u'\0');
+        Get_SatzText(r, d, t.data());
+        s += t + u'\n';
+    }
+    return s;
+}
+
+// COMPARE into listing areas 3..8, one thread and all cores in turn.
+void Gegenueber() {
+    std::vector<double> zeit[2];
+    std::u16string soll;
+    bool gleich = true;
+    for (int i = 0; i < 6; ++i) {
+        const int liste = 3 + i;
+        kalw::Arbeiter_Vorgabe(i % 2 ? 0 : 1, 0);
+        const std::u16string kdo = u"COMPARE 2 LIST " + kalw::AsciiToU16(std::to_string(liste));
+        const auto t0 = Uhr::now();
+        Ausf_KdoZeile(*Get_ErsteView(doktab[1]), kdo.c_str(), KDOMODUS_INTERN, nullptr);
+        zeit[i % 2].push_back(Sekunden(t0));
+        kalw::Arbeiter_Vorgabe(0, 0);
+        const std::u16string ist = doktab[liste] ? Texte(doktab[liste]) : u"";
+        if (i == 0) soll = ist;
+        // The header names the listing's areas; the lines after it must agree.
+        const auto rumpf = [](const std::u16string& x) {
+            return x.substr(std::min(x.size(), x.find(u"---")));
+        };
+        gleich = gleich && rumpf(ist) == rumpf(soll);
+    }
+    for (auto& z : zeit)
+        std::sort(z.begin(), z.end());
+    std::printf("  COMPARE one thread %.3f s, %d threads %.3f s (medians of 3)%s\n", zeit[0][1],
+                kalw::Arbeiter_Anzahl(size_t{1} << 30, 0), zeit[1][1], gleich ? "" : "  LISTINGS DIFFER");
+}
+
 int Lauf(int n, int d, unsigned char ort) {
     Reset_ProgKontext();
     std::vector<std::unique_ptr<CKalView>> views;
@@ -126,6 +169,7 @@ int Lauf(int n, int d, unsigned char ort) {
                 "%d lines, marks %d + %d\n",
                 ort == DATENORT_D ? 'D' : 'M', n, d, tbau, tvergl, cpuvergl, rc, liste, Marken(doktab[1]),
                 Marken(doktab[2]));
+    if (d > 0) Gegenueber();
     Reset_ProgKontext();
     return rc == 0 ? 0 : 1;
 }

@@ -20,15 +20,19 @@
 #include "interp/kdotext.h"
 #include "interp/numerierung.h"
 #include "interp/satzhilf.h"
+#include "platform/arbeiter.h"
 #include "platform/format.h"
 #include "platform/uihost.h"
 #include "interp/kdoziel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -301,6 +305,75 @@ uint32_t Crc_Weiter(uint32_t w, const uint8_t* p, size_t n) {
     return Crc_Tafeln(w, p, n);
 }
 
+// From this many records on, an area's lines are hashed on several threads.
+constexpr size_t HASH_PARALLEL_AB = 65536;
+
+// The header of a record held in memory; null for any other reference.
+SatzKopf* Kopf_ImSpeicher(const FarRef& r) {
+    return Ref_Art(r) == SATZ_MEM ? reinterpret_cast<SatzKopf*>(Mem_Adresse(r.adr)) : nullptr;
+}
+
+// What Compare_LineVector does, on several threads, for an area whose headers
+// are all in memory and whose texts are taken as their bytes: the calling
+// thread walks the headers and notes the first of every piece of records with
+// the number of lines before it; the threads clear the hit marks of their
+// pieces and hash their lines into v (kap entries) at their numbers, as the
+// one-thread loop does. False, having changed nothing but marks it clears
+// anyway, when the area does not suit; the loop then does it all.
+bool Hash_Parallel(int a, uint32_t* v, size_t kap) {
+    CKalDoc* d = vg.arb[a];
+    const auto satzanz = static_cast<size_t>(std::max(d->m_liste.satzanz, 0));
+    const int faeden = kalw::Arbeiter_Anzahl(satzanz, HASH_PARALLEL_AB);
+    if (faeden < 2 || (vg.trans && d->m_format.code != vg.code)) return false;
+    struct Stueck {
+        SatzKopf* kopf;
+        size_t zeile; // lines before it
+    };
+    const size_t stueck = std::clamp<size_t>(satzanz / (64 * size_t(faeden)), 1, 4096);
+    std::vector<Stueck> stuecke;
+    size_t n = 0, saetze = 0;
+    try {
+        stuecke.reserve(satzanz / stueck + 2);
+        for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); ++saetze) {
+            SatzKopf* k = Kopf_ImSpeicher(r);
+            if (!k) return false;
+            if (saetze % stueck == 0) stuecke.push_back({k, n});
+            n += k->laenge >= 0;
+            r = k->naechster;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (n + 2 > kap) return false;
+    std::atomic<bool> anders{false}; // a text not held as bytes
+    kalw::Arbeiter_Bereiche(stuecke.size(), faeden, [&](size_t von, size_t bis, int) {
+        static constexpr uint8_t EINS = 1;
+        for (size_t s = von; s < bis; ++s) {
+            SatzKopf* k = stuecke[s].kopf;
+            size_t z = stuecke[s].zeile;
+            for (size_t i = s * stueck, ende = std::min(saetze, i + stueck); i < ende; ++i) {
+                k->markbits &= static_cast<uint8_t>(~1u);
+                if (k->laenge >= 0) {
+                    const int l = std::min<int>(k->laenge, maxsatzlen);
+                    const uint8_t* t8 = Get_SatzText8(k);
+                    if (l > 0 && !t8) {
+                        anders.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                    uint32_t hash = l > 0 ? Crc_Weiter(0, t8, static_cast<size_t>(l)) : 0;
+                    if (k->satzende == SATZEND_CONT) hash = Crc_Weiter(hash, &EINS, 1);
+                    v[++z] = hash;
+                }
+                if (i + 1 < ende) k = Kopf_ImSpeicher(k->naechster);
+            }
+        }
+    });
+    if (anders.load()) return false;
+    v[0] = v[n + 1] = 0;
+    vg.len[a] = static_cast<int>(n);
+    return true;
+}
+
 // Clears view 1's hit mark of every record and hashes the text-carrying ones.
 bool Compare_LineVector(int a) {
     CKalDoc* d = vg.arb[a];
@@ -309,6 +382,7 @@ bool Compare_LineVector(int a) {
     auto* v = static_cast<uint32_t*>(Compare_Voll(sizeof(uint32_t) * kap));
     if (!v) return false;
     vg.hash[a] = v;
+    if (Hash_Parallel(a, v, kap)) return true;
     size_t n = 0;
     char16_t* puf = vg.puf[0];
     for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r);) {
@@ -358,6 +432,37 @@ void Compare_CommonEnds() {
     vg.suff = s;
 }
 
+// One part of Compare_SortLines (l lines at teil, one top byte): by the three
+// lower bytes through hilf, or without it by a comparison sort.
+void Compare_SortPart(CompareLine* teil, size_t l, CompareLine* hilf) {
+    if (l < 2) return;
+    if (!hilf) {
+        std::sort(teil, teil + l, [](const CompareLine& x, const CompareLine& y) {
+            return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
+        });
+        return;
+    }
+    CompareLine* von = teil;
+    CompareLine* nach = hilf;
+    uint32_t zahl[3][256] = {};
+    for (size_t i = 0; i < l; ++i)
+        for (int s = 0; s < 3; ++s)
+            ++zahl[s][von[i].hash >> (8 * s) & 0xFF];
+    for (int s = 0; s < 3; ++s) {
+        if (zahl[s][von[0].hash >> (8 * s) & 0xFF] == l) continue; // one value: the order stays
+        uint32_t p = 0;
+        for (uint32_t& z : zahl[s]) {
+            const uint32_t c = z;
+            z = p;
+            p += c;
+        }
+        for (size_t i = 0; i < l; ++i)
+            nach[zahl[s][von[i].hash >> (8 * s) & 0xFF]++] = von[i];
+        std::swap(von, nach);
+    }
+    if (von != teil) std::copy_n(von, l, teil);
+}
+
 // The lines h[1..n] as pairs of hash and serial number i in ziel[1..n],
 // sorted by hash, then serial. A stable radix sort, since the lines come in
 // serial order: the first pass makes the pairs and parts them by the hash's
@@ -366,44 +471,26 @@ void Compare_CommonEnds() {
 // lines as the largest part has. Four passes over the whole table, each
 // writing to 256 places at once, missed the caches and the address cache at
 // nearly every line. Without hilf, a comparison sort of each part.
+// The parts are independent: with faeden > 1 they are sorted on that many
+// threads, each with its own hilf of groesste lines (hilf holds faeden of them).
 void Compare_SortLines(const uint32_t* h, int n, CompareLine* ziel, const size_t (&anfang)[257],
-                       CompareLine* hilf) {
+                       CompareLine* hilf, int faeden, size_t groesste) {
     const auto anzahl = static_cast<size_t>(std::max(n, 0));
     size_t pos[256];
     std::copy_n(anfang, 256, pos);
     CompareLine* const teile = ziel + 1;
     for (size_t i = 1; i <= anzahl; ++i)
         teile[pos[h[i] >> 24]++] = {h[i], static_cast<int32_t>(i)};
-    for (size_t t = 0; t < 256; ++t) {
-        const size_t l = anfang[t + 1] - anfang[t];
-        CompareLine* const teil = teile + anfang[t];
-        if (l < 2) continue;
-        if (!hilf) {
-            std::sort(teil, teil + l, [](const CompareLine& x, const CompareLine& y) {
-                return x.hash != y.hash ? x.hash < y.hash : x.serial < y.serial;
-            });
-            continue;
-        }
-        CompareLine* von = teil;
-        CompareLine* nach = hilf;
-        uint32_t zahl[3][256] = {};
-        for (size_t i = 0; i < l; ++i)
-            for (int s = 0; s < 3; ++s)
-                ++zahl[s][von[i].hash >> (8 * s) & 0xFF];
-        for (int s = 0; s < 3; ++s) {
-            if (zahl[s][von[0].hash >> (8 * s) & 0xFF] == l) continue; // one value: the order stays
-            uint32_t p = 0;
-            for (uint32_t& z : zahl[s]) {
-                const uint32_t c = z;
-                z = p;
-                p += c;
-            }
-            for (size_t i = 0; i < l; ++i)
-                nach[zahl[s][von[i].hash >> (8 * s) & 0xFF]++] = von[i];
-            std::swap(von, nach);
-        }
-        if (von != teil) std::copy_n(von, l, teil);
+    if (faeden > 1) {
+        kalw::Arbeiter_Bereiche(256, faeden, [&](size_t von, size_t bis, int t) {
+            for (size_t p = von; p < bis; ++p)
+                Compare_SortPart(teile + anfang[p], anfang[p + 1] - anfang[p],
+                                 hilf ? hilf + size_t(t) * groesste : nullptr);
+        });
+        return;
     }
+    for (size_t t = 0; t < 256; ++t)
+        Compare_SortPart(teile + anfang[t], anfang[t + 1] - anfang[t], hilf);
 }
 
 // The start of each part by the hash's top byte, for Compare_SortLines; the
@@ -732,10 +819,12 @@ int Compare_Run() {
             ok = vg.sortiert[a] != nullptr;
         }
         if (ok) {
-            // For the largest part of either; without it, a comparison sort.
-            auto* hilf = static_cast<CompareLine*>(Compare_MyAlloc(sizeof(CompareLine) * groesste, false));
-            Compare_SortLines(h[0], m1, vg.sortiert[0], anfang[0], hilf);
-            Compare_SortLines(h[1], n1, vg.sortiert[1], anfang[1], hilf);
+            // For the largest part of either, one for each thread; without it, a comparison sort.
+            const int faeden = kalw::Arbeiter_Anzahl(static_cast<size_t>(std::max(m1, n1)), HASH_PARALLEL_AB);
+            auto* hilf = static_cast<CompareLine*>(
+                Compare_MyAlloc(sizeof(CompareLine) * groesste * static_cast<size_t>(faeden), false));
+            Compare_SortLines(h[0], m1, vg.sortiert[0], anfang[0], hilf, faeden, groesste);
+            Compare_SortLines(h[1], n1, vg.sortiert[1], anfang[1], hilf, faeden, groesste);
             Frei(hilf);
             Frei(vg.hash[0]);
             Frei(vg.hash[1]);

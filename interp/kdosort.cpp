@@ -27,9 +27,12 @@
 #include "interp/sortquick.h"
 #include "interp/zeilnum.h"
 #include "interp/kdoziel.h"
+#include "platform/arbeiter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
 #include <new>
 #include <string>
 #include <vector>
@@ -332,7 +335,8 @@ int Auswahl_Bereich(CKalDoc* doc, KdoZiel* view, int32_t& erster, int32_t& letzt
 constexpr size_t SORT_SPEICHERGRENZE = size_t{1} << 30; // bytes of keys or texts taken at once
 constexpr size_t SORT_TEXTMAX = 32767 + 5;              // units of the longest record and a margin
 
-enum SortWeg { SORT_FERTIG, SORT_KEINSPEICHER, SORT_QUICKSORT };
+// SORT_EINZELN: the range does not suit the sort on several threads; the one-thread sort takes it.
+enum SortWeg { SORT_FERTIG, SORT_KEINSPEICHER, SORT_QUICKSORT, SORT_EINZELN };
 
 // One record of the range in 16 bytes: the first units of its key row packed
 // into hi and the top half of lo, the first unit in the high bits (units beyond
@@ -493,7 +497,7 @@ bool Bereich_Lesen(SortZustand& z, const SortBereich& b, GrossFeld<Inhalt>& inha
 // Puts the contents in their new order onto the range's records: the i-th
 // record gets the content of the range's record quelle(i).
 template <class Inhalt, class Quelle>
-bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<Inhalt>& inhalt, Quelle quelle) {
+bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const Inhalt* inhalt, Quelle quelle) {
     FarRef r = b.erster;
     const auto anzahl = static_cast<size_t>(b.anzahl);
     // The contents are taken out of order, each a wait for the memory (and its
@@ -510,6 +514,247 @@ bool Inhalte_Setzen(SortZustand& z, const SortBereich& b, const GrossFeld<Inhalt
         Inhalt_Geben(k, inhalt[quelle(i)], z.area);
     }
     return true;
+}
+
+// ---- the key sort on several threads ------------------------------------------
+
+// From this many records on, the key sort spreads over the cores.
+constexpr size_t SORT_PARALLEL_AB = 65536;
+
+// An array of n entries whose pages are first written by the threads that fill
+// it, each its own part (a vector would clear them all on the calling thread).
+template <class T> class RohFeld {
+  public:
+    explicit RohFeld(size_t n) : m_n(n), m_p(n ? GrossAlloc<T>().allocate(n) : nullptr) {}
+    ~RohFeld() {
+        if (m_p) GrossAlloc<T>().deallocate(m_p, m_n);
+    }
+    RohFeld(const RohFeld&) = delete;
+    RohFeld& operator=(const RohFeld&) = delete;
+    T* data() const { return m_p; }
+    T& operator[](size_t i) const { return m_p[i]; }
+
+  private:
+    size_t m_n;
+    T* m_p;
+};
+
+// The header of a record held in memory; null for any other reference.
+SatzKopf* Kopf_ImSpeicher(const FarRef& r) {
+    return Ref_Art(r) == SATZ_MEM ? reinterpret_cast<SatzKopf*>(Mem_Adresse(r.adr)) : nullptr;
+}
+
+// The header of the next record with text after k, all in memory; null at the end.
+const SatzKopf* Naechster_Kopf(const SatzKopf* k) {
+    for (;;) {
+        if (Ref_Null(k->naechster)) return nullptr;
+        k = Kopf_ImSpeicher(k->naechster);
+        if (!k || k->laenge >= 0) return k;
+    }
+}
+
+// A record's text held in memory in one piece (a block of one byte or two a
+// character, or a single cell); t8 and t16 null for an empty text.
+struct BlockText {
+    const uint8_t* t8 = nullptr;
+    const char16_t* t16 = nullptr;
+    int n = 0;
+};
+// False when the text is held otherwise (in a chain of cells, in a file).
+bool Block_Text(const SatzKopf* k, BlockText& t) {
+    t = {};
+    if (k->laenge <= 0) return true;
+    t.n = k->laenge;
+    if (Ref_Art(k->text) == TEXT_BLOCK8)
+        t.t8 = Mem_Adresse(k->text.adr);
+    else if (Ref_Art(k->text) == TEXT_BLOCK)
+        t.t16 = reinterpret_cast<const char16_t*>(Mem_Adresse(k->text.adr));
+    else if (Ref_Art(k->text) != TEXT_ZELLEN)
+        return false;
+    else if (auto* zelle = reinterpret_cast<TextZelle*>(Mem_Adresse(k->text.adr));
+             zelle->kapazitaet / 2 >= t.n)
+        t.t16 = Zelle_Daten(zelle);
+    else
+        return false;
+    return true;
+}
+
+// A record's key row, as the one-thread sort builds it: key by key its
+// columns, zero beyond the record, each unit inverted for a descending key.
+// False when a unit is 256 or more (the row is not narrow).
+bool Zeile_Bilden(const SortZustand& z, const BlockText& t, uint16_t* p) {
+    char16_t oder = 0;
+    for (int k = 0; k < z.schluesselanz; ++k) {
+        const SortSchluessel& s = z.schluessel[k];
+        const uint16_t maske = s.absteigend ? 0xFFFF : 0;
+        if (t.t16) {
+            for (int c = s.von; c <= s.bis; ++c) {
+                const char16_t e = c < t.n ? t.t16[c] : u'\0';
+                oder |= e;
+                *p++ = static_cast<uint16_t>(e ^ maske);
+            }
+        } else {
+            for (int c = s.von; c <= s.bis; ++c)
+                *p++ = static_cast<uint16_t>((c < t.n ? t.t8[c] : 0u) ^ maske);
+        }
+    }
+    return oder <= 0xFF;
+}
+
+// The order of the sort: the packed units, then the rest of the rows (rest
+// units at xz and yz), then the index. A strict total order, so every correct
+// sort by it gives the same sequence.
+bool Eintrag_Vor(const SortEintrag& x, const uint16_t* xz, const SortEintrag& y, const uint16_t* yz,
+                 size_t rest) {
+    if (x.hi != y.hi) return x.hi < y.hi;
+    if (x.lo >> 32 != y.lo >> 32) return x.lo >> 32 < y.lo >> 32;
+    for (size_t i = 0; i < rest; ++i)
+        if (xz[i] != yz[i]) return xz[i] < yz[i];
+    return x.Nr() < y.Nr();
+}
+
+// The key sort of a range whose records are all in memory, each text in one
+// piece, with no caseless key and no key unit of 256 or more, on several
+// threads:
+// 1. the calling thread walks the range's headers once and notes the first of
+//    every piece of stueck records;
+// 2. the threads, each over its own run of pieces, take every record's content
+//    and build its entry and row, as the one-thread sort does, into the arrays
+//    at the record's index, and sort their run of entries;
+// 3. the threads merge the sorted runs, each a segment of the order, into
+//    one array of indices, by which the calling thread puts the contents in
+//    place.
+// Since the order is total (the index decides last), the result is the
+// one-thread sort's. SORT_EINZELN when the range does not suit or one thread
+// is all there is.
+template <class Inhalt>
+SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, size_t breite, bool falten) {
+    const auto anzahl = static_cast<size_t>(b.anzahl);
+    const int faeden = kalw::Arbeiter_Anzahl(anzahl, SORT_PARALLEL_AB);
+    if (faeden < 2 || falten || breite == 0) return SORT_EINZELN;
+    const size_t gepackt = Gepackt(true), rest = breite > gepackt ? breite - gepackt : 0;
+    const size_t stueck = std::clamp<size_t>(anzahl / (64 * size_t(faeden)), 1, 4096);
+    const size_t stuecke = (anzahl + stueck - 1) / stueck;
+    const int teile = static_cast<int>(std::min<size_t>(static_cast<size_t>(faeden), stuecke));
+    std::vector<const SatzKopf*> anfang; // the first record of each piece
+    std::vector<uint16_t> puffer;        // each part's row of the record at hand (no thread allocates)
+    std::optional<RohFeld<Inhalt>> inhalt;
+    std::optional<RohFeld<SortEintrag>> eintraege;
+    std::optional<RohFeld<uint16_t>> zeilen;
+    try {
+        anfang.reserve(stuecke);
+        puffer.resize(static_cast<size_t>(teile) * breite);
+        inhalt.emplace(anzahl);
+        eintraege.emplace(anzahl);
+        if (rest > 0) zeilen.emplace(rest * anzahl);
+    } catch (const std::bad_alloc&) {
+        return SORT_EINZELN;
+    }
+    // 1. The walk: every header in memory.
+    {
+        const SatzKopf* k = Kopf_ImSpeicher(b.erster);
+        for (size_t i = 0; i < anzahl; ++i) {
+            // Naechster_Kopf gives null at the end and for a header out of memory alike.
+            if (!k || k->laenge < 0) return SORT_EINZELN;
+            if (i % stueck == 0) anfang.push_back(k);
+            if (i + 1 < anzahl) k = Naechster_Kopf(k);
+        }
+    }
+    // 2. Entries, rows and contents; each part sorted.
+    const uint16_t* basis = zeilen ? zeilen->data() : nullptr;
+    const auto kleiner = [&](const SortEintrag& x, const SortEintrag& y) {
+        return Eintrag_Vor(x, basis + size_t{x.Nr()} * rest, y, basis + size_t{y.Nr()} * rest, rest);
+    };
+    std::vector<size_t> grenze(static_cast<size_t>(teile) + 1, anzahl); // the parts' first indices
+    std::atomic<bool> anders{false}; // a text not in one piece, a wide unit
+    std::atomic<bool> zulang{false}; // a content the short form cannot hold
+    kalw::Arbeiter_Bereiche(stuecke, teile, [&](size_t von, size_t bis, int t) {
+        uint16_t* zeile = puffer.data() + size_t(t) * breite;
+        grenze[static_cast<size_t>(t)] = von * stueck;
+        BlockText text;
+        for (size_t s = von; s < bis; ++s) {
+            const SatzKopf* k = anfang[s];
+            for (size_t i = s * stueck, ende = std::min(anzahl, i + stueck); i < ende; ++i) {
+                if (!Block_Text(k, text) || !Zeile_Bilden(z, text, zeile)) {
+                    anders.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                if (!Inhalt_Fassen(k, (*inhalt)[i])) {
+                    zulang.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                Packen((*eintraege)[i], zeile, breite, true, static_cast<uint32_t>(i));
+                if (rest > 0) std::copy_n(zeile + gepackt, rest, zeilen->data() + i * rest);
+                if (i + 1 < ende) k = Naechster_Kopf(k);
+            }
+        }
+        SortEintrag* e = eintraege->data() + von * stueck;
+        const size_t n = std::min(anzahl, bis * stueck) - von * stueck;
+        if (rest == 0)
+            Radix_Sortieren(e, n, 0, 16, [](const SortEintrag& x, const SortEintrag& y) {
+                return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+            });
+        else
+            Radix_Sortieren(e, n, 0, 12, kleiner);
+    });
+    if (anders.load()) return SORT_EINZELN;
+    if (zulang.load()) {
+        kurz = false;
+        return SORT_KEINSPEICHER;
+    }
+    // 3. The merge, on the threads: values taken from every run at even steps
+    // cut the order into segments; each run is cut at them by a binary search,
+    // and each thread merges one segment of all runs into its place of folge.
+    std::optional<RohFeld<uint32_t>> folge;
+    std::vector<SortEintrag> kandidaten;
+    try {
+        folge.emplace(anzahl);
+        kandidaten.reserve(static_cast<size_t>(teile) * static_cast<size_t>(teile));
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
+    const SortEintrag* e = eintraege->data();
+    const auto T = static_cast<size_t>(teile);
+    for (size_t t = 0; t < T; ++t)
+        for (size_t k = 1; k < T; ++k)
+            if (grenze[t + 1] > grenze[t])
+                kandidaten.push_back(e[grenze[t] + (grenze[t + 1] - grenze[t]) * k / T]);
+    std::sort(kandidaten.begin(), kandidaten.end(), kleiner);
+    // schnitt[k * T + t]: where segment k begins in run t (k = T: the run's end).
+    std::vector<size_t> schnitt((T + 1) * T), ziel(T + 1, 0);
+    for (size_t t = 0; t < T; ++t) {
+        schnitt[t] = grenze[t];
+        schnitt[T * T + t] = grenze[t + 1];
+        for (size_t k = 1; k < T; ++k)
+            schnitt[k * T + t] =
+                kandidaten.empty()
+                    ? grenze[t + 1]
+                    : static_cast<size_t>(std::lower_bound(e + grenze[t], e + grenze[t + 1],
+                                                           kandidaten[k * kandidaten.size() / T], kleiner) -
+                                          e);
+    }
+    for (size_t k = 0; k < T; ++k) {
+        ziel[k + 1] = ziel[k];
+        for (size_t t = 0; t < T; ++t)
+            ziel[k + 1] += schnitt[(k + 1) * T + t] - schnitt[k * T + t];
+    }
+    uint32_t* f = folge->data();
+    kalw::Arbeiter_Alle(teile, [&](int segment) {
+        const auto k = static_cast<size_t>(segment);
+        size_t kopf[kalw::ARBEITER_MAX], ende[kalw::ARBEITER_MAX];
+        for (size_t t = 0; t < T; ++t) {
+            kopf[t] = schnitt[k * T + t];
+            ende[t] = schnitt[(k + 1) * T + t];
+        }
+        for (size_t i = ziel[k]; i < ziel[k + 1]; ++i) {
+            size_t beste = T;
+            for (size_t t = 0; t < T; ++t)
+                if (kopf[t] < ende[t] && (beste == T || kleiner(e[kopf[t]], e[kopf[beste]]))) beste = t;
+            f[i] = e[kopf[beste]++].Nr();
+        }
+    });
+    const auto quelle = [f](size_t i) { return f[i]; };
+    return Inhalte_Setzen(z, b, inhalt->data(), quelle) ? SORT_FERTIG : SORT_KEINSPEICHER;
 }
 
 // Keys: each record's row holds, key by key, the case-folded columns (caseless
@@ -530,6 +775,8 @@ template <class Inhalt> SortWeg Schluessel_Sortieren(SortZustand& z, const SortB
     }
     const size_t anzahl = static_cast<size_t>(b.anzahl);
     if (breite * anzahl * sizeof(uint16_t) > SORT_SPEICHERGRENZE) return SORT_QUICKSORT;
+    if (const SortWeg weg = Schluessel_Parallel<Inhalt>(z, b, kurz, breite, falten); weg != SORT_EINZELN)
+        return weg;
     GrossFeld<uint16_t> zeilen;
     std::vector<uint16_t> zeile;
     GrossFeld<SortEintrag> eintraege;
@@ -630,7 +877,7 @@ template <class Inhalt> SortWeg Schluessel_Sortieren(SortZustand& z, const SortB
                         });
     }
     zeilen = GrossFeld<uint16_t>();
-    const bool ok = Inhalte_Setzen(z, b, inhalt, [&](size_t i) { return eintraege[i].Nr(); });
+    const bool ok = Inhalte_Setzen(z, b, inhalt.data(), [&](size_t i) { return eintraege[i].Nr(); });
     return ok ? SORT_FERTIG : SORT_KEINSPEICHER;
 }
 
@@ -695,8 +942,8 @@ SortWeg Sortieren_Texte(SortZustand& z, const SortBereich& b) {
     for (size_t i = 0; i < anzahl; ++i)
         ordnung[i] = static_cast<uint32_t>(i);
     std::sort(ordnung.begin(), ordnung.end(), vergleich);
-    return Inhalte_Setzen(z, b, inhalt, [&](size_t i) { return ordnung[i]; }) ? SORT_FERTIG
-                                                                              : SORT_KEINSPEICHER;
+    return Inhalte_Setzen(z, b, inhalt.data(), [&](size_t i) { return ordnung[i]; }) ? SORT_FERTIG
+                                                                                     : SORT_KEINSPEICHER;
 }
 
 // ---- the quicksort over the records ---------------------------------------------

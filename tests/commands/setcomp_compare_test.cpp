@@ -8,6 +8,7 @@
 #include "core/codetab.h"
 #include "core/meldung.h"
 #include "core/satztext8.h"
+#include "platform/arbeiter.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,6 +25,10 @@ const std::string STRICHE(72, '-');
 
 class Compare : public ProzTest {
   protected:
+    void TearDown() override {
+        kalw::Arbeiter_Vorgabe(0, 0);
+        ProzTest::TearDown();
+    }
     // Line numbers of the records of area n that carry view 1's hit mark.
     std::string Marken(int n) {
         std::string s;
@@ -178,7 +183,8 @@ TEST_F(Compare, ManyRecordsIdenticalAllDifferentAndScattered) {
 // inserted one at a time, both areas read or only one. Lines of three kinds in
 // random order give many equal lines and many longest common subsequences;
 // the lines not listed are the same in both. A continued
-// record, and the two lines of equal CRC, read from files as well.
+// record, and the two lines of equal CRC, read from files as well. All of it
+// hashed on one thread and on four: the same listing, marks and verdict.
 TEST_F(Compare, AreasReadFromFilesCompareAsInsertedOnes) {
     struct Fall {
         const char* name;
@@ -214,33 +220,42 @@ TEST_F(Compare, AreasReadFromFilesCompareAsInsertedOnes) {
     };
     for (const Fall& f : faelle) {
         const std::u16string pa = schreiben("a.txt", f.a), pb = schreiben("b.txt", f.b);
-        std::string ergebnis[3], liste;           // listing, marks, messages and error flag; the last listing
-        for (int lesen = 0; lesen < 3; ++lesen) { // areas filled, the first read, both read
-            Neustart();
-            if (lesen >= 1) {
-                ASSERT_EQ(0, Kdo(1, u"READ '" + pa + u"'")) << Boxen();
-                EXPECT_NE(nullptr, Get_SatzText8(Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1]))) << f.name;
-            } else {
-                Fuelle(1, f.a);
+        std::string ergebnis[2][3], liste; // listing, marks, messages and error flag; the last listing
+        for (int mehrere = 0; mehrere < 2; ++mehrere) // one thread; four for any area
+            for (int lesen = 0; lesen < 3; ++lesen) { // areas filled, the first read, both read
+                kalw::Arbeiter_Vorgabe(mehrere ? 4 : 1, mehrere ? 1 : 0);
+                Neustart();
+                if (lesen >= 1) {
+                    ASSERT_EQ(0, Kdo(1, u"READ '" + pa + u"'")) << Boxen();
+                    EXPECT_NE(nullptr, Get_SatzText8(Get_Satz(doktab[1]->m_liste.erstsatz, doktab[1])))
+                        << f.name;
+                } else {
+                    Fuelle(1, f.a);
+                }
+                if (lesen == 2)
+                    ASSERT_EQ(0, Kdo(2, u"READ '" + pb + u"'")) << Boxen();
+                else
+                    Fuelle(2, f.b);
+                if (f.fortsetzung) Satz(2, f.fortsetzung * 10000)->satzende = SATZEND_CONT;
+                Satz(1, 10000)->markbits = 1; // an old mark goes unless the line is listed
+                host.boxesShown.clear();
+                fehlerflag = 0;
+                ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << f.name << Boxen();
+                liste.clear();
+                if (doktab[9]) {
+                    const std::string bild = Bild(9);
+                    liste = bild.substr(bild.find(STRICHE));
+                }
+                ergebnis[mehrere][lesen] = liste + "\nmarks " + Marken(1) + "/ " + Marken(2) + "\n" +
+                                           Boxen() + std::to_string(fehlerflag);
             }
-            if (lesen == 2)
-                ASSERT_EQ(0, Kdo(2, u"READ '" + pb + u"'")) << Boxen();
-            else
-                Fuelle(2, f.b);
-            if (f.fortsetzung) Satz(2, f.fortsetzung * 10000)->satzende = SATZEND_CONT;
-            host.boxesShown.clear();
-            fehlerflag = 0;
-            ASSERT_EQ(0, Kdo(1, u"COMPARE 2")) << f.name << Boxen();
-            liste.clear();
-            if (doktab[9]) {
-                const std::string bild = Bild(9);
-                liste = bild.substr(bild.find(STRICHE));
-            }
-            ergebnis[lesen] = liste + "\nmarks " + Marken(1) + "/ " + Marken(2) + "\n" + Boxen() +
-                              std::to_string(fehlerflag);
+        kalw::Arbeiter_Vorgabe(0, 0);
+        for (int mehrere = 0; mehrere < 2; ++mehrere) {
+            EXPECT_EQ(ergebnis[0][0], ergebnis[mehrere][0]) << f.name << " threads " << mehrere;
+            EXPECT_EQ(ergebnis[0][0], ergebnis[mehrere][1])
+                << f.name << " first area read, threads " << mehrere;
+            EXPECT_EQ(ergebnis[0][0], ergebnis[mehrere][2]) << f.name << " both read, threads " << mehrere;
         }
-        EXPECT_EQ(ergebnis[0], ergebnis[1]) << f.name << " first area read";
-        EXPECT_EQ(ergebnis[0], ergebnis[2]) << f.name << " both read";
         if (std::string(f.name) == "three kinds") {
             // The lines not listed are a common subsequence, at most a longest one.
             std::vector<bool> gelistet[2] = {std::vector<bool>(f.a.size()), std::vector<bool>(f.b.size())};

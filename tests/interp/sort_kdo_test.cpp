@@ -1,11 +1,14 @@
 // SORT through the execution entry: whole texts and column keys, ranges and
 // the selection, SORT R, the errors, the index blocks, and undo giving the
-// area back exactly in memory and in the page file.
+// area back exactly in memory and in the page file. The key tables run on one
+// thread and on four (every area large enough to be spread) with the same
+// expected result, so both give the same records byte for byte.
 #include "commands/satztext_fixture.h"
 
 #include "core/satztext8.h"
 #include "core/undo.h"
 #include "interp/kdosort.h"
+#include "platform/arbeiter.h"
 
 #include <algorithm>
 #include <random>
@@ -17,8 +20,17 @@ using satztexttest::SatzBild;
 
 struct Schluessel;
 
+// The thread settings the key tables run under: one thread, and four for
+// any area of two records or more.
+constexpr int FAEDEN[] = {1, 4};
+
 class Sort : public satztexttest::SatztextTest {
   protected:
+    void TearDown() override {
+        kalw::Arbeiter_Vorgabe(0, 0);
+        satztexttest::SatztextTest::TearDown();
+    }
+    static void Faeden(int n) { kalw::Arbeiter_Vorgabe(n, n > 1 ? 1 : 0); }
     std::vector<std::u16string> Texte(int n) {
         std::vector<std::u16string> v;
         for (const SatzBild& b : Abbild(n))
@@ -66,15 +78,19 @@ void Sort::Wie_StabilSortiert(const Saetze& zeilen, const char16_t* kdo,
     std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
         return Schluessel_Vor(x, y, schluessel);
     });
-    Neustart();
-    Fuelle(1, zeilen);
-    EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo) << Boxen();
-    const Saetze ist = Texte(1);
-    ASSERT_EQ(soll.size(), ist.size()) << U8(kdo);
-    size_t erster = 0;
-    while (erster < soll.size() && soll[erster] == ist[erster])
-        ++erster;
-    EXPECT_EQ(soll.size(), erster) << U8(kdo) << ": first difference at " << erster;
+    for (const int faeden : FAEDEN) {
+        Faeden(faeden);
+        Neustart();
+        Fuelle(1, zeilen);
+        EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo) << Boxen();
+        const Saetze ist = Texte(1);
+        ASSERT_EQ(soll.size(), ist.size()) << U8(kdo);
+        size_t erster = 0;
+        while (erster < soll.size() && soll[erster] == ist[erster])
+            ++erster;
+        EXPECT_EQ(soll.size(), erster)
+            << U8(kdo) << " threads " << faeden << ": first difference at " << erster;
+    }
 }
 
 TEST_F(Sort, OrdersWholeTextsAndColumnKeys) {
@@ -319,29 +335,34 @@ TEST_F(Sort, EqualKeysKeepTheirOrderAndEveryKindOfKeyOrdersByUnits) {
         // several keys, the later one wide: the first decides before it
         {u"SORT :2-2,:1-1:D", {u"\u0141b", u"Ab", u"Za"}, {u"Za", u"\u0141b", u"Ab"}},
     };
-    for (const unsigned char ort :
-         {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
-        for (const Fall& f : faelle) {
-            Neustart();
-            Arb(1)->m_datenort = ort;
-            Fuelle(1, f.vorher);
-            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
-            EXPECT_EQ(f.nachher, Texte(1)) << U8(f.kdo) << " " << int(ort);
+    for (const int faeden : FAEDEN)
+        for (const unsigned char ort :
+             {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+            for (const Fall& f : faelle) {
+                Faeden(faeden);
+                Neustart();
+                Arb(1)->m_datenort = ort;
+                Fuelle(1, f.vorher);
+                EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+                EXPECT_EQ(f.nachher, Texte(1)) << U8(f.kdo) << " " << int(ort) << " threads " << faeden;
+            }
         }
-    }
     // Equal keys among many records: the order of the reference's stable sort.
     std::mt19937 zufall(11);
     Saetze zeilen;
     for (int i = 0; i < 3000; ++i)
         zeilen.push_back(std::u16string(1, static_cast<char16_t>(u'A' + zufall() % 5)) +
                          kalw::AsciiToU16(std::to_string(i)));
-    Neustart();
-    Fuelle(1, zeilen);
-    EXPECT_EQ(0, Kdo(1, u"SORT :1-1"));
     Saetze soll = zeilen;
     std::stable_sort(soll.begin(), soll.end(),
                      [](const std::u16string& a, const std::u16string& b) { return a[0] < b[0]; });
-    EXPECT_EQ(soll, Texte(1));
+    for (const int faeden : FAEDEN) {
+        Faeden(faeden);
+        Neustart();
+        Fuelle(1, zeilen);
+        EXPECT_EQ(0, Kdo(1, u"SORT :1-1"));
+        EXPECT_EQ(soll, Texte(1)) << "threads " << faeden;
+    }
 }
 
 // Areas large enough that the sort's working arrays are mapped on their own:
@@ -466,44 +487,46 @@ TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
         }
         return v;
     };
-    for (const bool voll : {false, true})
-        for (const Fall& f : faelle) {
-            Neustart();
-            ASSERT_EQ(0, Kdo(1, u"READ '" + kalw::Utf8ToU16(pfad) + u"'")) << Boxen();
-            CKalDoc* d = doktab[1];
-            Fuelle(1, {u"\u0141bc\u0141AAAAAAAAAAAAA", u"aab\u0141"}, 55000, 10000);
-            int i = 0, alsbytes = 0;
-            bool zeichen = false;
-            for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
-                SatzKopf* k = Get_Satz(r, d);
-                alsbytes += Get_SatzText8(k) != nullptr;
-                k->markbits = static_cast<uint8_t>(i % 3 == 0 ? 1 : 0);
-                k->satzende = i % 4 == 0 ? SATZEND_DOS : SATZEND_UNIX;
-                if (voll && !zeichen && i >= 777 && k->laenge > 1) {
-                    zeichen = true;
-                    k->markerbits = u'N';
-                    const std::u16string marken(static_cast<size_t>(k->laenge), u'\x0003');
-                    const FarRef t2 = Mem_StoreText(marken.data(), k->laenge, d);
-                    ASSERT_EQ(0, Text2_Setzen(r, d, t2, static_cast<int32_t>(marken.size())));
+    for (const int faeden : FAEDEN)
+        for (const bool voll : {false, true})
+            for (const Fall& f : faelle) {
+                Faeden(faeden);
+                Neustart();
+                ASSERT_EQ(0, Kdo(1, u"READ '" + kalw::Utf8ToU16(pfad) + u"'")) << Boxen();
+                CKalDoc* d = doktab[1];
+                Fuelle(1, {u"\u0141bc\u0141AAAAAAAAAAAAA", u"aab\u0141"}, 55000, 10000);
+                int i = 0, alsbytes = 0;
+                bool zeichen = false;
+                for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, nullptr), ++i) {
+                    SatzKopf* k = Get_Satz(r, d);
+                    alsbytes += Get_SatzText8(k) != nullptr;
+                    k->markbits = static_cast<uint8_t>(i % 3 == 0 ? 1 : 0);
+                    k->satzende = i % 4 == 0 ? SATZEND_DOS : SATZEND_UNIX;
+                    if (voll && !zeichen && i >= 777 && k->laenge > 1) {
+                        zeichen = true;
+                        k->markerbits = u'N';
+                        const std::u16string marken(static_cast<size_t>(k->laenge), u'\x0003');
+                        const FarRef t2 = Mem_StoreText(marken.data(), k->laenge, d);
+                        ASSERT_EQ(0, Text2_Setzen(r, d, t2, static_cast<int32_t>(marken.size())));
+                    }
                 }
+                EXPECT_GT(alsbytes, 10000) << "records read are held as bytes";
+                ASSERT_EQ(voll, zeichen);
+                const std::vector<Satzstand> vorher = Stand(d);
+                std::vector<Satzstand> soll = vorher;
+                std::stable_sort(soll.begin(), soll.end(), [&](const Satzstand& x, const Satzstand& y) {
+                    return Schluessel_Vor(x.text, y.text,
+                                          f.schluessel); // no caseless column holds a wide character
+                });
+                EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+                const std::vector<Satzstand> ist = Stand(d);
+                ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
+                size_t erster = 0;
+                while (erster < soll.size() && soll[erster] == ist[erster])
+                    ++erster;
+                EXPECT_EQ(soll.size(), erster) << U8(f.kdo) << " full " << voll << " threads " << faeden
+                                               << ": first difference at " << erster;
             }
-            EXPECT_GT(alsbytes, 10000) << "records read are held as bytes";
-            ASSERT_EQ(voll, zeichen);
-            const std::vector<Satzstand> vorher = Stand(d);
-            std::vector<Satzstand> soll = vorher;
-            std::stable_sort(soll.begin(), soll.end(), [&](const Satzstand& x, const Satzstand& y) {
-                return Schluessel_Vor(x.text, y.text,
-                                      f.schluessel); // no caseless column holds a wide character
-            });
-            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
-            const std::vector<Satzstand> ist = Stand(d);
-            ASSERT_EQ(soll.size(), ist.size()) << U8(f.kdo);
-            size_t erster = 0;
-            while (erster < soll.size() && soll[erster] == ist[erster])
-                ++erster;
-            EXPECT_EQ(soll.size(), erster)
-                << U8(f.kdo) << " full " << voll << ": first difference at " << erster;
-        }
 }
 
 TEST_F(Sort, IndexBlocksChainAndFree) {
