@@ -478,7 +478,8 @@ uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen
         return nullptr; // no object of this file starts there
     PagSlot* s = Slot_Nehmen(sp, c, false);
     if (!s) return nullptr;
-    auto gerettet = c.gerettet.find(off);
+    // Objects are kept in memory only after a failed write: mostly none, and no hash is computed then.
+    auto gerettet = c.gerettet.empty() ? c.gerettet.end() : c.gerettet.find(off);
     if (gerettet != c.gerettet.end()) {
         std::memcpy(s->bild, gerettet->second.data(), gerettet->second.size());
         if (c.vergleichlen) std::memcpy(s->schatten, s->bild, static_cast<size_t>(c.vergleichlen));

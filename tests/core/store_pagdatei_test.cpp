@@ -411,7 +411,7 @@ TEST_F(StorePag, CollectedWritesAndReadPagesKeepEveryChange) {
 TEST_F(StorePag, AWalkReadingAheadGivesWhatMemoryGives) {
     CKalDoc* p = Neue_Arb(DATENORT_P);
     CKalDoc* m = Neue_Arb(DATENORT_M);
-    constexpr int N = 30000;
+    constexpr int N = 60000; // 80 bytes each in the file
     std::vector<FarRef> r;
     for (int i = 0; i < N; ++i) {
         const std::u16string t = u"r" + kalw::AsciiToU16(std::to_string(i * 7));
