@@ -295,8 +295,9 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
     const size_t max = static_cast<size_t>(std::max(maxsatzlen, 0));
     // The lines of a listing reuse one buffer; a line written while another is
     // being written (a report from inside) takes one of its own.
+    // Never destroyed: a line may still be written while the program ends.
     static int tiefe = 0;
-    static std::u16string puffer;
+    static std::u16string& puffer = *new std::u16string;
     struct Tiefe {
         Tiefe() { ++tiefe; }
         ~Tiefe() { --tiefe; }
