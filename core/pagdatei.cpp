@@ -17,7 +17,10 @@
 //   collected (up to 1 MiB) and written in one go, and reads take 64 KiB pages
 //   of the file (16 kept): reading or walking a file of millions of records
 //   with paged headers otherwise makes a system call per header. An object
-//   that changed after it was read back is still written at once.
+//   that changed after it was read back is still written at once. Pages
+//   fetched in turn ask the kernel to read the next 4 MiB ahead (a hint only).
+// - A walk resolves the same header several times a record: the slot and the
+//   page used last are looked at first, and the newest slot is not stamped again.
 #include "core/arbverz.h"
 #include "core/kaldoc.h"
 #include "core/meldung.h"
@@ -103,6 +106,8 @@ void Cache_Freigeben(PagCache& c) {
     c.bilder = c.schatten = nullptr;
     c.kapazitaet = c.anzahl = 0;
     c.zaehler = 0;
+    c.zuletzt = 0;
+    std::memset(c.verzeichnis, 0, sizeof c.verzeichnis);
     c.gerettet.clear();
 }
 
@@ -151,17 +156,20 @@ bool Slot_Geaendert(const PagCache& c, const PagSlot& s) {
     return c.vergleichlen && std::memcmp(s.bild, s.schatten, static_cast<size_t>(c.vergleichlen)) != 0;
 }
 
-void Stempeln(PagCache& c, PagSlot& s) {
-    if (c.zaehler >= STEMPEL_GRENZE) { // renumber by age so that the order survives
-        int reihe[PAGSLOTS_MAX];
-        for (int i = 0; i < c.anzahl; ++i)
-            reihe[i] = i;
-        std::sort(reihe, reihe + c.anzahl,
-                  [&](int a, int b) { return c.slots[a].stempel < c.slots[b].stempel; });
-        for (int rang = 0; rang < c.anzahl; ++rang)
-            c.slots[reihe[rang]].stempel = static_cast<uint32_t>(rang);
-        c.zaehler = static_cast<uint32_t>(c.anzahl);
-    }
+// Renumbers the stamps by age so that the order survives the counter's wrap.
+[[gnu::noinline, gnu::cold]] void Stempel_Neu(PagCache& c) {
+    int reihe[PAGSLOTS_MAX];
+    for (int i = 0; i < c.anzahl; ++i)
+        reihe[i] = i;
+    std::sort(reihe, reihe + c.anzahl, [&](int a, int b) { return c.slots[a].stempel < c.slots[b].stempel; });
+    for (int rang = 0; rang < c.anzahl; ++rang)
+        c.slots[reihe[rang]].stempel = static_cast<uint32_t>(rang);
+    c.zaehler = static_cast<uint32_t>(c.anzahl);
+}
+
+inline void Stempeln(PagCache& c, PagSlot& s) {
+    if (c.zaehler >= STEMPEL_GRENZE) [[unlikely]]
+        Stempel_Neu(c);
     s.stempel = c.zaehler++;
 }
 
@@ -177,6 +185,7 @@ void Pag_Fehler(SatzSpeicher* sp, int meldnr, int fehler) {
 constexpr size_t SAMMEL_MAX = size_t{1} << 20;
 constexpr size_t SEITE = size_t{64} << 10;
 constexpr size_t SEITEN_MAX = 16;
+constexpr uint64_t VORLAUF = uint64_t{4} << 20;
 
 // Brings the file's pages held for reading up to date with bytes written at off.
 void Seiten_Nachfuehren(SatzSpeicher* sp, uint64_t off, const uint8_t* p, size_t n) {
@@ -195,6 +204,9 @@ void Seiten_Nachfuehren(SatzSpeicher* sp, uint64_t off, const uint8_t* p, size_t
 void Seiten_Vergessen(SatzSpeicher* sp) {
     sp->m_pagseiten.clear();
     sp->m_pagseitenzaehler = 0;
+    sp->m_pagseitezuletzt = 0;
+    sp->m_pagvorlaufbis = 0;
+    sp->m_pagseitevorher = 0;
 }
 
 // Writes straight to the file; 0 or an errno value.
@@ -247,27 +259,53 @@ int Pag_Schreiben(SatzSpeicher* sp, uint64_t off, const uint8_t* p, size_t n, bo
     return g.daten.size() >= SAMMEL_MAX ? Sammel_Schreiben(sp) : 0;
 }
 
+// Asks the kernel to read ahead of a walk through the file: when the page
+// fetched follows the one fetched before, the next VORLAUF bytes behind it are
+// read into the page cache while the walk works on the pages it holds. Only a
+// hint: nothing is read into memory of ours and no failure is reported.
+void Vorlauf(SatzSpeicher* sp, uint64_t seite) {
+    const bool folgt = seite == sp->m_pagseitevorher + SEITE;
+    sp->m_pagseitevorher = seite;
+    if (!folgt || seite + SEITE + VORLAUF / 2 < sp->m_pagvorlaufbis) return;
+    const uint64_t von = std::max(seite + SEITE, sp->m_pagvorlaufbis);
+    const uint64_t bis = seite + SEITE + VORLAUF;
+    sp->m_pagvorlaufbis = bis;
+    ::posix_fadvise(sp->m_pagehandle, static_cast<off_t>(von), static_cast<off_t>(bis - von),
+                    POSIX_FADV_WILLNEED);
+}
+
 // The held page of the file at seite (a multiple of SEITE), read when missing;
 // null with *fehler (errno value) when it cannot be had.
 PagSeite* Seite_Holen(SatzSpeicher* sp, uint64_t seite, int* fehler) {
     *fehler = 0;
-    for (PagSeite& t : sp->m_pagseiten)
+    std::vector<PagSeite>& seiten = sp->m_pagseiten;
+    if (sp->m_pagseitezuletzt < seiten.size()) {
+        PagSeite& t = seiten[sp->m_pagseitezuletzt];
         if (t.offset == seite && !t.daten.empty()) return &t;
+    }
+    for (size_t i = 0; i < seiten.size(); ++i) {
+        if (seiten[i].offset == seite && !seiten[i].daten.empty()) {
+            sp->m_pagseitezuletzt = i;
+            return &seiten[i];
+        }
+    }
     PagSeite* s = nullptr;
     try {
-        if (sp->m_pagseiten.size() < SEITEN_MAX) {
-            s = &sp->m_pagseiten.emplace_back();
+        if (seiten.size() < SEITEN_MAX) {
+            s = &seiten.emplace_back();
         } else {
-            s = &*std::min_element(
-                sp->m_pagseiten.begin(), sp->m_pagseiten.end(),
-                [](const PagSeite& a, const PagSeite& b) { return a.stempel < b.stempel; });
+            s = &*std::min_element(seiten.begin(), seiten.end(), [](const PagSeite& a, const PagSeite& b) {
+                return a.stempel < b.stempel;
+            });
         }
         s->daten.resize(SEITE);
     } catch (const std::bad_alloc&) {
         *fehler = ENOMEM;
         return nullptr;
     }
+    sp->m_pagseitezuletzt = static_cast<size_t>(s - seiten.data());
     s->offset = seite;
+    Vorlauf(sp, seite);
     size_t r = 0;
     while (r < SEITE) {
         const ssize_t k =
@@ -393,19 +431,44 @@ PagSlot* Slot_Nehmen(SatzSpeicher* sp, PagCache& c, bool neu) {
     s->geaendert = 0;
     s->neu = 0;
     Stempeln(c, *s);
+    c.zuletzt = static_cast<int>(s - c.slots);
     return s;
 }
 
+size_t Verzeichnis_Platz(uint64_t off) {
+    return static_cast<size_t>((off * 0x9E3779B97F4A7C15ull) >> 58); // 64 places
+}
+
 PagSlot* Slot_Suchen(PagCache& c, uint64_t off) {
-    for (int i = 0; i < c.anzahl; ++i)
-        if (c.slots[i].art && c.slots[i].schluessel == off) return &c.slots[i];
+    if (c.zuletzt < c.anzahl) {
+        PagSlot& z = c.slots[c.zuletzt];
+        if (z.art && z.schluessel == off) return &z;
+    }
+    uint8_t& platz = c.verzeichnis[Verzeichnis_Platz(off)];
+    if (platz < c.anzahl) {
+        PagSlot& z = c.slots[platz];
+        if (z.art && z.schluessel == off) return &z;
+    }
+    for (int i = 0; i < c.anzahl; ++i) {
+        if (c.slots[i].art && c.slots[i].schluessel == off) {
+            platz = static_cast<uint8_t>(i);
+            return &c.slots[i];
+        }
+    }
     return nullptr;
+}
+
+// The slot s now holds the object at its key.
+void Slot_Verzeichnen(PagCache& c, const PagSlot& s) {
+    c.verzeichnis[Verzeichnis_Platz(s.schluessel)] = static_cast<uint8_t>(&s - c.slots);
 }
 
 // Resolution of an existing object at off through cache c; null when it cannot be had.
 uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen, bool aendern) {
     if (PagSlot* s = Slot_Suchen(c, off)) {
-        Stempeln(c, *s);
+        // The newest slot keeps its place in the order without a new stamp.
+        if (s->stempel + 1 != c.zaehler) Stempeln(c, *s);
+        c.zuletzt = static_cast<int>(s - c.slots);
         if (aendern) s->geaendert = 1;
         return s->bild;
     }
@@ -415,7 +478,8 @@ uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen
         return nullptr; // no object of this file starts there
     PagSlot* s = Slot_Nehmen(sp, c, false);
     if (!s) return nullptr;
-    auto gerettet = c.gerettet.find(off);
+    // Objects are kept in memory only after a failed write: mostly none, and no hash is computed then.
+    auto gerettet = c.gerettet.empty() ? c.gerettet.end() : c.gerettet.find(off);
     if (gerettet != c.gerettet.end()) {
         std::memcpy(s->bild, gerettet->second.data(), gerettet->second.size());
         if (c.vergleichlen) std::memcpy(s->schatten, s->bild, static_cast<size_t>(c.vergleichlen));
@@ -437,6 +501,7 @@ uint8_t* Cache_Holen(SatzSpeicher* sp, PagCache& c, uint64_t off, int32_t minlen
     }
     s->art = c.objart;
     s->schluessel = off;
+    Slot_Verzeichnen(c, *s);
     if (aendern) s->geaendert = 1;
     return s->bild;
 }
@@ -663,6 +728,7 @@ uint8_t* Neues_Objekt(SatzSpeicher* sp, PagCache& c, uint64_t offset) {
     if (!s) return nullptr;
     s->art = c.objart;
     s->schluessel = offset;
+    Slot_Verzeichnen(c, *s);
     s->geaendert = 1; // a new object must reach the file
     s->neu = 1;
     return s->bild;

@@ -38,6 +38,9 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 unsigned char protaktiv = 1;
 unsigned char protphase = 0;
@@ -246,6 +249,43 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
     return modus && protseitenweise ? -1 : 0; // -1: the caller asks page-wise
 }
 
+// Whether a text holds a character c (most lines hold none), eight at a time.
+bool Hat_Zeichen(const std::u16string& t, char16_t c) {
+    const char16_t* p = t.data();
+    const size_t n = t.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i such = _mm_set1_epi16(static_cast<short>(c));
+    __m128i treffer = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8)
+        treffer = _mm_or_si128(
+            treffer, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), such));
+    if (_mm_movemask_epi8(treffer)) return true;
+#endif
+    for (; i < n; ++i)
+        if (p[i] == c) return true;
+    return false;
+}
+
+// Control characters (below 0x20) become blanks in the area and its file: a
+// test of eight characters at a time first, as most lines hold none.
+void Steuerzeichen_Weg(std::u16string& zeile) {
+    char16_t* p = zeile.data();
+    const size_t n = zeile.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i grenze = _mm_set1_epi16(0x1F);
+    const __m128i null = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        // Zero after the saturating subtraction: the character is 0x1F or less.
+        const __m128i rest = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), grenze);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(rest, null))) break;
+    }
+#endif
+    for (; i < n; ++i)
+        p[i] = p[i] < 0x20 ? u' ' : p[i];
+}
+
 int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int modus, const FarRef& verweis) {
     if (protleeren) {
         Prot_Leeren(4);
@@ -253,12 +293,25 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
     }
     protgeschrieben = 1;
     const size_t max = static_cast<size_t>(std::max(maxsatzlen, 0));
-    std::u16string zeile(prefix.substr(0, max));
+    // The lines of a listing reuse one buffer; a line written while another is
+    // being written (a report from inside) takes one of its own.
+    // Never destroyed: a line may still be written while the program ends.
+    static int tiefe = 0;
+    static std::u16string& puffer = *new std::u16string;
+    struct Tiefe {
+        Tiefe() { ++tiefe; }
+        ~Tiefe() { --tiefe; }
+    } stufe;
+    std::u16string eigen;
+    std::u16string& zeile = tiefe == 1 ? puffer : eigen;
+    zeile.assign(prefix.substr(0, max));
     zeile += text.substr(0, max - zeile.size());
     // A value the limit cut short is masked all the same; the mask may make the
-    // line longer, so it is cut once more.
-    Prot_MaskGeheim(zeile);
-    Meld_Kuerze(zeile, max);
+    // line longer, so it is cut once more. Every form masked is an assignment.
+    if (Hat_Zeichen(zeile, u'=')) {
+        Prot_MaskGeheim(zeile);
+        Meld_Kuerze(zeile, max);
+    }
 
     if (embeddingmodus) {
         if (!modus) {
@@ -298,8 +351,7 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
         }
     }
 
-    for (char16_t& c : zeile) // every character written, so the loop runs wide
-        c = c < 0x20 ? u' ' : c;
+    Steuerzeichen_Weg(zeile);
 
     if (schreibtgerade) {
         if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);

@@ -245,6 +245,10 @@ struct PagCache {
     int kapazitaet = 0;          // slots; fixed while the page file is open
     int anzahl = 0;              // slots in use, grows to kapazitaet
     uint32_t zaehler = 0;        // next use stamp
+    int zuletzt = 0;             // slot of the last resolution, asked first: walks resolve one header often
+    // Slot by a hash of the object's offset, checked against the slot's key: a
+    // hit needs no search of the slots. A stale entry only costs the search.
+    uint8_t verzeichnis[64] = {};
     int32_t bildlen = 0;         // bytes of one image
     int32_t vergleichlen = 0;    // bytes compared with the shadow; 0 = cells (changed mark)
     uint8_t objart = 0;          // kind a slot takes when it holds an object
@@ -310,6 +314,10 @@ struct SatzSpeicher {
     PagSammel m_pagsammel;
     std::vector<PagSeite> m_pagseiten;
     uint32_t m_pagseitenzaehler = 0;
+    size_t m_pagseitezuletzt = 0; // index of the page read from last, looked at first
+    uint64_t m_pagvorlaufbis = 0; // the kernel was asked to read the page file ahead up to here
+    uint64_t m_pagseitevorher =
+        0; // page fetched from the file before the newest: a walk fetches them in turn
     PagCache m_satzcache, m_zellcache, m_undocache;
 };
 

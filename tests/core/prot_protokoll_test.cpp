@@ -207,6 +207,26 @@ TEST_F(Protokoll, ControlCharactersBecomeBlanksExceptInThePane) {
     EXPECT_EQ(u"a\tb\nc\x01\n", rahmen.pane[0]);
 }
 
+// Long lines are tested eight characters at a time: a control character in
+// the first, a later or the last, partial group, or none; characters above
+// 0x7FFF are no control characters.
+TEST_F(Protokoll, ControlCharactersAnywhereInALongLine) {
+    const std::u16string grund = u"0123456789ABCDEFGHIJKLMNOPQRSTU\xFFFF\x20AC\x8000 -";
+    Texte soll;
+    for (size_t stelle : {size_t(0), size_t(7), size_t(8), size_t(17), grund.size() - 1, grund.size()}) {
+        std::u16string t = grund, s = grund;
+        if (stelle < grund.size()) {
+            t[stelle] = stelle % 2 ? u'\x1F' : u'\0';
+            s[stelle] = u' ';
+        }
+        Prot_Text(t.c_str(), static_cast<int>(t.size()), 1);
+        soll.push_back(s);
+    }
+    Prot_Text(u"      \x1F\x1F       \x20\x7F", 0, 1);
+    soll.push_back(u"                \x7F");
+    EXPECT_EQ(soll, ProtZeilen());
+}
+
 TEST_F(Protokoll, RecordKeepsTheReferenceItReportsOn) {
     const FarRef verweis{SATZ_MEM, 0x12345, 0};
     Prot_TextRef(u"treffer", 0, 1, verweis);

@@ -9,6 +9,8 @@
 //   more writes, and changed objects stay readable from memory.
 #include "store_fixture.h"
 
+#include "platform/ustring.h"
+
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -400,6 +402,59 @@ TEST_F(StorePag, CollectedWritesAndReadPagesKeepEveryChange) {
     std::string kopf(64, '\x7F');
     f.read(kopf.data(), 64);
     EXPECT_EQ(std::string(36, '\0'), kopf.substr(28));
+}
+
+// A walk through more of the file than the read pages hold (16 of 64 KiB)
+// fetches them in turn and has the kernel read ahead: it gives the records of
+// the same area made in memory, forwards and backwards. Headers resolved by
+// turns from both ends each keep their own slot.
+TEST_F(StorePag, AWalkReadingAheadGivesWhatMemoryGives) {
+    CKalDoc* p = Neue_Arb(DATENORT_P);
+    CKalDoc* m = Neue_Arb(DATENORT_M);
+    constexpr int N = 60000; // 80 bytes each in the file
+    std::vector<FarRef> r;
+    for (int i = 0; i < N; ++i) {
+        const std::u16string t = u"r" + kalw::AsciiToU16(std::to_string(i * 7));
+        r.push_back(Satz_Neu(p, (i + 1) * 10, t));
+        Satz_Neu(m, (i + 1) * 10, t);
+    }
+    ASSERT_GT(p->m_pagende, int64_t{4} << 20);
+    Pag_Flush(p); // forgets the pages read: the walk reads the file
+    EXPECT_EQ(Bild(m), Bild(p));
+    EXPECT_GT(p->m_pagvorlaufbis, uint64_t{2} << 20);
+    for (size_t i = 0; i < r.size(); i += 7) {
+        const size_t j = r.size() - 1 - i;
+        for (int mal = 0; mal < 2; ++mal) {
+            ASSERT_NE(nullptr, Get_Satz(r[i], p));
+            EXPECT_EQ(static_cast<int32_t>(i + 1) * 10, Get_Satz(r[i], p)->zeilnum);
+            ASSERT_NE(nullptr, Get_Satz(r[j], p));
+            EXPECT_EQ(static_cast<int32_t>(j + 1) * 10, Get_Satz(r[j], p)->zeilnum);
+        }
+    }
+    EXPECT_EQ(Bild(m), Bild(p));
+    EXPECT_EQ(0, p->m_pagfehler);
+}
+
+// The file ends part-way through a walk: the records before the end come as
+// they were, the walk stops at the first header that cannot be read, the
+// failure is reported once and the file takes no more writes.
+TEST_F(StorePag, AWalkStopsWhereThePageFileWasCut) {
+    CKalDoc* d = Neue_Arb(DATENORT_D);
+    constexpr int N = 30000;
+    for (int i = 0; i < N; ++i)
+        Satz_Neu(d, (i + 1) * 10, u"t");
+    Pag_Flush(d);
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(Pfad(d).c_str(), &st));
+    ASSERT_EQ(0, ::truncate(Pfad(d).c_str(), st.st_size / 2 + 5)); // within a page and an object
+    int gelesen = 0;
+    for (SatzGang g(d, d->m_liste.erstsatz); g.Weiter(); ++gelesen)
+        ASSERT_EQ((gelesen + 1) * 10, g.Kopf().zeilnum);
+    EXPECT_GT(gelesen, N / 3);
+    EXPECT_LT(gelesen, N);
+    EXPECT_NE(0, d->m_pagfehler);
+    EXPECT_EQ(1u, host.boxesShown.size());
+    EXPECT_TRUE(Ref_Null(Mem_AllocSatz(d, nullptr)));
 }
 
 TEST_F(StorePag, LargeOffsetsUseTheHighByte) {
