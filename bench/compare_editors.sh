@@ -541,7 +541,7 @@ if Job faults && [[ -n ${RSS[faults/fm]:-} && -n ${RSS[faults/fe]:-} ]]; then
   # Above the start alone: what the read itself faulted and touched.
   read -r fm1 fm2 <<<"${FEHLS[faults/fm]}"
   read -r fe1 fe2 <<<"${FEHLS[faults/fe]}"
-  echo "  faults:  READ minor / major faults per record (above the start)  $(awk -v a="$fm1" -v b="$fe1" -v n="$SAETZE" 'BEGIN { printf "%.4f", (a - b) / n }') / $(awk -v a="$fm2" -v b="$fe2" -v n="$SAETZE" 'BEGIN { printf "%.4f", (a - b) / n }')"
+  echo "  faults:  READ minor / major faults per record (above the start)  $(awk -v a="$fm1" -v b="$fe1" -v n="$SAETZE" 'BEGIN { x = (a - b) / n; printf "%.4f", x < 0 ? 0 : x }') / $(awk -v a="$fm2" -v b="$fe2" -v n="$SAETZE" 'BEGIN { x = (a - b) / n; printf "%.4f", x < 0 ? 0 : x }')"
   echo "           pages of 4 KiB touched per record (peak memory above the start) $(awk -v a="${RSS[faults/fm]}" -v b="${RSS[faults/fe]}" -v n="$SAETZE" 'BEGIN { printf "%.4f", (a - b) / 4 / n }')"
 fi
 if ((!HABEN_VIM || !HABEN_THE)); then

@@ -307,10 +307,9 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
         // nothing known (0): VORLAUF_SEITEN.
         uint8_t* const ende = block + gr * static_cast<size_t>(sp->m_memstueckrest);
         const int64_t weiter = sp->m_vorlaufrest;
-        const int seiten =
-            weiter == 0 ? VORLAUF_SEITEN
-                        : static_cast<int>(std::clamp<int64_t>(weiter / static_cast<int64_t>(GROSSSEITE) - 1,
-                                                               0, VORLAUF_MAX));
+        const int seiten = weiter == 0 ? VORLAUF_SEITEN
+                                       : static_cast<int>(std::clamp<int64_t>(
+                                             weiter / static_cast<int64_t>(GROSSSEITE) - 1, 0, VORLAUF_MAX));
         const bool ausgegeben = block < sp->m_vorlaufbis;
         uint8_t* const bis = std::min(ende, block + GROSSSEITE * static_cast<size_t>(seiten + 1));
         for (uint8_t* seite = std::max(sp->m_vorlaufbis, block + GROSSSEITE); seite < bis;
@@ -323,7 +322,8 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
     sp->m_memstueck += gr;
     --sp->m_memstueckrest;
     // Growth told stays known when it is used up (-1), so the pages ahead stop there.
-    if (sp->m_vorlaufrest != 0) sp->m_vorlaufrest = std::max<int64_t>(-1, sp->m_vorlaufrest - static_cast<int64_t>(gr));
+    if (sp->m_vorlaufrest != 0)
+        sp->m_vorlaufrest = std::max<int64_t>(-1, sp->m_vorlaufrest - static_cast<int64_t>(gr));
     return block;
 }
 
