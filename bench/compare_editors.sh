@@ -19,9 +19,13 @@
 #   pwalk    READ in OPEN mode with headers in the page file (P) of 4x the records,
 #            then ON & PRINT 'PERFORM' N listing a quarter of them; time and memory
 #   open     READ in OPEN mode (O): memory as a multiple of the file size
+#   mem      READ of 4x the records into memory, then HALT: time and peak memory
+#            as a multiple of the file size, against vim holding the same file
+#   faults   READ of the main file into memory: page faults (minor, major) per
+#            record, from the kernel's count of the run (/usr/bin/time %R %F)
 #
 # Usage: bench/compare_editors.sh [-n records] [-r runs] [-b build-dir] [-j jobs] [-k]
-#   -n  records of the main files (default 2000000; compare takes n/2, pwalk 4n)
+#   -n  records of the main files (default 2000000; compare takes n/2, pwalk and mem 4n)
 #   -r  runs per contestant and job; the median counts (default 3)
 #   -b  build folder holding kalw (default build-rel, then build)
 #   -j  jobs to run (default all)
@@ -34,7 +38,7 @@ SAETZE=2000000
 LAEUFE=3
 BAUVERZ=""
 BEHALTEN=0
-JOBS="copy,rw,sort,change,find,list,compare,pwalk,open"
+JOBS="copy,rw,sort,change,find,list,compare,pwalk,open,mem,faults"
 while getopts "n:r:b:j:kh" opt; do
   case $opt in
     n) SAETZE=$OPTARG ;;
@@ -136,17 +140,19 @@ Erzeuge_Geaendert() { # from to changes
 
 # ---- measuring ----------------------------------------------------------------
 
-declare -A SEK RSS STAND
+declare -A SEK RSS STAND FEHLS
 ZEILEN=()
 
-# Runs "$@" once with a time limit; sets T (wall seconds) and M (peak KB).
+# Runs "$@" once with a time limit; sets T (wall seconds), M (peak KB) and F
+# (minor and major page faults, blank-separated).
 Einmal() {
   local t0 t1 rc=0
   t0=$(date +%s%N)
-  /usr/bin/time -f %M -o "$W/rss" timeout 1800 "$@" </dev/null >"$W/lauf.out" 2>"$W/lauf.err" || rc=$?
+  /usr/bin/time -f "%M %R %F" -o "$W/rss" timeout 1800 "$@" </dev/null >"$W/lauf.out" 2>"$W/lauf.err" || rc=$?
   t1=$(date +%s%N)
   T=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-  M=$(tail -n 1 "$W/rss")
+  read -r M F1 F2 < <(tail -n 1 "$W/rss")
+  F="$F1 $F2"
   return $rc
 }
 
@@ -160,8 +166,8 @@ declare -A ERLAUBT
 Job_Messen() { # job title, then contestant ids
   local job=$1 titel=$2 i id
   shift 2
-  local -A zeiten speicher
-  for id in "$@"; do zeiten[$id]=""; speicher[$id]=""; STAND["$job/$id"]=ok; done
+  local -A zeiten speicher kleinf grossf
+  for id in "$@"; do zeiten[$id]=""; speicher[$id]=""; kleinf[$id]=""; grossf[$id]=""; STAND["$job/$id"]=ok; done
   for ((i = 1; i <= LAEUFE; i++)); do
     for id in "$@"; do
       [[ ${STAND["$job/$id"]} == ok ]] || continue
@@ -178,11 +184,14 @@ Job_Messen() { # job title, then contestant ids
       fi
       zeiten[$id]+=" $T"
       speicher[$id]+=" $M"
+      kleinf[$id]+=" ${F% *}"
+      grossf[$id]+=" ${F#* }"
     done
   done
   for id in "$@"; do
     SEK["$job/$id"]=$(echo "${zeiten[$id]}" | Median)
     RSS["$job/$id"]=$(echo "${speicher[$id]}" | Median)
+    FEHLS["$job/$id"]="$(echo "${kleinf[$id]}" | Median) $(echo "${grossf[$id]}" | Median)"
     ZEILEN+=("$job/$id/$titel")
   done
 }
@@ -190,7 +199,7 @@ Job_Messen() { # job title, then contestant ids
 
 # ---- job: copy --------------------------------------------------------------
 
-if Job copy || Job rw || Job open; then
+if Job copy || Job rw || Job open || Job faults; then
   EIN=$W/records.txt
   Erzeuge_Buchstaben "$EIN" "$SAETZE"
 fi
@@ -419,6 +428,46 @@ if Job open; then
   Job_Messen open "READ ,O" "${teilnehmer[@]}"
 fi
 
+# ---- job: mem ---------------------------------------------------------------------
+
+if Job mem; then
+  MEIN=$W/mem.txt
+  Erzeuge_Buchstaben "$MEIN" $((SAETZE * 4))
+  printf "READ '%s'\nHALT\n" "$MEIN" >"$W/mem.kdo"
+  Name_mk() { echo "KALW memory"; }
+  Name_mv() { echo "vim"; }
+  Vor_mk() { :; }
+  Vor_mv() { :; }
+  C_mk=("${KALW[@]}" "$W/mem.kdo")
+  C_mv=("${VIM[@]}" -c 'qa!' "$MEIN")
+  Pruef_mk() { :; }
+  Pruef_mv() { :; }
+  teilnehmer=(mk)
+  ((HABEN_VIM)) && teilnehmer+=(mv)
+  Job_Messen mem "READ of $((SAETZE * 4)) records into memory" "${teilnehmer[@]}"
+  MGROESSE=$(stat -c %s "$MEIN")
+  rm -f "$MEIN"
+fi
+
+# ---- job: faults -----------------------------------------------------------------
+
+if Job faults; then
+  # The kernel counts a fault at each first touch of a page; pages faulted in
+  # ahead by one call (madvise) are not counted, but cost their clearing all
+  # the same, so the peak memory in pages is shown beside them.
+  printf "READ '%s'\nHALT\n" "$EIN" >"$W/faults.kdo"
+  printf "HALT\n" >"$W/faults-leer.kdo"
+  Name_fe() { echo "KALW start alone"; }
+  Name_fm() { echo "KALW READ memory"; }
+  Vor_fe() { :; }
+  Vor_fm() { :; }
+  C_fe=("${KALW[@]}" "$W/faults-leer.kdo")
+  C_fm=("${KALW[@]}" "$W/faults.kdo")
+  Pruef_fe() { :; }
+  Pruef_fm() { :; }
+  Job_Messen faults "READ of $SAETZE records, page faults" fe fm
+fi
+
 # ---- report ------------------------------------------------------------------------
 
 GROESSE=0
@@ -480,6 +529,20 @@ if Job open && ((GROESSE > 0)); then
     [[ -n ${RSS[open/$id]:-} ]] &&
       echo "  open:    $(Name_$id) peak memory / file size $(awk -v m="${RSS[open/$id]}" -v g="$GROESSE" 'BEGIN { printf "%.2f", m * 1024 / g }')"
   done
+fi
+if Job mem && [[ -n ${MGROESSE:-} ]]; then
+  echo "  mem:     KALW / vim                      $(Verh mem/mk mem/mv)"
+  for id in mk mv; do
+    [[ -n ${RSS[mem/$id]:-} ]] &&
+      echo "           $(Name_$id) peak memory / file size $(awk -v m="${RSS[mem/$id]}" -v g="$MGROESSE" 'BEGIN { printf "%.3f", m * 1024 / g }')"
+  done
+fi
+if Job faults && [[ -n ${RSS[faults/fm]:-} && -n ${RSS[faults/fe]:-} ]]; then
+  # Above the start alone: what the read itself faulted and touched.
+  read -r fm1 fm2 <<<"${FEHLS[faults/fm]}"
+  read -r fe1 fe2 <<<"${FEHLS[faults/fe]}"
+  echo "  faults:  READ minor / major faults per record (above the start)  $(awk -v a="$fm1" -v b="$fe1" -v n="$SAETZE" 'BEGIN { x = (a - b) / n; printf "%.4f", x < 0 ? 0 : x }') / $(awk -v a="$fm2" -v b="$fe2" -v n="$SAETZE" 'BEGIN { x = (a - b) / n; printf "%.4f", x < 0 ? 0 : x }')"
+  echo "           pages of 4 KiB touched per record (peak memory above the start) $(awk -v a="${RSS[faults/fm]}" -v b="${RSS[faults/fe]}" -v n="$SAETZE" 'BEGIN { printf "%.4f", (a - b) / 4 / n }')"
 fi
 if ((!HABEN_VIM || !HABEN_THE)); then
   echo

@@ -418,6 +418,14 @@ FarRef Mem_AllocZelle(int32_t bytes, CKalDoc* area, void** zeiger, int32_t* kapa
 int Mem_FreeZelle(const FarRef& zelle, CKalDoc* area);
 // A new copy of n characters; n < 0 or no memory: the null reference.
 FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area);
+// While the reader fills a memory area with no free header to reuse: a new
+// header and the text of n characters, all below 256, in one chunk of the
+// arena, the header first and the text of a byte a character right behind it
+// (fewer calls, and one walk over the records reads memory in order). The
+// header is as Mem_AllocSatz gives it with text and laenge set; *kopf gets it.
+// The null reference when the record cannot be stored so (the caller takes the
+// two steps) or no memory can be had.
+FarRef Mem_AllocSatzMitText8(const char16_t* text, int32_t n, CKalDoc* area, SatzKopf** kopf);
 // Stores a second text (the mark words of a record's characters). In a memory
 // area words all below 256 take one block of a byte a word: a search that marks
 // half a million records stores as many second texts.

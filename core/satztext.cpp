@@ -178,6 +178,34 @@ FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
 
 } // namespace
 
+FarRef Mem_AllocSatzMitText8(const char16_t* text, int32_t n, CKalDoc* area, SatzKopf** kopf) {
+    *kopf = nullptr;
+    if (!leseaktiv || !area || n <= 0) return nullref;
+    const int ort = Speicher_Ort(area);
+    SatzSpeicher* sp = Speicher_Von(area);
+    if (ort == DATENORT_P || ort == DATENORT_D || sp->m_satzfrei.kopf != 0) return nullref;
+    constexpr int32_t KOPF = sizeof(SatzKopf); // a multiple of 4: the text starts on a handle
+    static_assert(KOPF % 4 == 0);
+    if (n > sp->m_memblockgr - 64 - KOPF || !Ist_Schmal(text, n)) return nullref;
+    int32_t g = 0;
+    const uint32_t h = Mem_AllocTeil(KOPF + n, sp, &g);
+    if (!h) return nullref;
+    auto* k = reinterpret_cast<SatzKopf*>(Mem_Adresse(h));
+    *k = SatzKopf{};
+    k->kennung = 'S';
+    k->besitzer = BESITZER_KEINER;
+    k->markerbits = 0x20;
+    k->markzeichen = u' ';
+    const uint32_t th = h + KOPF / 4;
+    uint8_t* ziel = Mem_Adresse(th);
+    for (int32_t i = 0; i < n; ++i)
+        ziel[i] = static_cast<uint8_t>(text[i]);
+    k->text = Ref_Speicher(TEXT_BLOCK8, th);
+    k->laenge = static_cast<int16_t>(n);
+    *kopf = k;
+    return Ref_Speicher(SATZ_MEM, h);
+}
+
 FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area) {
     if (n < 0) return nullref;
     if (leseaktiv)

@@ -194,6 +194,10 @@ class Vorbeleger {
         });
     }
 
+    // Around a fork: no helper holds the lock while the process is copied.
+    void Sperren() { m_mutex.lock(); }
+    void Entsperren() { m_mutex.unlock(); }
+
   private:
     struct Seite {
         const SatzSpeicher* sp;
@@ -252,10 +256,19 @@ class Vorbeleger {
     bool m_gestartet = false;
 };
 
-// Never destroyed: the detached threads may still wait on it while the program ends.
+// Never destroyed: the detached threads may still wait on it while the program
+// ends. A child of fork has none of the parent's threads, and their condition
+// variable's state would hold the child's first signal for ever: the child
+// starts with a fresh one (the old one, locked across the fork, is left alone).
+Vorbeleger* vorbeleger = nullptr;
+
 Vorbeleger& Vorbeleger_Holen() {
-    static Vorbeleger* v = new Vorbeleger;
-    return *v;
+    if (!vorbeleger) {
+        vorbeleger = new Vorbeleger;
+        ::pthread_atfork([] { vorbeleger->Sperren(); }, [] { vorbeleger->Entsperren(); },
+                         [] { vorbeleger = new Vorbeleger; });
+    }
+    return *vorbeleger;
 }
 
 // The next block of the store's chunks; a new chunk, twice the last one, when
@@ -290,10 +303,13 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
         // The helpers keep VORLAUF_SEITEN pages ready ahead of this one, more
         // while the store is known to grow by them anyway (a page faulted in and
         // never filled would only swell the memory the program holds).
+        // Growth told and used up (below 0) or too small for a page ahead: none;
+        // nothing known (0): VORLAUF_SEITEN.
         uint8_t* const ende = block + gr * static_cast<size_t>(sp->m_memstueckrest);
-        const int64_t weiter = std::max<int64_t>(0, sp->m_vorlaufrest);
-        const int seiten = static_cast<int>(
-            std::clamp<int64_t>(weiter / static_cast<int64_t>(GROSSSEITE) - 1, VORLAUF_SEITEN, VORLAUF_MAX));
+        const int64_t weiter = sp->m_vorlaufrest;
+        const int seiten = weiter == 0 ? VORLAUF_SEITEN
+                                       : static_cast<int>(std::clamp<int64_t>(
+                                             weiter / static_cast<int64_t>(GROSSSEITE) - 1, 0, VORLAUF_MAX));
         const bool ausgegeben = block < sp->m_vorlaufbis;
         uint8_t* const bis = std::min(ende, block + GROSSSEITE * static_cast<size_t>(seiten + 1));
         for (uint8_t* seite = std::max(sp->m_vorlaufbis, block + GROSSSEITE); seite < bis;
@@ -305,7 +321,9 @@ uint8_t* Block_AusStueck(SatzSpeicher* sp) {
     }
     sp->m_memstueck += gr;
     --sp->m_memstueckrest;
-    sp->m_vorlaufrest = std::max<int64_t>(0, sp->m_vorlaufrest - static_cast<int64_t>(gr));
+    // Growth told stays known when it is used up (-1), so the pages ahead stop there.
+    if (sp->m_vorlaufrest != 0)
+        sp->m_vorlaufrest = std::max<int64_t>(-1, sp->m_vorlaufrest - static_cast<int64_t>(gr));
     return block;
 }
 

@@ -85,9 +85,9 @@ uint32_t Mem_AllocTeil(int32_t bytes, SatzSpeicher* sp, int32_t* groesse);
 // Frees all blocks of an arena at once.
 void Mem_FreeArena(SatzSpeicher* sp);
 // Tells the arena of sp (null: the global store's) that it will grow by at least
-// bytes more (0: nothing known): its fresh pages are then faulted in further
-// ahead. Never more than it will really take, or the pages faulted in for
-// nothing count as the program's memory.
+// bytes more (0: nothing known): its fresh pages are then faulted in as far
+// ahead as that, and none ahead once it is used up. Never more than it will
+// really take, or the pages faulted in for nothing count as the program's memory.
 void Mem_Vorlauf(SatzSpeicher* sp, int64_t bytes);
 
 // Handles of Mem_Alloc'd blocks kept in fixed images (the note text of a

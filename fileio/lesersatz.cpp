@@ -65,7 +65,8 @@ int LeseLauf::Nachladen(int bytes) {
             }
             return -1;
         }
-        if (vorlauf) Mem_Vorlauf(doc, groesse - Offset());
+        // At least a byte: at the end of the file the growth is known to be over.
+        if (vorlauf) Mem_Vorlauf(doc, std::max<int64_t>(1, groesse - Offset()));
         basis += doc->m_leser.lesepufpos;
         Leser_PufferFuellen(doc, handle, stdinflag);
     }
@@ -158,7 +159,7 @@ bool LeseLauf::Pass_Text() {
     vorlauf = enc == ENCODING_CHAR && !openmodus && !stdinflag && groesse > 0 && !par.bereich && !key &&
               modus != u'S' && doc->m_datenort != DATENORT_P && doc->m_datenort != DATENORT_D &&
               doc->m_satzfrei.kopf == 0 && (doc->m_fernprofil.empty() || doc->m_fernprofil[0] != u'|');
-    if (vorlauf) Mem_Vorlauf(doc, groesse - Offset());
+    if (vorlauf) Mem_Vorlauf(doc, std::max<int64_t>(1, groesse - Offset()));
     for (;;) {
         // Bytes that are neither CR nor LF go into the record in one run, as long
         // as the record stays clear of its limit and the code detection is done.
@@ -452,10 +453,14 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
         rc = Einf_SatzMitNummer(k, t + 8, n - 8, doc, satzende, &ref, 0, nullptr);
         if (!rc) Upd_LaengsterSatz(doc, n - 8);
     } else {
-        FarRef text = dateiref;
-        if (Ref_Null(text)) text = Mem_StoreText(t, n, doc);
+        // A text of one byte a character goes behind its header in one chunk.
         SatzKopf* k = nullptr;
-        const FarRef r = Ref_Null(text) ? nullref : Mem_AllocSatz(doc, &k);
+        FarRef r = Ref_Null(dateiref) ? Mem_AllocSatzMitText8(t, n, doc, &k) : nullref;
+        FarRef text = Ref_Null(r) ? dateiref : k->text;
+        if (Ref_Null(r)) {
+            if (Ref_Null(text)) text = Mem_StoreText(t, n, doc);
+            r = Ref_Null(text) ? nullref : Mem_AllocSatz(doc, &k);
+        }
         if (Ref_Null(r)) {
             if (!Ref_Null(text) && Ref_Null(dateiref)) Mem_FreeZellen(text, n, doc);
             rc = 1;

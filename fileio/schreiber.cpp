@@ -135,6 +135,7 @@ class SchreibLauf {
     // The sync of a linked backup's folder runs while the records are written;
     // the target is replaced only after it.
     kalw::OrdnerSyncNebenher backupsync;
+    AlteSicherung altbackup; // the data of the backup replaced, freed beside the write
     OpenPositionen neupos; // with umstellen: where each record written has its text in the new file
 
     // Running state.
@@ -240,7 +241,7 @@ short SchreibLauf::Sicherungskopie() {
     if (par.intern || par.nomark || par.append || openmodus || stdhandle) return 0;
     // Only a regular file gets a backup, and Oeffnen replaces a regular target
     // through sicher's rename, never in place: the backup may be a link to it.
-    if (Make_Backup(name, backup, &backupverknuepft, &backupsync) == 0) return 0;
+    if (Make_Backup(name, backup, &backupverknuepft, &backupsync, &altbackup) == 0) return 0;
     const int code = kalw::Fehler_GetLetzter();
     const std::u16string frage = Str_Format(Get_ResString(MELD_SICHERFRAGE), Kuerz_Pfad(name, 70),
                                             Kuerz_Pfad(backup, 70), kalw::Fehler_GetText(code));

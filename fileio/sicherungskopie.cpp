@@ -14,6 +14,7 @@
 #include "platform/ustring.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,8 +81,47 @@ int Fehlgeschlagen() {
 
 } // namespace
 
+AlteSicherung::~AlteSicherung() {
+    Warten();
+    Loslassen();
+}
+
+void AlteSicherung::Halten(const std::string& pfad) {
+    Warten();
+    Loslassen();
+    // A path descriptor holds the file without opening it for reading: no rights
+    // are needed and a pipe or device is not woken.
+    const int fd = ::open(pfad.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+        m_fd = fd;
+    else
+        ::close(fd);
+}
+
+void AlteSicherung::Freigeben() {
+    if (m_fd < 0) return;
+    const int fd = m_fd;
+    m_fd = -1;
+    try {
+        m_lauf = std::thread([fd] { ::close(fd); });
+    } catch (...) {
+        ::close(fd); // no thread: freed here
+    }
+}
+
+void AlteSicherung::Loslassen() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+void AlteSicherung::Warten() {
+    if (m_lauf.joinable()) m_lauf.join();
+}
+
 int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknuepft,
-                kalw::OrdnerSyncNebenher* nebenher) {
+                kalw::OrdnerSyncNebenher* nebenher, AlteSicherung* alt) {
     backup.clear();
     if (verknuepft) *verknuepft = false;
     if (bmode != 1 && bmode != 2) return 0;
@@ -109,16 +149,25 @@ int Make_Backup(std::u16string_view datei, std::u16string& backup, bool* verknue
         return 0;
     }
     const bool verknuepfen = verknuepft && Verknuepfbar(von);
+    if (alt) alt->Halten(nach);
     vorher.Zurueck();
     if (verknuepfen) {
-        if (Check_Verzeichnis(backup, true, VERZ_FRAGEN | VERZ_MELDEN) != 0) return Fehlgeschlagen();
+        if (Check_Verzeichnis(backup, true, VERZ_FRAGEN | VERZ_MELDEN) != 0) {
+            if (alt) alt->Loslassen();
+            return Fehlgeschlagen();
+        }
         if (kalw::Datei_LinkErsetzen(datei, backup, nebenher) == 0) {
             *verknuepft = true;
+            if (alt) alt->Freigeben();
             return 0;
         }
         vorher.Zurueck();
     }
-    if (File_Copy(datei, backup, false) != 0) return Fehlgeschlagen();
+    if (File_Copy(datei, backup, false) != 0) {
+        if (alt) alt->Loslassen();
+        return Fehlgeschlagen();
+    }
+    if (alt) alt->Freigeben();
     return 0;
 }
 

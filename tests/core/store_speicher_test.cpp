@@ -233,8 +233,9 @@ TEST_F(StoreSpeicher, PagesFaultedAheadKeepEveryByte) {
 
 // How far ahead the helpers fault in the huge pages of a 32 MiB chunk: two pages
 // when nothing is known, up to eight while the arena is told it grows that far
-// (Mem_Vorlauf), and never a page beyond, which would count as the program's
-// memory without ever being filled. The store's own page and those handed out
+// (Mem_Vorlauf), none when what it was told is too little for a page ahead or
+// used up, and never a page beyond, which would count as the program's memory
+// without ever being filled. The store's own page and those handed out
 // are resident once the helpers are done (a wait, not a measure of time).
 TEST_F(StoreSpeicher, PagesAheadFollowWhatTheArenaWillTake) {
     constexpr size_t SEITE = size_t{2} << 20;
@@ -250,7 +251,7 @@ TEST_F(StoreSpeicher, PagesAheadFollowWhatTheArenaWillTake) {
     struct Fall {
         int64_t vorlauf; // bytes told before the first block of the chunk
         int seiten;      // pages handed to the helpers
-    } faelle[] = {{0, 2}, {10 << 20, 4}, {200 << 20, 8}};
+    } faelle[] = {{0, 2}, {10 << 20, 4}, {200 << 20, 8}, {1 << 20, 0}, {1, 0}};
     for (const Fall& f : faelle) {
         CKalDoc* d = Neue_Arb(DATENORT_M);
         int32_t g = 0;

@@ -12,13 +12,16 @@
 //   backup replaced; for a symlink the file it points to. A backup name that is
 //   the file itself makes none. The copy is made where a link cannot or must not
 //   be (another file system, a file with other names). After a failed write the
-//   target stays and the backup is a file of its own.
+//   target stays and the backup is a file of its own. The older backup a new one
+//   replaces is held open across the replacement and let go afterwards: no
+//   descriptor stays, and only a plain file with one name is held.
 // - Standard output and names ending in "_stdout_".
 // - Progress: "WR: nn%" in the status line with the pump running, silent in procedures.
 // - An OPEN-mode area switches to its rewritten file and still reads its texts.
 #include "writer_fixture.h"
 
 #include "fileio/datei.h"
+#include "fileio/sicherungskopie.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,6 +43,17 @@ class WriterDatei : public WriterTest {
             while (dirent* e = ::readdir(d))
                 if (string(e->d_name) != "." && string(e->d_name) != "..") v.push_back(e->d_name);
             ::closedir(d);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    // The descriptors of the process that name a file (not a pipe or socket).
+    static std::vector<string> OffeneDateien() {
+        std::vector<string> v;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const string ziel = std::filesystem::read_symlink(e.path(), ec).string();
+            if (!ec && !ziel.empty() && ziel[0] == '/') v.push_back(ziel);
         }
         std::sort(v.begin(), v.end());
         return v;
@@ -240,7 +254,9 @@ TEST_F(WriterDatei, BackupCopiesBesideTheFileAndInAFolder) {
         bmode = f.modus;
         bext = f.ext;
         bdir = kalw::NameFromNative(f.verz);
+        const std::vector<string> offen = OffeneDateien();
         ASSERT_EQ(0, Schreib(d, pfad));
+        EXPECT_EQ(offen, OffeneDateien()); // the older backup was let go
         IstAlteDatei(f.backup);
         EXPECT_EQ(alt, Inode(f.backup)); // the old file itself: no data were copied
         EXPECT_EQ("neu\n", LiesDatei(pfad));
@@ -256,6 +272,47 @@ TEST_F(WriterDatei, BackupCopiesBesideTheFileAndInAFolder) {
     ASSERT_EQ(0, Schreib(d, Datei("y.txt")));
     for (const string& n : Inhalt())
         EXPECT_TRUE(n.rfind("y.", 0) != 0 || n == "y.txt") << n;
+}
+
+// The older backup is held only when it is a plain file of one name; a held file
+// keeps its data after its name went, until it is let go, here or on the thread.
+TEST_F(WriterDatei, TheOlderBackupIsHeldAcrossItsReplacementOnly) {
+    SchreibDatei(Datei("eins"), "eins");
+    SchreibDatei(Datei("zwei"), "zwei");
+    ASSERT_EQ(0, ::link(Datei("zwei").c_str(), Datei("zwei-b").c_str()));
+    ASSERT_EQ(0, ::symlink(Datei("eins").c_str(), Datei("verweis").c_str()));
+    ASSERT_EQ(0, ::mkdir(Datei("ordner").c_str(), 0755));
+    const std::vector<string> vorher = OffeneDateien();
+    struct Fall {
+        const char* name;
+        bool gehalten;
+    } faelle[] = {{"eins", true}, {"zwei", false}, {"verweis", false}, {"ordner", false}, {"fehlt", false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        AlteSicherung alt;
+        alt.Halten(Datei(f.name));
+        EXPECT_EQ(f.gehalten, OffeneDateien() != vorher);
+        alt.Loslassen();
+        EXPECT_EQ(vorher, OffeneDateien());
+    }
+    // Replaced while held: the data go when the thread lets go.
+    for (const bool aufthread : {true, false}) {
+        SCOPED_TRACE(aufthread);
+        SchreibDatei(Datei("eins"), "eins");
+        AlteSicherung alt;
+        alt.Halten(Datei("eins"));
+        SchreibDatei(Datei("neu"), "neu");
+        ASSERT_EQ(0, ::rename(Datei("neu").c_str(), Datei("eins").c_str()));
+        const std::vector<string> gehalten = OffeneDateien();
+        EXPECT_NE(gehalten.end(), std::find(gehalten.begin(), gehalten.end(), Datei("eins") + " (deleted)"));
+        if (aufthread) {
+            alt.Freigeben();
+            alt.Warten();
+        }
+        // Without the thread the destructor lets go.
+    }
+    EXPECT_EQ(vorher, OffeneDateien());
+    EXPECT_EQ("neu", LiesDatei(Datei("eins")));
 }
 
 TEST_F(WriterDatei, AFailedBackupAsksAndWritesOnlyOnYes) {
