@@ -19,6 +19,7 @@
 #include "platform/umgebung.h"
 
 #include <algorithm>
+#include <chrono>
 
 // ---- %NAME% in paths ---------------------------------------------------------------
 
@@ -55,7 +56,16 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
 
 namespace {
 int letzterprozent = 0; // last percentage shown, 0 = none
+int64_t letztezeit = 0; // when it was shown (milliseconds of fortschrittuhr)
+
+int64_t Uhr_Ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
+
+int64_t (*fortschrittuhr)() = Uhr_Ms;
 
 void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
     if (modus == 2) {
@@ -66,7 +76,12 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
     const int64_t hundertstel = gesamt / 100;
     const int prozent = hundertstel ? static_cast<int>(std::clamp<int64_t>(fertig / hundertstel, 0, 100)) : 0;
     if (prozent == letzterprozent || prozent == 0) return;
+    // Each step repaints and drains the queue: a fast read or write shows a step
+    // at most every FORTSCHRITT_ABSTAND_MS; the first one and 100 % at once.
+    const int64_t jetzt = fortschrittuhr();
+    if (letzterprozent != 0 && prozent < 100 && jetzt - letztezeit < FORTSCHRITT_ABSTAND_MS) return;
     letzterprozent = prozent;
+    letztezeit = jetzt;
     kalw::Ui().SetStatusText(kalw::Str_Format(modus == 0 ? u"RD: %2d%%" : u"WR: %2d%%", prozent));
     Msg_Pump(0);
 }
