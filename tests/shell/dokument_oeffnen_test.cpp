@@ -18,6 +18,7 @@
 #include "view/kalview.h"
 #include "ziptest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,37 @@ TEST_F(Oeffnen, AnOpenedFileIsNumberedAsAReadFollowedByTheRenumbering) {
         doc->OnCloseDocument();
         ref->OnCloseDocument();
     }
+}
+
+// The area's title while a file of 120,000 records is opened into it: it names
+// the file once, at the end of the read, and keeps that text.
+std::vector<std::u16string> titel_gesehen;
+void Titel_Merken(kalw::CDocBase* doc) {
+    titel_gesehen.push_back(doc->GetTitle());
+}
+
+TEST_F(Oeffnen, TheTitleNamesTheFileOnceAtTheEnd) {
+    std::string inhalt;
+    for (int i = 0; i < 120000; ++i)
+        inhalt += std::to_string(i) + " abcdefghijklmnopqrstuvwxyz\n";
+    const std::string name = tmp / "titel.txt";
+    SchreibDatei(name, inhalt);
+    theApp.Open_NeueArb();
+    const int n = Get_LeereArb();
+    ASSERT_GE(n, 0);
+    CKalDoc* leer = doktab[n];
+    titel_gesehen.clear();
+    leer->onTitleChanged = Titel_Merken;
+    CKalDoc* doc = theApp.OpenDocumentFile(U(name));
+    ASSERT_EQ(leer, doc);
+    doc->onTitleChanged = nullptr;
+    ASSERT_FALSE(titel_gesehen.empty());
+    EXPECT_EQ(doc->GetTitle(), titel_gesehen.back());
+    EXPECT_NE(std::u16string::npos, titel_gesehen.back().find(u"titel.txt"));
+    EXPECT_EQ(1, std::count_if(titel_gesehen.begin(), titel_gesehen.end(), [](const std::u16string& t) {
+                  return t.find(u"titel.txt") != std::u16string::npos;
+              }));
+    EXPECT_LE(titel_gesehen.size(), 2u) << "no title changes during the read";
 }
 
 } // namespace
