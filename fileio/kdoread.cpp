@@ -17,6 +17,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
+#include "core/outlinehaken.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
@@ -533,8 +534,8 @@ int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t
     // A window's open leaves it to the idle time, after the first paint: the
     // whole build with its references, given up while input waits and tried again.
     if (rc == 0 && !embeddingmodus) {
-        if (outlineleerlauf == doc)
-            doc->m_outline.m_refoffen = 1;
+        if (outlineleerlauf == doc && doc->m_liste.satzanz >= OUTLINE_LEERLAUF_AB)
+            doc->m_outline.m_refoffen = 2;
         else
             Outline_Aufbau(doc, OUTLINE_BAUM);
     }

@@ -524,7 +524,7 @@ TEST_F(OutlineFenster, TheWindowPaintsBeforeTheOutlineOfALargeSourceIsBuilt) {
     ASSERT_NE(nullptr, doc);
     ASSERT_EQ(1, doc->m_sprache);
     EXPECT_EQ(nullptr, Kopf(doc)) << "no outline before the idle time";
-    EXPECT_EQ(1, doc->m_outline.m_refoffen);
+    EXPECT_EQ(2, doc->m_outline.m_refoffen);
     for (int i = 0; i < 50 && !maler.gemalt; ++i)
         QApplication::processEvents();
     Idle_ArbPflege();
