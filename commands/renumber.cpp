@@ -15,6 +15,7 @@
 #include "core/satz.h"
 #include "interp/kdohandler.h"
 #include "interp/kdotext.h"
+#include "fileio/leser.h"
 #include "interp/zeilnum.h"
 #include "lang/outline.h"
 #include "lang/syhili.h"
@@ -50,6 +51,21 @@ int Ren_Operand(const char16_t* text, CKalDoc* doc, int32_t& start, int32_t& sch
     return 0;
 }
 
+// True when a read just numbered the area start, 2 * start, ... (neunumervoraus)
+// with start as the step, and the area still looks so: the same count and the
+// same numbers on its first and last record. Its records then hold the numbers a
+// renumbering would give them, and none is a placeholder.
+bool Schon_Numeriert(CKalDoc* doc, int32_t start, int32_t schritt) {
+    const NeuNumerVoraus& l = neunumervoraus;
+    if (l.gerade != doc || l.schritt <= 0 || l.schritt != schritt || start != schritt ||
+        l.anzahl != doc->m_liste.satzanz || static_cast<int64_t>(l.anzahl) * schritt > ZEILNUM_MAX)
+        return false;
+    const SatzKopf* erst = Get_Satz(doc->m_liste.erstsatz, doc);
+    const SatzKopf* letzt = Get_Satz(doc->m_liste.letztsatz, doc);
+    return erst && letzt && erst->laenge >= 0 && letzt->laenge >= 0 && erst->zeilnum == schritt &&
+           letzt->zeilnum == l.anzahl * schritt;
+}
+
 } // namespace
 
 int Loesche_LeerSaetze(CKalDoc* doc) {
@@ -81,12 +97,14 @@ int Kdo_Renumber(KdoZiel& ziel, const char16_t* kdowort, char16_t* text, int lae
     if (start <= 0 || schritt <= 0) return Satztext_ParamFehler();
     if (doc->m_liste.satzanz == 0) return 0;
 
-    Loesche_LeerSaetze(doc);
+    const bool numeriert = Schon_Numeriert(doc, start, schritt);
+    neunumervoraus.gerade = nullptr;
+    if (!numeriert) Loesche_LeerSaetze(doc);
     doc->m_format.zeilschritt[1] = schritt;
     doc->m_zeilegesetzt = 0; // the numbering replaces what a line-number command set
-    int64_t zeilnum = start;
+    int64_t zeilnum = numeriert ? start + static_cast<int64_t>(doc->m_liste.satzanz) * schritt : start;
     bool komplett = true;
-    for (FarRef r = doc->m_liste.erstsatz; !Ref_Null(r);) {
+    for (FarRef r = numeriert ? nullref : doc->m_liste.erstsatz; !Ref_Null(r);) {
         SatzKopf* kopf = Get_Satz(r, doc);
         if (!kopf) break;
         if (zeilnum > ZEILNUM_MAX) {

@@ -136,7 +136,12 @@ void CKalDoc::DeleteContents() {
 void CKalDoc::SetPathName(const std::u16string& path, bool addToRecent) {
     // Internal reads and the further-files list leave the recent-file list alone.
     if (internlesen || weitfileoeffnen) addToRecent = false;
+    // The base names the area after the file alone; the title it shows is the one
+    // Doknum_Filename makes at once: the window is told of that one only.
+    void (*beobachter)(kalw::CDocBase*) = onTitleChanged;
+    onTitleChanged = nullptr;
     CDocBase::SetPathName(path, addToRecent);
+    onTitleChanged = beobachter;
     Doknum_Filename(true);
 }
 

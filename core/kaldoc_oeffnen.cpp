@@ -31,6 +31,7 @@
 #include "core/outlinehaken.h"
 #include "openft/fsend.h"
 #include "platform/format.h"
+#include "platform/uihost.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -171,7 +172,14 @@ bool CKalDoc::OnOpenDocument(const char16_t* name) {
         if (letzter && static_cast<uint32_t>(letzter->zeilnum) > ZEILNUM_GRENZE)
             Arb_NeuNumerieren(this, 1, 0);
     }
-    if (!embeddingmodus) Outline_Neubau(this, 0);
+    // With a window the outline of a large area waits for the idle work, after
+    // the first paint; a run without one builds it at once.
+    if (!embeddingmodus) {
+        if (kalw::Ui().IsInteractive() && !prozstufe && !batchmodus && m_liste.satzanz >= OUTLINE_LEERLAUF_AB)
+            m_outline.m_refoffen = 2;
+        else
+            Outline_Neubau(this, 0);
+    }
     doktab[n] = this;
     m_dateiname = echt;
     Merke_DateiZeit(echt, this);

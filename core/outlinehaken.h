@@ -11,3 +11,8 @@ OutlineAufbauFn Set_OutlineAufbau(OutlineAufbauFn fn);
 // Builds the outline of doc (mode as the builder takes it); 1 (none) while no
 // builder is installed.
 int Outline_Neubau(CKalDoc* doc, int modus);
+
+// An area opened with a window from this many records on leaves its first
+// outline to the idle work (DokOutline::m_refoffen 2), so that its view paints
+// first; the idle work repaints the views after that build.
+inline constexpr int OUTLINE_LEERLAUF_AB = 20000;

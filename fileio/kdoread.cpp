@@ -17,6 +17,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "core/modulreset.h"
+#include "core/outlinehaken.h"
 #include "core/protokoll.h"
 #include "core/satzliste.h"
 #include "core/strhilf.h"
@@ -51,11 +52,12 @@
 
 unsigned char dateilauf = 0;
 unsigned char readzaehlvar = 255, readfehlervar = 255;
+const CKalDoc* outlineleerlauf = nullptr;
 
 namespace {
 // Start values of this file's globals, taken right after their definitions above.
-const auto anfangswerte_kdoread =
-    std::make_tuple(Anfangswert(dateilauf), Anfangswert(readzaehlvar), Anfangswert(readfehlervar));
+const auto anfangswerte_kdoread = std::make_tuple(Anfangswert(dateilauf), Anfangswert(readzaehlvar),
+                                                  Anfangswert(readfehlervar), Anfangswert(outlineleerlauf));
 } // namespace
 
 void Reset_KdoRead() {
@@ -529,7 +531,14 @@ int Read_Kommando(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, char16_t
         return Lies_Verzeichnis(doc, view, a);
     const int rc = Lies_EineDatei(doc, view, a);
     // The outline follows the records read; a plug-in host asks for it itself.
-    if (rc == 0 && !embeddingmodus) Outline_Aufbau(doc, OUTLINE_BAUM);
+    // A window's open leaves it to the idle time, after the first paint: the
+    // whole build with its references, given up while input waits and tried again.
+    if (rc == 0 && !embeddingmodus) {
+        if (outlineleerlauf == doc && doc->m_liste.satzanz >= OUTLINE_LEERLAUF_AB)
+            doc->m_outline.m_refoffen = 2;
+        else
+            Outline_Aufbau(doc, OUTLINE_BAUM);
+    }
     return rc;
 }
 

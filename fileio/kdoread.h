@@ -8,6 +8,9 @@ extern unsigned char dateilauf;
 // Integer variables (below 100) that receive the count of files read and the
 // count of failures after a multi-file walk; 255 = none. Set by PARAMS.
 extern unsigned char readzaehlvar, readfehlervar;
+// The area whose next READ leaves its outline to the idle time (the window's
+// open: the first paint goes first); null none. Only compared.
+extern const CKalDoc* outlineleerlauf;
 
 class CKalDoc;
 class KdoZiel;

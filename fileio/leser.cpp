@@ -24,6 +24,7 @@
 #include "interp/satzhilf.h"
 #include "core/undo.h"
 #include "interp/kdomem.h"
+#include "interp/numerierung.h"
 #include "core/strhilf.h"
 #include "fileio/datei.h"
 #include "fileio/kdoread.h"
@@ -47,8 +48,11 @@ namespace {
 const auto anfangswerte_leser = std::make_tuple(Anfangswert(pipezeile2aus), Anfangswert(fernzugriff));
 } // namespace
 
+NeuNumerVoraus neunumervoraus;
+
 void Reset_Leser() {
     Anfangswerte_Zurueck(anfangswerte_leser);
+    neunumervoraus = {};
 }
 KALW_MODULRESET(RESET_LESER, Reset_Leser)
 
@@ -370,6 +374,8 @@ void Neustart_Binaer(LeseLauf& l) {
     l.binaer = true;
     l.neustart = false;
     l.zeilnum = l.schritt;
+    l.versatz = l.gespeichert = 0;
+    l.erstref = nullref;
     l.ueberlauf = l.gesplittet = l.gemischt = false;
     l.ersteende = 0;
     doc->m_formstand.satzende = 0;
@@ -379,6 +385,36 @@ void Neustart_Binaer(LeseLauf& l) {
 
 void Meld_Datei(int nr, const std::u16string& name, int64_t zahl) {
     Meld_MSG(kalw::Str_Format(Get_ResString(nr), Kuerz_Pfad(name), zahl));
+}
+
+// The end of a read numbered ahead: when the area holds just the records read
+// and the renumbering that follows gives them another step than the read's, they
+// get its numbers now; when it will not renumber (fewer than 10,000 records, a
+// failed read, numbers past 9999.9999), they get back the numbers a read without
+// the request gives. Returns the number the last record would have had without
+// the request when the records now hold the renumbering's numbers, else -1.
+int64_t Nummern_Fertig(LeseLauf& l, bool ok) {
+    CKalDoc* doc = l.doc;
+    const int64_t n = l.gespeichert;
+    const int32_t ziel = ok && !l.ueberlauf && n == doc->m_liste.satzanz ? NeuNumer_Schritt(n) : 0;
+    const auto original = [&l](int64_t i) {
+        return static_cast<int32_t>(
+            std::min<int64_t>(l.schritt + l.versatz + i * l.schritt, ZEILNUM_UNLINKED - 1));
+    };
+    if (ziel != l.schritt && (ziel || l.versatz)) {
+        FarRef r = l.erstref;
+        for (int64_t i = 0; i < n && !Ref_Null(r); ++i) {
+            SatzKopf* k = Get_Satz(r, doc);
+            if (!k) break;
+            k->zeilnum = ziel ? static_cast<int32_t>(ziel * (i + 1)) : original(i);
+            r = k->naechster;
+        }
+    }
+    if (!ziel) return -1;
+    neunumervoraus.gerade = doc;
+    neunumervoraus.schritt = ziel;
+    neunumervoraus.anzahl = static_cast<int>(n);
+    return original(n - 1);
 }
 
 // What follows a read, successful or not.
@@ -417,10 +453,11 @@ void Lese_Ende(LeseLauf& l) {
     if (l.ueberlauf)
         doc->m_leser.nummerstatus =
             (!l.multi && !l.par.bereich && !l.leervorher) || doc->m_liste.satzanz > 99999999 ? 2 : 1;
+    const int64_t letzteohne = l.vorausnumeriert ? Nummern_Fertig(l, ok) : -1;
     if (doc->m_liste.satzanz > 0) {
         const int32_t s = doc->m_format.zeilschritt[1] > 0 ? doc->m_format.zeilschritt[1] : 10000;
         SatzKopf* k = Get_Satz(Get_LetzterSatz(doc), doc);
-        const int64_t letzte = k ? static_cast<uint32_t>(k->zeilnum) : 0;
+        const int64_t letzte = letzteohne >= 0 ? letzteohne : k ? static_cast<uint32_t>(k->zeilnum) : 0;
         doc->m_leser.einfuegenr = 0;
         doc->m_format.zeilschritt[0] =
             static_cast<int32_t>(std::min<int64_t>(s * ((letzte + s) / s), ZEILNUM_UNLINKED - 1));
@@ -475,6 +512,19 @@ void Lies_Schritte(LeseLauf& l) {
         l.zeilnum = doc->m_format.zeilschritt[0];
     }
     if (l.zeilnum <= 0) l.zeilnum = l.schritt;
+    // A read into an empty area that its caller renumbers by the record count at
+    // once numbers its records from its own step on: most often that is the
+    // renumbering's step, and the records need no second walk (Nummern_Fertig).
+    neunumervoraus.gerade = nullptr;
+    if (neunumervoraus.folgt == doc) {
+        neunumervoraus.folgt = nullptr;
+        if (l.leervorher && !l.ergebnis && !l.multi && !l.par.bereich && !l.key && !l.par.neulesen &&
+            !doc->m_leser.einfuegenr) {
+            l.vorausnumeriert = true;
+            l.versatz = l.zeilnum - l.schritt;
+            l.zeilnum = l.schritt;
+        }
+    }
 
     // Passes, restarted once in binary mode when a line is too long
     bool kopf = false;

@@ -122,3 +122,17 @@ void Get_OpenHeader(std::u16string_view datei, std::u16string_view name, int enc
 extern unsigned char pipezeile2aus;
 // Set while the remote file access or the autosave works with an area.
 extern unsigned char fernzugriff;
+
+// A caller that renumbers an area by its record count right after reading a file
+// into it names the area in `folgt` for that read: the read into the empty area
+// then numbers its records as that renumbering will, and names the area in
+// `gerade` when its numbers are schritt, 2 * schritt, ... up to anzahl * schritt,
+// so that the renumbering (RENUMBER) need not walk them again. Both are cleared
+// by the next read, the renumbering and the caller; the areas are only compared.
+struct NeuNumerVoraus {
+    const CKalDoc* folgt = nullptr;
+    const CKalDoc* gerade = nullptr;
+    int32_t schritt = 0;
+    int anzahl = 0;
+};
+extern NeuNumerVoraus neunumervoraus;

@@ -52,6 +52,13 @@ class LeseLauf {
     // Running state.
     int64_t zeilnum = 0;    // line number of the next record
     bool ueberlauf = false; // a line number passed 9999.9999
+    // Numbered ahead for the renumbering that follows (DokLeser::neunumerfolgt):
+    // the records get zeilnum from schritt on, and zeilnum + versatz is the number
+    // they would have had; gespeichert records from erstref on were stored.
+    bool vorausnumeriert = false;
+    int64_t versatz = 0;
+    int64_t gespeichert = 0;
+    FarRef erstref{};
     int64_t zaehler = 0;    // records of the pass counted so far (line ranges)
     int zukurz = 0, falschnr = 0, nichtaufst = 0;
     int64_t letzterkey = -1;

@@ -472,6 +472,7 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
                 k->zeilnum = nr;
                 k->satzende = static_cast<uint8_t>(satzende);
             }
+            if (gespeichert++ == 0) erstref = r;
         }
     }
     if (rc) {
@@ -481,7 +482,7 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
     }
     if (!key) Upd_LaengsterSatz(doc, n);
     zeilnum += schritt;
-    if (zeilnum > 99999999) ueberlauf = true;
+    if (zeilnum + versatz > 99999999) ueberlauf = true;
     return true;
 }
 

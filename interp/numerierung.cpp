@@ -138,6 +138,14 @@ void Korr_Zeilennummern(CKalDoc* doc) {
     doc->m_einffolge = nullref;
 }
 
+int32_t NeuNumer_Schritt(int64_t anzahl) {
+    return anzahl >= 10000000  ? 1
+           : anzahl >= 1000000 ? 10
+           : anzahl >= 100000  ? 100
+           : anzahl >= 10000   ? 1000
+                               : 0;
+}
+
 int Arb_NeuNumerieren(CKalDoc* doc, int modus, int hinweis) {
     if (hinweis) {
         const FarRef letzter = Get_LetzterSatz(doc);

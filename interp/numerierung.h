@@ -39,3 +39,7 @@ void Korr_Zeilennummern(CKalDoc* doc);
 // More than 99,999,999 records cannot be numbered: an error, and the request
 // (m_neunumer) stays. Returns 1 when renumbered (the request is cleared), else 0.
 int Arb_NeuNumerieren(CKalDoc* doc, int modus, int hinweis);
+
+// The step in 1/10000 that Arb_NeuNumerieren gives an area of anzahl records
+// (1, 10, 100 or 1000), or 0 below 10,000 records.
+int32_t NeuNumer_Schritt(int64_t anzahl);

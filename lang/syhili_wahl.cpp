@@ -8,7 +8,9 @@
 #include "lang/syhili_sdfworte.h"
 #include "lang/syhilidaten.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 using std::u16string;
 using std::u16string_view;
@@ -142,12 +144,29 @@ int Pruef_Ass(u16string_view z, int c) {
     return c;
 }
 
+// The SDF words sorted for a binary search. None holds a blank, so a word found
+// between two blanks is exactly one blank-separated token of the line.
+const std::vector<u16string_view>& Sdf_Sortiert() {
+    static const std::vector<u16string_view> worte = [] {
+        std::vector<u16string_view> v(std::begin(SYHILI_SDFWORTE), std::end(SYHILI_SDFWORTE));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return worte;
+}
+
 int Pruef_Sdf(u16string z) {
     if (Syhili_IstSDFZeile(z.data() + 1, static_cast<int>(z.size()) - 2)) return 1;
     if (z.size() > 1) z[1] = u' ';
-    for (const u16string_view w : SYHILI_SDFWORTE)
-        for (size_t p = z.find(w); p != u16string::npos; p = z.find(w, p + 1))
-            if (p > 0 && z[p - 1] == u' ' && p + w.size() < z.size() && z[p + w.size()] == u' ') return 1;
+    // A word counts with a blank before and after it: each token that has both.
+    const std::vector<u16string_view>& worte = Sdf_Sortiert();
+    for (size_t p = 1; p < z.size(); ++p) {
+        if (z[p] == u' ' || z[p - 1] != u' ') continue;
+        const size_t e = z.find(u' ', p);
+        if (e == u16string::npos) break;
+        if (std::binary_search(worte.begin(), worte.end(), u16string_view(z).substr(p, e - p))) return 1;
+        p = e;
+    }
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include "core/dateihilf.h"
 #include "core/dokdatei.h"
 #include "core/kaldoc.h"
+#include "fileio/kdoread.h"
+#include "fileio/leser.h"
 #include "fileio/sichern.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -115,17 +117,27 @@ CKalDoc* CKalApp::OpenDocumentFile(const std::u16string& pfad) {
         doc->m_arbstand.arbart = ARBART_CONTAINER;
     } else {
         std::u16string operand = Dateioperand(name);
+        // The renumbering below follows at once: the read numbers ahead for it.
+        neunumervoraus.folgt = doc;
+        // The window paints before the outline is built, when an idle time will build it.
+        outlineleerlauf = kalw::Ui().IsInteractive() && !prozstufe && !batchmodus ? doc : nullptr;
         rc = Kdo_Aufruf(Kdo_Read, doc, Get_ErsteView(doc), u"READ", operand.data(),
                         static_cast<int>(operand.size()));
+        neunumervoraus.folgt = nullptr;
+        outlineleerlauf = nullptr;
     }
     vorwahldoknum = -1;
-    if (rc != 0) return nullptr;
+    if (rc != 0) {
+        neunumervoraus.gerade = nullptr;
+        return nullptr;
+    }
 
     if (!container) {
         // An internal read (the recovery's autosave copy) is nothing to repeat.
         const std::u16string kdo = u"READ " + Dateioperand(name);
         if (!internlesen) CmdMem_Eintragen(static_cast<int>(kdo.size()), kdo.c_str());
         Arb_NeuNumerieren(doc, 0, 0);
+        neunumervoraus.gerade = nullptr;
         if (!stdein && !Is_FernDatei(name)) Merke_DateiZeit(name, doc);
     }
     if (!stdein && Is_FernDatei(name)) {

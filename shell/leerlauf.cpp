@@ -73,11 +73,15 @@ void Outline_Pflege(CKalDoc* doc) {
         return;
     }
     if (o.m_refoffen) {
+        // 2: the first outline after an open, left here so that the view painted
+        // first; the colours that the build's collections give follow it.
+        const bool erster = o.m_refoffen == 2;
         if (Outline_Aufbau(doc, OUTLINE_NEUAUFBAU) == OUTLINE_ABGEBROCHEN) return;
         // Also when the build found nothing to show: the mark must not run the
         // build at every idle turn.
         o.m_refoffen = 0;
         doc->m_outlinealt = 0;
+        if (erster) doc->UpdateViews();
         return;
     }
     if (!doc->m_outlinealt || o.m_outlinegemeldet) return;

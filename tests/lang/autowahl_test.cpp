@@ -1,6 +1,7 @@
 // The automatic language choice after a read: extension, host name, content.
 #include "syhili_fixture.h"
 
+#include "lang/syhili_sdfworte.h"
 #include "lang/syhili_wahl.h"
 
 #include <algorithm>
@@ -177,6 +178,39 @@ TEST_F(SyhiliTest, SdfZeilen) {
         EXPECT_EQ(f.sdf, Syhili_IstSDFZeile(t.data(), static_cast<int>(t.size())));
         EXPECT_EQ(f.modus, sdfzeilenmodus);
     }
+}
+
+// A word of the SDF list counts between two blanks of the line (its first
+// character taken as a blank), nowhere else: the same answer as a search for
+// each word, for every word of the list in every place.
+TEST_F(SyhiliTest, SdfWorteNurZwischenLeerzeichen) {
+    const auto einzeln = [](std::u16string z) {
+        if (z.size() > 1) z[1] = u' ';
+        for (const std::u16string_view w : SYHILI_SDFWORTE)
+            for (size_t p = z.find(w); p != std::u16string::npos; p = z.find(w, p + 1))
+                if (p > 0 && z[p - 1] == u' ' && p + w.size() < z.size() && z[p + w.size()] == u' ') return 1;
+        return 0;
+    };
+    std::vector<std::u16string> zeilen = {
+        u"",        u" ", u"  ", u" X ", u"  MODIFY-JOB-SWITCHES", u"\tSET-VAR ", u" ADD-FILE-LINK\tX ",
+        u"A B C D "};
+    for (const std::u16string_view w : SYHILI_SDFWORTE) {
+        const std::u16string ws(w);
+        for (const std::u16string& z :
+             {u" " + ws + u" ", u"  " + ws + u" ", u"  " + ws, u"  X" + ws + u" ", u"  " + ws + u"X ",
+              u" A " + ws + u"  B ", u"  " + ws.substr(0, ws.size() - 1) + u" ", u" /" + ws + u" ",
+              u"  " + ws + u"-" + u" " + ws + u" "})
+            zeilen.push_back(z);
+    }
+    int treffer = 0;
+    for (const std::u16string& z : zeilen) {
+        Syhili_ErkennBeschr b{SHLART_SDF, 200, 200, 10};
+        const int erwartet = einzeln(z);
+        treffer += erwartet;
+        ASSERT_EQ(erwartet, Syhili_PruefWorte(z.data(), b, static_cast<int>(z.size()), nullptr, 0))
+            << kalw::U16ToUtf8(z);
+    }
+    EXPECT_GT(treffer, 1000) << "the table holds words found";
 }
 
 // The system's C headers by content alone (named without an extension). The

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -489,6 +490,72 @@ TEST_F(OutlineFenster, TypingDuringARefreshStopsItAndTheKeyArrives) {
     QApplication::processEvents();
     EXPECT_EQ(u'q', view->m_kdofeld[0]);
     eingabewartet = 0;
+}
+
+// Opening a large source in the window: the view paints before the outline is
+// built; the idle work builds it afterwards, the same outline a build at once
+// gives, its entries on the line numbers the records have after the open.
+TEST_F(OutlineFenster, TheWindowPaintsBeforeTheOutlineOfALargeSourceIsBuilt) {
+    // COBOL for ".cob" already at the start, so that the open chooses it.
+    sprachealt = Syhili_SprachTab[0];
+    shlokalt = shlok;
+    Syhili_SprachTab[0] = Syhili_Sprache{};
+    Syhili_SprachTab[0].nameshort = Syhili_SprachTab[0].namelong = u"COBOL";
+    Syhili_SprachTab[0].kind = SHLART_COBOL;
+    Syhili_SprachTab[0].fileextensions = u"cob";
+    shlok = 1;
+    std::string quelle = "       IDENTIFICATION DIVISION.\n       PROCEDURE DIVISION.\n";
+    for (int i = 0; i < 20000; ++i)
+        quelle += "       P" + std::to_string(i) + ".\n           DISPLAY 'X'.\n";
+
+    // Notes at each paint of an edit view whether the outline was there.
+    struct Maler : QObject {
+        int gemalt = 0, mitoutline = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && dynamic_cast<KalViewFlaeche*>(o)) {
+                ++gemalt;
+                if (doktab[0] && Kopf(doktab[0])) ++mitoutline;
+            }
+            return false;
+        }
+    } maler;
+    app->installEventFilter(&maler);
+    CKalDoc* doc = Starte_Mit(quelle, "gross.cob");
+    ASSERT_NE(nullptr, doc);
+    ASSERT_EQ(1, doc->m_sprache);
+    EXPECT_EQ(nullptr, Kopf(doc)) << "no outline before the idle time";
+    EXPECT_EQ(2, doc->m_outline.m_refoffen);
+    for (int i = 0; i < 50 && !maler.gemalt; ++i)
+        QApplication::processEvents();
+    Idle_ArbPflege();
+    app->removeEventFilter(&maler);
+    EXPECT_GT(maler.gemalt, 0);
+    EXPECT_LT(maler.mitoutline, maler.gemalt) << "the first paint came before the outline";
+    EXPECT_EQ(0, doc->m_outline.m_refoffen);
+    CDriveData* kopf = Kopf(doc);
+    ASSERT_NE(nullptr, kopf);
+    std::vector<CDriveData*> spaeter;
+    Alle(kopf, spaeter);
+    ASSERT_GT(spaeter.size(), 20000u) << "every paragraph is an item";
+    std::vector<std::pair<std::u16string, int32_t>> eintraege;
+    for (const CDriveData* k : spaeter)
+        eintraege.emplace_back(k->m_text, k->m_zeilnum);
+    // Each paragraph's entry names the line number its record has now.
+    const auto p123 = std::find_if(spaeter.begin(), spaeter.end(),
+                                   [](const CDriveData* k) { return k->m_text.find(u"P123") == 0; });
+    ASSERT_NE(spaeter.end(), p123);
+    const SatzKopf* satz = Get_Satz(Satz_Nr(doc, 2 + 2 * 123), doc);
+    ASSERT_NE(nullptr, satz);
+    EXPECT_EQ(satz->zeilnum, (*p123)->m_zeilnum);
+
+    // A build at once gives the same entries.
+    ASSERT_EQ(0, Outline_Aufbau(doc, OUTLINE_NEUAUFBAU));
+    std::vector<CDriveData*> sofort;
+    Alle(Kopf(doc), sofort);
+    std::vector<std::pair<std::u16string, int32_t>> sofortliste;
+    for (const CDriveData* k : sofort)
+        sofortliste.emplace_back(k->m_text, k->m_zeilnum);
+    EXPECT_EQ(sofortliste, eintraege);
 }
 
 // "Markieren" on an SDF structure entry: from the entry's record and column the
