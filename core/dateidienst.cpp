@@ -19,7 +19,6 @@
 #include "platform/umgebung.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 // ---- %NAME% in paths ---------------------------------------------------------------
@@ -57,7 +56,6 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
 
 namespace {
 int letzterprozent = 0; // last percentage met, 0 = none
-int64_t letztezeit = 0; // when a step was last shown (milliseconds of fortschrittuhr)
 // The done values of the total `bereichgesamt` (mode `bereichmodus`) that give the
 // percentage met last, or below 1 %: a reader asks for every record, and these
 // need no division. bereichgesamt 0: none known.
@@ -70,15 +68,7 @@ void Bereich_Merken(int modus, int64_t gesamt, int64_t hundertstel, int prozent)
     bereichvon = prozent == 0 ? INT64_MIN : prozent * hundertstel;
     bereichbis = prozent >= 100 ? INT64_MAX : (prozent + 1) * hundertstel;
 }
-
-int64_t Uhr_Ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 } // namespace
-
-int64_t (*fortschrittuhr)() = Uhr_Ms;
 
 void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
     if (modus == 2) {
@@ -95,15 +85,8 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
         if (hundertstel) Bereich_Merken(modus, gesamt, hundertstel, prozent);
         return;
     }
-    // Each step repaints and drains the queue: a fast read or write shows a step
-    // at most every FORTSCHRITT_ABSTAND_MS; the first one and 100 % at once. A
-    // percentage passed over is met all the same: the clock is asked once a step.
-    const int64_t jetzt = fortschrittuhr();
-    const bool zeigen = letzterprozent == 0 || prozent >= 100 || jetzt - letztezeit >= FORTSCHRITT_ABSTAND_MS;
     letzterprozent = prozent;
     Bereich_Merken(modus, gesamt, hundertstel, prozent);
-    if (!zeigen) return;
-    letztezeit = jetzt;
     kalw::Ui().SetStatusText(kalw::Str_Format(modus == 0 ? u"RD: %2d%%" : u"WR: %2d%%", prozent));
     Msg_Pump(0);
 }

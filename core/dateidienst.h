@@ -31,12 +31,7 @@ const char16_t* Expand_EnvVars(const char16_t* text);
 // pane of the status line, each percentage once; modus 2 forgets the last one shown.
 // Silent below 100,000 (reading) or 2,000 (writing) units of total, and while a command
 // file (-i) or the start command file (-c) runs. Drains the message queue once per step.
-// After a step shown, the next one waits FORTSCHRITT_ABSTAND_MS (a changed percentage
-// within that time is passed over); the first step after modus 2 and 100 % show at once.
 void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
-inline constexpr int64_t FORTSCHRITT_ABSTAND_MS = 100;
-// The clock of those steps in milliseconds (a steady clock); tests set their own.
-extern int64_t (*fortschrittuhr)();
 
 // 1 when the area is a multi-file area: its first record with text (placeholders passed
 // over) is held in memory and begins with the begin marker, its last one with the end

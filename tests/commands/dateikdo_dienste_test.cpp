@@ -44,27 +44,7 @@ TEST_F(DateiDienst, ExpandEnvVarsReplacesKnownNamesOnly) {
     EXPECT_EQ(2000u, Expand_EnvVars(std::u16string_view(std::u16string(2500, u'x'))).size());
 }
 
-// The progress clock of these tests: each call to it moves on by schritt milliseconds.
-int64_t uhrzeit = 0, uhrschritt = 0;
-int64_t TestUhr() {
-    return uhrzeit += uhrschritt;
-}
-
-class Fortschritt : public DateiDienst {
-  protected:
-    void SetUp() override {
-        DateiDienst::SetUp();
-        alteuhr = fortschrittuhr;
-        fortschrittuhr = TestUhr;
-        uhrzeit = 0;
-        uhrschritt = FORTSCHRITT_ABSTAND_MS;
-    }
-    void TearDown() override {
-        fortschrittuhr = alteuhr;
-        DateiDienst::TearDown();
-    }
-    int64_t (*alteuhr)() = nullptr;
-};
+using Fortschritt = DateiDienst;
 
 TEST_F(Fortschritt, ProgressShowsEachPercentageOnceAboveTheLimits) {
     std::vector<std::u16string> gezeigt;
@@ -110,24 +90,24 @@ TEST_F(Fortschritt, ProgressShowsEachPercentageOnceAboveTheLimits) {
     EXPECT_TRUE(gezeigt.empty());
 }
 
-TEST_F(Fortschritt, ProgressStepsWaitForTheirInterval) {
+TEST_F(Fortschritt, ARecordByRecordReadShowsEveryPercentageOnce) {
     std::vector<std::u16string> gezeigt;
     host.onPump = [&] { gezeigt.push_back(host.statusText); };
-    // A read of 20 MB whose percentages come faster than the interval: the first
-    // shows at once, the next ones only once the interval is over.
-    uhrschritt = FORTSCHRITT_ABSTAND_MS / 4;
+    // A reader asks for every record: each new percentage shows once, in order,
+    // however fast they come.
     Show_Progress(2, 0, 0);
-    for (int p = 1; p <= 12; ++p)
-        Show_Progress(0, p * 200000, 20000000);
-    EXPECT_EQ((std::vector<std::u16string>{u"RD:  1%", u"RD:  5%", u"RD:  9%"}), gezeigt);
-    // After a reset the first step shows at once again.
+    for (int64_t fertig = 0; fertig <= 1000000; fertig += 81)
+        Show_Progress(0, fertig, 1000000);
+    ASSERT_EQ(99u, gezeigt.size());
+    EXPECT_EQ(u"RD:  1%", gezeigt.front());
+    EXPECT_EQ(u"RD: 99%", gezeigt.back());
+    // A read of another total after a reset starts over.
     gezeigt.clear();
-    uhrschritt = 0;
     Show_Progress(2, 0, 0);
-    Show_Progress(1, 600, 2000);
-    Show_Progress(1, 700, 2000);
-    Show_Progress(1, 2000, 2000); // the end shows at once
-    EXPECT_EQ((std::vector<std::u16string>{u"WR: 30%", u"WR: 100%"}), gezeigt);
+    Show_Progress(0, 600000, 2000000);
+    Show_Progress(0, 600001, 2000000);
+    Show_Progress(0, 2000000, 2000000);
+    EXPECT_EQ((std::vector<std::u16string>{u"RD: 30%", u"RD: 100%"}), gezeigt);
 }
 
 TEST_F(DateiDienst, MultiFileNeedsBothMarkersOnTheOuterRecords) {
