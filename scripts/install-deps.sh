@@ -3,7 +3,7 @@
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 PKGS=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config lld
   qt6-base-dev libgl-dev qt6-translations-l10n
   libssl-dev libssh-dev zlib1g-dev libbz2-dev libzip-dev libfmt-dev
   libgtest-dev libbenchmark-dev poppler-utils
