@@ -2,6 +2,9 @@
 // interp/kdohandler.h) and the state of their multi-file walks.
 #pragma once
 
+class CKalDoc;
+class KdoZiel;
+
 // 1 while a multi-file walk of READ or FSTAT runs; the cancel command of the
 // menu clears it and the walk stops after the current file.
 extern unsigned char dateilauf;
@@ -11,9 +14,6 @@ extern unsigned char readzaehlvar, readfehlervar;
 // The area whose next READ leaves its outline to the idle time (the window's
 // open: the first paint goes first); null none. Only compared.
 extern const CKalDoc* outlineleerlauf;
-
-class CKalDoc;
-class KdoZiel;
 
 // For an area whose tabs READ ...,T expanded (m_tabexpandiert): turns the
 // blanks of the expansion back into tabs (richtung 0, before writing) or
