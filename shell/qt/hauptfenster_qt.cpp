@@ -57,6 +57,40 @@ struct Platzierung {
     ~Platzierung() { QtKalFrame::platzierunglaeuft = vorher; }
 };
 
+// Holds the message pane of the status bar, without a layout of its own. A new
+// text lays the bar out again only when it changes the pane's size hints: a long
+// read shows each new percentage there, and laying out the whole bar for each
+// cost more than painting the text. The pane paints its own background, so a
+// new text repaints the pane alone and nothing behind it.
+class MeldungHalter : public QWidget {
+  public:
+    explicit MeldungHalter(QWidget* eltern) : QWidget(eltern), m_pane(new QLabel(this)) {
+        m_pane->setAutoFillBackground(true);
+        setSizePolicy(m_pane->sizePolicy());
+        Text_Gesetzt();
+    }
+    QLabel* Pane() const { return m_pane; }
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSizeHint() const override { return m_minhint; }
+    void Text_Gesetzt() {
+        const QSize hint = m_pane->sizeHint(), minhint = m_pane->minimumSizeHint();
+        if (hint == m_hint && minhint == m_minhint) return;
+        m_hint = hint;
+        m_minhint = minhint;
+        updateGeometry();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        m_pane->setGeometry(rect());
+        QWidget::resizeEvent(e);
+    }
+
+  private:
+    QLabel* m_pane;
+    QSize m_hint, m_minhint;
+};
+
 QRect ZuQ(const KaskadenRechteck& r) {
     return QRect(r.left, r.top, r.Breite(), r.Hoehe());
 }
@@ -242,12 +276,15 @@ void QtHauptFenster::Titel_Neu() {
 void QtHauptFenster::Statusleiste_Erstellen() {
     QStatusBar* leiste = statusBar();
     for (size_t i = 0; i < m_panes.size(); ++i) {
-        auto* l = new QLabel(leiste);
+        MeldungHalter* halter = i == 0 ? new MeldungHalter(leiste) : nullptr;
+        QLabel* l = halter ? halter->Pane() : new QLabel(leiste);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setToolTip(kalw::ToQ(Get_ResString(PANE_TIPP + static_cast<int>(i))));
         l->setEnabled(true);
-        if (i == 0) {
-            leiste->addWidget(l, 1);
+        if (halter) {
+            halter->Text_Gesetzt(); // the frame counts in the hints
+            m_meldunghalter = halter;
+            leiste->addWidget(halter, 1);
         } else {
             // The texts come padded with blanks behind, as the panes always took them.
             l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -266,6 +303,7 @@ int QtHauptFenster::SetStatusPane(int pane, std::u16string_view text) {
     QString t = kalw::ToQ(text);
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_panes[static_cast<size_t>(pane)]->setText(t);
+    if (pane == 0 && m_meldunghalter) static_cast<MeldungHalter*>(m_meldunghalter)->Text_Gesetzt();
     return 1;
 }
 

@@ -138,12 +138,14 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QAction* Neue_Aktion(int id, const QString& text, bool mittaste);
     QMenu* m_kontextmenue = nullptr;
     void Ablage_Pruefen();
+    void Ablage_Lesen(); // the look itself, now
     void Menue_Fenster(MenueHandlung handlung, int id) override;
     void Menue_Zustaende() override;
 
     QMdiArea* m_mdi;
     QString m_titel = QStringLiteral("KALW");
     std::array<QLabel*, 7> m_panes{};
+    QWidget* m_meldunghalter = nullptr; // holds pane 0 (see Statusleiste_Erstellen)
     QToolBar* m_haupttoolbar = nullptr;
     QToolBar* m_ansichttoolbar = nullptr;
     EigToolBar* m_usertoolbar = nullptr;
@@ -153,6 +155,7 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QtOnFrage* m_onquery = nullptr; // cleared by the window as it goes
     std::vector<QAction*> m_aktionen;
     bool m_zwischenablage = false; // the clipboard holds text, seen when it changed or a menu opened
+    bool m_ablagefaellig = false;  // a look at the clipboard was put off (Ablage_Pruefen)
     std::unique_ptr<QtHauptLage> m_lage;
     int m_dropsoffen = 0;
 };

@@ -9,6 +9,7 @@
 #include "core/meldnr.h"
 #include "core/meldung.h"
 #include "dialogs/qt/info_qt.h"
+#include "interp/msgpump.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/menue.h"
 #include "shell/qt/hilfe_qt.h"
@@ -225,6 +226,20 @@ void QtHauptFenster::Menues_Erstellen() {
 }
 
 void QtHauptFenster::Ablage_Pruefen() {
+    // Asking the clipboard waits for the X server and for the program that owns
+    // the clipboard. Work that hands the window system a turn (a read showing its
+    // progress, where the window's first turn raises these checks) does not wait
+    // for them: the look follows at the tick once the work is over, or at once
+    // when a menu opens.
+    if (msgpumptiefe > 0) {
+        m_ablagefaellig = true;
+        return;
+    }
+    Ablage_Lesen();
+}
+
+void QtHauptFenster::Ablage_Lesen() {
+    m_ablagefaellig = false;
     // Any of the formats a paste reads: the private ones need no text beside them.
     m_zwischenablage = Check_ClipDaten() != 0;
 }
@@ -292,7 +307,9 @@ void QtHauptFenster::Menue_Aktualisieren(QMenu* menue) {
             menue->removeAction(platz);
             platz->deleteLater();
         }
-        Ablage_Pruefen();
+        Ablage_Lesen();
+    } else if (m_ablagefaellig && msgpumptiefe == 0) {
+        Ablage_Lesen();
     }
     const MenueLage lage = Menue_Lage();
     for (QAction* a : m_aktionen) {

@@ -20,6 +20,7 @@
 #include "core/puffertab.h"
 #include "interp/kdonochnicht.h"
 #include "interp/kdotext.h"
+#include "interp/msgpump.h"
 #include "platform/format.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/kaskade.h"
@@ -53,6 +54,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -459,6 +461,90 @@ TEST_F(QtRahmen, PasteIsEnabledByThePrivateTypesAloneToo) {
     EXPECT_FALSE(fenster->Aktion(57637)->isEnabled());
     mit(QStringLiteral("application/x-kalw-spalten"));
     EXPECT_TRUE(fenster->Aktion(57637)->isEnabled());
+}
+
+// Asking the clipboard waits for the X server and the clipboard's owner, so work
+// that hands the window a turn (a read showing its progress: the window's first
+// turn falls there) puts the look off: the tick after the work looks, and a menu
+// opened meanwhile looks at once.
+TEST_F(QtRahmen, TheClipboardIsLookedAtAfterTheWorkThatPumps) {
+    ASSERT_TRUE(Starte(Datei("a.txt", "eins\n")));
+    MenueZiel& ziel = *fenster; // the tick's road to the menu states
+    QClipboard* ablage = QGuiApplication::clipboard();
+    ablage->clear();
+    QCoreApplication::processEvents();
+    ziel.Menue_Zustaende();
+    ASSERT_FALSE(fenster->Menue_Lage().zwischenablage);
+
+    ++msgpumptiefe; // as Msg_Pump while a read shows its progress
+    ablage->setText(QStringLiteral("text"));
+    QCoreApplication::processEvents();
+    ziel.Menue_Zustaende(); // a tick inside the work
+    EXPECT_FALSE(fenster->Menue_Lage().zwischenablage) << "looked at while the work ran";
+    --msgpumptiefe;
+    ziel.Menue_Zustaende(); // the tick after it
+    EXPECT_TRUE(fenster->Menue_Lage().zwischenablage);
+
+    ++msgpumptiefe;
+    ablage->clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenster->Menue_Lage().zwischenablage);
+    for (QAction* m : fenster->menuBar()->actions())
+        if (m->menu()) Q_EMIT m->menu()->aboutToShow();
+    EXPECT_FALSE(fenster->Menue_Lage().zwischenablage) << "a menu looks at once";
+    --msgpumptiefe;
+}
+
+// A read shows each new percentage in the message pane of the status bar; a
+// percentage repaints that pane alone, without laying out or painting the bar
+// around it while the text keeps its width.
+TEST_F(QtRahmen, AReadsProgressRepaintsTheMessagePaneAlone) {
+    ASSERT_TRUE(Starte(u"-e"));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    class Zaehler : public QObject {
+      public:
+        QLabel* pane = nullptr;
+        std::vector<int> prozente; // the percentages the pane painted
+        int leistelayout = 0, leistegemalt = 0;
+
+      protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            const bool istpane = o == pane;
+            if (istpane && e->type() == QEvent::Paint && pane->text().startsWith(QStringLiteral("RD:")))
+                prozente.push_back(pane->text().mid(3).chopped(1).trimmed().toInt());
+            if (!istpane && e->type() == QEvent::LayoutRequest) ++leistelayout;
+            if (!istpane && e->type() == QEvent::Paint) ++leistegemalt;
+            return false;
+        }
+    } z;
+    z.pane = fenster->PaneLabel(0);
+    z.pane->installEventFilter(&z);
+    fenster->statusBar()->installEventFilter(&z);
+    // 2,500 records of 81 bytes: above the size from which a read shows its progress.
+    std::string inhalt;
+    for (int i = 0; i < 2500; ++i)
+        inhalt += std::string(80, static_cast<char>('a' + i % 26)) + "\n";
+    ASSERT_NE(nullptr, theApp.OpenDocumentFile(Datei("gross.txt", inhalt)));
+    ASSERT_GE(z.prozente.size(), 99u);
+    EXPECT_EQ(1, z.prozente.front());
+    EXPECT_EQ(z.prozente.end(),
+              std::adjacent_find(z.prozente.begin(), z.prozente.end(), std::greater_equal<int>()))
+        << "each percentage painted once, in order";
+    // Only a text of another width lays the bar out and paints it (" 9%" to "10%",
+    // the idle work's ready text between), not each of the hundred steps.
+    EXPECT_LT(z.leistelayout, 10);
+    EXPECT_LT(z.leistegemalt, 10);
+    const int gelegt = z.leistelayout;
+    // A text that needs more room than the pane has lays the bar out again.
+    const QString lang(300, QLatin1Char('x'));
+    kalw::Ui().SetStatusText(kalw::FromQ(lang));
+    EXPECT_GE(z.pane->parentWidget()->minimumSizeHint().width(),
+              z.pane->fontMetrics().horizontalAdvance(lang));
+    QApplication::processEvents();
+    EXPECT_LT(gelegt, z.leistelayout);
+    fenster->statusBar()->removeEventFilter(&z);
+    z.pane->removeEventFilter(&z);
 }
 
 // The font commands are keys of the window without menu entries; they act on the
