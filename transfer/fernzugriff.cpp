@@ -593,7 +593,9 @@ int Satzart_OpenFT(char16_t uebmodus, char16_t satzformat) {
 // the temporary file. Only where the writer cannot fail part-way (a refusal
 // after the first bytes would leave the server a cut file where the file
 // path sends nothing) and nothing needs the file; the temporary file stays for:
-// - a local name given ("L="), which must hold the bytes afterwards;
+// - a local name given ("L="), or an area saved under the name of a local
+//   file, which must hold the bytes afterwards (only the private transfer
+//   file is left out);
 // - a range, the OPEN mode (texts read from the file) and paged areas (texts
 //   read from the page file: a read error would stop the writer);
 // - an area whose record-length overflow the writer refuses;
@@ -603,9 +605,11 @@ int Satzart_OpenFT(char16_t uebmodus, char16_t satzformat) {
 //   takes the SSH library's own log (a thread must not write the trace).
 // Record formats other than text lines are openFT's only.
 bool Strom_Schreibbar(const CKalDoc* doc, const FernOp& op, int bereich, const CFtProf* prof) {
-    return prof && !op.lokalgegeben && bereich == 0 && !op.fern.empty() && op.fern[0] != u'|' &&
-           (op.profil.empty() || op.profil[0] != u'|') && doc->m_datenort == DATENORT_M && !doc->m_exklusiv &&
-           !doc->m_formstand.satzueberlauf && !(doc->m_herkunft == 2 && !doc->m_myprofil.folgekdo.empty()) &&
+    const std::optional<std::u16string> transfer = Transferdatei(doc);
+    return prof && !op.lokalgegeben && transfer && op.lokal == *transfer && bereich == 0 &&
+           !op.fern.empty() && op.fern[0] != u'|' && (op.profil.empty() || op.profil[0] != u'|') &&
+           doc->m_datenort == DATENORT_M && !doc->m_exklusiv && !doc->m_formstand.satzueberlauf &&
+           !(doc->m_herkunft == 2 && !doc->m_myprofil.folgekdo.empty()) &&
            (prof->m_proftyp != FTTYP_FTP_SSH || ftmeldstufe < FTSTUFE_DUMPGANZ);
 }
 
@@ -970,8 +974,6 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         // Fixed-length records need their length.
         if (satzart == SCHREIB_FEST && satzlaenge <= 0) return Operand_Fehler(m);
         if (profart == 2 && satzart == SCHREIB_TEXT && Strom_Schreibbar(doc, op, bereich, prof)) {
-            // No stale copy of the area is left under the transfer file's name.
-            Loesche_DateiVerz(op.lokal, 0);
             senden.erzeuger = [doc, &op, key, wargeaendert](FernSendeStrom& strom) {
                 const int rc = Datei_Senden(doc, op, key, strom);
                 if (wargeaendert) doc->SetModifiedFlag(true);

@@ -177,6 +177,8 @@ TEST_P(FernNetz, ReadEditWriteListAndErase) {
     ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll() << Boxen() << U8(host.statusText);
     EXPECT_EQ("eins\r\nzwei\r\ndrei\r\nDREI\r\n", HostLies("daten.txt"));
     EXPECT_FALSE(d->IsModified());
+    // The bytes went out while they were written: no transfer file was made.
+    EXPECT_FALSE(fs::exists(U8(d->m_fern.fernlokalletzt)));
     EXPECT_NE(std::u16string::npos, host.statusText.find(u"erfolgreich geschrieben")) << U8(host.statusText);
 
     // Written under another remote name: without NameChangeWrite the area keeps its
@@ -200,6 +202,22 @@ TEST_P(FernNetz, ReadEditWriteListAndErase) {
     ASSERT_EQ(0, Kdo(1, u"ERASE " + Fern("kopie.txt"))) << Protokoll();
     EXPECT_FALSE(HostGibt("kopie.txt"));
     EXPECT_TRUE(HostGibt("daten.txt"));
+}
+
+// An area that keeps the name of a local file and takes a remote one
+// (NameChangeWrite) is saved to both: the local file is written as before.
+TEST_P(FernNetz, ASaveUnderALocalNameStillWritesThatFile) {
+    Starte(GetParam());
+    const std::string lokal = verz + "/lokal.txt";
+    SchreibDatei(lokal, "eins\nzwei\n");
+    ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+    ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("daten.txt"))) << Protokoll() << Boxen();
+    EXPECT_EQ(u"FERN", Arb(1)->m_fernprofil);
+    Fuelle(1, {u"drei"}, 35000);
+    Arb(1)->Set_Modif();
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll() << Boxen();
+    EXPECT_EQ("eins\nzwei\ndrei\n", HostLies("daten.txt"));
+    EXPECT_EQ(HostLies("daten.txt"), LiesDatei(lokal));
 }
 
 TEST_P(FernNetz, WrongPasswordWritesNothingAndSaysSo) {
