@@ -220,6 +220,28 @@ TEST_P(FernNetz, ASaveUnderALocalNameStillWritesThatFile) {
     EXPECT_EQ(HostLies("daten.txt"), LiesDatei(lokal));
 }
 
+// What the writer refuses (an area with a record-length overflow) reaches no
+// server: the remote file stays as it was, for every kind of server.
+TEST_P(FernNetz, AWriterRefusalSendsNothing) {
+    Starte(GetParam());
+    HostSchreib("daten.txt", "alt\n");
+    const std::string lokal = verz + "/neu.txt";
+    SchreibDatei(lokal, "neu\nzeilen\n");
+    ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+    Arb(1)->m_formstand.satzueberlauf = 1;
+    EXPECT_NE(0, Kdo(1, u"WRITE " + Fern("daten.txt") + u",O"));
+    EXPECT_EQ("alt\n", HostLies("daten.txt"));
+    // The save of the remote area as well.
+    Clear_Arb(Arb(1));
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt"))) << Protokoll();
+    Arb(1)->m_formstand.satzueberlauf = 1;
+    Arb(1)->Set_Modif();
+    EXPECT_NE(0, Kdo(1, u"WRITE"));
+    EXPECT_EQ("alt\n", HostLies("daten.txt"));
+    Arb(1)->m_formstand.satzueberlauf = 0;
+    Arb(1)->SetModifiedFlag(false);
+}
+
 TEST_P(FernNetz, WrongPasswordWritesNothingAndSaysSo) {
     Starte(GetParam(), "falsch-Geheim");
     Fuelle(1, {u"neu"});
