@@ -755,6 +755,12 @@ class KurzServer {
                 } else if (z.starts_with("PASV")) {
                     unsigned dp = 0;
                     daten = Hoerer(dp);
+                    if (stau_) {
+                        // A small fixed receive buffer: what the stalled store
+                        // holds back does not depend on the system's tuning.
+                        const int klein = 65536;
+                        ::setsockopt(daten, SOL_SOCKET, SO_RCVBUF, &klein, sizeof klein);
+                    }
                     Sende(k, "227 Entering Passive Mode (127,0,0,1," + std::to_string(dp / 256) + "," +
                                  std::to_string(dp % 256) + ")\r\n");
                 } else if (z.starts_with("RETR")) {
@@ -910,8 +916,8 @@ TEST_F(FernStromAbbruch, AStoreBrokenOffFailsTheWrite) {
 // store and says so; the WRITE fails and the area stays modified.
 TEST_F(FernStromAbbruch, ACancelStopsAStreamedWrite) {
     std::string inhalt;
-    // More than the ring and both sockets' buffers hold.
-    for (int i = 0; inhalt.size() < (24u << 20); ++i)
+    // More than the ring and both sockets' buffers hold (the sender's at most 4 MB).
+    for (int i = 0; inhalt.size() < (12u << 20); ++i)
         inhalt += "Satz " + std::to_string(i) + " abcdefghijklmnopqrstuvwxyz0123456789\n";
     const std::string lokal = verz + "/quelle.txt";
     SchreibDatei(lokal, inhalt);
