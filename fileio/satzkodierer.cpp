@@ -157,6 +157,7 @@ void SchreibZiel::Anstossen(size_t n) {
 
 int SchreibZiel::Schreib(const void* daten, size_t n) {
     if (fehler) return fehler;
+    if (senke) return fehler = senke->Schreib(daten, n);
     if (datei) {
         fehler = datei->Write(daten, n);
         if (!fehler && vorschreiben) Anstossen(n);

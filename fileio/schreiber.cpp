@@ -95,6 +95,7 @@ class SchreibLauf {
     short Vorbereiten();
     short Sicherungskopie();
     short Oeffnen();
+    short Anfang();
     short Durchgang(const BereichEintrag* eintrag);
     short Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten);
     bool Satz_Schnell(const FarRef& r, const SatzInfo& info, short& rc);
@@ -238,7 +239,7 @@ short SchreibLauf::Vorbereiten() {
 }
 
 short SchreibLauf::Sicherungskopie() {
-    if (par.intern || par.nomark || par.append || openmodus || stdhandle) return 0;
+    if (par.intern || par.nomark || par.append || openmodus || stdhandle || par.senke) return 0;
     // Only a regular file gets a backup, and Oeffnen replaces a regular target
     // through sicher's rename, never in place: the backup may be a link to it.
     if (Make_Backup(name, backup, &backupverknuepft, &backupsync, &altbackup) == 0) return 0;
@@ -250,6 +251,10 @@ short SchreibLauf::Sicherungskopie() {
 }
 
 short SchreibLauf::Oeffnen() {
+    if (par.senke) {
+        ziel.senke = par.senke;
+        return Anfang();
+    }
     if (stdhandle) {
         if (::fcntl(stdhandle, F_GETFD) < 0) return Fehler(MELD_SCHR_OEFFNEN, errno);
         ziel.fd = stdhandle;
@@ -293,6 +298,11 @@ short SchreibLauf::Oeffnen() {
         letztoeffnenverz = teile.verz;
         doc->m_dateiname2 = name;
     }
+    return Anfang();
+}
+
+// The output buffer emptied and the byte-order mark the target starts with.
+short SchreibLauf::Anfang() {
     Write_Satz(ziel, nullptr, 0, nullptr, SATZ_PUFFERNEU, doc, 0, 0);
     if (!anhaengen && !par.nomark && ziel.att.m_header != HEADER_OFF) {
         const std::string_view bom = Get_ByteOrderMark(ziel.att.m_encoding);
@@ -501,7 +511,7 @@ short SchreibLauf::Ende() {
     int w = 0;
     if (!Write_Satz(ziel, nullptr, 0, &w, SATZ_PUFFERRAUS, doc, 0, 0))
         return Fehler(MELD_SCHR_SCHREIBEN, ziel.fehler);
-    if (stdhandle) return 0;
+    if (stdhandle || par.senke) return 0;
     if (sicher.GetDatei().IsOpen()) {
         backupsync.Warten(); // the backup's name survives a crash before the target is replaced
         if (int rc = sicher.Commit(true)) return Fehler(MELD_SCHR_SCHREIBEN, rc);
@@ -576,7 +586,7 @@ short Write_FileData(const WriteFileParams& p) {
         kalw::Fehler_Set(ECANCELED);
         return MELD_SCHR_UEBERLAUF;
     }
-    const bool ganz = !p.append && !p.range && !Std_Handle(p.name);
+    const bool ganz = !p.append && !p.range && !Std_Handle(p.name) && !p.senke;
     if (!p.intern && !Std_Handle(p.name) && !Unvoll_Erlaubt(doc, p.name)) {
         kalw::Fehler_Set(ECANCELED);
         return MELD_SCHR_UNVOLL;

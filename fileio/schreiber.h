@@ -57,6 +57,17 @@ enum : unsigned char {
     SCHREIB_FEST = 2,    // fixed-length records
 };
 
+// Where a write's bytes go instead of a file: a stream that a transfer sends
+// while the records are written. Schreib takes all n bytes or answers the
+// errno value that stops the write.
+class SchreibSenke {
+  public:
+    virtual int Schreib(const void* daten, size_t n) = 0;
+
+  protected:
+    ~SchreibSenke() = default;
+};
+
 // The arguments of Write_FileData, in their traditional order.
 struct WriteFileParams {
     std::u16string_view name; // target; ending in "_stdout_" or "_stderr_" (any case): a standard stream
@@ -74,6 +85,9 @@ struct WriteFileParams {
     unsigned char merkeverz = 0;   // 1: the target becomes the area's Save As name, its folder the dialogs'
     unsigned char mehrdatei = 0;   // 1: one file of a multi-file area: the records between
     FarRef mehrbeg{}, mehrend{};   // its begin and end records
+    // With intern: the bytes go here and name is not opened (no backup, no
+    // sync); the sink's owner ends what it stands for.
+    SchreibSenke* senke = nullptr;
 };
 
 // Writes p.doc. Returns 0, or a MELD_SCHR_ result: nothing has then replaced a
@@ -91,6 +105,7 @@ struct SchreibZiel {
     CDateiAtt att;                // encoding and header; length field and key of the next record
     kalw::Datei* datei = nullptr; // the file written, or null for
     int fd = -1;                  // a standard stream
+    SchreibSenke* senke = nullptr; // set: the bytes go there instead
     int fehler = 0;               // errno of the first failed write, 0 while all went well
     // A new file written from its start that is synced at the end: its disk
     // write is started every few MiB, so the sync finds little left to do.

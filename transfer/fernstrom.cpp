@@ -146,3 +146,154 @@ void FernStrom_Lauf(FernStrom& strom, FernEmpfang& empfang, const std::function<
     }
     ende();
 }
+
+FernSendeStrom::FernSendeStrom() : bloecke_(BLOECKE), laengen_(BLOECKE, 0) {
+    for (auto& b : bloecke_)
+        b.reset(new unsigned char[BLOCK]);
+}
+
+template <class Bedingung>
+bool FernSendeStrom::Warten(std::unique_lock<std::mutex>& sperre, Bedingung bereit) {
+    for (;;) {
+        if (fernabbruch && !stopp_) {
+            abbruch_ = stopp_ = true;
+            cv_.notify_all();
+        }
+        if (abbruch_) return false;
+        if (bereit()) return true;
+        if (!cv_.wait_for(sperre, PUMPTAKT, bereit)) {
+            sperre.unlock();
+            Ft_MsgPump(0);
+            sperre.lock();
+        }
+    }
+}
+
+int FernSendeStrom::Schreib(const void* daten, size_t n) {
+    const int rc = Nimm(static_cast<const unsigned char*>(daten), n);
+    if (rc) verweigert_ = true;
+    return rc;
+}
+
+int FernSendeStrom::Nimm(const unsigned char* p, size_t n) {
+    std::unique_lock<std::mutex> sperre(m_);
+    while (n > 0) {
+        if (!Warten(sperre, [this] { return voll_ < BLOECKE || ende_ || stopp_; })) return ECANCELED;
+        if (stopp_) return ECANCELED;
+        // The transfer ended before it had all bytes: it failed.
+        if (ende_) return fehlerno_ ? fehlerno_ : EIO;
+        // The block at schreiben_ is not filled: the transfer thread does not
+        // touch it, and the copy needs no lock.
+        unsigned char* ziel = bloecke_[schreiben_].get() + schreibpos_;
+        const size_t k = std::min(n, BLOCK - schreibpos_);
+        sperre.unlock();
+        std::memcpy(ziel, p, k);
+        sperre.lock();
+        p += k;
+        n -= k;
+        schreibpos_ += k;
+        if (schreibpos_ == BLOCK) {
+            laengen_[schreiben_] = BLOCK;
+            schreiben_ = (schreiben_ + 1) % BLOECKE;
+            schreibpos_ = 0;
+            ++voll_;
+            cv_.notify_all();
+        }
+    }
+    // A cancel is seen at every call, even when the ring never fills.
+    if (fernabbruch && !stopp_) {
+        abbruch_ = stopp_ = true;
+        cv_.notify_all();
+        return ECANCELED;
+    }
+    return 0;
+}
+
+bool FernSendeStrom::Schluss() {
+    std::unique_lock<std::mutex> sperre(m_);
+    if (stopp_) return false;
+    if (schreibpos_ > 0) {
+        // Written into while the ring had room: the block is free to hand over.
+        laengen_[schreiben_] = schreibpos_;
+        schreiben_ = (schreiben_ + 1) % BLOECKE;
+        schreibpos_ = 0;
+        ++voll_;
+    }
+    schluss_ = true;
+    cv_.notify_all();
+    if (!Warten(sperre, [this] { return ende_; })) return false;
+    return ok_;
+}
+
+void FernSendeStrom::Stopp() {
+    std::lock_guard<std::mutex> sperre(m_);
+    stopp_ = true;
+    cv_.notify_all();
+}
+
+bool FernSendeStrom::Laeuft() {
+    std::lock_guard<std::mutex> sperre(m_);
+    return !ende_;
+}
+
+const unsigned char* FernSendeStrom::Naechster(size_t& n) {
+    std::unique_lock<std::mutex> sperre(m_);
+    cv_.wait(sperre, [this] { return voll_ > 0 || stopp_ || schluss_; });
+    n = 0;
+    if (stopp_ || voll_ == 0) return nullptr;
+    n = laengen_[lesen_];
+    return bloecke_[lesen_].get();
+}
+
+void FernSendeStrom::Gesendet() {
+    std::lock_guard<std::mutex> sperre(m_);
+    gesendet_ += static_cast<int64_t>(laengen_[lesen_]);
+    lesen_ = (lesen_ + 1) % BLOECKE;
+    --voll_;
+    cv_.notify_all();
+}
+
+void FernSendeStrom::Ende(bool ok, int fehlerno, std::string text) {
+    std::lock_guard<std::mutex> sperre(m_);
+    ende_ = true;
+    // The end of the bytes is an end only after the writer handed it over.
+    ok_ = ok && schluss_ && !stopp_;
+    sendefehler_ = !ok;
+    fehlerno_ = ok_ ? 0 : fehlerno ? fehlerno : stopp_ ? ECANCELED : EIO;
+    text_ = std::move(text);
+    cv_.notify_all();
+}
+
+bool FernSenden_Lauf(FernSendeStrom& strom, FernSenden& senden,
+                     const std::function<void(FernSendeStrom&)>& sender,
+                     const std::function<void()>& unterbrechen) {
+    std::thread faden([&strom, &sender] {
+        try {
+            sender(strom);
+        } catch (...) {
+            strom.Ende(false, ENOMEM);
+        }
+    });
+    senden.gelaufen = true;
+    // The thread is joined however the writer ends, an exception included.
+    const auto ende = [&] {
+        strom.Stopp();
+        if (strom.Laeuft()) unterbrechen();
+        faden.join();
+    };
+    bool ok = false;
+    try {
+        senden.ergebnis = senden.erzeuger(strom);
+        ok = senden.ergebnis == 0 && strom.Schluss();
+    } catch (...) {
+        ende();
+        throw;
+    }
+    // After a clean end the thread has ended: the stop only marks a failure.
+    if (ok) {
+        faden.join();
+    } else {
+        ende();
+    }
+    return ok && strom.Ok();
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "fileio/leser.h"
+#include "fileio/schreiber.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -96,3 +97,90 @@ struct FernEmpfang {
 // connection) makes it return, and the thread is joined.
 void FernStrom_Lauf(FernStrom& strom, FernEmpfang& empfang, const std::function<void(FernStrom&)>& erzeuger,
                     const std::function<void()>& unterbrechen);
+
+// A store written while it goes out: the writer on the main thread puts the
+// file's bytes into a ring of blocks (SchreibSenke), and the transfer thread
+// sends each filled block, so the transfer runs while the records are written
+// instead of after them from a temporary file.
+//
+// The transfer thread touches only its connection and the ring; the writer,
+// the messages, the message pump and the store stay on the main thread, which
+// joins the thread before the client speaks on the connection again.
+class FernSendeStrom : public SchreibSenke {
+  public:
+    static constexpr size_t BLOCK = FernStrom::BLOCK;
+    static constexpr size_t BLOECKE = FernStrom::BLOECKE;
+
+    FernSendeStrom();
+    FernSendeStrom(const FernSendeStrom&) = delete;
+    FernSendeStrom& operator=(const FernSendeStrom&) = delete;
+
+    // ---- The main thread ----
+    // Takes all n bytes into the ring; waits for a free block with the message
+    // pump turning and the cancel request looked at. 0, or the errno value of
+    // the transfer's failure (ECANCELED after a cancel): the write stops.
+    int Schreib(const void* daten, size_t n) override;
+    // Every byte is written: hands over the last block and waits (pumping) until
+    // the transfer thread sent all or failed. True when all went out.
+    bool Schluss();
+    // The writer stopped: the thread sends nothing more and ends.
+    void Stopp();
+    // The transfer thread has not reported its end yet.
+    bool Laeuft();
+
+    // ---- The transfer thread ----
+    // The next filled block and its length; waits while none is there. Null at
+    // the end of the bytes (Schluss) or once the writer stopped (Stopp).
+    const unsigned char* Naechster(size_t& n);
+    // The block from Naechster went out: its room is free again.
+    void Gesendet();
+    // The transfer's end: ok when every byte went out, else the system error of
+    // the failure and a text for the message the main thread gives after the join.
+    void Ende(bool ok, int fehlerno = 0, std::string text = {});
+
+    // After the join.
+    bool Ok() const { return ende_ && ok_ && schluss_ && !stopp_; } // every byte went out
+    bool Abgebrochen() const { return abbruch_; }                   // the user cancelled
+    bool SendeFehler() const { return sendefehler_; }               // the transfer itself failed
+    bool Verweigert() const { return verweigert_; } // Schreib refused bytes: the stream stopped the writer
+    int Fehlerno() const { return fehlerno_; }
+    const std::string& FehlerText() const { return text_; }
+    int64_t Gesendet_Bytes() const { return gesendet_; } // bytes the transfer sent
+
+  private:
+    // Waits on the lock until bereit holds, the message pump turning; false
+    // once the user cancelled (the stream stops).
+    template <class Bedingung> bool Warten(std::unique_lock<std::mutex>& sperre, Bedingung bereit);
+    int Nimm(const unsigned char* p, size_t n);
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<std::unique_ptr<unsigned char[]>> bloecke_;
+    std::vector<size_t> laengen_;
+    size_t lesen_ = 0, schreiben_ = 0, voll_ = 0; // ring positions and filled blocks
+    size_t schreibpos_ = 0;                       // bytes in the block at schreiben_ not yet handed over
+    bool ende_ = false, ok_ = false, stopp_ = false, abbruch_ = false, schluss_ = false;
+    bool sendefehler_ = false, verweigert_ = false;
+    int fehlerno_ = 0;
+    std::string text_;
+    int64_t gesendet_ = 0;
+};
+
+// What a store hands the client to write while it goes out: the client runs
+// the writer (erzeuger) on the main thread into the stream its transfer thread
+// sends, once the server is ready for the data. The writer answers 0, or its
+// failure, which it reported itself unless the stream caused it.
+struct FernSenden {
+    std::function<int(FernSendeStrom&)> erzeuger;
+    bool gelaufen = false;
+    int ergebnis = 0; // the writer's result
+};
+
+// Runs sender on a thread of its own and the writer of senden here; the end
+// of the bytes is handed over when the writer succeeded, else the stream stops;
+// unterbrechen (called on this thread while the transfer thread may still wait
+// on its connection) makes it return, and the thread is joined. True when the
+// writer succeeded and every byte went out.
+bool FernSenden_Lauf(FernSendeStrom& strom, FernSenden& senden,
+                     const std::function<void(FernSendeStrom&)>& sender,
+                     const std::function<void()>& unterbrechen);

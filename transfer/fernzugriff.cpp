@@ -589,9 +589,32 @@ int Satzart_OpenFT(char16_t uebmodus, char16_t satzformat) {
     return satzformat == u'F' || undefiniert ? SCHREIB_FEST : SCHREIB_TEXT;
 }
 
-// The area to the temporary file; false after a reported writer error.
-bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key, int satzart = SCHREIB_TEXT,
-                     int fixlen = 0) {
+// A WRITE whose bytes go out while the writer makes them, instead of through
+// the temporary file. Only where the writer cannot fail part-way (a refusal
+// after the first bytes would leave the server a cut file where the file
+// path sends nothing) and nothing needs the file; the temporary file stays for:
+// - a local name given ("L="), or an area saved under the name of a local
+//   file, which must hold the bytes afterwards (only the private transfer
+//   file is left out);
+// - a range, the OPEN mode (texts read from the file) and paged areas (texts
+//   read from the page file: a read error would stop the writer);
+// - an area whose record-length overflow the writer refuses;
+// - pipes in place of the name or the profile;
+// - a MY profile's follow-up after the write, which may name the file;
+// - openFT and batch transfers (not this path), and an SFTP run whose trace
+//   takes the SSH library's own log (a thread must not write the trace).
+// Record formats other than text lines are openFT's only.
+bool Strom_Schreibbar(const CKalDoc* doc, const FernOp& op, int bereich, const CFtProf* prof) {
+    const std::optional<std::u16string> transfer = Transferdatei(doc);
+    return prof && !op.lokalgegeben && transfer && op.lokal == *transfer && bereich == 0 &&
+           !op.fern.empty() && op.fern[0] != u'|' && (op.profil.empty() || op.profil[0] != u'|') &&
+           doc->m_datenort == DATENORT_M && !doc->m_exklusiv && !doc->m_formstand.satzueberlauf &&
+           !(doc->m_herkunft == 2 && !doc->m_myprofil.folgekdo.empty()) &&
+           (prof->m_proftyp != FTTYP_FTP_SSH || ftmeldstufe < FTSTUFE_DUMPGANZ);
+}
+
+// The parameters of the area's write for a remote file.
+WriteFileParams Schreib_Param(CKalDoc* doc, const FernOp& op, int bereich, int key, int satzart, int fixlen) {
     WriteFileParams w;
     w.recmode = static_cast<unsigned char>(satzart);
     if (satzart == SCHREIB_FEST) w.fixlen = static_cast<short>(std::clamp(fixlen, 1, 32767));
@@ -601,6 +624,13 @@ bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key, int s
         1; // no backup copy of a transfer file, and the modified mark stays until the transfer succeeded
     w.range = static_cast<unsigned char>(bereich != 0);
     w.key = static_cast<unsigned char>(key != 0);
+    return w;
+}
+
+// The area to the temporary file; false after a reported writer error.
+bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key, int satzart = SCHREIB_TEXT,
+                     int fixlen = 0) {
+    const WriteFileParams w = Schreib_Param(doc, op, bereich, key, satzart, fixlen);
     fernzugriff = 1;
     const short rc = Write_FileData(w);
     fernzugriff = 0;
@@ -608,6 +638,21 @@ bool Datei_Schreiben(CKalDoc* doc, const FernOp& op, int bereich, int key, int s
     Meld_ERR(Str_Format(u"%s\n%s\n\n%s", Get_ResString(rc), Kuerz_Pfad(op.lokal, 70),
                         kalw::Fehler_GetLetzterText()));
     return false;
+}
+
+// The area into the stream of a store: 0, or the writer's result (reported
+// here unless the stream refused the bytes: the client reports that).
+int Datei_Senden(CKalDoc* doc, const FernOp& op, int key, FernSendeStrom& strom) {
+    WriteFileParams w = Schreib_Param(doc, op, 0, key, SCHREIB_TEXT, 0);
+    w.senke = &strom;
+    fernzugriff = 1;
+    const short rc = Write_FileData(w);
+    fernzugriff = 0;
+    if (rc == 0 || rc == MELD_3077) return 0;
+    if (!strom.Verweigert())
+        Meld_ERR(Str_Format(u"%s\n%s\n\n%s", Get_ResString(rc), Kuerz_Pfad(op.fern, 70),
+                            kalw::Fehler_GetLetzterText()));
+    return rc;
 }
 
 std::u16string Operationswort(char16_t m, const char16_t* operation) {
@@ -907,6 +952,7 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
 
     if (m == u'R' || m == u'T') Loesche_DateiVerz(op.lokal, 0);
 
+    FernSenden senden; // a WRITE the writer makes while it goes out
     if (m == u'W') {
         if (op.uebmodus == u' ') op.uebmodus = doc->m_fernatt.ftdatentyp == u'B' ? u'B' : u' ';
         if (profart == 1 && maxsatzlen >= 32767) {
@@ -927,7 +973,15 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         }
         // Fixed-length records need their length.
         if (satzart == SCHREIB_FEST && satzlaenge <= 0) return Operand_Fehler(m);
-        if (!Datei_Schreiben(doc, op, bereich, key, satzart, satzlaenge)) return 1;
+        if (profart == 2 && satzart == SCHREIB_TEXT && Strom_Schreibbar(doc, op, bereich, prof)) {
+            senden.erzeuger = [doc, &op, key, wargeaendert](FernSendeStrom& strom) {
+                const int rc = Datei_Senden(doc, op, key, strom);
+                if (wargeaendert) doc->SetModifiedFlag(true);
+                return rc;
+            };
+        } else if (!Datei_Schreiben(doc, op, bereich, key, satzart, satzlaenge)) {
+            return 1;
+        }
         if (wargeaendert) doc->SetModifiedFlag(true);
         if (op.lokalgegeben)
             Merke_DateiZeit(op.lokal, doc);
@@ -1004,7 +1058,7 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
         Ft_SchliesseSperre(operation, doc);
         rc = FtpSsh_Transfer(view, laufbst, op.profil, op.lokal, op.fern, std::move(werte), op.uebmodus,
                              schreibmodus, listform, zeigefehler, &uebmodus,
-                             strom.verbraucher ? &strom : nullptr);
+                             strom.verbraucher ? &strom : nullptr, senden.erzeuger ? &senden : nullptr);
         if (strom.gelaufen && (rc != 0 || strom.ergebnis == LESER_WIEDERHOLEN)) vorher.Zurueck(doc);
         if (strom.gelaufen && rc == 0 && strom.ergebnis == LESER_WIEDERHOLEN) {
             // A line too long for a record: the reader's restart in binary mode
@@ -1014,6 +1068,8 @@ int FernCall(CKalDoc* doc, KdoZiel* view, const char16_t* operation, const char1
             rc = FtpSsh_Transfer(view, laufbst, op.profil, op.lokal, op.fern, std::move(nochmal), op.uebmodus,
                                  schreibmodus, listform, zeigefehler, &uebmodus);
         }
+        // A store whose writer never ran sent nothing: no success.
+        if (senden.erzeuger && !senden.gelaufen && rc == 0) rc = 1;
         Ft_OeffneSperre(operation, doc);
         op.uebmodus = uebmodus;
         doc->m_fernatt.ftdatentyp = uebmodus;

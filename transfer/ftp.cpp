@@ -383,6 +383,73 @@ int Ftp_GetStrom(FernEmpfang& empfang, int vorlauf) {
     return rc ? rc : ende;
 }
 
+// The stream onto the data connection, on the transfer thread: only the socket
+// (or its TLS session) and the stream are touched.
+void Ftp_StromSenden(int fd, bool tls, FernSendeStrom& strom) {
+    std::string tlsfehler;
+    for (;;) {
+        size_t n = 0;
+        const unsigned char* p = strom.Naechster(n);
+        if (!p) {
+            strom.Ende(true); // all bytes, or the writer stopped: the stream knows which
+            return;
+        }
+        size_t da = 0;
+        int fehler = 0;
+        while (da < n && !fehler) {
+            if (tls) {
+                const int r = FtpTls_WriteDataFaden(fd, reinterpret_cast<const char*>(p + da),
+                                                    static_cast<int>(n - da), tlsfehler);
+                da += static_cast<size_t>(std::max(r, 0));
+                if (da < n) fehler = EPIPE;
+                continue;
+            }
+            pollfd w{fd, POLLOUT, 0};
+            const int b = ::poll(&w, 1, -1);
+            if (b < 0 && errno != EINTR) fehler = errno;
+            if (b <= 0) continue;
+            const ssize_t r = ::send(fd, p + da, n - da, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (r > 0)
+                da += static_cast<size_t>(r);
+            else if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                fehler = errno;
+            else if (r == 0)
+                fehler = EPIPE;
+        }
+        if (fehler) {
+            strom.Ende(false, fehler, tlsfehler);
+            return;
+        }
+        strom.Gesendet();
+    }
+}
+
+// The store after its preliminary reply when it is written while it goes out:
+// the writer runs here, the transfer thread sends. A writer that fails stops
+// the stream; its own message says why.
+int Ftp_PutStrom(FernSenden& senden, int64_t& bytes) {
+    FernSendeStrom strom;
+    const int fd = DatenKanal().Handle();
+    const bool tls = ftptlsaktiv;
+    FernSenden_Lauf(
+        strom, senden, [fd, tls](FernSendeStrom& s) { Ftp_StromSenden(fd, tls, s); },
+        [fd] { ::shutdown(fd, SHUT_RDWR); });
+    bytes = strom.Gesendet_Bytes();
+    if (!strom.FehlerText().empty()) MeldungA(strom.FehlerText(), 2);
+    if (strom.Abgebrochen() || strom.SendeFehler()) {
+        DatenFehler(tls ? (ftppassiv ? "send ssl-data" : "send ssl-retu")
+                        : (ftppassiv ? "send data" : "send retu"),
+                    strom.Abgebrochen() ? ECANCELED : strom.Fehlerno());
+        return FTP_DATENSENDEN;
+    }
+    if (senden.ergebnis != 0 || !strom.Ok()) {
+        fehlerflag2 = 1;
+        Meldung(u"Ftp-Put: Error write outputstream", 1);
+        return FTP_LOKALDATEI;
+    }
+    return 0;
+}
+
 bool Lokal_Existiert(const std::string& pfad) {
     struct stat st {};
     return ::stat(pfad.c_str(), &st) == 0;
@@ -717,19 +784,24 @@ int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operat
 
 int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus,
             std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
-            std::u16string_view vorkommandos) {
+            std::u16string_view vorkommandos, FernSenden* senden) {
     int rc;
     if (schreibmodus == u'N' && (rc = Ftp_ExistProbe(fern)) != 0) return rc;
     Ftp_SchliesseDaten();
-    FILE* f = std::fopen(kalw::NameToNative(lokal).c_str(), "rb");
-    if (!f) {
+    // The bytes come from the writer while they go out, or from the local file.
+    FILE* f = senden ? nullptr : std::fopen(kalw::NameToNative(lokal).c_str(), "rb");
+    const auto zu = [&f] {
+        if (f) std::fclose(f);
+        f = nullptr;
+    };
+    if (!f && !senden) {
         fehlerflag2 = 1;
         Meldung(u"Ftp-Put: Error open inputfile", 1);
         Meldung(std::u16string(lokal), 1);
         return FTP_LOKALDATEI;
     }
     if ((rc = Ftp_DataConnect()) != 0) {
-        std::fclose(f);
+        zu();
         return rc;
     }
     if (profiltyp == FTPTYP_MVS && fern.find(u'(') != std::u16string_view::npos) {
@@ -744,26 +816,29 @@ int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schrei
         ftpkommando = s;
         const int r = Ftp_Kommando();
         if (r == FTP_KDOSOCKET || r == FTP_VERBINDEN) {
-            std::fclose(f);
+            zu();
             return r;
         }
     }
     Ftp_KommandoListe(vorkommandos);
     ftpkommando = (schreibmodus == u'U' ? "APPE " : "STOR ") + Schmal(fern);
     if ((rc = Ftp_Kommando()) != 0) {
-        std::fclose(f);
+        zu();
         return rc;
     }
     const int vorlauf = ftpantwortcode;
     if (vorlauf != 150 && vorlauf != 125) {
-        std::fclose(f);
+        zu();
         Ftp_SchliesseDaten();
         return FTP_STOR;
     }
     if (!ftppassiv) rc = Ftp_Accept();
     if (rc == 0) rc = Ftp_DatenTls();
     int64_t bytes = 0;
-    if (rc == 0) {
+    if (rc == 0 && senden) {
+        rc = Ftp_PutStrom(*senden, bytes);
+        Meldung(kalw::Str_Format(Get_ResString(3347), bytes), 2);
+    } else if (rc == 0) {
         char puffer[FTP_PUFFER];
         for (;;) {
             const size_t n = std::fread(puffer, 1, sizeof puffer, f);
@@ -782,7 +857,7 @@ int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schrei
         Meldung(kalw::Str_Format(Get_ResString(3347), bytes), 2);
     }
     Ftp_DatenEnde();
-    std::fclose(f);
+    zu();
     // The completion reply tells whether the host really stored the file.
     const int ende = Ftp_Abschluss(FTP_SENDEENDE);
     if (rc == 0) rc = ende;
@@ -871,20 +946,20 @@ void Ftp_Nebenbei(const std::string& kdo) {
 
 int Ftp_PutSicher(std::u16string_view fern, std::u16string_view lokal, std::u16string_view blksize,
                   std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
-                  std::u16string_view vorkommandos) {
+                  std::u16string_view vorkommandos, FernSenden* senden) {
     FtpZiel ziel;
     int rc = Ftp_ZielPruefen(fern, ziel);
     if (rc) return rc;
     if (ziel.inplace) {
         Meldung(u"INF: not listed as a plain file, overwritten in place: " + std::u16string(fern), 2);
-        return Ftp_Put(fern, lokal, u'O', blksize, lrecl, recfm, profiltyp, vorkommandos);
+        return Ftp_Put(fern, lokal, u'O', blksize, lrecl, recfm, profiltyp, vorkommandos, senden);
     }
     // Beside the target: a quoted data set name keeps its closing quote last.
     std::u16string temp(fern);
     const size_t ende =
         !temp.empty() && temp.back() == u'\'' && temp.size() > 1 ? temp.size() - 1 : temp.size();
     temp.insert(ende, kalw::Latin1ToU16(FernSicher_Endung()));
-    rc = Ftp_Put(temp, lokal, u'O', blksize, lrecl, recfm, profiltyp, vorkommandos);
+    rc = Ftp_Put(temp, lokal, u'O', blksize, lrecl, recfm, profiltyp, vorkommandos, senden);
     if (rc == 0 && ziel.modus >= 0) {
         char t[16];
         std::snprintf(t, sizeof t, "%04o", static_cast<unsigned>(ziel.modus & 07777));
@@ -944,7 +1019,7 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
                  char16_t listform, int passiv, std::u16string_view fernname, std::u16string_view lokalname,
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
                  int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung, int sicher,
-                 FernEmpfang* empfang) {
+                 FernEmpfang* empfang, FernSenden* senden) {
     ftptlsaktiv = false;
     // A cancel request left from before this run must not end it.
     fernabbruch = 0;
@@ -1044,8 +1119,9 @@ int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16s
             break;
         case u'T':
             rc = sicher && schreibmodus != u'N' && schreibmodus != u'U'
-                     ? Ftp_PutSicher(fern, lokalname, blksize, lrecl, recfm, profiltyp, vorkommandos)
-                     : Ftp_Put(fern, lokalname, schreibmodus, blksize, lrecl, recfm, profiltyp, vorkommandos);
+                     ? Ftp_PutSicher(fern, lokalname, blksize, lrecl, recfm, profiltyp, vorkommandos, senden)
+                     : Ftp_Put(fern, lokalname, schreibmodus, blksize, lrecl, recfm, profiltyp, vorkommandos,
+                               senden);
             if (rc == 0) Ftp_Zeit(f);
             break;
         case u'S':

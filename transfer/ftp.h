@@ -5,6 +5,7 @@
 #include "transfer/ftptls.h"
 
 struct FernEmpfang;
+struct FernSenden;
 
 #include <cstdint>
 #include <cstdio>
@@ -87,15 +88,16 @@ const char* Ftp_FehlerText(int code);
 // by ';'; tlsmodus 0 plain, 1 TLS when offered, 2 TLS required; sicher: an
 // overwrite goes through a temporary name (Ftp_PutSicher); empfang: a fetch is
 // read while it arrives (its size asked with SIZE first) instead of into
-// lokalname. Returns 0 or a result code; with zeigefehler a failure is reported
-// with message 3335.
+// lokalname; senden: a store is written while it goes out (FernSenden) instead
+// of from lokalname. Returns 0 or a result code; with zeigefehler a failure is
+// reported with message 3335.
 int Ftp_Transfer(std::u16string_view host, std::u16string_view userid, std::u16string_view passwort,
                  std::u16string_view account, std::u16string_view vorkommandos, int port, int profiltyp,
                  std::u16string_view profil, char16_t operation, char16_t schreibmodus, char16_t uebmodus,
                  char16_t listform, int passiv, std::u16string_view fernname, std::u16string_view lokalname,
                  std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm,
                  int zeigefehler, int tlsmodus, const FtpTlsPruefung& pruefung = {}, int sicher = 0,
-                 FernEmpfang* empfang = nullptr);
+                 FernEmpfang* empfang = nullptr, FernSenden* senden = nullptr);
 
 // Sends the command in ftpkommando and reads its reply: 0, 6 or 7.
 int Ftp_Kommando();
@@ -107,7 +109,7 @@ int Ftp_Get(std::u16string_view fern, std::u16string_view lokal, char16_t operat
             FernEmpfang* empfang = nullptr);
 int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schreibmodus,
             std::u16string_view blksize, std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
-            std::u16string_view vorkommandos);
+            std::u16string_view vorkommandos, FernSenden* senden = nullptr);
 // An overwrite (write mode other than 'N' and 'U') through a temporary name
 // beside the target: the old file's permissions are read from the STAT
 // listing and given to it (SITE CHMOD), then RNFR/RNTO put it over the target.
@@ -117,7 +119,7 @@ int Ftp_Put(std::u16string_view fern, std::u16string_view lokal, char16_t schrei
 // written in place as Ftp_Put does.
 int Ftp_PutSicher(std::u16string_view fern, std::u16string_view lokal, std::u16string_view blksize,
                   std::u16string_view lrecl, std::u16string_view recfm, int profiltyp,
-                  std::u16string_view vorkommandos);
+                  std::u16string_view vorkommandos, FernSenden* senden = nullptr);
 // Prepares one data connection: 0 or a result code.
 int Ftp_DataConnect();
 // Bytes received into ftpdatenpuffer, 0 at the end, -1 on error.

@@ -219,7 +219,7 @@ int Ft_ExecPassPruefen(const CFtProf& prof) {
 int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profilname,
                     std::u16string_view lokal, std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus,
                     char16_t schreibmodus, char16_t listform, int zeigefehler, char16_t* uebmodusaus,
-                    FernEmpfang* empfang) {
+                    FernEmpfang* empfang, FernSenden* senden) {
     struct Wischer {
         FtLaufWerte& w;
         ~Wischer() {
@@ -318,6 +318,7 @@ int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profi
         a.fernname = kalw::U16ToUtf8(fern);
         a.lokalname = kalw::NameToNative(lokal);
         a.empfang = operation == u'F' ? empfang : nullptr;
+        a.senden = operation == u'T' ? senden : nullptr;
         rc = SSH_Session(a);
         Ft_Wische(a.passwort);
     } else if (!remsuccok || !FtpName_Tragbar(fern) || !FtpName_Tragbar(lokal) || !FtpName_Tragbar(userid) ||
@@ -328,7 +329,8 @@ int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profi
         rc = Ftp_Transfer(host, userid, passwort, account, remsucc, prof.m_port, prof.m_proftyp,
                           prof.m_profilname, operation, schreibmodus, uebmodus, listform, prof.m_ftppassiv,
                           fern, lokal, werte.blksize, werte.lrecl, werte.recfm, zeigefehler, prof.m_usercrypt,
-                          {}, prof.m_sicherueber, operation == u'F' ? empfang : nullptr);
+                          {}, prof.m_sicherueber, operation == u'F' ? empfang : nullptr,
+                          operation == u'T' ? senden : nullptr);
     }
     if (rc == 0 && gefragt) Eint_PassTab(dlg, prof.m_profilname);
     if (TraceFt())

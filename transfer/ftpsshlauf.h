@@ -11,6 +11,7 @@ class KdoZiel;
 class CLogFilPassDlg;
 class CFtProf;
 struct FernEmpfang;
+struct FernSenden;
 
 // Results of FtpSsh_Transfer besides the clients' own.
 constexpr int FTLAUF_ABGEBROCHEN = 3; // the logon dialog was cancelled
@@ -30,11 +31,12 @@ struct FtLaufWerte {
 // (the profile's); schreibmodus N, O or U; listform S, L, M or F. Returns 0,
 // FTLAUF_ABGEBROCHEN, FTLAUF_EXECPASS, FTLAUF_NAMEFALSCH or the client's result.
 // uebmodusaus receives the transfer mode letter used. empfang: a fetch is read
-// while it arrives (see FernEmpfang) where the client can, else into lokal.
+// while it arrives (see FernEmpfang) where the client can, else into lokal;
+// senden: a store is written while it goes out (see FernSenden), lokal unread.
 int FtpSsh_Transfer(KdoZiel* view, char16_t operation, std::u16string_view profil, std::u16string_view lokal,
                     std::u16string_view fern, FtLaufWerte werte, char16_t uebmodus, char16_t schreibmodus,
                     char16_t listform, int zeigefehler, char16_t* uebmodusaus = nullptr,
-                    FernEmpfang* empfang = nullptr);
+                    FernEmpfang* empfang = nullptr, FernSenden* senden = nullptr);
 
 // The execute passwords confirmed in this program run (profiles with
 // ExecPassUse off are asked once).

@@ -396,6 +396,42 @@ int FtpTls_ReadDataFaden(int fd, char* puffer, int groesse, std::string& fehler)
     return anz;
 }
 
+int FtpTls_WriteDataFaden(int fd, const char* daten, int laenge, std::string& fehler) {
+    SSL* s = tlsdaten;
+    if (!s) return 0;
+    const OhneSigpipe sperre;
+    const int64_t ende = FtpSocket_JetztMs() + TLS_WARTE_SEK * 1000LL;
+    bool lesen = false;
+    int anz = 0;
+    while (anz < laenge) {
+        const int64_t rest = ende - FtpSocket_JetztMs();
+        pollfd p{fd, static_cast<short>(lesen ? POLLIN : POLLOUT), 0};
+        const int w = rest > 0 ? ::poll(&p, 1, static_cast<int>(rest)) : 0;
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        const int r = SSL_write(s, daten + anz, laenge - anz);
+        if (r > 0) {
+            anz += r;
+            lesen = false;
+            continue;
+        }
+        const int e = SSL_get_error(s, r);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+            lesen = e == SSL_ERROR_WANT_READ;
+            continue;
+        }
+        unsigned long f;
+        while ((f = ERR_get_error()) != 0) {
+            char t[256];
+            ERR_error_string_n(f, t, sizeof t);
+            fehler += t;
+            fehler += '\n';
+        }
+        break;
+    }
+    return anz;
+}
+
 int FtpTls_Shutdown(int welche) {
     const OhneSigpipe sperre;
     if (welche == 1) {

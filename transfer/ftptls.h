@@ -59,6 +59,10 @@ int FtpTls_ReadData(int fd, char* puffer);
 // on a failure and after TLS_WARTE_SEK seconds without a byte, as
 // FtpTls_ReadData. OpenSSL's error texts of the thread go into fehler.
 int FtpTls_ReadDataFaden(int fd, char* puffer, int groesse, std::string& fehler);
+// The data connection's write for a thread of its own, as FtpTls_WriteData but
+// waiting with poll alone: bytes written, fewer than laenge on a failure or
+// after TLS_WARTE_SEK seconds; OpenSSL's error texts go into fehler.
+int FtpTls_WriteDataFaden(int fd, const char* daten, int laenge, std::string& fehler);
 // The common bodies: at most groesse - 1 bytes per read.
 int FtpTls_Read(int fd, ssl_st* sitzung, char* puffer, int groesse);
 int FtpTls_Write(int fd, ssl_st* sitzung, const char* daten, int laenge);

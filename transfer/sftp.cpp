@@ -405,7 +405,7 @@ int SSH_Session(SshAuftrag a) {
             Meld(1, "Error authenticating user %s: %s", a.userid.c_str(), ssh_get_error(s));
         } else {
             const int t = SSH_Transfer(s, a.art, a.schreibart, a.uebart, a.listform, a.passiv, a.fernname,
-                                       a.lokalname, a.sicher, a.empfang);
+                                       a.lokalname, a.sicher, a.empfang, a.senden);
             if (t != 0)
                 Meld(1, "Error SSH_Transfer : %d", t);
             else
@@ -491,8 +491,8 @@ void SFTP_Zeit(sftp_session sftp, const std::string& fern) {
 } // namespace
 
 int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listform, int passiv,
-                 const std::string& fernname, const std::string& lokalname, int sicher,
-                 FernEmpfang* empfang) {
+                 const std::string& fernname, const std::string& lokalname, int sicher, FernEmpfang* empfang,
+                 FernSenden* senden) {
     (void)uebart, (void)passiv;
     sftp_session sftp = sftp_new(s);
     if (!sftp) {
@@ -515,8 +515,8 @@ int SSH_Transfer(ssh_session s, int art, int schreibart, int uebart, int listfor
         break;
     case 'T':
         rc = sicher && schreibart != 'N' && schreibart != 'U'
-                 ? SSH_PutSicher(s, sftp, fernname, lokalname)
-                 : SSH_Put(s, sftp, fernname, lokalname, schreibart);
+                 ? SSH_PutSicher(s, sftp, fernname, lokalname, senden)
+                 : SSH_Put(s, sftp, fernname, lokalname, schreibart, 0744, senden);
         if (rc == 0) SFTP_Zeit(sftp, fernname);
         break;
     case 'S':
@@ -588,8 +588,39 @@ int SSH_Pwd(ssh_session s, std::string& antwort) {
     return rc;
 }
 
+namespace {
+
+// The stream into the remote file, on the transfer thread: only the session
+// (through the writer of its requests) and the stream are touched. Every
+// request sent is answered before the end is reported.
+void Sftp_StromSenden(SftpSchreiber& schreiber, FernSendeStrom& strom) {
+    uint64_t ab = 0;
+    bool ok = true;
+    for (;;) {
+        size_t n = 0;
+        const unsigned char* p = strom.Naechster(n);
+        if (!p) break;
+        for (size_t da = 0; da < n && ok; da += BLOCKGROESSE) {
+            const size_t k = std::min(BLOCKGROESSE, n - da);
+            std::memcpy(schreiber.Block(), p + da, k);
+            ok = schreiber.Sende(ab, k);
+            ab += k;
+        }
+        if (!ok) break;
+        strom.Gesendet();
+    }
+    if (!schreiber.WarteAlle() || !ok) {
+        strom.Ende(false, EIO, schreiber.fehler);
+        return;
+    }
+    strom.Ende(true);
+}
+
+} // namespace
+
 int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
-            int schreibart, mode_t modus) {
+            int schreibart, mode_t modus, FernSenden* senden) {
+    if (senden) return SSH_PutStrom(s, sftp, fern, schreibart, modus, *senden);
     // The local file first: a missing one must not truncate the remote file.
     OffeneDatei ein{std::fopen(lokal.c_str(), "rb")};
     if (!ein.f) {
@@ -649,7 +680,51 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
     return rc;
 }
 
-int SSH_PutSicher(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal) {
+int SSH_PutStrom(ssh_session s, sftp_session sftp, const std::string& fern, int schreibart, mode_t modus,
+                 FernSenden& senden) {
+    int flags = O_WRONLY | O_CREAT;
+    if (schreibart == 'U')
+        flags |= O_APPEND;
+    else if (schreibart == 'N')
+        flags |= O_EXCL;
+    else
+        flags |= O_TRUNC;
+    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, modus);
+    if (!datei) {
+        Meld(1, "Can't open remote file %s for writing: %s", fern.c_str(), ssh_get_error(s));
+        return -1;
+    }
+    // A cancel left from before this transfer must not end it.
+    fernabbruch = 0;
+    int rc = 0;
+    {
+        SftpSchreiber schreiber(sftp, datei);
+        FernSendeStrom strom;
+        // The thread ends at its next block once the writer stopped (as the copy
+        // from a file, it waits for the server's answers without a pump in between).
+        FernSenden_Lauf(
+            strom, senden, [&schreiber](FernSendeStrom& st) { Sftp_StromSenden(schreiber, st); }, [] {});
+        if (strom.Abgebrochen()) {
+            Meld(1, "Transfer of %s cancelled", fern.c_str());
+            rc = -1;
+        } else if (strom.SendeFehler()) {
+            Meld(1, "Error writing remote file %s : %s\n", fern.c_str(), strom.FehlerText().c_str());
+            rc = -1;
+        } else if (senden.ergebnis != 0 || !strom.Ok()) {
+            rc = -1;
+        }
+    }
+    kalw::Ui().SetProgress(0, 0);
+    const int zu = sftp_close(datei);
+    if (zu != SSH_OK) {
+        Meld(1, "Can't close the remote written file %s: %s\n", fern.c_str(), ssh_get_error(s));
+        rc = zu;
+    }
+    return rc;
+}
+
+int SSH_PutSicher(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
+                  FernSenden* senden) {
     std::string ziel = fern;
     mode_t modus = 0744; // as SSH_Put creates a new file
     bool neu = true;
@@ -676,11 +751,11 @@ int SSH_PutSicher(ssh_session s, sftp_session sftp, const std::string& fern, con
     }
     if (inplace) {
         Meld(2, "Not a plain file, overwritten in place: %s", fern.c_str());
-        return SSH_Put(s, sftp, fern, lokal, 'O');
+        return SSH_Put(s, sftp, fern, lokal, 'O', 0744, senden);
     }
     const std::string temp = ziel + FernSicher_Endung();
     // Created with the old file's permissions (less the umask) and O_EXCL.
-    int rc = SSH_Put(s, sftp, temp, lokal, 'N', modus);
+    int rc = SSH_Put(s, sftp, temp, lokal, 'N', modus, senden);
     std::string fehler;
     if (rc == 0 && !neu && sftp_chmod(sftp, temp.c_str(), modus) != 0) {
         Meld(1,

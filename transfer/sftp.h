@@ -9,6 +9,7 @@
 #include <string>
 
 struct FernEmpfang;
+struct FernSenden;
 
 // One transfer job, handed over by value. Account, profile type, transfer mode
 // and the passive flag are not used by SFTP.
@@ -28,6 +29,7 @@ struct SshAuftrag {
     std::string fernname;
     std::string lokalname;
     FernEmpfang* empfang = nullptr; // a fetch read while it arrives (FernEmpfang), else into lokalname
+    FernSenden* senden = nullptr;   // a store written while it goes out (FernSenden), else from lokalname
 };
 
 // The known-hosts file; empty takes libssh's default, the user's
@@ -42,18 +44,25 @@ int SSH_PruefKnownHost(ssh_session sitzung);
 // Opens SFTP, asks for the current directory and runs the operation.
 int SSH_Transfer(ssh_session sitzung, int art, int schreibart, int uebart, int listform, int passiv,
                  const std::string& fernname, const std::string& lokalname, int sicher = 0,
-                 FernEmpfang* empfang = nullptr);
+                 FernEmpfang* empfang = nullptr, FernSenden* senden = nullptr);
 // Writes the local file into the remote one (schreibart as in SshAuftrag); a
 // file it creates gets the permissions modus (less the server's umask).
+// senden: the bytes are written while they go out (SSH_PutStrom), lokal is not read.
 int SSH_Put(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
-            int schreibart, mode_t modus = 0744);
+            int schreibart, mode_t modus = 0744, FernSenden* senden = nullptr);
+// The store of SSH_Put written while it goes out: the remote file is opened,
+// the writer of senden runs here while a transfer thread sends, then the file
+// is closed. 0 or -1.
+int SSH_PutStrom(ssh_session sitzung, sftp_session sftp, const std::string& fern, int schreibart,
+                 mode_t modus, FernSenden& senden);
 // An overwrite through a temporary name beside the target (a link's target,
 // when the name is a link), given the old file's permissions and renamed over
 // it only when complete. A failed upload removes the temporary file while the
 // connection lasts; a refused rename leaves both files and says where the new
 // content is. A target that is neither a file nor a link to one, or whose kind
 // cannot be learned, is written in place as SSH_Put does. 0 or -1.
-int SSH_PutSicher(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal);
+int SSH_PutSicher(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
+                  FernSenden* senden = nullptr);
 // empfang: the file is read while it arrives (FernEmpfang) instead of into lokal.
 int SSH_Get(ssh_session sitzung, sftp_session sftp, const std::string& fern, const std::string& lokal,
             int schreibart, FernEmpfang* empfang = nullptr);

@@ -2,13 +2,17 @@
 // the reader's LeserQuelle): the same records and attributes as the READ of the
 // same bytes from a file, whatever pieces the bytes come in; a stream that
 // breaks, or whose server refuses the end, is a failed read; a reader that stops
-// early drains the rest; a cancel stops the stream.
+// early drains the rest; a cancel stops the stream. The store's stream the
+// other way: the bytes go out as written, a failure on either side is no
+// whole store, a cancel stops it.
 #include "fileio/reader_fixture.h"
 
 #include "transfer/fernstrom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -210,3 +214,129 @@ TEST_F(FernStromTest, ACancelStopsTheStream) {
 }
 
 } // namespace
+
+// ---- A store written while it goes out (FernSendeStrom) ----
+
+// Runs schreiber as the writer into a stream whose thread collects what it
+// sends (failing with fehler after bis bytes, or taking nothing while stau).
+struct SendeLauf {
+    std::string gesendet;
+    size_t bis = SIZE_MAX;
+    int fehler = 0;
+    bool stau = false, ok = false;
+    std::atomic<bool> unterbrochen{false};
+    FernSendeStrom strom;
+    FernSenden senden;
+
+    void Lauf(std::function<int(FernSendeStrom&)> schreiber) {
+        senden.erzeuger = std::move(schreiber);
+        ok = FernSenden_Lauf(
+            strom, senden,
+            [this](FernSendeStrom& s) {
+                if (stau) {
+                    // The server takes nothing: the thread waits on its connection
+                    // until the transfer is interrupted.
+                    while (!unterbrochen)
+                        std::this_thread::yield();
+                    s.Ende(false, EINTR);
+                    return;
+                }
+                for (;;) {
+                    size_t n = 0;
+                    const unsigned char* p = s.Naechster(n);
+                    if (!p) return s.Ende(true);
+                    if (gesendet.size() + n > bis) {
+                        gesendet.append(reinterpret_cast<const char*>(p), bis - gesendet.size());
+                        return s.Ende(false, fehler, "cut");
+                    }
+                    gesendet.append(reinterpret_cast<const char*>(p), n);
+                    s.Gesendet();
+                }
+            },
+            [this] { unterbrochen = true; });
+    }
+};
+
+// The bytes written in any pieces go out as they are, in order, whether they
+// fill the ring many times over, end inside a block or are none at all.
+TEST_F(FernStromTest, AStoreInAnyPiecesSendsTheBytes) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * FernSendeStrom::BLOCK * FernSendeStrom::BLOECKE + 17; ++i)
+        bytes += "Satz " + std::to_string(i) + "\n";
+    for (const std::string& inhalt : {bytes, std::string(), std::string("x")})
+        for (size_t stueck :
+             {size_t{1}, size_t{4989}, size_t{65536}, FernSendeStrom::BLOCK, 3 * FernSendeStrom::BLOCK + 1}) {
+            if (stueck == 1 && inhalt.size() > 1000000) continue; // a million calls prove nothing more
+            SCOPED_TRACE(std::to_string(inhalt.size()) + " bytes in pieces of " + std::to_string(stueck));
+            SendeLauf l;
+            l.Lauf([&](FernSendeStrom& s) {
+                for (size_t ab = 0; ab < inhalt.size(); ab += stueck)
+                    if (int rc = s.Schreib(inhalt.data() + ab, std::min(stueck, inhalt.size() - ab)))
+                        return rc;
+                return 0;
+            });
+            EXPECT_TRUE(l.ok);
+            EXPECT_TRUE(l.strom.Ok());
+            EXPECT_EQ(inhalt, l.gesendet);
+            EXPECT_EQ(static_cast<int64_t>(inhalt.size()), l.strom.Gesendet_Bytes());
+            EXPECT_FALSE(l.strom.SendeFehler() || l.strom.Verweigert() || l.strom.Abgebrochen());
+        }
+}
+
+// A transfer that fails part-way refuses the writer's next bytes with its
+// error; a writer that fails stops the stream: nothing after its failure goes
+// out and neither counts as a whole store.
+TEST_F(FernStromTest, AStoreThatFailsPartWayIsNoWholeStore) {
+    const std::string bytes(2 * FernSendeStrom::BLOCK * FernSendeStrom::BLOECKE, 'x');
+    const auto alles = [&bytes](FernSendeStrom& s) {
+        for (size_t ab = 0; ab < bytes.size(); ab += 4096)
+            if (int rc = s.Schreib(bytes.data() + ab, 4096)) return rc;
+        return 0;
+    };
+    {
+        SendeLauf l;
+        l.bis = 3 * FernSendeStrom::BLOCK + 5;
+        l.fehler = EPIPE;
+        l.Lauf(alles);
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(EPIPE, l.senden.ergebnis);
+        EXPECT_TRUE(l.strom.SendeFehler());
+        EXPECT_TRUE(l.strom.Verweigert());
+        EXPECT_EQ(EPIPE, l.strom.Fehlerno());
+        EXPECT_EQ("cut", l.strom.FehlerText());
+    }
+    {
+        SendeLauf l;
+        l.Lauf([](FernSendeStrom& s) {
+            const std::string teil(FernSendeStrom::BLOCK + 10, 'y');
+            s.Schreib(teil.data(), teil.size());
+            return 1; // the writer's own failure after its first bytes
+        });
+        EXPECT_FALSE(l.ok);
+        EXPECT_FALSE(l.strom.Ok());
+        EXPECT_FALSE(l.strom.SendeFehler() || l.strom.Verweigert() || l.strom.Abgebrochen());
+        // The handed-over block may have gone out, the unfinished one never.
+        EXPECT_LE(l.gesendet.size(), FernSendeStrom::BLOCK);
+    }
+}
+
+// A cancel seen while the writer waits on a full ring stops the stream: the
+// writer's bytes are refused, the transfer is interrupted and the thread ends.
+TEST_F(FernStromTest, ACancelStopsTheStore) {
+    SendeLauf l;
+    l.stau = true;
+    int antwort = 0;
+    l.Lauf([&antwort](FernSendeStrom& s) {
+        const std::string block(FernSendeStrom::BLOCK, 'z');
+        for (size_t i = 0; i <= FernSendeStrom::BLOECKE; ++i) {
+            if (i == FernSendeStrom::BLOECKE) fernabbruch = 1; // the ring is full now
+            if ((antwort = s.Schreib(block.data(), block.size())) != 0) return antwort;
+        }
+        return 0;
+    });
+    EXPECT_EQ(ECANCELED, antwort);
+    EXPECT_FALSE(l.ok);
+    EXPECT_TRUE(l.strom.Abgebrochen());
+    EXPECT_TRUE(l.unterbrochen);
+    EXPECT_TRUE(l.gesendet.empty());
+}

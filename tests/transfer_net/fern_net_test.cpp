@@ -7,6 +7,7 @@
 #include "sshd_server.h"
 #include "tempverz.h"
 
+#include "core/codetab.h"
 #include "core/inispeicher.h"
 #include "core/kalglobals.h"
 #include "core/optionen.h"
@@ -14,6 +15,8 @@
 #include "core/satzliste.h"
 #include "dialogs/dialoghost.h"
 #include "dialogs/ftpassdlg.h"
+#include "fileio/dateiatt.h"
+#include "fileio/satzformat.h"
 #include "transfer/fernzugriff.h"
 #include "transfer/ftmeldung.h"
 #include "transfer/ftpsshlauf.h"
@@ -22,8 +25,12 @@
 #include "transfer/sftp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/time.h>
 #include <thread>
 
@@ -170,6 +177,8 @@ TEST_P(FernNetz, ReadEditWriteListAndErase) {
     ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll() << Boxen() << U8(host.statusText);
     EXPECT_EQ("eins\r\nzwei\r\ndrei\r\nDREI\r\n", HostLies("daten.txt"));
     EXPECT_FALSE(d->IsModified());
+    // The bytes went out while they were written: no transfer file was made.
+    EXPECT_FALSE(fs::exists(U8(d->m_fern.fernlokalletzt)));
     EXPECT_NE(std::u16string::npos, host.statusText.find(u"erfolgreich geschrieben")) << U8(host.statusText);
 
     // Written under another remote name: without NameChangeWrite the area keeps its
@@ -193,6 +202,44 @@ TEST_P(FernNetz, ReadEditWriteListAndErase) {
     ASSERT_EQ(0, Kdo(1, u"ERASE " + Fern("kopie.txt"))) << Protokoll();
     EXPECT_FALSE(HostGibt("kopie.txt"));
     EXPECT_TRUE(HostGibt("daten.txt"));
+}
+
+// An area that keeps the name of a local file and takes a remote one
+// (NameChangeWrite) is saved to both: the local file is written as before.
+TEST_P(FernNetz, ASaveUnderALocalNameStillWritesThatFile) {
+    Starte(GetParam());
+    const std::string lokal = verz + "/lokal.txt";
+    SchreibDatei(lokal, "eins\nzwei\n");
+    ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+    ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("daten.txt"))) << Protokoll() << Boxen();
+    EXPECT_EQ(u"FERN", Arb(1)->m_fernprofil);
+    Fuelle(1, {u"drei"}, 35000);
+    Arb(1)->Set_Modif();
+    ASSERT_EQ(0, Kdo(1, u"WRITE")) << Protokoll() << Boxen();
+    EXPECT_EQ("eins\nzwei\ndrei\n", HostLies("daten.txt"));
+    EXPECT_EQ(HostLies("daten.txt"), LiesDatei(lokal));
+}
+
+// What the writer refuses (an area with a record-length overflow) reaches no
+// server: the remote file stays as it was, for every kind of server.
+TEST_P(FernNetz, AWriterRefusalSendsNothing) {
+    Starte(GetParam());
+    HostSchreib("daten.txt", "alt\n");
+    const std::string lokal = verz + "/neu.txt";
+    SchreibDatei(lokal, "neu\nzeilen\n");
+    ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+    Arb(1)->m_formstand.satzueberlauf = 1;
+    EXPECT_NE(0, Kdo(1, u"WRITE " + Fern("daten.txt") + u",O"));
+    EXPECT_EQ("alt\n", HostLies("daten.txt"));
+    // The save of the remote area as well.
+    Clear_Arb(Arb(1));
+    ASSERT_EQ(0, Kdo(1, u"READ " + Fern("daten.txt"))) << Protokoll();
+    Arb(1)->m_formstand.satzueberlauf = 1;
+    Arb(1)->Set_Modif();
+    EXPECT_NE(0, Kdo(1, u"WRITE"));
+    EXPECT_EQ("alt\n", HostLies("daten.txt"));
+    Arb(1)->m_formstand.satzueberlauf = 0;
+    Arb(1)->SetModifiedFlag(false);
 }
 
 TEST_P(FernNetz, WrongPasswordWritesNothingAndSaysSo) {
@@ -582,22 +629,81 @@ TEST_P(FernNetz, AStreamedReadEqualsALocalRead) {
     }
 }
 
+// A WRITE that goes out while the writer makes it puts on the host the bytes
+// that the WRITE through the temporary file puts there (and into that file),
+// for every kind of server, record end, code and encoding; no temporary file
+// is written.
+TEST_P(FernNetz, AStreamedWriteEqualsTheWriteThroughAFile) {
+    Starte(GetParam());
+    struct Fall {
+        std::string name, inhalt;
+        std::function<void(CKalDoc*)> setze; // the area's attributes after the READ
+    };
+    std::vector<Fall> faelle;
+    for (const StromFall& f : StromFaelle())
+        faelle.push_back({f.name, f.inhalt, [](CKalDoc*) {}});
+    const std::string text = faelle.front().inhalt;
+    faelle.push_back({"lf.txt", text, [](CKalDoc* d) { d->m_formstand.satzende = RECEND_UNIX; }});
+    faelle.push_back({"crlf.txt", text, [](CKalDoc* d) { d->m_formstand.satzende = RECEND_DOS; }});
+    faelle.push_back({"ebcdic.txt", text, [](CKalDoc* d) {
+                          d->m_format.code = codeebcdic8;
+                          d->m_dateiatt.m_encoding = ENCODING_UTF;
+                          d->m_dateiatt.m_header = HEADER_ON;
+                      }});
+    faelle.push_back({"ucb.txt", text, [](CKalDoc* d) {
+                          d->m_dateiatt.m_encoding = ENCODING_UCB;
+                          d->m_dateiatt.m_header = HEADER_ON;
+                      }});
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const std::string lokal = verz + "/" + fall.name, ref = verz + "/ref_" + fall.name;
+        SchreibDatei(lokal, fall.inhalt);
+        ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+        fall.setze(Arb(1));
+        // An empty area is written after a question.
+        if (fall.inhalt.empty()) host.boxAnswers.assign(2, kalw::ID_YES);
+        ASSERT_EQ(0, Kdo(1, u"WRITE " + Fern("s_" + fall.name))) << Protokoll() << Boxen();
+        EXPECT_FALSE(fs::exists(U8(Arb(1)->m_fern.fernlokalletzt)));
+        ASSERT_EQ(0, Kdo(1, Utf8ToU16("WRITE 'FERN R=" + hostverz + "d_" + fall.name + " L=" + ref + "'")))
+            << Protokoll() << Boxen();
+        const std::string erwartet = LiesDatei(ref);
+        EXPECT_EQ(erwartet, HostLies("d_" + fall.name));
+        EXPECT_TRUE(HostLies("s_" + fall.name) == erwartet)
+            << HostLies("s_" + fall.name).size() << " bytes, expected " << erwartet.size();
+        Clear_Arb(Arb(1));
+    }
+}
+
 // A one-shot FTP server whose fetch breaks off: it answers the logon, sends the
 // first teil bytes of the file over a passive data connection, closes it and
 // replies 426 (or 226 when teil is the whole file).
+//
+// A store (STOR) it takes up to teil bytes of and then closes the data
+// connection (426), or takes whole (226) when teil is not less than what
+// comes; with stau it takes one byte and then nothing until Weiter, then the
+// rest (426). It renames and erases as asked.
 class KurzServer {
   public:
     unsigned port = 0;
+    std::string empfangen;               // the bytes of the last store
+    std::atomic<bool> angefangen{false}; // the store's first byte came (stau)
 
-    void Start(std::string inhalt, size_t teil) {
+    void Start(std::string inhalt, size_t teil, bool stau = false) {
         inhalt_ = std::move(inhalt);
         teil_ = teil;
+        stau_ = stau;
         lfd_ = Hoerer(port);
         faden_ = std::thread([this] { Lauf(); });
+    }
+    // The stalled store goes on.
+    void Weiter() {
+        const uint64_t eins = 1;
+        [[maybe_unused]] const ssize_t n = ::write(weiter_, &eins, sizeof eins);
     }
     ~KurzServer() {
         if (faden_.joinable()) faden_.join();
         if (lfd_ >= 0) ::close(lfd_);
+        ::close(weiter_);
     }
 
   private:
@@ -649,6 +755,12 @@ class KurzServer {
                 } else if (z.starts_with("PASV")) {
                     unsigned dp = 0;
                     daten = Hoerer(dp);
+                    if (stau_) {
+                        // A small fixed receive buffer: what the stalled store
+                        // holds back does not depend on the system's tuning.
+                        const int klein = 65536;
+                        ::setsockopt(daten, SOL_SOCKET, SO_RCVBUF, &klein, sizeof klein);
+                    }
                     Sende(k, "227 Entering Passive Mode (127,0,0,1," + std::to_string(dp / 256) + "," +
                                  std::to_string(dp % 256) + ")\r\n");
                 } else if (z.starts_with("RETR")) {
@@ -660,6 +772,17 @@ class KurzServer {
                     daten = -1;
                     Sende(k, teil_ < inhalt_.size() ? "426 Connection closed; transfer aborted\r\n"
                                                     : "226 done\r\n");
+                } else if (z.starts_with("STOR") || z.starts_with("APPE")) {
+                    Sende(k, "150 go\r\n");
+                    const int d = ::accept(daten, nullptr, nullptr);
+                    Sende(k, Nimm(d) ? "226 stored\r\n" : "426 Connection closed; transfer aborted\r\n");
+                    ::close(d);
+                    ::close(daten);
+                    daten = -1;
+                } else if (z.starts_with("RNFR")) {
+                    Sende(k, "350 ok\r\n");
+                } else if (z.starts_with("RNTO") || z.starts_with("DELE")) {
+                    Sende(k, "250 ok\r\n");
                 } else if (z.starts_with("QUIT")) {
                     Sende(k, "221 bye\r\n");
                     ende = true;
@@ -673,9 +796,37 @@ class KurzServer {
         ::close(k);
     }
 
+    // The store's bytes from the data connection d: true when it came whole.
+    bool Nimm(int d) {
+        empfangen.clear();
+        char b[65536];
+        if (stau_) {
+            if (::recv(d, b, 1, MSG_WAITALL) == 1) empfangen += b[0];
+            angefangen = true;
+            pollfd p{weiter_, POLLIN, 0};
+            ::poll(&p, 1, -1);
+            for (ssize_t n; (n = ::recv(d, b, sizeof b, 0)) > 0;)
+                empfangen.append(b, static_cast<size_t>(n));
+            return false;
+        }
+        for (;;) {
+            // One byte past teil tells the end from more to come.
+            const size_t rest = teil_ - empfangen.size();
+            const ssize_t n = ::recv(d, b, rest < sizeof b ? rest + 1 : sizeof b, 0);
+            if (n <= 0) return n == 0;
+            empfangen.append(b, static_cast<size_t>(n));
+            if (empfangen.size() > teil_) {
+                empfangen.resize(teil_);
+                return false; // closed with bytes still coming
+            }
+        }
+    }
+
     std::string inhalt_;
     size_t teil_ = 0;
+    bool stau_ = false;
     int lfd_ = -1;
+    int weiter_ = ::eventfd(0, EFD_CLOEXEC);
     std::thread faden_;
 };
 
@@ -720,6 +871,77 @@ TEST_F(FernStromAbbruch, ATransferBrokenOffTakesBackWhatWasRead) {
         }
         Clear_Arb(d);
     }
+}
+
+// A store the server breaks off (at the start or in the middle) fails the
+// WRITE as a failed upload does, and the area stays modified; the whole store
+// from the same server succeeds with the bytes of the area.
+TEST_F(FernStromAbbruch, AStoreBrokenOffFailsTheWrite) {
+    std::string inhalt;
+    for (int i = 0; inhalt.size() < 3000000; ++i)
+        inhalt += "Satz " + std::to_string(i) + " abcdefghijklmnopqrstuvwxyz\n";
+    const std::string lokal = verz + "/quelle.txt";
+    SchreibDatei(lokal, inhalt);
+    for (const size_t teil : {inhalt.size() / 2 + 3, size_t{0}, inhalt.size()}) {
+        SCOPED_TRACE(teil);
+        const bool ok = teil == inhalt.size();
+        KurzServer server;
+        server.Start("", teil);
+        std::ofstream(ini, std::ios::trunc) << "[Settings]\nSplash=0\n";
+        port = static_cast<int>(server.port);
+        benutzer = "kalwtest";
+        Profil("KURZ", "FTP_UNIX", "pw");
+        ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+        Arb(1)->Set_Modif();
+        fehlergemeldet = 0;
+        const int rc = Kdo(1, u"WRITE 'KURZ R=datei.txt',O");
+        EXPECT_FALSE(fs::exists(U8(Arb(1)->m_fern.fernlokalletzt)));
+        if (ok) {
+            EXPECT_EQ(0, rc) << Protokoll();
+            EXPECT_TRUE(server.empfangen == inhalt) << server.empfangen.size();
+            EXPECT_FALSE(Arb(1)->IsModified());
+        } else {
+            EXPECT_NE(0, rc);
+            EXPECT_TRUE(Arb(1)->IsModified());
+            EXPECT_EQ(1, fehlergemeldet);
+            EXPECT_NE(std::u16string::npos, host.statusText.find(u"Fehler bei fernem Schreiben"))
+                << U8(host.statusText);
+        }
+        Arb(1)->SetModifiedFlag(false);
+        Clear_Arb(Arb(1));
+    }
+}
+
+// A cancel while the writer waits for a server that takes nothing stops the
+// store and says so; the WRITE fails and the area stays modified.
+TEST_F(FernStromAbbruch, ACancelStopsAStreamedWrite) {
+    std::string inhalt;
+    // More than the ring and both sockets' buffers hold (the sender's at most 4 MB).
+    for (int i = 0; inhalt.size() < (12u << 20); ++i)
+        inhalt += "Satz " + std::to_string(i) + " abcdefghijklmnopqrstuvwxyz0123456789\n";
+    const std::string lokal = verz + "/quelle.txt";
+    SchreibDatei(lokal, inhalt);
+    KurzServer server;
+    server.Start("", SIZE_MAX, true);
+    std::ofstream(ini, std::ios::trunc) << "[Settings]\nSplash=0\n";
+    port = static_cast<int>(server.port);
+    benutzer = "kalwtest";
+    Profil("KURZ", "FTP_UNIX", "pw");
+    ASSERT_EQ(0, Kdo(1, Utf8ToU16("READ '" + lokal + "'"))) << Protokoll();
+    Arb(1)->Set_Modif();
+    host.onPump = [&server] {
+        if (server.angefangen && !fernabbruch) {
+            fernabbruch = 1;
+            server.Weiter();
+        }
+    };
+    EXPECT_NE(0, Kdo(1, u"WRITE 'KURZ R=datei.txt',O"));
+    host.onPump = nullptr;
+    EXPECT_TRUE(server.angefangen);
+    EXPECT_LT(server.empfangen.size(), inhalt.size());
+    EXPECT_TRUE(Arb(1)->IsModified());
+    EXPECT_NE(std::string::npos, Protokoll().find(std::strerror(ECANCELED))) << Protokoll();
+    Arb(1)->SetModifiedFlag(false);
 }
 
 } // namespace
