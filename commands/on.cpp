@@ -25,6 +25,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
+#include "core/satztext8.h"
 #include "core/textschreiber.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
@@ -145,6 +146,20 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
 
 // ---- The walk ----
 
+// True when the record cannot hold a hit of the literal term (l.vorfilter): its
+// text is kept in one byte a character and holds neither the term's bytes nor
+// a tab. Such a text is searched as it is stored (no tab to expand, no case to
+// fold); a continuation joined to it or a hit carried over from the record
+// before could add a hit, so those records, like every other kind of text, go
+// the whole way. One byte search instead of reading, widening and searching.
+bool Ohne_Treffer(const OnLauf& l, const SatzDaten& s) {
+    if (s.satzende == SATZEND_CONT || l.uebertrag > 0 || s.laenge > maxsatzlen) return false;
+    const uint8_t* t = Get_SatzText8(Get_Satz(s.satz, l.doc));
+    if (!t) return false;
+    const auto n = static_cast<size_t>(s.laenge);
+    return !std::memchr(t, '\t', n) && !::memmem(t, n, l.wort8.data(), l.wort8.size());
+}
+
 void Walk_Bereich(OnLauf& l, int nr) {
     const OnBefehl& b = l.b;
     CKalDoc* doc = l.doc;
@@ -186,6 +201,8 @@ void Walk_Bereich(OnLauf& l, int nr) {
         bool gefunden = false;
         if (Ist_Satzart(b.art)) {
             if (!Aktion_Satz(l, s, &gefunden)) break;
+        } else if (l.vorfilter && !(kopfname && !bereichtreffer) && Ohne_Treffer(l, s)) {
+            l.hits.clear();
         } else {
             Lies_Anzeige(l, s);
             // Open headers begin with the marker's '$': only those are offered.
@@ -454,6 +471,12 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
         Such_Sprungtabelle(l.sb.text, l.sb.laenge, l.sprung);
         l.sb.sprung = l.sprung;
     }
+    l.vorfilter = !b.muster && l.sb.laenge > 0 && !b.ohnefall && !b.nicht && !Ist_Filterart(b.art) &&
+                  std::all_of(b.begriff.begin(), b.begriff.end(), [](char16_t c) { return c < 0x100; });
+    l.wort8.clear();
+    if (l.vorfilter)
+        for (char16_t c : b.begriff)
+            l.wort8 += static_cast<char>(c);
     l.trenner = delimiters;
     l.trenner += doc->m_format.fuellzeichen;
     l.trenner += u'\t';
