@@ -254,13 +254,24 @@ class OnSchmal : public OnTest {};
 // running into a continuation, case folding, NOT, a term above 255, the first
 // hit's open header).
 TEST_F(OnSchmal, TextsOfOneByteACharacterGiveTheSameResultsAsCells) {
-    const std::vector<std::u16string> zeilen = {
+    std::vector<std::u16string> zeilen = {
         u"MOVE CUSTNO OF X", u"ADD 1 TO Y",    u"CUST\tNO here",
         u"custno lower",     u"PART CUS",      u"TNO REST",
         u"\u00C4CUSTNO",     u"\u20AC CUSTNO", u"",
         u"$HDR CUSTNO",      u"X  NO",         u"CUSTNOCUSTNO ZZ",
     };
     constexpr int FOLGE = 4; // "PART CUS" is continued by "TNO REST"
+    // Long records, searched sixteen bytes at a time: the term at every place
+    // around those steps and at the end, a near miss (first and last letters
+    // only), a tab far behind the start.
+    for (int stelle : {0, 1, 9, 10, 11, 15, 16, 17, 31, 32, 47, 60, 73, 74}) {
+        std::u16string t(80, u'.');
+        t.replace(static_cast<size_t>(stelle), 6, u"CUSTNO");
+        zeilen.push_back(t);
+        t.replace(static_cast<size_t>(stelle), 6, u"CUSTXO");
+        zeilen.push_back(t);
+    }
+    zeilen.push_back(std::u16string(70, u'-') + u"\tNO CUST");
     struct Fall {
         const char16_t* kdo;
         bool ohnefall = false;
