@@ -224,6 +224,12 @@ TEST_F(WriterRundreise, ReadAndEditedRecordsKeepTheirBytesAndEnds) {
         satzpuflen = maxsatzlen + 5;
         const string aus = Datei("aus");
         ASSERT_EQ(0, WriteNach(d, aus, u",O,CHAR"));
+        // The write keeps the longest record it wrote, read or edited.
+        int laengster = -1;
+        for (SatzGang g(d, d->m_liste.erstsatz); g.Weiter();)
+            if (const SatzKopf* k = Get_Satz(g.Satz(), d)) laengster = std::max<int>(laengster, k->laenge);
+        EXPECT_EQ(laengster, d->m_maxsatzlen);
+        EXPECT_EQ(laengster, schreibmaxlen);
         const string geschrieben = LiesDatei(aus);
         if (f.erwartet.size() < 200)
             EXPECT_EQ(Hex(f.erwartet), Hex(geschrieben));
