@@ -79,6 +79,11 @@ TEST_F(WriterRundreise, TextFilesInEveryEncodingComeBackByteForByte) {
         {"mixed CR LF and LF", "printf 'a\\r\\nb\\nc\\r\\nd\\n'"},
         {"a CR inside a line and a CR at the end", "printf 'a\\rb\\nc\\r'"},
         {"empty lines only", "printf '\\n\\n\\n'"},
+        // behind the bytes the code is guessed from, where a line's bytes go in one run
+        {"lines of every length up to 40 with every end, a CR inside at every place",
+         "python3 -c \"import sys; w = sys.stdout.write; [w('p' * 70 + '\\n') for _ in range(900)]; "
+         "[w('x' * n + e) for n in range(41) for e in ('\\n', '\\r\\n', '\\r')]; "
+         "[w('y' * n + '\\r' + 'z' * (40 - n) + '\\n') for n in range(41)]\""},
         {"UTF-8 without mark", "cat '" + text + "'"},
         {"UTF-8 with mark", "printf '\\357\\273\\277'; cat '" + text + "'"},
         {"UTF-16 with mark (little endian)", "iconv -f UTF-8 -t UTF-16 '" + text + "'"},
