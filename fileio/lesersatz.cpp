@@ -485,7 +485,11 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
         } else {
             k->text = text;
             k->laenge = static_cast<int16_t>(n);
-            Einf_Satz(doc, 2, r, nullref);
+            // Behind the last record with a text (mode 2): when the area's last
+            // record has one, that is behind the last record (mode 5), found
+            // without the search back over placeholders.
+            const SatzKopf* letzt = Get_Satz(doc->m_liste.letztsatz, doc);
+            Einf_Satz(doc, letzt && letzt->laenge >= 0 ? 5 : 2, r, nullref);
             if ((k = Get_Satz(r, doc))) {
                 k->zeilnum = nr;
                 k->satzende = static_cast<uint8_t>(satzende);

@@ -463,50 +463,58 @@ short SchreibLauf::Durchgang_Schnell() {
         voll = 0;
         return n ? Roh(b, n) : 0;
     };
+    // The bytes of a header's text of one byte a character, else null (Get_SatzText8).
+    const auto text8 = [](const SatzKopf* k) -> const uint8_t* {
+        return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.adr) : nullptr;
+    };
     // As in Durchgang: the texts of the records ahead are fetched in batches.
     constexpr int SCHUB = 32, VORAUS = 2 * SCHUB;
     FarRef r = doc->m_liste.erstsatz;
     FarRef voraus = r;
     int vorn = 0;
-    for (; !Ref_Null(r); r = Get_NextSatz(r, doc, nullptr), --vorn) {
+    while (!Ref_Null(r)) {
         if (vorn <= SCHUB)
             for (; vorn < VORAUS && !Ref_Null(voraus); ++vorn) {
-                SatzKopf* k = nullptr;
-                voraus = Get_NextSatz(voraus, doc, &k);
-                if (const uint8_t* t = Get_SatzText8(k)) {
+                const SatzKopf* v = Get_Satz(voraus, doc);
+                voraus = v ? v->naechster : nullref;
+                v = Get_Satz(voraus, doc);
+                if (const uint8_t* t = text8(v)) {
                     __builtin_prefetch(t);
-                    __builtin_prefetch(t + k->laenge - 1);
+                    __builtin_prefetch(t + v->laenge - 1);
                 }
             }
+        --vorn;
         const SatzKopf* k = Get_Satz(r, doc);
         if (!k) {
             raus();
             return Fehler(MELD_SCHR_SCHREIBEN, EIO);
         }
         const int n = k->laenge;
-        if (n < 0) continue;
-        const uint8_t* t = n > 0 ? Get_SatzText8(k) : nullptr;
+        const uint8_t* t = text8(k);
         if (n > 0 && !t) {
             const SatzInfo info{k->zeilnum, k->laenge, k->satzende};
             if (short rc = raus()) return rc;
             if (short rc = Satz(r, info, nullptr)) return rc;
-            continue;
+        } else if (n >= 0) {
+            if (BLOCK - voll < static_cast<size_t>(n) + 2)
+                if (short rc = raus()) return rc;
+            if (n > 0) std::memcpy(b + voll, t, static_cast<size_t>(n));
+            voll += static_cast<size_t>(n);
+            if (n > schreibmaxlen) schreibmaxlen = static_cast<short>(n);
+            laengster = std::max(laengster, n);
+            ++saetze;
+            if (k->satzende != SATZEND_CONT) {
+                const EndeTeil e = Ende_Bytes(k->satzende);
+                std::memcpy(b + voll, CRLF8 + e.ab, static_cast<size_t>(e.n));
+                voll += static_cast<size_t>(e.n);
+            }
+            vorlen2 = vorlen1;
+            vorlen1 = n;
+            if (saetze % FORTSCHRITT_TAKT == 0) Show_Progress(1, saetze, doc->m_liste.satzanz);
         }
-        if (BLOCK - voll < static_cast<size_t>(n) + 2)
-            if (short rc = raus()) return rc;
-        if (n > 0) std::memcpy(b + voll, t, static_cast<size_t>(n));
-        voll += static_cast<size_t>(n);
-        if (n > schreibmaxlen) schreibmaxlen = static_cast<short>(n);
-        laengster = std::max(laengster, n);
-        ++saetze;
-        if (k->satzende != SATZEND_CONT) {
-            const EndeTeil e = Ende_Bytes(k->satzende);
-            std::memcpy(b + voll, CRLF8 + e.ab, static_cast<size_t>(e.n));
-            voll += static_cast<size_t>(e.n);
-        }
-        vorlen2 = vorlen1;
-        vorlen1 = n;
-        if (saetze % FORTSCHRITT_TAKT == 0) Show_Progress(1, saetze, doc->m_liste.satzanz);
+        // The record's successor as the record-by-record path takes it, after the record's work.
+        k = Get_Satz(r, doc);
+        r = k ? k->naechster : nullref;
     }
     return raus();
 }
