@@ -25,6 +25,7 @@
 #include "core/meldung.h"
 #include "core/optionen.h"
 #include "core/protokoll.h"
+#include "core/satztext8.h"
 #include "core/textschreiber.h"
 #include "core/undo.h"
 #include "interp/arbfenster.h"
@@ -42,6 +43,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace onlauf;
 
@@ -145,6 +149,61 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
 
 // ---- The walk ----
 
+// Whether the bytes t[0..n) hold the term w or a tab. Sixteen places at a time:
+// a place is a candidate when the term's first and last bytes both stand
+// there; the same loads look for a tab. The library's memmem took longer than
+// the rest of the walk over a record without a hit.
+bool Wort_Oder_Tab(const uint8_t* t, size_t n, const std::string& w) {
+    const size_t m = w.size();
+    const auto* wort = reinterpret_cast<const uint8_t*>(w.data());
+    size_t q = 0;
+#if defined(__SSE2__)
+    const __m128i erst = _mm_set1_epi8(static_cast<char>(wort[0]));
+    const __m128i letzt = _mm_set1_epi8(static_cast<char>(wort[m - 1]));
+    const __m128i tab = _mm_set1_epi8('\t');
+    __m128i tabs = _mm_setzero_si128();
+    const auto stellen = [&](size_t p) { // places p..p+15; their first bytes are looked at for a tab
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+        const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + m - 1));
+        tabs = _mm_or_si128(tabs, _mm_cmpeq_epi8(a, tab));
+        auto maske = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, erst), _mm_cmpeq_epi8(z, letzt))));
+        for (; maske; maske &= maske - 1)
+            if (std::memcmp(t + p + static_cast<size_t>(__builtin_ctz(maske)), wort, m) == 0) return true;
+        return false;
+    };
+    if (n >= m - 1 + 16) {
+        for (; q + m - 1 + 16 <= n; q += 16)
+            if (stellen(q)) return true;
+        // The last places in one more step over some tested already; the
+        // last m - 1 bytes are left to the loop below for a tab.
+        if (q + m - 1 < n) {
+            q = n - (m - 1) - 16;
+            if (stellen(q)) return true;
+            q += 16;
+        }
+        if (_mm_movemask_epi8(tabs)) return true;
+    }
+#endif
+    // the bytes the steps did not reach (all of them without SSE2)
+    for (size_t i = q; i < n; ++i)
+        if (t[i] == '\t' || (i + m <= n && t[i] == wort[0] && std::memcmp(t + i, wort, m) == 0)) return true;
+    return false;
+}
+
+// True when the record cannot hold a hit of the literal term (l.vorfilter): its
+// text is kept in one byte a character and holds neither the term's bytes nor
+// a tab. Such a text is searched as it is stored (no tab to expand, no case to
+// fold); a continuation joined to it or a hit carried over from the record
+// before could add a hit, so those records, like every other kind of text, go
+// the whole way. One pass over the bytes instead of reading, widening and
+// searching.
+bool Ohne_Treffer(const OnLauf& l, const SatzDaten& s) {
+    if (s.satzende == SATZEND_CONT || l.uebertrag > 0 || s.laenge > maxsatzlen) return false;
+    const uint8_t* t = Get_SatzText8(Get_Satz(s.satz, l.doc));
+    return t && !Wort_Oder_Tab(t, static_cast<size_t>(s.laenge), l.wort8);
+}
+
 void Walk_Bereich(OnLauf& l, int nr) {
     const OnBefehl& b = l.b;
     CKalDoc* doc = l.doc;
@@ -186,6 +245,8 @@ void Walk_Bereich(OnLauf& l, int nr) {
         bool gefunden = false;
         if (Ist_Satzart(b.art)) {
             if (!Aktion_Satz(l, s, &gefunden)) break;
+        } else if (l.vorfilter && !(kopfname && !bereichtreffer) && Ohne_Treffer(l, s)) {
+            l.hits.clear();
         } else {
             Lies_Anzeige(l, s);
             // Open headers begin with the marker's '$': only those are offered.
@@ -454,6 +515,12 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
         Such_Sprungtabelle(l.sb.text, l.sb.laenge, l.sprung);
         l.sb.sprung = l.sprung;
     }
+    l.vorfilter = !b.muster && l.sb.laenge > 0 && !b.ohnefall && !b.nicht && !Ist_Filterart(b.art) &&
+                  std::all_of(b.begriff.begin(), b.begriff.end(), [](char16_t c) { return c < 0x100; });
+    l.wort8.clear();
+    if (l.vorfilter)
+        for (char16_t c : b.begriff)
+            l.wort8 += static_cast<char>(c);
     l.trenner = delimiters;
     l.trenner += doc->m_format.fuellzeichen;
     l.trenner += u'\t';

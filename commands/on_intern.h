@@ -138,6 +138,10 @@ struct OnLauf {
     std::u16string trenner;
     char16_t dollar = u'$'; // first character of an open header in the area's code
     int uebertrag = 0;      // rest of a hit carried into the next record
+    // The term in bytes, when a record of one byte a character that does not
+    // hold it cannot be a hit (a literal term, searched as it stands, for hits).
+    bool vorfilter = false;
+    std::string wort8;
     // buffers of one record
     std::vector<char16_t> text, anz, suche, arbeit;
     std::vector<char> arten;

@@ -23,11 +23,32 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr char16_t LF = u'\n';
 constexpr char16_t CR = u'\r';
+
+// The place of the first CR or LF among the k bytes at p, k when there is none:
+// one pass, sixteen bytes at a time, where two searches of the library (one
+// for each) cost more than the rest of a short line's reading.
+int Erstes_Zeilenende(const unsigned char* p, int k) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= k; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int maske = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, lf), _mm_cmpeq_epi8(a, cr)));
+        if (maske) return i + __builtin_ctz(static_cast<unsigned>(maske));
+    }
+#endif
+    for (; i < k; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return k;
+}
 
 bool Ist_Folgebyte(int u) {
     return (u & 0xC0) == 0x80;
@@ -167,12 +188,9 @@ bool LeseLauf::Pass_Text() {
             const unsigned char* p = doc->m_datei.m_puffer + doc->m_leser.lesepufpos;
             int k =
                 std::max(0, std::min(doc->m_leser.lesepufanz - doc->m_leser.lesepufpos, maxsatzlen - 4 - n));
-            // The record end is found by the library's wide byte search, and the
-            // bytes before it are widened in a loop without an exit.
-            if (const void* lf = std::memchr(p, LF, static_cast<size_t>(k)))
-                k = static_cast<int>(static_cast<const unsigned char*>(lf) - p);
-            if (const void* cr = std::memchr(p, CR, static_cast<size_t>(k)))
-                k = static_cast<int>(static_cast<const unsigned char*>(cr) - p);
+            // The record end is found by a wide byte search, and the bytes
+            // before it are widened in a loop without an exit.
+            k = Erstes_Zeilenende(p, k);
             for (int i = 0; i < k; ++i)
                 roh[n + i] = p[i];
             if (k > 0) {
@@ -467,7 +485,11 @@ bool LeseLauf::Speichern(const char16_t* t, int n, int satzende, FarRef dateiref
         } else {
             k->text = text;
             k->laenge = static_cast<int16_t>(n);
-            Einf_Satz(doc, 2, r, nullref);
+            // Behind the last record with a text (mode 2): when the area's last
+            // record has one, that is behind the last record (mode 5), found
+            // without the search back over placeholders.
+            const SatzKopf* letzt = Get_Satz(doc->m_liste.letztsatz, doc);
+            Einf_Satz(doc, letzt && letzt->laenge >= 0 ? 5 : 2, r, nullref);
             if ((k = Get_Satz(r, doc))) {
                 k->zeilnum = nr;
                 k->satzende = static_cast<uint8_t>(satzende);

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -57,6 +58,7 @@ namespace {
 
 constexpr int KETTE_MAX = 32766;           // characters one length field covers
 constexpr int32_t FORTSCHRITT_TAKT = 1024; // records between progress updates
+constexpr char CRLF8[2] = {'\r', '\n'};
 
 // 1 for a name ending in "_stdout_", 2 for "_stderr_" (any case), else 0. ASCII
 // folding, not the code table's case map, so it holds before that is loaded.
@@ -97,11 +99,16 @@ class SchreibLauf {
     short Oeffnen();
     short Anfang();
     short Durchgang(const BereichEintrag* eintrag);
+    short Durchgang_Schnell();
     short Satz(const FarRef& r, const SatzInfo& info, const BereichEintrag* spalten);
     bool Satz_Schnell(const FarRef& r, const SatzInfo& info, short& rc);
     short Satz_Fertig(const SatzInfo& info);
     short Ketten_Laenge(const FarRef& r, const SatzInfo& info, const BereichEintrag* eintrag);
     short Satzende(uint8_t satzende);
+    struct EndeTeil {
+        int ab, n; // first character and count in "\r\n"
+    };
+    EndeTeil Ende_Bytes(uint8_t satzende) const;
     short Teil(char16_t* text, int n, int convert);
     short Roh(const void* daten, size_t n);
     short Ende();
@@ -138,6 +145,7 @@ class SchreibLauf {
     kalw::OrdnerSyncNebenher backupsync;
     AlteSicherung altbackup; // the data of the backup replaced, freed beside the write
     OpenPositionen neupos; // with umstellen: where each record written has its text in the new file
+    std::vector<char> block; // Durchgang_Schnell: texts and record ends collected for one write
 
     // Running state.
     int64_t saetze = 0, bytes = 0;
@@ -184,22 +192,23 @@ short SchreibLauf::Roh(const void* daten, size_t n) {
     return 0;
 }
 
+// The record end of a record with satzende as a part of "\r\n": mixed mode
+// keeps each record's own end; records of the area's type and those read with
+// CR LF get CR LF.
+SchreibLauf::EndeTeil SchreibLauf::Ende_Bytes(uint8_t satzende) const {
+    if (par.nomark == 2) return {0, 2};
+    const bool lf = satzendemodus == 2 || (satzendemodus == 4 && satzende == SATZEND_UNIX);
+    const bool cr = satzendemodus == 3 || (satzendemodus == 4 && satzende == SATZEND_MAC);
+    if (lf) return {1, 1};
+    if (cr) return {0, 1};
+    return {0, 2};
+}
+
 short SchreibLauf::Satzende(uint8_t satzende) {
+    const EndeTeil e = Ende_Bytes(satzende);
+    if (schnell) return Roh(CRLF8 + e.ab, static_cast<size_t>(e.n));
     char16_t ende[2] = {u'\r', u'\n'};
-    int ab = 0, n = 2;
-    if (par.nomark != 2) {
-        // Mixed mode keeps each record's own end; records of the area's type
-        // and those read with CR LF get CR LF.
-        const bool lf = satzendemodus == 2 || (satzendemodus == 4 && satzende == SATZEND_UNIX);
-        const bool cr = satzendemodus == 3 || (satzendemodus == 4 && satzende == SATZEND_MAC);
-        if (lf) ab = 1;
-        if (lf || cr) n = 1;
-    }
-    if (schnell) {
-        static constexpr char ende8[2] = {'\r', '\n'};
-        return Roh(ende8 + ab, static_cast<size_t>(n));
-    }
-    return Teil(ende + ab, n, 0);
+    return Teil(ende + e.ab, e.n, 0);
 }
 
 short SchreibLauf::Vorbereiten() {
@@ -443,7 +452,86 @@ short SchreibLauf::Satz_Fertig(const SatzInfo& info) {
     return 0;
 }
 
+// The whole of a memory area written as CHAR text lines, the usual save: the
+// headers are walked here and the texts and record ends collected in blocks of
+// a MiB, the bytes the record-by-record path writes in two calls a record. A
+// text not kept in one byte a character goes through Satz.
+short SchreibLauf::Durchgang_Schnell() {
+    constexpr size_t BLOCK = size_t{1} << 20;
+    try {
+        block.resize(BLOCK);
+    } catch (const std::bad_alloc&) {
+        return Fehler(MELD_SCHR_SPEICHER, ENOMEM);
+    }
+    char* const b = block.data();
+    size_t voll = 0;
+    int laengster = -1;
+    const auto raus = [&]() -> short {
+        if (laengster >= 0) Upd_LaengsterSatz(doc, laengster);
+        laengster = -1;
+        const size_t n = voll;
+        voll = 0;
+        return n ? Roh(b, n) : 0;
+    };
+    // The bytes of a header's text of one byte a character, else null (Get_SatzText8).
+    const auto text8 = [](const SatzKopf* k) -> const uint8_t* {
+        return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.adr) : nullptr;
+    };
+    // As in Durchgang: the texts of the records ahead are fetched in batches.
+    constexpr int SCHUB = 32, VORAUS = 2 * SCHUB;
+    FarRef r = doc->m_liste.erstsatz;
+    FarRef voraus = r;
+    int vorn = 0;
+    while (!Ref_Null(r)) {
+        if (vorn <= SCHUB)
+            for (; vorn < VORAUS && !Ref_Null(voraus); ++vorn) {
+                const SatzKopf* v = Get_Satz(voraus, doc);
+                voraus = v ? v->naechster : nullref;
+                v = Get_Satz(voraus, doc);
+                if (const uint8_t* t = text8(v)) {
+                    __builtin_prefetch(t);
+                    __builtin_prefetch(t + v->laenge - 1);
+                }
+            }
+        --vorn;
+        const SatzKopf* k = Get_Satz(r, doc);
+        if (!k) {
+            raus();
+            return Fehler(MELD_SCHR_SCHREIBEN, EIO);
+        }
+        const int n = k->laenge;
+        const uint8_t* t = text8(k);
+        if (n > 0 && !t) {
+            const SatzInfo info{k->zeilnum, k->laenge, k->satzende};
+            if (short rc = raus()) return rc;
+            if (short rc = Satz(r, info, nullptr)) return rc;
+        } else if (n >= 0) {
+            if (BLOCK - voll < static_cast<size_t>(n) + 2)
+                if (short rc = raus()) return rc;
+            if (n > 0) std::memcpy(b + voll, t, static_cast<size_t>(n));
+            voll += static_cast<size_t>(n);
+            if (n > schreibmaxlen) schreibmaxlen = static_cast<short>(n);
+            laengster = std::max(laengster, n);
+            ++saetze;
+            if (k->satzende != SATZEND_CONT) {
+                const EndeTeil e = Ende_Bytes(k->satzende);
+                std::memcpy(b + voll, CRLF8 + e.ab, static_cast<size_t>(e.n));
+                voll += static_cast<size_t>(e.n);
+            }
+            vorlen2 = vorlen1;
+            vorlen1 = n;
+            if (saetze % FORTSCHRITT_TAKT == 0) Show_Progress(1, saetze, doc->m_liste.satzanz);
+        }
+        // The record's successor as the record-by-record path takes it, after the record's work.
+        k = Get_Satz(r, doc);
+        r = k ? k->naechster : nullref;
+    }
+    return raus();
+}
+
 short SchreibLauf::Durchgang(const BereichEintrag* eintrag) {
+    if (!eintrag && schnell && !par.range && !par.mehrdatei && doc->m_datenort == DATENORT_M)
+        return Durchgang_Schnell();
     FarRef r = doc->m_liste.erstsatz;
     if (par.mehrdatei) r = Get_NextSatz(par.mehrbeg, doc, nullptr);
     fortsetz = 0;

@@ -4,6 +4,7 @@
 // record-level kinds, PRINT to the protocol, and undo and redo of a change.
 #include "on_fixture.h"
 
+#include "core/satztext8.h"
 #include "core/undo.h"
 #include "interp/variablen.h"
 #include "platform/format.h"
@@ -234,6 +235,88 @@ TEST_F(OnOrt, PagedAreasGiveTheSameResultsAsMemory) {
     }
     EXPECT_EQ(erwartet[0], erwartet[1]);
     EXPECT_NE(std::string::npos, erwartet[0].find("xyzbb+bxyz"));
+}
+
+} // namespace
+
+namespace {
+
+using ontest::OnTest;
+using proctest::U8;
+
+class OnSchmal : public OnTest {};
+
+// Records read from a file keep their texts in one byte a character, and a
+// record that cannot hold a literal term is passed by with a byte search: the
+// same area with its texts in cells of two bytes a character, where every
+// record is read and searched whole, must come out the same under every kind of
+// search the byte search must not decide (tabs expanded to blanks, a term
+// running into a continuation, case folding, NOT, a term above 255, the first
+// hit's open header).
+TEST_F(OnSchmal, TextsOfOneByteACharacterGiveTheSameResultsAsCells) {
+    std::vector<std::u16string> zeilen = {
+        u"MOVE CUSTNO OF X", u"ADD 1 TO Y",    u"CUST\tNO here",
+        u"custno lower",     u"PART CUS",      u"TNO REST",
+        u"\u00C4CUSTNO",     u"\u20AC CUSTNO", u"",
+        u"$HDR CUSTNO",      u"X  NO",         u"CUSTNOCUSTNO ZZ",
+    };
+    constexpr int FOLGE = 4; // "PART CUS" is continued by "TNO REST"
+    // Long records, searched sixteen bytes at a time: the term at every place
+    // around those steps and at the end, a near miss (first and last letters
+    // only), a tab far behind the start.
+    for (int stelle : {0, 1, 9, 10, 11, 15, 16, 17, 31, 32, 47, 60, 73, 74}) {
+        std::u16string t(80, u'.');
+        t.replace(static_cast<size_t>(stelle), 6, u"CUSTNO");
+        zeilen.push_back(t);
+        t.replace(static_cast<size_t>(stelle), 6, u"CUSTXO");
+        zeilen.push_back(t);
+    }
+    zeilen.push_back(std::u16string(70, u'-') + u"\tNO CUST");
+    struct Fall {
+        const char16_t* kdo;
+        bool ohnefall = false;
+    } faelle[] = {
+        {u"ON & CHANGE 'CUSTNO' TO 'CUSTID'"},
+        {u"ON & CHANGE ALL 'CUSTNO' TO 'X'"},
+        {u"ON & CHANGE 'TNO' TO '#'"},
+        {u"ON & FIND 'CUSTNO'"},
+        {u"ON & FIND ALL 'NO'"},
+        {u"ON & FIND ' NO'"},
+        {u"ON & FIND 'T\tN'"},
+        {u"ON & FIND ALL 'NO' DELETE"},
+        {u"ON & FIND NOT 'CUSTNO'"},
+        {u"ON & FIND 'CUSTNO'", true},
+        {u"ON & FIND '\u20AC'"},
+        {u"ON & FIND '$HDR'"},
+        {u"ON & DELETE ALL 'CUS'"},
+        {u"ON & PRINT 'CUSTNO' N"},
+        {u"ON & FIND 'y' DELETE"},
+        {u"ON 3-8 FIND 'CUSTNO' INSERT SUFFIX ')'"},
+        {u"ON & FIND 'ZZ' CHANGE PREFIX '>'"},
+    };
+    for (const Fall& f : faelle) {
+        std::string ergebnis[2];
+        for (int schmal = 0; schmal < 2; ++schmal) {
+            Neustart();
+            Standard();
+            casesensitive = f.ohnefall ? 0 : 1;
+            leseaktiv = schmal;
+            Fuelle(1, zeilen);
+            leseaktiv = 0;
+            CKalDoc* d = Arb(1);
+            d->m_format.fuellzeichen = u' '; // tabs show expanded
+            d->m_tabaus = 0;
+            FarRef r = d->m_liste.erstsatz;
+            for (int i = 0; i < FOLGE; ++i)
+                r = Get_NextSatz(r, d, nullptr);
+            Get_Satz(r, d)->satzende = SATZEND_CONT;
+            // The first record is kept as the run means it to be.
+            ASSERT_EQ(schmal != 0, Get_SatzText8(Get_Satz(d->m_liste.erstsatz, d)) != nullptr);
+            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+            ergebnis[schmal] = Marken(1) + "\n" + Protokoll() + "\n" + Boxen();
+        }
+        EXPECT_EQ(ergebnis[0], ergebnis[1]) << U8(f.kdo);
+    }
 }
 
 } // namespace

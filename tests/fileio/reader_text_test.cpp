@@ -11,6 +11,9 @@
 // - Line numbers: the step by file size, appending, naming of the area.
 #include "reader_fixture.h"
 
+#include "core/codeconv.h"
+
+#include <algorithm>
 #include <source_location>
 
 namespace {
@@ -52,6 +55,36 @@ TEST_F(ReaderText, RecordEndsMakeRecordsAndEndTypes) {
     };
     for (const auto& f : faelle)
         Pruefe(f);
+}
+
+// Behind the bytes the code is guessed from, a line's bytes go into its record
+// in one run up to the first CR or LF, looked for sixteen bytes at a time: every
+// line length around those steps, with each end and with a CR inside.
+TEST_F(ReaderText, LinesReadInOneRunEndAtTheirFirstCrOrLf) {
+    std::string inhalt, bild;
+    int nr = 0;
+    const auto zeile = [&](const std::string& text, const std::string& ende, char art,
+                           const std::string& zeigt) {
+        inhalt += text + ende;
+        if (nr++) bild += '\n';
+        bild += std::to_string(nr * 10000) + ":" + art + ":" + zeigt;
+    };
+    while (inhalt.size() < AUTOCODE_MAXBYTES + 1000)
+        zeile(std::string(70, 'p'), "\n", 'U', std::string(70, 'p'));
+    for (int n = 0; n <= 40; ++n) {
+        zeile(std::string(static_cast<size_t>(n), 'x'), "\n", 'U', std::string(static_cast<size_t>(n), 'x'));
+        zeile(std::string(static_cast<size_t>(n), 'x'), "\r\n", 'D',
+              std::string(static_cast<size_t>(n), 'x'));
+        const std::string y(static_cast<size_t>(n), 'y'), z(static_cast<size_t>(41 - n), 'z');
+        zeile(y + "\r" + z, "\n", 'U', y + "<CR>" + z);
+    }
+    CKalDoc* d = Arb();
+    ASSERT_EQ(0, Lies(d, Datei("t.txt", inhalt)));
+    const std::string gelesen = Bild(d);
+    const size_t ab = static_cast<size_t>(
+        std::mismatch(bild.begin(), bild.end(), gelesen.begin(), gelesen.end()).first - bild.begin());
+    EXPECT_TRUE(bild == gelesen) << "from " << bild.substr(ab, 60) << "\nread " << gelesen.substr(ab, 60);
+    EXPECT_EQ(4, d->m_formstand.satzende);
 }
 
 TEST_F(ReaderText, EncodingsAreDecodedAndSetTheAreaCode) {

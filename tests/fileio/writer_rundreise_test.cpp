@@ -79,6 +79,11 @@ TEST_F(WriterRundreise, TextFilesInEveryEncodingComeBackByteForByte) {
         {"mixed CR LF and LF", "printf 'a\\r\\nb\\nc\\r\\nd\\n'"},
         {"a CR inside a line and a CR at the end", "printf 'a\\rb\\nc\\r'"},
         {"empty lines only", "printf '\\n\\n\\n'"},
+        // behind the bytes the code is guessed from, where a line's bytes go in one run
+        {"lines of every length up to 40 with every end, a CR inside at every place",
+         "python3 -c \"import sys; w = sys.stdout.write; [w('p' * 70 + '\\n') for _ in range(900)]; "
+         "[w('x' * n + e) for n in range(41) for e in ('\\n', '\\r\\n', '\\r')]; "
+         "[w('y' * n + '\\r' + 'z' * (40 - n) + '\\n') for n in range(41)]\""},
         {"UTF-8 without mark", "cat '" + text + "'"},
         {"UTF-8 with mark", "printf '\\357\\273\\277'; cat '" + text + "'"},
         {"UTF-16 with mark (little endian)", "iconv -f UTF-8 -t UTF-16 '" + text + "'"},
@@ -224,6 +229,12 @@ TEST_F(WriterRundreise, ReadAndEditedRecordsKeepTheirBytesAndEnds) {
         satzpuflen = maxsatzlen + 5;
         const string aus = Datei("aus");
         ASSERT_EQ(0, WriteNach(d, aus, u",O,CHAR"));
+        // The write keeps the longest record it wrote, read or edited.
+        int laengster = -1;
+        for (SatzGang g(d, d->m_liste.erstsatz); g.Weiter();)
+            if (const SatzKopf* k = Get_Satz(g.Satz(), d)) laengster = std::max<int>(laengster, k->laenge);
+        EXPECT_EQ(laengster, d->m_maxsatzlen);
+        EXPECT_EQ(laengster, schreibmaxlen);
         const string geschrieben = LiesDatei(aus);
         if (f.erwartet.size() < 200)
             EXPECT_EQ(Hex(f.erwartet), Hex(geschrieben));
