@@ -117,12 +117,15 @@ void SortIndex_Frei(CKalDoc* area) {
 
 namespace {
 
-// The next (previous) record with text after r; null at the end.
+// The next (previous) record with text after r; null at the end. Each header
+// is resolved once.
 FarRef Naechster_MitText(FarRef r, CKalDoc* area, bool vorwaerts) {
+    const SatzKopf* k = Get_Satz(r, area);
     for (;;) {
-        r = vorwaerts ? Get_NextSatz(r, area, nullptr) : Get_PrevSatz(r, area, nullptr);
+        if (!k) return nullref;
+        r = vorwaerts ? k->naechster : k->vorher;
         if (Ref_Null(r)) return r;
-        const SatzKopf* k = Get_Satz(r, area);
+        k = Get_Satz(r, area);
         if (!k) return nullref;
         if (k->laenge >= 0) return r;
     }
@@ -430,27 +433,44 @@ int Einheiten_Vergleich(const char16_t* a, const char16_t* b, size_t n) {
     return 0;
 }
 
-// The records with text of the range: from erster on, anzahl of them (-1: to the end).
+// Headers of the range for the sort on several threads, taken while the range
+// is counted: the header of every schritt-th record from its first (the step
+// doubles whenever ANKERMAX are held), all in memory; gueltig is cleared when
+// some header of the range is not.
+struct SortAnker {
+    static constexpr size_t ANKERMAX = 4096;
+    std::vector<SatzKopf*> koepfe;
+    size_t schritt = 1;
+    bool gueltig = true;
+    const SatzKopf* letzter = nullptr; // the last record noted
+};
+
+// The records with text of the range: from erster on, anzahl of them (-1: to
+// the end); anker null when none were taken.
 struct SortBereich {
     FarRef erster;
     int32_t anzahl;
+    const SortAnker* anker = nullptr;
 };
 
 // What the sort keeps of a record's content to put it elsewhere: a record
-// without second text, markers and note in 12 bytes, any other in full. A range
-// of only short ones takes less than half the fresh memory, which costs more to
-// fault in than the sort takes.
+// without second text, markers and note, whose text reference has no high
+// byte (a text below 4 GiB of its file, or in memory), in 8 bytes, any other
+// in full. A range of only short ones takes under a third of the fresh memory,
+// which costs more to fault in than the sort takes.
 struct KurzInhalt {
-    FarRef text;
+    uint32_t adr; // of the text reference
     int16_t laenge;
-    uint8_t satzende, markbits;
+    uint8_t art; // the text reference's kind (low 4 bits) and the record-end type (high 4 bits)
+    uint8_t markbits;
 };
-static_assert(sizeof(KurzInhalt) == 12);
+static_assert(sizeof(KurzInhalt) == 8);
 
 bool Inhalt_Fassen(const SatzKopf* k, KurzInhalt& e) {
     const SatzZusatz& zusatz = Satz_Zusatz(*k);
     if (!Ref_Null(zusatz.text2) || k->markerbits != 0 || zusatz.notiz != 0) return false;
-    e = {k->text, k->laenge, k->satzende, k->markbits};
+    if (k->text.art > 0xF || k->text.hoch != 0 || k->text.res != 0 || k->satzende > 0xF) return false;
+    e = {k->text.adr, k->laenge, static_cast<uint8_t>(k->text.art | k->satzende << 4), k->markbits};
     return true;
 }
 bool Inhalt_Fassen(const SatzKopf* k, SatzInhalt& e) {
@@ -458,7 +478,9 @@ bool Inhalt_Fassen(const SatzKopf* k, SatzInhalt& e) {
     return true;
 }
 void Inhalt_Geben(SatzKopf* k, const KurzInhalt& e, CKalDoc* area) {
-    Satz_InhaltSetzen(k, SatzInhalt{e.text, nullref, e.laenge, e.satzende, e.markbits, 0, 0}, area);
+    const FarRef text{e.art & 0xFu, e.adr, 0};
+    Satz_InhaltSetzen(
+        k, SatzInhalt{text, nullref, e.laenge, static_cast<uint8_t>(e.art >> 4), e.markbits, 0, 0}, area);
 }
 void Inhalt_Geben(SatzKopf* k, const SatzInhalt& e, CKalDoc* area) {
     Satz_InhaltSetzen(k, e, area);
@@ -735,7 +757,11 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
     const int faeden = kalw::Arbeiter_Anzahl(anzahl, SORT_PARALLEL_AB);
     if (faeden < 2 || breite == 0) return SORT_EINZELN;
     const size_t gepackt = Gepackt(true), rest = breite > gepackt ? breite - gepackt : 0;
-    const size_t stueck = std::clamp<size_t>(anzahl / (64 * size_t(faeden)), 1, 4096);
+    if (!b.anker || !b.anker->gueltig) return SORT_EINZELN;
+    // Pieces of whole steps of the anchors.
+    const size_t schritt = b.anker->schritt;
+    const size_t stueck =
+        (std::clamp<size_t>(anzahl / (64 * size_t(faeden)), 1, 4096) + schritt - 1) / schritt * schritt;
     const size_t stuecke = (anzahl + stueck - 1) / stueck;
     const int teile = static_cast<int>(std::min<size_t>(static_cast<size_t>(faeden), stuecke));
     const size_t faltbreite = falten ? static_cast<size_t>(nullbis) : 0;
@@ -755,16 +781,9 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
     } catch (const std::bad_alloc&) {
         return SORT_EINZELN;
     }
-    // 1. The walk: every header in memory.
-    {
-        SatzKopf* k = Kopf_ImSpeicher(b.erster);
-        for (size_t i = 0; i < anzahl; ++i) {
-            // Naechster_Kopf gives null at the end and for a header out of memory alike.
-            if (!k || k->laenge < 0) return SORT_EINZELN;
-            if (i % stueck == 0) anfang.push_back(k);
-            if (i + 1 < anzahl) k = Naechster_Kopf(k);
-        }
-    }
+    // 1. The first record of each piece, from the anchors.
+    for (size_t s = 0; s < stuecke; ++s)
+        anfang.push_back(b.anker->koepfe[s * stueck / schritt]);
     // 2. Entries, rows and contents; each part sorted.
     const uint16_t* basis = zeilen ? zeilen->data() : nullptr;
     const auto kleiner = [&](const SortEintrag& x, const SortEintrag& y) {
@@ -1127,6 +1146,28 @@ int Sort_Abschluss(CKalDoc* doc, bool ok) {
     return 0;
 }
 
+// Notes record r, the i-th of the range, in the anchors. The threads walk
+// from an anchor by Naechster_Kopf: each record must be in memory and be the
+// one that walk comes to from the record before.
+void Anker_Nehmen(SortAnker& a, size_t i, const FarRef& r) {
+    if (!a.gueltig) return;
+    SatzKopf* k = Kopf_ImSpeicher(r);
+    if (!k || k->laenge < 0 || (i > 0 && Naechster_Kopf(a.letzter) != k)) {
+        a.gueltig = false;
+        return;
+    }
+    a.letzter = k;
+    if (i % a.schritt != 0) return;
+    if (a.koepfe.size() == SortAnker::ANKERMAX) {
+        for (size_t j = 0; j < SortAnker::ANKERMAX / 2; ++j)
+            a.koepfe[j] = a.koepfe[2 * j];
+        a.koepfe.resize(SortAnker::ANKERMAX / 2);
+        a.schritt *= 2;
+        if (i % a.schritt != 0) return;
+    }
+    a.koepfe.push_back(k);
+}
+
 } // namespace
 
 // The records erster..letzter (indices among the records with text; letzter -1:
@@ -1135,12 +1176,19 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
     int32_t anzahl = 0;
     FarRef start = nullref;
     int32_t i = 0;
+    SortAnker anker;
+    try {
+        anker.koepfe.reserve(SortAnker::ANKERMAX);
+    } catch (const std::bad_alloc&) {
+        anker.gueltig = false;
+    }
     for (FarRef r = Get_ErsterSatz(z.area); !Ref_Null(r); r = Naechster_MitText(r, z.area, true), ++i) {
         if (i == erster) start = r;
-        if (i >= erster && (letzter < 0 || i <= letzter)) ++anzahl;
+        if (i >= erster && (letzter < 0 || i <= letzter))
+            Anker_Nehmen(anker, static_cast<size_t>(anzahl++), r);
     }
     if (anzahl < 2) return true;
-    const SortBereich b{start, anzahl};
+    const SortBereich b{start, anzahl, &anker};
     const SortWeg weg = z.schluesselanz > 0 ? Sortieren_Schluessel(z, b) : Sortieren_Texte(z, b);
     if (weg == SORT_QUICKSORT) return Sortieren_Quick(z, erster, letzter);
     return weg == SORT_FERTIG;

@@ -303,42 +303,44 @@ TEST_F(Sort, LargeAreasAcrossIndexBlocks) {
             t += static_cast<char16_t>(u'A' + zufall() % 4 + (zufall() % 2 ? 32 : 0));
         zeilen.push_back(t);
     }
-    for (const unsigned char ort :
-         {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
-        Neustart();
-        Arb(1)->m_datenort = ort;
-        Fuelle(1, zeilen, 1, 1);
-        EXPECT_EQ(0, Kdo(1, u"SORT 0.05-0.3"));
-        Saetze soll = zeilen;
-        std::sort(soll.begin() + 499, soll.begin() + 3000);
-        EXPECT_EQ(soll, Texte(1)) << int(ort);
-        EXPECT_EQ(0, Kdo(1, u"SORT :1-2:I,:3-5:D"));
-        std::stable_sort(soll.begin(), soll.end(), [](const std::u16string& x, const std::u16string& y) {
-            auto spalten = [](const std::u16string& s, size_t von, size_t n, bool gross) {
-                std::u16string t(n, u'\0');
-                for (size_t i = 0; i < n && von + i < s.size(); ++i)
-                    t[i] = gross ? casetab2[s[von + i]] : s[von + i];
-                return t;
-            };
-            for (bool gross : {true, false}) {
-                const auto a = spalten(x, 0, 2, gross), b = spalten(y, 0, 2, gross);
-                if (a != b) return a < b;
-            }
-            return spalten(x, 2, 3, false) > spalten(y, 2, 3, false);
-        });
-        const Saetze ist = Texte(1);
-        ASSERT_EQ(soll.size(), ist.size());
-        // equal keys keep no defined order: compare the keys, and the whole as a multiset
-        for (size_t i = 0; i < soll.size(); ++i)
-            EXPECT_EQ(soll[i].substr(0, 5), ist[i].substr(0, 5)) << i;
-        Saetze a = soll, b = ist;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        EXPECT_EQ(a, b);
-        EXPECT_EQ(0, Kdo(1, u"SORT R"));
-        EXPECT_EQ(ist.back(), Texte(1).front());
-        EXPECT_EQ(ist.front(), Texte(1).back());
-    }
+    for (const int faeden : FAEDEN)
+        for (const unsigned char ort :
+             {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+            Faeden(faeden);
+            Neustart();
+            Arb(1)->m_datenort = ort;
+            Fuelle(1, zeilen, 1, 1);
+            EXPECT_EQ(0, Kdo(1, u"SORT 0.05-0.3"));
+            Saetze soll = zeilen;
+            std::sort(soll.begin() + 499, soll.begin() + 3000);
+            EXPECT_EQ(soll, Texte(1)) << int(ort) << " threads " << faeden;
+            EXPECT_EQ(0, Kdo(1, u"SORT :1-2:I,:3-5:D"));
+            std::stable_sort(soll.begin(), soll.end(), [](const std::u16string& x, const std::u16string& y) {
+                auto spalten = [](const std::u16string& s, size_t von, size_t n, bool gross) {
+                    std::u16string t(n, u'\0');
+                    for (size_t i = 0; i < n && von + i < s.size(); ++i)
+                        t[i] = gross ? casetab2[s[von + i]] : s[von + i];
+                    return t;
+                };
+                for (bool gross : {true, false}) {
+                    const auto a = spalten(x, 0, 2, gross), b = spalten(y, 0, 2, gross);
+                    if (a != b) return a < b;
+                }
+                return spalten(x, 2, 3, false) > spalten(y, 2, 3, false);
+            });
+            const Saetze ist = Texte(1);
+            ASSERT_EQ(soll.size(), ist.size());
+            // equal keys keep no defined order: compare the keys, and the whole as a multiset
+            for (size_t i = 0; i < soll.size(); ++i)
+                EXPECT_EQ(soll[i].substr(0, 5), ist[i].substr(0, 5)) << i;
+            Saetze a = soll, b = ist;
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(0, Kdo(1, u"SORT R"));
+            EXPECT_EQ(ist.back(), Texte(1).front());
+            EXPECT_EQ(ist.front(), Texte(1).back());
+        }
 }
 
 // Records with equal keys keep the order they had; keys of characters above
