@@ -1176,9 +1176,12 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
     int32_t anzahl = 0;
     FarRef start = nullref;
     int32_t i = 0;
+    // Anchors only where the key sort may spread (the area holds at least the range).
     SortAnker anker;
+    anker.gueltig = z.schluesselanz > 0 &&
+                    kalw::Arbeiter_Anzahl(static_cast<size_t>(z.area->m_liste.satzanz), SORT_PARALLEL_AB) > 1;
     try {
-        anker.koepfe.reserve(SortAnker::ANKERMAX);
+        if (anker.gueltig) anker.koepfe.reserve(SortAnker::ANKERMAX);
     } catch (const std::bad_alloc&) {
         anker.gueltig = false;
     }
