@@ -829,9 +829,16 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
         kurz = false;
         return SORT_KEINSPEICHER;
     }
-    // 3. The merge.
+    // 3. The merge; without a rest the entries order as two words.
     const SortEintrag* e = eintraege->data();
     const Inhalt* in = inhalt->data();
+    const auto mischen = [&](const auto& schreiber) {
+        const auto worte = [](const SortEintrag& x, const SortEintrag& y) {
+            return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+        };
+        return rest == 0 ? Laeufe_Mischen(e, grenze, worte, schreiber)
+                         : Laeufe_Mischen(e, grenze, kleiner, schreiber);
+    };
     if constexpr (std::is_same_v<Inhalt, KurzInhalt>) {
         CKalDoc* area = z.area;
         const auto schreiber = [&](size_t, size_t von) {
@@ -852,7 +859,7 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
                 Inhalt_Geben(k, in[p->Nr()], area);
             };
         };
-        return Laeufe_Mischen(e, grenze, kleiner, schreiber) ? SORT_FERTIG : SORT_KEINSPEICHER;
+        return mischen(schreiber) ? SORT_FERTIG : SORT_KEINSPEICHER;
     } else {
         std::optional<RohFeld<uint32_t>> folge;
         try {
@@ -864,7 +871,7 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
         const auto schreiber = [f](size_t, size_t von) {
             return [p = f + von](const SortEintrag* x, const SortEintrag*) mutable { *p++ = x->Nr(); };
         };
-        if (!Laeufe_Mischen(e, grenze, kleiner, schreiber)) return SORT_KEINSPEICHER;
+        if (!mischen(schreiber)) return SORT_KEINSPEICHER;
         const auto quelle = [f](size_t i) { return f[i]; };
         return Inhalte_Setzen(z, b, in, quelle) ? SORT_FERTIG : SORT_KEINSPEICHER;
     }
