@@ -35,6 +35,7 @@
 #include <optional>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // ---- the sort index ---------------------------------------------------------
@@ -116,12 +117,15 @@ void SortIndex_Frei(CKalDoc* area) {
 
 namespace {
 
-// The next (previous) record with text after r; null at the end.
+// The next (previous) record with text after r; null at the end. Each header
+// is resolved once.
 FarRef Naechster_MitText(FarRef r, CKalDoc* area, bool vorwaerts) {
+    const SatzKopf* k = Get_Satz(r, area);
     for (;;) {
-        r = vorwaerts ? Get_NextSatz(r, area, nullptr) : Get_PrevSatz(r, area, nullptr);
+        if (!k) return nullref;
+        r = vorwaerts ? k->naechster : k->vorher;
         if (Ref_Null(r)) return r;
-        const SatzKopf* k = Get_Satz(r, area);
+        k = Get_Satz(r, area);
         if (!k) return nullref;
         if (k->laenge >= 0) return r;
     }
@@ -429,27 +433,44 @@ int Einheiten_Vergleich(const char16_t* a, const char16_t* b, size_t n) {
     return 0;
 }
 
-// The records with text of the range: from erster on, anzahl of them (-1: to the end).
+// Headers of the range for the sort on several threads, taken while the range
+// is counted: the header of every schritt-th record from its first (the step
+// doubles whenever ANKERMAX are held), all in memory; gueltig is cleared when
+// some header of the range is not.
+struct SortAnker {
+    static constexpr size_t ANKERMAX = 4096;
+    std::vector<SatzKopf*> koepfe;
+    size_t schritt = 1;
+    bool gueltig = true;
+    const SatzKopf* letzter = nullptr; // the last record noted
+};
+
+// The records with text of the range: from erster on, anzahl of them (-1: to
+// the end); anker null when none were taken.
 struct SortBereich {
     FarRef erster;
     int32_t anzahl;
+    const SortAnker* anker = nullptr;
 };
 
 // What the sort keeps of a record's content to put it elsewhere: a record
-// without second text, markers and note in 12 bytes, any other in full. A range
-// of only short ones takes less than half the fresh memory, which costs more to
-// fault in than the sort takes.
+// without second text, markers and note, whose text reference has no high
+// byte (a text below 4 GiB of its file, or in memory), in 8 bytes, any other
+// in full. A range of only short ones takes under a third of the fresh memory,
+// which costs more to fault in than the sort takes.
 struct KurzInhalt {
-    FarRef text;
+    uint32_t adr; // of the text reference
     int16_t laenge;
-    uint8_t satzende, markbits;
+    uint8_t art; // the text reference's kind (low 4 bits) and the record-end type (high 4 bits)
+    uint8_t markbits;
 };
-static_assert(sizeof(KurzInhalt) == 12);
+static_assert(sizeof(KurzInhalt) == 8);
 
 bool Inhalt_Fassen(const SatzKopf* k, KurzInhalt& e) {
     const SatzZusatz& zusatz = Satz_Zusatz(*k);
     if (!Ref_Null(zusatz.text2) || k->markerbits != 0 || zusatz.notiz != 0) return false;
-    e = {k->text, k->laenge, k->satzende, k->markbits};
+    if (k->text.art > 0xF || k->text.hoch != 0 || k->text.res != 0 || k->satzende > 0xF) return false;
+    e = {k->text.adr, k->laenge, static_cast<uint8_t>(k->text.art | k->satzende << 4), k->markbits};
     return true;
 }
 bool Inhalt_Fassen(const SatzKopf* k, SatzInhalt& e) {
@@ -457,7 +478,9 @@ bool Inhalt_Fassen(const SatzKopf* k, SatzInhalt& e) {
     return true;
 }
 void Inhalt_Geben(SatzKopf* k, const KurzInhalt& e, CKalDoc* area) {
-    Satz_InhaltSetzen(k, SatzInhalt{e.text, nullref, e.laenge, e.satzende, e.markbits, 0, 0}, area);
+    const FarRef text{e.art & 0xFu, e.adr, 0};
+    Satz_InhaltSetzen(
+        k, SatzInhalt{text, nullref, e.laenge, static_cast<uint8_t>(e.art >> 4), e.markbits, 0, 0}, area);
 }
 void Inhalt_Geben(SatzKopf* k, const SatzInhalt& e, CKalDoc* area) {
     Satz_InhaltSetzen(k, e, area);
@@ -545,11 +568,12 @@ SatzKopf* Kopf_ImSpeicher(const FarRef& r) {
 }
 
 // The header of the next record with text after k, all in memory; null at the end.
-const SatzKopf* Naechster_Kopf(const SatzKopf* k) {
+SatzKopf* Naechster_Kopf(const SatzKopf* k) {
     for (;;) {
         if (Ref_Null(k->naechster)) return nullptr;
-        k = Kopf_ImSpeicher(k->naechster);
-        if (!k || k->laenge >= 0) return k;
+        SatzKopf* n = Kopf_ImSpeicher(k->naechster);
+        if (!n || n->laenge >= 0) return n;
+        k = n;
     }
 }
 
@@ -579,11 +603,40 @@ bool Block_Text(const SatzKopf* k, BlockText& t) {
     return true;
 }
 
-// A record's key row, as the one-thread sort builds it: key by key its
-// columns, zero beyond the record, each unit inverted for a descending key.
-// False when a unit is 256 or more (the row is not narrow).
-bool Zeile_Bilden(const SortZustand& z, const BlockText& t, uint16_t* p) {
+// A record's key row, as the one-thread sort builds it: key by key the
+// case-folded columns (caseless keys only) and then the exact ones, zero beyond
+// the record, each unit inverted for a descending key. With a caseless key the
+// text is first taken as units into text and folded into gross, both zero from
+// the record's end to nullbis (the end of the last key column), as the
+// one-thread sort folds it. False when a unit is 256 or more (the row is not
+// narrow).
+bool Zeile_Bilden(const SortZustand& z, const BlockText& t, uint16_t* p, bool falten, int nullbis,
+                  char16_t* text, char16_t* gross) {
     char16_t oder = 0;
+    if (falten) {
+        const int m = std::min(t.n, nullbis);
+        if (t.t16)
+            std::copy_n(t.t16, m, text);
+        else
+            std::copy_n(t.t8, m, text);
+        std::fill(text + m, text + nullbis, u'\0');
+        Conv_UpperCode(gross, text, m, z.code);
+        std::fill(gross + m, gross + nullbis, u'\0');
+        for (int k = 0; k < z.schluesselanz; ++k) {
+            const SortSchluessel& s = z.schluessel[k];
+            const uint16_t maske = s.absteigend ? 0xFFFF : 0;
+            if (s.ohnecase)
+                for (int c = s.von; c <= s.bis; ++c) {
+                    oder |= gross[c];
+                    *p++ = static_cast<uint16_t>(gross[c] ^ maske);
+                }
+            for (int c = s.von; c <= s.bis; ++c) {
+                oder |= text[c];
+                *p++ = static_cast<uint16_t>(text[c] ^ maske);
+            }
+        }
+        return oder <= 0xFF;
+    }
     for (int k = 0; k < z.schluesselanz; ++k) {
         const SortSchluessel& s = z.schluessel[k];
         const uint16_t maske = s.absteigend ? 0xFFFF : 0;
@@ -613,53 +666,124 @@ bool Eintrag_Vor(const SortEintrag& x, const uint16_t* xz, const SortEintrag& y,
     return x.Nr() < y.Nr();
 }
 
+// Merges the sorted runs e[grenze[t], grenze[t + 1]) into one order, on as
+// many threads as there are runs: values taken from every run at even steps
+// cut the order into segments; each run is cut at them by a binary search, and
+// thread k merges segment k of all runs. kleiner must be a strict total order
+// (ties broken by the record's index), so the order is that of one sort over
+// all entries. schreiber(k, von) makes, on the calling thread before any
+// thread starts, the writer of segment k, which begins at place von of the
+// order; on its thread the writer takes the segment's entries in order, each
+// as its place in the run and the run's end. False without memory (nothing
+// written).
+template <class E, class Kleiner, class Schreiber>
+bool Laeufe_Mischen(const E* e, const std::vector<size_t>& grenze, const Kleiner& kleiner,
+                    const Schreiber& schreiber) {
+    const size_t T = grenze.size() - 1;
+    using Schreib = decltype(schreiber(size_t{0}, size_t{0}));
+    std::vector<E> kandidaten;
+    // schnitt[k * T + t]: where segment k begins in run t (k = T: the run's end).
+    std::vector<size_t> schnitt, ziel;
+    std::vector<Schreib> schreib;
+    try {
+        kandidaten.reserve(T * T);
+        schnitt.resize((T + 1) * T);
+        ziel.assign(T + 1, 0);
+        schreib.reserve(T);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t t = 0; t < T; ++t)
+        for (size_t k = 1; k < T; ++k)
+            if (grenze[t + 1] > grenze[t])
+                kandidaten.push_back(e[grenze[t] + (grenze[t + 1] - grenze[t]) * k / T]);
+    std::sort(kandidaten.begin(), kandidaten.end(), kleiner);
+    for (size_t t = 0; t < T; ++t) {
+        schnitt[t] = grenze[t];
+        schnitt[T * T + t] = grenze[t + 1];
+        for (size_t k = 1; k < T; ++k)
+            schnitt[k * T + t] =
+                kandidaten.empty()
+                    ? grenze[t + 1]
+                    : static_cast<size_t>(std::lower_bound(e + grenze[t], e + grenze[t + 1],
+                                                           kandidaten[k * kandidaten.size() / T], kleiner) -
+                                          e);
+    }
+    for (size_t k = 0; k < T; ++k) {
+        ziel[k + 1] = ziel[k];
+        for (size_t t = 0; t < T; ++t)
+            ziel[k + 1] += schnitt[(k + 1) * T + t] - schnitt[k * T + t];
+    }
+    for (size_t k = 0; k < T; ++k)
+        schreib.push_back(schreiber(k, ziel[k]));
+    kalw::Arbeiter_Alle(static_cast<int>(T), [&](int segment) {
+        const auto k = static_cast<size_t>(segment);
+        size_t kopf[kalw::ARBEITER_MAX], ende[kalw::ARBEITER_MAX];
+        for (size_t t = 0; t < T; ++t) {
+            kopf[t] = schnitt[k * T + t];
+            ende[t] = schnitt[(k + 1) * T + t];
+        }
+        Schreib& w = schreib[k];
+        for (size_t i = ziel[k]; i < ziel[k + 1]; ++i) {
+            size_t beste = T;
+            for (size_t t = 0; t < T; ++t)
+                if (kopf[t] < ende[t] && (beste == T || kleiner(e[kopf[t]], e[kopf[beste]]))) beste = t;
+            w(e + kopf[beste]++, e + ende[beste]);
+        }
+    });
+    return true;
+}
+
 // The key sort of a range whose records are all in memory, each text in one
-// piece, with no caseless key and no key unit of 256 or more, on several
-// threads:
+// piece, with no key unit of 256 or more, on several threads:
 // 1. the calling thread walks the range's headers once and notes the first of
 //    every piece of stueck records;
 // 2. the threads, each over its own run of pieces, take every record's content
 //    and build its entry and row, as the one-thread sort does, into the arrays
 //    at the record's index, and sort their run of entries;
-// 3. the threads merge the sorted runs, each a segment of the order, into
-//    one array of indices, by which the calling thread puts the contents in
-//    place.
+// 3. the threads merge the sorted runs, each a segment of the order. Contents
+//    of the short form they put in place themselves, each thread on the
+//    records of its segment (the headers are all in memory, and nothing is
+//    allocated); contents in full may need a side block from the store, so
+//    the threads write the order as indices, by which the calling thread puts
+//    them in place.
 // Since the order is total (the index decides last), the result is the
 // one-thread sort's. SORT_EINZELN when the range does not suit or one thread
 // is all there is.
 template <class Inhalt>
-SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, size_t breite, bool falten) {
+SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, size_t breite, bool falten,
+                            int nullbis) {
     const auto anzahl = static_cast<size_t>(b.anzahl);
     const int faeden = kalw::Arbeiter_Anzahl(anzahl, SORT_PARALLEL_AB);
-    if (faeden < 2 || falten || breite == 0) return SORT_EINZELN;
+    if (faeden < 2 || breite == 0) return SORT_EINZELN;
     const size_t gepackt = Gepackt(true), rest = breite > gepackt ? breite - gepackt : 0;
-    const size_t stueck = std::clamp<size_t>(anzahl / (64 * size_t(faeden)), 1, 4096);
+    if (!b.anker || !b.anker->gueltig) return SORT_EINZELN;
+    // Pieces of whole steps of the anchors.
+    const size_t schritt = b.anker->schritt;
+    const size_t stueck =
+        (std::clamp<size_t>(anzahl / (64 * size_t(faeden)), 1, 4096) + schritt - 1) / schritt * schritt;
     const size_t stuecke = (anzahl + stueck - 1) / stueck;
     const int teile = static_cast<int>(std::min<size_t>(static_cast<size_t>(faeden), stuecke));
-    std::vector<const SatzKopf*> anfang; // the first record of each piece
-    std::vector<uint16_t> puffer;        // each part's row of the record at hand (no thread allocates)
+    const size_t faltbreite = falten ? static_cast<size_t>(nullbis) : 0;
+    std::vector<SatzKopf*> anfang; // the first record of each piece
+    std::vector<uint16_t> puffer;  // each part's row of the record at hand (no thread allocates)
+    std::vector<char16_t> faltung; // each part's text and folded text for a caseless key
     std::optional<RohFeld<Inhalt>> inhalt;
     std::optional<RohFeld<SortEintrag>> eintraege;
     std::optional<RohFeld<uint16_t>> zeilen;
     try {
         anfang.reserve(stuecke);
         puffer.resize(static_cast<size_t>(teile) * breite);
+        faltung.resize(static_cast<size_t>(teile) * 2 * faltbreite);
         inhalt.emplace(anzahl);
         eintraege.emplace(anzahl);
         if (rest > 0) zeilen.emplace(rest * anzahl);
     } catch (const std::bad_alloc&) {
         return SORT_EINZELN;
     }
-    // 1. The walk: every header in memory.
-    {
-        const SatzKopf* k = Kopf_ImSpeicher(b.erster);
-        for (size_t i = 0; i < anzahl; ++i) {
-            // Naechster_Kopf gives null at the end and for a header out of memory alike.
-            if (!k || k->laenge < 0) return SORT_EINZELN;
-            if (i % stueck == 0) anfang.push_back(k);
-            if (i + 1 < anzahl) k = Naechster_Kopf(k);
-        }
-    }
+    // 1. The first record of each piece, from the anchors.
+    for (size_t s = 0; s < stuecke; ++s)
+        anfang.push_back(b.anker->koepfe[s * stueck / schritt]);
     // 2. Entries, rows and contents; each part sorted.
     const uint16_t* basis = zeilen ? zeilen->data() : nullptr;
     const auto kleiner = [&](const SortEintrag& x, const SortEintrag& y) {
@@ -670,12 +794,15 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
     std::atomic<bool> zulang{false}; // a content the short form cannot hold
     kalw::Arbeiter_Bereiche(stuecke, teile, [&](size_t von, size_t bis, int t) {
         uint16_t* zeile = puffer.data() + size_t(t) * breite;
+        char16_t* text = faltung.data() + size_t(t) * 2 * faltbreite;
+        char16_t* gross = text + faltbreite;
         grenze[static_cast<size_t>(t)] = von * stueck;
-        BlockText text;
+        BlockText satztext;
         for (size_t s = von; s < bis; ++s) {
             const SatzKopf* k = anfang[s];
             for (size_t i = s * stueck, ende = std::min(anzahl, i + stueck); i < ende; ++i) {
-                if (!Block_Text(k, text) || !Zeile_Bilden(z, text, zeile)) {
+                if (!Block_Text(k, satztext) ||
+                    !Zeile_Bilden(z, satztext, zeile, falten, nullbis, text, gross)) {
                     anders.store(true, std::memory_order_relaxed);
                     return;
                 }
@@ -702,59 +829,52 @@ SortWeg Schluessel_Parallel(SortZustand& z, const SortBereich& b, bool& kurz, si
         kurz = false;
         return SORT_KEINSPEICHER;
     }
-    // 3. The merge, on the threads: values taken from every run at even steps
-    // cut the order into segments; each run is cut at them by a binary search,
-    // and each thread merges one segment of all runs into its place of folge.
-    std::optional<RohFeld<uint32_t>> folge;
-    std::vector<SortEintrag> kandidaten;
-    try {
-        folge.emplace(anzahl);
-        kandidaten.reserve(static_cast<size_t>(teile) * static_cast<size_t>(teile));
-    } catch (const std::bad_alloc&) {
-        return SORT_KEINSPEICHER;
-    }
+    // 3. The merge; without a rest the entries order as two words.
     const SortEintrag* e = eintraege->data();
-    const auto T = static_cast<size_t>(teile);
-    for (size_t t = 0; t < T; ++t)
-        for (size_t k = 1; k < T; ++k)
-            if (grenze[t + 1] > grenze[t])
-                kandidaten.push_back(e[grenze[t] + (grenze[t + 1] - grenze[t]) * k / T]);
-    std::sort(kandidaten.begin(), kandidaten.end(), kleiner);
-    // schnitt[k * T + t]: where segment k begins in run t (k = T: the run's end).
-    std::vector<size_t> schnitt((T + 1) * T), ziel(T + 1, 0);
-    for (size_t t = 0; t < T; ++t) {
-        schnitt[t] = grenze[t];
-        schnitt[T * T + t] = grenze[t + 1];
-        for (size_t k = 1; k < T; ++k)
-            schnitt[k * T + t] =
-                kandidaten.empty()
-                    ? grenze[t + 1]
-                    : static_cast<size_t>(std::lower_bound(e + grenze[t], e + grenze[t + 1],
-                                                           kandidaten[k * kandidaten.size() / T], kleiner) -
-                                          e);
-    }
-    for (size_t k = 0; k < T; ++k) {
-        ziel[k + 1] = ziel[k];
-        for (size_t t = 0; t < T; ++t)
-            ziel[k + 1] += schnitt[(k + 1) * T + t] - schnitt[k * T + t];
-    }
-    uint32_t* f = folge->data();
-    kalw::Arbeiter_Alle(teile, [&](int segment) {
-        const auto k = static_cast<size_t>(segment);
-        size_t kopf[kalw::ARBEITER_MAX], ende[kalw::ARBEITER_MAX];
-        for (size_t t = 0; t < T; ++t) {
-            kopf[t] = schnitt[k * T + t];
-            ende[t] = schnitt[(k + 1) * T + t];
+    const Inhalt* in = inhalt->data();
+    const auto mischen = [&](const auto& schreiber) {
+        const auto worte = [](const SortEintrag& x, const SortEintrag& y) {
+            return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+        };
+        return rest == 0 ? Laeufe_Mischen(e, grenze, worte, schreiber)
+                         : Laeufe_Mischen(e, grenze, kleiner, schreiber);
+    };
+    if constexpr (std::is_same_v<Inhalt, KurzInhalt>) {
+        CKalDoc* area = z.area;
+        const auto schreiber = [&](size_t, size_t von) {
+            // The header of place von, walked to from its piece's first (before the threads run:
+            // the walk reads headers of the segment before).
+            SatzKopf* k = anfang[von / stueck];
+            for (size_t i = von / stueck * stueck; k && i < von; ++i)
+                k = Naechster_Kopf(k);
+            // The contents are taken out of order, each a wait for the memory: the
+            // content of the entry some places on in the same run is fetched ahead.
+            return [k, erst = true, in, area](const SortEintrag* p, const SortEintrag* ende) mutable {
+                constexpr ptrdiff_t VORAUS = 8;
+                if (ende - p > VORAUS) __builtin_prefetch(&in[p[VORAUS].Nr()]);
+                // Only on to the next place when there is one: the header after the segment
+                // belongs to the next thread.
+                if (!erst) k = Naechster_Kopf(k);
+                erst = false;
+                Inhalt_Geben(k, in[p->Nr()], area);
+            };
+        };
+        return mischen(schreiber) ? SORT_FERTIG : SORT_KEINSPEICHER;
+    } else {
+        std::optional<RohFeld<uint32_t>> folge;
+        try {
+            folge.emplace(anzahl);
+        } catch (const std::bad_alloc&) {
+            return SORT_KEINSPEICHER;
         }
-        for (size_t i = ziel[k]; i < ziel[k + 1]; ++i) {
-            size_t beste = T;
-            for (size_t t = 0; t < T; ++t)
-                if (kopf[t] < ende[t] && (beste == T || kleiner(e[kopf[t]], e[kopf[beste]]))) beste = t;
-            f[i] = e[kopf[beste]++].Nr();
-        }
-    });
-    const auto quelle = [f](size_t i) { return f[i]; };
-    return Inhalte_Setzen(z, b, inhalt->data(), quelle) ? SORT_FERTIG : SORT_KEINSPEICHER;
+        uint32_t* f = folge->data();
+        const auto schreiber = [f](size_t, size_t von) {
+            return [p = f + von](const SortEintrag* x, const SortEintrag*) mutable { *p++ = x->Nr(); };
+        };
+        if (!mischen(schreiber)) return SORT_KEINSPEICHER;
+        const auto quelle = [f](size_t i) { return f[i]; };
+        return Inhalte_Setzen(z, b, in, quelle) ? SORT_FERTIG : SORT_KEINSPEICHER;
+    }
 }
 
 // Keys: each record's row holds, key by key, the case-folded columns (caseless
@@ -775,7 +895,8 @@ template <class Inhalt> SortWeg Schluessel_Sortieren(SortZustand& z, const SortB
     }
     const size_t anzahl = static_cast<size_t>(b.anzahl);
     if (breite * anzahl * sizeof(uint16_t) > SORT_SPEICHERGRENZE) return SORT_QUICKSORT;
-    if (const SortWeg weg = Schluessel_Parallel<Inhalt>(z, b, kurz, breite, falten); weg != SORT_EINZELN)
+    if (const SortWeg weg = Schluessel_Parallel<Inhalt>(z, b, kurz, breite, falten, nullbis);
+        weg != SORT_EINZELN)
         return weg;
     GrossFeld<uint16_t> zeilen;
     std::vector<uint16_t> zeile;
@@ -941,9 +1062,40 @@ SortWeg Sortieren_Texte(SortZustand& z, const SortBereich& b) {
     };
     for (size_t i = 0; i < anzahl; ++i)
         ordnung[i] = static_cast<uint32_t>(i);
-    std::sort(ordnung.begin(), ordnung.end(), vergleich);
-    return Inhalte_Setzen(z, b, inhalt.data(), [&](size_t i) { return ordnung[i]; }) ? SORT_FERTIG
-                                                                                     : SORT_KEINSPEICHER;
+    // On several threads each sorts its part of the indices, and the parts are
+    // merged: with case, vergleich is a total order (the texts' units, then the
+    // length, then the index), so the order is that of the one sort over all.
+    // Caseless it is not transitive: over the shorter length "AAAAAAca" comes
+    // before "AAAAaA" (exactly), that before "AAAaAAbc", and that before the
+    // first (caseless). The order then follows the sort's course, and only the
+    // one sort over all keeps it.
+    const int faeden = z.ohnecase ? 1 : kalw::Arbeiter_Anzahl(anzahl, SORT_PARALLEL_AB);
+    if (faeden < 2) {
+        std::sort(ordnung.begin(), ordnung.end(), vergleich);
+        return Inhalte_Setzen(z, b, inhalt.data(), [&](size_t i) { return ordnung[i]; }) ? SORT_FERTIG
+                                                                                         : SORT_KEINSPEICHER;
+    }
+    std::vector<size_t> grenze;
+    std::optional<RohFeld<uint32_t>> folge;
+    try {
+        grenze.resize(static_cast<size_t>(faeden) + 1);
+        folge.emplace(anzahl);
+    } catch (const std::bad_alloc&) {
+        return SORT_KEINSPEICHER;
+    }
+    for (size_t t = 0; t <= static_cast<size_t>(faeden); ++t)
+        grenze[t] = anzahl * t / static_cast<size_t>(faeden);
+    kalw::Arbeiter_Alle(faeden, [&](int t) {
+        std::sort(ordnung.begin() + static_cast<ptrdiff_t>(grenze[static_cast<size_t>(t)]),
+                  ordnung.begin() + static_cast<ptrdiff_t>(grenze[static_cast<size_t>(t) + 1]), vergleich);
+    });
+    uint32_t* f = folge->data();
+    const auto schreiber = [f](size_t, size_t von) {
+        return [p = f + von](const uint32_t* x, const uint32_t*) mutable { *p++ = *x; };
+    };
+    if (!Laeufe_Mischen(ordnung.data(), grenze, vergleich, schreiber)) return SORT_KEINSPEICHER;
+    return Inhalte_Setzen(z, b, inhalt.data(), [f](size_t i) { return f[i]; }) ? SORT_FERTIG
+                                                                               : SORT_KEINSPEICHER;
 }
 
 // ---- the quicksort over the records ---------------------------------------------
@@ -1001,6 +1153,28 @@ int Sort_Abschluss(CKalDoc* doc, bool ok) {
     return 0;
 }
 
+// Notes record r, the i-th of the range, in the anchors. The threads walk
+// from an anchor by Naechster_Kopf: each record must be in memory and be the
+// one that walk comes to from the record before.
+void Anker_Nehmen(SortAnker& a, size_t i, const FarRef& r) {
+    if (!a.gueltig) return;
+    SatzKopf* k = Kopf_ImSpeicher(r);
+    if (!k || k->laenge < 0 || (i > 0 && Naechster_Kopf(a.letzter) != k)) {
+        a.gueltig = false;
+        return;
+    }
+    a.letzter = k;
+    if (i % a.schritt != 0) return;
+    if (a.koepfe.size() == SortAnker::ANKERMAX) {
+        for (size_t j = 0; j < SortAnker::ANKERMAX / 2; ++j)
+            a.koepfe[j] = a.koepfe[2 * j];
+        a.koepfe.resize(SortAnker::ANKERMAX / 2);
+        a.schritt *= 2;
+        if (i % a.schritt != 0) return;
+    }
+    a.koepfe.push_back(k);
+}
+
 } // namespace
 
 // The records erster..letzter (indices among the records with text; letzter -1:
@@ -1009,12 +1183,22 @@ bool Sortieren(SortZustand& z, int32_t erster, int32_t letzter) {
     int32_t anzahl = 0;
     FarRef start = nullref;
     int32_t i = 0;
+    // Anchors only where the key sort may spread (the area holds at least the range).
+    SortAnker anker;
+    anker.gueltig = z.schluesselanz > 0 &&
+                    kalw::Arbeiter_Anzahl(static_cast<size_t>(z.area->m_liste.satzanz), SORT_PARALLEL_AB) > 1;
+    try {
+        if (anker.gueltig) anker.koepfe.reserve(SortAnker::ANKERMAX);
+    } catch (const std::bad_alloc&) {
+        anker.gueltig = false;
+    }
     for (FarRef r = Get_ErsterSatz(z.area); !Ref_Null(r); r = Naechster_MitText(r, z.area, true), ++i) {
         if (i == erster) start = r;
-        if (i >= erster && (letzter < 0 || i <= letzter)) ++anzahl;
+        if (i >= erster && (letzter < 0 || i <= letzter))
+            Anker_Nehmen(anker, static_cast<size_t>(anzahl++), r);
     }
     if (anzahl < 2) return true;
-    const SortBereich b{start, anzahl};
+    const SortBereich b{start, anzahl, &anker};
     const SortWeg weg = z.schluesselanz > 0 ? Sortieren_Schluessel(z, b) : Sortieren_Texte(z, b);
     if (weg == SORT_QUICKSORT) return Sortieren_Quick(z, erster, letzter);
     return weg == SORT_FERTIG;

@@ -19,6 +19,7 @@ using proctest::U8;
 using satztexttest::SatzBild;
 
 struct Schluessel;
+struct Ordnung;
 
 // The thread settings the key tables run under: one thread, and four for
 // any area of two records or more.
@@ -43,6 +44,8 @@ class Sort : public satztexttest::SatztextTest {
     // sort by the reference keys.
     void Wie_StabilSortiert(const std::vector<std::u16string>& zeilen, const char16_t* kdo,
                             const std::vector<Schluessel>& schluessel);
+    void Wie_StabilSortiert(const std::vector<std::u16string>& zeilen, const char16_t* kdo,
+                            const Ordnung& ordnung);
 };
 
 using Saetze = std::vector<std::u16string>;
@@ -72,12 +75,42 @@ bool Schluessel_Vor(const std::u16string& x, const std::u16string& y, const std:
     return false;
 }
 
+// The order of whole texts: over the shorter length case-folded first (for a
+// caseless sort), then exactly, then the shorter first; all of it reversed for
+// a descending sort.
+bool Text_Vor(const std::u16string& x, const std::u16string& y, bool ohnecase, bool absteigend) {
+    const size_t n = std::min(x.size(), y.size());
+    const auto vergleich = [&](bool gross) {
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t a = gross ? casetab2[x[i]] : x[i], b = gross ? casetab2[y[i]] : y[i];
+            if (a != b) return a < b ? -1 : 1;
+        }
+        return 0;
+    };
+    int r = ohnecase ? vergleich(true) : 0;
+    if (r == 0) r = vergleich(false);
+    if (r == 0 && x.size() != y.size()) r = x.size() < y.size() ? -1 : 1;
+    return absteigend ? r > 0 : r < 0;
+}
+
+// The reference order of a sort: by the keys, or without keys by whole texts.
+struct Ordnung {
+    std::vector<Schluessel> schluessel;
+    bool ohnecase = false, absteigend = false; // of a sort without keys
+    bool Vor(const std::u16string& x, const std::u16string& y) const {
+        return schluessel.empty() ? Text_Vor(x, y, ohnecase, absteigend) : Schluessel_Vor(x, y, schluessel);
+    }
+};
+
 void Sort::Wie_StabilSortiert(const Saetze& zeilen, const char16_t* kdo,
                               const std::vector<Schluessel>& schluessel) {
+    Wie_StabilSortiert(zeilen, kdo, Ordnung{schluessel});
+}
+
+void Sort::Wie_StabilSortiert(const Saetze& zeilen, const char16_t* kdo, const Ordnung& ordnung) {
     Saetze soll = zeilen;
-    std::stable_sort(soll.begin(), soll.end(), [&](const std::u16string& x, const std::u16string& y) {
-        return Schluessel_Vor(x, y, schluessel);
-    });
+    std::stable_sort(soll.begin(), soll.end(),
+                     [&](const std::u16string& x, const std::u16string& y) { return ordnung.Vor(x, y); });
     for (const int faeden : FAEDEN) {
         Faeden(faeden);
         Neustart();
@@ -270,42 +303,44 @@ TEST_F(Sort, LargeAreasAcrossIndexBlocks) {
             t += static_cast<char16_t>(u'A' + zufall() % 4 + (zufall() % 2 ? 32 : 0));
         zeilen.push_back(t);
     }
-    for (const unsigned char ort :
-         {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
-        Neustart();
-        Arb(1)->m_datenort = ort;
-        Fuelle(1, zeilen, 1, 1);
-        EXPECT_EQ(0, Kdo(1, u"SORT 0.05-0.3"));
-        Saetze soll = zeilen;
-        std::sort(soll.begin() + 499, soll.begin() + 3000);
-        EXPECT_EQ(soll, Texte(1)) << int(ort);
-        EXPECT_EQ(0, Kdo(1, u"SORT :1-2:I,:3-5:D"));
-        std::stable_sort(soll.begin(), soll.end(), [](const std::u16string& x, const std::u16string& y) {
-            auto spalten = [](const std::u16string& s, size_t von, size_t n, bool gross) {
-                std::u16string t(n, u'\0');
-                for (size_t i = 0; i < n && von + i < s.size(); ++i)
-                    t[i] = gross ? casetab2[s[von + i]] : s[von + i];
-                return t;
-            };
-            for (bool gross : {true, false}) {
-                const auto a = spalten(x, 0, 2, gross), b = spalten(y, 0, 2, gross);
-                if (a != b) return a < b;
-            }
-            return spalten(x, 2, 3, false) > spalten(y, 2, 3, false);
-        });
-        const Saetze ist = Texte(1);
-        ASSERT_EQ(soll.size(), ist.size());
-        // equal keys keep no defined order: compare the keys, and the whole as a multiset
-        for (size_t i = 0; i < soll.size(); ++i)
-            EXPECT_EQ(soll[i].substr(0, 5), ist[i].substr(0, 5)) << i;
-        Saetze a = soll, b = ist;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        EXPECT_EQ(a, b);
-        EXPECT_EQ(0, Kdo(1, u"SORT R"));
-        EXPECT_EQ(ist.back(), Texte(1).front());
-        EXPECT_EQ(ist.front(), Texte(1).back());
-    }
+    for (const int faeden : FAEDEN)
+        for (const unsigned char ort :
+             {static_cast<unsigned char>(DATENORT_M), static_cast<unsigned char>(DATENORT_D)}) {
+            Faeden(faeden);
+            Neustart();
+            Arb(1)->m_datenort = ort;
+            Fuelle(1, zeilen, 1, 1);
+            EXPECT_EQ(0, Kdo(1, u"SORT 0.05-0.3"));
+            Saetze soll = zeilen;
+            std::sort(soll.begin() + 499, soll.begin() + 3000);
+            EXPECT_EQ(soll, Texte(1)) << int(ort) << " threads " << faeden;
+            EXPECT_EQ(0, Kdo(1, u"SORT :1-2:I,:3-5:D"));
+            std::stable_sort(soll.begin(), soll.end(), [](const std::u16string& x, const std::u16string& y) {
+                auto spalten = [](const std::u16string& s, size_t von, size_t n, bool gross) {
+                    std::u16string t(n, u'\0');
+                    for (size_t i = 0; i < n && von + i < s.size(); ++i)
+                        t[i] = gross ? casetab2[s[von + i]] : s[von + i];
+                    return t;
+                };
+                for (bool gross : {true, false}) {
+                    const auto a = spalten(x, 0, 2, gross), b = spalten(y, 0, 2, gross);
+                    if (a != b) return a < b;
+                }
+                return spalten(x, 2, 3, false) > spalten(y, 2, 3, false);
+            });
+            const Saetze ist = Texte(1);
+            ASSERT_EQ(soll.size(), ist.size());
+            // equal keys keep no defined order: compare the keys, and the whole as a multiset
+            for (size_t i = 0; i < soll.size(); ++i)
+                EXPECT_EQ(soll[i].substr(0, 5), ist[i].substr(0, 5)) << i;
+            Saetze a = soll, b = ist;
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(0, Kdo(1, u"SORT R"));
+            EXPECT_EQ(ist.back(), Texte(1).front());
+            EXPECT_EQ(ist.front(), Texte(1).back());
+        }
 }
 
 // Records with equal keys keep the order they had; keys of characters above
@@ -367,20 +402,25 @@ TEST_F(Sort, EqualKeysKeepTheirOrderAndEveryKindOfKeyOrdersByUnits) {
 
 // Areas large enough that the sort's working arrays are mapped on their own:
 // the result is that of a stable sort over the keys (zero beyond a record's
-// end, the caseless columns first, a descending key reversed), records with
-// equal keys in their old order, and the whole texts wide or narrow.
+// end, the caseless columns first, a descending key reversed) or over whole
+// texts, records with equal keys in their old order, and the texts wide or
+// narrow.
 TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
     struct Fall {
         const char16_t* kdo;
-        std::vector<Schluessel> schluessel;
+        Ordnung ordnung;
         bool breit;
     };
     const Fall faelle[] = {
-        {u"SORT :3-4", {{2, 2, false, false}}, false},
-        {u"SORT :3-4:D", {{2, 2, false, true}}, false},
-        {u"SORT :1-2:I,:5-30", {{0, 2, true, false}, {4, 26, false, false}}, false},
-        {u"SORT :1-2,:5-30:D", {{0, 2, false, false}, {4, 26, false, true}}, true},
-        {u"SORT :2-3:DI", {{1, 2, true, true}}, false},
+        {u"SORT :3-4", {{{2, 2, false, false}}}, false},
+        {u"SORT :3-4:D", {{{2, 2, false, true}}}, false},
+        {u"SORT :1-2:I,:5-30", {{{0, 2, true, false}, {4, 26, false, false}}}, false},
+        {u"SORT :1-2,:5-30:D", {{{0, 2, false, false}, {4, 26, false, true}}}, true},
+        {u"SORT :2-3:DI", {{{1, 2, true, true}}}, false},
+        {u"SORT :1-8:I,:2-2:D", {{{0, 8, true, false}, {1, 1, false, true}}}, false},
+        {u"SORT", {{}, false, false}, false},
+        {u"SORT D", {{}, false, true}, true},
+        {u"SORT", {{}, false, false}, true},
     };
     for (const Fall& f : faelle) {
         std::mt19937 zufall(23);
@@ -394,8 +434,40 @@ TEST_F(Sort, LargeAreasMatchAStableSortOfTheKeys) {
             }
             zeilen.push_back(t);
         }
-        Wie_StabilSortiert(zeilen, f.kdo, f.schluessel);
+        Wie_StabilSortiert(zeilen, f.kdo, f.ordnung);
     }
+}
+
+// Caseless over whole texts the comparison is not transitive for texts of
+// different lengths ("AAAAAAca" before "AAAAaA" before "AAAaAAbc" before the
+// first), so the order follows the sort's course: it must be the same on any
+// number of threads. Texts all of one length order as a stable sort would.
+TEST_F(Sort, CaselessWholeTextsOrderAlikeOnEveryThreadCount) {
+    for (const bool gleichlang : {false, true})
+        for (const char16_t* kdo : {u"SORT I", u"SORT DI"}) {
+            std::mt19937 zufall(29);
+            Saetze zeilen;
+            for (int i = 0; i < 100000; ++i) {
+                std::u16string t;
+                for (int j = 0, n = gleichlang ? 6 : static_cast<int>(zufall() % 9); j < n; ++j)
+                    t += static_cast<char16_t>(u'a' + zufall() % 3 - (zufall() % 2 ? 32 : 0));
+                zeilen.push_back(t);
+            }
+            if (gleichlang) {
+                Wie_StabilSortiert(zeilen, kdo, Ordnung{{}, true, kdo[5] == u'D'});
+                continue;
+            }
+            std::vector<Saetze> ergebnis;
+            for (const int faeden : FAEDEN) {
+                Faeden(faeden);
+                Neustart();
+                Fuelle(1, zeilen);
+                EXPECT_EQ(0, Kdo(1, kdo)) << U8(kdo) << Boxen();
+                ergebnis.push_back(Texte(1));
+            }
+            EXPECT_EQ(ergebnis.front(), ergebnis.back()) << U8(kdo);
+            EXPECT_NE(zeilen, ergebnis.front()) << U8(kdo);
+        }
 }
 
 // The entries are ordered byte by byte through the packed units and on through
@@ -445,14 +517,16 @@ TEST_F(Sort, KeysSharingTheirLeadingUnitsMatchAStableSort) {
 TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
     struct Fall {
         const char16_t* kdo;
-        std::vector<Schluessel> schluessel;
+        Ordnung ordnung;
     };
     const Fall faelle[] = {
-        {u"SORT :10-20", {{9, 11, false, false}}},
-        {u"SORT :1-12", {{0, 12, false, false}}},
-        {u"SORT :1-13:D", {{0, 13, false, true}}},
-        {u"SORT :3-4,:1-12:D", {{2, 2, false, false}, {0, 12, false, true}}},
-        {u"SORT :2-3:I,:5-9", {{1, 2, true, false}, {4, 5, false, false}}},
+        {u"SORT :10-20", {{{9, 11, false, false}}}},
+        {u"SORT :1-12", {{{0, 12, false, false}}}},
+        {u"SORT :1-13:D", {{{0, 13, false, true}}}},
+        {u"SORT :3-4,:1-12:D", {{{2, 2, false, false}, {0, 12, false, true}}}},
+        {u"SORT :2-3:I,:5-9", {{{1, 2, true, false}, {4, 5, false, false}}}},
+        {u"SORT :5-30:I", {{{4, 26, true, false}}}},
+        {u"SORT D", {{}, false, true}},
     };
     std::mt19937 zufall(31);
     std::string datei;
@@ -515,8 +589,7 @@ TEST_F(Sort, RecordsReadFromAFileSortByTheirBytesAndKeepTheirMarks) {
                 const std::vector<Satzstand> vorher = Stand(d);
                 std::vector<Satzstand> soll = vorher;
                 std::stable_sort(soll.begin(), soll.end(), [&](const Satzstand& x, const Satzstand& y) {
-                    return Schluessel_Vor(x.text, y.text,
-                                          f.schluessel); // no caseless column holds a wide character
+                    return f.ordnung.Vor(x.text, y.text); // no caseless column holds a wide character
                 });
                 EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
                 const std::vector<Satzstand> ist = Stand(d);
