@@ -26,6 +26,7 @@
 #include "platform/ustring.h"
 #include "view/kalview.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -127,7 +128,8 @@ class StoreTest : public ::testing::Test {
         }
         std::vector<FarRef> rueck;
         for (FarRef r = d->m_liste.letztsatz; !Ref_Null(r); r = Get_PrevSatz(r, d, nullptr))
-            rueck.insert(rueck.begin(), r);
+            rueck.push_back(r);
+        std::reverse(rueck.begin(), rueck.end()); // in the order of the forward walk
         EXPECT_EQ(vor.size(), rueck.size());
         EXPECT_TRUE(vor == rueck) << "backward links differ";
         return s;

@@ -43,9 +43,19 @@ TEST_F(KopfdateienTest, EverySystemHeaderIsColouredWholly) {
     std::vector<char16_t> anz(static_cast<size_t>(satzpuflen) + 8), text(anz.size());
     std::vector<char> arten(anz.size() + 1);
     std::vector<uint16_t> k(anz.size());
+    std::string inhalt;
+    std::u16string z;
     for (const auto& pfad : dateien) {
-        std::ifstream ein(pfad, std::ios::binary);
-        const std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+        // The whole file in one read: a character at a time costs more than
+        // the colouring in the sanitizer build.
+        inhalt.clear();
+        std::ifstream ein(pfad, std::ios::binary | std::ios::ate);
+        if (const std::streamoff groesse = ein ? static_cast<std::streamoff>(ein.tellg()) : -1; groesse > 0) {
+            inhalt.resize(static_cast<size_t>(groesse));
+            ein.seekg(0);
+            ein.read(inhalt.data(), groesse);
+            inhalt.resize(static_cast<size_t>(ein.gcount()));
+        }
         CKalDoc* d = Arb(1);
         d->DeleteContents();
         d->m_sprache = CPP;
@@ -54,7 +64,7 @@ TEST_F(KopfdateienTest, EverySystemHeaderIsColouredWholly) {
         while (anfang < inhalt.size()) {
             size_t ende = inhalt.find('\n', anfang);
             if (ende == std::string::npos) ende = inhalt.size();
-            std::u16string z;
+            z.clear();
             for (size_t i = anfang; i < ende && z.size() < static_cast<size_t>(maxsatzlen); ++i)
                 if (inhalt[i] != '\r') z += static_cast<char16_t>(static_cast<unsigned char>(inhalt[i]));
             ASSERT_EQ(

@@ -381,11 +381,13 @@ TEST_F(FtDaten, SendAndReceiveMeetForEveryFormAndSize) {
     // What the send side puts on the wire, given back by the host, makes the
     // file again (text lines come back with CR LF).
     Bytes zeilen, zeilencrlf, binaer;
+    const auto dazu = [](Bytes& a, const Bytes& b) { a.insert(a.end(), b.begin(), b.end()); };
     for (int i = 0; i < 3000; ++i) {
         const std::string z = "Zeile " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), '*');
-        zeilen = zeilen + B(z + "\n");
-        zeilencrlf = zeilencrlf + B(z + "\r\n");
-        binaer = binaer + Laenge4(static_cast<uint32_t>(z.size() + 4)) + B(z);
+        dazu(zeilen, B(z + "\n"));
+        dazu(zeilencrlf, B(z + "\r\n"));
+        dazu(binaer, Laenge4(static_cast<uint32_t>(z.size() + 4)));
+        dazu(binaer, B(z));
     }
     const struct {
         unsigned char satzform;

@@ -320,9 +320,12 @@ TEST_F(OpenFtLauf, TheNegotiatedSizesCarryTheSameData) {
     }
 }
 
-TEST_F(OpenFtLauf, AMillionRecordsGoThereAndBackByteForByte) {
-    for (const int usercrypt : {0, 2}) {
-        SCOPED_TRACE(usercrypt);
+// A million records read and written back over one session, with the user
+// data plain (UserCrypt=0) and encrypted (UserCrypt=2). The two settings are
+// two tests so that a parallel test run can give them a core each.
+class OpenFtLaufGross : public OpenFtLauf {
+  protected:
+    void HinUndZurueck(int usercrypt) {
         Peer({"--security", "pubkey"});
         Einstellungen("");
         Profil(false, usercrypt);
@@ -336,6 +339,14 @@ TEST_F(OpenFtLauf, AMillionRecordsGoThereAndBackByteForByte) {
         peer.Stopp();
         fs::remove_all(peer.root);
     }
+};
+
+TEST_F(OpenFtLaufGross, AMillionRecordsGoThereAndBackByteForByte) {
+    HinUndZurueck(0);
+}
+
+TEST_F(OpenFtLaufGross, AMillionEncryptedRecordsGoThereAndBackByteForByte) {
+    HinUndZurueck(2);
 }
 
 TEST_F(OpenFtLauf, NoSecretReachesADumpATraceTheProtocolOrTheSettings) {
