@@ -65,6 +65,18 @@ void FehlerQueue() {
     }
 }
 
+// OpenSSL's error queue appended to text, a line each, emptied: for the data
+// threads, which must not trace.
+void FehlerQueueText(std::string& text) {
+    unsigned long e;
+    while ((e = ERR_get_error()) != 0) {
+        char t[256];
+        ERR_error_string_n(e, t, sizeof t);
+        text += t;
+        text += '\n';
+    }
+}
+
 // The host check and server name of a new session.
 void SetzeHostPruefung(SSL* s) {
     if (tlshost.empty()) return;
@@ -384,13 +396,7 @@ int FtpTls_ReadDataFaden(int fd, char* puffer, int groesse, std::string& fehler)
             schreiben = e == SSL_ERROR_WANT_WRITE;
             continue;
         }
-        unsigned long f;
-        while ((f = ERR_get_error()) != 0) {
-            char t[256];
-            ERR_error_string_n(f, t, sizeof t);
-            fehler += t;
-            fehler += '\n';
-        }
+        FehlerQueueText(fehler);
         break;
     }
     return anz;
@@ -420,13 +426,7 @@ int FtpTls_WriteDataFaden(int fd, const char* daten, int laenge, std::string& fe
             lesen = e == SSL_ERROR_WANT_READ;
             continue;
         }
-        unsigned long f;
-        while ((f = ERR_get_error()) != 0) {
-            char t[256];
-            ERR_error_string_n(f, t, sizeof t);
-            fehler += t;
-            fehler += '\n';
-        }
+        FehlerQueueText(fehler);
         break;
     }
     return anz;

@@ -618,6 +618,26 @@ void Sftp_StromSenden(SftpSchreiber& schreiber, FernSendeStrom& strom) {
 
 } // namespace
 
+namespace {
+
+// The remote file opened for a store: 'U' appends, 'N' only creates, else it
+// is replaced. Null after the reported failure.
+sftp_file Oeffne_ZumSchreiben(ssh_session s, sftp_session sftp, const std::string& fern, int schreibart,
+                              mode_t modus) {
+    int flags = O_WRONLY | O_CREAT;
+    if (schreibart == 'U')
+        flags |= O_APPEND;
+    else if (schreibart == 'N')
+        flags |= O_EXCL;
+    else
+        flags |= O_TRUNC;
+    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, modus);
+    if (!datei) Meld(1, "Can't open remote file %s for writing: %s", fern.c_str(), ssh_get_error(s));
+    return datei;
+}
+
+} // namespace
+
 int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
             int schreibart, mode_t modus, FernSenden* senden) {
     if (senden) return SSH_PutStrom(s, sftp, fern, schreibart, modus, *senden);
@@ -627,18 +647,8 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
         Meld(1, "Can't open local file %s for reading: %s", lokal.c_str(), std::strerror(errno));
         return -1;
     }
-    int flags = O_WRONLY | O_CREAT;
-    if (schreibart == 'U')
-        flags |= O_APPEND;
-    else if (schreibart == 'N')
-        flags |= O_EXCL;
-    else
-        flags |= O_TRUNC;
-    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, modus);
-    if (!datei) {
-        Meld(1, "Can't open remote file %s for writing: %s", fern.c_str(), ssh_get_error(s));
-        return -1;
-    }
+    sftp_file datei = Oeffne_ZumSchreiben(s, sftp, fern, schreibart, modus);
+    if (!datei) return -1;
     struct stat st {};
     const long long gesamt = fstat(fileno(ein.f), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     // With 'U' the server puts each block at the end whatever its offset.
@@ -682,18 +692,8 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
 
 int SSH_PutStrom(ssh_session s, sftp_session sftp, const std::string& fern, int schreibart, mode_t modus,
                  FernSenden& senden) {
-    int flags = O_WRONLY | O_CREAT;
-    if (schreibart == 'U')
-        flags |= O_APPEND;
-    else if (schreibart == 'N')
-        flags |= O_EXCL;
-    else
-        flags |= O_TRUNC;
-    sftp_file datei = sftp_open(sftp, fern.c_str(), flags, modus);
-    if (!datei) {
-        Meld(1, "Can't open remote file %s for writing: %s", fern.c_str(), ssh_get_error(s));
-        return -1;
-    }
+    sftp_file datei = Oeffne_ZumSchreiben(s, sftp, fern, schreibart, modus);
+    if (!datei) return -1;
     // A cancel left from before this transfer must not end it.
     fernabbruch = 0;
     int rc = 0;
