@@ -636,6 +636,18 @@ sftp_file Oeffne_ZumSchreiben(ssh_session s, sftp_session sftp, const std::strin
     return datei;
 }
 
+// The end of a store: the progress cleared and the remote file closed. rc, or
+// the close's failure (reported).
+int Schliesse_Geschrieben(ssh_session s, sftp_file datei, const std::string& fern, int rc) {
+    kalw::Ui().SetProgress(0, 0);
+    const int zu = sftp_close(datei);
+    if (zu != SSH_OK) {
+        Meld(1, "Can't close the remote written file %s: %s\n", fern.c_str(), ssh_get_error(s));
+        return zu;
+    }
+    return rc;
+}
+
 } // namespace
 
 int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
@@ -681,13 +693,7 @@ int SSH_Put(ssh_session s, sftp_session sftp, const std::string& fern, const std
     if (!schreiber.WarteAlle()) rc = -1;
     if (!schreiber.fehler.empty())
         Meld(1, "Error writing remote file %s : %s\n", fern.c_str(), schreiber.fehler.c_str());
-    kalw::Ui().SetProgress(0, 0);
-    const int zu = sftp_close(datei);
-    if (zu != SSH_OK) {
-        Meld(1, "Can't close the remote written file %s: %s\n", fern.c_str(), ssh_get_error(s));
-        rc = zu;
-    }
-    return rc;
+    return Schliesse_Geschrieben(s, datei, fern, rc);
 }
 
 int SSH_PutStrom(ssh_session s, sftp_session sftp, const std::string& fern, int schreibart, mode_t modus,
@@ -714,13 +720,7 @@ int SSH_PutStrom(ssh_session s, sftp_session sftp, const std::string& fern, int 
             rc = -1;
         }
     }
-    kalw::Ui().SetProgress(0, 0);
-    const int zu = sftp_close(datei);
-    if (zu != SSH_OK) {
-        Meld(1, "Can't close the remote written file %s: %s\n", fern.c_str(), ssh_get_error(s));
-        rc = zu;
-    }
-    return rc;
+    return Schliesse_Geschrieben(s, datei, fern, rc);
 }
 
 int SSH_PutSicher(ssh_session s, sftp_session sftp, const std::string& fern, const std::string& lokal,
