@@ -85,26 +85,43 @@ class KalwX11 : public BildschirmX11 {
         if (p > 0) kalws.push_back(p);
         return p;
     }
-    // A question box: it carries the name KALW alone (the main window adds its
-    // area); the smallest such window. Empty while none is shown.
-    std::string Frage_Box() {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^KALW$"});
-        std::string id_frage;
-        int breite = 0;
+    // The visible windows whose names match muster, each with its width.
+    std::vector<std::pair<std::string, int>> Breiten(const std::string& muster) {
+        std::vector<std::pair<std::string, int>> fenster;
+        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", muster});
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
             const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
-            const size_t w = geo.find("WIDTH=");
-            if (w == std::string::npos) continue;
-            const int b = std::stoi(geo.substr(w + 6));
-            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
+            if (const size_t w = geo.find("WIDTH="); w != std::string::npos)
+                fenster.emplace_back(id, std::stoi(geo.substr(w + 6)));
         }
+        return fenster;
+    }
+    // A question box: it carries the name KALW alone (the main window adds its
+    // area); the smallest such window. Empty while none is shown.
+    std::string Frage_Box() {
+        std::string id_frage;
+        int breite = 0;
+        for (const auto& [id, b] : Breiten("^KALW$"))
+            if (id_frage.empty() || b < breite) id_frage = id, breite = b;
         return id_frage;
     }
-    // Return takes the box's default button.
+    // Return takes the box's default button. A box (narrower than another window
+    // of the editor's) is waited for until it is gone: a slow editor still shows
+    // it for a moment, and answering it twice would give it the X focus again
+    // later than the editor handed the focus back to its main window, and the X
+    // server ignores that older hand-back.
     void Antworten(const std::string& id) {
         Frage({xdotool, "windowfocus", "--sync", id});
         Frage({xdotool, "key", "Return"});
+        const auto offen = [&] {
+            const auto fenster = Breiten("^KALW");
+            const auto box =
+                std::find_if(fenster.begin(), fenster.end(), [&](const auto& f) { return f.first == id; });
+            return box != fenster.end() && std::any_of(fenster.begin(), fenster.end(),
+                                                       [&](const auto& f) { return f.second > box->second; });
+        };
+        Warten_Bis([&] { return !offen(); });
     }
     // The files in verz whose names end in endung, sorted.
     static std::vector<std::string> Dateien(const std::string& verz, const std::string& endung) {
@@ -128,7 +145,7 @@ class KalwX11 : public BildschirmX11 {
         const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "."});
         for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
             const std::string id = ids.substr(a, e - a);
-            liste += Frage({xdotool, "getwindowname", id});
+            liste += id + " " + Frage({xdotool, "getwindowname", id});
             liste += Frage({xdotool, "getwindowgeometry", id});
         }
         return liste;
@@ -496,7 +513,9 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
                 if (qGray(fenster.pixel(x, y)) < 80) ++dunkel;
         return dunkel > 20;
     };
-    EXPECT_TRUE(Warten_Bis(beschriftet, 60)) << "the status panes are blank";
+    EXPECT_TRUE(Warten_Bis(beschriftet, 60)) << "the status panes are blank; the X focus is on "
+                                             << Frage({xdotool, "getwindowfocus"}) << "windows:\n"
+                                             << Fensterliste();
 
     // Ctrl+S writes the user's file, asks nothing, and the " *" goes.
     Frage({xdotool, "windowfocus", "--sync", id});
