@@ -249,7 +249,24 @@ bool LeseLauf::Pass_Binaer() {
     int64_t start = Offset();
     // Raw UTF-8 bytes would be decoded by a read from the file.
     const bool dateitext = enc != ENCODING_UTF;
+    // Without a byte range and once the code detection has seen its bytes, the
+    // bytes at hand go into the chunk in one run.
+    const bool schnell = unitbytes == 1 && bytebis < 0;
     for (;;) {
+        if (schnell && autozaehl > AUTOCODE_MAXBYTES) {
+            const unsigned char* p = doc->m_datei.m_puffer + doc->m_leser.lesepufpos;
+            const int k = std::min(doc->m_leser.lesepufanz - doc->m_leser.lesepufpos, chunklen - n);
+            for (int i = 0; i < k; ++i)
+                roh[n + i] = p[i];
+            n += k;
+            doc->m_leser.lesepufpos += k;
+            if (n >= chunklen) {
+                if (!Satz(roh, n, SATZEND_CONT, start, dateitext, -1)) return false;
+                n = 0;
+                start = Offset();
+                continue;
+            }
+        }
         const int64_t pos = Offset() + 1; // bytes count from 1, a byte-order mark included
         if (bytebis >= 0 && pos > bytebis) break;
         const int u = Einheit();

@@ -196,6 +196,30 @@ TEST_F(ReaderFormat, BinaryChunksAndByteRanges) {
     }
 }
 
+// Past the bytes of the code detection the chunks are filled from the buffer in
+// runs: every byte value, across reloads of the buffer and a short last chunk.
+TEST_F(ReaderFormat, BinaryChunksOfALargeFileHoldEveryByte) {
+    std::string inhalt(300007, '\0');
+    uint32_t x = 12345;
+    for (char& c : inhalt) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 23);
+    }
+    CKalDoc* d = Arb();
+    ASSERT_EQ(0, Lies(d, Datei("gross.bin", inhalt), ENCODING_CHAR, u'B'));
+    size_t pos = 0, saetze = 0;
+    SatzKopf* k = nullptr;
+    for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, d, &k), ++saetze) {
+        const std::u16string t = Text(d, r);
+        ASSERT_EQ(std::min<size_t>(64, inhalt.size() - pos), t.size()) << "record " << saetze;
+        for (size_t i = 0; i < t.size(); ++i)
+            ASSERT_EQ(static_cast<unsigned char>(inhalt[pos + i]), t[i]) << "byte " << pos + i;
+        pos += t.size();
+    }
+    EXPECT_EQ(inhalt.size(), pos);
+    EXPECT_EQ((inhalt.size() + 63) / 64, saetze);
+}
+
 TEST_F(ReaderFormat, BinaryReadKeepsLengthFieldsAsBytes) {
     CKalDoc* d = Arb();
     const std::string inhalt = LF2(MARKENTEXT + "A") + LF2("ab");
