@@ -389,6 +389,11 @@ int SSH_Session(SshAuftrag a) {
     }
     ssh_options_set(s, SSH_OPTIONS_USER, a.userid.c_str());
     ssh_options_set(s, SSH_OPTIONS_PASSWORD_AUTH, &ja);
+    // Every packet goes out at once: with the kernel's coalescing a small
+    // request waits behind the last one until the server acknowledges it,
+    // which it delays for up to 40 ms while it has nothing to answer (each
+    // channel open, the file's open, the read requests of a copy).
+    ssh_options_set(s, SSH_OPTIONS_NODELAY, &ja);
     if (!sshknownhosts.empty()) ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, sshknownhosts.c_str());
 
     int rc = -1;
