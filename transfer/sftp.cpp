@@ -16,6 +16,7 @@
 #include <libssh/callbacks.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -46,6 +47,12 @@ constexpr size_t BLOCKGROESSE = 32768;
 // Requests in flight on a copy: one at a time waits a round trip for each block;
 // 32 (1 MB) stay within the channel windows of both sides.
 constexpr size_t FENSTER = 32;
+// A fetch reads up to 128 KB a request (one block of the stream's ring) from a
+// server that names so large a read as one it answers whole: a quarter of the
+// requests, answers and wake-ups of 32 KB reads. The bytes in flight stay 1 MB.
+constexpr size_t GROSSBLOCK = 131072;
+constexpr size_t FENSTERBYTES = FENSTER * BLOCKGROESSE;
+static_assert(GROSSBLOCK <= FernStrom::BLOCK && GROSSBLOCK <= FENSTERBYTES);
 constexpr size_t PWDSTUECK = 2100;
 constexpr size_t PWDKAPAZITAET = 4096;
 // Blocks between two turns of the message pump (and two looks at the cancel request).
@@ -105,85 +112,6 @@ struct OffeneDatei {
     }
 };
 
-// Reads a remote file in order with FENSTER read requests in flight. A short
-// answer is no end of file: the rest of its block is asked again, and the
-// answers already asked for behind it are dropped, as they would leave a gap;
-// the end is the first answer with no data.
-class SftpLeser {
-  public:
-    explicit SftpLeser(sftp_file datei) : datei_(datei) {}
-    ~SftpLeser() { Verwirf(); }
-    SftpLeser(const SftpLeser&) = delete;
-    SftpLeser& operator=(const SftpLeser&) = delete;
-
-    // The next bytes into puffer (BLOCKGROESSE): their count, 0 at the end, < 0 on an error.
-    ssize_t Naechster(char* puffer) {
-        if (ende_) return 0;
-        if (!Anfragen()) return SSH_ERROR;
-        const Anfrage a = offen_.front();
-        offen_.pop_front();
-        const int n = sftp_async_read(datei_, puffer, static_cast<uint32_t>(BLOCKGROESSE), a.id);
-        if (n < 0) {
-            kaputt_ = true;
-            return SSH_ERROR;
-        }
-        if (n == 0) {
-            ende_ = true;
-            Verwirf();
-            return 0;
-        }
-        if (static_cast<size_t>(n) < BLOCKGROESSE) {
-            Verwirf();
-            naechste_ = a.ab + static_cast<uint64_t>(n);
-            // Mostly the last block: one request finds the end without a burst.
-            fenster_ = 1;
-        } else {
-            fenster_ = FENSTER;
-        }
-        return n;
-    }
-
-    // Collects the answers still due, so none stays queued in the session.
-    void Verwirf() {
-        char rest[BLOCKGROESSE];
-        while (!offen_.empty() && !kaputt_) {
-            // An end of file seen makes the library answer 0 without reading.
-            sftp_seek64(datei_, offen_.front().ab);
-            if (sftp_async_read(datei_, rest, sizeof rest, offen_.front().id) < 0) kaputt_ = true;
-            offen_.pop_front();
-        }
-        offen_.clear();
-    }
-
-  private:
-    struct Anfrage {
-        uint32_t id;
-        uint64_t ab;
-    };
-
-    bool Anfragen() {
-        while (offen_.size() < fenster_) {
-            // Each request reads at the file's own offset, which the answers move.
-            sftp_seek64(datei_, naechste_);
-            const int id = sftp_async_read_begin(datei_, static_cast<uint32_t>(BLOCKGROESSE));
-            if (id < 0) {
-                kaputt_ = true;
-                return false;
-            }
-            offen_.push_back({static_cast<uint32_t>(id), naechste_});
-            naechste_ += BLOCKGROESSE;
-        }
-        return true;
-    }
-
-    sftp_file datei_;
-    std::deque<Anfrage> offen_;
-    uint64_t naechste_ = 0;
-    size_t fenster_ = FENSTER;
-    bool ende_ = false;
-    bool kaputt_ = false;
-};
-
 void Sftp_Setze32(unsigned char* p, uint32_t v) {
     p[0] = static_cast<unsigned char>(v >> 24);
     p[1] = static_cast<unsigned char>(v >> 16);
@@ -206,6 +134,139 @@ bool Sftp_Lies(sftp_session sftp, unsigned char* ziel, size_t n, std::string& fe
     }
     return true;
 }
+
+// The length of the reads of a fetch: GROSSBLOCK when the server's limits
+// (OpenSSH's limits@openssh.com) say it answers such a read whole, else (no
+// such extension, a refusal, a smaller limit) the BLOCKGROESSE every server
+// takes. The request goes out past the library, which has none due on the
+// channel, and its answer is read back here.
+size_t Sftp_Leselaenge(sftp_session sftp) {
+    if (sftp_extension_supported(sftp, "limits@openssh.com", "1") != 1) return BLOCKGROESSE;
+    static constexpr char NAME[] = "limits@openssh.com";
+    constexpr uint32_t NAMELAENGE = sizeof NAME - 1;
+    unsigned char anfrage[4 + 1 + 4 + 4 + NAMELAENGE];
+    Sftp_Setze32(anfrage, static_cast<uint32_t>(sizeof anfrage - 4));
+    anfrage[4] = SSH_FXP_EXTENDED;
+    const uint32_t id = ++sftp->id_counter;
+    Sftp_Setze32(anfrage + 5, id);
+    Sftp_Setze32(anfrage + 9, NAMELAENGE);
+    std::memcpy(anfrage + 13, NAME, NAMELAENGE);
+    // A broken channel fails the open or the reads that follow, with their messages.
+    if (ssh_channel_write(sftp->channel, anfrage, sizeof anfrage) != static_cast<int>(sizeof anfrage))
+        return BLOCKGROESSE;
+    std::string fehler;
+    unsigned char kopf[9];
+    if (!Sftp_Lies(sftp, kopf, sizeof kopf, fehler)) return BLOCKGROESSE;
+    const uint32_t laenge = Sftp_Hole32(kopf);
+    if (laenge < 5) return BLOCKGROESSE;
+    // The whole answer is taken off the channel, whatever it is, so the
+    // library finds the next one where it begins. The limits are four 64-bit
+    // numbers: packet, read, write and open handles.
+    unsigned char grenzen[32];
+    size_t weiter = laenge - 5;
+    const size_t vorn = std::min(weiter, sizeof grenzen);
+    if (!Sftp_Lies(sftp, grenzen, vorn, fehler)) return BLOCKGROESSE;
+    for (weiter -= vorn; weiter > 0;) {
+        unsigned char weg[4096];
+        const size_t k = std::min(weiter, sizeof weg);
+        if (!Sftp_Lies(sftp, weg, k, fehler)) return BLOCKGROESSE;
+        weiter -= k;
+    }
+    if (kopf[4] != SSH_FXP_EXTENDED_REPLY || Sftp_Hole32(kopf + 5) != id || vorn < sizeof grenzen)
+        return BLOCKGROESSE; // a refusal (status) or an answer of another kind
+    const uint64_t lesen = uint64_t{Sftp_Hole32(grenzen + 8)} << 32 | Sftp_Hole32(grenzen + 12);
+    // 0 means no limit named: nothing is known about larger reads.
+    return lesen >= GROSSBLOCK ? GROSSBLOCK : BLOCKGROESSE;
+}
+
+// Reads a remote file in order with 1 MB of read requests in flight, each of
+// the length the server answers whole (Sftp_Leselaenge). A short answer is no
+// end of file: the rest of its block is asked again, and the answers already
+// asked for behind it are dropped, as they would leave a gap; the end is the
+// first answer with no data.
+class SftpLeser {
+  public:
+    explicit SftpLeser(sftp_file datei)
+        : datei_(datei), laenge_(Sftp_Leselaenge(datei->sftp)), voll_(FENSTERBYTES / laenge_),
+          fenster_(voll_) {}
+    ~SftpLeser() { Verwirf(); }
+    SftpLeser(const SftpLeser&) = delete;
+    SftpLeser& operator=(const SftpLeser&) = delete;
+
+    // The bytes one read asks for: the size of the buffer Naechster fills.
+    size_t Laenge() const { return laenge_; }
+
+    // The next bytes into puffer (Laenge()): their count, 0 at the end, < 0 on an error.
+    ssize_t Naechster(char* puffer) {
+        if (ende_) return 0;
+        if (!Anfragen()) return SSH_ERROR;
+        const Anfrage a = offen_.front();
+        offen_.pop_front();
+        const int n = sftp_async_read(datei_, puffer, static_cast<uint32_t>(laenge_), a.id);
+        if (n < 0) {
+            kaputt_ = true;
+            return SSH_ERROR;
+        }
+        if (n == 0) {
+            ende_ = true;
+            Verwirf();
+            return 0;
+        }
+        if (static_cast<size_t>(n) < laenge_) {
+            Verwirf();
+            naechste_ = a.ab + static_cast<uint64_t>(n);
+            // Mostly the last block: one request finds the end without a burst.
+            fenster_ = 1;
+        } else {
+            fenster_ = voll_;
+        }
+        return n;
+    }
+
+    // Collects the answers still due, so none stays queued in the session.
+    void Verwirf() {
+        if (!offen_.empty() && !kaputt_) rest_.resize(laenge_);
+        while (!offen_.empty() && !kaputt_) {
+            // An end of file seen makes the library answer 0 without reading.
+            sftp_seek64(datei_, offen_.front().ab);
+            if (sftp_async_read(datei_, rest_.data(), static_cast<uint32_t>(laenge_), offen_.front().id) < 0)
+                kaputt_ = true;
+            offen_.pop_front();
+        }
+        offen_.clear();
+    }
+
+  private:
+    struct Anfrage {
+        uint32_t id;
+        uint64_t ab;
+    };
+
+    bool Anfragen() {
+        while (offen_.size() < fenster_) {
+            // Each request reads at the file's own offset, which the answers move.
+            sftp_seek64(datei_, naechste_);
+            const int id = sftp_async_read_begin(datei_, static_cast<uint32_t>(laenge_));
+            if (id < 0) {
+                kaputt_ = true;
+                return false;
+            }
+            offen_.push_back({static_cast<uint32_t>(id), naechste_});
+            naechste_ += laenge_;
+        }
+        return true;
+    }
+
+    sftp_file datei_;
+    size_t laenge_; // bytes a read asks for
+    size_t voll_;   // requests in flight while answers come whole
+    std::deque<Anfrage> offen_;
+    std::vector<char> rest_; // the answers Verwirf drops
+    uint64_t naechste_ = 0;
+    size_t fenster_;
+    bool ende_ = false;
+    bool kaputt_ = false;
+};
 
 // One status answer read off the channel, for a request sent past the library:
 // its code (the server's text in fehler unless it is SSH_FX_OK), or -1 when the
@@ -809,22 +870,25 @@ int SSH_Get(ssh_session s, sftp_session sftp, const std::string& fern, const std
             sftp_attributes_free(at);
             SftpLeser leser(datei);
             long long erledigt = 0;
-            char puffer[BLOCKGROESSE];
+            std::vector<char> puffer(leser.Laenge());
+            // The pump turns every 64 KB, or every block when a block is longer.
+            const int pumpe =
+                static_cast<int>(std::max<size_t>(1, PUMPBLOECKE * BLOCKGROESSE / leser.Laenge()));
             for (int block = 1;; ++block) {
-                const ssize_t n = leser.Naechster(puffer);
+                const ssize_t n = leser.Naechster(puffer.data());
                 if (n == 0) break;
                 if (n < 0) {
                     Meld(1, "Error reading remote file %s : %s\n", fern.c_str(), ssh_get_error(s));
                     rc = -1;
                     break;
                 }
-                if (std::fwrite(puffer, 1, static_cast<size_t>(n), aus.f) != static_cast<size_t>(n)) {
+                if (std::fwrite(puffer.data(), 1, static_cast<size_t>(n), aus.f) != static_cast<size_t>(n)) {
                     Meld(1, "Error writing local file %s : %s\n", lokal.c_str(), std::strerror(errno));
                     rc = -1;
                     break;
                 }
                 erledigt += n;
-                if (block % PUMPBLOECKE == 0 && PumpeUndAbbruch(erledigt, gesamt)) {
+                if (block % pumpe == 0 && PumpeUndAbbruch(erledigt, gesamt)) {
                     Meld(1, "Transfer of %s cancelled", fern.c_str());
                     rc = -1;
                     break;
@@ -860,7 +924,7 @@ void Sftp_StromEmpfang(SftpLeser& leser, ssh_session s, FernStrom& strom) {
             return;
         }
         size_t n = 0;
-        while (n + BLOCKGROESSE <= FernStrom::BLOCK) {
+        while (n + leser.Laenge() <= FernStrom::BLOCK) {
             const ssize_t r = leser.Naechster(reinterpret_cast<char*>(block + n));
             if (r < 0) {
                 strom.Gefuellt(n);

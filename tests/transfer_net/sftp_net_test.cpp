@@ -300,10 +300,12 @@ std::string Zufallsdaten(size_t n, unsigned saat) {
 }
 
 // Many requests are in flight at once: files around and beyond that window, and
-// appending, arrive whole and in order both ways.
+// appending, arrive whole and in order both ways. A fetch reads 128 KB a request
+// from a server whose limits allow it, else 32 KB: sizes around both come back
+// the same.
 TEST_F(SftpNetz, DateienUeberDasFensterHinausByteGenau) {
     Vertraue();
-    constexpr size_t BLOCK = 32768;
+    constexpr size_t BLOCK = 32768, GROSS = 131072;
     const size_t groessen[] = {0, 1, BLOCK, 33 * BLOCK, 70 * BLOCK + 12345};
     for (const size_t n : groessen) {
         SCOPED_TRACE(n);
@@ -314,6 +316,16 @@ TEST_F(SftpNetz, DateienUeberDasFensterHinausByteGenau) {
         ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/f.bin", tmp / "her.bin"))) << Protokoll();
         EXPECT_TRUE(LiesDatei(tmp / "her.bin") == daten);
     }
+    const auto holen = [&](std::initializer_list<size_t> liste) {
+        for (const size_t n : liste) {
+            SCOPED_TRACE(n);
+            const std::string daten = Zufallsdaten(n, static_cast<unsigned>(n) + 1);
+            SchreibDatei(home + "/g.bin", daten);
+            ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/g.bin", tmp / "her.bin"))) << Protokoll();
+            EXPECT_TRUE(LiesDatei(tmp / "her.bin") == daten);
+        }
+    };
+    holen({GROSS - 1, GROSS, GROSS + 1, 8 * GROSS, 9 * GROSS + 1, (6u << 20) + 4321});
     // Appending puts every block behind the ones before, both ways.
     const std::string vorn = Zufallsdaten(5 * BLOCK + 7, 1), hinten = Zufallsdaten(40 * BLOCK + 3, 2);
     SchreibDatei(home + "/a.bin", vorn);
@@ -323,6 +335,11 @@ TEST_F(SftpNetz, DateienUeberDasFensterHinausByteGenau) {
     SchreibDatei(tmp / "a.bin", vorn);
     ASSERT_EQ(0, SSH_Session(Auftrag('F', home + "/a.bin", tmp / "a.bin", 'U'))) << Protokoll();
     EXPECT_TRUE(LiesDatei(tmp / "a.bin") == vorn + vorn + hinten);
+    // A server that refuses to name its limits is read 32 KB a request.
+    SCOPED_TRACE("limits refused");
+    server.sftpoptionen = "-P limits";
+    NeuStart("");
+    holen({0, GROSS + 1, 33 * BLOCK + 5});
 }
 
 // A write the server refuses in the middle of the stream (its file size limit)
