@@ -339,8 +339,19 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
         file = b->file;
         return 0;
     }
-    // Only a regular file: a named pipe would block the start, a device never end.
+    // A file parsed before and unchanged since is known by its status alone: the
+    // settings store asks for its files for every key, a thousand times a start.
     struct stat st;
+    if (!fresh && stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const FileId id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        const auto it = cache.find(native);
+        if (it != cache.end() && it->second.id == id) {
+            file = it->second.file;
+            return 0;
+        }
+    }
+    // Only a regular file: a named pipe would block the start, a device never end.
     const int fd = intern::OeffneRegulaer(native.c_str(), kMaxFile, st);
     if (fd < 0) return errno == ENOTDIR ? ENOENT : errno;
     int rc = 0;
