@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -39,6 +40,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 constexpr int START_BREITE = 900; // size before the settings place the window
@@ -62,14 +65,39 @@ struct Platzierung {
 // read shows each new percentage there, and laying out the whole bar for each
 // cost more than painting the text. The pane paints its own background, so a
 // new text repaints the pane alone and nothing behind it.
+//
+// The pane repaints at most once a display frame (Bild_Ms): a text that comes
+// sooner after the last paint is set at once, but its paint waits for the rest
+// of the frame, and whatever text the pane has by then is painted. On X with
+// shared memory each paint of a region put on the screen before waits for the
+// server to finish reading it, a round trip per percentage of a read.
 class MeldungHalter : public QWidget {
   public:
     explicit MeldungHalter(QWidget* eltern) : QWidget(eltern), m_pane(new QLabel(this)) {
         m_pane->setAutoFillBackground(true);
         setSizePolicy(m_pane->sizePolicy());
+        m_pane->installEventFilter(this);
+        m_nachmalen.setSingleShot(true);
+        connect(&m_nachmalen, &QTimer::timeout, this, [this] { m_pane->setUpdatesEnabled(true); });
         Text_Gesetzt();
     }
     QLabel* Pane() const { return m_pane; }
+    // Before the pane takes a new text: its paint waits when the last was less
+    // than a frame ago.
+    void Vor_Text() {
+        const int bildms = QtHauptFenster::Meldung_BildMs();
+        if (bildms <= 0 || m_nachmalen.isActive() || !m_gemalt.isValid()) return;
+        const qint64 seit = m_gemalt.elapsed();
+        if (seit >= bildms) return;
+        m_pane->setUpdatesEnabled(false);
+        m_nachmalen.start(static_cast<int>(bildms - seit));
+    }
+    // A held paint waits no longer than the frame of bildms from the last paint.
+    void Bild_Geaendert(int bildms) {
+        if (!m_nachmalen.isActive()) return;
+        const qint64 seit = m_gemalt.isValid() ? m_gemalt.elapsed() : bildms;
+        m_nachmalen.start(static_cast<int>(std::clamp<qint64>(bildms - seit, 0, bildms)));
+    }
     QSize sizeHint() const override { return m_hint; }
     QSize minimumSizeHint() const override { return m_minhint; }
     void Text_Gesetzt() {
@@ -85,11 +113,23 @@ class MeldungHalter : public QWidget {
         m_pane->setGeometry(rect());
         QWidget::resizeEvent(e);
     }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_pane && e->type() == QEvent::Paint) m_gemalt.start();
+        return QWidget::eventFilter(o, e);
+    }
 
   private:
     QLabel* m_pane;
     QSize m_hint, m_minhint;
+    QElapsedTimer m_gemalt; // since the pane's last paint
+    QTimer m_nachmalen;     // lets a held paint go at the end of the frame
 };
+
+// A frame of 60 Hz; on X only: elsewhere a paint waits for nothing.
+int Meldung_BildMsStart() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? 16 : 0;
+}
+int meldungbildms = -1;
 
 QRect ZuQ(const KaskadenRechteck& r) {
     return QRect(r.left, r.top, r.Breite(), r.Hoehe());
@@ -296,12 +336,24 @@ void QtHauptFenster::Statusleiste_Erstellen() {
     }
 }
 
+int QtHauptFenster::Meldung_BildMs() {
+    if (meldungbildms < 0) meldungbildms = Meldung_BildMsStart();
+    return meldungbildms;
+}
+
+void QtHauptFenster::Setze_MeldungBildMs(int ms) {
+    meldungbildms = ms < 0 ? -1 : ms;
+    if (m_meldunghalter) static_cast<MeldungHalter*>(m_meldunghalter)->Bild_Geaendert(Meldung_BildMs());
+}
+
 int QtHauptFenster::SetStatusPane(int pane, std::u16string_view text) {
     if (pane < 0 || pane >= static_cast<int>(m_panes.size())) return 0;
     // A pane is one line: a message's line breaks become blanks, so the status bar
     // keeps its height.
     QString t = kalw::ToQ(text);
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (pane == 0 && m_meldunghalter && t != m_panes[0]->text())
+        static_cast<MeldungHalter*>(m_meldunghalter)->Vor_Text();
     m_panes[static_cast<size_t>(pane)]->setText(t);
     if (pane == 0 && m_meldunghalter) static_cast<MeldungHalter*>(m_meldunghalter)->Text_Gesetzt();
     return 1;

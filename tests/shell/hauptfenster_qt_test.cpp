@@ -40,6 +40,7 @@
 #include <QGuiApplication>
 #include <QAction>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -544,6 +545,51 @@ TEST_F(QtRahmen, AReadsProgressRepaintsTheMessagePaneAlone) {
     QApplication::processEvents();
     EXPECT_LT(gelegt, z.leistelayout);
     fenster->statusBar()->removeEventFilter(&z);
+    z.pane->removeEventFilter(&z);
+}
+
+// Where each paint of the message pane costs (on X, a round trip), the pane
+// paints at most once a frame: a read's percentages are all set as its text at
+// once, a paint comes at the end of the frame and shows the latest text.
+TEST_F(QtRahmen, TheMessagePanePaintsAtMostOnceAFrame) {
+    ASSERT_TRUE(Starte(u"-e"));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    class Zaehler : public QObject {
+      public:
+        QLabel* pane = nullptr;
+        QStringList gemalt; // the texts the pane painted
+
+      protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == pane && e->type() == QEvent::Paint) gemalt.push_back(pane->text());
+            return false;
+        }
+    } z;
+    z.pane = fenster->PaneLabel(0);
+    z.pane->installEventFilter(&z);
+    z.pane->repaint(); // the frame starts now
+    ASSERT_EQ(1, z.gemalt.size());
+    fenster->Setze_MeldungBildMs(3600 * 1000);
+    std::string inhalt;
+    for (int i = 0; i < 2500; ++i)
+        inhalt += std::string(80, static_cast<char>('a' + i % 26)) + "\n";
+    ASSERT_NE(nullptr, theApp.OpenDocumentFile(Datei("gross.txt", inhalt)));
+    QApplication::processEvents();
+    EXPECT_EQ(1, z.gemalt.size()) << "no paint within the frame: " << z.gemalt.join(u'|').toStdString();
+    // A shorter frame lets the held paint go at once, with the text the pane has.
+    fenster->Setze_MeldungBildMs(0);
+    for (QDeadlineTimer hangschutz(10000); z.gemalt.size() < 2 && !hangschutz.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(2, z.gemalt.size());
+    EXPECT_EQ(z.pane->text(), z.gemalt.back());
+    // Without a frame each new text paints.
+    kalw::Ui().SetStatusText(u"eins");
+    QApplication::processEvents();
+    kalw::Ui().SetStatusText(u"zwei");
+    QApplication::processEvents();
+    EXPECT_EQ((QStringList{QStringLiteral("eins"), QStringLiteral("zwei")}), z.gemalt.mid(2));
+    fenster->Setze_MeldungBildMs(-1);
     z.pane->removeEventFilter(&z);
 }
 
