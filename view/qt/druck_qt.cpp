@@ -190,9 +190,15 @@ bool QtDruckZiel::Weiter(int seite) {
     return !m_weiter || m_weiter(seite);
 }
 
-QtDruckPort::QtDruckPort(QWidget* eltern) : m_eltern(eltern), m_drucker(QPrinter::HighResolution) {
-    // The engine places its margins on the whole paper.
-    m_drucker.setFullPage(true);
+QtDruckPort::QtDruckPort(QWidget* eltern) : m_eltern(eltern) {}
+
+QPrinter& QtDruckPort::Drucker() {
+    if (!m_drucker) {
+        m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The engine places its margins on the whole paper.
+        m_drucker->setFullPage(true);
+    }
+    return *m_drucker;
 }
 
 QtDruckPort::~QtDruckPort() {
@@ -201,11 +207,11 @@ QtDruckPort::~QtDruckPort() {
 
 void QtDruckPort::Pdf_Ziel(const QString& datei) {
     if (datei.isEmpty()) {
-        m_drucker.setOutputFormat(QPrinter::NativeFormat);
+        Drucker().setOutputFormat(QPrinter::NativeFormat);
         return;
     }
-    m_drucker.setOutputFormat(QPrinter::PdfFormat);
-    m_drucker.setOutputFileName(datei);
+    Drucker().setOutputFormat(QPrinter::PdfFormat);
+    Drucker().setOutputFileName(datei);
 }
 
 DruckVorschau* QtDruckPort::Offene_Vorschau() const {
@@ -213,15 +219,15 @@ DruckVorschau* QtDruckPort::Offene_Vorschau() const {
 }
 
 bool QtDruckPort::Dialog(DruckInfo& info) {
-    QPrintDialog dialog(&m_drucker, m_eltern);
+    QPrintDialog dialog(&Drucker(), m_eltern);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, info.auswahlangeboten);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    m_drucker.setPrintRange(info.auswahlangeboten ? QPrinter::Selection : QPrinter::AllPages);
+    Drucker().setPrintRange(info.auswahlangeboten ? QPrinter::Selection : QPrinter::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
-    info.auswahl = m_drucker.printRange() == QPrinter::Selection;
-    if (m_drucker.printRange() == QPrinter::PageRange) {
-        info.vonseite = std::max(m_drucker.fromPage(), 1);
-        info.bisseite = m_drucker.toPage();
+    info.auswahl = Drucker().printRange() == QPrinter::Selection;
+    if (Drucker().printRange() == QPrinter::PageRange) {
+        info.vonseite = std::max(Drucker().fromPage(), 1);
+        info.bisseite = Drucker().toPage();
     }
     return true;
 }
@@ -234,33 +240,33 @@ int QtDruckPort::Drucken(CKalView& view) {
     }
     DruckInfo info;
     if (!view.Prepare_Druck(info, [this](DruckInfo& i) { return i.direkt || Dialog(i); })) return 0;
-    const bool pdf = m_drucker.outputFormat() == QPrinter::PdfFormat;
-    const QString name = pdf ? m_drucker.outputFileName() : m_drucker.printerName();
+    const bool pdf = Drucker().outputFormat() == QPrinter::PdfFormat;
+    const QString name = pdf ? Drucker().outputFileName() : Drucker().printerName();
     auto kann_nicht = [&name] {
         Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3673), kalw::FromQ(name)));
         return 1;
     };
-    PdfZwischen zwischen(m_drucker, pdf ? name : QString());
+    PdfZwischen zwischen(Drucker(), pdf ? name : QString());
     QPainter painter;
-    if (!m_drucker.isValid() || name.isEmpty() || !zwischen.Bereit() || !painter.begin(&m_drucker))
+    if (!Drucker().isValid() || name.isEmpty() || !zwischen.Bereit() || !painter.begin(&Drucker()))
         return kann_nicht();
     DruckFortschritt fortschritt(m_eltern, name);
     bool erste = true;
     QtDruckZiel ziel(
-        m_drucker.resolution(), Papier_Pixel(m_drucker),
+        Drucker().resolution(), Papier_Pixel(Drucker()),
         [this, &erste] {
             if (erste) {
                 erste = false;
                 return true;
             }
-            return m_drucker.newPage();
+            return Drucker().newPage();
         },
         [&fortschritt](int seite) { return fortschritt.Weiter(seite); });
     ziel.Malen_Auf(&painter);
     const int rc = Druck_Lauf(view, ziel, info);
     // A printer's spooled pages are dropped where its engine can; a PDF is not
     // taken over.
-    if (info.abgebrochen) m_drucker.abort();
+    if (info.abgebrochen) Drucker().abort();
     painter.end();
     if (rc == 0 && !info.abgebrochen && !zwischen.Uebernehmen()) return kann_nicht();
     return rc;
@@ -268,10 +274,10 @@ int QtDruckPort::Drucken(CKalView& view) {
 
 int QtDruckPort::Vorschau(CKalView& view) {
     if (m_vorschau) delete m_vorschau.data();
-    auto* v = new DruckVorschau(view, m_drucker, m_eltern);
+    auto* v = new DruckVorschau(view, Drucker(), m_eltern);
     if (!v->Bereit()) {
         delete v;
-        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3673), kalw::FromQ(m_drucker.printerName())));
+        Meld_ERR(kalw::Str_Format(Get_ResString(MELD_3673), kalw::FromQ(Drucker().printerName())));
         return 1;
     }
     m_vorschau = v;
@@ -281,7 +287,7 @@ int QtDruckPort::Vorschau(CKalView& view) {
 }
 
 void QtDruckPort::Einrichtung() {
-    QPageSetupDialog dialog(&m_drucker, m_eltern);
+    QPageSetupDialog dialog(&Drucker(), m_eltern);
     dialog.exec();
 }
 

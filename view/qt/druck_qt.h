@@ -71,7 +71,9 @@ class QtDruckPort : public DruckPort {
     void Einrichtung() override;
     void Posten(CKalView& view, int id) override;
 
-    QPrinter& Drucker() { return m_drucker; }
+    // The printer, made at its first use: making it loads the print support, which
+    // a start that prints nothing need not wait for.
+    QPrinter& Drucker();
     // Every job goes to this PDF file instead of the printer (empty: the printer).
     void Pdf_Ziel(const QString& datei);
     // The preview shown, or null.
@@ -84,7 +86,7 @@ class QtDruckPort : public DruckPort {
 
   private:
     QWidget* m_eltern;
-    QPrinter m_drucker;
+    std::unique_ptr<QPrinter> m_drucker; // see Drucker()
     QPointer<DruckVorschau> m_vorschau;
 };
 
