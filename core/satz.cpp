@@ -329,7 +329,7 @@ FarRef Mem_AllocSatz(CKalDoc* area, SatzKopf** kopf) {
         if (Ref_Null(k->naechster))
             l.kopf = l.ende = 0;
         else
-            l.kopf = k->naechster.adr;
+            l.kopf = k->naechster.Adr();
     } else {
         int32_t g = 0;
         uint32_t h = Mem_AllocTeil(sizeof(SatzKopf), sp, &g);

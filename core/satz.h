@@ -1,5 +1,5 @@
 // The record store: every record of every work area, and the objects of no
-// work area, live here. A record is a 48-byte header (SatzKopf) in a doubly
+// work area, live here. A record is a 40-byte header (SatzKopf) in a doubly
 // linked list; its text lies apart in text cells, in one memory block, or still
 // in the file the area was read from. Headers and cells live in the store's
 // memory arena or in its page file; either way they are addressed by FarRef and
@@ -100,43 +100,72 @@ constexpr int16_t LAENGE_OHNETEXT = -1; // placeholder record, not counted
 constexpr int16_t LAENGE_UNLINKED = -2;
 constexpr uint8_t BESITZER_KEINER = 255;
 constexpr int POSRING_MAX = 25;
-constexpr uint8_t BEWEG_LOESCHEN = 255; // copied by MOVE: deleted when the copying is done
+constexpr uint8_t BEWEG_LOESCHEN = 2;   // copied by MOVE: deleted when the copying is done
 constexpr uint8_t BEWEG_ZIEL = 1;       // written by MOVE as a target: never deleted by it
 
 // ---------------------------------------------------------------------------
 // Fixed images
 
-// Record header: the same 48 bytes in memory and in the page file. What every
+// A reference as a header holds it: the kind, the high byte and adr in 6
+// bytes, without the two unused bytes of a FarRef. It reads as a FarRef and is
+// set from one; adr is unaligned in the header and moved as 4 bytes.
+struct KopfRef {
+    uint8_t art;
+    uint8_t hoch;
+    uint8_t adrbytes[4]; // adr in the machine's byte order
+
+    KopfRef() = default; // KopfRef{} is the null reference
+    explicit KopfRef(const FarRef& r) { *this = r; }
+    KopfRef& operator=(const FarRef& r) {
+        art = r.art;
+        hoch = r.hoch;
+        std::memcpy(adrbytes, &r.adr, 4);
+        return *this;
+    }
+    operator FarRef() const { return FarRef{art, Adr(), hoch}; }
+    uint32_t Adr() const {
+        uint32_t a;
+        std::memcpy(&a, adrbytes, 4);
+        return a;
+    }
+};
+static_assert(sizeof(KopfRef) == 6 && alignof(KopfRef) == 1);
+static_assert(std::is_trivial_v<KopfRef>);
+
+// Record header: the same 40 bytes in memory and in the page file. What every
 // walk reads stands here; the fields few records ever carry are in the record's
-// side block (SatzZusatz), which it has only while one of them is set.
+// side block (SatzZusatz), which it has only while one of them is set. The size
+// is a multiple of 8: a record's text that follows its header in one chunk
+// (Mem_AllocSatzMitText8) stays aligned.
 struct SatzKopf {
-    uint8_t kennung;  // 'S'
-    uint8_t frei;     // 1 on a free list
-    uint8_t besitzer; // low byte of the area number; 255 released or new
-    uint8_t anzeige;  // display state (view)
-    FarRef vorher;    // previous record, null for the first
-    FarRef naechster; // next record, null for the last
-    FarRef text;
-    int32_t zeilnum;      // 1/10000 units, compared unsigned
+    uint8_t kennung;        // 'S'
+    uint8_t frei : 2;       // SATZ_INARB, SATZ_FREI (on a free list), SATZ_BEHALTEN (core/undo.h)
+    uint8_t bewegmark : 2;  // MOVE while it runs: BEWEG_LOESCHEN or BEWEG_ZIEL; 0 otherwise
+    uint8_t zusatzkurz : 1; // 1: zusatz holds only a protocol line's back-reference (a FarRef)
+    uint8_t : 3;
+    uint8_t besitzer;  // low byte of the area number; 255 released or new
+    uint8_t anzeige;   // display state (view)
+    KopfRef vorher;    // previous record, null for the first
+    KopfRef naechster; // next record, null for the last
+    KopfRef text;
     int16_t laenge;       // characters; -1 placeholder, -2 unlinked
-    uint8_t satzende;     // SATZEND_*
-    uint8_t bewegmark;    // MOVE while it runs: BEWEG_LOESCHEN or BEWEG_ZIEL; 0 otherwise
+    int32_t zeilnum;      // 1/10000 units, compared unsigned
+    uint32_t zusatz;      // arena handle of the side block, 0 none
     char16_t markzeichen; // line command typed into the mark column; blank when none
+    uint8_t satzende;     // SATZEND_*
     uint8_t listart;      // nonzero for directory and ZIP listing entries
     uint8_t markbits;     // bit 0 = mark 1
     uint8_t markerbits;   // MARK command; nonzero = the record has markers
     uint8_t selebits;     // one bit per view
     uint8_t viewflag;
-    uint8_t zusatzkurz; // 1: zusatz holds only a protocol line's back-reference (a FarRef)
-    uint32_t zusatz;    // arena handle of the side block, 0 none
 };
-static_assert(sizeof(SatzKopf) == 48);
-static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 12);
-static_assert(offsetof(SatzKopf, text) == 20 && offsetof(SatzKopf, zeilnum) == 28);
-static_assert(offsetof(SatzKopf, laenge) == 32 && offsetof(SatzKopf, satzende) == 34);
-static_assert(offsetof(SatzKopf, markzeichen) == 36 && offsetof(SatzKopf, listart) == 38);
-static_assert(offsetof(SatzKopf, markerbits) == 40 && offsetof(SatzKopf, selebits) == 41);
-static_assert(offsetof(SatzKopf, zusatz) == 44);
+static_assert(sizeof(SatzKopf) == 40 && sizeof(SatzKopf) % 8 == 0);
+static_assert(std::is_trivial_v<SatzKopf>);
+static_assert(offsetof(SatzKopf, vorher) == 4 && offsetof(SatzKopf, naechster) == 10);
+static_assert(offsetof(SatzKopf, text) == 16 && offsetof(SatzKopf, laenge) == 22);
+static_assert(offsetof(SatzKopf, zeilnum) == 24 && offsetof(SatzKopf, zusatz) == 28);
+static_assert(offsetof(SatzKopf, markzeichen) == 32 && offsetof(SatzKopf, satzende) == 34);
+static_assert(offsetof(SatzKopf, selebits) == 38);
 
 // A record's side block: the fields of character marks, markers, DEBUG and a
 // listing line's link. It lives in the arena of the record's store (also for a
@@ -229,7 +258,7 @@ struct PagFreiListe {
 
 // One slot of a page cache. The image is what a resolution hands out.
 struct PagSlot {
-    uint8_t* bild = nullptr;     // header 48 / undo item 68 / cell 16 + data
+    uint8_t* bild = nullptr;     // header 40 / undo item 68 / cell 16 + data
     uint8_t* schatten = nullptr; // image as read (headers, undo items)
     uint64_t schluessel = 0;     // page-file offset of the object held
     uint32_t stempel = 0;        // use stamp; the smallest is evicted

@@ -350,7 +350,7 @@ int Get_SatzText(const FarRef& satz, CKalDoc* area, char16_t* puffer) {
 }
 
 const uint8_t* Get_SatzText8(const SatzKopf* k) {
-    return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.adr) : nullptr;
+    return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.Adr()) : nullptr;
 }
 
 int Get_SatzText2(const FarRef& satz, CKalDoc* area, char16_t* puffer) {

@@ -475,7 +475,7 @@ short SchreibLauf::Durchgang_Schnell() {
     };
     // The bytes of a header's text of one byte a character, else null (Get_SatzText8).
     const auto text8 = [](const SatzKopf* k) -> const uint8_t* {
-        return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.adr) : nullptr;
+        return k && k->laenge > 0 && Ref_Art(k->text) == TEXT_BLOCK8 ? Mem_Adresse(k->text.Adr()) : nullptr;
     };
     // As in Durchgang: the texts of the records ahead are fetched in batches.
     constexpr int SCHUB = 32, VORAUS = 2 * SCHUB;

@@ -469,8 +469,8 @@ static_assert(sizeof(KurzInhalt) == 8);
 bool Inhalt_Fassen(const SatzKopf* k, KurzInhalt& e) {
     const SatzZusatz& zusatz = Satz_Zusatz(*k);
     if (!Ref_Null(zusatz.text2) || k->markerbits != 0 || zusatz.notiz != 0) return false;
-    if (k->text.art > 0xF || k->text.hoch != 0 || k->text.res != 0 || k->satzende > 0xF) return false;
-    e = {k->text.adr, k->laenge, static_cast<uint8_t>(k->text.art | k->satzende << 4), k->markbits};
+    if (k->text.art > 0xF || k->text.hoch != 0 || k->satzende > 0xF) return false;
+    e = {k->text.Adr(), k->laenge, static_cast<uint8_t>(k->text.art | k->satzende << 4), k->markbits};
     return true;
 }
 bool Inhalt_Fassen(const SatzKopf* k, SatzInhalt& e) {
@@ -590,12 +590,12 @@ bool Block_Text(const SatzKopf* k, BlockText& t) {
     if (k->laenge <= 0) return true;
     t.n = k->laenge;
     if (Ref_Art(k->text) == TEXT_BLOCK8)
-        t.t8 = Mem_Adresse(k->text.adr);
+        t.t8 = Mem_Adresse(k->text.Adr());
     else if (Ref_Art(k->text) == TEXT_BLOCK)
-        t.t16 = reinterpret_cast<const char16_t*>(Mem_Adresse(k->text.adr));
+        t.t16 = reinterpret_cast<const char16_t*>(Mem_Adresse(k->text.Adr()));
     else if (Ref_Art(k->text) != TEXT_ZELLEN)
         return false;
-    else if (auto* zelle = reinterpret_cast<TextZelle*>(Mem_Adresse(k->text.adr));
+    else if (auto* zelle = reinterpret_cast<TextZelle*>(Mem_Adresse(k->text.Adr()));
              zelle->kapazitaet / 2 >= t.n)
         t.t16 = Zelle_Daten(zelle);
     else
