@@ -102,6 +102,7 @@ constexpr uint8_t BESITZER_KEINER = 255;
 constexpr int POSRING_MAX = 25;
 constexpr uint8_t BEWEG_LOESCHEN = 2;   // copied by MOVE: deleted when the copying is done
 constexpr uint8_t BEWEG_ZIEL = 1;       // written by MOVE as a target: never deleted by it
+static_assert(BEWEG_LOESCHEN < 4 && BEWEG_ZIEL < 4, "SatzKopf::bewegmark holds two bits");
 
 // ---------------------------------------------------------------------------
 // Fixed images

@@ -37,10 +37,11 @@ constexpr uint8_t REDO_MODIF = 'N';
 constexpr uint8_t REDO_EINF = 'J';
 constexpr uint8_t REDO_LOESCH = 'E';
 
-// States of a record header's byte 1 (its free flag) as undo sees them.
+// States of a record header's free flag (two bits of its byte 1) as undo sees them.
 constexpr uint8_t SATZ_INARB = 0;    // in use
 constexpr uint8_t SATZ_FREI = 1;     // on a free list
 constexpr uint8_t SATZ_BEHALTEN = 2; // deleted, kept by an undo or redo item
+static_assert(SATZ_BEHALTEN < 4, "SatzKopf::frei holds two bits");
 
 struct UndoPosten {
     uint8_t kennung; // 'U'

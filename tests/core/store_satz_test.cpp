@@ -7,6 +7,8 @@
 // - Search by line number: the three modes at and between the ends, the ring
 //   of positions, placeholders, the checkpoints of large areas after
 //   renumbering and deletions; relative line numbers.
+// - A header's links keep every reference whole: the kind, a 40-bit file
+//   offset, a handle of 32 bits.
 #include "store_fixture.h"
 
 #include <source_location>
@@ -35,6 +37,30 @@ class StoreSatz : public StoreTest {
     }
     std::vector<FarRef> refs;
 };
+
+TEST_F(StoreSatz, HeaderLinksKeepEveryReferenceWhole) {
+    const FarRef werte[] = {nullref,
+                            Ref_Speicher(SATZ_MEM, 0xFFFFFFFFu),
+                            Ref_Speicher(TEXT_BLOCK8, 0x00010004u),
+                            Ref_Datei(SATZ_PAG, 0xFFFFFFFFFFull),
+                            Ref_Datei(TEXT_DATEI, 0x0100000000ull),
+                            Ref_Datei(TEXT_PAGZELLEN, 0x80FEDCBA98ull)};
+    const size_t n = std::size(werte);
+    for (size_t i = 0; i < n; ++i) {
+        SatzKopf k{};
+        k.besitzer = 7;
+        k.vorher = werte[i];
+        k.naechster = werte[(i + 1) % n];
+        k.text = werte[(i + 2) % n];
+        k.laenge = 3;
+        const FarRef v = k.vorher, nx = k.naechster, t = k.text;
+        EXPECT_TRUE(v == werte[i] && nx == werte[(i + 1) % n] && t == werte[(i + 2) % n]) << i;
+        EXPECT_EQ(Ref_Offset(werte[i]), Ref_Offset(k.vorher)) << i;
+        EXPECT_EQ(Ref_Art(werte[(i + 2) % n]), Ref_Art(k.text)) << i;
+        EXPECT_EQ(7, k.besitzer);
+        EXPECT_EQ(3, k.laenge);
+    }
+}
 
 TEST_F(StoreSatz, LinkingIntoAnEmptyAreaMakesFirstAndLast) {
     for (int modus : {1, 2, 3, 4, 5, 7}) {
