@@ -6,7 +6,7 @@
 // turned into a pointer only for the moment of use.
 //
 // Memory objects are addressed by 32-bit arena handles (core/speicher.h), so a
-// header is the same 48 bytes in memory and in the page file.
+// header is the same 40 bytes in memory and in the page file.
 //
 // Calling order for a new record: Mem_AllocSatz, store its text and set its
 // length (Mem_StoreText), Einf_Satz, then set its line number and record-end
