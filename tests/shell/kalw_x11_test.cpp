@@ -327,11 +327,12 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     SchreibDatei(verz / "arbeit/job.kal", "@WRITE '" + verz / "arbeit/kopie.txt" + "'\n");
     const std::string klein = verz / "klein";
     ASSERT_EQ(0, ::mkdir(klein.c_str(), 0700));
-    // The page file goes to the temporary folder: 20 MB for a file of 32 MB read in page mode (-d 3).
+    // The page file goes to the temporary folder: 16 MB for a file of 32 MB read in page mode (-d 3),
+    // whose 480,000 record headers alone take 19 MB there.
     auto umgebung = Umgebung();
     umgebung["TMPDIR"] = umgebung["TMP"] = klein;
     const pid_t p = Starte({unshare, "-m", "--propagation", "private", "/bin/sh", "-c",
-                            "mount -t tmpfs -o size=20m,mode=0700 tmpfs \"$0\" && exec \"$@\"", klein, kalw,
+                            "mount -t tmpfs -o size=16m,mode=0700 tmpfs \"$0\" && exec \"$@\"", klein, kalw,
                             "-d", "3", "-mP", verz / "arbeit/victim.txt"},
                            umgebung);
     ASSERT_GT(p, 0);
