@@ -244,6 +244,9 @@ struct FileId {
     off_t size;
     timespec mtim;
     timespec ctim;
+    static FileId Of(const struct stat& st) {
+        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
     bool operator==(const FileId& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && mtim.tv_sec == o.mtim.tv_sec &&
                mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec &&
@@ -341,12 +344,13 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
     }
     // A file parsed before and unchanged since is known by its status alone: the
     // settings store asks for its files for every key, a thousand times a start.
+    // (A name that is no regular file was never parsed: it goes on to the open,
+    // which says why it cannot be read.)
     struct stat st;
     if (!fresh && stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        const FileId id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
         std::lock_guard<std::mutex> lock(cacheMutex);
         const auto it = cache.find(native);
-        if (it != cache.end() && it->second.id == id) {
+        if (it != cache.end() && it->second.id == FileId::Of(st)) {
             file = it->second.file;
             return 0;
         }
@@ -355,16 +359,7 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
     const int fd = intern::OeffneRegulaer(native.c_str(), kMaxFile, st);
     if (fd < 0) return errno == ENOTDIR ? ENOENT : errno;
     int rc = 0;
-    const FileId id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    if (!fresh) {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        const auto it = cache.find(native);
-        if (it != cache.end() && it->second.id == id) {
-            file = it->second.file;
-            close(fd);
-            return 0;
-        }
-    }
+    const FileId id = FileId::Of(st);
     std::string bytes;
     rc = ReadAll(fd, bytes, static_cast<size_t>(st.st_size));
     close(fd);

@@ -17,12 +17,14 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string_view>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,6 +137,29 @@ bool Sftp_Lies(sftp_session sftp, unsigned char* ziel, size_t n, std::string& fe
     return true;
 }
 
+// Sends an extended request past the library: the request's name, then its
+// strings. Its id, or 0 (and why in fehler) when the channel broke.
+uint32_t Sftp_ErweitertSenden(sftp_session sftp, std::initializer_list<std::string_view> teile,
+                              std::string& fehler) {
+    std::vector<unsigned char> paket(4 + 1 + 4);
+    paket[4] = SSH_FXP_EXTENDED;
+    const uint32_t id = ++sftp->id_counter;
+    Sftp_Setze32(&paket[5], id);
+    for (const std::string_view teil : teile) {
+        const size_t ab = paket.size();
+        paket.resize(ab + 4 + teil.size());
+        Sftp_Setze32(&paket[ab], static_cast<uint32_t>(teil.size()));
+        std::memcpy(&paket[ab + 4], teil.data(), teil.size());
+    }
+    Sftp_Setze32(&paket[0], static_cast<uint32_t>(paket.size() - 4));
+    if (ssh_channel_write(sftp->channel, paket.data(), static_cast<uint32_t>(paket.size())) !=
+        static_cast<int>(paket.size())) {
+        fehler = ssh_get_error(sftp->session);
+        return 0;
+    }
+    return id;
+}
+
 // The length of the reads of a fetch: GROSSBLOCK when the server's limits
 // (OpenSSH's limits@openssh.com) say it answers such a read whole, else (no
 // such extension, a refusal, a smaller limit) the BLOCKGROESSE every server
@@ -142,19 +167,10 @@ bool Sftp_Lies(sftp_session sftp, unsigned char* ziel, size_t n, std::string& fe
 // channel, and its answer is read back here.
 size_t Sftp_Leselaenge(sftp_session sftp) {
     if (sftp_extension_supported(sftp, "limits@openssh.com", "1") != 1) return BLOCKGROESSE;
-    static constexpr char NAME[] = "limits@openssh.com";
-    constexpr uint32_t NAMELAENGE = sizeof NAME - 1;
-    unsigned char anfrage[4 + 1 + 4 + 4 + NAMELAENGE];
-    Sftp_Setze32(anfrage, static_cast<uint32_t>(sizeof anfrage - 4));
-    anfrage[4] = SSH_FXP_EXTENDED;
-    const uint32_t id = ++sftp->id_counter;
-    Sftp_Setze32(anfrage + 5, id);
-    Sftp_Setze32(anfrage + 9, NAMELAENGE);
-    std::memcpy(anfrage + 13, NAME, NAMELAENGE);
     // A broken channel fails the open or the reads that follow, with their messages.
-    if (ssh_channel_write(sftp->channel, anfrage, sizeof anfrage) != static_cast<int>(sizeof anfrage))
-        return BLOCKGROESSE;
     std::string fehler;
+    const uint32_t id = Sftp_ErweitertSenden(sftp, {"limits@openssh.com"}, fehler);
+    if (id == 0) return BLOCKGROESSE;
     unsigned char kopf[9];
     if (!Sftp_Lies(sftp, kopf, sizeof kopf, fehler)) return BLOCKGROESSE;
     const uint32_t laenge = Sftp_Hole32(kopf);
@@ -369,22 +385,7 @@ int Sftp_Ersetzen(sftp_session sftp, const std::string& alt, const std::string& 
         fehler = ssh_get_error(sftp->session);
         return -1;
     }
-    static constexpr std::string_view name = "posix-rename@openssh.com";
-    std::vector<unsigned char> paket(4 + 1 + 4);
-    paket[4] = SSH_FXP_EXTENDED;
-    Sftp_Setze32(&paket[5], ++sftp->id_counter);
-    for (const std::string_view teil : {name, std::string_view(alt), std::string_view(neu)}) {
-        const size_t ab = paket.size();
-        paket.resize(ab + 4 + teil.size());
-        Sftp_Setze32(&paket[ab], static_cast<uint32_t>(teil.size()));
-        std::memcpy(&paket[ab + 4], teil.data(), teil.size());
-    }
-    Sftp_Setze32(&paket[0], static_cast<uint32_t>(paket.size() - 4));
-    if (ssh_channel_write(sftp->channel, paket.data(), static_cast<uint32_t>(paket.size())) !=
-        static_cast<int>(paket.size())) {
-        fehler = ssh_get_error(sftp->session);
-        return -1;
-    }
+    if (Sftp_ErweitertSenden(sftp, {"posix-rename@openssh.com", alt, neu}, fehler) == 0) return -1;
     return Sftp_StatusLesen(sftp, fehler) == SSH_FX_OK ? 0 : -1;
 }
 
