@@ -138,14 +138,19 @@ int Handle_Areas(int modus) {
         pufgroesse1 = maxsatzlen + 4;
         pufgroesse2 = 2 * pufgroesse1;
         pufgroesse3 = 3 * pufgroesse1;
-        for (int i = 0; i < n; ++i) {
-            void* p = Mem_Alloc(static_cast<size_t>(*tab[i].anzahl) * static_cast<size_t>(tab[i].groesse));
-            if (!p) {
-                Meld_ERRNr(3051);
-                return 0;
-            }
-            Setze(tab[i], p);
+        // One free-memory check for the whole table: a check reads /proc/meminfo
+        // and the cgroup's memory files, and one a row made about a seventh of
+        // the start of a run without display.
+        size_t bytes[ZEILEN];
+        void* bloecke[ZEILEN];
+        for (int i = 0; i < n; ++i)
+            bytes[i] = static_cast<size_t>(*tab[i].anzahl) * static_cast<size_t>(tab[i].groesse);
+        if (!Mem_AllocMehrere(bloecke, bytes, static_cast<size_t>(n))) {
+            Meld_ERRNr(3051);
+            return 0;
         }
+        for (int i = 0; i < n; ++i)
+            Setze(tab[i], bloecke[i]);
         kdomemschreib = kdomempuf;
         kdomemanz = 0;
         kdomembelegt = 0;

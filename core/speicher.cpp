@@ -389,6 +389,21 @@ void Mem_Free(void* block) {
     std::free(block);
 }
 
+bool Mem_AllocMehrere(void** bloecke, const size_t* bytes, size_t anzahl) {
+    const bool frei = Mem_Pruefen();
+    for (size_t i = 0; i < anzahl; ++i) {
+        bloecke[i] = frei ? std::malloc(bytes[i] ? bytes[i] : 1) : nullptr;
+        if (bloecke[i]) continue;
+        for (size_t k = 0; k < i; ++k) {
+            std::free(bloecke[k]);
+            bloecke[k] = nullptr;
+        }
+        Mem_Mangel();
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // A large block: mapped on its own, its mapped length in a 64-byte head.

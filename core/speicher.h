@@ -31,6 +31,9 @@ void* Mem_Alloc(size_t bytes);
 // null after the out-of-memory handling; the old block then stays valid.
 void* Mem_Realloc(void* block, size_t bytes);
 void Mem_Free(void* block); // null does nothing
+// Blocks allocated together under one free-memory check: bloecke[i] receives
+// bytes[i]. False after the out-of-memory handling, with none of them kept.
+bool Mem_AllocMehrere(void** bloecke, const size_t* bytes, size_t anzahl);
 // The same for arrays of millions of entries: each is mapped on its own, and
 // growing it moves its pages instead of copying them. Only the Gross functions
 // take such a block. They ask for no huge pages: on fragmented memory each one

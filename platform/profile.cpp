@@ -265,6 +265,7 @@ struct Batch {
     int rc = 0;  // why the batch could not start; its writes fail with it
     Sperre lock; // held from the start to the end of the batch
     std::shared_ptr<IniFile> file;
+    std::shared_ptr<const IniFile> start; // the file as the batch found it
     bool changed = false;
 };
 
@@ -648,9 +649,10 @@ int Profile_BeginBatch(std::u16string_view path) {
         const int rc = Load(target, current, true);
         if (rc != 0 && rc != ENOENT) b->rc = rc;
     }
-    if (b->rc == 0)
+    if (b->rc == 0) {
         b->file = std::make_shared<IniFile>(*current);
-    else
+        b->start = current;
+    } else
         b->lock.Unlock(false);
     return b->rc;
 }
@@ -662,7 +664,12 @@ int Profile_EndBatch(std::u16string_view path) {
     Batch& b = *it->second;
     if (--b.depth > 0) return 0;
     int rc = 0;
-    if (b.rc == 0 && b.changed) rc = WriteAtomic(it->first, Serialize(*b.file));
+    // A save of every setting at the end of a run mostly writes what is there:
+    // the same bytes are not written (and synced) again.
+    if (b.rc == 0 && b.changed) {
+        std::string bytes = Serialize(*b.file);
+        if (bytes != Serialize(*b.start)) rc = WriteAtomic(it->first, bytes);
+    }
     Forget(it->first);
     batches.erase(it); // releases the lock
     return rc;

@@ -326,12 +326,17 @@ template <class F> int Im_Kind(F f) {
 TEST_F(StoreSpeicher, ABufferTableFailureStopsTheStart) {
     const int rc = Im_Kind([this] {
         if (Handle_Areas(0) != 1 || malloctab || lesepuffer) return 1;
+        // The whole table is allocated under one look at the memory status.
         static int aufrufe = 0;
-        Mem_SetStatusQuelle([] { return std::string(++aufrufe <= 30 ? GESUND : KNAPP); });
+        Mem_SetStatusQuelle([] {
+            ++aufrufe;
+            return std::string(GESUND);
+        });
+        if (Handle_Areas(1) != 1 || aufrufe != 1) return 2;
+        Mem_SetStatusQuelle([] { return std::string(KNAPP); });
         speichermangel = 0;
-        if (Handle_Areas(1) != 0) return 2;
-        if (!malloctab || !lesepuffer) return 3; // rows before the failure stay allocated
-        if (multidateiname || dateifilter) return 4;
+        if (Handle_Areas(1) != 0) return 3;
+        if (malloctab || lesepuffer || multidateiname || dateifilter) return 4; // none is kept
         if (host.boxesShown.size() != 2) return 5; // the out-of-memory box, then 3051 once
         if (host.boxesShown[1].text != Get_ResString(3051)) return 6;
         return 0;

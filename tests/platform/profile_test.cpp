@@ -476,6 +476,31 @@ TEST_F(Profile, BatchWritesOnceAtItsEndAndKeepsOthersOut) {
     EXPECT_EQ(1, AnzahlEintraege(tmp.pfad));
 }
 
+// A batch that ends with the bytes it found (values written again, or changed
+// and changed back) leaves the file alone: no new file, no sync.
+TEST_F(Profile, BatchThatChangesNothingLeavesTheFile) {
+    const std::string alt = "[S]\nk=old\nz=1\n";
+    SchreibDatei(ini, alt);
+    struct stat vorher {};
+    ASSERT_EQ(0, stat(ini.c_str(), &vorher));
+    ASSERT_EQ(0, Profile_BeginBatch(U(ini)));
+    ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", u"k", u"old"));
+    ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", u"z", u"2"));
+    ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", u"z", u"1"));
+    ASSERT_EQ(0, Profile_EndBatch(U(ini)));
+    struct stat nachher {};
+    ASSERT_EQ(0, stat(ini.c_str(), &nachher));
+    EXPECT_EQ(vorher.st_ino, nachher.st_ino) << "the file was replaced";
+    EXPECT_EQ(alt, LiesDatei(ini));
+    EXPECT_EQ(1, AnzahlEintraege(tmp.pfad));
+
+    // A real change is written.
+    ASSERT_EQ(0, Profile_BeginBatch(U(ini)));
+    ASSERT_EQ(0, Profile_WriteString(U(ini), u"S", u"z", u"3"));
+    ASSERT_EQ(0, Profile_EndBatch(U(ini)));
+    EXPECT_EQ("3", Wert(ini, u"S", u"z"));
+}
+
 TEST_F(Profile, FailedBatchLeavesTheOldFile) {
     const std::string alt = "[S]\nk=old\n";
     SchreibDatei(ini, alt);
