@@ -5,6 +5,8 @@
 # so a machine that slows down meanwhile slows all of them; the median of the
 # runs counts. Every output is checked against a peer's (or the input), so
 # each timed run did the whole work; a wrong output marks the contestant.
+# Before each timed run the disk is synced (untimed), so every run starts
+# without another run's or the preparation's unwritten data.
 #
 # Jobs (-j, comma-separated; default all):
 #   copy     read a file and write it to a second file (KALW memory and OPEN mode)
@@ -172,6 +174,10 @@ Job_Messen() { # job title, then contestant ids
     for id in "$@"; do
       [[ ${STAND["$job/$id"]} == ok ]] || continue
       "Vor_$id"
+      # The preparation's copies reach the disk before the clock starts: a
+      # contestant that syncs its output (KALW) would otherwise also wait for
+      # the copy that the harness made, or for the last contestant's output.
+      sync
       local -n befehl="C_$id"
       local rc=0
       Einmal "${befehl[@]}" || rc=$?

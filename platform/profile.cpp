@@ -347,6 +347,8 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
     // settings store asks for its files for every key, a thousand times a start.
     // (A name that is no regular file was never parsed: it goes on to the open,
     // which says why it cannot be read.)
+    // A name that is missing needs no open either: the settings of the
+    // program's folder are asked for at every key, and most starts have none.
     struct stat st;
     if (!fresh && stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         std::lock_guard<std::mutex> lock(cacheMutex);
@@ -355,6 +357,8 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
             file = it->second.file;
             return 0;
         }
+    } else if (!fresh && (errno == ENOENT || errno == ENOTDIR)) {
+        return ENOENT;
     }
     // Only a regular file: a named pipe would block the start, a device never end.
     const int fd = intern::OeffneRegulaer(native.c_str(), kMaxFile, st);

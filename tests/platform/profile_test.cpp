@@ -323,6 +323,8 @@ TEST_F(Profile, DeletesEveryOccurrenceAndLeavesOthersAlone) {
 }
 
 TEST_F(Profile, MissingFilesAndUnchangedValues) {
+    EXPECT_EQ("<fehlt>", Wert(ini, u"S", u"k"));
+    EXPECT_EQ(0, Profile_LeseFehler(U(ini))) << "a missing file is no read error";
     EXPECT_EQ(0, Profile_DeleteKey(U(ini), u"S", u"k"));
     EXPECT_EQ(0, Profile_DeleteSection(U(ini), u"S"));
     EXPECT_EQ(0, AnzahlEintraege(tmp.pfad)) << "deleting from a missing file creates nothing";
@@ -335,6 +337,11 @@ TEST_F(Profile, MissingFilesAndUnchangedValues) {
     ASSERT_EQ(0, stat(ini.c_str(), &nachher));
     EXPECT_EQ(vorher.st_ino, nachher.st_ino) << "an unchanged file is not rewritten";
     EXPECT_EQ(ENOENT, Profile_WriteString(U(tmp / "no/such/dir.ini"), u"S", u"k", u"v"));
+    // A file missing at the last look is read once another program made it.
+    const std::string spaeter = tmp / "spaeter.ini";
+    EXPECT_EQ("<fehlt>", Wert(spaeter, u"S", u"k"));
+    SchreibDatei(spaeter, "[S]\nk=da\n");
+    EXPECT_EQ("da", Wert(spaeter, u"S", u"k"));
 }
 
 TEST_F(Profile, RefusesWhatWouldBreakTheFile) {
