@@ -350,15 +350,17 @@ int Load(const std::string& native, std::shared_ptr<const IniFile>& file, bool f
     // A name that is missing needs no open either: the settings of the
     // program's folder are asked for at every key, and most starts have none.
     struct stat st;
-    if (!fresh && stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        const auto it = cache.find(native);
-        if (it != cache.end() && it->second.id == FileId::Of(st)) {
-            file = it->second.file;
-            return 0;
+    if (!fresh) {
+        if (stat(native.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return ENOENT;
+        } else if (S_ISREG(st.st_mode)) {
+            std::lock_guard<std::mutex> lock(cacheMutex);
+            const auto it = cache.find(native);
+            if (it != cache.end() && it->second.id == FileId::Of(st)) {
+                file = it->second.file;
+                return 0;
+            }
         }
-    } else if (!fresh && (errno == ENOENT || errno == ENOTDIR)) {
-        return ENOENT;
     }
     // Only a regular file: a named pipe would block the start, a device never end.
     const int fd = intern::OeffneRegulaer(native.c_str(), kMaxFile, st);
