@@ -34,7 +34,9 @@ TEST_F(Arbeiter, EveryIndexRunsOnceInContiguousRanges) {
         for (size_t i = 0; i < f.n; ++i) {
             EXPECT_EQ(1, bereiche[i].load()) << f.n << " " << f.faeden << " at " << i;
             EXPECT_EQ(1, aufgaben[i].load()) << f.n << " " << f.faeden << " at " << i;
-            if (i > 0) EXPECT_LE(teil[i - 1], teil[i]) << "ranges in order";
+            if (i > 0) {
+                EXPECT_LE(teil[i - 1], teil[i]) << "ranges in order";
+            }
         }
     }
 }

@@ -232,7 +232,9 @@ TEST_F(Klick, OpenAndRefreshByNodeKind) {
         EXPECT_EQ(f.befehl == ID_TREE_AKTUALISIEREN ? 1 : 0, k->m_neulesen);
         ASSERT_EQ(f.fehler ? 1u : 0u, host.boxesShown.size()) << f.art;
         EXPECT_EQ(f.fehler ? 1 : 0, host.piepser);
-        if (f.fehler) EXPECT_EQ(u"Error occured", host.boxesShown[0].text);
+        if (f.fehler) {
+            EXPECT_EQ(u"Error occured", host.boxesShown[0].text);
+        }
         b.Alles_Loeschen();
     }
     // A refresh while a remote listing of the tree runs is refused.
