@@ -149,11 +149,19 @@ bool Finde_Treffer(OnLauf& l, const SatzDaten& s, const BereichEintrag* be, int 
 
 // ---- The walk ----
 
+// What the bytes of a record told about the literal term (Byte_Pruefung).
+enum Bytefund {
+    BF_ALLGEMEIN, // not a text to look at as bytes: the record goes the whole way
+    BF_KEINER,    // neither the term nor a tab: no hit
+    BF_WORT,      // the term stands in it (a tab may too)
+    BF_TAB,       // a tab, and the term was not met before it
+};
+
 // Whether the bytes t[0..n) hold the term w or a tab. Sixteen places at a time:
 // a place is a candidate when the term's first and last bytes both stand
 // there; the same loads look for a tab. The library's memmem took longer than
 // the rest of the walk over a record without a hit.
-bool Wort_Oder_Tab(const uint8_t* t, size_t n, const std::string& w) {
+Bytefund Wort_Oder_Tab(const uint8_t* t, size_t n, const std::string& w) {
     const size_t m = w.size();
     const auto* wort = reinterpret_cast<const uint8_t*>(w.data());
     size_t q = 0;
@@ -174,34 +182,52 @@ bool Wort_Oder_Tab(const uint8_t* t, size_t n, const std::string& w) {
     };
     if (n >= m - 1 + 16) {
         for (; q + m - 1 + 16 <= n; q += 16)
-            if (stellen(q)) return true;
-        // The last places in one more step over some tested already; the
-        // last m - 1 bytes are left to the loop below for a tab.
+            if (stellen(q)) return BF_WORT;
+        // The last places in one more step over some tested already.
         if (q + m - 1 < n) {
             q = n - (m - 1) - 16;
-            if (stellen(q)) return true;
+            if (stellen(q)) return BF_WORT;
             q += 16;
         }
-        if (_mm_movemask_epi8(tabs)) return true;
+        // The last m - 1 bytes, where no term starts, only for a tab: sixteen
+        // at a time, the last load ending with the text (n >= 16 here).
+        for (; q < n; q += 16)
+            tabs = _mm_or_si128(
+                tabs, _mm_cmpeq_epi8(
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + std::min(q, n - 16))), tab));
+        return _mm_movemask_epi8(tabs) ? BF_TAB : BF_KEINER;
     }
 #endif
-    // the bytes the steps did not reach (all of them without SSE2)
-    for (size_t i = q; i < n; ++i)
-        if (t[i] == '\t' || (i + m <= n && t[i] == wort[0] && std::memcmp(t + i, wort, m) == 0)) return true;
-    return false;
+    // a short text (any text without SSE2): the first tab or term decides
+    for (size_t i = q; i < n; ++i) {
+        if (t[i] == '\t') return BF_TAB;
+        if (i + m <= n && t[i] == wort[0] && std::memcmp(t + i, wort, m) == 0) return BF_WORT;
+    }
+    return BF_KEINER;
 }
 
-// True when the record cannot hold a hit of the literal term (l.vorfilter): its
-// text is kept in one byte a character and holds neither the term's bytes nor
-// a tab. Such a text is searched as it is stored (no tab to expand, no case to
-// fold); a continuation joined to it or a hit carried over from the record
-// before could add a hit, so those records, like every other kind of text, go
-// the whole way. One pass over the bytes instead of reading, widening and
-// searching.
-bool Ohne_Treffer(const OnLauf& l, const SatzDaten& s) {
-    if (s.satzende == SATZEND_CONT || l.uebertrag > 0 || s.laenge > maxsatzlen) return false;
-    const uint8_t* t = Get_SatzText8(Get_Satz(s.satz, l.doc));
-    return t && !Wort_Oder_Tab(t, static_cast<size_t>(s.laenge), l.wort8);
+// A record that cannot hold a hit of the literal term (l.vorfilter) gives
+// BF_KEINER: its text is kept in one byte a character (*bytes) and holds
+// neither the term's bytes nor a tab. Such a text is searched as it is stored
+// (no tab to expand, no case to fold); a continuation joined to it or a hit
+// carried over from the record before could add a hit, so those records, like
+// every other kind of text, go the whole way (BF_ALLGEMEIN). One pass over the
+// bytes instead of reading, widening and searching.
+Bytefund Byte_Pruefung(const OnLauf& l, const SatzDaten& s, const uint8_t** bytes) {
+    if (s.satzende == SATZEND_CONT || l.uebertrag > 0 || s.laenge > maxsatzlen) return BF_ALLGEMEIN;
+    *bytes = Get_SatzText8(Get_Satz(s.satz, l.doc));
+    return *bytes ? Wort_Oder_Tab(*bytes, static_cast<size_t>(s.laenge), l.wort8) : BF_ALLGEMEIN;
+}
+
+// Whether the bytes of a record whose text holds the term are a hit to list as
+// they stand (l.druckbytes): no column range limits the search, no tab shifts
+// the display, no resumed start column cuts the text, and the run's first hit
+// was taken the whole way (its column is a result). Then the term standing in
+// the bytes is the hit that Finde_Treffer would find.
+bool Druck_AusBytes(const OnLauf& l, const SatzDaten& s, const BereichEintrag* tb, int startspalte,
+                    const uint8_t* bytes) {
+    return l.druckbytes && l.erst && startspalte == 0 && !(tb && tb->spaltenanz > 0 && tb->spalten) &&
+           !std::memchr(bytes, '\t', static_cast<size_t>(s.laenge));
 }
 
 void Walk_Bereich(OnLauf& l, int nr) {
@@ -243,10 +269,18 @@ void Walk_Bereich(OnLauf& l, int nr) {
             Get_OpenHeaderName(doc, satz, nullptr);
         if (Ist_Markierart(b.art) && autofindreset) Satz_MarkeWeg(l, satz);
         bool gefunden = false;
+        const uint8_t* bytes = nullptr;
+        const Bytefund fund = l.vorfilter && !Ist_Satzart(b.art) && !(kopfname && !bereichtreffer)
+                                  ? Byte_Pruefung(l, s, &bytes)
+                                  : BF_ALLGEMEIN;
         if (Ist_Satzart(b.art)) {
             if (!Aktion_Satz(l, s, &gefunden)) break;
-        } else if (l.vorfilter && !(kopfname && !bereichtreffer) && Ohne_Treffer(l, s)) {
+        } else if (fund == BF_KEINER) {
             l.hits.clear();
+        } else if (fund == BF_WORT && Druck_AusBytes(l, s, tb, startspalte, bytes)) {
+            l.hits.clear();
+            gefunden = true;
+            if (!Druck_Bytes(l, s, bytes)) break;
         } else {
             Lies_Anzeige(l, s);
             // Open headers begin with the marker's '$': only those are offered.
@@ -517,6 +551,8 @@ int On_Lauf(CKalDoc* doc, KdoZiel* view, const char16_t* kdowort, const char16_t
     }
     l.vorfilter = !b.muster && l.sb.laenge > 0 && !b.ohnefall && !b.nicht && !Ist_Filterart(b.art) &&
                   std::all_of(b.begriff.begin(), b.begriff.end(), [](char16_t c) { return c < 0x100; });
+    l.druckbytes =
+        l.vorfilter && b.art == ONART_PRINT && !b.frage && !b.sv && b.wortgrenze == 0 && b.nter <= 1;
     l.wort8.clear();
     if (l.vorfilter)
         for (char16_t c : b.begriff)

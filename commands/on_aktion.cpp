@@ -398,6 +398,15 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     }
 }
 
+bool Druck_Bytes(OnLauf& l, const SatzDaten& s, const uint8_t* bytes) {
+    Merke_Erst(l, s.satz, s.zeilnum, -1);
+    std::u16string p;
+    if (!l.b.ohnepraefix)
+        p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
+                             static_cast<int>(l.doc->m_doknum));
+    return Prot_CodeText8Ref(p, bytes, s.laenge, l.doc->m_format.code, s.satz) == 0;
+}
+
 // Record-level kinds (11, 14, 15, 16, 20, 21). Returns false when the walk ends;
 // *gefunden tells whether a test found the record.
 bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden) {

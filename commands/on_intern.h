@@ -142,6 +142,9 @@ struct OnLauf {
     // hold it cannot be a hit (a literal term, searched as it stands, for hits).
     bool vorfilter = false;
     std::string wort8;
+    // A record of such bytes holding the term is listed from its bytes as
+    // they stand (PRINT with nothing that moves or limits a hit; Walk_Bereich).
+    bool druckbytes = false;
     // buffers of one record
     std::vector<char16_t> text, anz, suche, arbeit;
     std::vector<char> arten;
@@ -181,6 +184,9 @@ void Merke_Erst(OnLauf& l, const FarRef& satz, int32_t zeilnum, int var);
 bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum, uint8_t satzende);
 // The action on a record with hits; false when the walk of the range ends.
 bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst);
+// PRINT of a record whose text as stored (bytes, one a character, no tab) is
+// the listed line, and whose hit is not the run's first; false when the walk ends.
+bool Druck_Bytes(OnLauf& l, const SatzDaten& s, const uint8_t* bytes);
 // Record-level kinds (11, 14, 15, 16, 20, 21); *gefunden: a test found the record.
 bool Aktion_Satz(OnLauf& l, SatzDaten& s, bool* gefunden);
 

@@ -24,6 +24,7 @@
 #include "core/protokoll_int.h"
 #include "core/satzliste.h"
 #include "core/satz.h"
+#include "core/satztext8.h"
 #include "core/shelldienste.h"
 #include "core/textschreiber.h"
 #include "core/undo.h"
@@ -36,8 +37,11 @@
 #include "platform/ustring.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -153,18 +157,13 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
     return ref;
 }
 
-// A new last record with the next whole line number; null when text or header
-// could not be had (a stored text is given back).
-FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
+// A new last record with the next whole line number for a text stored
+// already, which it owns from here on; null when no header could be had (the
+// text is given back).
+FarRef Satz_NeuMitText(CKalDoc* arb, const FarRef& text, int32_t laenge, const FarRef& verweis) {
     uint32_t zeilnum = ZEILNUM_GANZ;
     if (const SatzKopf* letzt = Get_Satz(arb->m_liste.letztsatz, arb))
         zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
-    const auto laenge = static_cast<int32_t>(zeile.size());
-    // A byte a character in a memory area unless a free cell waits: a listing
-    // of half a million lines takes half the memory, and lines trimmed away
-    // leave cells that the next lines take.
-    const FarRef text = Mem_StoreTextMenge(zeile.data(), laenge, arb);
-    if (Ref_Null(text)) return nullref;
     SatzKopf* k = nullptr;
     const FarRef ref = Mem_AllocSatz(arb, &k);
     if (Ref_Null(ref)) {
@@ -179,6 +178,17 @@ FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) 
     k->zeilnum = static_cast<int32_t>(zeilnum);
     Zusatz_Setzen(k, arb, &SatzZusatz::verweis, verweis); // after Einf_Satz, which clears the side block
     return ref;
+}
+
+// The same for a text to store; null when it could not be stored.
+FarRef Satz_Neu(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
+    const auto laenge = static_cast<int32_t>(zeile.size());
+    // A byte a character in a memory area unless a free cell waits: a listing
+    // of half a million lines takes half the memory, and lines trimmed away
+    // leave cells that the next lines take.
+    const FarRef text = Mem_StoreTextMenge(zeile.data(), laenge, arb);
+    if (Ref_Null(text)) return nullref;
+    return Satz_NeuMitText(arb, text, laenge, verweis);
 }
 
 // After a complete line: when the first view is full, asks whether to go on and
@@ -215,20 +225,9 @@ int Seitenweise(CKalDoc* arb, bool imfenster) {
     return 0;
 }
 
-// The part of a line that goes into area 32 (steps after the panes).
-int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool neu) {
-    CKalDoc* arb = ProtArb_Bereit();
-    if (!arb) return 0;
-    if (neu && ausgsichtbar) Zeige_ArbFenster(aktdoc);
-    if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
-    if (neu) ProtArb_Einrichten(arb);
-    arb->m_format.code = anzeigecode;
-
-    if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
-
-    const FarRef satz = !protzeileende && !Ref_Null(arb->m_liste.letztsatz)
-                            ? Satz_Anhaengen(arb, zeile, verweis)
-                            : Satz_Neu(arb, zeile, verweis);
+// The steps after the line's record was written (satz; null when it was
+// dropped): 0, or -1 when the caller is to ask page-wise.
+int Zeile_Gebucht(CKalDoc* arb, const FarRef& satz, int modus, bool neu) {
     if (Ref_Null(satz)) return 0;
     arb->m_maxsatzgueltig = 0; // a record changed length
 
@@ -247,6 +246,23 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
         return 0;
     }
     return modus && protseitenweise ? -1 : 0; // -1: the caller asks page-wise
+}
+
+// The part of a line that goes into area 32 (steps after the panes).
+int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool neu) {
+    CKalDoc* arb = ProtArb_Bereit();
+    if (!arb) return 0;
+    if (neu && ausgsichtbar) Zeige_ArbFenster(aktdoc);
+    if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
+    if (neu) ProtArb_Einrichten(arb);
+    arb->m_format.code = anzeigecode;
+
+    if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
+
+    const FarRef satz = !protzeileende && !Ref_Null(arb->m_liste.letztsatz)
+                            ? Satz_Anhaengen(arb, zeile, verweis)
+                            : Satz_Neu(arb, zeile, verweis);
+    return Zeile_Gebucht(arb, satz, modus, neu);
 }
 
 // Whether a text holds a character c (most lines hold none), eight at a time.
@@ -365,6 +381,101 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
     return rc < 0 ? Seitenweise(doktab[ARB_PROTOKOLL], imfenster) : rc;
 }
 
+constexpr int ALLGEMEIN = -2; // Zeile8_Schreiben: the line takes the general way
+
+// Copies the n bytes of a listed text to ziel with control characters as
+// blanks, sixteen at a time. Returns the OR of all bytes (what the code test
+// looks at), or -1 when one is '=' (the line may hold a secret to mask).
+int Bytes_Uebernehmen(uint8_t* ziel, const uint8_t* text, size_t n) {
+    size_t i = 0;
+    unsigned oder = 0;
+#if defined(__SSE2__)
+    const __m128i grenze = _mm_set1_epi8(0x1F);
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i gleich = _mm_set1_epi8('=');
+    __m128i o = _mm_setzero_si128();
+    __m128i gl = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        o = _mm_or_si128(o, a);
+        gl = _mm_or_si128(gl, _mm_cmpeq_epi8(a, gleich));
+        const __m128i steuer = _mm_cmpeq_epi8(_mm_min_epu8(a, grenze), a); // a <= 0x1F
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + i),
+                         _mm_or_si128(_mm_andnot_si128(steuer, a), _mm_and_si128(steuer, blank)));
+    }
+    if (_mm_movemask_epi8(gl)) return -1;
+    alignas(16) uint8_t b[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), o);
+    for (const uint8_t x : b)
+        oder |= x;
+#endif
+    for (; i < n; ++i) {
+        const uint8_t c = text[i];
+        if (c == '=') return -1;
+        oder |= c;
+        ziel[i] = c < 0x20 ? ' ' : c;
+    }
+    return static_cast<int>(oder);
+}
+
+// The complete line prefix + text (laenge bytes in code code) as Zeile_Schreiben
+// writes it for the two calls prefix (open) and converted text (complete), but
+// straight from the bytes into one record of area 32, when nothing of the
+// general way can change them: area 32 exists and takes the line whole, no
+// file and no plug-in host takes it, no line is open, nothing is cut, masked
+// or converted. ALLGEMEIN, having done nothing, when the line must take the
+// general way.
+int Zeile8_Schreiben(std::u16string_view prefix, const uint8_t* text, int laenge, int code,
+                     const FarRef& verweis) {
+    CKalDoc* arb = doktab[ARB_PROTOKOLL];
+    const size_t max = static_cast<size_t>(std::max(maxsatzlen, 0));
+    const size_t n = prefix.size() + static_cast<size_t>(laenge);
+    if (embeddingmodus || !arb || !protaktiv || schreibtgerade || protwrite || protdateiproz ||
+        !protzeileende || laenge < 0 || n > max)
+        return ALLGEMEIN;
+    // Never destroyed: a line may still be written while the program ends.
+    static std::vector<uint8_t>& zeile = *new std::vector<uint8_t>;
+    zeile.resize(n);
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const char16_t c = prefix[i];
+        if (c >= 0x100 || c == u'=') return ALLGEMEIN;
+        zeile[i] = static_cast<uint8_t>(c < 0x20 ? u' ' : c);
+    }
+    const int oder = Bytes_Uebernehmen(zeile.data() + prefix.size(), text, static_cast<size_t>(laenge));
+    if (oder < 0) return ALLGEMEIN;
+    // Conv_CodeGleich decides on the OR of the characters (every one below the
+    // range both codes keep): the OR alone gives the same answer as the text.
+    const auto probe = static_cast<char16_t>(oder);
+    if (laenge > 0 && !Conv_CodeGleich(&probe, 1, anzeigecode, code)) return ALLGEMEIN;
+
+    protgeschrieben = 1;
+    protdateibegonnen = 1; // no protocol file is written: there is none to empty
+    bool imfenster = false;
+    if (ausgfensternr >= 0) {
+        ausgsichtbar = rahmen->BottomBarSichtbar();
+        AusgFenster* pane = Get_AusgFenster(ProzOderBatch() ? PANE_PROZEDUR : ausgfensternr);
+        if (ausgsichtbar && pane) {
+            // The pane gets the line unchanged, control characters and all.
+            const std::u16string breit(text, text + laenge);
+            if (!prefix.empty()) AusgFenster_Text(pane, prefix.data(), static_cast<int>(prefix.size()), 0);
+            AusgFenster_Text(pane, breit.c_str(), laenge, protzeilen);
+            imfenster = true;
+        }
+    }
+    struct Sperre {
+        Sperre() { schreibtgerade = true; }
+        ~Sperre() { schreibtgerade = false; }
+    } sperre;
+    ProtArb_Bereit();
+    if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
+    arb->m_format.code = anzeigecode;
+    const auto nn = static_cast<int32_t>(n);
+    const FarRef tref = Mem_StoreTextMenge8(zeile.data(), nn, arb);
+    const FarRef satz = Ref_Null(tref) ? nullref : Satz_NeuMitText(arb, tref, nn, verweis);
+    const int rc = Zeile_Gebucht(arb, satz, 1, false);
+    return rc < 0 ? Seitenweise(arb, imfenster) : rc;
+}
+
 // The local time in the form of message 3218 (strftime conversions).
 std::u16string Zeit_Text() {
     const std::string format = kalw::U16ToUtf8(Get_ResString(MELD_3218));
@@ -464,6 +575,24 @@ int Prot_CodeTextRef(const char16_t* text, int laenge, int modus, int code, cons
     return n ? Prot_TextRef(kopie.data(), n, modus, verweis) : Prot_TextRef(u"", 0, modus, verweis);
 }
 
+int Prot_CodeText8Ref(std::u16string_view prefix, const uint8_t* text, int laenge, int code,
+                      const FarRef& verweis) {
+    try {
+        if (protleeren) {
+            Prot_Leeren(4);
+            protleeren = 0;
+        }
+        const int rc = Zeile8_Schreiben(prefix, text, laenge, code, verweis);
+        if (rc != ALLGEMEIN) return rc;
+        const std::u16string breit(text, text + std::max(laenge, 0));
+        if (!prefix.empty() && Prot_TextRef(prefix.data(), static_cast<int>(prefix.size()), 0, verweis))
+            return 1;
+        return Prot_CodeTextRef(breit.c_str(), static_cast<int>(breit.size()), 1, code, verweis);
+    } catch (const std::exception&) {
+        return 0; // no memory for the line: it is dropped
+    }
+}
+
 int Prot_CodeText(const char16_t* text, int laenge, int modus, int code) {
     return Prot_CodeTextRef(text, laenge, modus, code, nullref);
 }
@@ -485,6 +614,78 @@ int Prot_ZeitText(const char16_t* text) {
 FarRef Prot_Verweis(const FarRef& satz, CKalDoc* area) {
     const SatzKopf* k = Get_Satz(satz, area);
     return k ? Satz_Zusatz(*k).verweis : nullref;
+}
+
+// ---- The protocol as text ----
+
+namespace {
+
+// Whether n bytes are ASCII without a zero (most listed lines), sixteen at a time.
+bool Ascii_OhneNull(const uint8_t* t, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i schlecht = _mm_setzero_si128();
+    const __m128i null = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        schlecht =
+            _mm_or_si128(schlecht, _mm_or_si128(a, _mm_cmpeq_epi8(a, null))); // high bit: not ASCII or zero
+    }
+    if (_mm_movemask_epi8(schlecht)) return false;
+#endif
+    for (; i < n; ++i)
+        if (t[i] == 0 || t[i] >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+void Prot_Ausgeben(std::FILE* ziel) {
+    CKalDoc* prot = doktab[ARB_PROTOKOLL];
+    if (!prot) return;
+    constexpr size_t BLOCK = 256 * 1024;
+    std::string block(BLOCK + 3 * static_cast<size_t>(std::max(maxsatzlen, 0)) + 1, '\0');
+    size_t voll = 0;
+    std::u16string text;
+    const auto schreiben = [&] {
+        if (voll) std::fwrite(block.data(), 1, voll, ziel);
+        voll = 0;
+    };
+    FarRef r = prot->m_liste.erstsatz;
+    while (!Ref_Null(r)) {
+        const SatzKopf* k = Get_Satz(r, prot);
+        if (!k) break;
+        const FarRef satz = r;
+        r = k->naechster; // before the text is read: a paged header is a slot the reading may reuse
+        if (k->laenge < 0) continue;
+        const auto laenge = static_cast<size_t>(k->laenge);
+        if (voll + 3 * laenge + 1 > block.size()) {
+            schreiben();
+            if (3 * laenge + 1 > block.size()) block.resize(3 * laenge + 1);
+        }
+        char* ende = nullptr;
+        if (const uint8_t* bytes = Get_SatzText8(k)) {
+            if (Ascii_OhneNull(bytes, laenge)) {
+                std::memcpy(block.data() + voll, bytes, laenge);
+                ende = block.data() + voll + laenge;
+            } else {
+                const char* q = reinterpret_cast<const char*>(bytes);
+                const void* null = std::memchr(q, 0, laenge);
+                const size_t n = null ? static_cast<size_t>(static_cast<const char*>(null) - q) : laenge;
+                ende = kalw::Latin1ToUtf8_Nach(block.data() + voll, std::string_view(q, n));
+            }
+        } else {
+            text.assign(laenge, u' ');
+            if (Get_SatzText(satz, prot, text.data()) != 0) continue;
+            text.resize(std::min(text.find(u'\0'), laenge));
+            ende = kalw::U16ToUtf8_Nach(block.data() + voll, text);
+        }
+        *ende++ = '\n';
+        voll = static_cast<size_t>(ende - block.data());
+        if (voll >= BLOCK) schreiben();
+    }
+    schreiben();
+    std::fflush(ziel);
 }
 
 // ---- Begin and end of output ----

@@ -19,6 +19,7 @@
 
 #include "core/satz.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,14 @@ int Prot_Text(const char16_t* text, int laenge, int modus);
 // when no copy can be made).
 int Prot_CodeTextRef(const char16_t* text, int laenge, int modus, int code, const FarRef& verweis);
 int Prot_CodeText(const char16_t* text, int laenge, int modus, int code);
+// One complete line: prefix, then laenge bytes of a text of one byte a
+// character in code code (a record's text as stored), as Prot_TextRef(prefix,
+// open line) followed by Prot_CodeTextRef(the text, complete line) would write
+// it, both with verweis. A listing of many records takes this way: the line
+// goes from the bytes into one record of area 32 unless something would change
+// it (cut, masked, converted) or another receiver wants it.
+int Prot_CodeText8Ref(std::u16string_view prefix, const uint8_t* text, int laenge, int code,
+                      const FarRef& verweis);
 // One complete line: the local time formatted by message 3218 ("%H:%M:%S  "),
 // then prefix and text.
 int Prot_ZeitPrefixText(const char16_t* prefix, const char16_t* text);
@@ -72,6 +81,11 @@ int Prot_ZeitText(const char16_t* text);
 // its text) to the output protocol and sets view 1's hit mark on it. Here and
 // not with the CHECK command: the record-text writer of core reports through it.
 void Check_ProtSatz(const char16_t* text, int laenge, int32_t zeilnum, CKalDoc* doc, const FarRef& satz);
+
+// Writes the lines area 32 holds to ziel in UTF-8, each ended by a line feed
+// (a line ends at its first zero, as a C string would), in blocks, then
+// flushes: the protocol of a run whose messages nobody sees on a screen.
+void Prot_Ausgeben(std::FILE* ziel);
 
 // The link reference of a protocol record (null for a header that cannot be resolved).
 FarRef Prot_Verweis(const FarRef& satz, CKalDoc* area);

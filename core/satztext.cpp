@@ -258,6 +258,20 @@ FarRef Mem_StoreTextMenge(const char16_t* text, int32_t n, CKalDoc* area) {
     return Mem_StoreText(text, n, area);
 }
 
+FarRef Mem_StoreTextMenge8(const uint8_t* text, int32_t n, CKalDoc* area) {
+    if (area && n > 0 && Speicher_Von(area)->m_zellfrei.kopf == 0) {
+        const int ort = Speicher_Ort(area);
+        int32_t g = 0;
+        if (ort != DATENORT_P && ort != DATENORT_D)
+            if (const uint32_t h = Mem_AllocTeil(n, Speicher_Von(area), &g)) {
+                std::memcpy(Mem_Adresse(h), text, static_cast<size_t>(n));
+                return Ref_Speicher(TEXT_BLOCK8, h);
+            }
+    }
+    const std::u16string breit(text, text + std::max(n, 0));
+    return Mem_StoreText(breit.data(), n, area);
+}
+
 FarRef Mem_StoreText2(const char16_t* worte, int32_t n, CKalDoc* area) {
     if (const FarRef schmal = Schmal_Speichern(worte, n, area); !Ref_Null(schmal)) return schmal;
     return Mem_StoreText(worte, n, area);

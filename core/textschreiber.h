@@ -40,6 +40,10 @@ int Satztext_Ersetzen(CKalDoc* doc, const FarRef& satz, const char16_t* text, in
 // the cells). Free cells are taken first, so changes over and over do not grow
 // the store. Null as Mem_StoreText.
 FarRef Mem_StoreTextMenge(const char16_t* text, int32_t n, CKalDoc* area);
+// The same for a text given as n bytes, one a character (below 256): copied as
+// it is into such a block, or widened into cells where Mem_StoreTextMenge
+// would take cells.
+FarRef Mem_StoreTextMenge8(const uint8_t* text, int32_t n, CKalDoc* area);
 
 // ERR 3488 for the running command (its keyword and argument text), with the
 // area's overflow mark (Meld_SatzlaengeUeber).

@@ -26,7 +26,6 @@
 #include "core/protokoll.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
-#include "core/satztext8.h"
 #include "core/shelldienste.h"
 #include "dialogs/frageverzeichnis.h"
 #include "dialogs/systemversion.h"
@@ -119,47 +118,8 @@ void Setze_DokVorlage() {
 }
 
 // Lines the output protocol holds, for a run whose messages nobody sees on a screen.
-// Written in blocks: standard error is unbuffered, and a write per line cost
-// more than the listing itself. A line ends at its first zero, as a C string would.
-// Lines held as one byte a character go from their bytes to UTF-8 directly.
 void Prot_NachStderr() {
-    CKalDoc* prot = doktab[ARB_PROTOKOLL];
-    if (!prot) return;
-    constexpr size_t BLOCK = 256 * 1024;
-    std::string block(BLOCK + 3 * static_cast<size_t>(std::max(maxsatzlen, 0)) + 1, '\0');
-    size_t voll = 0;
-    std::u16string text;
-    const auto schreiben = [&] {
-        if (voll) std::fwrite(block.data(), 1, voll, stderr);
-        voll = 0;
-    };
-    for (FarRef r = prot->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, prot, nullptr)) {
-        const SatzKopf* k = Get_Satz(r, prot);
-        if (!k) break;
-        if (k->laenge < 0) continue;
-        const auto laenge = static_cast<size_t>(k->laenge);
-        if (voll + 3 * laenge + 1 > block.size()) {
-            schreiben();
-            if (3 * laenge + 1 > block.size()) block.resize(3 * laenge + 1);
-        }
-        char* ende = nullptr;
-        if (const uint8_t* bytes = Get_SatzText8(k)) {
-            const char* q = reinterpret_cast<const char*>(bytes);
-            const void* null = std::memchr(q, 0, laenge);
-            const size_t n = null ? static_cast<size_t>(static_cast<const char*>(null) - q) : laenge;
-            ende = kalw::Latin1ToUtf8_Nach(block.data() + voll, std::string_view(q, n));
-        } else {
-            text.assign(laenge, u' ');
-            if (Get_SatzText(r, prot, text.data()) != 0) continue;
-            text.resize(std::min(text.find(u'\0'), laenge));
-            ende = kalw::U16ToUtf8_Nach(block.data() + voll, text);
-        }
-        *ende++ = '\n';
-        voll = static_cast<size_t>(ende - block.data());
-        if (voll >= BLOCK) schreiben();
-    }
-    schreiben();
-    std::fflush(stderr);
+    Prot_Ausgeben(stderr);
 }
 
 void Zeige_Nochaktiv() {

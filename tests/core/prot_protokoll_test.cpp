@@ -10,6 +10,8 @@
 // - Page question after each full window: next page, all, cancel; never in batch
 //   or without keywait.
 // - Output panes, embedded mode, time-stamped lines, code conversion, secrets.
+// - A record's bytes listed as one line give what the two calls prefix + code
+//   text give, in every receiver and state; the protocol written out as text.
 #include "core/codetab.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -679,6 +682,131 @@ TEST_F(Protokoll, SecretsAreMaskedInAreaAndFile) {
     const Texte erwartet{u"   >>> READ 'prof R=x LP=*** FP=***'", u"SETENV LPASS=***"};
     EXPECT_EQ(erwartet, ProtZeilen());
     EXPECT_EQ(std::string::npos, Datei().find("geheim"));
+}
+
+// ---- A record's bytes as one line ----
+
+// Everything the protocol holds after lines were written: the records of area
+// 32 (line number, text, whether they report on the given record), the pane
+// and its pending text, the file, the end-of-line and written states, the
+// questions asked, and the protocol written out as text.
+std::string ProtBild(const TestRahmen& rahmen, const std::string& datei, const FarRef& verweis,
+                     size_t fragen) {
+    std::string s;
+    if (CKalDoc* arb = doktab[ARB_PROTOKOLL]) {
+        for (FarRef r = arb->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) {
+            const SatzKopf* k = Get_Satz(r, arb);
+            std::u16string t(static_cast<size_t>(std::max<int>(k->laenge, 0)), u' ');
+            if (!t.empty()) Get_SatzText(r, arb, t.data());
+            s += std::to_string(k->zeilnum) + ":" + U16ToUtf8(t) +
+                 (Prot_Verweis(r, arb) == verweis ? "@" : "") + "\n";
+        }
+    }
+    std::FILE* f = std::tmpfile();
+    Prot_Ausgeben(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(f);
+    return s + "pane: " + U16ToUtf8(rahmen.pane[0] + Get_AusgFenster(0)->text) + "\nfile: " + datei +
+           "\nend " + std::to_string(protzeileende) + " written " + std::to_string(protgeschrieben) +
+           " questions " + std::to_string(fragen) + "\nas text:\n" + text;
+}
+
+TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
+    codepagefile = NameFromNative(KALW_BINARY_DIR + "/codepage.txt");
+    ASSERT_EQ(0, Get_CodePageFile());
+    const int ebcdic = Get_CodeIndex(u"EBCDIC");
+    ASSERT_GE(ebcdic, 0);
+    enum Lage { VORHER, NEU, OFFEN, DATEI, PANE, AUS, LEEREN, SEITEN, KURZ };
+    struct Fall {
+        const char* bild;
+        std::u16string prefix;
+        std::string bytes;
+        Lage lage = VORHER;
+        bool ebc = false;
+    };
+    const std::string lang = "0123456789 MOVE CUSTNO OF REC-IN TO WS-KEY-FIELD abcdefghijklmnopqrstuvwxyz.;";
+    const Fall faelle[] = {
+        {"a plain line", u"", "MOVE CUSTNO OF X"},
+        {"with a prefix", u"   1.0000(01) ", "MOVE CUSTNO"},
+        {"long: sixteen bytes at a time and a rest", u"", lang},
+        {"control characters, a tab and a zero", u"",
+         std::string("\x01"
+                     "A\tB\0C"
+                     "\x1f",
+                     7)},
+        {"control characters among sixteen-byte steps", u"", lang.substr(0, 20) + "\x01\t" + lang.substr(22)},
+        {"'=' among sixteen-byte steps", u"", lang.substr(0, 17) + " LP=geheim " + lang.substr(28)},
+        {"a control character in the prefix", u"p\x02 ", "x"},
+        {"a secret is masked", u"", "READ 'p LP=geheim' x"},
+        {"a secret behind a prefix", u"  2.0000(01) ", "SETENV MYPASS=geheim"},
+        {"'=' in the prefix", u"a=", "b"},
+        {"a prefix above 255", u"\u20AC ", "b"},
+        {"bytes above 127 in the display code", u"", "\xC4pfel \xD6l"},
+        {"EBCDIC is converted", u"", "\xC1\xC2\x40\xF1", VORHER, true},
+        {"EBCDIC, ASCII bytes only", u"", "\x40\x40", VORHER, true},
+        {"an empty text", u"", ""},
+        {"an empty text behind a prefix", u"p ", ""},
+        {"the first line makes area 32", u"", "MOVE", NEU},
+        {"an open line is continued", u"p ", "MOVE", OFFEN},
+        {"the protocol file", u"p ", "M\x01OVE", DATEI},
+        {"a visible pane gets the line unchanged", u"p\x02", "M\x01OVE", PANE},
+        {"cancelled output writes nothing", u"", "MOVE", AUS},
+        {"a protocol to clear first", u"", "MOVE", LEEREN},
+        {"a page question after a full window", u"p ", "MOVE", SEITEN},
+        {"cut to the record length", u"PREFIX: ", "0123456789", KURZ},
+    };
+    const FarRef verweis = Ref_Speicher(SATZ_MEM, 4711);
+    const int altmax = maxsatzlen;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bild);
+        std::string bild[2];
+        for (int weg = 0; weg < 2; ++weg) {
+            Reset_Protokoll();
+            ProtSchliessen();
+            views.clear();
+            TestRahmen rahmen;
+            rahmen.sichtbar = f.lage == PANE;
+            Set_AusgRahmen(&rahmen);
+            ausgfensternr = f.lage == PANE ? 0 : -1;
+            protwrite = f.lage == DATEI;
+            protokollerase = 1;
+            maxsatzlen = f.lage == KURZ ? 10 : altmax;
+            viewzeilen = f.lage == SEITEN ? 3 : 0;
+            dialoge.shown.clear();
+            dialoge.answers = {{ID_OK, {}}, {ID_OK, {}}, {ID_CANCEL, {}}};
+            SchreibDatei(tmp / "prot.txt", "");
+            UserArb();
+            if (f.lage != NEU) Prot_Text(u"vorher", 0, 1);
+            if (f.lage == OFFEN) Prot_Text(u"offen ", 0, 0);
+            if (f.lage == AUS) protaktiv = 0;
+            if (f.lage == LEEREN) protleeren = 1;
+            const int code = f.ebc ? ebcdic : anzeigecode;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(f.bytes.data());
+            const int n = static_cast<int>(f.bytes.size());
+            std::string rc;
+            for (int i = 0; i < 5; ++i) {
+                if (weg == 0) {
+                    // The general way: the prefix as an open line, then the text widened.
+                    const std::u16string breit(bytes, bytes + n);
+                    int r = 0;
+                    if (!f.prefix.empty())
+                        r = Prot_TextRef(f.prefix.c_str(), static_cast<int>(f.prefix.size()), 0, verweis);
+                    if (!r) r = Prot_CodeTextRef(breit.c_str(), n, 1, code, verweis);
+                    rc += std::to_string(r);
+                } else {
+                    rc += std::to_string(Prot_CodeText8Ref(f.prefix, bytes, n, code, verweis));
+                }
+            }
+            bild[weg] = "rc " + rc + "\n" + ProtBild(rahmen, Datei(), verweis, dialoge.shown.size());
+            Set_AusgRahmen(nullptr);
+        }
+        EXPECT_EQ(bild[0], bild[1]);
+        EXPECT_NE(std::string::npos, bild[1].find(f.lage == AUS ? "vorher" : "@\n")) << bild[1];
+    }
+    maxsatzlen = altmax;
 }
 
 } // namespace
