@@ -398,13 +398,50 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     }
 }
 
+namespace {
+
+constexpr size_t DRUCKPREFIX_LEN = 14; // "   1.0000(01) "
+
+// The prefix "%s(%.2d) " of a listed record with its line number as
+// Format_Zeilennummer gives it in kind 2: the integer part right-aligned in four
+// positions (its units digit always shown), a point, four decimals; then the
+// area number in two digits. Written digit by digit for the values that take
+// those widths (the formatters cost more than the rest of the line); false for
+// any other value, which the formatters take.
+bool Druck_Prefix(char16_t (&ziel)[DRUCKPREFIX_LEN], int32_t zeilnum, int doknum) {
+    if (zeilnum < 0 || zeilnum > ZEILNUM_MAX || doknum < 0 || doknum > 99) return false;
+    int32_t ganz = zeilnum / ZEILNUM_EINS;
+    int32_t rest = zeilnum % ZEILNUM_EINS;
+    for (int i = 3; i >= 0; --i, ganz /= 10)
+        ziel[i] = i == 3 || ganz ? static_cast<char16_t>(u'0' + ganz % 10) : u' ';
+    ziel[4] = u'.';
+    for (int i = 8; i >= 5; --i, rest /= 10)
+        ziel[i] = static_cast<char16_t>(u'0' + rest % 10);
+    ziel[9] = u'(';
+    ziel[10] = static_cast<char16_t>(u'0' + doknum / 10);
+    ziel[11] = static_cast<char16_t>(u'0' + doknum % 10);
+    ziel[12] = u')';
+    ziel[13] = u' ';
+    return true;
+}
+
+} // namespace
+
 bool Druck_Bytes(OnLauf& l, const SatzDaten& s, const uint8_t* bytes) {
     Merke_Erst(l, s.satz, s.zeilnum, -1);
+    char16_t puffer[DRUCKPREFIX_LEN];
     std::u16string p;
-    if (!l.b.ohnepraefix)
-        p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
-                             static_cast<int>(l.doc->m_doknum));
-    return Prot_CodeText8Ref(p, bytes, s.laenge, l.doc->m_format.code, s.satz) == 0;
+    std::u16string_view prefix;
+    if (!l.b.ohnepraefix) {
+        if (Druck_Prefix(puffer, s.zeilnum, l.doc->m_doknum)) {
+            prefix = std::u16string_view(puffer, DRUCKPREFIX_LEN);
+        } else {
+            p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
+                                 static_cast<int>(l.doc->m_doknum));
+            prefix = p;
+        }
+    }
+    return Prot_CodeText8Ref(prefix, bytes, s.laenge, l.doc->m_format.code, s.satz) == 0;
 }
 
 // Record-level kinds (11, 14, 15, 16, 20, 21). Returns false when the walk ends;

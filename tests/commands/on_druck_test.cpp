@@ -4,10 +4,11 @@
 // searched, converted). Both must leave the same protocol: its records' texts
 // and line numbers, the record each line reports on, the protocol written out
 // as text, the messages and the results of a batch run, under every form of the
-// command (N or the prefix, column and line ranges, ALL, REVERSE, FIRST, the
-// n-th hit, word bounds, NOT, case, patterns) and every kind of text (tabs, a hit
-// at the end, a masked secret, control characters, a zero, bytes above 127, two
-// bytes a character, a continuation, EBCDIC).
+// command (N, or the prefix with line numbers of every width; column and line
+// ranges, ALL, REVERSE, FIRST, the n-th hit, word bounds, NOT, case, patterns)
+// and every kind of text (tabs, a hit at the end, a masked secret, control
+// characters, a zero, bytes above 127, two bytes a character, a continuation,
+// EBCDIC).
 #include "on_fixture.h"
 
 #include "core/codetab.h"
@@ -74,14 +75,24 @@ TEST_F(OnDruck, ListingFromBytesEqualsTheWholeWay) {
         t.replace(static_cast<size_t>(stelle), 6, u"CUSTNO");
         zeilen.push_back(t);
     }
+    // Line numbers: whole ones from 1.0000; below 1 (0.0005, 0.0350, ...); from
+    // 12.3456 in steps that pass every width up to four integer digits; near the
+    // largest, 9900.0000 and on (the prefix shows each as it is).
+    struct Nummern {
+        int32_t erst, schritt;
+    } const nummern[] = {{10000, 10000}, {5, 345}, {123456, 4567890}, {99000000, 43210}};
     struct Fall {
         const char16_t* kdo;
         bool ebcdic = false;
         bool batch = false;
         bool ohnefall = false;
+        int nummern = 0;
     } faelle[] = {
         {u"ON & PRINT 'CUSTNO' N"},
         {u"ON & PRINT 'CUSTNO'"},
+        {u"ON & PRINT 'CUSTNO'", false, false, false, 1},
+        {u"ON & PRINT 'CUSTNO'", false, false, false, 2},
+        {u"ON & PRINT 'CUSTNO'", false, false, false, 3},
         {u"ON & PRINT 'CUSTNO' N", false, true},
         {u"ON & PRINT 'CUSTNO'", true},
         {u"ON & PRINT 'NO' N"},
@@ -117,7 +128,7 @@ TEST_F(OnDruck, ListingFromBytesEqualsTheWholeWay) {
                         Conv_Code(t.data(), static_cast<int>(t.size()), ebcdic, anzeigecode);
             }
             leseaktiv = static_cast<unsigned char>(schmal);
-            Fuelle(1, texte);
+            Fuelle(1, texte, nummern[f.nummern].erst, nummern[f.nummern].schritt);
             leseaktiv = 0;
             d->m_format.fuellzeichen = u' '; // tabs show expanded
             d->m_tabaus = 0;
