@@ -365,9 +365,9 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     case ONART_PRINT: {
         Merke_Erst(l, satz, s.zeilnum, -1);
         if (!b.ohnepraefix) {
-            const std::u16string p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
-                                                      static_cast<int>(doc->m_doknum));
-            if (Prot_TextRef(p.c_str(), static_cast<int>(p.size()), 0, satz)) return false;
+            DruckPuffer puffer;
+            const std::u16string_view p = Druck_Prefix(s.zeilnum, doc->m_doknum, puffer);
+            if (Prot_TextRef(p.data(), static_cast<int>(p.size()), 0, satz)) return false;
         }
         if (Prot_CodeTextRef(l.text.data(), s.laenge, 1, doc->m_format.code, satz)) return false;
         if (b.frage)
@@ -398,49 +398,33 @@ bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst) {
     }
 }
 
-namespace {
-
-constexpr size_t DRUCKPREFIX_LEN = 14; // "   1.0000(01) "
-
-// The prefix "%s(%.2d) " of a listed record with its line number as
-// Format_Zeilennummer gives it in kind 2: the integer part right-aligned in four
-// positions (its units digit always shown), a point, four decimals; then the
-// area number in two digits. Written digit by digit for the values that take
-// those widths (the formatters cost more than the rest of the line); false for
-// any other value, which the formatters take.
-bool Druck_Prefix(char16_t (&ziel)[DRUCKPREFIX_LEN], int32_t zeilnum, int doknum) {
-    if (zeilnum < 0 || zeilnum > ZEILNUM_MAX || doknum < 0 || doknum > 99) return false;
+std::u16string_view Druck_Prefix(int32_t zeilnum, int doknum, DruckPuffer& puffer) {
+    if (zeilnum < 0 || zeilnum > ZEILNUM_MAX || doknum < 0 || doknum > 99) {
+        puffer.lang = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(zeilnum, 2), doknum);
+        return puffer.lang;
+    }
+    // Digit by digit: the formatters cost more than the rest of a listed line.
+    char16_t* z = puffer.kurz;
     int32_t ganz = zeilnum / ZEILNUM_EINS;
     int32_t rest = zeilnum % ZEILNUM_EINS;
     for (int i = 3; i >= 0; --i, ganz /= 10)
-        ziel[i] = i == 3 || ganz ? static_cast<char16_t>(u'0' + ganz % 10) : u' ';
-    ziel[4] = u'.';
+        z[i] = i == 3 || ganz ? static_cast<char16_t>(u'0' + ganz % 10) : u' ';
+    z[4] = u'.';
     for (int i = 8; i >= 5; --i, rest /= 10)
-        ziel[i] = static_cast<char16_t>(u'0' + rest % 10);
-    ziel[9] = u'(';
-    ziel[10] = static_cast<char16_t>(u'0' + doknum / 10);
-    ziel[11] = static_cast<char16_t>(u'0' + doknum % 10);
-    ziel[12] = u')';
-    ziel[13] = u' ';
-    return true;
+        z[i] = static_cast<char16_t>(u'0' + rest % 10);
+    z[9] = u'(';
+    z[10] = static_cast<char16_t>(u'0' + doknum / 10);
+    z[11] = static_cast<char16_t>(u'0' + doknum % 10);
+    z[12] = u')';
+    z[13] = u' ';
+    return std::u16string_view(z, DruckPuffer::KURZ);
 }
-
-} // namespace
 
 bool Druck_Bytes(OnLauf& l, const SatzDaten& s, const uint8_t* bytes) {
     Merke_Erst(l, s.satz, s.zeilnum, -1);
-    char16_t puffer[DRUCKPREFIX_LEN];
-    std::u16string p;
-    std::u16string_view prefix;
-    if (!l.b.ohnepraefix) {
-        if (Druck_Prefix(puffer, s.zeilnum, l.doc->m_doknum)) {
-            prefix = std::u16string_view(puffer, DRUCKPREFIX_LEN);
-        } else {
-            p = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(s.zeilnum, 2),
-                                 static_cast<int>(l.doc->m_doknum));
-            prefix = p;
-        }
-    }
+    DruckPuffer puffer;
+    const std::u16string_view prefix =
+        l.b.ohnepraefix ? std::u16string_view() : Druck_Prefix(s.zeilnum, l.doc->m_doknum, puffer);
     return Prot_CodeText8Ref(prefix, bytes, s.laenge, l.doc->m_format.code, s.satz) == 0;
 }
 

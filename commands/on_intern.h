@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CKalDoc;
@@ -184,6 +185,17 @@ void Merke_Erst(OnLauf& l, const FarRef& satz, int32_t zeilnum, int var);
 bool Satz_Kopieren(OnLauf& l, const char16_t* text, int laenge, int32_t zeilnum, uint8_t satzende);
 // The action on a record with hits; false when the walk of the range ends.
 bool Aktion_Text(OnLauf& l, SatzDaten& s, const FarRef& naechst);
+// Room for the prefix of a listed line: kurz for the usual values, lang for any other.
+struct DruckPuffer {
+    static constexpr size_t KURZ = 14; // "   1.0000(01) "
+    char16_t kurz[KURZ];
+    std::u16string lang;
+};
+// The prefix "%s(%.2d) " of a listed record: its line number as
+// Format_Zeilennummer gives it in kind 2 (the integer part right-aligned in
+// four positions, its units digit always shown, a point, four decimals), then
+// the area number in at least two digits. The view is on puffer.
+std::u16string_view Druck_Prefix(int32_t zeilnum, int doknum, DruckPuffer& puffer);
 // PRINT of a record whose text as stored (bytes, one a character, no tab) is
 // the listed line, and whose hit is not the run's first; false when the walk ends.
 bool Druck_Bytes(OnLauf& l, const SatzDaten& s, const uint8_t* bytes);

@@ -11,12 +11,18 @@
 // EBCDIC).
 #include "on_fixture.h"
 
+#include "commands/on_intern.h"
+
 #include "core/codetab.h"
 #include "core/protokoll.h"
 #include "core/satztext8.h"
+#include "interp/kdotext.h"
 #include "interp/variablen.h"
+#include "platform/format.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdint>
 
 namespace {
 
@@ -144,6 +150,21 @@ TEST_F(OnDruck, ListingFromBytesEqualsTheWholeWay) {
         }
         EXPECT_EQ(ergebnis[0], ergebnis[1]) << U8(f.kdo);
     }
+}
+
+// The prefix of a listed line, written digit by digit, is what the formatters
+// give, for every width of line number and area number (the formatters take
+// what falls outside the usual widths).
+TEST_F(OnDruck, PrefixIsTheFormattedLineAndAreaNumber) {
+    const int32_t nummern[] = {0,         5,         345,    9999,    10000,     10005,    99999,
+                               100000,    123456,    999999, 1000000, 12345678,  99990000, 99999999,
+                               100000000, 123456789, -1,     -10000,  INT32_MAX, INT32_MIN};
+    for (const int32_t z : nummern)
+        for (const int arb : {0, 1, 9, 10, 32, 99, 100, 255, -1}) {
+            onlauf::DruckPuffer puffer;
+            const std::u16string erwartet = kalw::Str_Format(u"%s(%.2d) ", Format_Zeilennummer(z, 2), arb);
+            EXPECT_EQ(U8(erwartet), U8(onlauf::Druck_Prefix(z, arb, puffer))) << z << " " << arb;
+        }
 }
 
 // The listing lines are the hit records' texts in order, whatever way each took.
