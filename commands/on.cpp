@@ -213,9 +213,12 @@ Bytefund Wort_Oder_Tab(const uint8_t* t, size_t n, const std::string& w) {
 // carried over from the record before could add a hit, so those records, like
 // every other kind of text, go the whole way (BF_ALLGEMEIN). One pass over the
 // bytes instead of reading, widening and searching.
-Bytefund Byte_Pruefung(const OnLauf& l, const SatzDaten& s, const uint8_t** bytes) {
+// k is the record's header as the walk resolved it.
+Bytefund Byte_Pruefung(const OnLauf& l, const SatzDaten& s, const SatzKopf* k, const uint8_t** bytes) {
     if (s.satzende == SATZEND_CONT || l.uebertrag > 0 || s.laenge > maxsatzlen) return BF_ALLGEMEIN;
-    *bytes = Get_SatzText8(Get_Satz(s.satz, l.doc));
+    // A header in memory stays where it is; a paged one is a cache slot that
+    // what ran since may have given to another header.
+    *bytes = Get_SatzText8(Ref_Art(s.satz) == SATZ_MEM ? k : Get_Satz(s.satz, l.doc));
     return *bytes ? Wort_Oder_Tab(*bytes, static_cast<size_t>(s.laenge), l.wort8) : BF_ALLGEMEIN;
 }
 
@@ -271,7 +274,7 @@ void Walk_Bereich(OnLauf& l, int nr) {
         bool gefunden = false;
         const uint8_t* bytes = nullptr;
         const Bytefund fund = l.vorfilter && !Ist_Satzart(b.art) && !(kopfname && !bereichtreffer)
-                                  ? Byte_Pruefung(l, s, &bytes)
+                                  ? Byte_Pruefung(l, s, k, &bytes)
                                   : BF_ALLGEMEIN;
         if (Ist_Satzart(b.art)) {
             if (!Aktion_Satz(l, s, &gefunden)) break;
