@@ -719,7 +719,7 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
     ASSERT_EQ(0, Get_CodePageFile());
     const int ebcdic = Get_CodeIndex(u"EBCDIC");
     ASSERT_GE(ebcdic, 0);
-    enum Lage { VORHER, NEU, OFFEN, DATEI, PANE, AUS, LEEREN, SEITEN, KURZ };
+    enum Lage { VORHER, NEU, OFFEN, DATEI, PANE, AUS, LEEREN, SEITEN, KURZ, TRIMMEN };
     struct Fall {
         const char* bild;
         std::u16string prefix;
@@ -750,13 +750,14 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
         {"an empty text", u"", ""},
         {"an empty text behind a prefix", u"p ", ""},
         {"the first line makes area 32", u"", "MOVE", NEU},
-        {"an open line is continued", u"p ", "MOVE", OFFEN},
+        {"an open line is continued; the cell it frees takes the next line", u"p ", "MOVE", OFFEN},
         {"the protocol file", u"p ", "M\x01OVE", DATEI},
         {"a visible pane gets the line unchanged", u"p\x02", "M\x01OVE", PANE},
         {"cancelled output writes nothing", u"", "MOVE", AUS},
         {"a protocol to clear first", u"", "MOVE", LEEREN},
         {"a page question after a full window", u"p ", "MOVE", SEITEN},
         {"cut to the record length", u"PREFIX: ", "0123456789", KURZ},
+        {"trimmed to Lines", u"p ", lang, TRIMMEN},
     };
     const FarRef verweis = Ref_Speicher(SATZ_MEM, 4711);
     const int altmax = maxsatzlen;
@@ -772,7 +773,8 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
             Set_AusgRahmen(&rahmen);
             ausgfensternr = f.lage == PANE ? 0 : -1;
             protwrite = f.lage == DATEI;
-            protokollerase = 1;
+            protokollerase = f.lage == TRIMMEN ? 0 : 1;
+            protzeilen = f.lage == TRIMMEN ? 3 : 200;
             maxsatzlen = f.lage == KURZ ? 10 : altmax;
             viewzeilen = f.lage == SEITEN ? 3 : 0;
             dialoge.shown.clear();
@@ -780,14 +782,16 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
             SchreibDatei(tmp / "prot.txt", "");
             UserArb();
             if (f.lage != NEU) Prot_Text(u"vorher", 0, 1);
-            if (f.lage == OFFEN) Prot_Text(u"offen ", 0, 0);
+            // Completed, the open line leaves a cell that the next lines take.
+            if (f.lage == OFFEN) Prot_Text(u"offen, mehr als eine Zelle fasst: ", 0, 0);
             if (f.lage == AUS) protaktiv = 0;
             if (f.lage == LEEREN) protleeren = 1;
             const int code = f.ebc ? ebcdic : anzeigecode;
             const auto* bytes = reinterpret_cast<const uint8_t*>(f.bytes.data());
             const int n = static_cast<int>(f.bytes.size());
             std::string rc;
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < (f.lage == TRIMMEN ? 10 : 5); ++i) {
+                if (f.lage == TRIMMEN && i == 5) Prot_Abschluss(4);
                 if (weg == 0) {
                     // The general way: the prefix as an open line, then the text widened.
                     const std::u16string breit(bytes, bytes + n);
@@ -807,6 +811,8 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
         EXPECT_NE(std::string::npos, bild[1].find(f.lage == AUS ? "vorher" : "@\n")) << bild[1];
     }
     maxsatzlen = altmax;
+    protokollerase = 1;
+    protzeilen = 200;
 }
 
 } // namespace
