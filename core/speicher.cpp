@@ -17,6 +17,7 @@
 #include "core/satz.h"
 #include "core/satzintern.h"
 #include "core/undo.h"
+#include "platform/arbeiter.h"
 #include "platform/speicherstatus.h"
 
 #include <algorithm>
@@ -211,7 +212,9 @@ class Vorbeleger {
     bool Helfer_Starten() {
         if (m_gestartet) return m_helfer > 0;
         m_gestartet = true;
-        const unsigned kerne = std::thread::hardware_concurrency();
+        // The cores the process may run on: under taskset or a container's set,
+        // helpers for the machine's cores crowded out the store's own thread.
+        const auto kerne = static_cast<unsigned>(kalw::Arbeiter_Kerne());
         const unsigned anzahl = std::clamp(kerne > 1 ? kerne - 1 : 1u, 1u, HELFER_MAX);
         pthread_attr_t art;
         if (::pthread_attr_init(&art) != 0) return false;

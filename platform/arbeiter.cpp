@@ -57,6 +57,10 @@ int Arbeiter_Anzahl(size_t menge, size_t schwelle) {
     return static_cast<int>(std::min<size_t>(static_cast<size_t>(n), menge));
 }
 
+int Arbeiter_Kerne() {
+    return Kerne();
+}
+
 void Arbeiter_Vorgabe(int anzahl, size_t schwelle) {
     vorgabe_anzahl.store(std::clamp(anzahl, 0, ARBEITER_MAX), std::memory_order_relaxed);
     vorgabe_schwelle.store(schwelle, std::memory_order_relaxed);

@@ -22,6 +22,10 @@ constexpr int ARBEITER_MAX = 16;
 // units on: 1 below it, else the machine's count (capped as above).
 int Arbeiter_Anzahl(size_t menge, size_t schwelle);
 
+// The cores the process may run on (taskset, a container's set), at most
+// ARBEITER_MAX: what the automatic count is taken from.
+int Arbeiter_Kerne();
+
 // Forces the count (anzahl > 0; 0: automatic again) and, with schwelle > 0,
 // the threshold of every job in place of its own (0: each job's own).
 void Arbeiter_Vorgabe(int anzahl, size_t schwelle);
