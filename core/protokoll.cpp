@@ -302,6 +302,22 @@ void Steuerzeichen_Weg(std::u16string& zeile) {
         p[i] = p[i] < 0x20 ? u' ' : p[i];
 }
 
+// The output pane that shows the protocol's lines, when the bottom bar is
+// visible; null otherwise. Notes the bar's state.
+AusgFenster* Sichtbare_Pane() {
+    if (ausgfensternr < 0) return nullptr;
+    ausgsichtbar = rahmen->BottomBarSichtbar();
+    AusgFenster* pane = Get_AusgFenster(ProzOderBatch() ? PANE_PROZEDUR : ausgfensternr);
+    return ausgsichtbar ? pane : nullptr;
+}
+
+// While a line is stored in area 32: a line written meanwhile (a report from
+// inside) goes to the panes and the file only.
+struct SchreibSperre {
+    SchreibSperre() { schreibtgerade = true; }
+    ~SchreibSperre() { schreibtgerade = false; }
+};
+
 int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int modus, const FarRef& verweis) {
     if (protleeren) {
         Prot_Leeren(4);
@@ -357,15 +373,9 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
         protdateibegonnen = 1;
     }
 
-    bool imfenster = false;
-    if (ausgfensternr >= 0) {
-        ausgsichtbar = rahmen->BottomBarSichtbar();
-        AusgFenster* pane = Get_AusgFenster(ProzOderBatch() ? PANE_PROZEDUR : ausgfensternr);
-        if (ausgsichtbar && pane) {
-            AusgFenster_Text(pane, zeile.c_str(), static_cast<int>(zeile.size()), modus ? protzeilen : 0);
-            imfenster = true;
-        }
-    }
+    AusgFenster* pane = Sichtbare_Pane();
+    const bool imfenster = pane != nullptr;
+    if (pane) AusgFenster_Text(pane, zeile.c_str(), static_cast<int>(zeile.size()), modus ? protzeilen : 0);
 
     Steuerzeichen_Weg(zeile);
 
@@ -373,10 +383,7 @@ int Zeile_Schreiben(std::u16string_view prefix, std::u16string_view text, int mo
         if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
         return 0;
     }
-    struct Sperre {
-        Sperre() { schreibtgerade = true; }
-        ~Sperre() { schreibtgerade = false; }
-    } sperre;
+    const SchreibSperre sperre;
     const int rc = Zeile_InArb(zeile, modus, verweis, neu);
     return rc < 0 ? Seitenweise(doktab[ARB_PROTOKOLL], imfenster) : rc;
 }
@@ -450,22 +457,15 @@ int Zeile8_Schreiben(std::u16string_view prefix, const uint8_t* text, int laenge
 
     protgeschrieben = 1;
     protdateibegonnen = 1; // no protocol file is written: there is none to empty
-    bool imfenster = false;
-    if (ausgfensternr >= 0) {
-        ausgsichtbar = rahmen->BottomBarSichtbar();
-        AusgFenster* pane = Get_AusgFenster(ProzOderBatch() ? PANE_PROZEDUR : ausgfensternr);
-        if (ausgsichtbar && pane) {
-            // The pane gets the line unchanged, control characters and all.
-            const std::u16string breit(text, text + laenge);
-            if (!prefix.empty()) AusgFenster_Text(pane, prefix.data(), static_cast<int>(prefix.size()), 0);
-            AusgFenster_Text(pane, breit.c_str(), laenge, protzeilen);
-            imfenster = true;
-        }
+    AusgFenster* pane = Sichtbare_Pane();
+    const bool imfenster = pane != nullptr;
+    if (pane) {
+        // The pane gets the line unchanged, control characters and all.
+        const std::u16string breit(text, text + laenge);
+        if (!prefix.empty()) AusgFenster_Text(pane, prefix.data(), static_cast<int>(prefix.size()), 0);
+        AusgFenster_Text(pane, breit.c_str(), laenge, protzeilen);
     }
-    struct Sperre {
-        Sperre() { schreibtgerade = true; }
-        ~Sperre() { schreibtgerade = false; }
-    } sperre;
+    const SchreibSperre sperre;
     ProtArb_Bereit();
     if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
     arb->m_format.code = anzeigecode;

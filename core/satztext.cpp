@@ -163,17 +163,27 @@ bool Ist_Schmal(const char16_t* text, int32_t n) {
 
 // A text of one byte a character in a block of its own, in a memory area;
 // null when the text is not such a text or no block can be had.
-FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
+// A block for n > 0 bytes of a text kept one byte a character, in an area held
+// in memory; null where there is none (paged or disk areas, no memory). *ziel
+// receives where the bytes go.
+FarRef Block8_Holen(int32_t n, CKalDoc* area, uint8_t** ziel) {
     if (!area || n <= 0) return nullref;
     const int ort = Speicher_Ort(area);
-    if (ort == DATENORT_P || ort == DATENORT_D || !Ist_Schmal(text, n)) return nullref;
+    if (ort == DATENORT_P || ort == DATENORT_D) return nullref;
     int32_t g = 0;
     const uint32_t h = Mem_AllocTeil(n, Speicher_Von(area), &g);
     if (!h) return nullref;
-    uint8_t* ziel = Mem_Adresse(h);
-    for (int32_t i = 0; i < n; ++i)
-        ziel[i] = static_cast<uint8_t>(text[i]);
+    *ziel = Mem_Adresse(h);
     return Ref_Speicher(TEXT_BLOCK8, h);
+}
+
+FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
+    if (!Ist_Schmal(text, n)) return nullref;
+    uint8_t* ziel = nullptr;
+    const FarRef ref = Block8_Holen(n, area, &ziel);
+    for (int32_t i = 0; !Ref_Null(ref) && i < n; ++i)
+        ziel[i] = static_cast<uint8_t>(text[i]);
+    return ref;
 }
 
 } // namespace
@@ -259,14 +269,12 @@ FarRef Mem_StoreTextMenge(const char16_t* text, int32_t n, CKalDoc* area) {
 }
 
 FarRef Mem_StoreTextMenge8(const uint8_t* text, int32_t n, CKalDoc* area) {
-    if (area && n > 0 && Speicher_Von(area)->m_zellfrei.kopf == 0) {
-        const int ort = Speicher_Ort(area);
-        int32_t g = 0;
-        if (ort != DATENORT_P && ort != DATENORT_D)
-            if (const uint32_t h = Mem_AllocTeil(n, Speicher_Von(area), &g)) {
-                std::memcpy(Mem_Adresse(h), text, static_cast<size_t>(n));
-                return Ref_Speicher(TEXT_BLOCK8, h);
-            }
+    if (area && Speicher_Von(area)->m_zellfrei.kopf == 0) {
+        uint8_t* ziel = nullptr;
+        if (const FarRef ref = Block8_Holen(n, area, &ziel); !Ref_Null(ref)) {
+            std::memcpy(ziel, text, static_cast<size_t>(n));
+            return ref;
+        }
     }
     const std::u16string breit(text, text + std::max(n, 0));
     return Mem_StoreText(breit.data(), n, area);

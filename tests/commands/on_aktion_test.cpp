@@ -304,12 +304,7 @@ TEST_F(OnSchmal, TextsOfOneByteACharacterGiveTheSameResultsAsCells) {
             Fuelle(1, zeilen);
             leseaktiv = 0;
             CKalDoc* d = Arb(1);
-            d->m_format.fuellzeichen = u' '; // tabs show expanded
-            d->m_tabaus = 0;
-            FarRef r = d->m_liste.erstsatz;
-            for (int i = 0; i < FOLGE; ++i)
-                r = Get_NextSatz(r, d, nullptr);
-            Get_Satz(r, d)->satzende = SATZEND_CONT;
+            Tabs_Und_Fortsetzung(d, FOLGE);
             // The first record is kept as the run means it to be.
             ASSERT_EQ(schmal != 0, Get_SatzText8(Get_Satz(d->m_liste.erstsatz, d)) != nullptr);
             EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();

@@ -10,6 +10,7 @@
 // characters, a zero, bytes above 127, two bytes a character, a continuation,
 // EBCDIC).
 #include "on_fixture.h"
+#include "protbild.h"
 
 #include "commands/on_intern.h"
 
@@ -34,25 +35,11 @@ class OnDruck : public OnTest {
     // Area 32 as "line:text -> line of the record it reports on", then the
     // protocol as the end of a run without a screen writes it.
     std::string Liste(CKalDoc* quelle) {
-        std::string s;
-        if (CKalDoc* arb = doktab[ARB_PROTOKOLL]) {
-            for (FarRef r = arb->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) {
-                const SatzKopf* k = Get_Satz(r, arb);
-                std::u16string t(static_cast<size_t>(std::max<int>(k->laenge, 0)), u' ');
-                if (!t.empty()) Get_SatzText(r, arb, t.data());
-                const SatzKopf* q = Get_Satz(Prot_Verweis(r, arb), quelle);
-                s += std::to_string(k->zeilnum) + ":" + U8(t) + " -> " +
-                     (q ? std::to_string(q->zeilnum) : "-") + "\n";
-            }
-        }
-        std::FILE* f = std::tmpfile();
-        Prot_Ausgeben(f);
-        std::rewind(f);
-        s += "as text:\n";
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            s += static_cast<char>(c);
-        std::fclose(f);
-        return s;
+        return Prot_Saetze([quelle](const FarRef& verweis) {
+                   const SatzKopf* q = Get_Satz(verweis, quelle);
+                   return " -> " + (q ? std::to_string(q->zeilnum) : std::string("-"));
+               }) +
+               "as text:\n" + Prot_AlsText();
     }
 };
 
@@ -136,12 +123,7 @@ TEST_F(OnDruck, ListingFromBytesEqualsTheWholeWay) {
             leseaktiv = static_cast<unsigned char>(schmal);
             Fuelle(1, texte, nummern[f.nummern].erst, nummern[f.nummern].schritt);
             leseaktiv = 0;
-            d->m_format.fuellzeichen = u' '; // tabs show expanded
-            d->m_tabaus = 0;
-            FarRef r = d->m_liste.erstsatz;
-            for (int i = 0; i < FOLGE; ++i)
-                r = Get_NextSatz(r, d, nullptr);
-            Get_Satz(r, d)->satzende = SATZEND_CONT;
+            Tabs_Und_Fortsetzung(d, FOLGE);
             ASSERT_EQ(schmal != 0, Get_SatzText8(Get_Satz(d->m_liste.erstsatz, d)) != nullptr);
             const short rc = Kdo(1, f.kdo);
             ergebnis[schmal] = "rc " + std::to_string(rc) + "\n" + Liste(d) + Boxen() + "\nL00 " +

@@ -32,6 +32,16 @@ class OnTest : public proctest::ProzTest {
         host.onQueriesShown.clear();
         host.boxesShown.clear();
     }
+    // Tabs of area d shown expanded, and its record nr (from 0) continued by
+    // the next one.
+    void Tabs_Und_Fortsetzung(CKalDoc* d, int nr) {
+        d->m_format.fuellzeichen = u' ';
+        d->m_tabaus = 0;
+        FarRef r = d->m_liste.erstsatz;
+        for (int i = 0; i < nr; ++i)
+            r = Get_NextSatz(r, d, nullptr);
+        Get_Satz(r, d)->satzende = SATZEND_CONT;
+    }
     // Area n with its marks: "*ab[c]" = record marked, its character c marked.
     std::string Marken(int n) {
         CKalDoc* d = doktab[n];

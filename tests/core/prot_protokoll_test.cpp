@@ -27,6 +27,7 @@
 #include "platform/uihost.h"
 #include "platform/ustring.h"
 #include "prot_kontext.h"
+#include "protbild.h"
 #include "tempverz.h"
 #include "view/kalview.h"
 
@@ -692,23 +693,8 @@ TEST_F(Protokoll, SecretsAreMaskedInAreaAndFile) {
 // questions asked, and the protocol written out as text.
 std::string ProtBild(const TestRahmen& rahmen, const std::string& datei, const FarRef& verweis,
                      size_t fragen) {
-    std::string s;
-    if (CKalDoc* arb = doktab[ARB_PROTOKOLL]) {
-        for (FarRef r = arb->m_liste.erstsatz; !Ref_Null(r); r = Get_NextSatz(r, arb, nullptr)) {
-            const SatzKopf* k = Get_Satz(r, arb);
-            std::u16string t(static_cast<size_t>(std::max<int>(k->laenge, 0)), u' ');
-            if (!t.empty()) Get_SatzText(r, arb, t.data());
-            s += std::to_string(k->zeilnum) + ":" + U16ToUtf8(t) +
-                 (Prot_Verweis(r, arb) == verweis ? "@" : "") + "\n";
-        }
-    }
-    std::FILE* f = std::tmpfile();
-    Prot_Ausgeben(f);
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(f);
+    const std::string s = Prot_Saetze([&verweis](const FarRef& v) { return v == verweis ? "@" : ""; });
+    const std::string text = Prot_AlsText();
     return s + "pane: " + U16ToUtf8(rahmen.pane[0] + Get_AusgFenster(0)->text) + "\nfile: " + datei +
            "\nend " + std::to_string(protzeileende) + " written " + std::to_string(protgeschrieben) +
            " questions " + std::to_string(fragen) + "\nas text:\n" + text;
