@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs the build into a fresh folder and checks the layout: the programs in
-# bin/, the data files (help pages too) in share/kalw, the desktop entry and the
+# bin/, the window part in libexec/kalw, the data files (help pages too) in share/kalw, the desktop entry and the
 # MIME type of procedure files. Validates them when the tools are there.
 # Usage: check_install.sh <build folder> [cmake]
 set -u
@@ -10,7 +10,7 @@ ziel=$(mktemp -d)
 trap 'rm -rf "$ziel"' EXIT
 fehler=0
 "$cmake" --install "$build" --prefix "$ziel" >/dev/null || { echo "cmake --install failed"; exit 1; }
-for f in bin/kalw bin/kalcode share/kalw/codepage.txt share/kalw/help/index.html share/kalw/shl.ini \
+for f in bin/kalw bin/kalcode libexec/kalw/kalw-fenster.so share/kalw/codepage.txt share/kalw/help/index.html share/kalw/shl.ini \
          share/kalw/license.opensource.html share/applications/kalw.desktop \
          share/mime/packages/kalw.xml share/icons/hicolor/scalable/apps/kalw.svg; do
   [ -e "$ziel/$f" ] || { echo "missing: $f"; fehler=1; }

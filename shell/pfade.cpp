@@ -26,6 +26,19 @@ bool IstVerz(const std::u16string& pfad) {
     return kalw::Datei_GetInfo(pfad, info) == 0 && (info.attribute & kalw::ATTR_VERZEICHNIS);
 }
 
+// The program's folder, with a trailing '/'.
+std::u16string ProgrammVerz(const std::u16string& programmdatei) {
+    std::u16string verz = programmdatei.substr(0, programmdatei.rfind(u'/') + 1);
+    return verz.empty() ? u"./" : verz;
+}
+
+// For a program folder .../bin/ the installation's prefix .../; empty otherwise.
+std::u16string InstallPraefix(const std::u16string& verz) {
+    constexpr std::u16string_view BIN = u"/bin/";
+    if (verz.size() < BIN.size() || verz.compare(verz.size() - BIN.size(), BIN.size(), BIN) != 0) return {};
+    return verz.substr(0, verz.size() - BIN.size() + 1);
+}
+
 } // namespace
 
 std::u16string Pfad_ProgrammDatei() {
@@ -37,15 +50,23 @@ std::u16string Pfad_ProgrammDatei() {
 }
 
 std::u16string Pfad_DatenVerz(const std::u16string& programmdatei) {
-    std::u16string verz = programmdatei.substr(0, programmdatei.rfind(u'/') + 1);
-    if (verz.empty()) verz = u"./";
+    const std::u16string verz = ProgrammVerz(programmdatei);
     // .../bin/ -> .../share/kalw/ when that folder exists
-    constexpr std::u16string_view BIN = u"/bin/";
-    if (verz.size() >= BIN.size() && verz.compare(verz.size() - BIN.size(), BIN.size(), BIN) == 0) {
-        const std::u16string geteilt = verz.substr(0, verz.size() - BIN.size() + 1) + u"share/kalw/";
+    if (const std::u16string praefix = InstallPraefix(verz); !praefix.empty()) {
+        const std::u16string geteilt = praefix + u"share/kalw/";
         if (IstVerz(geteilt)) return geteilt;
     }
     return verz;
+}
+
+std::u16string Pfad_FensterTeil(const std::u16string& programmdatei) {
+    const std::u16string verz = ProgrammVerz(programmdatei);
+    if (const std::u16string praefix = InstallPraefix(verz); !praefix.empty()) {
+        const std::u16string installiert = praefix + u"libexec/kalw/kalw-fenster.so";
+        kalw::DateiInfo info;
+        if (kalw::Datei_GetInfo(installiert, info) == 0) return installiert;
+    }
+    return verz + u"kalw-fenster.so";
 }
 
 void Init_PfadeFuer(const std::u16string& programmdatei) {

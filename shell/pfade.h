@@ -24,3 +24,8 @@ std::u16string Pfad_ProgrammDatei();
 
 // The data directory of the program file, with a trailing '/'.
 std::u16string Pfad_DatenVerz(const std::u16string& programmdatei);
+
+// The program's window part, the module it loads to open a window: kalw-fenster.so
+// beside the program, or for an installed program (.../bin/kalw) in
+// .../libexec/kalw when it is there.
+std::u16string Pfad_FensterTeil(const std::u16string& programmdatei);

@@ -28,6 +28,8 @@ class Kalw : public ::testing::Test {
     TempVerz tmp;
     // A program (absolute path first) that runs kalw: its path and arguments follow.
     std::vector<std::string> huelle;
+    // The kalw that runs.
+    std::string programm = KALW_BINARY_DIR + "/kalw";
 
     void SetUp() override {
         ASSERT_FALSE(tmp.pfad.empty());
@@ -49,7 +51,7 @@ class Kalw : public ::testing::Test {
         for (const char* v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* w = std::getenv(v)) umg.push_back(std::string(v) + "=" + w);
         std::vector<std::string> argv = huelle;
-        argv.push_back(KALW_BINARY_DIR + "/kalw");
+        argv.push_back(programm);
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> a, e;
         for (std::string& s : argv)

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include "testtext.h"
 
@@ -68,6 +69,15 @@ TEST_F(Pfade, InstalledProgramTakesItsDataFromShare) {
     EXPECT_EQ(U(tmp / "usr/share/kalw/codepage.txt"), codepagefile);
     EXPECT_EQ(U(tmp / "usr/share/kalw/KALW.INI"), systeminifile);
     EXPECT_EQ(U(tmp / "usr/share/kalw/help/index.html"), helpfilechm);
+}
+
+TEST_F(Pfade, TheWindowPartIsBesideTheProgramOrInLibexecWhenInstalled) {
+    EXPECT_EQ(U(tmp / "prog/kalw-fenster.so"), Pfad_FensterTeil(U(tmp / "prog/kalw")));
+    const std::u16string bin = U(tmp / "usr/bin/kalw");
+    EXPECT_EQ(U(tmp / "usr/bin/kalw-fenster.so"), Pfad_FensterTeil(bin)); // a build folder named bin
+    std::filesystem::create_directories(tmp / "usr/libexec/kalw");
+    std::ofstream(tmp / "usr/libexec/kalw/kalw-fenster.so") << "x";
+    EXPECT_EQ(U(tmp / "usr/libexec/kalw/kalw-fenster.so"), Pfad_FensterTeil(bin));
 }
 
 TEST_F(Pfade, RunningProgramFindsTheCodePageFileBesideIt) {

@@ -23,7 +23,9 @@
 #include "shell/pluginbefehl.h"
 #include "shell/programminfo.h"
 #include "shell/qt/hauptfenster_qt.h"
+#include "shell/qt/kalframe_qt.h"
 #include "view/kalview.h"
+#include "view/qt/kalviewwidget.h"
 #include "view/pluginpos.h"
 #include "qtargs.h"
 
