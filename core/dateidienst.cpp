@@ -19,6 +19,7 @@
 #include "platform/umgebung.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 // ---- %NAME% in paths ---------------------------------------------------------------
@@ -54,8 +55,11 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
 
 // ---- Progress in the status line ---------------------------------------------------
 
+int fortschrittverzug = 250;
+
 namespace {
 int letzterprozent = 0; // last percentage met, 0 = none
+std::chrono::steady_clock::time_point fortschrittbeginn; // the last modus 2
 // The done values of the total `bereichgesamt` (mode `bereichmodus`) that give the
 // percentage met last, or below 1 %: a reader asks for every record, and these
 // need no division. bereichgesamt 0: none known.
@@ -74,6 +78,7 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
     if (modus == 2) {
         letzterprozent = 0;
         bereichgesamt = 0;
+        if (fortschrittverzug > 0) fortschrittbeginn = std::chrono::steady_clock::now();
         return;
     }
     if (gesamt == bereichgesamt && modus == bereichmodus && fertig >= bereichvon && fertig < bereichbis)
@@ -81,7 +86,9 @@ void Show_Progress(int modus, int64_t fertig, int64_t gesamt) {
     if (gesamt <= 0 || gesamt < (modus == 0 ? 100000 : 2000) || batchmodus || startkdomodus) return;
     const int64_t hundertstel = gesamt / 100;
     const int prozent = hundertstel ? static_cast<int>(std::clamp<int64_t>(fertig / hundertstel, 0, 100)) : 0;
-    if (prozent == letzterprozent || prozent == 0) {
+    if (prozent == letzterprozent || prozent == 0 ||
+        (fortschrittverzug > 0 && std::chrono::steady_clock::now() - fortschrittbeginn <
+                                      std::chrono::milliseconds(fortschrittverzug))) {
         if (hundertstel) Bereich_Merken(modus, gesamt, hundertstel, prozent);
         return;
     }

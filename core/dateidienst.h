@@ -31,7 +31,11 @@ const char16_t* Expand_EnvVars(const char16_t* text);
 // pane of the status line, each percentage once; modus 2 forgets the last one shown.
 // Silent below 100,000 (reading) or 2,000 (writing) units of total, and while a command
 // file (-i) or the start command file (-c) runs. Drains the message queue once per step.
+// Nothing is shown until `fortschrittverzug` milliseconds have passed since the last
+// modus 2: a read or write that ends sooner neither paints the window in between
+// nor waits for its events.
 void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
+extern int fortschrittverzug; // milliseconds, 250; 0 shows progress from the start
 
 // 1 when the area is a multi-file area: its first record with text (placeholders passed
 // over) is held in memory and begins with the begin marker, its last one with the end

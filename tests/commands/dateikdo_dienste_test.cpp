@@ -6,6 +6,10 @@
 #include "core/dateidienst.h"
 #include "platform/fehler.h"
 #include "platform/format.h"
+#include "fortschritt_sofort.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,7 @@ TEST_F(DateiDienst, ExpandEnvVarsReplacesKnownNamesOnly) {
 using Fortschritt = DateiDienst;
 
 TEST_F(Fortschritt, ProgressShowsEachPercentageOnceAboveTheLimits) {
+    const FortschrittSofort sofort;
     std::vector<std::u16string> gezeigt;
     host.onPump = [&] { gezeigt.push_back(host.statusText); };
     struct Fall {
@@ -91,6 +96,7 @@ TEST_F(Fortschritt, ProgressShowsEachPercentageOnceAboveTheLimits) {
 }
 
 TEST_F(Fortschritt, ARecordByRecordReadShowsEveryPercentageOnce) {
+    const FortschrittSofort sofort;
     std::vector<std::u16string> gezeigt;
     host.onPump = [&] { gezeigt.push_back(host.statusText); };
     // A reader asks for every record: each new percentage shows once, in order,
@@ -108,6 +114,27 @@ TEST_F(Fortschritt, ARecordByRecordReadShowsEveryPercentageOnce) {
     Show_Progress(0, 600001, 2000000);
     Show_Progress(0, 2000000, 2000000);
     EXPECT_EQ((std::vector<std::u16string>{u"RD: 30%", u"RD: 100%"}), gezeigt);
+}
+
+TEST_F(Fortschritt, NothingShowsOrPumpsBeforeTheDelayHasPassed) {
+    std::vector<std::u16string> gezeigt;
+    host.onPump = [&] { gezeigt.push_back(host.statusText); };
+    const int alt = std::exchange(fortschrittverzug, 60000);
+    Show_Progress(2, 0, 0);
+    for (int64_t fertig = 0; fertig <= 200000; fertig += 1000)
+        Show_Progress(0, fertig, 200000);
+    EXPECT_TRUE(gezeigt.empty());
+    // Once it has passed, the next percentage shows: not one met meanwhile.
+    fortschrittverzug = 60000;
+    Show_Progress(2, 0, 0);
+    Show_Progress(0, 50000, 200000);
+    fortschrittverzug = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Show_Progress(0, 50001, 200000);
+    Show_Progress(0, 52000, 200000);
+    Show_Progress(0, 200000, 200000);
+    EXPECT_EQ((std::vector<std::u16string>{u"RD: 26%", u"RD: 100%"}), gezeigt);
+    fortschrittverzug = alt;
 }
 
 TEST_F(DateiDienst, MultiFileNeedsBothMarkersOnTheOuterRecords) {

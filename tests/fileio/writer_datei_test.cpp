@@ -22,6 +22,7 @@
 
 #include "fileio/datei.h"
 #include "fileio/sicherungskopie.h"
+#include "fortschritt_sofort.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -519,6 +520,7 @@ TEST_F(WriterDatei, AnOpenModeAreaSwitchesToItsRewrittenFile) {
 }
 
 TEST_F(WriterDatei, ProgressShowsInTheStatusLineAndPumps) {
+    const FortschrittSofort sofort;
     CKalDoc* d = GrosseArb(4096, u'p');
     std::vector<std::u16string> texte;
     host.onPump = [&] { texte.push_back(host.statusText); };

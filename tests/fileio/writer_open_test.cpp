@@ -11,6 +11,7 @@
 
 #include "core/textschreiber.h"
 #include "fileio/openpositionen.h"
+#include "fortschritt_sofort.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ TEST_F(WriterOpen, AFailedRewriteKeepsTheOldFileAndItsTexts) {
 
 // A command run while the write pumps messages, after the writer passed the record.
 TEST_F(WriterOpen, ChangesWhileTheWritePumpsShiftNoText) {
+    const FortschrittSofort sofort;
     const struct Fall {
         const char* bild;
         bool loeschen; // else the text is changed

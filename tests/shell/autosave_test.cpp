@@ -40,6 +40,7 @@
 #include "shell/hauptfenster.h"
 #include "platform/format.h"
 #include "shell/takt.h"
+#include "fortschritt_sofort.h"
 
 #include <algorithm>
 #include <ctime>
@@ -551,6 +552,7 @@ TEST_F(AutosaveOrdner, AnOlderCopysRelativeNameCountsOnlyWhereItsFileCarriesTheR
 // Found by a probe: CHANGE typed during the copy of a 1,000,000-line area left a
 // copy of B and C lines, DELETE & cut it, DROP N crashed the writer.
 TEST_F(Autosave, ACopyIsOneStateOfItsAreaWhateverCommandArrivesMeanwhile) {
+    const FortschrittSofort sofort;
     std::string text = "A\n";
     for (int i = 0; i < 20000; ++i)
         text += "B\n";

@@ -35,6 +35,7 @@
 #include "view/kalview.h"
 #include "view/schrift.h"
 #include "qtargs.h"
+#include "fortschritt_sofort.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -500,6 +501,7 @@ TEST_F(QtRahmen, TheClipboardIsLookedAtAfterTheWorkThatPumps) {
 // percentage repaints that pane alone, without laying out or painting the bar
 // around it while the text keeps its width.
 TEST_F(QtRahmen, AReadsProgressRepaintsTheMessagePaneAlone) {
+    const FortschrittSofort sofort;
     ASSERT_TRUE(Starte(u"-e"));
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
