@@ -49,9 +49,14 @@ bool HatKdoDatei(int argc, char** argv) {
 }
 
 // Loads the window part from the program's own folder (never through the
-// library search path) and runs it.
+// library search path, nor from the working folder) and runs it.
 int Fenster_Lauf(int& argc, char** argv) {
-    const std::string teil = kalw::NameToNative(Pfad_FensterTeil(Pfad_ProgrammDatei()));
+    const std::u16string programm = Pfad_ProgrammDatei();
+    if (programm.empty() || programm.front() != u'/') {
+        std::fprintf(stderr, "KALW: the program's own file is unknown, so is its window part.\n");
+        return 1;
+    }
+    const std::string teil = kalw::NameToNative(Pfad_FensterTeil(programm));
     void* modul = dlopen(teil.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!modul) {
         std::fprintf(stderr, "KALW: the window part cannot be loaded: %s\n", dlerror());
