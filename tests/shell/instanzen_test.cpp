@@ -158,7 +158,13 @@ TEST_F(Instanzen, ProgramStartedByAnInstanceDoesNotKeepItsLock) {
     int status = 0;
     waitpid(kind, &status, 0);
     ASSERT_TRUE(gestartet && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(0, Count_Instanzen(1, u"SPAWN"));
+    // The spawn returns once the program's exec has begun; the exec closes the
+    // lock's copy a moment later, which a loaded machine can stretch. A lock
+    // the program kept would still be held after the ten seconds.
+    int anzahl = 1;
+    for (int i = 0; i < 1000 && (anzahl = Count_Instanzen(1, u"SPAWN")) != 0; ++i)
+        usleep(10000);
+    EXPECT_EQ(0, anzahl);
     kill(schlaf, SIGKILL);
 }
 
