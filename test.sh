@@ -24,17 +24,26 @@ build() { # dir, extra cmake args...
 # Line tables only (-g1) in place of full debug information: enough for the
 # backtraces of a failing test, a fifth less compile time and a third of the
 # object sizes the links read.
-build build -DKALW_UNITY=ON -DKALW_WERROR=ON \
+# Each test executable runs as four CTest tests, each running a quarter of its
+# tests in one process (KALW_TEST_SHARDS): a process of its own for every test
+# cost more than most tests, most of all under the sanitizers.
+build build -DKALW_UNITY=ON -DKALW_WERROR=ON -DKALW_TEST_SHARDS=4 \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
 # engine's libraries and fails on a global symbol defined twice; and
 # layer_edges: scripts/check_layers.py checks the folder edges of the includes.
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+# Twice as many tests at once as cores: the network and real-window tests
+# mostly wait for their peers.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((JOBS * 2))")
 
 if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then
   # The fuzz targets build here as plain programs, so CI keeps them compiling.
-  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON -DKALW_UNITY=ON
+  # The product's code is compiled again, sanitized; the test code is not: the
+  # tests link the objects the first build compiled (KALW_TESTOBJEKTE).
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON -DKALW_UNITY=ON \
+    -DKALW_TEST_SHARDS=4 -DKALW_TESTOBJEKTE="$PWD/build"
+  # The tests labelled source look at no build; the first suite ran them.
   (cd build-asan && QT_QPA_PLATFORM=offscreen \
      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$JOBS")
+     ctest --output-on-failure -j "$((JOBS * 2))" -LE '^source$')
 fi

@@ -271,8 +271,8 @@ TEST_F(StorePag, StampsPastTheBound) {
               Bild(d));
 }
 
-#ifndef NDEBUG
 TEST_F(StorePag, DebugBuildsMoveAReusedSlot) {
+    if (!KalwMitAsserts()) GTEST_SKIP() << "a build without asserts keeps its slots in place";
     CKalDoc* d = Neue_Arb(DATENORT_D);
     std::vector<FarRef> r = Koepfe(d, 13);
     SatzKopf* alt = Get_Satz(r[0], d);
@@ -281,7 +281,6 @@ TEST_F(StorePag, DebugBuildsMoveAReusedSlot) {
     SatzKopf* neu = Get_Satz(r[0], d);
     EXPECT_NE(alt, neu); // the stale pointer now names freed memory
 }
-#endif
 
 TEST_F(StorePag, CleanUpDeletesOnlyWhatNobodyHolds) {
     CKalDoc* d = Neue_Arb(DATENORT_D, 3);

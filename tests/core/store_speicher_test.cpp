@@ -344,13 +344,13 @@ TEST_F(StoreSpeicher, ABufferTableFailureStopsTheStart) {
     EXPECT_EQ(0, rc);
 }
 
-// The address sanitizer's shadow memory needs an unlimited address space: the
-// normal build runs this, the sanitizer build has no such test.
-#if !defined(__SANITIZE_ADDRESS__)
 // An endless source under a lowered address-space limit (as a container's limit
 // would be): the free-memory check stops the READ with 3014 while there is still
 // room, instead of the system refusing or killing first.
 TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
+    // The address sanitizer's shadow memory needs an unlimited address space:
+    // the normal build runs this.
+    if (KalwMitAsan()) GTEST_SKIP() << "no address-space limit under the address sanitizer";
     const int rc = Im_Kind([this] {
         ::alarm(120); // a read that never stops fails instead of hanging
         uint64_t seiten = 0;
@@ -377,7 +377,6 @@ TEST_F(StoreSpeicher, AnEndlessReadStopsBeforeTheAddressSpaceLimit) {
     });
     EXPECT_EQ(0, rc);
 }
-#endif
 
 TEST_F(StoreSpeicher, AnEndlessReadStopsWhenRamRunsShortThoughSwapIsFree) {
     Mem_SetStatusQuelle([] { return std::string(SWAPPT); });

@@ -116,13 +116,13 @@ TEST(Speicherstatus, CgroupLimitFromTheGroupAndTheGroupsAboveIt) {
     }
 }
 
-// The address sanitizer's shadow memory needs an unlimited address space: the
-// normal build runs this, the sanitizer build has no such test.
-#if !defined(__SANITIZE_ADDRESS__)
 // The address-space limit of a process: the real status of a child with a
 // lowered RLIMIT_AS stays within it, so the free-memory check stops allocations
 // before the system refuses them.
 TEST(Speicherstatus, TheAddressSpaceLimitCutsTheStatusDown) {
+    // The address sanitizer's shadow memory needs an unlimited address space:
+    // the normal build runs this.
+    if (KalwMitAsan()) GTEST_SKIP() << "no address-space limit under the address sanitizer";
     const pid_t pid = ::fork();
     if (pid == 0) {
         uint64_t seiten = 0;
@@ -146,4 +146,3 @@ TEST(Speicherstatus, TheAddressSpaceLimitCutsTheStatusDown) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
-#endif

@@ -102,11 +102,17 @@ TEST(Utf8, UnitsAboveAByteAreNeverValid) {
 
 TEST(Utf8, NeverReadsPastTheGivenEnd) {
     // The bytes sit at the very end of their own allocation, so the sanitizer
-    // build sees any read beyond them.
+    // build sees any read beyond them: in the decoder called here, and in the
+    // library's conversion (compiled with the sanitizer even where this test's
+    // own code is not).
     for (const std::string s : {"\xF0\x9F\x98", "\xE2\x82", "\xC3", "\xF4\x8F\xBF"}) {
         auto puffer = std::make_unique<unsigned char[]>(s.size());
         std::copy(s.begin(), s.end(), puffer.get());
         size_t laenge = 99;
         EXPECT_EQ(UTF8_ABGESCHNITTEN, Utf8_Decode(puffer.get(), s.size(), &laenge));
+        bool ok = true;
+        const std::u16string text = Utf8ToU16({reinterpret_cast<const char*>(puffer.get()), s.size()}, &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(std::u16string(s.size(), u'\uFFFD'), text);
     }
 }
