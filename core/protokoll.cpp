@@ -105,6 +105,13 @@ bool Satz_Gueltig(const SatzKopf* k) {
     return k && !k->frei && k->laenge != LAENGE_UNLINKED;
 }
 
+// The newest line: the area's last record with text. The free lines a window
+// shows below the end are records without text behind it; the lines are
+// inserted before them.
+FarRef Letzte_Zeile(CKalDoc* arb) {
+    return Get_LetzterSatz(arb);
+}
+
 // Create_Arb(32): the existing area loses its close request; a missing one is
 // made through File New.
 CKalDoc* ProtArb_Bereit() {
@@ -131,7 +138,7 @@ void ProtArb_Einrichten(CKalDoc* arb) {
 // Appends to the area's last record, which stays within maxsatzlen. The record
 // or null when nothing could be stored.
 FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
-    const FarRef ref = arb->m_liste.letztsatz;
+    const FarRef ref = Letzte_Zeile(arb);
     SatzKopf* k = Get_Satz(ref, arb);
     if (!Satz_Gueltig(k)) return nullref;
     const int32_t altlen = std::max<int32_t>(k->laenge, 0);
@@ -162,7 +169,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
 // text is given back).
 FarRef Satz_NeuMitText(CKalDoc* arb, const FarRef& text, int32_t laenge, const FarRef& verweis) {
     uint32_t zeilnum = ZEILNUM_GANZ;
-    if (const SatzKopf* letzt = Get_Satz(arb->m_liste.letztsatz, arb))
+    if (const SatzKopf* letzt = Get_Satz(Letzte_Zeile(arb), arb))
         zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
     SatzKopf* k = nullptr;
     const FarRef ref = Mem_AllocSatz(arb, &k);
@@ -220,7 +227,7 @@ int Seitenweise(CKalDoc* arb, bool imfenster) {
             return 1;
         }
     }
-    Top_Setzen(arb, arb->m_liste.letztsatz, 0); // not counted yet
+    Top_Setzen(arb, Letzte_Zeile(arb), 0); // not counted yet
     arb->m_neumessen = 1;
     return 0;
 }
@@ -259,9 +266,8 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
 
     if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
 
-    const FarRef satz = !protzeileende && !Ref_Null(arb->m_liste.letztsatz)
-                            ? Satz_Anhaengen(arb, zeile, verweis)
-                            : Satz_Neu(arb, zeile, verweis);
+    const FarRef satz = !protzeileende && !Ref_Null(Letzte_Zeile(arb)) ? Satz_Anhaengen(arb, zeile, verweis)
+                                                                       : Satz_Neu(arb, zeile, verweis);
     return Zeile_Gebucht(arb, satz, modus, neu);
 }
 
@@ -506,7 +512,7 @@ void Prot_Kuerzen(CKalDoc* arb) {
         geloescht = true;
     }
     if (!geloescht) return;
-    const SatzKopf* letzt = Get_Satz(arb->m_liste.letztsatz, arb);
+    const SatzKopf* letzt = Get_Satz(Letzte_Zeile(arb), arb);
     if (letzt && static_cast<uint32_t>(letzt->zeilnum) > RENUM_GRENZE) Arb_Renumerieren(arb);
 }
 

@@ -18,6 +18,7 @@
 #include "core/meldung.h"
 #include "core/progobjekte.h"
 #include "core/protokoll.h"
+#include "view/ansicht_intern.h"
 #include "core/puffertab.h"
 #include "core/satz.h"
 #include "dialogs/dialoghost.h"
@@ -520,6 +521,31 @@ TEST_F(Protokoll, PageStartsWithTheNewestLine) {
     EXPECT_EQ(1u, dialoge.shown.size());
     EXPECT_EQ(Arb()->m_liste.letztsatz, ErsteView()->m_topsatz);
     EXPECT_EQ(1, Arb()->m_neumessen);
+}
+
+// The window of the protocol shows free lines below its end: records without
+// text that its paint appends. The lines go before them, numbered on from the
+// last line, and a full window scrolls to the newest line, not to a free one.
+TEST_F(Protokoll, FreeLinesOfTheWindowStayBehindTheLines) {
+    TestRahmen rahmen;
+    Set_AusgRahmen(&rahmen);
+    viewzeilen = 3;
+    UserArb();
+    ausgfensternr = 0; // the lines go to a visible pane: no question, but the window scrolls
+    Zeilen({u"1", u"2"});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(Ref_Null(Platzhalter_Anhaengen(Arb())));
+    Prot_Text(u"3", 0, 0);
+    Prot_Text(u"+", 0, 1); // an open line continues the last line, not a free one
+    Zeilen({u"4", u"5", u"6"});
+    EXPECT_EQ((Texte{u"1", u"2", u"3+", u"4", u"5", u"6", u"", u"", u""}), ProtZeilen());
+    std::vector<int32_t> nummern = Nummern();
+    nummern.resize(6);
+    EXPECT_EQ((std::vector<int32_t>{10000, 20000, 30000, 40000, 50000, 60000}), nummern);
+    const SatzKopf* oben = Get_Satz(ErsteView()->m_topsatz, Arb());
+    ASSERT_TRUE(oben);
+    EXPECT_EQ(50000, oben->zeilnum) << "the page that starts with the newest line when the window filled";
+    EXPECT_EQ(6, Arb()->m_liste.satzanz);
 }
 
 TEST_F(Protokoll, CancelledOutputResumesWithTheNextCommand) {
