@@ -105,13 +105,6 @@ bool Satz_Gueltig(const SatzKopf* k) {
     return k && !k->frei && k->laenge != LAENGE_UNLINKED;
 }
 
-// The newest line: the area's last record with text. The free lines a window
-// shows below the end are records without text behind it; the lines are
-// inserted before them.
-FarRef Letzte_Zeile(CKalDoc* arb) {
-    return Get_LetzterSatz(arb);
-}
-
 // Create_Arb(32): the existing area loses its close request; a missing one is
 // made through File New.
 CKalDoc* ProtArb_Bereit() {
@@ -135,10 +128,13 @@ void ProtArb_Einrichten(CKalDoc* arb) {
     if (kalw::CViewBase* view = ErsteView(arb)) view->OnUpdate(nullptr, HINT_PROTVIEW, nullptr);
 }
 
-// Appends to the area's last record, which stays within maxsatzlen. The record
-// or null when nothing could be stored.
-FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& verweis) {
-    const FarRef ref = Letzte_Zeile(arb);
+// The newest line is the area's last record with text (Get_LetzterSatz): the
+// free lines a window shows below the end are records without text behind it,
+// and the lines are inserted before them.
+
+// Appends to the newest line ref, which stays within maxsatzlen. The record or
+// null when nothing could be stored.
+FarRef Satz_Anhaengen(CKalDoc* arb, const FarRef& ref, std::u16string_view zeile, const FarRef& verweis) {
     SatzKopf* k = Get_Satz(ref, arb);
     if (!Satz_Gueltig(k)) return nullref;
     const int32_t altlen = std::max<int32_t>(k->laenge, 0);
@@ -155,7 +151,6 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
         return nullref;
     }
     const FarRef alttext = k->text;
-    if (k->laenge < 0) arb->m_liste.satzanz++; // a placeholder becomes a counted record
     k->text = neutext;
     k->laenge = static_cast<int16_t>(neulen);
     // Without memory for a side block the line keeps no link; it is still written.
@@ -169,7 +164,7 @@ FarRef Satz_Anhaengen(CKalDoc* arb, std::u16string_view zeile, const FarRef& ver
 // text is given back).
 FarRef Satz_NeuMitText(CKalDoc* arb, const FarRef& text, int32_t laenge, const FarRef& verweis) {
     uint32_t zeilnum = ZEILNUM_GANZ;
-    if (const SatzKopf* letzt = Get_Satz(Letzte_Zeile(arb), arb))
+    if (const SatzKopf* letzt = Get_Satz(Get_LetzterSatz(arb), arb))
         zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
     SatzKopf* k = nullptr;
     const FarRef ref = Mem_AllocSatz(arb, &k);
@@ -227,7 +222,7 @@ int Seitenweise(CKalDoc* arb, bool imfenster) {
             return 1;
         }
     }
-    Top_Setzen(arb, Letzte_Zeile(arb), 0); // not counted yet
+    Top_Setzen(arb, Get_LetzterSatz(arb), 0); // not counted yet
     arb->m_neumessen = 1;
     return 0;
 }
@@ -266,8 +261,9 @@ int Zeile_InArb(std::u16string& zeile, int modus, const FarRef& verweis, bool ne
 
     if (protwrite || protdateiproz) Prot_DateiAnhaengen(ProtDatei(), modus ? zeile + u'\n' : zeile);
 
-    const FarRef satz = !protzeileende && !Ref_Null(Letzte_Zeile(arb)) ? Satz_Anhaengen(arb, zeile, verweis)
-                                                                       : Satz_Neu(arb, zeile, verweis);
+    const FarRef letzte = protzeileende ? nullref : Get_LetzterSatz(arb);
+    const FarRef satz =
+        !Ref_Null(letzte) ? Satz_Anhaengen(arb, letzte, zeile, verweis) : Satz_Neu(arb, zeile, verweis);
     return Zeile_Gebucht(arb, satz, modus, neu);
 }
 
@@ -512,7 +508,7 @@ void Prot_Kuerzen(CKalDoc* arb) {
         geloescht = true;
     }
     if (!geloescht) return;
-    const SatzKopf* letzt = Get_Satz(Letzte_Zeile(arb), arb);
+    const SatzKopf* letzt = Get_Satz(Get_LetzterSatz(arb), arb);
     if (letzt && static_cast<uint32_t>(letzt->zeilnum) > RENUM_GRENZE) Arb_Renumerieren(arb);
 }
 
