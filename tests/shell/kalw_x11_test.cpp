@@ -338,20 +338,26 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     ASSERT_GT(p, 0);
     kalws.push_back(p);
     // Every box is answered with OK until the second area's window shows and no box.
+    // The two minutes count from the last box answered: the full disk gives box
+    // after box, and a sanitizer build on a busy machine takes minutes for them all.
     int status = 0;
-    bool beendet = false;
-    ASSERT_TRUE(Warten_Bis(
-        [&] {
-            if (::waitpid(p, &status, WNOHANG) == p) return beendet = true;
-            if (const std::string id = Frage_Box(); !id.empty()) {
-                Antworten(id);
-                return false;
-            }
-            return !Fenster("DATEI.001").empty();
-        },
-        120))
-        << "windows:\n"
-        << Fensterliste();
+    bool beendet = false, erreicht = false;
+    for (int boxen = 0; !erreicht && boxen < 1000; ++boxen) {
+        bool beantwortet = false;
+        if (!Warten_Bis(
+                [&] {
+                    if (::waitpid(p, &status, WNOHANG) == p) return beendet = true;
+                    if (const std::string id = Frage_Box(); !id.empty()) {
+                        Antworten(id);
+                        return beantwortet = true;
+                    }
+                    return !Fenster("DATEI.001").empty();
+                },
+                120))
+            break;
+        erreicht = !beantwortet;
+    }
+    ASSERT_TRUE(erreicht) << "windows:\n" << Fensterliste();
     ASSERT_FALSE(beendet) << "kalw ended, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     // The window goes on: it takes a hand-over and runs its job.
     ASSERT_TRUE(Bereit());
