@@ -1,5 +1,6 @@
 // The automatic language choice after a read: extension, host name, content.
 #include "syhili_fixture.h"
+#include "systemkoepfe.h"
 
 #include "lang/syhili_sdfworte.h"
 #include "lang/syhili_wahl.h"
@@ -213,7 +214,7 @@ TEST_F(SyhiliTest, SdfWorteNurZwischenLeerzeichen) {
     EXPECT_GT(treffer, 1000) << "the table holds words found";
 }
 
-// The system's C headers by content alone (named without an extension). The
+// The system's C headers (SystemKoepfe) by content alone (named without an extension). The
 // standard headers below must come out C/C++; every other header only has to
 // pass the test without fault (the sanitizer build runs it), since the content
 // rules need more than a fifth of the lines read to be C and more than five
@@ -224,15 +225,7 @@ TEST_F(SyhiliTest, SystemKopfdateienNachInhalt) {
                                             "locale.h", "math.h",    "setjmp.h", "signal.h",  "stdint.h",
                                             "stdio.h",  "stdlib.h",  "string.h", "threads.h", "time.h",
                                             "uchar.h",  "wchar.h",   "wctype.h"};
-    std::vector<fs::path> koepfe;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator("/usr/include",
-                                                    fs::directory_options::skip_permission_denied, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file(ec) && it->path().extension() == ".h") koepfe.push_back(it->path());
-    }
-    std::sort(koepfe.begin(), koepfe.end());
+    const std::vector<fs::path> koepfe = sprachtest::SystemKoepfe();
     Definitionen(VierSprachen());
     CKalDoc* d = Arb(1);
     int standardgesehen = 0, c = 0;

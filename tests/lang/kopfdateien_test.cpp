@@ -1,9 +1,10 @@
-// Every C header of the machine (/usr/include, all levels) is coloured line by
-// line as an area of its own: under the sanitizer build this proves the
+// The machine's C headers (SystemKoepfe) are coloured line by line, each as an
+// area of its own: under the sanitizer build this proves the
 // colouring and the block-comment scan read and write nothing out of bounds
 // on real text; in every build that comments and strings are found.
 #include "interp/proc_fixture.h"
 #include "sprachbau.h"
+#include "systemkoepfe.h"
 
 #include "core/satz.h"
 #include "lang/syhili.h"
@@ -31,12 +32,7 @@ class KopfdateienTest : public proctest::ProzTest {
 };
 
 TEST_F(KopfdateienTest, EverySystemHeaderIsColouredWholly) {
-    std::vector<std::filesystem::path> dateien;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/include", std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".h") dateien.push_back(it->path());
+    const std::vector<std::filesystem::path> dateien = SystemKoepfe();
     if (dateien.empty()) GTEST_SKIP() << "no C headers installed";
 
     long zeilen = 0, kommentare = 0, strings = 0, worte = 0, bloecke = 0;
