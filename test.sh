@@ -29,41 +29,19 @@ build() { # dir, extra cmake args...
 # cost more than most tests, most of all under the sanitizers.
 build build -DKALW_UNITY=ON -DKALW_WERROR=ON -DKALW_TEST_SHARDS=4 \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-# While the first suite runs, the benchmarks (only compiled, never run here) and
-# the sanitizer build compile at the lowest priority, on what the suite leaves
-# idle: its network and real-window tests mostly wait. Their output follows
-# the suite's.
-sanitized=1
-[ "${KALW_NO_SANITIZE:-0}" = "1" ] && sanitized=0
-nebenher=$(mktemp)
-trap 'rm -f "$nebenher"' EXIT
-(
-  renice -n 19 -p "$BASHPID" >/dev/null
-  cmake --build build -j "$JOBS" --target benchmarks
-  if [ "$sanitized" = 1 ]; then
-    # The fuzz targets build here as plain programs, so CI keeps them compiling.
-    # The product's code is compiled again, sanitized; the test code is not: the
-    # tests link the objects the first build compiled (KALW_TESTOBJEKTE).
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON -DKALW_UNITY=ON \
-      -DKALW_TEST_SHARDS=4 -DKALW_TESTOBJEKTE="$PWD/build"
-  fi
-) >"$nebenher" 2>&1 &
-neben=$!
-
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
 # engine's libraries and fails on a global symbol defined twice; and
 # layer_edges: scripts/check_layers.py checks the folder edges of the includes.
 # Twice as many tests at once as cores: the network and real-window tests
 # mostly wait for their peers.
-suite=0
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((JOBS * 2))") || suite=$?
-rc=0
-wait "$neben" || rc=$?
-cat "$nebenher"
-[ "$suite" = 0 ] || exit "$suite"
-[ "$rc" = 0 ] || exit "$rc"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((JOBS * 2))")
 
-if [ "$sanitized" = 1 ]; then
+if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then
+  # The fuzz targets build here as plain programs, so CI keeps them compiling.
+  # The product's code is compiled again, sanitized; the test code is not: the
+  # tests link the objects the first build compiled (KALW_TESTOBJEKTE).
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON -DKALW_UNITY=ON \
+    -DKALW_TEST_SHARDS=4 -DKALW_TESTOBJEKTE="$PWD/build"
   # The tests labelled source look at no build; the first suite ran them.
   (cd build-asan && QT_QPA_PLATFORM=offscreen \
      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -81,7 +81,7 @@ TEST_F(WriterRundreise, TextFilesInEveryEncodingComeBackByteForByte) {
         {"empty lines only", "printf '\\n\\n\\n'"},
         // behind the bytes the code is guessed from, where a line's bytes go in one run
         {"lines of every length up to 40 with every end, a CR inside at every place",
-         "python3 -c \"import sys; w = sys.stdout.write; [w('p' * 70 + '\\n') for _ in range(900)]; "
+         "/usr/bin/python3 -c \"import sys; w = sys.stdout.write; [w('p' * 70 + '\\n') for _ in range(900)]; "
          "[w('x' * n + e) for n in range(41) for e in ('\\n', '\\r\\n', '\\r')]; "
          "[w('y' * n + '\\r' + 'z' * (40 - n) + '\\n') for n in range(41)]\""},
         {"UTF-8 without mark", "cat '" + text + "'"},
@@ -109,9 +109,9 @@ TEST_F(WriterRundreise, RequestedEncodingsComeBackToo) {
 
 TEST_F(WriterRundreise, BinaryKeyAndOpenModeComeBack) {
     const string bin = Datei("bin");
-    Erzeuge(
-        "python3 -c \"import os,sys; sys.stdout.buffer.write(bytes(range(256)) + os.urandom(3000))\" > '" +
-        bin + "'");
+    Erzeuge("/usr/bin/python3 -c \"import os,sys; sys.stdout.buffer.write(bytes(range(256)) + "
+            "os.urandom(3000))\" > '" +
+            bin + "'");
     Rundreise(bin, u",B");
 
     const string key = Datei("key");
@@ -137,7 +137,7 @@ TEST_F(WriterRundreise, LengthFieldAndFixedRecordsComeBackThroughTheCores) {
     const string pfad = Datei("lf");
     // Two-byte fields: an empty record, a short one and one of 3,000 bytes that
     // the reader cuts into pieces and the writer joins again.
-    Erzeuge("python3 -c \"import struct,sys; r=[b'', b'abc', bytes(range(256))*11 + b'x'*184]; "
+    Erzeuge("/usr/bin/python3 -c \"import struct,sys; r=[b'', b'abc', bytes(range(256))*11 + b'x'*184]; "
             "sys.stdout.buffer.write(b''.join(struct.pack('>H', len(x)+2) + x for x in r))\" > '" +
             pfad + "'");
     struct Fall {
@@ -147,7 +147,7 @@ TEST_F(WriterRundreise, LengthFieldAndFixedRecordsComeBackThroughTheCores) {
     } faelle[] = {
         {"two-byte fields", 2, 0, ""},
         {"four-byte fields", 4, 1,
-         "python3 -c \"import struct,sys; r=[b'eins', b'', b'z'*2000]; "
+         "/usr/bin/python3 -c \"import struct,sys; r=[b'eins', b'', b'z'*2000]; "
          "sys.stdout.buffer.write(b''.join(struct.pack('>I', len(x)+4) + x for x in r))\" > '" +
              pfad + "'"},
     };
