@@ -128,12 +128,10 @@ void ProtArb_Einrichten(CKalDoc* arb) {
     if (kalw::CViewBase* view = ErsteView(arb)) view->OnUpdate(nullptr, HINT_PROTVIEW, nullptr);
 }
 
-// The newest line is the area's last record with text (Get_LetzterSatz): the
-// free lines a window shows below the end are records without text behind it,
-// and the lines are inserted before them.
-
 // Appends to the newest line ref, which stays within maxsatzlen. The record or
-// null when nothing could be stored.
+// null when nothing could be stored. The newest line is the area's last record
+// with text (Get_LetzterSatz): the free lines a window shows below the end are
+// records without text behind it, and the lines are inserted before them.
 FarRef Satz_Anhaengen(CKalDoc* arb, const FarRef& ref, std::u16string_view zeile, const FarRef& verweis) {
     SatzKopf* k = Get_Satz(ref, arb);
     if (!Satz_Gueltig(k)) return nullref;

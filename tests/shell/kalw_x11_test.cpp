@@ -111,7 +111,8 @@ class KalwX11 : public BildschirmX11 {
     // it for a moment, and answering it twice would give it the X focus again
     // later than the editor handed the focus back to its main window, and the X
     // server ignores that older hand-back.
-    void Antworten(const std::string& id) {
+    // Whether the box is gone.
+    bool Antworten(const std::string& id) {
         Frage({xdotool, "windowfocus", "--sync", id});
         Frage({xdotool, "key", "Return"});
         const auto offen = [&] {
@@ -121,7 +122,7 @@ class KalwX11 : public BildschirmX11 {
             return box != fenster.end() && std::any_of(fenster.begin(), fenster.end(),
                                                        [&](const auto& f) { return f.second > box->second; });
         };
-        Warten_Bis([&] { return !offen(); });
+        return Warten_Bis([&] { return !offen(); });
     }
     // The files in verz whose names end in endung, sorted.
     static std::vector<std::string> Dateien(const std::string& verz, const std::string& endung) {
@@ -340,15 +341,17 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     // Every box is answered with OK until the second area's window shows and no box.
     // The two minutes count from the last box answered: the full disk gives box
     // after box, and a sanitizer build on a busy machine takes minutes for them all.
+    // A box still there two minutes after its answer ends the wait: the window
+    // takes no keys.
     int status = 0;
-    bool beendet = false, erreicht = false;
-    for (int boxen = 0; !erreicht && boxen < 1000; ++boxen) {
+    bool beendet = false, erreicht = false, haengt = false;
+    for (int boxen = 0; !erreicht && !haengt && boxen < 1000; ++boxen) {
         bool beantwortet = false;
         if (!Warten_Bis(
                 [&] {
                     if (::waitpid(p, &status, WNOHANG) == p) return beendet = true;
                     if (const std::string id = Frage_Box(); !id.empty()) {
-                        Antworten(id);
+                        haengt = !Antworten(id) && !Warten_Bis([&] { return Frage_Box() != id; }, 120);
                         return beantwortet = true;
                     }
                     return !Fenster("DATEI.001").empty();
@@ -357,7 +360,8 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
             break;
         erreicht = !beantwortet;
     }
-    ASSERT_TRUE(erreicht) << "windows:\n" << Fensterliste();
+    ASSERT_TRUE(erreicht) << (haengt ? "a box stayed after its answer; " : "") << "windows:\n"
+                          << Fensterliste();
     ASSERT_FALSE(beendet) << "kalw ended, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     // The window goes on: it takes a hand-over and runs its job.
     ASSERT_TRUE(Bereit());
