@@ -133,9 +133,9 @@ public:
     // Handles waiting window events so the program stays alive during long work.
     virtual void PumpMessages() = 0;
     // Handles only window events that cannot start work: repaints, exposes and
-    // the like; no user input and no sockets, and a window's close is put off
-    // until the next PumpMessages. For work nothing may interrupt (timers still
-    // run: the program's own check what runs).
+    // the like; no user input, no sockets and no timers, and a window's close is
+    // put off until the next PumpMessages, a box until the event loop turns. For
+    // work nothing may interrupt.
     virtual void PumpPassiveEvents() {}
     virtual void SetStatusText(std::u16string_view text) = 0;
     virtual void SetProgress(long pos, long max) = 0; // max 0 ends the progress display

@@ -31,8 +31,20 @@ std::u16string FromQ(const QString& s) {
 }
 
 namespace {
-int malende = 0; // paints in progress (MalSperre)
+int malende = 0; // paints, passive pumps and input probes in progress (MalSperre)
 } // namespace
+
+void Qt_Spaeter(QObject* ziel, std::function<void()> tu, int ms) {
+    // QTimer::singleShot(0, ...) would post a call; a timer object starts a real timer.
+    auto* uhr = new QTimer(ziel);
+    uhr->setSingleShot(true);
+    QObject::connect(uhr, &QTimer::timeout, ziel, [uhr, tu = std::move(tu)]() mutable {
+        uhr->deleteLater();
+        const std::function<void()> f = std::move(tu);
+        f();
+    });
+    uhr->start(ms);
+}
 
 MalSperre::MalSperre() {
     ++malende;
@@ -73,6 +85,10 @@ void QtUiHost::Spaeter_Zeigen() {
         m_spaeter.pop_front();
         MessageBox(req);
     }
+    // Held again (a box's loop ran a paint that asked for more): a later turn.
+    if (!m_spaeter.empty())
+        Qt_Spaeter(
+            m_spaeterziel.get(), [this] { Spaeter_Zeigen(); }, 20);
 }
 
 // A closed box gives the keyboard back to the main window, as a window manager
@@ -85,8 +101,7 @@ void QtUiHost::Fokus_Zurueck() {
 
 int QtUiHost::MessageBox(const BoxRequest& req) {
     if (MalSperre::Aktiv()) {
-        if (m_spaeter.empty())
-            QTimer::singleShot(0, m_spaeterziel.get(), [this] { Spaeter_Zeigen(); });
+        if (m_spaeter.empty()) Qt_Spaeter(m_spaeterziel.get(), [this] { Spaeter_Zeigen(); });
         m_spaeter.push_back(req);
         return DefaultBoxAnswer(req);
     }
@@ -264,6 +279,7 @@ class Aufschub : public QObject {
 } // namespace
 
 void QtUiHost::PumpPassiveEvents() {
+    const MalSperre sperre;
     Aufschub aufschub;
     QCoreApplication::instance()->installEventFilter(&aufschub);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
@@ -317,6 +333,7 @@ bool QtUiHost::KeyInputWaiting() {
     if (!app) return false;
     EingabeSonde sonde;
     {
+        const MalSperre sperre;
         Aufschub aufschub;
         app->installEventFilter(&aufschub);
         app->installEventFilter(&sonde); // the last installed sees the events first

@@ -5,6 +5,7 @@
 #include "platform/uihost.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -37,11 +38,20 @@ class QtRahmenZiel {
     virtual int SetStatusPane(int pane, std::u16string_view text) = 0;
 };
 
+// Runs tu from the event loop after ms milliseconds, never inside the passive pump
+// or the input probe of KeyInputWaiting: a queued call would run there, inside the
+// work that pumps, while a timer waits for the next full turn of the loop. For
+// work that shows boxes or runs command files (a hand-over, a plug-in request, a
+// drop). Nothing runs when ziel is gone first.
+void Qt_Spaeter(QObject* ziel, std::function<void()> tu, int ms = 0);
+
 // Held while a window paints. Painting shows no box and runs no event loop: Qt
 // must not paint again, or close the painter's device, under a painter that is
 // still active. A box asked for meanwhile (a page-file error met while a view
 // reads its records) answers its default at once and is shown from the event
 // loop after the paint; other questions count as cancelled, the pump does nothing.
+// The passive pump and the input probe are held the same way: a box shown there
+// could not close (they put every window's close off) and would take no keys.
 class MalSperre {
   public:
     MalSperre();

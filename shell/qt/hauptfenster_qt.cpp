@@ -688,13 +688,10 @@ void QtHauptFenster::dropEvent(QDropEvent* event) {
     // Opened once the drop has returned: the file manager is not held while files
     // are read, and a question they ask runs in the window's own event loop.
     ++m_dropsoffen;
-    QMetaObject::invokeMethod(
-        this,
-        [this, eintraege = Drop_Eintraege(event->mimeData()->urls())] {
-            Drop_Oeffnen(eintraege);
-            --m_dropsoffen;
-        },
-        Qt::QueuedConnection);
+    kalw::Qt_Spaeter(this, [this, eintraege = Drop_Eintraege(event->mimeData()->urls())] {
+        Drop_Oeffnen(eintraege);
+        --m_dropsoffen;
+    });
 }
 
 void QtHauptFenster::resizeEvent(QResizeEvent* event) {

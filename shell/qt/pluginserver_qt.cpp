@@ -8,6 +8,7 @@
 #include "platform/fehler.h"
 #include "platform/format.h"
 #include "platform/sperre.h"
+#include "platform/qt/uihost_qt.h"
 #include "platform/ustring.h"
 #include "shell/kalapp.h"
 #include "shell/qt/nachstart_qt.h"
@@ -221,8 +222,8 @@ void QtPluginServer::Lesen() {
         }
         if (m_leser.Stand() == kalw::PluginRahmenLeser::FERTIG) {
             m_anfrage = m_leser.Nehmen();
-            // Run from the event loop, never inside the socket's signal.
-            QMetaObject::invokeMethod(this, &QtPluginServer::Abarbeiten, Qt::QueuedConnection);
+            // Run from the event loop, never inside the socket's signal nor a passive pump.
+            kalw::Qt_Spaeter(this, [this] { Abarbeiten(); });
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "shell/kalapp.h"
 #include "shell/qt/nachstart_qt.h"
 #include "shell/uebergabe.h"
+#include "platform/qt/uihost_qt.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -95,9 +96,11 @@ void QtUebergabeServer::Lesen(QLocalSocket* socket) {
     case UebergabeLeser::FERTIG:
         // Worked off later, never inside the socket's signal: its boxes and command
         // files run event loops in which the sender may go and the socket with it.
+        // Nor inside a passive pump (an autosave copy being written), where a box
+        // could not close.
         disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
         m_warten.push_back({socket, leser->Inhalt(), Uebergabe_QuittungVerlangt(leser->Inhalt())});
-        QMetaObject::invokeMethod(this, &QtUebergabeServer::Abarbeiten, Qt::QueuedConnection);
+        kalw::Qt_Spaeter(this, [this] { Abarbeiten(); });
         return;
     }
 }

@@ -1,14 +1,18 @@
 // The Qt host's passive pump, used while an autosave copy is written: it serves no
 // socket notifier (the hand-over, the signal pipe) and puts a window's close off
-// until the next full pump, which then carries both out. The clipboard's bytes
-// as a paste reads them, handed on without a copy.
+// until the next full pump, which then carries both out. Neither it nor the input
+// probe shows a box put off by a paint or runs work put off by Qt_Spaeter (a
+// hand-over): a box there could never close. The clipboard's bytes as a paste
+// reads them, handed on without a copy.
 #include "platform/qt/uihost_qt.h"
 #include "qtargs.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -45,6 +49,45 @@ TEST(QtPassivePumpe, StartsNothingAndPutsACloseOffUntilTheNextFullPump) {
     EXPECT_TRUE(gemeldet);
     ::close(rohr[0]);
     ::close(rohr[1]);
+}
+
+TEST(QtPassivePumpe, ShowsNoBoxAndStartsNoWorkPutOffUntilTheLoopTurns) {
+    auto app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
+    kalw::QtUiHost host;
+    QWidget fenster;
+    fenster.show();
+    // A box that shows is hidden at once (that ends its loop); where it showed is noted.
+    bool pumpe = false;
+    int boxen_in_pumpe = 0, boxen = 0;
+    QTimer waechter;
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) {
+                ++(pumpe ? boxen_in_pumpe : boxen);
+                w->hide();
+            }
+    });
+    waechter.start(10);
+    bool gelaufen = false;
+    kalw::Qt_Spaeter(&fenster, [&] { gelaufen = true; });
+    {
+        const kalw::MalSperre malen;
+        EXPECT_EQ(kalw::ID_OK, host.MessageBox({u"Fehler auf der Seite", u"", kalw::BOX_OK}));
+    }
+    pumpe = true;
+    for (int i = 0; i < 3; ++i)
+        host.PumpPassiveEvents();
+    for (int i = 0; i < 64 * 3; ++i)
+        host.KeyInputWaiting();
+    pumpe = false;
+    EXPECT_EQ(0, boxen_in_pumpe) << "a box showed inside the pumps";
+    EXPECT_FALSE(gelaufen) << "work put off ran inside the pumps";
+
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((!gelaufen || boxen == 0) && std::chrono::steady_clock::now() < ende)
+        host.PumpMessages();
+    EXPECT_TRUE(gelaufen);
+    EXPECT_EQ(1, boxen) << "the box shows once the loop turns";
 }
 
 TEST(QtAblage, HandsTheBytesOfEachTypeWhole) {

@@ -199,14 +199,26 @@ class KalwX11 : public BildschirmX11 {
         return Starte(argv, mitanzeige ? Umgebung() : OhneAnzeige());
     }
     // The second instance: hands the line over and ends with exit code 0; -2 when
-    // it did not end within sekunden (it is killed then).
-    int Uebergeben(const std::vector<std::string>& args, int sekunden = 60) {
+    // it did not end within sekunden (it is killed then). With boxen, the boxes
+    // the receiver shows meanwhile are answered and counted; -3 when one stays.
+    int Uebergeben(const std::vector<std::string>& args, int sekunden = 60, int* boxen = nullptr) {
         const pid_t p = Sender(args);
         if (p <= 0) return -1;
         int status = 0;
-        if (!Warten_Bis([&] { return ::waitpid(p, &status, WNOHANG) == p; }, sekunden)) {
+        bool haengt = false;
+        if (!Warten_Bis(
+                [&] {
+                    if (::waitpid(p, &status, WNOHANG) == p) return true;
+                    if (const std::string id = boxen ? Frage_Box() : ""; !id.empty()) {
+                        ++*boxen;
+                        haengt = !Antworten(id) && !Warten_Bis([&] { return Frage_Box() != id; }, 120);
+                    }
+                    return haengt;
+                },
+                sekunden) ||
+            haengt) {
             Beende(p);
-            return -2;
+            return haengt ? -3 : -2;
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -367,8 +379,12 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
     ASSERT_TRUE(Bereit());
     // (Its job cannot write in the full folder; the answer comes after the work all the
     // same. The receiver pages a 32 MB area on a full disk: a sanitizer build on a
-    // busy machine takes minutes, so the bound is wide.)
-    EXPECT_EQ(0, Uebergeben({"-mP", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}, 300));
+    // busy machine takes minutes, so the bound is wide. A box of the full disk that
+    // comes after the window showed is answered meanwhile.)
+    int boxen = 0;
+    EXPECT_EQ(0, Uebergeben({"-mP", verz / "arbeit/c.txt", "-i", verz / "arbeit/job.kal"}, 300, &boxen))
+        << boxen << " boxes answered meanwhile; windows:\n"
+        << Fensterliste();
     EXPECT_EQ(0, ::waitpid(p, &status, WNOHANG)) << "kalw ended";
 }
 
