@@ -222,9 +222,13 @@ class OpenFtLauf : public Kalw {
         SchreibDatei(ini, "[Settings]\nSplash=0\n[Filetransfer]\nFtHashSecret=" + HASHGEHEIMNIS +
                               "\nFtInitVector=" + INITVEKTOR + "\n" + zusatz);
     }
-    // Starts the peer with the shared security values and the options.
-    void Peer(const std::vector<std::string>& optionen) {
+    // Starts the peer with the shared security values and the options. Its host
+    // key pair is the one of every peer of this process (the first that needs it
+    // makes it: a third of a second for 2048 bits), unless eigener_schluessel.
+    void Peer(const std::vector<std::string>& optionen, bool eigener_schluessel = false) {
+        static const TempVerz schluesselverz;
         std::vector<std::string> o = {"--hash-secret", HASHGEHEIMNIS, "--init-vector", INITVEKTOR};
+        if (!eigener_schluessel) o.insert(o.end(), {"--host-key", schluesselverz / "host.pem"});
         o.insert(o.end(), optionen.begin(), optionen.end());
         ASSERT_TRUE(peer.Start(tmp / "peer", o)) << peer.LogText();
     }
@@ -470,7 +474,6 @@ TEST_F(OpenFtLauf, AHostThatStallsInTheMiddleOfAWriteTimesOut) {
 }
 
 TEST_F(OpenFtLauf, AChangedHostKeyIsRefusedWithTheProfileNamed) {
-    // The peer makes a key pair of its own each time it starts.
     Peer({"--security", "pubkey"});
     Profil(false, 2, "PINN");
     SchreibDatei(peer.Datei("QUELLE"), TextZeilen(10, 20));
@@ -487,7 +490,7 @@ TEST_F(OpenFtLauf, AChangedHostKeyIsRefusedWithTheProfileNamed) {
     // Another host under the same profile: another key, refused.
     const std::string alterport = "Port=" + std::to_string(peer.port) + "\n";
     peer.Stopp();
-    Peer({"--security", "pubkey"});
+    Peer({"--security", "pubkey"}, true);
     SchreibDatei(peer.Datei("QUELLE"), TextZeilen(10, 20));
     gepinnt = LiesDatei(ini);
     const size_t p = gepinnt.find(alterport);

@@ -487,9 +487,11 @@ class Host:
         if path:
             pem = key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
                                     serialization.NoEncryption())
-            with open(path + ".part", "wb") as f:
+            # Hosts started together may make the file at once: each its own part.
+            part = "%s.%d.part" % (path, os.getpid())
+            with open(part, "wb") as f:
                 f.write(pem)
-            os.replace(path + ".part", path)
+            os.replace(part, path)
         return key
 
     def take_fault(self, kind):

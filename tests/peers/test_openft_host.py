@@ -31,6 +31,14 @@ SECRET = bytes(range(1, 21))
 IV = bytes(range(0x10, 0x20))
 CLIENT_KEY = rsa.generate_private_key(public_exponent=65537, key_size=2048)
 WAIT = 30.0
+# One host key pair for the hosts of this module, made by the first that needs
+# it: a pair of 2048 bits takes the host a third of a second to make.
+KEY_DIR = tempfile.TemporaryDirectory()
+SHARED_HOST_KEY = os.path.join(KEY_DIR.name, "host.pem")
+
+
+def tearDownModule():
+    KEY_DIR.cleanup()
 
 
 class Refused(Exception):
@@ -366,7 +374,10 @@ class HostCase(unittest.TestCase):
                 p.wait()
         self.tmp.cleanup()
 
-    def start(self, *args, connections=1):
+    def start(self, *args, connections=1, own_key=False):
+        """Starts a host; it takes the module's host key unless own_key or args name one."""
+        if not own_key and "--host-key" not in args:
+            args += ("--host-key", SHARED_HOST_KEY)
         pf = os.path.join(self.tmp.name, "port%d" % len(self.procs))
         self.logf = os.path.join(self.tmp.name, "log%d.jsonl" % len(self.procs))
         cmd = [sys.executable, HOST, "--root", self.root, "--port-file", pf, "--log", self.logf,
@@ -465,7 +476,7 @@ class SetUpTest(HostCase):
         keyfile = os.path.join(self.tmp.name, "host.pem")
         moduli = []
         for args in (["--host-key", keyfile], ["--host-key", keyfile], []):
-            port = self.start(*args)
+            port = self.start(*args, own_key=True)
             c = self.client(port, crypt=True)
             pdu = c.setup()
             o, n = [(o, n) for t, o, n in host.parse_fields(pdu, 8) if t == 4][0]

@@ -70,8 +70,11 @@ inline bool Erreichbar(unsigned port) {
 }
 
 // A self-signed certificate for 127.0.0.1 (no host name) in verz/name.pem and its key.
+// An EC key: an RSA key of 2048 bits takes openssl a quarter of a second to make,
+// once for every FTPS server of the suites.
 inline bool MacheZertifikat(const std::string& verz, const std::string& name) {
-    return Befehl("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=kalw-test -addext "
+    return Befehl("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                  "-subj /CN=kalw-test -addext "
                   "subjectAltName=IP:127.0.0.1 -keyout " +
                   verz + "/" + name + "-key.pem -out " + verz + "/" + name + ".pem") == 0;
 }
