@@ -4,7 +4,7 @@
 // repaints what the progress window uncovers, and the cancel button ends the run
 // with no PDF and no file of the run left in the folder; the window then answers
 // keys again. Pictures in the build folder under screenshots/. Skipped where Xvfb,
-// xdotool or ImageMagick's import are not installed.
+// xdotool, ImageMagick's import or xclip are not installed.
 #include "x11test.h"
 
 #include <algorithm>
@@ -47,6 +47,8 @@ class DruckX11 : public BildschirmX11 {
 TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPdf) {
     const std::string datei = verz.pfad + "/million.txt";
     const std::string pdf = verz.pfad + "/million.pdf";
+    const std::string xclip = Suche_Programm("xclip");
+    if (xclip.empty()) GTEST_SKIP() << "xclip is not installed";
     Zahlendatei(datei, 1000000);
     const std::string id = Starte_Kalw({datei}, "million.txt");
     ASSERT_GT(kpid, 0);
@@ -70,15 +72,19 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
     Frage({xdotool, "key", "--delay", "100", "alt+d", "ctrl+a"});
     Frage({xdotool, "type", "--delay", "20", pdf});
     // The field catches up with the keys (each one makes it look into the folder
-    // typed so far, slow in a full /tmp): the dialog stops changing. A completion
-    // list still open would take the Return for itself, so Escape closes it first.
-    QImage davor;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(60); Uhr::now() < ende;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const QImage jetzt = Bild(dialog, "kalw-druck-dialog.png");
-        if (!jetzt.isNull() && jetzt == davor) break;
-        davor = jetzt;
+    // typed so far, slow in a full /tmp): it took them all once Ctrl+A Ctrl+C, sent
+    // after them, put the whole name on the clipboard (a completion list that is
+    // open hands those keys to the field). A picture of the dialog stopping to
+    // change was no sign of that on a busy machine. The list still open would
+    // take the Return for itself, so Escape closes it first.
+    bool getippt = false;
+    for (const auto ende = Uhr::now() + std::chrono::seconds(60); !getippt && Uhr::now() < ende;) {
+        Frage({xdotool, "key", "ctrl+a", "ctrl+c"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        getippt = Frage({xclip, "-o", "-selection", "clipboard"}) == pdf;
     }
+    Bild(dialog, "kalw-druck-dialog.png");
+    ASSERT_TRUE(getippt) << "the output file field did not take the name typed";
     for (const auto ende = Uhr::now() + std::chrono::seconds(20);
          fenster() != ohneliste && Uhr::now() < ende;) {
         Frage({xdotool, "key", "Escape"});
@@ -98,7 +104,7 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
     const std::vector<int> haupt = Geometrie(id), fg = Geometrie(fortschritt);
     ASSERT_EQ(4u, haupt.size());
     ASSERT_GT(fg[2], 0);
-    QImage b = Ansicht(id, "kalw-druck-ansicht.png");
+    QImage b = Gemalte_Ansicht(id, "kalw-druck-ansicht.png");
     ASSERT_FALSE(b.isNull());
     const QPoint lineal = ecke;
     Frage({xdotool, "windowmove", "--sync", fortschritt, std::to_string(haupt[0] + lineal.x()),
