@@ -19,12 +19,10 @@ if qt=$(readelf -d "$prog" | grep -o 'libQt6[A-Za-z]*\.so[.0-9]*'); then
 fi
 offen=$(nm -D --undefined-only "$teil" | awk '$1 == "U" { sub(/@.*/, "", $2); print $2 }' | sort -u)
 [ -n "$offen" ] || { echo "$0: no open symbols read from $teil" >&2; exit 2; }
-definiert=$(
-  {
-    nm -D --defined-only "$prog"
-    ldd "$teil" | awk '/=> \// { print $3 }' | while read -r lib; do nm -D --defined-only "$lib"; done
-  } | awk 'NF >= 3 { sub(/@.*/, "", $3); print $3 }' | sort -u
-)
+# One nm for the program and all the libraries: nm takes a fifth of a second to
+# start, and the part loads some sixty libraries.
+mapfile -t libs < <(ldd "$teil" | awk '/=> \// { print $3 }')
+definiert=$(nm -D --defined-only "$prog" "${libs[@]}" | awk 'NF >= 3 { sub(/@.*/, "", $3); print $3 }' | sort -u)
 fehlt=$(comm -23 <(echo "$offen") <(echo "$definiert"))
 if [ -n "$fehlt" ]; then
   echo "Symbols of the window part that nothing defines:"
