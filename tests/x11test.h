@@ -329,6 +329,18 @@ class BildschirmX11 : public ::testing::Test {
         Warte(p);
         return Lies(aus);
     }
+    // What xclip reads (-o and the options wahl), bounded in time: an owner that
+    // never answers must not hang the test. Empty without xclip or timeout.
+    static bool Ablage_Lesbar() {
+        return !Suche_Programm("xclip").empty() && !Suche_Programm("timeout").empty();
+    }
+    std::string Ablage_Lesen(const std::vector<std::string>& wahl) {
+        const std::string xclip = Suche_Programm("xclip"), zeitgrenze = Suche_Programm("timeout");
+        if (xclip.empty() || zeitgrenze.empty()) return {};
+        std::vector<std::string> argv = {zeitgrenze, "10", xclip, "-o"};
+        argv.insert(argv.end(), wahl.begin(), wahl.end());
+        return Frage(argv);
+    }
     // The id of the window whose title contains name; empty until it is shown.
     std::string Fenster(const std::string& name) {
         std::string id = Frage({xdotool, "search", "--onlyvisible", "--name", name});

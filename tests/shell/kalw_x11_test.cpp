@@ -124,6 +124,11 @@ class KalwX11 : public BildschirmX11 {
         };
         return Warten_Bis([&] { return !offen(); });
     }
+    // Answers box id; true when it still stands two minutes later: the window
+    // takes no keys. (A slow but working editor may take that long to close it.)
+    bool Bleibt(const std::string& id) {
+        return !Antworten(id) && !Warten_Bis([&] { return Frage_Box() != id; }, 120);
+    }
     // The files in verz whose names end in endung, sorted.
     static std::vector<std::string> Dateien(const std::string& verz, const std::string& endung) {
         std::vector<std::string> namen;
@@ -211,7 +216,7 @@ class KalwX11 : public BildschirmX11 {
                     if (::waitpid(p, &status, WNOHANG) == p) return true;
                     if (const std::string id = boxen ? Frage_Box() : ""; !id.empty()) {
                         ++*boxen;
-                        haengt = !Antworten(id) && !Warten_Bis([&] { return Frage_Box() != id; }, 120);
+                        haengt = Bleibt(id);
                     }
                     return haengt;
                 },
@@ -363,7 +368,7 @@ TEST_F(KalwX11, APageFileThatFillsItsDiskWhileAFileOpensLeavesTheWindowRunning) 
                 [&] {
                     if (::waitpid(p, &status, WNOHANG) == p) return beendet = true;
                     if (const std::string id = Frage_Box(); !id.empty()) {
-                        haengt = !Antworten(id) && !Warten_Bis([&] { return Frage_Box() != id; }, 120);
+                        haengt = Bleibt(id);
                         return beantwortet = true;
                     }
                     return !Fenster("DATEI.001").empty();

@@ -4,7 +4,7 @@
 // repaints what the progress window uncovers, and the cancel button ends the run
 // with no PDF and no file of the run left in the folder; the window then answers
 // keys again. Pictures in the build folder under screenshots/. Skipped where Xvfb,
-// xdotool, ImageMagick's import or xclip are not installed.
+// xdotool, ImageMagick's import, xclip or timeout are not installed.
 #include "x11test.h"
 
 #include <algorithm>
@@ -47,8 +47,7 @@ class DruckX11 : public BildschirmX11 {
 TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPdf) {
     const std::string datei = verz.pfad + "/million.txt";
     const std::string pdf = verz.pfad + "/million.pdf";
-    const std::string xclip = Suche_Programm("xclip");
-    if (xclip.empty()) GTEST_SKIP() << "xclip is not installed";
+    if (!Ablage_Lesbar()) GTEST_SKIP() << "xclip or timeout is not installed";
     Zahlendatei(datei, 1000000);
     const std::string id = Starte_Kalw({datei}, "million.txt");
     ASSERT_GT(kpid, 0);
@@ -81,7 +80,7 @@ TEST_F(DruckX11, TheProgressWindowShowsKeepsTheWindowPaintedAndCancelsWithoutAPd
     for (const auto ende = Uhr::now() + std::chrono::seconds(60); !getippt && Uhr::now() < ende;) {
         Frage({xdotool, "key", "ctrl+a", "ctrl+c"});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        getippt = Frage({xclip, "-o", "-selection", "clipboard"}) == pdf;
+        getippt = Ablage_Lesen({"-selection", "clipboard"}) == pdf;
     }
     Bild(dialog, "kalw-druck-dialog.png");
     ASSERT_TRUE(getippt) << "the output file field did not take the name typed";

@@ -11,9 +11,7 @@ namespace {
 using namespace x11test;
 
 TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySelection) {
-    const std::string xclip = Suche_Programm("xclip");
-    const std::string zeitgrenze = Suche_Programm("timeout");
-    if (xclip.empty() || zeitgrenze.empty()) GTEST_SKIP() << "xclip or timeout is not installed";
+    if (!Ablage_Lesbar()) GTEST_SKIP() << "xclip or timeout is not installed";
     const std::string datei = verz.pfad + "/kopie.txt";
     std::ofstream(datei) << "eins\nzwei\ndrei\n";
     const std::string id = Starte_Kalw({datei}, "kopie.txt");
@@ -21,13 +19,6 @@ TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySele
     ASSERT_FALSE(id.empty()) << "no window with the file's name";
     ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-kopie.png").isNull());
 
-    // What xclip reads, bounded in time: an owner that never answers must not
-    // hang the test.
-    auto lies = [&](const std::vector<std::string>& wahl) {
-        std::vector<std::string> argv = {zeitgrenze, "10", xclip, "-o"};
-        argv.insert(argv.end(), wahl.begin(), wahl.end());
-        return Frage(argv);
-    };
     // Waits (bounded) until the clipboard's text is what a copy of the two records gives.
     const std::string text = "eins\nzwei\n";
     std::string gelesen;
@@ -38,7 +29,7 @@ TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySele
     Frage({xdotool, "keydown", "shift", "key", "--delay", "50", "Down", "Down", "keyup", "shift"});
     Frage({xdotool, "key", "ctrl+c"});
     for (const auto ende = Uhr::now() + std::chrono::seconds(20); gelesen != text && Uhr::now() < ende;) {
-        gelesen = lies({"-selection", "clipboard"});
+        gelesen = Ablage_Lesen({"-selection", "clipboard"});
         if (gelesen != text) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Bild(id, "kalw-kopie-selektiert.png");
@@ -62,10 +53,10 @@ TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySele
                               "\0\0\0\0"s
                               "\0\0"s
                               "\0\0"s;
-    const std::string privat = lies({"-selection", "clipboard", "-t", "application/x-kalw-zeilen"});
+    const std::string privat = Ablage_Lesen({"-selection", "clipboard", "-t", "application/x-kalw-zeilen"});
     EXPECT_EQ(strom, privat) << "got " << privat.size() << " bytes";
-    EXPECT_EQ(text, lies({"-selection", "primary"}));
-    const std::string formate = lies({"-selection", "clipboard", "-t", "TARGETS"});
+    EXPECT_EQ(text, Ablage_Lesen({"-selection", "primary"}));
+    const std::string formate = Ablage_Lesen({"-selection", "clipboard", "-t", "TARGETS"});
     EXPECT_NE(std::string::npos, formate.find("application/x-kalw-zeilen")) << formate;
     EXPECT_EQ(std::string::npos, formate.find("application/x-kalw-spalten")) << formate;
 }
@@ -75,9 +66,7 @@ TEST_F(BildschirmX11, CtrlCPutsTheSelectedRecordsOnTheClipboardAndThePrimarySele
 // the cursors: a click gives the view the keyboard focus, whatever the window
 // did with it while it started.
 TEST_F(BildschirmX11, RecordsCopiedInOneRunningKalwPasteIntoAnother) {
-    const std::string xclip = Suche_Programm("xclip");
-    const std::string zeitgrenze = Suche_Programm("timeout");
-    if (xclip.empty() || zeitgrenze.empty()) GTEST_SKIP() << "xclip or timeout is not installed";
+    if (!Ablage_Lesbar()) GTEST_SKIP() << "xclip or timeout is not installed";
     const std::string quelle = verz.pfad + "/quelle.txt", ziel = verz.pfad + "/ziel.txt";
     std::ofstream(quelle) << "eins\nzwei\ndrei\n";
     std::ofstream(ziel) << "alpha\nbeta\n";
@@ -103,7 +92,7 @@ TEST_F(BildschirmX11, RecordsCopiedInOneRunningKalwPasteIntoAnother) {
     std::string kopie;
     for (const auto ende = Uhr::now() + std::chrono::seconds(20);
          kopie != "eins\nzwei\n" && Uhr::now() < ende;) {
-        kopie = Frage({zeitgrenze, "10", xclip, "-o", "-selection", "clipboard"});
+        kopie = Ablage_Lesen({"-selection", "clipboard"});
         if (kopie != "eins\nzwei\n") std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_EQ("eins\nzwei\n", kopie);
