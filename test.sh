@@ -43,7 +43,10 @@ if [ "${KALW_NO_SANITIZE:-0}" != "1" ]; then
   build build-asan -DCMAKE_BUILD_TYPE=Debug -DKALW_SANITIZE=ON -DKALW_FUZZ=ON -DKALW_UNITY=ON \
     -DKALW_TEST_SHARDS=4 -DKALW_TESTOBJEKTE="$PWD/build"
   # The tests labelled source look at no build; the first suite ran them.
+  # A freed block waits in a quarantine of 32 MB instead of 256 before it is
+  # used again: with the larger one most test processes never reuse memory, and
+  # every allocation touched fresh pages, a sixth of the suite's time.
   (cd build-asan && QT_QPA_PLATFORM=offscreen \
-     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+     ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$((JOBS * 2))" -LE '^source$')
 fi

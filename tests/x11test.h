@@ -179,6 +179,7 @@ class BildschirmX11 : public ::testing::Test {
     TempVerz verz;
     std::string anzeige;
     pid_t xpid = -1, kpid = -1;
+    Uhr::time_point naechste_frage{}; // see Frage_An
 
     void SetUp() override {
         xvfb = Suche_Programm("Xvfb");
@@ -321,12 +322,18 @@ class BildschirmX11 : public ::testing::Test {
     // Runs a helper and returns what it printed.
     std::string Frage(const std::vector<std::string>& argv) { return Frage_An(anzeige, argv); }
     std::string Frage_An(const std::string& d, const std::vector<std::string>& argv) {
+        // The tests wait for windows and pictures by asking again until a
+        // deadline. A helper starts in 20-80 ms of CPU, so asking without a
+        // pause took a core from the program the test waits for: helpers start
+        // at least 40 ms apart.
+        std::this_thread::sleep_until(naechste_frage);
         const std::string aus = verz.pfad + "/ausgabe.txt";
         auto env = Umgebung();
         env["DISPLAY"] = d;
         const pid_t p = Starte(argv, env, aus);
         if (p < 0) return {};
         Warte(p);
+        naechste_frage = Uhr::now() + std::chrono::milliseconds(40);
         return Lies(aus);
     }
     // What xclip reads (-o and the options wahl), bounded in time: an owner that

@@ -111,11 +111,8 @@ class SshdServer {
         if (Befehl({"/usr/bin/ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", verz + "/hostkey"}, log) !=
             0)
             return "ssh-keygen: " + LiesDatei(log);
-        const std::string quelle = std::string(KALW_TEST_DATA) + "/sftp/sshd_testkonto.c";
-        if (Befehl(
-                {"/usr/bin/cc", "-shared", "-fPIC", "-o", verz + "/testkonto.so", quelle, "-ldl", "-lcrypt"},
-                log) != 0)
-            return "cc: " + LiesDatei(log);
+        const std::string shim = Testkonto(log);
+        if (shim.empty()) return "cc: " + LiesDatei(log);
         port = FreierPort();
         if (port <= 0) return "no free port";
         SchreibDatei(
@@ -127,7 +124,7 @@ class SshdServer {
                 "Subsystem sftp internal-sftp " +
                 sftpoptionen + "\nLogLevel VERBOSE\nMaxStartups 50\n");
         const std::vector<std::string> env{std::string("KALWTEST_USER=") + BENUTZER, "KALWTEST_HOME=" + home,
-                                           "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + verz + "/testkonto.so"};
+                                           "KALWTEST_PW=" + passwort, "LD_PRELOAD=" + shim};
         const std::string start =
             vorspann + " exec " + std::string(SSHD) + " -D -e -f '" + verz + "/sshd_config'";
         if (::getuid() == 0) {
@@ -149,6 +146,21 @@ class SshdServer {
             ::usleep(10000);
         }
         return "sshd does not answer: " + LiesDatei(log);
+    }
+
+    // The lookup shim of the test account, compiled by the first server of the
+    // test process that needs it and loaded by all of them; empty when it does
+    // not compile (the compiler's words are then in log).
+    static std::string Testkonto(const std::string& log) {
+        static const TempVerz shimverz;
+        const std::string shim = shimverz / "testkonto.so";
+        if (::access(shim.c_str(), R_OK) == 0) return shim;
+        const std::string quelle = std::string(KALW_TEST_DATA) + "/sftp/sshd_testkonto.c";
+        if (Befehl({"/usr/bin/cc", "-shared", "-fPIC", "-o", shim, quelle, "-ldl", "-lcrypt"}, log) != 0) {
+            ::unlink(shim.c_str());
+            return {};
+        }
+        return shim;
     }
 
     // Ends the connections the server serves (their processes and all below
