@@ -1,7 +1,7 @@
 // Entry of a fuzz target built without libFuzzer: runs the target's
 // LLVMFuzzerTestOneInput over each file named on the command line, and over every
 // file of each folder named there (in name order), so a corpus folder replays
-// as a whole.
+// as a whole. Fuzz_Dateilauf does that for the program of all targets too.
 #pragma once
 
 #ifndef KALW_LIBFUZZER
@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-int main(int argc, char** argv) {
+// Runs ziel over the files and folders named in argv[1] to argv[argc - 1].
+inline int Fuzz_Dateilauf(int (*ziel)(const uint8_t*, size_t), int argc, char** argv) {
     std::vector<std::string> dateien;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;
@@ -37,9 +36,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        ziel(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     }
     std::printf("%zu file(s) checked\n", dateien.size());
     return 0;
 }
+
+// The program of all targets in one (KALW_FUZZ_ALLE) has a main of its own.
+#ifndef KALW_FUZZ_ALLE
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv) {
+    return Fuzz_Dateilauf(LLVMFuzzerTestOneInput, argc, argv);
+}
+#endif
 #endif

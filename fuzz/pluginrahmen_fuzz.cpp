@@ -32,7 +32,7 @@
 
 namespace {
 
-kalw::HeadlessUiHost host;
+kalw::HeadlessUiHost rahmen_host;
 std::vector<std::unique_ptr<CKalView>> views;
 
 // Commands the harness never runs: dialogs and the end of the program.
@@ -42,9 +42,9 @@ bool Ausgelassen(uint32_t id) {
 
 void Einrichten() {
     static const bool fertig = [] {
-        host.echoToStderr = false;
-        host.keepLog = false;
-        kalw::SetUi(&host);
+        rahmen_host.echoToStderr = false;
+        rahmen_host.keepLog = false;
+        kalw::SetUi(&rahmen_host);
         // The code tables beside the program: command words are compared through them.
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -26,7 +26,7 @@
 
 namespace {
 
-kalw::HeadlessUiHost host;
+kalw::HeadlessUiHost shl_host;
 
 // The folder of the input's files, removed when the program ends.
 struct FuzzOrdner {
@@ -84,9 +84,9 @@ void Pruefe_Sprache(const Syhili_Sprache& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool bereit = [] {
-        host.echoToStderr = false;
-        host.keepLog = false; // one box per faulty line would pile up
-        kalw::SetUi(&host);
+        shl_host.echoToStderr = false;
+        shl_host.keepLog = false; // one box per faulty line would pile up
+        kalw::SetUi(&shl_host);
         Ini_SetzePfade(u"", u"", u"", u""); // no settings store: the shl.ini decides
         benutzerverz = loadpath = kalw::Utf8ToU16(Ordner() + "/");
         return true;

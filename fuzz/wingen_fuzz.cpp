@@ -26,7 +26,7 @@
 
 namespace {
 
-kalw::HeadlessUiHost host;
+kalw::HeadlessUiHost wingen_host;
 
 void Pruefe_Tabellen() {
     for (const EigDialDef& d : eigdialtab) {
@@ -61,9 +61,9 @@ void Pruefe_Tabellen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool bereit = [] {
-        host.echoToStderr = false;
-        host.keepLog = false; // one message per rejected statement would pile up
-        kalw::SetUi(&host);
+        wingen_host.echoToStderr = false;
+        wingen_host.keepLog = false; // one message per rejected statement would pile up
+        kalw::SetUi(&wingen_host);
         return Handle_Areas(1) == 1;
     }();
     if (!bereit) std::abort();
