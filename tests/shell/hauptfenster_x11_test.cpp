@@ -46,7 +46,7 @@ TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
     const std::string id = Starte_Kalw({verz.pfad + "/a.txt", verz.pfad + "/b.txt"}, "b.txt");
     ASSERT_GT(kpid, 0);
     ASSERT_FALSE(id.empty()) << "no main window naming b.txt";
-    EXPECT_NE(std::string::npos, Frage({xdotool, "getwindowname", id}).find("KALW - "));
+    EXPECT_NE(std::string::npos, Titel(id).find("KALW - "));
 
     // Frames open maximised by default: one view fills the area.
     QImage b;
@@ -108,9 +108,12 @@ TEST_F(BildschirmX11, WindowSplitGivesAPaneWithReadableLineNumbers) {
     // Window > Teilen from the keyboard: the File menu, two menus to the left, T.
     Frage({xdotool, "windowfocus", "--sync", id});
     Frage({xdotool, "key", "--delay", "150", "alt+d", "Left", "Left", "t"});
+    // While the menu is still open its popup cuts the ruler in two: the panes
+    // are there when the second ruler starts below the first.
     QImage b;
     std::vector<QPoint> e;
-    for (const auto ende = Uhr::now() + std::chrono::seconds(15); e.size() != 2 && Uhr::now() < ende;) {
+    const auto geteilt = [&] { return e.size() == 2 && e[0].x() == e[1].x() && e[1].y() > e[0].y(); };
+    for (const auto ende = Uhr::now() + std::chrono::seconds(15); !geteilt() && Uhr::now() < ende;) {
         b = Bild(id, "kalw-teilen.png");
         e = b.isNull() ? std::vector<QPoint>{} : Lineal_Ecken(b);
     }
