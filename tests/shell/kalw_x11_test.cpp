@@ -554,7 +554,9 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     Frage({xdotool, "key", "ctrl+s"});
     EXPECT_TRUE(Warten_Bis([&] { return LiesDatei(datei) == "XYeins\nzwei\ndrei\n"; }))
         << "the user's file was not written: " << LiesDatei(datei);
-    EXPECT_TRUE(Warten_Bis([&] { return Titel(id).find('*') == std::string::npos; })) << Titel(id);
+    EXPECT_TRUE(Warten_Bis([&] {
+        return Frage({xdotool, "getwindowname", id}).find('*') == std::string::npos;
+    })) << Frage({xdotool, "getwindowname", id});
     EXPECT_EQ("", Frage_Box()) << "a box was shown";
     EXPECT_TRUE(fs::is_empty(anderswo)) << "something was written into the folder the recovery started in";
     Bild(id, "kalw-wiederhergestellt-gesichert.png");
