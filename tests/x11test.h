@@ -329,17 +329,24 @@ class BildschirmX11 : public ::testing::Test {
         Warte(p);
         return Lies(aus);
     }
+    // Whether the clipboard can be read: xclip and timeout are installed.
+    static bool Ablage_Lesbar() { return !Xclip().empty() && !Zeitgrenze().empty(); }
     // What xclip reads (-o and the options wahl), bounded in time: an owner that
     // never answers must not hang the test. Empty without xclip or timeout.
-    static bool Ablage_Lesbar() {
-        return !Suche_Programm("xclip").empty() && !Suche_Programm("timeout").empty();
-    }
     std::string Ablage_Lesen(const std::vector<std::string>& wahl) {
-        const std::string xclip = Suche_Programm("xclip"), zeitgrenze = Suche_Programm("timeout");
-        if (xclip.empty() || zeitgrenze.empty()) return {};
-        std::vector<std::string> argv = {zeitgrenze, "10", xclip, "-o"};
+        if (!Ablage_Lesbar()) return {};
+        std::vector<std::string> argv = {Zeitgrenze(), "10", Xclip(), "-o"};
         argv.insert(argv.end(), wahl.begin(), wahl.end());
         return Frage(argv);
+    }
+    // Looked up once: the tests read the clipboard in loops.
+    static const std::string& Xclip() {
+        static const std::string p = Suche_Programm("xclip");
+        return p;
+    }
+    static const std::string& Zeitgrenze() {
+        static const std::string p = Suche_Programm("timeout");
+        return p;
     }
     // The id of the window whose title contains name; empty until it is shown.
     std::string Fenster(const std::string& name) {
