@@ -9,7 +9,7 @@ PKGS=(
   libgtest-dev libbenchmark-dev poppler-utils
   fonts-dejavu-core
   vsftpd openssh-server openssl mount util-linux
-  qt6-qpa-plugins xvfb xauth xdotool xclip x11-apps imagemagick
+  qt6-qpa-plugins xvfb xauth xdotool xclip x11-apps imagemagick libxcb1-dev
   python3 python3-cryptography desktop-file-utils shared-mime-info
   git clang-format
 )

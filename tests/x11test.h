@@ -1,7 +1,9 @@
 // A real X server for tests: Xvfb on a free display, kalw started on it with a
-// private home, xdotool to find windows and send input, ImageMagick's import to
-// grab pictures (kept in the build folder under screenshots/). The fixture skips
-// where one of the three programs is not installed.
+// private home, xdotool to send input. The test's own connection to the server
+// finds windows and takes their pictures (kept in the build folder under
+// screenshots/), which the tests ask for again and again until they come: a
+// helper program for each question took more CPU than the program under test.
+// The fixture skips where Xvfb, xdotool or ImageMagick's import is not installed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,11 +18,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <poll.h>
+#include <regex.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <cstddef>
@@ -30,6 +35,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -173,12 +179,115 @@ inline std::vector<QPoint> Lineal_Ecken(const QImage& b) {
     return v;
 }
 
+// The test's connection to its X server for the questions it asks again and
+// again: which shown windows carry a title, what a window's title is, what it
+// shows.
+class XAnfragen {
+  public:
+    explicit XAnfragen(const std::string& anzeige) : c(xcb_connect(anzeige.c_str(), nullptr)) {
+        if (xcb_connection_has_error(c)) return;
+        wurzel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        netname = Atom("_NET_WM_NAME");
+    }
+    ~XAnfragen() { xcb_disconnect(c); }
+    XAnfragen(const XAnfragen&) = delete;
+    XAnfragen& operator=(const XAnfragen&) = delete;
+    bool Offen() const { return wurzel != 0 && !xcb_connection_has_error(c); }
+
+    // The shown windows whose WM_NAME matches muster (an extended regular
+    // expression, case ignored), as xdotool search --onlyvisible --name lists
+    // them: the children of a window in stacking order, then their children.
+    std::vector<uint32_t> Suche(const std::string& muster) {
+        std::vector<uint32_t> aus;
+        regex_t re;
+        if (!Offen() || ::regcomp(&re, muster.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0) return aus;
+        Suche_Unter(wurzel, re, aus);
+        ::regfree(&re);
+        return aus;
+    }
+    // The window's title: _NET_WM_NAME, else WM_NAME; empty without one.
+    std::string Titel(uint32_t w) {
+        std::string t = Eigenschaft(w, netname);
+        return t.empty() ? Eigenschaft(w, XCB_ATOM_WM_NAME) : t;
+    }
+    // The window's width; 0 when it is gone.
+    int Breite(uint32_t w) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        const int b = g ? g->width : 0;
+        std::free(g);
+        return b;
+    }
+    // What the window shows, its children included; null when it is not shown.
+    QImage Bild(uint32_t w) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!g) return {};
+        const uint16_t breite = g->width, hoehe = g->height;
+        const uint8_t tiefe = g->depth;
+        std::free(g);
+        if (tiefe != 24 || breite == 0 || hoehe == 0) return {};
+        xcb_get_image_reply_t* b = xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, breite, hoehe, ~0u), nullptr);
+        if (!b) return {};
+        QImage bild;
+        // Depth 24 comes as 32 bits a pixel, blue first: the layout of RGB32.
+        if (xcb_get_image_data_length(b) == static_cast<int>(breite) * hoehe * 4)
+            bild = QImage(xcb_get_image_data(b), breite, hoehe, breite * 4, QImage::Format_RGB32).copy();
+        std::free(b);
+        return bild;
+    }
+
+  private:
+    xcb_connection_t* c;
+    xcb_window_t wurzel = 0;
+    xcb_atom_t netname = XCB_ATOM_NONE;
+
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(r);
+        return a;
+    }
+    std::string Eigenschaft(uint32_t w, xcb_atom_t a) {
+        if (a == XCB_ATOM_NONE) return {};
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+        if (!r) return {};
+        std::string t(static_cast<const char*>(xcb_get_property_value(r)),
+                      static_cast<size_t>(xcb_get_property_value_length(r)));
+        std::free(r);
+        return t;
+    }
+    bool Sichtbar(uint32_t w) {
+        xcb_get_window_attributes_reply_t* r =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool ja = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(r);
+        return ja;
+    }
+    void Suche_Unter(uint32_t w, const regex_t& re, std::vector<uint32_t>& aus) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!r) return;
+        const xcb_window_t* k = xcb_query_tree_children(r);
+        const std::vector<uint32_t> kinder(k, k + xcb_query_tree_children_length(r));
+        std::free(r);
+        for (const uint32_t kind : kinder)
+            if (Sichtbar(kind) &&
+                ::regexec(&re, Eigenschaft(kind, XCB_ATOM_WM_NAME).c_str(), 0, nullptr, 0) == 0)
+                aus.push_back(kind);
+        for (const uint32_t kind : kinder)
+            Suche_Unter(kind, re, aus);
+    }
+};
+
 class BildschirmX11 : public ::testing::Test {
   protected:
     std::string xvfb, xdotool, import;
     TempVerz verz;
     std::string anzeige;
     pid_t xpid = -1, kpid = -1;
+    Uhr::time_point naechste_frage{}; // see Frage_An
+    std::unique_ptr<XAnfragen> x;     // the test's connection to its server
 
     void SetUp() override {
         xvfb = Suche_Programm("Xvfb");
@@ -198,6 +307,7 @@ class BildschirmX11 : public ::testing::Test {
     }
     void TearDown() override {
         Beende(kpid);
+        x.reset();
         Beende_Server();
     }
     // One start of Xvfb: empty when its display answers, else why not (the
@@ -254,6 +364,8 @@ class BildschirmX11 : public ::testing::Test {
         // Ready when a client gets its screen from it.
         for (const auto ende = Uhr::now() + std::chrono::seconds(60); Uhr::now() < ende;) {
             if (Laeuft(xpid) && Frage_An(d, {xdotool, "getdisplaygeometry"}) == "1024 768\n") {
+                x = std::make_unique<XAnfragen>(d);
+                if (!x->Offen()) break;
                 anzeige = d;
                 return {};
             }
@@ -321,12 +433,18 @@ class BildschirmX11 : public ::testing::Test {
     // Runs a helper and returns what it printed.
     std::string Frage(const std::vector<std::string>& argv) { return Frage_An(anzeige, argv); }
     std::string Frage_An(const std::string& d, const std::vector<std::string>& argv) {
+        // The tests wait for windows and pictures by asking again until a
+        // deadline. A helper starts in 20-80 ms of CPU, so asking without a
+        // pause took a core from the program the test waits for: helpers start
+        // at least 40 ms apart.
+        std::this_thread::sleep_until(naechste_frage);
         const std::string aus = verz.pfad + "/ausgabe.txt";
         auto env = Umgebung();
         env["DISPLAY"] = d;
         const pid_t p = Starte(argv, env, aus);
         if (p < 0) return {};
         Warte(p);
+        naechste_frage = Uhr::now() + std::chrono::milliseconds(40);
         return Lies(aus);
     }
     // Whether the clipboard can be read: xclip and timeout are installed.
@@ -348,11 +466,36 @@ class BildschirmX11 : public ::testing::Test {
         static const std::string p = Suche_Programm("timeout");
         return p;
     }
+    // The ids of the shown windows whose titles match muster (an extended
+    // regular expression, case ignored), in xdotool search's order.
+    std::vector<std::string> Fenster_Liste(const std::string& muster) {
+        Takt();
+        std::vector<std::string> ids;
+        for (const uint32_t w : x->Suche(muster))
+            ids.push_back(std::to_string(w));
+        return ids;
+    }
     // The id of the window whose title contains name; empty until it is shown.
     std::string Fenster(const std::string& name) {
-        std::string id = Frage({xdotool, "search", "--onlyvisible", "--name", name});
-        if (const size_t n = id.find('\n'); n != std::string::npos) id.resize(n);
-        return id;
+        const std::vector<std::string> ids = Fenster_Liste(name);
+        return ids.empty() ? std::string() : ids.front();
+    }
+    // The width of window id; 0 when it is gone.
+    int Breite(const std::string& id) { return x->Breite(Nummer(id)); }
+    // The title of window id (as xdotool getwindowname prints it, without the
+    // line break).
+    std::string Titel(const std::string& id) {
+        Takt();
+        return x->Titel(Nummer(id));
+    }
+    static uint32_t Nummer(const std::string& id) {
+        return static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 0));
+    }
+    // Questions asked in a loop come at least 20 ms apart, so that waiting for
+    // a window leaves the CPU to it.
+    void Takt() {
+        std::this_thread::sleep_until(naechste_frage);
+        naechste_frage = Uhr::now() + std::chrono::milliseconds(20);
     }
     QPoint ecke; // where the view of the last Ansicht starts in its window
     // The picture of the window from the top-left of its first view on; null
@@ -404,10 +547,15 @@ class BildschirmX11 : public ::testing::Test {
         return b.copy(ecke.x(), ecke.y(), b.width() - ecke.x(), b.height() - ecke.y());
     }
     QImage Bild(const std::string& id, const std::string& name) {
+        Takt();
+        const QImage b = x->Bild(Nummer(id));
+        if (b.isNull()) return b;
         const fs::path ziel = fs::path(KALW_BINARY_DIR) / "screenshots" / name;
         fs::create_directories(ziel.parent_path());
-        Frage({import, "-display", anzeige, "-window", id, ziel.string()});
-        return QImage(QString::fromStdString(ziel.string()));
+        // Light compression: the pictures are for looking at, and a test takes
+        // them in a loop.
+        b.save(QString::fromStdString(ziel.string()), "PNG", 80);
+        return b;
     }
 };
 

@@ -17,7 +17,7 @@ TEST_F(BildschirmX11, ReadWithoutANameShowsTheFurtherFilesAndOpensTheChoice) {
     ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-weitere-start.png").isNull());
 
     // The main window's title names the active area.
-    const auto titel = [&] { return Frage({xdotool, "getwindowname", id}); };
+    const auto titel = [&] { return Titel(id); };
     const auto warte = [&](bool mitdatei) {
         for (const auto ende = Uhr::now() + std::chrono::seconds(20); Uhr::now() < ende;)
             if ((titel().find("zuletzt.txt") != std::string::npos) == mitdatei) return true;

@@ -85,7 +85,7 @@ TEST_F(BildschirmX11, TheCharacterTableTypesTheChosenCharacterIntoTheRecord) {
     Frage({xdotool, "mousemove", "--window", id, wx(0), wy(2), "click", "1"});
     Frage({xdotool, "key", "--delay", "100", "alt+f", "z"});
     ASSERT_TRUE(einfuegen("zeichen-tabelle.png")) << "the table did not open from the menu";
-    const auto titel = [&] { return Frage({xdotool, "getwindowname", id}); };
+    const auto titel = [&] { return Titel(id); };
     EXPECT_TRUE(warte([&] { return titel().find(" *") != std::string::npos; }))
         << "the area was not marked modified: " << titel();
     Frage({xdotool, "key", "Escape"}); // Schließen

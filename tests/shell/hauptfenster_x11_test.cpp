@@ -46,7 +46,7 @@ TEST_F(BildschirmX11, TwoFilesShowInFramesThatTheToolbarArranges) {
     const std::string id = Starte_Kalw({verz.pfad + "/a.txt", verz.pfad + "/b.txt"}, "b.txt");
     ASSERT_GT(kpid, 0);
     ASSERT_FALSE(id.empty()) << "no main window naming b.txt";
-    EXPECT_NE(std::string::npos, Frage({xdotool, "getwindowname", id}).find("KALW - "));
+    EXPECT_NE(std::string::npos, Titel(id).find("KALW - "));
 
     // Frames open maximised by default: one view fills the area.
     QImage b;

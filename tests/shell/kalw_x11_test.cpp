@@ -88,13 +88,8 @@ class KalwX11 : public BildschirmX11 {
     // The visible windows whose names match muster, each with its width.
     std::vector<std::pair<std::string, int>> Breiten(const std::string& muster) {
         std::vector<std::pair<std::string, int>> fenster;
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", muster});
-        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1) {
-            const std::string id = ids.substr(a, e - a);
-            const std::string geo = Frage({xdotool, "getwindowgeometry", "--shell", id});
-            if (const size_t w = geo.find("WIDTH="); w != std::string::npos)
-                fenster.emplace_back(id, std::stoi(geo.substr(w + 6)));
-        }
+        for (const std::string& id : Fenster_Liste(muster))
+            if (const int b = Breite(id); b > 0) fenster.emplace_back(id, b);
         return fenster;
     }
     // A question box: it carries the name KALW alone (the main window adds its
@@ -126,8 +121,13 @@ class KalwX11 : public BildschirmX11 {
     }
     // Answers box id; true when it still stands two minutes later: the window
     // takes no keys. (A slow but working editor may take that long to close it.)
+    // A box that stands half a minute after its answer is answered again: the
+    // editor may have handed the focus to its main window just as the box showed,
+    // and the key went there.
     bool Bleibt(const std::string& id) {
-        return !Antworten(id) && !Warten_Bis([&] { return Frage_Box() != id; }, 120);
+        for (const auto ende = Uhr::now() + std::chrono::seconds(120); Uhr::now() < ende;)
+            if (Antworten(id) || Frage_Box() != id) return false;
+        return true;
     }
     // The files in verz whose names end in endung, sorted.
     static std::vector<std::string> Dateien(const std::string& verz, const std::string& endung) {
@@ -515,12 +515,11 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     ASSERT_TRUE(Warten_Bis([&] { return !(id = Fenster("wiederhergestellt")).empty(); })) << Fensterliste();
 
     // The records show at once, without a key: text in each of the three rows.
-    QImage b = Gemalte_Ansicht(id, "kalw-wiederhergestellt.png");
-    ASSERT_FALSE(b.isNull());
-    const QSize zelle = Zelle(b);
-    const int zh = zelle.height(), zb = zelle.width();
-    ASSERT_GT(zh, 8);
-    ASSERT_GT(zb, 4) << "the first row is no record's (its mark column is not white; see screenshots/)";
+    // Until the editor paints after the box closed, the server still shows what
+    // lay there: the box over the empty first area.
+    ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-wiederhergestellt.png").isNull());
+    QImage b;
+    int zh = 0, zb = 0; // the view's cell, from the first row (its mark column is white)
     // A record's row has the grey of record text (BCNOver) and black letters in
     // it; the empty rows below the last record are white.
     const auto satzzeile = [&](const QImage& bild, int zeile) {
@@ -531,9 +530,13 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     };
     const auto gemalt = [&] {
         b = Ansicht(id, "kalw-wiederhergestellt.png");
-        return !b.isNull() && satzzeile(b, 1) && satzzeile(b, 2) && satzzeile(b, 3) && !satzzeile(b, 4);
+        if (b.isNull()) return false;
+        const QSize zelle = Zelle(b);
+        zh = zelle.height(), zb = zelle.width();
+        return zh > 8 && zb > 4 && satzzeile(b, 1) && satzzeile(b, 2) && satzzeile(b, 3) && !satzzeile(b, 4);
     };
-    EXPECT_TRUE(Warten_Bis(gemalt, 60)) << "the recovered records are not shown (see screenshots/)";
+    EXPECT_TRUE(Warten_Bis(gemalt, 60))
+        << "the recovered records are not shown (cell " << zb << " x " << zh << "; see screenshots/)";
     // The status panes are filled: the bar below the view holds text right of the
     // message pane. The panes are filled by the status timer, so a loaded machine
     // may show the first frame without them: wait for the text.
@@ -554,9 +557,7 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     Frage({xdotool, "key", "ctrl+s"});
     EXPECT_TRUE(Warten_Bis([&] { return LiesDatei(datei) == "XYeins\nzwei\ndrei\n"; }))
         << "the user's file was not written: " << LiesDatei(datei);
-    EXPECT_TRUE(Warten_Bis([&] {
-        return Frage({xdotool, "getwindowname", id}).find('*') == std::string::npos;
-    })) << Frage({xdotool, "getwindowname", id});
+    EXPECT_TRUE(Warten_Bis([&] { return Titel(id).find('*') == std::string::npos; })) << Titel(id);
     EXPECT_EQ("", Frage_Box()) << "a box was shown";
     EXPECT_TRUE(fs::is_empty(anderswo)) << "something was written into the folder the recovery started in";
     Bild(id, "kalw-wiederhergestellt-gesichert.png");

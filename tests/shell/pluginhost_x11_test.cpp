@@ -308,15 +308,7 @@ class PluginHostX11 : public BildschirmX11 {
         if (kpid > 0 && ::waitpid(kpid, &status, WNOHANG) == kpid) kpid = -1;
         return kpid > 0;
     }
-    std::string Titel() { return Frage({xdotool, "getwindowname", id}); }
-    // The visible windows whose names match the pattern.
-    std::vector<std::string> Fenster_Ids(const std::string& muster) {
-        std::vector<std::string> v;
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", muster});
-        for (size_t p = 0, e; (e = ids.find('\n', p)) != std::string::npos; p = e + 1)
-            v.push_back(ids.substr(p, e - p));
-        return v;
-    }
+    std::string Titel() { return BildschirmX11::Titel(id); }
     // Keys for the focused main window.
     void Tasten(const std::vector<std::string>& tasten) {
         std::vector<std::string> a = {xdotool, "key", "--delay", "60"};
@@ -555,7 +547,7 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     EXPECT_TRUE(a.null) << a.Zeige();
     std::string frage;
     ASSERT_TRUE(Warten_Bis([&] {
-        for (const std::string& w : Fenster_Ids("^KALW$"))
+        for (const std::string& w : Fenster_Liste("^KALW$"))
             if (w != id) frage = w;
         return !frage.empty();
     })) << "no save question";
@@ -610,11 +602,11 @@ TEST_F(PluginHostX11, BrokenFramesAndASecondHostCloseOnlyTheirOwnConnection) {
     EXPECT_EQ(0, a.status) << a.Zeige();
 
     // A dialog's command answers after the dialog closed: 1015, the about box.
-    const std::vector<std::string> vorher = Fenster_Ids(".");
+    const std::vector<std::string> vorher = Fenster_Liste(".");
     ASSERT_TRUE(Sende(fd, Rahmen(1015, u"")));
     std::string box;
     ASSERT_TRUE(Warten_Bis([&] {
-        for (const std::string& w : Fenster_Ids("."))
+        for (const std::string& w : Fenster_Liste("."))
             if (std::find(vorher.begin(), vorher.end(), w) == vorher.end()) box = w;
         return !box.empty();
     })) << "no about box";

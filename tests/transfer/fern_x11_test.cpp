@@ -34,7 +34,7 @@ TEST_F(BildschirmX11, RemoteReadAsksTheLogonPasswordInItsDialog) {
     ASSERT_FALSE(id2.empty()) << "no main window";
     ASSERT_FALSE(Gemalte_Ansicht(id2, "fern-start-x11.png").isNull());
 
-    const auto titel = [&] { return Frage({xdotool, "getwindowname", id2}); };
+    const auto titel = [&] { return Titel(id2); };
     Frage({xdotool, "windowfocus", "--sync", id2});
     Frage({xdotool, "key", "--delay", "50", "ctrl+n"});
     for (const auto ende = Uhr::now() + std::chrono::seconds(20);

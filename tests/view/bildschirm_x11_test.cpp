@@ -137,7 +137,7 @@ TEST_F(BildschirmX11, CtrlVPastesClipboardTextOfAnotherProgramAsRecords) {
     Frage({xdotool, "key", "--delay", "50", "Tab", "ctrl+v"});
     std::string titel;
     for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
-        titel = Frage({xdotool, "getwindowname", id});
+        titel = Titel(id);
         if (titel.find("einf.txt *]") != std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -166,7 +166,7 @@ TEST_F(BildschirmX11, DeletingTheOnlyRecordKeepsTheFileForSaveAndUndo) {
     auto warte = [&](const std::string& titel, const std::string& inhalt) {
         std::string t, i;
         for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
-            t = Frage({xdotool, "getwindowname", id});
+            t = Titel(id);
             i = Lies(datei);
             if (t.find(titel) != std::string::npos && i == inhalt) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -18,9 +18,8 @@ class DruckX11 : public BildschirmX11 {
   protected:
     // A visible window named exactly name other than ausser; empty while none.
     std::string Fenster_Ausser(const std::string& name, const std::string& ausser) {
-        const std::string ids = Frage({xdotool, "search", "--onlyvisible", "--name", "^" + name + "$"});
-        for (size_t a = 0, e; (e = ids.find('\n', a)) != std::string::npos; a = e + 1)
-            if (const std::string id = ids.substr(a, e - a); id != ausser) return id;
+        for (const std::string& id : Fenster_Liste("^" + name + "$"))
+            if (id != ausser) return id;
         return {};
     }
     // The window's position and size on the screen: x, y, width, height.

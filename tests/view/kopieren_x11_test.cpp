@@ -113,7 +113,7 @@ TEST_F(BildschirmX11, RecordsCopiedInOneRunningKalwPasteIntoAnother) {
     Frage({xdotool, "key", "ctrl+v"});
     std::string titel;
     for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
-        titel = Frage({xdotool, "getwindowname", b});
+        titel = Titel(b);
         if (titel.find("ziel.txt *]") != std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -122,7 +122,7 @@ TEST_F(BildschirmX11, ARightDoubleClickOnACompareLineBringsTheComparedAreaForwar
     const auto titel_mit = [&](const std::string& teil) {
         std::string t;
         for (const auto ende = Uhr::now() + std::chrono::seconds(15); Uhr::now() < ende;) {
-            t = Frage({xdotool, "getwindowname", id});
+            t = Titel(id);
             if (t.find(teil) != std::string::npos) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
