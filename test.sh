@@ -29,6 +29,15 @@ build() { # dir, extra cmake args...
 # cost more than most tests, most of all under the sanitizers.
 build build -DKALW_UNITY=ON -DKALW_WERROR=ON -DKALW_TEST_SHARDS=4 \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# The suites' temporary folders (TMPDIR) go to a RAM-backed file system where
+# the machine has one with room: the tests make, sync and delete many thousands
+# of files, for which a disk's file system keeps a journal.
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ] &&
+  [ $(($(stat -f -c '%a * %S' /dev/shm))) -ge $((4 << 30)) ]; then
+  TMPDIR=$(mktemp -d /dev/shm/kalw-tests.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 # ctest includes standin_symbols: scripts/check_standins.sh runs nm over the
 # engine's libraries and fails on a global symbol defined twice; and
 # layer_edges: scripts/check_layers.py checks the folder edges of the includes.

@@ -8,13 +8,16 @@
 #include <iterator>
 #include <string>
 
+// A new folder in the temporary folder (TMPDIR, else /tmp), its name the
+// prefix and six random characters; empty when it could not be made.
+inline std::string Neues_TempVerz(const std::string& praefix) {
+    const char* basis = std::getenv("TMPDIR");
+    std::string muster = std::string(basis && *basis ? basis : "/tmp") + "/" + praefix + "XXXXXX";
+    return mkdtemp(muster.data()) ? muster : std::string();
+}
+
 struct TempVerz {
-    std::string pfad;
-    TempVerz() {
-        const char* basis = std::getenv("TMPDIR");
-        std::string muster = std::string(basis && *basis ? basis : "/tmp") + "/kalwtest.XXXXXX";
-        if (mkdtemp(muster.data())) pfad = muster;
-    }
+    std::string pfad = Neues_TempVerz("kalwtest.");
     ~TempVerz() {
         std::error_code ec;
         // Folders a test made read-only must be writable again to be emptied.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tempverz.h"
 #include "core/kaldoc.h"
 #include "core/kalglobals.h"
 #include "core/meldung.h"
@@ -45,9 +46,8 @@ class StoreTest : public ::testing::Test {
     void SetUp() override {
         static bool puffer = Handle_Areas(1) == 1;
         ASSERT_TRUE(puffer);
-        char muster[] = "/tmp/kalw-store-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(muster), nullptr);
-        verz = muster;
+        verz = Neues_TempVerz("kalw-store-test-");
+        ASSERT_FALSE(verz.empty());
         ::setenv("TMP", verz.c_str(), 1);
         host.echoToStderr = false;
         kalw::SetUi(&host);

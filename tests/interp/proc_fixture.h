@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tempverz.h"
 #include "codepage_env.h"
 
 #include "core/kaldoc.h"
@@ -46,9 +47,8 @@ class ProzTest : public ::testing::Test {
     void SetUp() override {
         static const bool puffer = Handle_Areas(1) == 1;
         ASSERT_TRUE(puffer);
-        char muster[] = "/tmp/kalw-proc-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(muster), nullptr);
-        verz = muster;
+        verz = Neues_TempVerz("kalw-proc-test-");
+        ASSERT_FALSE(verz.empty());
         ::setenv("TMP", verz.c_str(), 1);
         host.echoToStderr = false;
         kalw::SetUi(&host);

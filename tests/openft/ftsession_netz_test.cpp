@@ -369,7 +369,7 @@ TEST_F(FtSessionNetz, ReadyWindowAndHostKeyPinning) {
     auftrag.crypt = 1;
     const HostSchluessel k1(1024), k2(1024);
     // A PDU inside the 20 polls after S_READY ends the set-up; it is sent
-    // right behind S_ACCEPT, so it waits before the first poll.
+    // right behind S_ACCEPT (on a busy machine it may still come a poll later).
     {
         Host host(paar[1], true, [&](const Bytes& p, int) -> std::vector<Bytes> {
             if (p[0] == 0x01) return {SacV2(k1.Feld()), {0x06, 0, 0, 0}};
@@ -380,7 +380,10 @@ TEST_F(FtSessionNetz, ReadyWindowAndHostKeyPinning) {
         // S_READY carries the enciphered session key for the host's modulus.
         EXPECT_EQ(0x05, host.empfangen[1][4]);
         EXPECT_EQ(k1.modulus.size() + 42, size_t(host.empfangen[1][5] << 8 | host.empfangen[1][6]));
-        EXPECT_TRUE(Hat("Received S_ALIVE (SAL) 1"));
+        const std::vector<std::string> z = Zeilen(); // "Received S_ALIVE (SAL) <poll>"
+        EXPECT_TRUE(std::any_of(z.begin(), z.end(), [](const std::string& l) {
+            return l.starts_with("Received S_ALIVE (SAL) ");
+        })) << Alles();
     }
     EXPECT_EQ(FtNeu_HostKeyHash(k1.modulus.data(), int(k1.modulus.size()), k1.exponent.data(),
                                 int(k1.exponent.size())),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tempverz.h"
 #include "platform/ustring.h"
 
 #include <algorithm>
@@ -21,9 +22,8 @@
 class TestVerz : public ::testing::Test {
   protected:
     void SetUp() override {
-        char vorlage[] = "/tmp/kalw-test-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(vorlage));
-        m_verz = vorlage;
+        m_verz = Neues_TempVerz("kalw-test-");
+        ASSERT_FALSE(m_verz.empty());
     }
     void TearDown() override {
         std::error_code ec;

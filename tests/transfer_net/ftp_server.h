@@ -6,6 +6,8 @@
 // with a self-signed certificate made by OpenSSL for 127.0.0.1.
 #pragma once
 
+#include "tempverz.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -95,9 +97,8 @@ class FtpServer {
             fehler = "vsftpd is not installed (scripts/install-deps.sh installs it)";
             return false;
         }
-        char muster[] = "/tmp/kalw-ftp-test-XXXXXX";
-        if (!::mkdtemp(muster)) return Fehler("mkdtemp");
-        verz = muster;
+        verz = Neues_TempVerz("kalw-ftp-test-");
+        if (verz.empty()) return Fehler("mkdtemp");
         ::chmod(verz.c_str(), 0755);
         home = verz + "/home";
         std::filesystem::create_directories(home);

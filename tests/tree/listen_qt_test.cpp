@@ -6,6 +6,7 @@
 // The bounds below only catch a hang; nothing here depends on speed.
 #include "listen_fixture.h"
 #include "qtargs.h"
+#include "tempverz.h"
 
 #include "tree/qt/verzleser_qt.h"
 
@@ -39,8 +40,8 @@ class ListeLokalQt : public ListenTest {
     Zaehler zaehler;
 
     static void SetUpTestSuite() {
-        char muster[] = "/tmp/kalw-tree-viele-XXXXXX";
-        if (!::mkdtemp(muster)) return;
+        const std::string muster = Neues_TempVerz("kalw-tree-viele-");
+        if (muster.empty()) return;
         for (int i = 0; i < DATEIEN; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/d%06d.txt", i);
