@@ -35,6 +35,9 @@ build build -DKALW_UNITY=ON -DKALW_WERROR=ON -DKALW_TEST_SHARDS=4 \
 if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ] &&
   [ $(($(stat -f -c '%a * %S' /dev/shm))) -ge $((4 << 30)) ]; then
   TMPDIR=$(mktemp -d /dev/shm/kalw-tests.XXXXXX)
+  # Open to every user as /tmp is: some tests run servers and clients as
+  # other users in the folders they make there.
+  chmod 1777 "$TMPDIR"
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
