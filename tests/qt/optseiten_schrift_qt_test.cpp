@@ -14,6 +14,7 @@
 
 #include "core/einstlisten.h"
 #include "core/inispeicher.h"
+#include "core/meldung.h"
 #include "core/puffertab.h"
 #include "dialogs/optneu.h"
 #include "dialogs/optseiten_schrift.h"
