@@ -211,19 +211,10 @@ class XAnfragen {
         return t.empty() ? Eigenschaft(w, XCB_ATOM_WM_NAME) : t;
     }
     // The window's width; 0 when it is gone.
-    int Breite(uint32_t w) {
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-        const int b = g ? g->width : 0;
-        std::free(g);
-        return b;
-    }
+    int Breite(uint32_t w) { return Geometrie(w).breite; }
     // What the window shows, its children included; null when it is not shown.
     QImage Bild(uint32_t w) {
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-        if (!g) return {};
-        const uint16_t breite = g->width, hoehe = g->height;
-        const uint8_t tiefe = g->depth;
-        std::free(g);
+        const auto [breite, hoehe, tiefe] = Geometrie(w);
         if (tiefe != 24 || breite == 0 || hoehe == 0) return {};
         xcb_get_image_reply_t* b = xcb_get_image_reply(
             c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, breite, hoehe, ~0u), nullptr);
@@ -241,6 +232,18 @@ class XAnfragen {
     xcb_window_t wurzel = 0;
     xcb_atom_t netname = XCB_ATOM_NONE;
 
+    struct Masse {
+        uint16_t breite = 0, hoehe = 0;
+        uint8_t tiefe = 0;
+    };
+    // Size and depth of the window; all 0 when it is gone.
+    Masse Geometrie(uint32_t w) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!g) return {};
+        const Masse m{g->width, g->height, g->depth};
+        std::free(g);
+        return m;
+    }
     xcb_atom_t Atom(const char* name) {
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
             c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
