@@ -157,13 +157,29 @@ FarRef Satz_Anhaengen(CKalDoc* arb, const FarRef& ref, std::u16string_view zeile
     return ref;
 }
 
+// The line number of a new last record: the next whole number after the last
+// record that carries text.
+uint32_t Naechste_Zeilnum(CKalDoc* arb) {
+    const SatzKopf* letzt = Get_Satz(Get_LetzterSatz(arb), arb);
+    return letzt ? static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ
+                 : ZEILNUM_GANZ;
+}
+
+// Links the new header ref, numbered zeilnum, after the last record that
+// carries text, and gives it its back-reference.
+FarRef Satz_Einreihen(CKalDoc* arb, const FarRef& ref, uint32_t zeilnum, const FarRef& verweis) {
+    Einf_Satz(arb, 2, ref, nullref);
+    SatzKopf* k = Get_Satz(ref, arb);
+    k->zeilnum = static_cast<int32_t>(zeilnum);
+    Zusatz_Setzen(k, arb, &SatzZusatz::verweis, verweis); // after Einf_Satz, which clears the side block
+    return ref;
+}
+
 // A new last record with the next whole line number for a text stored
 // already, which it owns from here on; null when no header could be had (the
 // text is given back).
 FarRef Satz_NeuMitText(CKalDoc* arb, const FarRef& text, int32_t laenge, const FarRef& verweis) {
-    uint32_t zeilnum = ZEILNUM_GANZ;
-    if (const SatzKopf* letzt = Get_Satz(Get_LetzterSatz(arb), arb))
-        zeilnum = static_cast<uint32_t>(letzt->zeilnum) / ZEILNUM_GANZ * ZEILNUM_GANZ + ZEILNUM_GANZ;
+    const uint32_t zeilnum = Naechste_Zeilnum(arb);
     SatzKopf* k = nullptr;
     const FarRef ref = Mem_AllocSatz(arb, &k);
     if (Ref_Null(ref)) {
@@ -173,11 +189,19 @@ FarRef Satz_NeuMitText(CKalDoc* arb, const FarRef& text, int32_t laenge, const F
     k = Get_Satz(ref, arb);
     k->text = text;
     k->laenge = static_cast<int16_t>(laenge);
-    Einf_Satz(arb, 2, ref, nullref); // after the last record that carries text
-    k = Get_Satz(ref, arb);
-    k->zeilnum = static_cast<int32_t>(zeilnum);
-    Zusatz_Setzen(k, arb, &SatzZusatz::verweis, verweis); // after Einf_Satz, which clears the side block
-    return ref;
+    return Satz_Einreihen(arb, ref, zeilnum, verweis);
+}
+
+// The same for n bytes to store as they are: where the area has nothing freed
+// to reuse, header, back-reference and text take one chunk, one allocation
+// instead of three for each line of a long listing; else the text and the
+// header are had one after the other, the freed ones first.
+FarRef Satz_NeuMitBytes(CKalDoc* arb, const uint8_t* text, int32_t n, const FarRef& verweis) {
+    SatzKopf* k = nullptr;
+    if (const FarRef ref = Mem_AllocSatzMitBytes(text, n, arb, !Ref_Null(verweis), &k); !Ref_Null(ref))
+        return Satz_Einreihen(arb, ref, Naechste_Zeilnum(arb), verweis);
+    const FarRef tref = Mem_StoreTextMenge8(text, n, arb);
+    return Ref_Null(tref) ? nullref : Satz_NeuMitText(arb, tref, n, verweis);
 }
 
 // The same for a text to store; null when it could not be stored.
@@ -470,8 +494,7 @@ int Zeile8_Schreiben(std::u16string_view prefix, const uint8_t* text, int laenge
     if (aktdoc && aktdoc != arb && arb->m_datenort == DATENORT_M) arb->m_datenort = aktdoc->m_datenort;
     arb->m_format.code = anzeigecode;
     const auto nn = static_cast<int32_t>(n);
-    const FarRef tref = Mem_StoreTextMenge8(zeile.data(), nn, arb);
-    const FarRef satz = Ref_Null(tref) ? nullref : Satz_NeuMitText(arb, tref, nn, verweis);
+    const FarRef satz = Satz_NeuMitBytes(arb, zeile.data(), nn, verweis);
     const int rc = Zeile_Gebucht(arb, satz, 1, false);
     return rc < 0 ? Seitenweise(arb, imfenster) : rc;
 }

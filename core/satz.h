@@ -456,6 +456,12 @@ FarRef Mem_StoreText(const char16_t* text, int32_t n, CKalDoc* area);
 // The null reference when the record cannot be stored so (the caller takes the
 // two steps) or no memory can be had.
 FarRef Mem_AllocSatzMitText8(const char16_t* text, int32_t n, CKalDoc* area, SatzKopf** kopf);
+// The same for a listing line of n bytes (kept as they are) while the area
+// holds no freed header, cell or short block to reuse: one chunk of the arena
+// holds the header, with mitverweis the short block of a back-reference (put
+// on the store's free short blocks, where the line's Verweis_Setzen takes it
+// back), and the text. Not only while reading; null as there.
+FarRef Mem_AllocSatzMitBytes(const uint8_t* text, int32_t n, CKalDoc* area, bool mitverweis, SatzKopf** kopf);
 // Stores a second text (the mark words of a record's characters). In a memory
 // area words all below 256 take one block of a byte a word: a search that marks
 // half a million records stores as many second texts.

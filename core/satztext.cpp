@@ -186,30 +186,73 @@ FarRef Schmal_Speichern(const char16_t* text, int32_t n, CKalDoc* area) {
     return ref;
 }
 
-} // namespace
+constexpr int32_t KOPF = sizeof(SatzKopf); // a multiple of 4: what follows a header starts on a handle
+static_assert(KOPF % 4 == 0 && sizeof(FarRef) % 4 == 0);
 
-FarRef Mem_AllocSatzMitText8(const char16_t* text, int32_t n, CKalDoc* area, SatzKopf** kopf) {
-    *kopf = nullptr;
-    if (!leseaktiv || !area || n <= 0) return nullref;
+// Whether a new header with anhang bytes behind it can take one chunk of the
+// arena: not where the area keeps its headers in the page file or has a freed
+// header to reuse.
+bool Kopf_MitAnhangMoeglich(CKalDoc* area, int32_t anhang) {
     const int ort = Speicher_Ort(area);
-    SatzSpeicher* sp = Speicher_Von(area);
-    if (ort == DATENORT_P || ort == DATENORT_D || sp->m_satzfrei.kopf != 0) return nullref;
-    constexpr int32_t KOPF = sizeof(SatzKopf); // a multiple of 4: the text starts on a handle
-    static_assert(KOPF % 4 == 0);
-    if (n > sp->m_memblockgr - 64 - KOPF || !Ist_Schmal(text, n)) return nullref;
+    const SatzSpeicher* sp = Speicher_Von(area);
+    return ort != DATENORT_P && ort != DATENORT_D && sp->m_satzfrei.kopf == 0 &&
+           anhang <= sp->m_memblockgr - 64 - KOPF;
+}
+
+// That header as Mem_AllocSatz gives it, and its handle; 0 when no chunk can be had.
+uint32_t Kopf_MitAnhang(CKalDoc* area, int32_t anhang, SatzKopf** kopf) {
     int32_t g = 0;
-    const uint32_t h = Mem_AllocTeil(KOPF + n, sp, &g);
-    if (!h) return nullref;
+    const uint32_t h = Mem_AllocTeil(KOPF + anhang, Speicher_Von(area), &g);
+    if (!h) return 0;
     auto* k = reinterpret_cast<SatzKopf*>(Mem_Adresse(h));
     *k = SatzKopf{};
     k->kennung = 'S';
     k->besitzer = BESITZER_KEINER;
     k->markerbits = 0x20;
     k->markzeichen = u' ';
+    *kopf = k;
+    return h;
+}
+
+} // namespace
+
+FarRef Mem_AllocSatzMitText8(const char16_t* text, int32_t n, CKalDoc* area, SatzKopf** kopf) {
+    *kopf = nullptr;
+    if (!leseaktiv || !area || n <= 0 || !Kopf_MitAnhangMoeglich(area, n) || !Ist_Schmal(text, n))
+        return nullref;
+    SatzKopf* k = nullptr;
+    const uint32_t h = Kopf_MitAnhang(area, n, &k);
+    if (!h) return nullref;
     const uint32_t th = h + KOPF / 4;
     uint8_t* ziel = Mem_Adresse(th);
     for (int32_t i = 0; i < n; ++i)
         ziel[i] = static_cast<uint8_t>(text[i]);
+    k->text = Ref_Speicher(TEXT_BLOCK8, th);
+    k->laenge = static_cast<int16_t>(n);
+    *kopf = k;
+    return Ref_Speicher(SATZ_MEM, h);
+}
+
+FarRef Mem_AllocSatzMitBytes(const uint8_t* text, int32_t n, CKalDoc* area, bool mitverweis,
+                             SatzKopf** kopf) {
+    *kopf = nullptr;
+    if (!area || n <= 0) return nullref;
+    SatzSpeicher* sp = Speicher_Von(area);
+    const int32_t kurz = mitverweis ? static_cast<int32_t>(sizeof(FarRef)) : 0;
+    if (sp->m_zellfrei.kopf != 0 || (mitverweis && sp->m_kurzfrei != 0) ||
+        !Kopf_MitAnhangMoeglich(area, kurz + n))
+        return nullref;
+    SatzKopf* k = nullptr;
+    const uint32_t h = Kopf_MitAnhang(area, kurz + n, &k);
+    if (!h) return nullref;
+    if (kurz) { // a free short block, cleared, as Zusatz_Frei leaves one
+        const uint32_t kh = h + KOPF / 4;
+        std::memset(Mem_Adresse(kh), 0, sizeof(FarRef));
+        std::memcpy(Mem_Adresse(kh), &sp->m_kurzfrei, sizeof(uint32_t));
+        sp->m_kurzfrei = kh;
+    }
+    const uint32_t th = h + (KOPF + kurz) / 4;
+    std::memcpy(Mem_Adresse(th), text, static_cast<size_t>(n));
     k->text = Ref_Speicher(TEXT_BLOCK8, th);
     k->laenge = static_cast<int16_t>(n);
     *kopf = k;

@@ -738,6 +738,7 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
         std::string bytes;
         Lage lage = VORHER;
         bool ebc = false;
+        bool ohneverweis = false; // a line that reports on no record
     };
     const std::string lang = "0123456789 MOVE CUSTNO OF REC-IN TO WS-KEY-FIELD abcdefghijklmnopqrstuvwxyz.;";
     const Fall faelle[] = {
@@ -759,6 +760,7 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
         {"bytes above 127 in the display code", u"", "\xC4pfel \xD6l"},
         {"EBCDIC is converted", u"", "\xC1\xC2\x40\xF1", VORHER, true},
         {"EBCDIC, ASCII bytes only", u"", "\x40\x40", VORHER, true},
+        {"no back-reference", u"", "MOVE CUSTNO", VORHER, false, true},
         {"an empty text", u"", ""},
         {"an empty text behind a prefix", u"p ", ""},
         {"the first line makes area 32", u"", "MOVE", NEU},
@@ -771,10 +773,10 @@ TEST_F(Protokoll, BytesOfARecordGiveTheLineOfPrefixAndCodeText) {
         {"cut to the record length", u"PREFIX: ", "0123456789", KURZ},
         {"trimmed to Lines", u"p ", lang, TRIMMEN},
     };
-    const FarRef verweis = Ref_Speicher(SATZ_MEM, 4711);
     const int altmax = maxsatzlen;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.bild);
+        const FarRef verweis = f.ohneverweis ? nullref : Ref_Speicher(SATZ_MEM, 4711);
         std::string bild[2];
         for (int weg = 0; weg < 2; ++weg) {
             Reset_Protokoll();
