@@ -273,13 +273,15 @@ void Walk_Bereich(OnLauf& l, int nr) {
         if (Ist_Markierart(b.art) && autofindreset) Satz_MarkeWeg(l, satz);
         bool gefunden = false;
         const uint8_t* bytes = nullptr;
-        const Bytefund fund = l.vorfilter && !Ist_Satzart(b.art) && !(kopfname && !bereichtreffer)
-                                  ? Byte_Pruefung(l, s, k, &bytes)
-                                  : BF_ALLGEMEIN;
+        const Bytefund fund =
+            l.vorfilter && !Ist_Satzart(b.art) ? Byte_Pruefung(l, s, k, &bytes) : BF_ALLGEMEIN;
         if (Ist_Satzart(b.art)) {
             if (!Aktion_Satz(l, s, &gefunden)) break;
         } else if (fund == BF_KEINER) {
             l.hits.clear();
+            // A search passes the records before its first hit by their bytes
+            // too; an open header among them starts with the same '$' as ever.
+            if (kopfname && !bereichtreffer && bytes[0] == l.dollar) Get_OpenHeaderName(doc, satz, nullptr);
         } else if (fund == BF_WORT && Druck_AusBytes(l, s, tb, startspalte, bytes)) {
             l.hits.clear();
             gefunden = true;

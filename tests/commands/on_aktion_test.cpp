@@ -4,6 +4,7 @@
 // record-level kinds, PRINT to the protocol, and undo and redo of a change.
 #include "on_fixture.h"
 
+#include "core/dateidienst.h"
 #include "core/satztext8.h"
 #include "core/undo.h"
 #include "interp/variablen.h"
@@ -309,6 +310,48 @@ TEST_F(OnSchmal, TextsOfOneByteACharacterGiveTheSameResultsAsCells) {
             ASSERT_EQ(schmal != 0, Get_SatzText8(Get_Satz(d->m_liste.erstsatz, d)) != nullptr);
             EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
             ergebnis[schmal] = Marken(1) + "\n" + Protokoll() + "\n" + Boxen();
+        }
+        EXPECT_EQ(ergebnis[0], ergebnis[1]) << U8(f.kdo);
+    }
+}
+
+// In an area of several files, a search's current file is the one whose open
+// header stands last before its first hit, also where the records before that
+// hit are passed by their bytes; a search without a hit, where no file was
+// current before, leaves the last one it passed.
+TEST_F(OnSchmal, TheFirstHitsFileIsTheSameWhenTheRecordsBeforeArePassedByTheirBytes) {
+    const auto kopf = [](const char16_t* art, const std::u16string& name) {
+        return std::u16string(u"$$$") + art + u"###>>>--->>>--- " + name +
+               u" size=3 date=01.01.2020 ---<<<---<<<###" + art + u"$$$";
+    };
+    const std::vector<std::u16string> zeilen = {
+        kopf(u"BEG", u"/d/a.txt"), u"a1 MOVE X", u"a2 ADD 1",  kopf(u"END", u"/d/a.txt"),
+        kopf(u"BEG", u"/d/b.txt"), u"b1 MOVE Y", u"b2 NEEDLE", kopf(u"END", u"/d/b.txt"),
+    };
+    struct Fall {
+        const char16_t* kdo;
+        const char* datei;
+    } const faelle[] = {
+        {u"ON & FIND 'NEEDLE'", "/d/b.txt"},
+        {u"ON & FIND 'ADD'", "/d/a.txt"},
+        {u"ON & FIND 'MOVE Y'", "/d/b.txt"},
+        {u"ON & FIND 'ZZZ'", "/d/b.txt"},
+    };
+    for (const Fall& f : faelle) {
+        std::string ergebnis[2];
+        for (int schmal = 0; schmal < 2; ++schmal) {
+            Neustart();
+            Standard();
+            leseaktiv = static_cast<unsigned char>(schmal);
+            Fuelle(1, zeilen);
+            leseaktiv = 0;
+            CKalDoc* d = Arb(1);
+            ASSERT_EQ(schmal != 0, Get_SatzText8(Get_Satz(d->m_liste.erstsatz, d)) != nullptr);
+            EXPECT_EQ(0, Kdo(1, f.kdo)) << U8(f.kdo) << Boxen();
+            char16_t name[AKTDATEI_LEN] = {};
+            Get_AktDateiName(d, name);
+            EXPECT_EQ(f.datei, U8(name)) << U8(f.kdo) << (schmal ? " by bytes" : " in cells");
+            ergebnis[schmal] = U8(name) + "\n" + Marken(1) + "\n" + Boxen();
         }
         EXPECT_EQ(ergebnis[0], ergebnis[1]) << U8(f.kdo);
     }
