@@ -363,16 +363,14 @@ uint32_t Block_Holen(SatzSpeicher* sp, uint32_t& frei, size_t n) {
     return Mem_AllocTeil(static_cast<int32_t>(n), sp, &g);
 }
 
-// Puts a block of n bytes on the free list frei, cleared: nothing of the record
-// stays readable.
+} // namespace
+
 void Block_Zurueck(uint32_t& frei, uint32_t h, size_t n) {
     auto* b = static_cast<uint8_t*>(Mem_Adresse(h));
     std::memset(b, 0, n);
     std::memcpy(b, &frei, sizeof(uint32_t));
     frei = h;
 }
-
-} // namespace
 
 SatzZusatz* Zusatz_Schreiben(SatzKopf* k, CKalDoc* area) {
     if (k->zusatz && !k->zusatzkurz) return reinterpret_cast<SatzZusatz*>(Mem_Adresse(k->zusatz));

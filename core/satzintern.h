@@ -36,6 +36,10 @@ int32_t Pag_ZellRaum();
 // Safe while the area is being destroyed.
 void Pag_Schliessen(SatzSpeicher* sp, bool global);
 
+// Puts an arena block of n bytes (a side block, a short block) on the free
+// list frei of its store, cleared: nothing of the record stays readable.
+void Block_Zurueck(uint32_t& frei, uint32_t h, size_t n);
+
 // Resolves a cell for a change: page cells are marked changed.
 inline TextZelle* Zelle_Aendern(const FarRef& ref, CKalDoc* area) {
     switch (Ref_Art(ref)) {

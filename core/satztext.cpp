@@ -245,12 +245,7 @@ FarRef Mem_AllocSatzMitBytes(const uint8_t* text, int32_t n, CKalDoc* area, bool
     SatzKopf* k = nullptr;
     const uint32_t h = Kopf_MitAnhang(area, kurz + n, &k);
     if (!h) return nullref;
-    if (kurz) { // a free short block, cleared, as Zusatz_Frei leaves one
-        const uint32_t kh = h + KOPF / 4;
-        std::memset(Mem_Adresse(kh), 0, sizeof(FarRef));
-        std::memcpy(Mem_Adresse(kh), &sp->m_kurzfrei, sizeof(uint32_t));
-        sp->m_kurzfrei = kh;
-    }
+    if (kurz) Block_Zurueck(sp->m_kurzfrei, h + KOPF / 4, sizeof(FarRef)); // as Zusatz_Frei leaves one
     const uint32_t th = h + (KOPF + kurz) / 4;
     std::memcpy(Mem_Adresse(th), text, static_cast<size_t>(n));
     k->text = Ref_Speicher(TEXT_BLOCK8, th);
