@@ -156,6 +156,17 @@ inline double Anteil(const QImage& b, int y, int x0, int x1, int r, int g, int b
     return n ? static_cast<double>(treffer) / n : 0;
 }
 
+// Whether row zeile of a view's picture (row 0 the ruler) shows a record: black
+// letters in its first data columns on the grey of record text (BCNOver). The
+// empty rows below the last record are white.
+inline bool Satzzeile(const QImage& b, const QSize& zelle, int zeile) {
+    const int zh = zelle.height(), zb = zelle.width();
+    bool schrift = false;
+    for (int y = zeile * zh; y < (zeile + 1) * zh; ++y)
+        schrift = schrift || Anteil(b, y, 9 * zb, 12 * zb, 0, 0, 0) > 0;
+    return schrift && Anteil(b, zeile * zh + 1, 9 * zb, 30 * zb, 192, 192, 192) > 0.5;
+}
+
 // The top-left corners of the rulers (their grey, BCScale) in a picture: where a
 // run of at least 40 ruler pixels starts with no ruler pixel above it (the
 // ruler's marks break the runs of its lower rows). One per view shown, top to

@@ -519,24 +519,16 @@ TEST_F(KalwX11, ARecoveryStartedElsewhereShowsTheRecordsAndSavesIntoTheUsersFile
     // lay there: the box over the empty first area.
     ASSERT_FALSE(Gemalte_Ansicht(id, "kalw-wiederhergestellt.png").isNull());
     QImage b;
-    int zh = 0, zb = 0; // the view's cell, from the first row (its mark column is white)
-    // A record's row has the grey of record text (BCNOver) and black letters in
-    // it; the empty rows below the last record are white.
-    const auto satzzeile = [&](const QImage& bild, int zeile) {
-        bool schrift = false;
-        for (int y = zeile * zh; y < (zeile + 1) * zh; ++y)
-            schrift = schrift || Anteil(bild, y, 9 * zb, 12 * zb, 0, 0, 0) > 0;
-        return schrift && Anteil(bild, zeile * zh + 1, 9 * zb, 30 * zb, 192, 192, 192) > 0.5;
-    };
+    QSize zelle; // the view's cell, from the first row (its mark column is white)
     const auto gemalt = [&] {
         b = Ansicht(id, "kalw-wiederhergestellt.png");
         if (b.isNull()) return false;
-        const QSize zelle = Zelle(b);
-        zh = zelle.height(), zb = zelle.width();
-        return zh > 8 && zb > 4 && satzzeile(b, 1) && satzzeile(b, 2) && satzzeile(b, 3) && !satzzeile(b, 4);
+        zelle = Zelle(b);
+        return zelle.height() > 8 && zelle.width() > 4 && Satzzeile(b, zelle, 1) && Satzzeile(b, zelle, 2) &&
+               Satzzeile(b, zelle, 3) && !Satzzeile(b, zelle, 4);
     };
-    EXPECT_TRUE(Warten_Bis(gemalt, 60))
-        << "the recovered records are not shown (cell " << zb << " x " << zh << "; see screenshots/)";
+    EXPECT_TRUE(Warten_Bis(gemalt, 60)) << "the recovered records are not shown (cell " << zelle.width()
+                                        << " x " << zelle.height() << "; see screenshots/)";
     // The status panes are filled: the bar below the view holds text right of the
     // message pane. The panes are filled by the status timer, so a loaded machine
     // may show the first frame without them: wait for the text.

@@ -401,9 +401,19 @@ TEST_F(PluginHostX11, AHostOpensMarksPositionsAndClosesTheEditor) {
     EXPECT_TRUE(a.null) << a.Zeige();
     EXPECT_TRUE(Warten_Bis([&] { return Titel().find("hostdatei.txt") != std::string::npos; }))
         << "the window is titled " << Titel();
-    const QImage start = Gemalte_Ansicht(id, "pluginhost-geoeffnet.png");
+    // The title names the file before the view has painted it: until then the
+    // picture shows the empty area, whose first row has no record.
+    QImage start;
+    QSize zelle;
+    const auto gemalt = [&] {
+        start = Ansicht(id, "pluginhost-geoeffnet.png");
+        if (start.isNull()) return false;
+        zelle = Zelle(start);
+        return zelle.height() > 8 && zelle.width() > 4 && Satzzeile(start, zelle, 1);
+    };
+    EXPECT_TRUE(Warten_Bis(gemalt, 60)) << "the file's records are not shown (cell " << zelle.width() << " x "
+                                        << zelle.height() << "; see screenshots/)";
     ASSERT_FALSE(start.isNull()) << "no view painted";
-    const QSize zelle = Zelle(start);
     ASSERT_GT(zelle.height(), 8);
     ASSERT_GT(zelle.width(), 4);
     const int reihen = Datenreihen(start, zelle);
