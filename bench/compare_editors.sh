@@ -6,7 +6,10 @@
 # runs counts. Every output is checked against a peer's (or the input), so
 # each timed run did the whole work; a wrong output marks the contestant.
 # Before each timed run the disk is synced (untimed), so every run starts
-# without another run's or the preparation's unwritten data.
+# without another run's or the preparation's unwritten data. With -z the
+# harness also rests before each run: a virtual machine whose host takes back
+# free memory (free page reporting, about 2 s after it was freed) then backs
+# every page a run touches anew, as on a freshly started machine.
 #
 # Jobs (-j, comma-separated; default all):
 #   copy     read a file and write it to a second file (KALW memory and OPEN mode)
@@ -26,11 +29,12 @@
 #   faults   READ of the main file into memory: page faults (minor, major) per
 #            record, from the kernel's count of the run (/usr/bin/time %R %F)
 #
-# Usage: bench/compare_editors.sh [-n records] [-r runs] [-b build-dir] [-j jobs] [-k]
+# Usage: bench/compare_editors.sh [-n records] [-r runs] [-b build-dir] [-j jobs] [-z secs] [-k]
 #   -n  records of the main files (default 2000000; compare takes n/2, pwalk and mem 4n)
 #   -r  runs per contestant and job; the median counts (default 3)
 #   -b  build folder holding kalw (default build-rel, then build)
 #   -j  jobs to run (default all)
+#   -z  seconds to rest before each timed run (default 0; 3 gives fresh-machine memory)
 #   -k  keep the work folder
 # The peers are optional packages: scripts/install-bench-deps.sh (vim, the).
 set -euo pipefail
@@ -41,12 +45,14 @@ LAEUFE=3
 BAUVERZ=""
 BEHALTEN=0
 JOBS="copy,rw,sort,change,find,list,compare,pwalk,open,mem,faults"
-while getopts "n:r:b:j:kh" opt; do
+RUHE=0
+while getopts "n:r:b:j:z:kh" opt; do
   case $opt in
     n) SAETZE=$OPTARG ;;
     r) LAEUFE=$OPTARG ;;
     b) BAUVERZ=$OPTARG ;;
     j) JOBS=$OPTARG ;;
+    z) RUHE=$OPTARG ;;
     k) BEHALTEN=1 ;;
     *) sed -n '2,/^set /s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
   esac
@@ -54,6 +60,7 @@ done
 for zahl in "$SAETZE" "$LAEUFE"; do
   [[ $zahl =~ ^[1-9][0-9]*$ ]] || { echo "not a positive number: $zahl" >&2; exit 2; }
 done
+[[ $RUHE =~ ^[0-9]+$ ]] || { echo "not a number of seconds: $RUHE" >&2; exit 2; }
 ((SAETZE >= 4000)) || { echo "at least 4000 records" >&2; exit 2; }
 Job() { [[ ,$JOBS, == *,$1,* ]]; }
 
@@ -178,6 +185,7 @@ Job_Messen() { # job title, then contestant ids
       # contestant that syncs its output (KALW) would otherwise also wait for
       # the copy that the harness made, or for the last contestant's output.
       sync
+      ((RUHE == 0)) || sleep "$RUHE"
       local -n befehl="C_$id"
       local rc=0
       Einmal "${befehl[@]}" || rc=$?
@@ -479,8 +487,10 @@ fi
 GROESSE=0
 [[ -n ${EIN:-} && -f ${EIN:-} ]] && GROESSE=$(stat -c %s "$EIN")
 echo
-printf "%d records of 80 characters + LF per main file; median of %d runs, program start included\n\n" \
+printf "%d records of 80 characters + LF per main file; median of %d runs, program start included\n" \
   "$SAETZE" "$LAEUFE"
+((RUHE == 0)) || echo "a rest of $RUHE s before each run"
+echo
 printf "%-44s %-24s %9s %9s  %s\n" "job" "program" "seconds" "peak MB" "output"
 fehler=0
 for z in "${ZEILEN[@]}"; do

@@ -7,14 +7,17 @@
 # the contestants, so a machine that slows down meanwhile slows all of them;
 # the median of the runs counts. Each window program is closed through its
 # window (as a window manager's close button does) once its title appeared and
-# must end with exit status 0; the file must be unchanged afterwards.
+# must end with exit status 0; the file must be unchanged afterwards. With -z
+# the harness rests before each run, so that a host that takes back free memory
+# has taken what the last run freed (as compare_editors.sh -z).
 #
-# Usage: bench/fenster_bench.sh [-n records] [-r runs] [-b build-dir] [-v other-dir] [-k]
+# Usage: bench/fenster_bench.sh [-n records] [-r runs] [-b build-dir] [-v other-dir] [-z secs] [-k]
 #   -n  records of 80 columns (default 2000000), generated as compare_editors.sh does
 #   -r  runs per contestant (default 3)
 #   -b  build folder holding kalw (default build-rel, then build)
 #   -v  a second folder holding a kalw (with its data files) to compare with, e.g.
 #       a copy of the build before a change: its window and READ take turns too
+#   -z  seconds to rest before each run (default 0; 3 gives fresh-machine memory)
 #   -k  keep the work folder
 # Needs Xvfb, python3 and libX11; gvim comes from scripts/install-bench-deps.sh
 # (vim-gtk3) and is optional.
@@ -26,12 +29,14 @@ LAEUFE=3
 BAUVERZ=""
 BEHALTEN=0
 ANDERES=""
-while getopts "n:r:b:v:kh" opt; do
+RUHE=0
+while getopts "n:r:b:v:z:kh" opt; do
   case $opt in
     n) SAETZE=$OPTARG ;;
     r) LAEUFE=$OPTARG ;;
     b) BAUVERZ=$OPTARG ;;
     v) ANDERES=$OPTARG ;;
+    z) RUHE=$OPTARG ;;
     k) BEHALTEN=1 ;;
     *) sed -n '2,/^set /s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 2 ;;
   esac
@@ -39,6 +44,7 @@ done
 for zahl in "$SAETZE" "$LAEUFE"; do
   [[ $zahl =~ ^[1-9][0-9]*$ ]] || { echo "not a positive number: $zahl" >&2; exit 2; }
 done
+[[ $RUHE =~ ^[0-9]+$ ]] || { echo "not a number of seconds: $RUHE" >&2; exit 2; }
 
 if [[ -z $BAUVERZ ]]; then
   for v in "$QUELLE/build-rel" "$QUELLE/build"; do
@@ -151,6 +157,7 @@ for id in "${TEILNEHMER[@]}"; do ZEITEN[$id]=""; STAND[$id]=ok; done
 for ((i = 1; i <= LAEUFE; i++)); do
   for id in "${TEILNEHMER[@]}"; do
     [[ ${STAND[$id]} == ok ]] || continue
+    ((RUHE == 0)) || sleep "$RUHE"
     if ! Einmal "$id"; then
       echo "${NAME[$id]}: run $i failed" >&2
       sed -n '1,15p' "$W/lauf.err" >&2
@@ -163,6 +170,7 @@ done
 
 declare -A SEK
 echo "Opening $SAETZE records of 80 columns ($(stat -c %s "$EIN") bytes), median of $LAEUFE runs"
+((RUHE == 0)) || echo "  (a rest of $RUHE s before each run)"
 for id in "${TEILNEHMER[@]}"; do
   SEK[$id]=$(echo "${ZEITEN[$id]}" | Median)
   printf "  %-28s %8s s   (%s)\n" "${NAME[$id]}" "${SEK[$id]:-FAILED}" "${ZEITEN[$id]# }"

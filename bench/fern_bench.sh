@@ -9,7 +9,9 @@
 # compared with the file; a WRITE's file is compared on the server. A WRITE
 # includes the local READ of the file: its own part is the run less a run of
 # that READ alone. With a second build folder its kalw runs in the same rounds,
-# interleaved (before/after). Medians of LAEUFE runs (default 3).
+# interleaved (before/after). Medians of LAEUFE runs (default 3). RUHE seconds
+# (default 0) of rest before each timed run let a host that takes back free
+# memory take what the last run freed, as on a freshly started machine.
 #
 # Usage: bench/fern_bench.sh [build folder] [build folder before]   (needs root
 # for the servers' private mount namespaces, vsftpd, sshd, curl and sftp)
@@ -21,6 +23,8 @@ VORHER=
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 SAETZE=${SAETZE:-1000000}
 LAEUFE=${LAEUFE:-3}
+RUHE=${RUHE:-0}
+case $RUHE in '' | *[!0-9]*) echo "RUHE: not a number of seconds: $RUHE" >&2; exit 2 ;; esac
 
 for p in /usr/sbin/vsftpd /usr/sbin/sshd curl sftp openssl cc; do
     command -v "$p" >/dev/null || { echo "missing: $p"; exit 1; }
@@ -160,6 +164,7 @@ sek() { date +%s.%N; }
 # as zeit runs in a subshell.
 zeit() {
     local a b
+    [ "$RUHE" = 0 ] || sleep "$RUHE"
     a=$(sek)
     "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo x >>"$T/fehler"; }
     b=$(sek)

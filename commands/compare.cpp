@@ -96,6 +96,13 @@ struct Vergleich {
     // takes exactly these, in this order (offenlauf: the next one to list).
     FarRef* offen[2] = {};
     int offenanz[2] = {}, offenkap[2] = {}, offenlauf[2] = {};
+    // Of an area hashed on several threads: the first record of each piece of
+    // its records and the text lines before it, for the check on threads.
+    struct Stueck {
+        FarRef ref;
+        size_t zeile;
+    };
+    std::vector<Stueck> stuecke[2];
     Block block[BLOECKE];
 };
 Vergleich vg;
@@ -325,19 +332,15 @@ bool Hash_Parallel(int a, uint32_t* v, size_t kap) {
     const auto satzanz = static_cast<size_t>(std::max(d->m_liste.satzanz, 0));
     const int faeden = kalw::Arbeiter_Anzahl(satzanz, HASH_PARALLEL_AB);
     if (faeden < 2 || (vg.trans && d->m_format.code != vg.code)) return false;
-    struct Stueck {
-        SatzKopf* kopf;
-        size_t zeile; // lines before it
-    };
     const size_t stueck = std::clamp<size_t>(satzanz / (64 * size_t(faeden)), 1, 4096);
-    std::vector<Stueck> stuecke;
+    std::vector<Vergleich::Stueck> stuecke;
     size_t n = 0, saetze = 0;
     try {
         stuecke.reserve(satzanz / stueck + 2);
         for (FarRef r = d->m_liste.erstsatz; !Ref_Null(r); ++saetze) {
             SatzKopf* k = Kopf_ImSpeicher(r);
             if (!k) return false;
-            if (saetze % stueck == 0) stuecke.push_back({k, n});
+            if (saetze % stueck == 0) stuecke.push_back({r, n});
             n += k->laenge >= 0;
             r = k->naechster;
         }
@@ -349,7 +352,7 @@ bool Hash_Parallel(int a, uint32_t* v, size_t kap) {
     kalw::Arbeiter_Bereiche(stuecke.size(), faeden, [&](size_t von, size_t bis, int) {
         static constexpr uint8_t EINS = 1;
         for (size_t s = von; s < bis; ++s) {
-            SatzKopf* k = stuecke[s].kopf;
+            SatzKopf* k = Kopf_ImSpeicher(stuecke[s].ref);
             size_t z = stuecke[s].zeile;
             for (size_t i = s * stueck, ende = std::min(saetze, i + stueck); i < ende; ++i) {
                 k->markbits &= static_cast<uint8_t>(~1u);
@@ -371,6 +374,7 @@ bool Hash_Parallel(int a, uint32_t* v, size_t kap) {
     if (anders.load()) return false;
     v[0] = v[n + 1] = 0;
     vg.len[a] = static_cast<int>(n);
+    vg.stuecke[a] = std::move(stuecke);
     return true;
 }
 
@@ -382,6 +386,7 @@ bool Compare_LineVector(int a) {
     auto* v = static_cast<uint32_t*>(Compare_Voll(sizeof(uint32_t) * kap));
     if (!v) return false;
     vg.hash[a] = v;
+    vg.stuecke[a].clear();
     if (Hash_Parallel(a, v, kap)) return true;
     size_t n = 0;
     char16_t* puf = vg.puf[0];
@@ -660,8 +665,142 @@ bool Offen_Merken(int a, const FarRef& r) {
     return true;
 }
 
+// The header of the record after k that carries text; null at the end.
+SatzKopf* Naechster_TextKopf(const SatzKopf* k, FarRef& r) {
+    for (;;) {
+        r = k->naechster;
+        if (Ref_Null(r)) return nullptr;
+        SatzKopf* n = Kopf_ImSpeicher(r);
+        if (!n || n->laenge >= 0) return n;
+        k = n;
+    }
+}
+
+// The record of text line z (from 1) of an area hashed on threads, found from
+// its pieces; null when there is none.
+SatzKopf* Zeile_Kopf(int a, size_t z, FarRef& r) {
+    const std::vector<Vergleich::Stueck>& st = vg.stuecke[a];
+    // The last piece with fewer than z lines before it holds line z, if any does.
+    const auto nach =
+        std::partition_point(st.begin(), st.end(), [z](const Vergleich::Stueck& s) { return s.zeile < z; });
+    if (nach == st.begin()) return nullptr;
+    r = std::prev(nach)->ref;
+    SatzKopf* k = Kopf_ImSpeicher(r);
+    size_t vor = std::prev(nach)->zeile;
+    if (k && k->laenge < 0) k = Naechster_TextKopf(k, r);
+    while (k && ++vor < z)
+        k = Naechster_TextKopf(k, r);
+    return k;
+}
+
+// What Compare_Verify does, on several threads, when both areas were hashed on
+// threads (every header in memory, every text its bytes): each piece of the
+// first area's records is checked on its own, from the line of the second area
+// that follows the last match before it; the records of the unmatched lines
+// are gathered a piece at a time and noted in order afterwards. False, having
+// noted nothing, when it cannot be done so (Compare_Verify then checks alone);
+// true with vg.ergebnis set when a pair differs or memory ran out.
+bool Verify_Parallel() {
+    const std::vector<Vergleich::Stueck>& st = vg.stuecke[0];
+    const int m = vg.len[0], n = vg.len[1];
+    const int faeden = kalw::Arbeiter_Anzahl(static_cast<size_t>(m), HASH_PARALLEL_AB);
+    if (faeden < 2 || st.empty() || vg.stuecke[1].empty()) return false;
+    const size_t teile = st.size();
+    // The first line of the second area each piece starts at: after the last match before it.
+    std::vector<int> jab;
+    std::vector<std::vector<FarRef>> offen[2];
+    try {
+        jab.resize(teile + 1);
+        offen[0].resize(teile);
+        offen[1].resize(teile);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    int letzt = 0;
+    for (size_t t = 0, i = 1; t <= teile; ++t) {
+        const size_t bis = t < teile ? st[t].zeile : static_cast<size_t>(m);
+        for (; i <= bis; ++i)
+            if (vg.match[i] != 0) letzt = vg.match[i];
+        jab[t] = letzt + 1;
+    }
+    std::atomic<int> ausgang{0}; // 1 a pair differs, 2 no memory, 3 a text not held as bytes
+    const auto text = [](const SatzKopf* k, int& l) -> const uint8_t* {
+        l = k->laenge > 0 ? std::min<int>(k->laenge, maxsatzlen) : 0;
+        return l > 0 ? Get_SatzText8(k) : nullptr;
+    };
+    kalw::Arbeiter_Aufgaben(teile, faeden, [&](size_t t) {
+        const auto i0 = static_cast<int>(st[t].zeile + 1);
+        const int i1 = t + 1 < teile ? static_cast<int>(st[t + 1].zeile) : m;
+        if (i0 > i1 || ausgang.load(std::memory_order_relaxed)) return;
+        try {
+            FarRef ra = st[t].ref, rb = nullref;
+            SatzKopf* ka = Kopf_ImSpeicher(ra);
+            if (ka && ka->laenge < 0) ka = Naechster_TextKopf(ka, ra);
+            int j = jab[t];
+            SatzKopf* kb = j <= n ? Zeile_Kopf(1, static_cast<size_t>(j), rb) : nullptr;
+            for (int i = i0; i <= i1; ++i) {
+                if (!ka) {
+                    ausgang = 3;
+                    return;
+                }
+                if (vg.match[i] == 0) {
+                    offen[0][t].push_back(ra);
+                    ka = Naechster_TextKopf(ka, ra);
+                    continue;
+                }
+                for (; j < vg.match[i] && kb; ++j) {
+                    offen[1][t].push_back(rb);
+                    kb = Naechster_TextKopf(kb, rb);
+                }
+                if (!kb) {
+                    ausgang = 3;
+                    return;
+                }
+                int la = 0, lb = 0;
+                const uint8_t* ta = text(ka, la);
+                const uint8_t* tb = text(kb, lb);
+                if ((la > 0 && !ta) || (lb > 0 && !tb)) {
+                    ausgang = 3;
+                    return;
+                }
+                if (la != lb || (la > 0 && std::memcmp(ta, tb, static_cast<size_t>(la)) != 0)) {
+                    ausgang = 1;
+                    return;
+                }
+                ka = Naechster_TextKopf(ka, ra);
+                kb = Naechster_TextKopf(kb, rb);
+                ++j;
+            }
+        } catch (const std::bad_alloc&) {
+            ausgang = 2;
+        }
+    });
+    if (ausgang == 3) return false;
+    if (ausgang == 1) {
+        vg.ergebnis = VERGL_UNVOLLST;
+        return true;
+    }
+    if (ausgang == 2) {
+        vg.ergebnis = VERGL_SPEICHER;
+        return true;
+    }
+    for (int a = 0; a < 2; ++a)
+        for (const std::vector<FarRef>& teil : offen[a])
+            for (const FarRef& r : teil)
+                if (!Offen_Merken(a, r)) return true;
+    // The second area's lines after its last match.
+    FarRef rb = nullref;
+    SatzKopf* kb = jab[teile] <= n ? Zeile_Kopf(1, static_cast<size_t>(jab[teile]), rb) : nullptr;
+    for (int j = jab[teile]; j <= n && kb; ++j) {
+        if (!Offen_Merken(1, rb)) return true;
+        kb = Naechster_TextKopf(kb, rb);
+    }
+    return true;
+}
+
 // Notes the records of the unmatched lines and checks every matched pair.
 bool Compare_Verify() {
+    if (Verify_Parallel()) return vg.ergebnis == 0;
     const int m = vg.len[0], n = vg.len[1];
     CKalDoc *a = vg.arb[0], *b = vg.arb[1];
     FarRef ra = Get_ErsterSatz(a), rb = Get_ErsterSatz(b);
@@ -797,6 +936,7 @@ void Compare_Frei() {
     for (int a = 0; a < 2; ++a) {
         vg.offen[a] = nullptr;
         vg.offenanz[a] = vg.offenkap[a] = vg.offenlauf[a] = 0;
+        vg.stuecke[a] = {};
     }
 }
 
@@ -834,6 +974,17 @@ int Compare_Run() {
         Frei(vg.sortiert[1]);
         if (ok)
             vg.kl = static_cast<KEintrag*>(Compare_MyAlloc(sizeof(KEintrag) * static_cast<size_t>(m1 + 2)));
+        // Files that mostly agree give a candidate a line: the list is made that
+        // large at once. Grown step by step, its pages moved with each step, and
+        // on a virtual machine every page moved cost a fault again when the
+        // match vector walked the list.
+        if (ok && vg.kl) {
+            vg.clist = static_cast<Kandidat*>(Compare_Voll(sizeof(Kandidat) * static_cast<size_t>(m1 + 2)));
+            ok = vg.clist != nullptr;
+            if (ok)
+                vg.ckap = static_cast<int>(
+                    std::min<size_t>(Block_Von(vg.clist)->kap / sizeof(Kandidat), INT32_MAX));
+        }
         const int k = ok && vg.kl ? Compare_Candidates(m1, n1) : -1;
         Frei(vg.klassey);
         Frei(vg.weiter);

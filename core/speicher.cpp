@@ -417,14 +417,28 @@ void* Gross_Abbilden(void* alt, size_t bytes, bool seitengross) {
     if (bytes > SIZE_MAX - GROSSKOPF - 4095) return nullptr;
     const size_t neu = (bytes + GROSSKOPF + 4095) & ~size_t{4095};
     void* p = nullptr;
+    const bool gross = seitengross && neu >= GROSSSEITE;
     if (alt) {
         std::memcpy(&laenge, alt, sizeof laenge);
         p = ::mremap(alt, laenge, neu, MREMAP_MAYMOVE); // the pages move, nothing is copied
+    } else if (gross) {
+        // Aligned to 2 MiB, as the store's chunks: every whole 2 MiB can be a huge page.
+        if (neu > SIZE_MAX - GROSSSEITE) return nullptr;
+        p = ::mmap(nullptr, neu + GROSSSEITE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            const auto anfang = reinterpret_cast<uintptr_t>(p);
+            const uintptr_t ausgerichtet = (anfang + GROSSSEITE - 1) & ~(GROSSSEITE - 1);
+            if (ausgerichtet > anfang) ::munmap(p, ausgerichtet - anfang);
+            const uintptr_t ende = ausgerichtet + neu;
+            if (anfang + neu + GROSSSEITE > ende)
+                ::munmap(reinterpret_cast<void*>(ende), anfang + neu + GROSSSEITE - ende);
+            p = reinterpret_cast<void*>(ausgerichtet);
+        }
     } else {
         p = ::mmap(nullptr, neu, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     }
     if (p == MAP_FAILED) return nullptr;
-    if (seitengross && neu >= GROSSSEITE) ::madvise(p, neu, MADV_HUGEPAGE);
+    if (gross) ::madvise(p, neu, MADV_HUGEPAGE);
     std::memcpy(p, &neu, sizeof neu);
     return static_cast<uint8_t*>(p) + GROSSKOPF;
 }
@@ -432,15 +446,14 @@ void* Gross_Abbilden(void* alt, size_t bytes, bool seitengross) {
 } // namespace
 
 void* Mem_AllocGross(size_t bytes) {
-    void* p = Mem_Pruefen() ? Gross_Abbilden(nullptr, bytes, false) : nullptr;
+    void* p = Mem_Pruefen() ? Gross_Abbilden(nullptr, bytes, true) : nullptr;
     if (!p) Mem_Mangel();
     return p;
 }
 
 void* Mem_ReallocGross(void* block, size_t bytes) {
     if (!block) return Mem_AllocGross(bytes);
-    void* p =
-        Mem_Pruefen() ? Gross_Abbilden(static_cast<uint8_t*>(block) - GROSSKOPF, bytes, false) : nullptr;
+    void* p = Mem_Pruefen() ? Gross_Abbilden(static_cast<uint8_t*>(block) - GROSSKOPF, bytes, true) : nullptr;
     if (!p) Mem_Mangel();
     return p;
 }
@@ -537,7 +550,7 @@ uint32_t Mem_AllocTeil(int32_t bytes, SatzSpeicher* sp, int32_t* groesse) {
 
 void* Mem_AllocSeiten(size_t bytes) {
     void* p = Stueck_Neu(bytes);
-    if (p) ::madvise(p, bytes, MADV_POPULATE_WRITE); // where the kernel cannot, they come by faults
+    if (p) Mem_SeitenBelegen(p, bytes);
     return p;
 }
 
@@ -545,11 +558,29 @@ void Mem_FreeSeiten(void* block, size_t bytes) {
     if (block) ::munmap(block, bytes);
 }
 
+// A large block is faulted in on several threads, a 2 MiB piece at a time: on a
+// virtual machine whose host backs the memory only now, one thread cleared
+// 128 MiB in 236 ms, four in 91-110 ms (eight took longer again). Where the
+// kernel cannot, the pages come by faults.
+constexpr size_t BELEGEN_PARALLEL_AB = size_t{4} << 20;
+
 void Mem_SeitenBelegen(void* p, size_t bytes) {
     constexpr uintptr_t SEITE = 4096;
     const auto anfang = (reinterpret_cast<uintptr_t>(p) + SEITE - 1) & ~(SEITE - 1);
     const auto ende = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(SEITE - 1);
-    if (ende > anfang) ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+    if (ende <= anfang) return;
+    const size_t stuecke = (ende - anfang + GROSSSEITE - 1) / GROSSSEITE;
+    const int faeden =
+        std::min(kalw::Arbeiter_Anzahl(ende - anfang, BELEGEN_PARALLEL_AB), static_cast<int>(HELFER_MAX));
+    if (faeden < 2) {
+        ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+        return;
+    }
+    kalw::Arbeiter_Bereiche(stuecke, faeden, [&](size_t von, size_t bis, int) {
+        const uintptr_t a = anfang + von * GROSSSEITE;
+        const uintptr_t e = std::min<uintptr_t>(ende, anfang + bis * GROSSSEITE);
+        ::madvise(reinterpret_cast<void*>(a), e - a, MADV_POPULATE_WRITE);
+    });
 }
 
 void Mem_Vorlauf(SatzSpeicher* sp, int64_t bytes) {

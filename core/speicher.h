@@ -36,15 +36,15 @@ void Mem_Free(void* block); // null does nothing
 bool Mem_AllocMehrere(void** bloecke, const size_t* bytes, size_t anzahl);
 // The same for arrays of millions of entries: each is mapped on its own, and
 // growing it moves its pages instead of copying them. Only the Gross functions
-// take such a block. They ask for no huge pages: on fragmented memory each one
-// waited for the kernel's compaction, and COMPARE, which walks its tables in
-// order, ran slower with them.
+// take such a block. From 2 MiB on it is 2 MiB-aligned and asks for huge pages,
+// as Mem_AbbildGross's: COMPARE's radix sort writes to 256 places at once, and
+// on a virtual machine each 4 KiB page cost a fault of its own on first touch.
 void* Mem_AllocGross(size_t bytes);
 void* Mem_ReallocGross(void* block, size_t bytes);
 void Mem_FreeGross(void* block); // null does nothing
 // Unchecked: null when the block cannot be mapped, and nobody is told (the
 // working arrays of core/grossfeld.h, whose commands report it themselves).
-// Asks for huge pages: SORT takes its contents in random order, and with 4 KiB
+// Huge pages as above: SORT takes its contents in random order, and with 4 KiB
 // pages each take missed the address cache.
 void* Mem_AbbildGross(size_t bytes);
 // Available memory in bytes; with status, the whole status. 0 when unknown.

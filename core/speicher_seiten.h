@@ -11,7 +11,8 @@
 void* Mem_AllocSeiten(size_t bytes);
 // Takes back a block of Mem_AllocSeiten with the size it was asked for.
 void Mem_FreeSeiten(void* block, size_t bytes);
-// Faults in the whole pages inside [p, p + bytes) of anonymous memory by one
-// call, for a block about to be filled: a fault each costs more than the
-// filling. Changes no byte; where the kernel cannot, the pages come by faults.
+// Faults in the whole pages inside [p, p + bytes) of anonymous memory, for a
+// block about to be filled: a fault each costs more than the filling. From
+// 4 MiB on on up to four threads, 2 MiB a piece. Changes no byte; where the
+// kernel cannot, the pages come by faults.
 void Mem_SeitenBelegen(void* p, size_t bytes);

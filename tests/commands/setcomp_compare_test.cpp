@@ -183,8 +183,9 @@ TEST_F(Compare, ManyRecordsIdenticalAllDifferentAndScattered) {
 // inserted one at a time, both areas read or only one. Lines of three kinds in
 // random order give many equal lines and many longest common subsequences;
 // the lines not listed are the same in both. A continued
-// record, and the two lines of equal CRC, read from files as well. All of it
-// hashed on one thread and on four: the same listing, marks and verdict.
+// record, and the two lines of equal CRC (alone and among equal lines), read
+// from files as well. All of it hashed and checked on one thread and on four:
+// the same listing, marks and verdict.
 TEST_F(Compare, AreasReadFromFilesCompareAsInsertedOnes) {
     struct Fall {
         const char* name;
@@ -209,6 +210,14 @@ TEST_F(Compare, AreasReadFromFilesCompareAsInsertedOnes) {
     faelle.push_back(verstreut);
     faelle.push_back({"continued", {u"a", u"b", u"c"}, {u"a", u"b", u"c"}, 2});
     faelle.push_back({"same CRC", {u"plumless"}, {u"buckeroo"}, 0});
+    Fall kollision{"same CRC among others", {}, {}, 0};
+    for (int i = 0; i < 40; ++i) {
+        kollision.a.push_back(u"line " + kalw::AsciiToU16(std::to_string(i)));
+        kollision.b.push_back(kollision.a.back());
+    }
+    kollision.a[20] = u"plumless";
+    kollision.b[20] = u"buckeroo";
+    faelle.push_back(kollision);
 
     auto schreiben = [this](const char* name, const std::vector<std::u16string>& zeilen) {
         std::string inhalt;
