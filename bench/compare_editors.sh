@@ -2,8 +2,9 @@
 # Compares KALW with other editors and tools on the jobs users run every day,
 # all on the same generated files in one run. Every run starts the program
 # (start-up included); the runs of a job take turns between the contestants,
-# so a machine that slows down meanwhile slows all of them; the median of the
-# runs counts. Every output is checked against a peer's (or the input), so
+# each round starting one contestant later, so a machine that slows down
+# meanwhile slows all of them and no run always follows the same one; the
+# median of the runs counts. Every output is checked against a peer's (or the input), so
 # each timed run did the whole work; a wrong output marks the contestant.
 # Before each timed run the disk is synced (untimed), so every run starts
 # without another run's or the preparation's unwritten data. With -z the
@@ -177,8 +178,13 @@ Job_Messen() { # job title, then contestant ids
   shift 2
   local -A zeiten speicher kleinf grossf
   for id in "$@"; do zeiten[$id]=""; speicher[$id]=""; kleinf[$id]=""; grossf[$id]=""; STAND["$job/$id"]=ok; done
+  local -a reihe=("$@")
+  local p
   for ((i = 1; i <= LAEUFE; i++)); do
-    for id in "$@"; do
+    # Each round starts one contestant later: a run is not always the one after
+    # the same other run, whose freed memory it would always get.
+    for ((p = 0; p < ${#reihe[@]}; p++)); do
+      id=${reihe[$(((p + i - 1) % ${#reihe[@]}))]}
       [[ ${STAND["$job/$id"]} == ok ]] || continue
       "Vor_$id"
       # The preparation's copies reach the disk before the clock starts: a

@@ -4,8 +4,9 @@
 # the same for gvim, and beside them the parts the window's figure is judged
 # against: KALW's READ of the file without display (a command file with READ
 # and HALT) and KALW's start with an empty window. The runs take turns between
-# the contestants, so a machine that slows down meanwhile slows all of them;
-# the median of the runs counts. Each window program is closed through its
+# the contestants, each round starting one contestant later, so a machine that
+# slows down meanwhile slows all of them and no run always follows the same
+# one; the median of the runs counts. Each window program is closed through its
 # window (as a window manager's close button does) once its title appeared and
 # must end with exit status 0; the file must be unchanged afterwards. With -z
 # the harness rests before each run, so that a host that takes back free memory
@@ -155,7 +156,10 @@ TEILNEHMER=(kf kr ke)
 ((HABEN_GVIM)) && TEILNEHMER+=(gv)
 for id in "${TEILNEHMER[@]}"; do ZEITEN[$id]=""; STAND[$id]=ok; done
 for ((i = 1; i <= LAEUFE; i++)); do
-  for id in "${TEILNEHMER[@]}"; do
+  # Each round starts one contestant later: a run is not always the one after
+  # the same other run, whose freed memory it would always get.
+  for ((p = 0; p < ${#TEILNEHMER[@]}; p++)); do
+    id=${TEILNEHMER[$(((p + i - 1) % ${#TEILNEHMER[@]}))]}
     [[ ${STAND[$id]} == ok ]] || continue
     ((RUHE == 0)) || sleep "$RUHE"
     if ! Einmal "$id"; then
