@@ -94,9 +94,12 @@ void QtUiHost::Spaeter_Zeigen() {
 // A closed box gives the keyboard back to the main window, as a window manager
 // would: without one (or when the box came before the main window was ever
 // active) nothing would, and no view would take the focus, so its status panes
-// would stay blank and keys would go nowhere.
-void QtUiHost::Fokus_Zurueck() {
-    if (m_main && m_main->isVisible() && !QApplication::activeWindow()) m_main->activateWindow();
+// would stay blank and keys would go nowhere. Right after the box closed, the
+// application may still take the box for its active window until the window
+// system reports the lost focus: the main window takes the keyboard then too.
+void QtUiHost::Fokus_Zurueck(const QWidget* box) {
+    const QWidget* aktiv = QApplication::activeWindow();
+    if (m_main && m_main->isVisible() && (!aktiv || aktiv == box)) m_main->activateWindow();
 }
 
 int QtUiHost::MessageBox(const BoxRequest& req) {
@@ -158,7 +161,7 @@ int QtUiHost::MessageBox(const BoxRequest& req) {
     if (req.defaultButton >= 0 && static_cast<size_t>(req.defaultButton) < set.size())
         box.setDefaultButton(set[static_cast<size_t>(req.defaultButton)].q);
     const int r = box.exec();
-    Fokus_Zurueck();
+    Fokus_Zurueck(&box);
     for (const auto& b : set)
         if (r == b.q) return b.id;
     return set.size() > 1 ? ID_CANCEL : ID_OK;
@@ -177,7 +180,7 @@ int QtUiHost::AskChoice(const ChoiceRequest& req) {
         if (static_cast<int>(i) == req.defaultButton) box.setDefaultButton(b);
     }
     box.exec();
-    Fokus_Zurueck();
+    Fokus_Zurueck(&box);
     for (const auto& [b, id] : knoepfe)
         if (box.clickedButton() == b) return id;
     return UiHost::AskChoice(req);

@@ -110,8 +110,9 @@ class QtUiHost : public UiHost {
 
   private:
     void Spaeter_Zeigen();
-    // After a box: the main window takes the keyboard back when no window has it.
-    void Fokus_Zurueck();
+    // After a box: the main window takes the keyboard back when no window has it
+    // or the closed box is still taken for the one that has it.
+    void Fokus_Zurueck(const QWidget* box);
 
     std::unique_ptr<QTranslator> m_deutsch; // installed while the interface is German
     QWidget* m_main = nullptr;

@@ -90,6 +90,33 @@ TEST(QtPassivePumpe, ShowsNoBoxAndStartsNoWorkPutOffUntilTheLoopTurns) {
     EXPECT_EQ(1, boxen) << "the box shows once the loop turns";
 }
 
+// A closed box gives the keyboard back to the main window, which never had it
+// here: without a window manager nothing else would, and no view would take
+// the focus.
+TEST(QtBox, AClosedBoxGivesTheKeyboardBackToTheMainWindow) {
+    auto app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
+    kalw::QtUiHost host;
+    QWidget fenster;
+    host.SetMainWindow(&fenster);
+    fenster.show();
+    QTimer waechter;
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) {
+                w->activateWindow();
+                QApplication::processEvents();
+                w->hide();
+            }
+    });
+    waechter.start(10);
+    EXPECT_EQ(kalw::ID_OK, host.MessageBox({u"Datei wiederhergestellt", u"", kalw::BOX_OK}));
+    waechter.stop();
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (QApplication::activeWindow() != &fenster && std::chrono::steady_clock::now() < ende)
+        QApplication::processEvents();
+    EXPECT_EQ(&fenster, QApplication::activeWindow());
+}
+
 TEST(QtAblage, HandsTheBytesOfEachTypeWhole) {
     auto app = std::make_unique<QApplication>(testargs::argc, testargs::argv);
     kalw::QtUiHost host;
