@@ -724,10 +724,6 @@ bool Verify_Parallel() {
         jab[t] = letzt + 1;
     }
     std::atomic<int> ausgang{0}; // 1 a pair differs, 2 no memory, 3 a text not held as bytes
-    const auto text = [](const SatzKopf* k, int& l) -> const uint8_t* {
-        l = k->laenge > 0 ? std::min<int>(k->laenge, maxsatzlen) : 0;
-        return l > 0 ? Get_SatzText8(k) : nullptr;
-    };
     kalw::Arbeiter_Aufgaben(teile, faeden, [&](size_t t) {
         const auto i0 = static_cast<int>(st[t].zeile + 1);
         const int i1 = t + 1 < teile ? static_cast<int>(st[t + 1].zeile) : m;
@@ -756,10 +752,10 @@ bool Verify_Parallel() {
                     ausgang = 3;
                     return;
                 }
-                int la = 0, lb = 0;
-                const uint8_t* ta = text(ka, la);
-                const uint8_t* tb = text(kb, lb);
-                if ((la > 0 && !ta) || (lb > 0 && !tb)) {
+                int la = 0, lb = 0; // 0 for an empty text, which has no bytes
+                const uint8_t* ta = Text8_Direkt(ka, vg.arb[0], la);
+                const uint8_t* tb = Text8_Direkt(kb, vg.arb[1], lb);
+                if ((ka->laenge > 0 && !ta) || (kb->laenge > 0 && !tb)) {
                     ausgang = 3;
                     return;
                 }

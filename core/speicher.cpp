@@ -129,6 +129,24 @@ void Block_NummerFrei(uint32_t nr) {
 constexpr int STUECK_MAXSTUFE = 7; // a chunk holds at most 2^7 blocks (32 MiB)
 constexpr size_t GROSSSEITE = size_t{2} << 20;
 
+// bytes of fresh memory; from GROSSSEITE on aligned to it and asking for huge
+// pages, so every whole 2 MiB can be one. MAP_FAILED when it cannot be mapped.
+void* Abbilden(size_t bytes) {
+    if (bytes < GROSSSEITE)
+        return ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bytes > SIZE_MAX - GROSSSEITE) return MAP_FAILED;
+    const size_t abbild = bytes + GROSSSEITE;
+    void* p = ::mmap(nullptr, abbild, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return p;
+    const auto anfang = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t ausgerichtet = (anfang + GROSSSEITE - 1) & ~(GROSSSEITE - 1);
+    if (ausgerichtet > anfang) ::munmap(p, ausgerichtet - anfang);
+    const uintptr_t ende = ausgerichtet + bytes;
+    if (anfang + abbild > ende) ::munmap(reinterpret_cast<void*>(ende), anfang + abbild - ende);
+    ::madvise(reinterpret_cast<void*>(ausgerichtet), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(ausgerichtet);
+}
+
 void* Stueck_Neu(size_t bytes) {
     // The record store never grows beyond the limit, also after the user was told:
     // a failure the reader does not stop at (one text, one buffer) would otherwise
@@ -137,21 +155,12 @@ void* Stueck_Neu(size_t bytes) {
         Mem_Mangel();
         return nullptr;
     }
-    const bool gross = bytes >= GROSSSEITE;
-    const size_t abbild = gross ? bytes + GROSSSEITE : bytes;
-    void* p = ::mmap(nullptr, abbild, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = Abbilden(bytes);
     if (p == MAP_FAILED) {
         Mem_Mangel();
         return nullptr;
     }
-    if (!gross) return p;
-    const auto anfang = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t ausgerichtet = (anfang + GROSSSEITE - 1) & ~(GROSSSEITE - 1);
-    if (ausgerichtet > anfang) ::munmap(p, ausgerichtet - anfang);
-    const uintptr_t ende = ausgerichtet + bytes;
-    if (anfang + abbild > ende) ::munmap(reinterpret_cast<void*>(ende), anfang + abbild - ende);
-    ::madvise(reinterpret_cast<void*>(ausgerichtet), bytes, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(ausgerichtet);
+    return p;
 }
 
 // The kernel clears every new page before it hands it over, which costs about
@@ -417,28 +426,16 @@ void* Gross_Abbilden(void* alt, size_t bytes, bool seitengross) {
     if (bytes > SIZE_MAX - GROSSKOPF - 4095) return nullptr;
     const size_t neu = (bytes + GROSSKOPF + 4095) & ~size_t{4095};
     void* p = nullptr;
-    const bool gross = seitengross && neu >= GROSSSEITE;
     if (alt) {
         std::memcpy(&laenge, alt, sizeof laenge);
         p = ::mremap(alt, laenge, neu, MREMAP_MAYMOVE); // the pages move, nothing is copied
-    } else if (gross) {
-        // Aligned to 2 MiB, as the store's chunks: every whole 2 MiB can be a huge page.
-        if (neu > SIZE_MAX - GROSSSEITE) return nullptr;
-        p = ::mmap(nullptr, neu + GROSSSEITE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) {
-            const auto anfang = reinterpret_cast<uintptr_t>(p);
-            const uintptr_t ausgerichtet = (anfang + GROSSSEITE - 1) & ~(GROSSSEITE - 1);
-            if (ausgerichtet > anfang) ::munmap(p, ausgerichtet - anfang);
-            const uintptr_t ende = ausgerichtet + neu;
-            if (anfang + neu + GROSSSEITE > ende)
-                ::munmap(reinterpret_cast<void*>(ende), anfang + neu + GROSSSEITE - ende);
-            p = reinterpret_cast<void*>(ausgerichtet);
-        }
+        if (p != MAP_FAILED && seitengross && neu >= GROSSSEITE) ::madvise(p, neu, MADV_HUGEPAGE);
+    } else if (seitengross) {
+        p = Abbilden(neu); // as the store's chunks
     } else {
         p = ::mmap(nullptr, neu, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     }
     if (p == MAP_FAILED) return nullptr;
-    if (gross) ::madvise(p, neu, MADV_HUGEPAGE);
     std::memcpy(p, &neu, sizeof neu);
     return static_cast<uint8_t*>(p) + GROSSKOPF;
 }
