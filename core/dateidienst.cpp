@@ -55,7 +55,11 @@ const char16_t* Expand_EnvVars(const char16_t* text) {
 
 // ---- Progress in the status line ---------------------------------------------------
 
-int fortschrittverzug = 250;
+// Half a second: the first step paints the whole window, which the start of a
+// window has not painted yet (50-66 ms, measured with 3,000,000 records), and a
+// read that ends a moment later shows its records anyway. Qt's own progress
+// dialog waits 4 s by default.
+int fortschrittverzug = 500;
 
 namespace {
 int letzterprozent = 0; // last percentage met, 0 = none

@@ -35,7 +35,7 @@ const char16_t* Expand_EnvVars(const char16_t* text);
 // modus 2: a read or write that ends sooner neither paints the window in between
 // nor waits for its events.
 void Show_Progress(int modus, int64_t fertig, int64_t gesamt);
-extern int fortschrittverzug; // milliseconds, 250; 0 shows progress from the start
+extern int fortschrittverzug; // milliseconds, 500; 0 shows progress from the start
 
 // 1 when the area is a multi-file area: its first record with text (placeholders passed
 // over) is held in memory and begins with the begin marker, its last one with the end
