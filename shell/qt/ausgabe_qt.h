@@ -5,6 +5,7 @@
 
 #include "core/protokoll.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include <array>
@@ -16,10 +17,16 @@ class QTabBar;
 class AusgabeFeld : public QPlainTextEdit {
   public:
     explicit AusgabeFeld(QWidget* eltern);
+    // Paints the new lines at once, or at the next events when the last paint
+    // was less than a display frame ago (QtHauptFenster::Meldung_BildMs).
+    void Malen();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+
+  private:
+    QElapsedTimer m_gemalt; // since the last paint at once
 };
 
 // What the protocol asks of the bottom bar.

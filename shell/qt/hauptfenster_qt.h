@@ -99,9 +99,9 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QMdiArea* Mdi() const { return m_mdi; }
     QString Pane(int n) const;
     QLabel* PaneLabel(int n) const { return m_panes[static_cast<size_t>(n)]; }
-    // The message pane repaints at most once in this many milliseconds (0: at
-    // each new text); a frame of the display on X, else 0. Setting -1 returns
-    // to that; a paint held back waits at most the new time.
+    // The message pane and the output panes repaint at most once in this many
+    // milliseconds (0: at each new text); a frame of the display on X, else 0.
+    // Setting -1 returns to that; a paint held back waits at most the new time.
     static int Meldung_BildMs();
     void Setze_MeldungBildMs(int ms);
     QToolBar* HauptToolbar() const { return m_haupttoolbar; }

@@ -24,6 +24,7 @@
 #include "platform/format.h"
 #include "platform/qt/uihost_qt.h"
 #include "shell/kaskade.h"
+#include "shell/qt/ausgabe_qt.h"
 #include "shell/qt/hauptfenster_qt.h"
 #include "shell/qt/kalframe_qt.h"
 #include "shell/qt/leisten_qt.h"
@@ -38,6 +39,7 @@
 #include "fortschritt_sofort.h"
 
 #include <QApplication>
+#include <QTextBlock>
 #include <QGuiApplication>
 #include <QAction>
 #include <QClipboard>
@@ -593,6 +595,50 @@ TEST_F(QtRahmen, TheMessagePanePaintsAtMostOnceAFrame) {
     EXPECT_EQ((QStringList{QStringLiteral("eins"), QStringLiteral("zwei")}), z.gemalt.mid(2));
     fenster->Setze_MeldungBildMs(-1);
     z.pane->removeEventFilter(&z);
+}
+
+// The output panes take every line at once but paint at most once a frame too:
+// a paint held back comes with the next events and shows the last line.
+TEST_F(QtRahmen, AnOutputPanePaintsAtMostOnceAFrameAndShowsItsLastLine) {
+    ASSERT_TRUE(Starte(u"-e"));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    constexpr int PANE_SUCHEN = 0; // "Suchen/Print"
+    Ausg_Rahmen().Select_BottomTab(PANE_SUCHEN);
+    AusgabeFeld* pane = nullptr;
+    for (AusgabeFeld* f : fenster->findChildren<AusgabeFeld*>())
+        if (f->isVisible()) pane = f;
+    ASSERT_NE(nullptr, pane);
+    class Zaehler : public QObject {
+      public:
+        QWidget* ziel = nullptr;
+        int gemalt = 0;
+
+      protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == ziel && e->type() == QEvent::Paint) ++gemalt;
+            return false;
+        }
+    } z;
+    z.ziel = pane->viewport();
+    z.ziel->installEventFilter(&z);
+    fenster->Setze_MeldungBildMs(3600 * 1000);
+    for (int i = 1; i <= 200; ++i)
+        Ausg_Rahmen().Pane_Anfuegen(PANE_SUCHEN, kalw::Str_Format(u"Zeile %d\n", i));
+    EXPECT_EQ(1, z.gemalt) << "the first lines paint at once, the rest within the frame not";
+    EXPECT_EQ(200, Ausg_Rahmen().Pane_Zeilen(PANE_SUCHEN) - 1); // and the empty line after the last
+    QApplication::processEvents();
+    EXPECT_EQ(2, z.gemalt);
+    // The caret stands after the last line, in view, and the line above it is the last.
+    EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect()));
+    EXPECT_EQ(QStringLiteral("Zeile 200"), pane->textCursor().block().previous().text());
+    // Without a frame each flush paints at once.
+    fenster->Setze_MeldungBildMs(0);
+    Ausg_Rahmen().Pane_Anfuegen(PANE_SUCHEN, u"eins\n");
+    Ausg_Rahmen().Pane_Anfuegen(PANE_SUCHEN, u"zwei\n");
+    EXPECT_EQ(4, z.gemalt);
+    fenster->Setze_MeldungBildMs(-1);
+    z.ziel->removeEventFilter(&z);
 }
 
 // The font commands are keys of the window without menu entries; they act on the
