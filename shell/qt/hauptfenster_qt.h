@@ -101,7 +101,8 @@ class QtHauptFenster : public QMainWindow, public HauptFenster, public kalw::QtR
     QLabel* PaneLabel(int n) const { return m_panes[static_cast<size_t>(n)]; }
     // The message pane and the output panes repaint at most once in this many
     // milliseconds (0: at each new text); a frame of the display on X, else 0.
-    // Setting -1 returns to that; a paint held back waits at most the new time.
+    // Setting -1 returns to that. The message pane's paint held back waits at
+    // most the new time; an output pane's comes with the next events.
     static int Meldung_BildMs();
     void Setze_MeldungBildMs(int ms);
     QToolBar* HauptToolbar() const { return m_haupttoolbar; }
